@@ -1,0 +1,38 @@
+#pragma once
+
+#include <QString>
+#include <exception>
+#include <string>
+
+namespace platform {
+
+// An error travelling through the program: a number, a description and the place it came
+// from ("Object.Routine"). Data routines pass errors on with their own source, keeping the
+// number and the description.
+class AppError : public std::exception {
+public:
+    // The base of application-defined error numbers.
+    static constexpr long kAppErrorBase = static_cast<long>(0x80040000L);
+    // Numbers of errors raised by the platform itself.
+    static constexpr long kDatabaseError = 3604;
+    static constexpr long kNoSuchProcedure = 3605;
+
+    AppError(long number, QString description, QString source = {});
+
+    long number() const noexcept { return number_; }
+    const QString& description() const noexcept { return description_; }
+    const QString& source() const noexcept { return source_; }
+
+    // The same error passed on from another place.
+    AppError withSource(const QString& source) const;
+
+    const char* what() const noexcept override { return what_.c_str(); }
+
+private:
+    long number_;
+    QString description_;
+    QString source_;
+    std::string what_;
+};
+
+} // namespace platform

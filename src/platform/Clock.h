@@ -1,0 +1,18 @@
+#pragma once
+
+#include <QDateTime>
+
+namespace platform::clock {
+
+// "Now" for the workstation and for the database server. Both follow the system clock unless
+// a test fixes them.
+QDateTime now();
+QDateTime serverNow();
+QDate today();
+
+// Tests: freeze both clocks at the given moment (serverNow() = moment + serverOffsetSeconds).
+void setFixed(const QDateTime& moment, qint64 serverOffsetSeconds = 0);
+void advance(qint64 seconds);
+void reset();
+
+} // namespace platform::clock

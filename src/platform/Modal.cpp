@@ -1,0 +1,39 @@
+#include "platform/Modal.h"
+
+#include <QDialog>
+#include <QHash>
+#include <QMetaObject>
+
+namespace platform {
+namespace {
+QHash<QString, ModalHandler>& handlers() {
+    static QHash<QString, ModalHandler> map;
+    return map;
+}
+ModalHandler unexpectedHandler;
+} // namespace
+
+int showModal(QDialog& dialog) {
+    const QString name = QString::fromLatin1(dialog.metaObject()->className()).section(QLatin1String("::"), -1);
+    const auto it = handlers().constFind(name);
+    if (it != handlers().constEnd())
+        return (*it)(dialog);
+    if (unexpectedHandler)
+        return unexpectedHandler(dialog);
+    return dialog.exec();
+}
+
+void interceptModal(const QString& className, ModalHandler handler) {
+    handlers().insert(className, std::move(handler));
+}
+
+void clearModalInterceptions() {
+    handlers().clear();
+    unexpectedHandler = nullptr;
+}
+
+void setUnexpectedModalHandler(ModalHandler handler) {
+    unexpectedHandler = std::move(handler);
+}
+
+} // namespace platform

@@ -1,0 +1,23 @@
+#pragma once
+
+#include <QString>
+#include <functional>
+
+class QDialog;
+
+namespace platform {
+
+// Shows a window modally and returns QDialog's result code. Every modal showing of the program
+// goes through here so that tests can intercept it by the window's class name.
+int showModal(QDialog& dialog);
+
+// Tests: answer a window of the given class (e.g. "frmShift") without running its event loop.
+// The handler receives the loaded window; it may set results, drive its widgets and close it.
+// Its return value is what showModal returns.
+using ModalHandler = std::function<int(QDialog&)>;
+void interceptModal(const QString& className, ModalHandler handler);
+void clearModalInterceptions();
+// Tests: a handler for windows that nobody intercepted (used to fail on an unexpected window).
+void setUnexpectedModalHandler(ModalHandler handler);
+
+} // namespace platform

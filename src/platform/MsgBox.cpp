@@ -1,0 +1,84 @@
+#include "platform/MsgBox.h"
+
+#include <QApplication>
+#include <QMessageBox>
+#include <QPushButton>
+
+namespace platform {
+namespace {
+MsgBoxResponder responder;
+
+QMessageBox::Icon qtIcon(int icon) {
+    switch (icon) {
+    case vbCritical: return QMessageBox::Critical;
+    case vbQuestion: return QMessageBox::Question;
+    case vbExclamation: return QMessageBox::Warning;
+    case vbInformation: return QMessageBox::Information;
+    default: return QMessageBox::NoIcon;
+    }
+}
+
+struct ButtonSpec {
+    QMessageBox::StandardButton button;
+    int answer;
+};
+
+QList<ButtonSpec> buttonsFor(int buttons) {
+    switch (buttons) {
+    case vbOKCancel: return {{QMessageBox::Ok, vbOK}, {QMessageBox::Cancel, vbCancel}};
+    case vbAbortRetryIgnore:
+        return {{QMessageBox::Abort, vbAbort}, {QMessageBox::Retry, vbRetry}, {QMessageBox::Ignore, vbIgnore}};
+    case vbYesNoCancel:
+        return {{QMessageBox::Yes, vbYes}, {QMessageBox::No, vbNo}, {QMessageBox::Cancel, vbCancel}};
+    case vbYesNo: return {{QMessageBox::Yes, vbYes}, {QMessageBox::No, vbNo}};
+    case vbRetryCancel: return {{QMessageBox::Retry, vbRetry}, {QMessageBox::Cancel, vbCancel}};
+    default: return {{QMessageBox::Ok, vbOK}};
+    }
+}
+
+// The answer of a box closed without a button (Esc or the close box).
+int escapeAnswer(int buttons) {
+    switch (buttons) {
+    case vbOKCancel:
+    case vbYesNoCancel:
+    case vbRetryCancel: return vbCancel;
+    case vbYesNo: return vbNo;
+    case vbAbortRetryIgnore: return vbAbort;
+    default: return vbOK;
+    }
+}
+} // namespace
+
+QString applicationTitle() {
+    return QStringLiteral("Pharmacy Dispensing");
+}
+
+void setMsgBoxResponder(MsgBoxResponder r) {
+    responder = std::move(r);
+}
+
+int MsgBox(const QString& prompt, int style, const QString& title) {
+    MessageBoxCall call;
+    call.prompt = prompt;
+    call.buttons = style & 0x7;
+    call.icon = style & 0x70;
+    call.title = title.isEmpty() ? applicationTitle() : title;
+    if (responder)
+        return responder(call);
+
+    QMessageBox box(qtIcon(call.icon), call.title, call.prompt, QMessageBox::NoButton,
+                    QApplication::activeWindow());
+    const auto specs = buttonsFor(call.buttons);
+    QList<QPair<QAbstractButton*, int>> made;
+    for (const auto& s : specs)
+        made.append({box.addButton(s.button), s.answer});
+    const int defaultIndex = (style & vbDefaultButton2) && made.size() > 1 ? 1 : 0;
+    box.setDefaultButton(qobject_cast<QPushButton*>(made.at(defaultIndex).first));
+    box.exec();
+    for (const auto& [button, answer] : made)
+        if (box.clickedButton() == button)
+            return answer;
+    return escapeAnswer(call.buttons);
+}
+
+} // namespace platform

@@ -1,0 +1,44 @@
+#include "platform/Settings.h"
+
+#include <QDir>
+#include <QSettings>
+#include <QStandardPaths>
+
+namespace platform::settings {
+namespace {
+QString overridePath;
+
+QSettings open() {
+    return QSettings(filePath(), QSettings::IniFormat);
+}
+QString keyOf(const QString& section, const QString& key) {
+    return section + QLatin1Char('/') + key;
+}
+} // namespace
+
+QString filePath() {
+    if (!overridePath.isEmpty())
+        return overridePath;
+    const QString dir = QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation);
+    return QDir(dir).filePath(QStringLiteral("PharmacyDispensing/PharmacyDispensing.ini"));
+}
+
+void setFilePath(const QString& path) {
+    overridePath = path;
+}
+
+QString GetSetting(const QString& section, const QString& key, const QString& defaultValue) {
+    return open().value(keyOf(section, key), defaultValue).toString();
+}
+
+void SaveSetting(const QString& section, const QString& key, const QString& value) {
+    auto s = open();
+    s.setValue(keyOf(section, key), value);
+}
+
+void DeleteSetting(const QString& section, const QString& key) {
+    auto s = open();
+    s.remove(keyOf(section, key));
+}
+
+} // namespace platform::settings

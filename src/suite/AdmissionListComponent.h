@@ -1,0 +1,12 @@
+#pragma once
+
+#include "suite/Component.h"
+
+namespace suite {
+
+class AdmissionListComponent : public DataComponent {
+public:
+    using DataComponent::DataComponent;
+};
+
+} // namespace suite

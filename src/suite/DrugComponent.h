@@ -1,0 +1,13 @@
+#pragma once
+
+#include "suite/Component.h"
+
+namespace suite {
+
+class DrugComponent : public DataComponent {
+public:
+    using DataComponent::DataComponent;
+    bool InitConnect(const QString& connectionString) { return InitConnection(connectionString); }
+};
+
+} // namespace suite

@@ -1,0 +1,5 @@
+#include "suite/Component.h"
+namespace suite {
+void registerSessionComponent() {}
+void registerDataComponents() {}
+}
