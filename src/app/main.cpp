@@ -1,1 +1,19 @@
-int main() { return 0; }
+#include "core/mdlMain.h"
+#include "hospitaldb/HospitalDb.h"
+
+#include <QApplication>
+
+int main(int argc, char** argv) {
+    QApplication app(argc, argv);
+    QApplication::setApplicationName(QStringLiteral("PharmacyDispensing"));
+    // The hospital database's procedures and server functions must be known before the session
+    // opens its connection.
+    hospitaldb::registerStandIns();
+
+    mdlMain::Main();
+    int rc = 0;
+    if (!mdlMain::gfrmPharma.isNull())
+        rc = QApplication::exec();
+    mdlMain::releaseAll();
+    return rc;
+}

@@ -30,11 +30,15 @@ void registerStandIns();
 // database yet.
 void initDataFolder(const QString& folder);
 
-// Fills an initialised folder with a generated hospital.
+// Creates every module's tables that the open folder lacks (initDataFolder runs it).
+void applySchema(db::Connection& connection);
+
+// Fills an initialised folder with a generated hospital, in one transaction. The same size and
+// server clock give the same hospital. Passwords are enciphered with the folder's key and seed.
 void fillDemo(db::Connection& connection, const DemoSize& size);
 
-// The folder's settings file, and the cipher key and seed that the password table is enciphered
-// with.
+// The folder's settings file ("hospital.ini", section "Security"), and the cipher key and seed
+// that the password table is enciphered with (seed -1 when missing).
 QString settingsFile(const QString& folder);
 QString cipherKey(const QString& folder);
 int cipherSeed(const QString& folder);

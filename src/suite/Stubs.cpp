@@ -1,5 +1,4 @@
 #include "suite/Component.h"
 namespace suite {
-void registerSessionComponent() {}
 void registerDataComponents() {}
-}
+} // namespace suite

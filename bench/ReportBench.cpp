@@ -1,0 +1,121 @@
+// The report engine's cost from the database to a PDF: fill, layout and paint of a 30-line slip
+// and of grouped lists of growing length (the time should grow in proportion to the lines).
+
+#include "platform/db/Connection.h"
+#include "platform/db/Transaction.h"
+#include "platform/report/PagePainter.h"
+#include "platform/report/Report.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QGuiApplication>
+#include <QTemporaryDir>
+#include <benchmark/benchmark.h>
+#include <memory>
+
+namespace {
+using platform::report::Report;
+
+QString definition(const QString& name) {
+    return QFileInfo(QStringLiteral(__FILE__))
+        .absoluteDir()
+        .filePath(QStringLiteral("../tests/platform/data/") + name);
+}
+
+// One data folder for every run: a slip of 30 lines and lists of 1,000, 3,000 and 10,000 lines.
+struct Data {
+    QTemporaryDir dir;
+    std::shared_ptr<db::Connection> conn;
+
+    Data() {
+        conn = db::Connection::openFolder(dir.path());
+        conn->execute(QStringLiteral(
+            "CREATE TABLE Inventory.tbSlipLines (UserID TEXT, RefNum TEXT, LineNo INTEGER, "
+            "Description TEXT, Quantity REAL, Amount REAL, PostDate TEXT)"));
+        conn->execute(QStringLiteral(
+            "CREATE TABLE Inventory.tbListLines (LocationID TEXT, Station TEXT, ItemNo "
+            "INTEGER, Description TEXT, Amount REAL)"));
+        db::Transaction t(*conn);
+        for (int i = 1; i <= 30; ++i)
+            conn->execute(
+                QStringLiteral(
+                    "INSERT INTO Inventory.tbSlipLines VALUES ('U01', '0001234', ?, ?, ?, ?, "
+                    "'2026-03-12 14:25:01')"),
+                {i, QStringLiteral("MEDICINE NUMBER %1 500 MG TABLET").arg(i), i % 5 + 1,
+                 12.5 * i});
+        for (int size : {1000, 3000, 10000})
+            for (int i = 0; i < size; ++i)
+                conn->execute(
+                    QStringLiteral("INSERT INTO Inventory.tbListLines VALUES (?, ?, ?, ?, ?)"),
+                    {QString::number(size), QStringLiteral("STATION %1").arg(i * 12 / size), i,
+                     QStringLiteral("ITEM %1 CAPSULE 250 MG (GENERIC NAME)").arg(i),
+                     3.75 * (i % 97)});
+        t.commit();
+    }
+};
+
+Data& data() {
+    static Data d;
+    return d;
+}
+
+void printToPdf(Report& report, const QString& file) {
+    report.fill(*data().conn);
+    const auto model = report.layout();
+    platform::report::writePdf(model, file);
+    benchmark::DoNotOptimize(model.pageCount());
+}
+
+void BM_Slip30Lines(benchmark::State& state) {
+    const QString file = data().dir.filePath(QStringLiteral("slip.pdf"));
+    for (auto _ : state) {
+        Report slip(definition(QStringLiteral("SampleSlip.rpt")));
+        for (auto& f : slip.parameterFields()) {
+            const QString key = f.name().trimmed().toUpper();
+            f.setCurrentValue(key == QLatin1String("INPUTUSERID") ? QStringLiteral("U01")
+                              : key == QLatin1String("REFNUM")    ? QStringLiteral("0001234")
+                                                                  : key);
+        }
+        slip.tables()[0].setLocation(QStringLiteral("Inventory.dbo.tbSlipLines"));
+        printToPdf(slip, file);
+    }
+}
+BENCHMARK(BM_Slip30Lines)->Unit(benchmark::kMillisecond);
+
+void BM_GroupedList(benchmark::State& state) {
+    const QString file = data().dir.filePath(QStringLiteral("list.pdf"));
+    for (auto _ : state) {
+        Report list(definition(QStringLiteral("GroupedList.rpt")));
+        list.parameterFields()[0].setCurrentValue(QString::number(state.range(0)));
+        printToPdf(list, file);
+    }
+    state.SetComplexityN(state.range(0));
+    state.counters["pdf_kB"] = double(QFileInfo(file).size()) / 1024;
+}
+BENCHMARK(BM_GroupedList)
+    ->Arg(1000)
+    ->Arg(3000)
+    ->Arg(10000)
+    ->Unit(benchmark::kMillisecond)
+    ->Complexity(benchmark::oN);
+
+// Layout alone, to tell it from painting.
+void BM_GroupedListLayoutOnly(benchmark::State& state) {
+    Report list(definition(QStringLiteral("GroupedList.rpt")));
+    list.parameterFields()[0].setCurrentValue(QStringLiteral("10000"));
+    list.fill(*data().conn);
+    for (auto _ : state)
+        benchmark::DoNotOptimize(list.layout().pageCount());
+}
+BENCHMARK(BM_GroupedListLayoutOnly)->Unit(benchmark::kMillisecond);
+} // namespace
+
+int main(int argc, char** argv) {
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QGuiApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

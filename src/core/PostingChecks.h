@@ -1,0 +1,74 @@
+#pragma once
+
+#include <QString>
+
+class QLineEdit;
+class QTableWidget;
+class QWidget;
+
+// The checks a posting window runs before a line is accepted or a posting is saved, printed or
+// previewed. Grids follow the program's convention (grid/GridCells.h): lines are rows 1 to
+// rowCount() - 1, column 1 holds the item code, numbers are cell text.
+namespace mdlMain {
+
+// Messages of the checks, as the windows show them.
+inline const QString kRequestingDoctorMessage = QStringLiteral("pls add requesting doctor..");
+inline const QString kRequestingDoctorMessageOPD = QStringLiteral("Please add requesting doctor..");
+inline const QString kDecimalQuantitiesMessage =
+    QStringLiteral("Some of the quantities entered have decimals in it. Please check quantities.");
+inline const QString kQtyAmountLimitsQuestion =
+    QStringLiteral("Some of the items in the list either exceeds qty of 50 or exceeds amount of "
+                   "Php 5000.00. ") +
+    QStringLiteral("Proceed transaction?");
+inline const QString kIncompleteEntriesMessage =
+    QStringLiteral("Entries has incomplete information.  Please check.");
+// "Drug in line 3 was set to inactive." and the advice, on two lines.
+QString InactiveDrugMessage(int line);
+
+// A pharmacy switch of Inventory..tbPharmaSwitch ("14", "15", "80"). Off when the row is missing,
+// its value is NULL or cannot be read as a flag, or the read fails.
+bool GetPharmaSwitch(const QString& key);
+
+// False at the first line whose quantity has a fractional part.
+bool CheckWholeQuantities(const QTableWidget& grid, qint16 quantityColumn);
+// False at the first line with a quantity above 50 or an amount above 5000.
+bool CheckQtyAmountLimits(const QTableWidget& grid, qint16 quantityColumn, qint16 amountColumn);
+
+// The query of the PDEA-regulated items of the given stock locations, as the database makes it:
+// the item master aliased "b" with ItemID, ItemName and ItemDesc, ending inside its condition so
+// that callers append " and ..." conditions (binding their values) and an order clause.
+QString GetPDEAItemFilter(const QString& locations);
+
+// Shows the S2-number entry only for the outside doctor "225"; the box is emptied either way.
+void ShowS2NumberEntry(const QString& doctorCode, QWidget* s2Frame, QLineEdit* s2Box);
+
+// True when the posting may go on; False after it has shown why not. With `itemCode` empty every
+// line's item is examined. Windows without an S2 entry pass no box.
+bool CheckPDEARegulated(const QString& doctorCode, const QTableWidget& grid,
+                        const QString& itemCode = {}, QLineEdit* s2Box = nullptr);
+// The same check as the later windows call it; the column and the Rx box are not read.
+bool CheckPDEARegulated(const QString& doctorCode, const QTableWidget& grid, qint16 column,
+                        QLineEdit* rxBox, const QString& itemCode, QLineEdit* s2Box);
+
+// The shared order of checks before a save, print or preview. Each step shows its own message and
+// returns False when the action must stop; the window's Part says which steps it runs.
+namespace PostingChecks {
+
+// Step 1: the doctor box must not be empty (blanks pass). Shows `message` (information icon,
+// title "Message") and puts the focus in the box.
+bool RequestingDoctor(QLineEdit& doctorBox, const QString& message = kRequestingDoctorMessage);
+// Step 2: the PDEA rule over every line, with the trimmed doctor code.
+bool RegulatedItems(const QString& doctorCode, const QTableWidget& grid, QLineEdit* s2Box = nullptr);
+// Step 3: with switch "14" on, every quantity whole.
+bool WholeQuantities(const QTableWidget& grid, qint16 quantityColumn);
+
+enum class LimitsAnswer {
+    Remembered,  // Yes is kept in gblnLimitsConfirmed until the window clears it after the save
+    AskEveryTime // the assessment window asks at every save and print
+};
+// Step 4: with switch "15" on, a line above quantity 50 or amount 5000 needs the user's Yes.
+bool QtyAmountLimits(const QTableWidget& grid, qint16 quantityColumn, qint16 amountColumn,
+                     LimitsAnswer answer = LimitsAnswer::Remembered);
+
+} // namespace PostingChecks
+} // namespace mdlMain

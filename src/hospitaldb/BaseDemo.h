@@ -1,0 +1,74 @@
+#pragma once
+
+#include "hospitaldb/BaseModule.h"
+
+#include <QDateTime>
+#include <QString>
+#include <QStringList>
+#include <vector>
+
+// The steps that make the base module's demo hospital, and what they hand on to one another.
+namespace hospitaldb::base::demo {
+
+struct Ward {
+    QString id;
+    QString name;
+    QStringList rooms;
+};
+
+struct Item {
+    QString id;
+    QString name;
+    QString description;
+    int genericId = 0;
+    QString classification;
+    double priceIn = 0;
+    double unitCost = 0;
+    bool active = true;
+    bool regulated = false;
+    bool supply = false;
+    bool injectable = false;
+};
+
+struct Admission {
+    QString id;
+    QString hospNum;
+    QString name; // "LASTNAME, FIRSTNAME M."
+    QString stationId;
+    QString roomId;
+    QString doctorId;
+    QDateTime admitted;
+    QDateTime discharged; // invalid while in the hospital
+};
+
+struct World {
+    QString hospitalName;
+    std::vector<Ward> wards;         // stations where patients stay
+    QStringList requestingStations;  // stations that send requests without keeping patients
+    QStringList doctors;             // attending doctors (not the outside doctor)
+    QStringList nurses;              // employee numbers of nurses
+    QStringList nurseNames;          // their names, in the same order
+    QStringList pharmacists;         // employee numbers of the pharmacy
+    QStringList dosages;
+    std::vector<Item> items;
+    QList<int> genericIds;           // generics that products exist for
+    std::vector<Admission> admitted;
+    std::vector<Admission> discharged;
+    std::vector<Admission> outPatients;
+    qint64 nextHospNum = 0;
+};
+
+// Moment helpers.
+QString iso(const QDateTime& moment);
+QString isoDay(const QDate& day);
+int shiftOf(const QDateTime& moment);
+
+void makeHospital(db::Connection& connection, DemoContext& demo, World& world);
+void makeStaff(db::Connection& connection, DemoContext& demo, World& world);
+void makeDrugs(db::Connection& connection, DemoContext& demo, World& world);
+void makePatients(db::Connection& connection, DemoContext& demo, World& world);
+void makeRequests(db::Connection& connection, DemoContext& demo, World& world);
+void makeCashSide(db::Connection& connection, DemoContext& demo, World& world);
+void makeStockCard(db::Connection& connection, DemoContext& demo, World& world);
+
+} // namespace hospitaldb::base::demo

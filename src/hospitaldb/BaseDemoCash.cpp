@@ -1,0 +1,149 @@
+#include "hospitaldb/BaseDemo.h"
+
+#include "hospitaldb/BulkInsert.h"
+#include "platform/db/Connection.h"
+
+#include <cmath>
+
+namespace hospitaldb::base::demo {
+namespace {
+
+double money(double value) {
+    return std::round(value * 100.0) / 100.0;
+}
+
+enum class Stage { Unpaid, Paid, Revoked, Dispensed };
+
+struct Assessment {
+    const Admission* patient; // nullptr: a walk-in buyer
+    const char* walkIn;
+    int daysAgo;
+    Stage stage;
+};
+
+} // namespace
+
+// Cash assessments (paid, unpaid, revoked, dispensed), the transcribed orders of the paid ones,
+// one dispensed cash sale, and the billing documents that can be verified.
+void makeCashSide(db::Connection& c, DemoContext& demo, World& world) {
+    std::vector<const Item*> sellable;
+    for (const Item& item : world.items)
+        if (item.active && !item.regulated && item.classification != QLatin1String("OUTM"))
+            sellable.push_back(&item);
+    if (sellable.empty())
+        return;
+
+    // The paid in-patient is the cash-basis one (every eleventh from the sixth).
+    const Admission* admitted = world.admitted.empty()      ? nullptr
+                                : world.admitted.size() > 5 ? &world.admitted[5]
+                                                            : &world.admitted.back();
+    const Admission* visitor = world.outPatients.empty() ? nullptr : &world.outPatients.front();
+    const std::vector<Assessment> assessments = {
+        {nullptr, "CASTILLO, RENATO P.", 0, Stage::Unpaid},
+        {nullptr, "FLORES, LIZA M.", 0, Stage::Unpaid},
+        {visitor, nullptr, 0, Stage::Unpaid},
+        {admitted, nullptr, 0, Stage::Paid},
+        {nullptr, "RAMOS, TEODORO S.", 0, Stage::Paid},
+        {nullptr, "OCAMPO, CRISTINA D.", 0, Stage::Revoked},
+        {nullptr, "LAGMAN, NOEL V.", 1, Stage::Unpaid},
+        {nullptr, "SORIANO, AURORA B.", 1, Stage::Dispensed},
+        {nullptr, "VALDEZ, GABRIEL C.", 2, Stage::Revoked},
+    };
+
+    BulkInsert lines(c, QStringLiteral("Billing.tbCashCommunication"),
+                     {QStringLiteral("Refnum"), QStringLiteral("IdNum"), QStringLiteral("HospNum"),
+                      QStringLiteral("PatientName"), QStringLiteral("RoomID"),
+                      QStringLiteral("StationID"), QStringLiteral("ItemID"),
+                      QStringLiteral("Description"), QStringLiteral("Quantity"),
+                      QStringLiteral("UnitPrice"), QStringLiteral("Discount"),
+                      QStringLiteral("Amount"), QStringLiteral("DosageID"),
+                      QStringLiteral("DoctorID"), QStringLiteral("UserID"),
+                      QStringLiteral("TransDate"), QStringLiteral("ORNumber"),
+                      QStringLiteral("PaidDate"), QStringLiteral("RecordStatus")});
+    BulkInsert orders(c, QStringLiteral("Inventory.tbInvPrescription"),
+                      {QStringLiteral("IdNum"), QStringLiteral("HospNum"), QStringLiteral("ItemID"),
+                       QStringLiteral("Quantity"), QStringLiteral("DosageID"),
+                       QStringLiteral("DoctorID"), QStringLiteral("StationID"),
+                       QStringLiteral("RoomID"), QStringLiteral("TransDate"),
+                       QStringLiteral("UserID"), QStringLiteral("isAssessed")});
+    BulkInsert sales(c, QStringLiteral("Inventory.tbPharmaCashStockCard"),
+                     {QStringLiteral("CISlip"), QStringLiteral("ORNumber"),
+                      QStringLiteral("AssessRefNum"), QStringLiteral("HospNum"),
+                      QStringLiteral("IdNum"), QStringLiteral("CashIDnum"), QStringLiteral("ItemID"),
+                      QStringLiteral("TransDate"), QStringLiteral("Quantity"),
+                      QStringLiteral("UnitPrice"), QStringLiteral("Discount"),
+                      QStringLiteral("Amount"), QStringLiteral("UserID"),
+                      QStringLiteral("LocationID"), QStringLiteral("Shift"),
+                      QStringLiteral("LineCode"), QStringLiteral("PatientType"),
+                      QStringLiteral("ReportDate"), QStringLiteral("HostID")});
+
+    int assessmentNum = 15230;
+    int receipt = 482110;
+    int cashInvoice = 3301;
+    for (const Assessment& a : assessments) {
+        const QString ref = QStringLiteral("PH") + QString::number(++assessmentNum);
+        const QDateTime when = demo.now.addDays(-a.daysAgo).addSecs(-demo.between(600, 5 * 3600));
+        const QString user = demo.pick(world.pharmacists);
+        const bool paid = a.stage == Stage::Paid || a.stage == Stage::Dispensed;
+        const QString orNumber = paid ? QString::number(++receipt) : QString();
+        const QString id = a.patient ? a.patient->id : QStringLiteral("CASH");
+        const QString name = a.patient ? a.patient->name : QString::fromLatin1(a.walkIn);
+        const QString room = a.patient ? a.patient->roomId : QString();
+        const int count = demo.between(1, 3);
+        const QString slip = a.stage == Stage::Dispensed
+                                 ? QStringLiteral("CI") + QString::number(++cashInvoice).rightJustified(6, QLatin1Char('0'))
+                                 : QString();
+        for (int k = 0; k < count; ++k) {
+            const Item& item = *sellable[size_t(demo.between(0, int(sellable.size()) - 1))];
+            const double quantity = item.injectable ? 1 : demo.between(2, 20);
+            const double price = money(item.priceIn * 0.92);
+            const QString dosage = item.supply ? QString() : demo.pick(world.dosages);
+            const QString doctor = a.patient ? a.patient->doctorId : QStringLiteral("225");
+            lines.add({ref, id, a.patient ? a.patient->hospNum : QStringLiteral("CASH"), name, room,
+                       a.patient ? a.patient->stationId : QString(), item.id,
+                       item.name + QLatin1Char(' ') + item.description, quantity, price, 0.0,
+                       money(quantity * price), dosage, doctor, user, iso(when),
+                       paid ? QVariant(orNumber) : QVariant(),
+                       paid ? QVariant(iso(when.addSecs(1500))) : QVariant(),
+                       a.stage == Stage::Revoked     ? QVariant(QStringLiteral("R"))
+                       : a.stage == Stage::Dispensed ? QVariant(QStringLiteral("Y"))
+                                                     : QVariant()});
+            // A paid in-patient assessment stands for transcribed orders waiting to be dispensed.
+            if (a.patient && paid)
+                orders.add({a.patient->id, a.patient->hospNum, item.id, quantity, dosage, doctor,
+                            a.patient->stationId, room, iso(when.addSecs(-900)),
+                            demo.pick(world.nurses), 1});
+            if (a.stage == Stage::Dispensed)
+                sales.add({slip, orNumber, ref, QStringLiteral("CASH"), id, id, item.id,
+                           iso(when.addSecs(2400)), quantity, price, 0.0, money(quantity * price),
+                           user, QStringLiteral("20"), shiftOf(when.addSecs(2400)),
+                           QStringLiteral("PH"), QStringLiteral("O"), isoDay(when.date()),
+                           QStringLiteral("PHARMA-01")});
+        }
+    }
+    lines.flush();
+    orders.flush();
+    sales.flush();
+    c.execute(QStringLiteral("INSERT INTO Billing.tbAssessmentNum (AssessmentNum) VALUES (?)"),
+              {assessmentNum + 1});
+    c.execute(QStringLiteral("INSERT INTO Inventory.tbPharmaSeries (SeriesID, Prefix, NextNumber, "
+                             "Digits) VALUES (?, ?, ?, ?)"),
+              {QStringLiteral("CashInvoice"), QStringLiteral("CI"), cashInvoice + 1, 6});
+
+    // Statements of account of the billed patients: the references the verification looks up.
+    BulkInsert documents(c, QStringLiteral("Billing.tbPARSDocument"),
+                         {QStringLiteral("RefNum"), QStringLiteral("IdNum"),
+                          QStringLiteral("DocumentType"), QStringLiteral("DocumentDate"),
+                          QStringLiteral("Amount"), QStringLiteral("UserID")});
+    int soa = 2210400;
+    const size_t recent = std::min<size_t>(world.discharged.size(), 30);
+    for (size_t i = world.discharged.size() - recent; i < world.discharged.size(); ++i) {
+        const Admission& a = world.discharged[i];
+        documents.add({QStringLiteral("SOA") + QString::number(++soa), a.id,
+                       QStringLiteral("STATEMENT OF ACCOUNT"), iso(a.discharged.addSecs(-7200)),
+                       money(demo.real(4500, 185000)), QStringLiteral("2002")});
+    }
+    documents.flush();
+}
+
+} // namespace hospitaldb::base::demo

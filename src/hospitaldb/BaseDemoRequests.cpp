@@ -1,0 +1,153 @@
+#include "hospitaldb/BaseDemo.h"
+
+#include "hospitaldb/BulkInsert.h"
+#include "platform/db/Connection.h"
+
+#include <cmath>
+
+namespace hospitaldb::base::demo {
+namespace {
+
+const char* const kRemarks[] = {"", "", "", "", "STAT", "PLS. SEND ASAP", "FOR OR USE",
+                                "START NOW", "CONTINUE", "FOR TAKE HOME", "RESTOCK E-CART"};
+
+double quantityFor(DemoContext& demo, const Item& item) {
+    if (item.injectable)
+        return demo.between(1, 4);
+    if (item.supply)
+        return demo.between(1, 10);
+    if (item.description.contains(QLatin1String("tablet")) ||
+        item.description.contains(QLatin1String("capsule")))
+        return demo.chance(0.05) ? demo.between(51, 90) : demo.between(1, 30);
+    return demo.between(1, 2);
+}
+
+const Admission& patientOfWard(DemoContext& demo, const World& world, const QString& ward) {
+    std::vector<const Admission*> found;
+    for (const Admission& a : world.admitted)
+        if (a.stationId == ward)
+            found.push_back(&a);
+    return found.empty() ? demo.pick(world.admitted) : *demo.pick(found);
+}
+
+} // namespace
+
+void makeRequests(db::Connection& c, DemoContext& demo, World& world) {
+    if (world.admitted.empty() || world.items.empty())
+        return;
+    std::vector<const Item*> requestable;
+    for (const Item& item : world.items)
+        if (item.classification != QLatin1String("OUTM") && (item.active || demo.chance(0.4)))
+            requestable.push_back(&item);
+
+    BulkInsert rows(c, QStringLiteral("Station.tbnursecommunicationfile"),
+                    {QStringLiteral("RequestNum"), QStringLiteral("IdNum"), QStringLiteral("HospNum"),
+                     QStringLiteral("PatientType"), QStringLiteral("ItemID"),
+                     QStringLiteral("IsGeneric"), QStringLiteral("Quantity"),
+                     QStringLiteral("DosageID"), QStringLiteral("DoctorID"),
+                     QStringLiteral("StationID"), QStringLiteral("RevenueID"),
+                     QStringLiteral("RecordStatus"), QStringLiteral("RequestDate"),
+                     QStringLiteral("UserID"), QStringLiteral("Remarks"), QStringLiteral("Amount"),
+                     QStringLiteral("ReferenceNum"), QStringLiteral("IssuedDate"),
+                     QStringLiteral("IssuedBy")});
+
+    // Requests already served or withdrawn, then the pending ones; numbers rise with time.
+    const int history = std::max(10, demo.size.pendingRequests / 4);
+    const int total = history + demo.size.pendingRequests;
+    qint64 requestNum = 700000;
+    int written = 0;
+    qsizetype forced = 0;
+    static const QStringList kFirstStations = {"OR", "ER", "DR", "ICU", "NIC"};
+    for (int batch = 0; written < total; ++batch) {
+        const bool past = written < history;
+        const bool outPatient = !world.outPatients.empty() && batch % 5 == 4;
+        const Admission* patient = nullptr;
+        QString station;
+        if (outPatient) {
+            patient = &demo.pick(world.outPatients);
+            station = patient->stationId;
+        } else if (!past && forced < kFirstStations.size()) {
+            // The first pending requests come from every special station.
+            station = kFirstStations.at(forced++);
+            patient = &patientOfWard(demo, world,
+                                     station == QLatin1String("DR") ? QStringLiteral("OBW")
+                                     : station == QLatin1String("OR") ? QStringLiteral("SW")
+                                     : station == QLatin1String("ER") ? QStringLiteral("MW")
+                                                                       : station);
+        } else {
+            // Wards ask for their own patients; the OR and the ER also send requests, and the
+            // delivery room for the mothers of the OB ward.
+            patient = &demo.pick(world.admitted);
+            station = patient->stationId;
+            const bool critical = station == QLatin1String("ICU") || station == QLatin1String("NIC");
+            if (!critical && demo.chance(0.3))
+                station = station == QLatin1String("OBW") && demo.chance(0.5)
+                              ? QStringLiteral("DR")
+                              : demo.pick(QStringList{"OR", "ER"});
+        }
+        const QDateTime when =
+            past ? demo.now.addDays(-demo.between(1, 6)).addSecs(-demo.between(0, 80000))
+                 : demo.now.addSecs(-demo.between(120, 30 * 3600));
+        const QString nurse = demo.pick(world.nurses);
+        const QString doctor = outPatient || demo.chance(0.8) ? patient->doctorId
+                                                                : demo.pick(world.doctors);
+        const QString status = past ? (demo.chance(0.85) ? QStringLiteral("I") : QStringLiteral("R"))
+                                    : QStringLiteral("P");
+        const int lines = std::min(demo.between(1, 5), total - written);
+        for (int l = 0; l < lines; ++l) {
+            const Item& item = *demo.pick(requestable);
+            const bool generic = !item.supply && demo.chance(0.08);
+            const double quantity = quantityFor(demo, item);
+            const bool issued = status == QLatin1String("I");
+            rows.add({++requestNum, patient->id, patient->hospNum,
+                      outPatient ? QStringLiteral("O") : QStringLiteral("I"),
+                      generic ? QString::number(item.genericId) : item.id, generic ? 1 : 0,
+                      quantity, item.supply ? QString() : demo.pick(world.dosages), doctor, station,
+                      QStringLiteral("PH"), status, iso(when), nurse,
+                      QString::fromLatin1(demo.pick(kRemarks)),
+                      generic ? QVariant() : QVariant(std::round(quantity * item.priceIn * 100) / 100),
+                      issued ? QVariant(QString::number(90000 + batch).rightJustified(8, QLatin1Char('0')))
+                             : QVariant(),
+                      issued ? QVariant(iso(when.addSecs(demo.between(300, 5400)))) : QVariant(),
+                      issued ? QVariant(demo.pick(world.pharmacists)) : QVariant()});
+            ++written;
+        }
+    }
+    rows.flush();
+
+    // Unit-dose orders of a third of the patients; some were already issued today.
+    BulkInsert doses(c, QStringLiteral("Station.tbNurseUnitDose"),
+                     {QStringLiteral("IdNum"), QStringLiteral("ItemID"), QStringLiteral("DosageID"),
+                      QStringLiteral("Quantity"), QStringLiteral("Amount"), QStringLiteral("Remark"),
+                      QStringLiteral("DoctorID"), QStringLiteral("StationID"),
+                      QStringLiteral("StartDate"), QStringLiteral("RecordStatus"),
+                      QStringLiteral("DateIssued"), QStringLiteral("IssuedBy")});
+    std::vector<const Item*> oral;
+    for (const Item* item : requestable)
+        if (item->active && !item->supply && !item->regulated &&
+            (item->description.contains(QLatin1String("tablet")) ||
+             item->description.contains(QLatin1String("capsule"))))
+            oral.push_back(item);
+    for (size_t i = 0; i < world.admitted.size() && !oral.empty(); i += 3) {
+        const Admission& a = world.admitted[i];
+        const int count = demo.between(1, 3);
+        for (int k = 0; k < count; ++k) {
+            const Item& item = *demo.pick(oral);
+            const double quantity = demo.between(1, 4);
+            const bool issuedToday = i % 6 == 0 && k == 0;
+            const bool discontinued = k == 2;
+            doses.add({a.id, item.id, demo.pick(world.dosages), quantity,
+                       std::round(quantity * item.priceIn * 100) / 100, QString(), a.doctorId,
+                       a.stationId, isoDay(a.admitted.date()),
+                       discontinued ? QStringLiteral("R") : QStringLiteral("A"),
+                       issuedToday ? QVariant(isoDay(demo.now.date()))
+                       : a.admitted.date() < demo.now.date()
+                           ? QVariant(isoDay(demo.now.date().addDays(-1)))
+                           : QVariant(),
+                       issuedToday ? QVariant(demo.pick(world.pharmacists)) : QVariant()});
+        }
+    }
+    doses.flush();
+}
+
+} // namespace hospitaldb::base::demo

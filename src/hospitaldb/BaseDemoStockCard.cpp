@@ -1,0 +1,179 @@
+#include "hospitaldb/BaseDemo.h"
+
+#include "hospitaldb/BulkInsert.h"
+#include "platform/db/Connection.h"
+
+#include <algorithm>
+#include <cmath>
+#include <optional>
+
+namespace hospitaldb::base::demo {
+namespace {
+
+double money(double value) {
+    return std::round(value * 100.0) / 100.0;
+}
+
+struct Encounter {
+    const Admission* patient;
+    bool outPatient;
+};
+
+struct Slip {
+    qint64 msecs;
+    int encounter;
+};
+
+struct LastCharge {
+    QString refNum;
+    int item = -1;
+    double quantity = 0;
+};
+
+constexpr qint64 kFirstChargeSlip = 100000;
+constexpr int kFirstCreditMemo = 4100;
+const char* const kHosts[] = {"PHARMA-01", "PHARMA-02", "PHARMA-03"};
+
+} // namespace
+
+// The posted history: charge slips of past and present patients and out-patient visits, with a
+// few returns, in time order under rising slip numbers; then the number series continue after
+// the last numbers used.
+void makeStockCard(db::Connection& c, DemoContext& demo, World& world) {
+    const qint64 wanted = demo.size.stockCardLines;
+    qint64 nextSlip = kFirstChargeSlip;
+    int nextCreditMemo = kFirstCreditMemo;
+
+    std::vector<const Item*> chargeable;
+    for (const Item& item : world.items)
+        if (item.classification != QLatin1String("OUTM"))
+            chargeable.push_back(&item);
+
+    std::vector<Encounter> encounters;
+    for (const Admission& a : world.discharged)
+        encounters.push_back({&a, false});
+    const size_t firstCurrent = encounters.size();
+    for (const Admission& a : world.admitted)
+        encounters.push_back({&a, false});
+    const size_t firstVisit = encounters.size();
+    for (const Admission& a : world.outPatients)
+        encounters.push_back({&a, true});
+
+    if (wanted > 0 && !encounters.empty() && !chargeable.empty()) {
+        // Slips first (time and patient only), sorted by time; lines are made while writing.
+        // About three lines a slip; some slips are one-line returns, so plan more than enough.
+        const qint64 slipCount = wanted * 2 / 5 + 16;
+        std::vector<Slip> slips;
+        slips.reserve(size_t(slipCount));
+        const qint64 nowMs = demo.now.toMSecsSinceEpoch();
+        for (qint64 s = 0; s < slipCount; ++s) {
+            const double kind = demo.real(0, 1);
+            size_t e;
+            if (kind < 0.80 && firstCurrent > 0)
+                e = size_t(demo.between(0, int(firstCurrent) - 1));
+            else if (kind < 0.95 && firstVisit > firstCurrent)
+                e = firstCurrent + size_t(demo.between(0, int(firstVisit - firstCurrent) - 1));
+            else if (encounters.size() > firstVisit)
+                e = firstVisit + size_t(demo.between(0, int(encounters.size() - firstVisit) - 1));
+            else
+                e = size_t(demo.between(0, int(encounters.size()) - 1));
+            const Admission& a = *encounters[e].patient;
+            const qint64 from = a.admitted.toMSecsSinceEpoch();
+            const qint64 to = a.discharged.isValid() ? a.discharged.toMSecsSinceEpoch()
+                              : encounters[e].outPatient ? std::min(nowMs, from + 4 * 3600 * 1000LL)
+                                                         : nowMs;
+            const qint64 at = from + qint64(demo.real(0, 1) * double(std::max<qint64>(to - from, 1)));
+            slips.push_back({at - at % 1000, int(e)});
+        }
+        std::sort(slips.begin(), slips.end(),
+                  [](const Slip& a, const Slip& b) { return a.msecs < b.msecs; });
+
+        // A large history is written without its indexes, which are built once at the end.
+        std::optional<DeferredIndexes> indexes;
+        if (wanted >= 50000)
+            indexes.emplace(c, QStringLiteral("Inventory"), QStringLiteral("tbInvStockCard"));
+        BulkInsert card(
+            c, QStringLiteral("Inventory.tbInvStockCard"),
+            {QStringLiteral("HospNum"), QStringLiteral("IdNum"), QStringLiteral("ItemID"),
+             QStringLiteral("TransDate"), QStringLiteral("RefNum"), QStringLiteral("Quantity"),
+             QStringLiteral("QtyIssued"), QStringLiteral("Amount"), QStringLiteral("UnitCost"),
+             QStringLiteral("UserID"), QStringLiteral("DosageID"), QStringLiteral("DoctorID"),
+             QStringLiteral("LocationID"), QStringLiteral("RevenueID"), QStringLiteral("RoomID"),
+             QStringLiteral("Shift"), QStringLiteral("SummaryCode"), QStringLiteral("TransMark"),
+             QStringLiteral("CreditFlag"), QStringLiteral("RequestNum"),
+             QStringLiteral("PatientType"), QStringLiteral("RequestSource"),
+             QStringLiteral("TransactionKind"), QStringLiteral("CreditMemoNum"),
+             QStringLiteral("RequestItemID"), QStringLiteral("Lotnumber"), QStringLiteral("HostID"),
+             QStringLiteral("AccountNum")});
+        std::vector<LastCharge> last(encounters.size());
+        qint64 written = 0;
+        qint64 requestNum = 400000;
+        const QString pharmacy = QStringLiteral("20");
+        const QString revenue = QStringLiteral("PH");
+        for (const Slip& slip : slips) {
+            if (written >= wanted)
+                break;
+            const Encounter& enc = encounters[size_t(slip.encounter)];
+            const Admission& a = *enc.patient;
+            const QDateTime when = QDateTime::fromMSecsSinceEpoch(slip.msecs);
+            const QString at = iso(when);
+            const int shift = shiftOf(when);
+            const QString user = demo.pick(world.pharmacists);
+            const QString host = QString::fromLatin1(demo.pick(kHosts));
+            const QVariant patientType = enc.outPatient ? QVariant(QStringLiteral("O")) : QVariant();
+            const QString room = enc.outPatient ? QStringLiteral("OPD") : a.roomId;
+            LastCharge& previous = last[size_t(slip.encounter)];
+
+            // Now and then the patient returns part of an earlier charge: a credit memo line.
+            if (previous.item >= 0 && demo.chance(0.05)) {
+                const Item& item = *chargeable[size_t(previous.item)];
+                const double back = std::max(1.0, std::floor(previous.quantity / 2));
+                card.add({a.hospNum, a.id, item.id, at, previous.refNum, back, previous.quantity,
+                          money(back * item.priceIn), item.unitCost, user, QVariant(), a.doctorId,
+                          pharmacy, revenue, room, shift, QStringLiteral("PC"), QVariant(),
+                          QStringLiteral("C"), QVariant(), patientType, QVariant(), 2,
+                          QStringLiteral("CM") + QString::number(nextCreditMemo++).rightJustified(6, QLatin1Char('0')),
+                          QVariant(), QVariant(), host, QVariant()});
+                previous.item = -1;
+                ++written;
+                continue;
+            }
+
+            const QString refNum = QString::number(nextSlip++).rightJustified(8, QLatin1Char('0'));
+            const bool unitDose = !enc.outPatient && demo.chance(0.1);
+            const bool fromRequest = !unitDose && demo.chance(0.7);
+            const int count = int(std::min<qint64>(demo.between(1, 5), wanted - written));
+            for (int l = 0; l < count; ++l) {
+                const int index = demo.between(0, int(chargeable.size()) - 1);
+                const Item& item = *chargeable[size_t(index)];
+                const double quantity = item.injectable ? demo.between(1, 3) : demo.between(1, 20);
+                const double price = enc.outPatient ? money(item.priceIn * 0.92) : item.priceIn;
+                card.add({a.hospNum, a.id, item.id, at, refNum, quantity, 0.0,
+                          money(quantity * price), item.unitCost, user,
+                          item.supply ? QVariant() : QVariant(demo.pick(world.dosages)), a.doctorId,
+                          pharmacy, revenue, room, shift, revenue,
+                          unitDose ? QVariant(QStringLiteral("UD")) : QVariant(), QVariant(),
+                          fromRequest ? QVariant(QString::number(++requestNum)) : QVariant(),
+                          patientType,
+                          unitDose ? QVariant(2) : fromRequest ? QVariant(1) : QVariant(),
+                          QVariant(), QVariant(), fromRequest ? QVariant(item.id) : QVariant(),
+                          demo.chance(0.4) ? QVariant(QStringLiteral("L%1").arg(demo.between(100000, 999999)))
+                                           : QVariant(),
+                          host, enc.outPatient ? QVariant(QStringLiteral("P0001")) : QVariant()});
+                previous = {refNum, index, quantity};
+                ++written;
+            }
+        }
+        card.flush();
+        if (indexes)
+            indexes->rebuild();
+    }
+
+    const QString series = QStringLiteral("INSERT INTO Inventory.tbPharmaSeries (SeriesID, Prefix, "
+                                          "NextNumber, Digits) VALUES (?, ?, ?, ?)");
+    c.execute(series, {QStringLiteral("DispensingChargeSlip"), QString(), nextSlip, 8});
+    c.execute(series, {QStringLiteral("CreditMemo"), QStringLiteral("CM"), nextCreditMemo, 6});
+    c.execute(series, {QStringLiteral("AdjustmentSlip"), QStringLiteral("AS"), 1200, 6});
+}
+
+} // namespace hospitaldb::base::demo

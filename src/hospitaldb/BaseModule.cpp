@@ -1,0 +1,14 @@
+#include "hospitaldb/BaseModule.h"
+
+namespace hospitaldb {
+
+Module baseModule() {
+    Module module;
+    module.name = QStringLiteral("base");
+    module.schema = base::schema();
+    module.registerStandIns = &base::registerServerFunctions;
+    module.fillDemo = &base::fillDemo;
+    return module;
+}
+
+} // namespace hospitaldb

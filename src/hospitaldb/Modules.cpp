@@ -1,0 +1,14 @@
+#include "hospitaldb/Module.h"
+
+namespace hospitaldb {
+
+// Every module of the hospital database. A new module adds one line here, after the modules
+// whose tables or demo rows it builds on.
+const std::vector<Module>& modules() {
+    static const std::vector<Module> list = {
+        baseModule(),
+    };
+    return list;
+}
+
+} // namespace hospitaldb

@@ -1,0 +1,104 @@
+#include "platform/printing/PrintJob.h"
+
+#include "platform/AppError.h"
+#include "platform/Clock.h"
+#include "platform/Modal.h"
+#include "platform/report/PagePainter.h"
+
+#include <QDir>
+#include <QFile>
+#include <QPrintDialog>
+#include <QPrinter>
+#include <QPrinterInfo>
+#include <memory>
+
+namespace platform::printing {
+namespace {
+const QString kSource = QStringLiteral("Printer.Print");
+
+[[noreturn]] void fail(const QString& description) {
+    throw AppError(kPrinterError, description, kSource);
+}
+
+// Claims a new file name in the folder, so two jobs in the same millisecond never share one.
+QString reserveFile(const QString& folder, const QString& reportName) {
+    if (!QDir().mkpath(folder))
+        fail(QStringLiteral("The folder \"%1\" cannot be made.")
+                 .arg(QDir::toNativeSeparators(folder)));
+    QString stem;
+    for (QChar c : reportName)
+        stem += c.isLetterOrNumber() || c == QLatin1Char('_') || c == QLatin1Char('-')
+                    ? c
+                    : QLatin1Char('_');
+    if (stem.isEmpty())
+        stem = QStringLiteral("Report");
+    stem += QLatin1Char('-') + clock::now().toString(QStringLiteral("yyyyMMdd-hhmmss-zzz"));
+    for (int n = 1; n < 10000; ++n) {
+        const QString name = n == 1 ? stem : QStringLiteral("%1-%2").arg(stem).arg(n);
+        const QString path = QDir(folder).filePath(name + QStringLiteral(".pdf"));
+        QFile f(path);
+        if (f.open(QIODevice::WriteOnly | QIODevice::NewOnly))
+            return path;
+        if (!f.exists())
+            fail(QStringLiteral("The file \"%1\" cannot be written: %2")
+                     .arg(QDir::toNativeSeparators(path), f.errorString()));
+    }
+    fail(QStringLiteral("No free file name in \"%1\".").arg(QDir::toNativeSeparators(folder)));
+}
+} // namespace
+
+PrintResult print(const report::PageModel& model, const Printer& printer, bool showDialog) {
+    if (printer.isNull())
+        fail(QStringLiteral("There is no printer to print on."));
+    std::unique_ptr<QPrinter> device;
+    QString reserved;
+    if (printer.isPdf()) {
+        reserved = reserveFile(printer.pdfFolder, model.name);
+        device = std::make_unique<QPrinter>(QPrinter::ScreenResolution);
+        device->setOutputFormat(QPrinter::PdfFormat);
+        device->setOutputFileName(reserved);
+        device->setResolution(72);
+    } else {
+        const QPrinterInfo info = QPrinterInfo::printerInfo(printer.deviceName);
+        if (info.isNull())
+            fail(QStringLiteral("The printer \"%1\" is not available.").arg(printer.deviceName));
+        device = std::make_unique<QPrinter>(info, QPrinter::HighResolution);
+    }
+    QPrinter& qp = *device;
+    qp.setDocName(model.title.isEmpty() ? model.name : model.title);
+    qp.setCreator(QStringLiteral("Pharmacy Dispensing"));
+    qp.setFullPage(true);
+    qp.setPageLayout(report::pageLayout(model));
+
+    int copies = model.copies;
+    int from = 0;
+    int to = model.pageCount() - 1;
+    if (showDialog) {
+        qp.setCopyCount(copies);
+        QPrintDialog dialog(&qp);
+        dialog.setMinMax(1, qMax(1, model.pageCount()));
+        if (showModal(dialog) != QDialog::Accepted) {
+            if (!reserved.isEmpty())
+                QFile::remove(reserved);
+            return {};
+        }
+        copies = qMax(1, qp.copyCount());
+        if (qp.printRange() == QPrinter::PageRange && qp.fromPage() > 0) {
+            from = qp.fromPage() - 1;
+            to = qMax(from, qp.toPage() - 1);
+        }
+    }
+    qp.setCopyCount(1); // the copies are painted, the same on every printer
+
+    PrintResult result{true, {}};
+    if (qp.outputFormat() == QPrinter::PdfFormat)
+        result.file = qp.outputFileName();
+    if (!reserved.isEmpty() && result.file != reserved)
+        QFile::remove(reserved);
+    report::paintDocument(qp, model, from, to, copies, qp.outputFormat() == QPrinter::NativeFormat);
+    if (qp.printerState() == QPrinter::Error)
+        fail(QStringLiteral("The printer \"%1\" failed to print.").arg(printer.deviceName));
+    return result;
+}
+
+} // namespace platform::printing

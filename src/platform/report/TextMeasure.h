@@ -1,0 +1,35 @@
+#pragma once
+
+#include "platform/report/PageModel.h"
+
+#include <QFont>
+#include <QFontMetricsF>
+#include <QHash>
+
+namespace platform::report {
+
+// The font of a FontSpec for painting on a device of `dpi` dots per inch through a painter
+// scaled from points to the device (so the same text has the same width on every device).
+QFont deviceFont(const FontSpec& spec, double dpi);
+
+// Measures text in points, the same on every device; keeps one metrics object per font.
+class TextMeasure {
+public:
+    struct Metrics {
+        double lineHeight = 0;
+        double ascent = 0;
+    };
+    Metrics metrics(const FontSpec& font);
+    double width(const FontSpec& font, const QString& text);
+
+    // Breaks text into lines of at most `width` points: at blanks, a word wider than a line
+    // at any character, and at each line break of the text. With maxLines > 0 the lines beyond
+    // are dropped.
+    QStringList breakLines(const FontSpec& font, const QString& text, double width, int maxLines);
+
+private:
+    const QFontMetricsF& fontMetrics(const FontSpec& font);
+    QHash<FontSpec, QFontMetricsF> cache_;
+};
+
+} // namespace platform::report

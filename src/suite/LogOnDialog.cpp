@@ -1,0 +1,115 @@
+#include "suite/LogOnDialog.h"
+
+#include "suite/SessionComponent.h"
+#include "ui_LogOnDialog.h"
+
+#include <QDir>
+#include <QKeyEvent>
+#include <QPainter>
+#include <QPainterPath>
+
+namespace suite {
+namespace {
+
+// The suite's emblem: a white shield-like badge with a green cross.
+QPixmap emblem(int size) {
+    QPixmap pix(size, size);
+    pix.fill(Qt::transparent);
+    QPainter p(&pix);
+    p.setRenderHint(QPainter::Antialiasing);
+    const QRectF badge(2, 2, size - 4, size - 4);
+    p.setPen(QPen(QColor(0xd6, 0xee, 0xf2), 2));
+    p.setBrush(Qt::white);
+    p.drawEllipse(badge);
+    const qreal arm = size * 0.16;
+    const qreal len = size * 0.58;
+    const QPointF c = badge.center();
+    QPainterPath cross;
+    cross.addRoundedRect(QRectF(c.x() - arm, c.y() - len / 2, 2 * arm, len), 2, 2);
+    cross.addRoundedRect(QRectF(c.x() - len / 2, c.y() - arm, len, 2 * arm), 2, 2);
+    cross.setFillRule(Qt::WindingFill);
+    p.setPen(Qt::NoPen);
+    p.setBrush(QColor(0x2b, 0xb6, 0x73));
+    p.drawPath(cross.simplified());
+    return pix;
+}
+
+bool isEnter(const QKeyEvent* key) {
+    return key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter;
+}
+
+} // namespace
+
+LogOnDialog::LogOnDialog(SessionComponent& session, QWidget* parent)
+    : QDialog(parent), session_(session), ui(std::make_unique<Ui::LogOnDialog>()) {
+    ui->setupUi(this);
+    setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
+                   Qt::CustomizeWindowHint | Qt::WindowCloseButtonHint);
+    setFixedSize(size());
+    ui->lblEmblem->setPixmap(emblem(56));
+
+    // Enter in a field is taken here before the dialog could press a default button; Enter on a
+    // focused button presses that button.
+    ui->txtEmplNo->installEventFilter(this);
+    ui->txtPassword->installEventFilter(this);
+    connect(ui->txtEmplNo, &QLineEdit::textEdited, this, &LogOnDialog::upperCaseAsTyped);
+    connect(ui->txtPassword, &QLineEdit::textEdited, this, &LogOnDialog::upperCaseAsTyped);
+    connect(ui->cmdLogOn, &QPushButton::clicked, this, &LogOnDialog::cmdLogOn_Click);
+    connect(ui->cmdCancel, &QPushButton::clicked, this, &QDialog::reject);
+
+    const QString folder = session_.dataFolder();
+    const QString shown = folder.isEmpty() ? QStringLiteral("(not set)")
+                                           : QDir::toNativeSeparators(QDir(folder).absolutePath());
+    ui->lblDataFolder->setText(shown);
+    ui->lblDataFolder->setToolTip(shown);
+    showMessage(session_.folderProblem());
+    ui->txtEmplNo->setFocus();
+}
+
+LogOnDialog::~LogOnDialog() = default;
+
+// Employee numbers and passwords are kept in capitals, as the other log-on windows type them.
+void LogOnDialog::upperCaseAsTyped(const QString& text) {
+    auto* edit = qobject_cast<QLineEdit*>(sender());
+    const QString upper = text.toUpper();
+    if (!edit || upper == text)
+        return;
+    const int cursor = edit->cursorPosition();
+    edit->setText(upper);
+    edit->setCursorPosition(cursor);
+}
+
+bool LogOnDialog::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::KeyPress && isEnter(static_cast<QKeyEvent*>(event))) {
+        if (watched == ui->txtEmplNo) {
+            ui->txtPassword->setFocus();
+            ui->txtPassword->selectAll();
+            return true;
+        }
+        if (watched == ui->txtPassword) {
+            cmdLogOn_Click();
+            return true;
+        }
+    }
+    return QDialog::eventFilter(watched, event);
+}
+
+void LogOnDialog::showMessage(const QString& message) {
+    ui->lblMessage->setText(message);
+    ui->lblMessage->setVisible(!message.isEmpty());
+}
+
+void LogOnDialog::cmdLogOn_Click() {
+    QString message;
+    if (session_.logOn(ui->txtEmplNo->text(), ui->txtPassword->text(), message)) {
+        showMessage({});
+        accept();
+        return;
+    }
+    showMessage(message);
+    QLineEdit* retry = ui->txtEmplNo->text().trimmed().isEmpty() ? ui->txtEmplNo : ui->txtPassword;
+    retry->setFocus();
+    retry->selectAll();
+}
+
+} // namespace suite

@@ -1,0 +1,137 @@
+#include "suite/SessionComponent.h"
+
+#include "platform/AppError.h"
+#include "platform/Cipher.h"
+#include "platform/Modal.h"
+#include "platform/db/Connection.h"
+#include "suite/FolderSettings.h"
+#include "suite/LogOnDialog.h"
+
+#include <QDir>
+#include <QFileInfo>
+
+namespace suite {
+
+SessionComponent::~SessionComponent() = default;
+
+QString SessionComponent::dataFolder() const {
+    return configuredDataFolder();
+}
+
+void SessionComponent::ShowMain() {
+    if (connected_)
+        return;
+    LogOnDialog dialog(*this);
+    platform::showModal(dialog);
+    if (!connected_)
+        abandonLogOn();
+}
+
+db::Connection& SessionComponent::SQLConnection() const {
+    if (!connected_ || !connection_)
+        throw platform::AppError(3709,
+                                 QStringLiteral("The connection cannot be used to perform this "
+                                                "operation. It is either closed or invalid in this "
+                                                "context."),
+                                 QStringLiteral("SessionComponent.SQLConnection"));
+    return *connection_;
+}
+
+void SessionComponent::abandonLogOn() {
+    if (!connected_)
+        connection_.reset();
+}
+
+QString SessionComponent::folderProblem() const {
+    const QString folder = dataFolder();
+    if (folder.isEmpty())
+        return QStringLiteral("No hospital data folder is set up for this workstation.\n"
+                              "Please contact EDP personnel.");
+    const QString path = QDir(folder).absolutePath();
+    if (!QFileInfo(path).isDir())
+        return QStringLiteral("The hospital data folder %1 cannot be found.").arg(path);
+    // Opening a folder creates missing database files, so make sure first that it really holds
+    // a hospital database.
+    if (!QFileInfo::exists(folderSettingsFile(path)) ||
+        !QFileInfo::exists(QDir(path).filePath(QStringLiteral("PASSWORD.db"))))
+        return QStringLiteral("The folder %1 does not hold a hospital database.").arg(path);
+    return {};
+}
+
+bool SessionComponent::openFolder(QString& message) {
+    if (connection_)
+        return true;
+    message = folderProblem();
+    if (!message.isEmpty())
+        return false;
+    try {
+        connection_ = db::Connection::openFolder(dataFolder());
+    } catch (const platform::AppError& e) {
+        message = QStringLiteral("The hospital database cannot be opened: %1").arg(e.description());
+        return false;
+    }
+    return true;
+}
+
+bool SessionComponent::logOn(const QString& employeeNumber, const QString& password,
+                             QString& message) {
+    message.clear();
+    const QString employee = employeeNumber.trimmed();
+    if (employee.isEmpty()) {
+        message = QStringLiteral("Please enter your employee number.");
+        return false;
+    }
+    if (password.isEmpty()) {
+        message = QStringLiteral("Please enter your password.");
+        return false;
+    }
+    if (!openFolder(message))
+        return false;
+
+    const QString folder = connection_->dataFolder();
+    const QString key = folderCipherKey(folder);
+    const auto seed = folderCipherSeed(folder);
+    if (key.isEmpty() || !seed) {
+        message = QStringLiteral("The security settings of the hospital data folder are missing.\n"
+                                 "Please contact EDP personnel.");
+        return false;
+    }
+
+    // The table keeps passwords enciphered, so the typed one is enciphered and compared.
+    const QString enciphered = platform::cipherText(QStringLiteral("E"), key, password, *seed);
+    db::Recordset rs;
+    try {
+        rs = connection_->open(QStringLiteral("SELECT EmployeeID, Name, Initials "
+                                              "FROM PASSWORD.tbpasswordmain "
+                                              "WHERE EmployeeID = ? AND DepartmentID = ? "
+                                              "AND Password = ? LIMIT 1"),
+                               {employee, PasswordDeptCode, enciphered});
+    } catch (const platform::AppError& e) {
+        message = QStringLiteral("The password table cannot be read: %1").arg(e.description());
+        return false;
+    }
+    if (rs.recordCount() == 0) {
+        message = QStringLiteral("The employee number or password is not correct.");
+        return false;
+    }
+
+    EmployeeCode = rs.text(QStringLiteral("EmployeeID")).trimmed();
+    EmployeeName = rs.text(QStringLiteral("Name")).trimmed();
+    Initial = rs.text(QStringLiteral("Initials")).trimmed();
+    UserID = EmployeeCode;
+    ServerName = QFileInfo(folder).fileName();
+    ServerPassword.clear();
+    connected_ = true;
+    return true;
+}
+
+} // namespace suite
+
+namespace suite {
+
+void registerSessionComponent() {
+    registerComponent(kSessionComponentName,
+                      [] { return std::make_unique<SessionComponent>(kSessionComponentName); });
+}
+
+} // namespace suite

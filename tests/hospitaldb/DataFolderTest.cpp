@@ -1,0 +1,132 @@
+#include "hospitaldb/HospitalDb.h"
+#include "platform/AppError.h"
+#include "platform/db/Connection.h"
+
+#include <QDir>
+#include <QFile>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+namespace {
+
+class DataFolderTest : public ::testing::Test {
+protected:
+    QString folder(const QString& name) const { return dir.filePath(name); }
+    QTemporaryDir dir;
+};
+
+QStringList columnsOf(db::Connection& c, const QString& database, const QString& table) {
+    QStringList names;
+    const db::Recordset rs = c.open(QStringLiteral("PRAGMA %1.table_info(%2)").arg(database, table));
+    for (const auto& row : rs.rows())
+        names << row.at(rs.fieldIndex(QStringLiteral("name"))).toString();
+    return names;
+}
+
+TEST_F(DataFolderTest, InitMakesTheSevenDatabasesAndTheFolderSettings) {
+    const QString f = folder(QStringLiteral("hospital"));
+    hospitaldb::initDataFolder(f);
+
+    for (const QString& name : db::kDatabases)
+        EXPECT_TRUE(QFile::exists(QDir(f).filePath(name + QStringLiteral(".db")))) << name.toStdString();
+    ASSERT_TRUE(QFile::exists(hospitaldb::settingsFile(f)));
+    EXPECT_TRUE(QRegularExpression(QStringLiteral("^[A-Z]{13}$"))
+                    .match(hospitaldb::cipherKey(f))
+                    .hasMatch())
+        << hospitaldb::cipherKey(f).toStdString();
+    EXPECT_GE(hospitaldb::cipherSeed(f), 0);
+    EXPECT_LE(hospitaldb::cipherSeed(f), 254);
+
+    // Every database carries its schema version, Radiology included.
+    auto c = db::Connection::openFolder(f);
+    for (const QString& name : db::kDatabases)
+        EXPECT_EQ(c->open(QStringLiteral("PRAGMA %1.user_version").arg(name)).value(0, 0).toInt(), 1)
+            << name.toStdString();
+    // The schema can be applied again to an initialised folder.
+    EXPECT_NO_THROW(hospitaldb::applySchema(*c));
+}
+
+TEST_F(DataFolderTest, EveryFolderGetsAKeyOfItsOwn) {
+    hospitaldb::initDataFolder(folder(QStringLiteral("a")));
+    hospitaldb::initDataFolder(folder(QStringLiteral("b")));
+    EXPECT_NE(hospitaldb::cipherKey(folder(QStringLiteral("a"))),
+              hospitaldb::cipherKey(folder(QStringLiteral("b"))));
+}
+
+TEST_F(DataFolderTest, InitRefusesAFolderThatHoldsAHospitalAndAFile) {
+    const QString f = folder(QStringLiteral("hospital"));
+    hospitaldb::initDataFolder(f);
+    const QString key = hospitaldb::cipherKey(f);
+    EXPECT_THROW(hospitaldb::initDataFolder(f), platform::AppError);
+    EXPECT_EQ(hospitaldb::cipherKey(f), key); // the existing key is kept
+
+    // One database file is enough to refuse.
+    const QString partial = folder(QStringLiteral("partial"));
+    QDir().mkpath(partial);
+    QFile(QDir(partial).filePath(QStringLiteral("Station.db"))).open(QIODevice::WriteOnly);
+    try {
+        hospitaldb::initDataFolder(partial);
+        FAIL() << "a folder with Station.db was initialised";
+    } catch (const platform::AppError& e) {
+        EXPECT_TRUE(e.description().contains(QStringLiteral("Station.db"))) << e.what();
+    }
+    EXPECT_FALSE(QFile::exists(hospitaldb::settingsFile(partial)));
+
+    const QString file = folder(QStringLiteral("plain.txt"));
+    QFile(file).open(QIODevice::WriteOnly);
+    EXPECT_THROW(hospitaldb::initDataFolder(file), platform::AppError);
+    EXPECT_THROW(hospitaldb::initDataFolder(QString()), platform::AppError);
+
+    // An existing empty folder is fine.
+    const QString empty = folder(QStringLiteral("empty"));
+    QDir().mkpath(empty);
+    EXPECT_NO_THROW(hospitaldb::initDataFolder(empty));
+}
+
+TEST_F(DataFolderTest, TablesCarryTheColumnsTheProgramUses) {
+    const QString f = folder(QStringLiteral("hospital"));
+    hospitaldb::initDataFolder(f);
+    auto c = db::Connection::openFolder(f);
+    struct Expected {
+        const char* database;
+        const char* table;
+        QStringList columns;
+    };
+    const Expected tables[] = {
+        {"PASSWORD", "tbpasswordmain",
+         {"EmployeeID", "DepartmentID", "Password", "Name", "Initials", "Rights", "Right_Code1",
+          "Right_Code2"}},
+        {"Inventory", "tbPharmaOptions", {"CommunicationTimer", "SeniorCitizenDiscount"}},
+        {"Inventory", "tbPharmaSwitch", {"IDKey", "KeyValue"}},
+        {"Patient_Data", "tbHospitalInfo",
+         {"Company", "Address1", "SeniorDiscount", "CashEmployeeDiscount", "CashEmployeeDiscount2"}},
+        {"Inventory", "tbInvStockCard",
+         {"RefNum", "IdNum", "HospNum", "ItemID", "SummaryCode", "CreditMemoNum", "Lotnumber",
+          "RxNumber", "s2number", "VerifyID", "remarks", "Amount", "CashIDnum", "HostID"}},
+        {"Inventory", "tbInvMaster",
+         {"ItemID", "ItemName", "ItemDesc", "Barcode", "IsSeniorDiscounted", "ItemStatus",
+          "ItemClassificationID"}},
+        {"Inventory", "tbPharmaMaxCharges", {"MaxCharges"}},
+        {"Patient_Data", "tbPatient", {"IDNum", "BillingDate", "LateCharges", "PharmaSeniorDiscounted"}},
+        {"Patient_Data", "tbOutPatient", {"IDNum", "LateCharges", "PharmaSeniorDiscounted"}},
+        {"Patient_Data", "tbPatient2", {"IdNum", "PatientsMed"}},
+        {"Patient_Data", "tbMaster", {"HospNum", "SeniorCitizenID", "SCBookletNumber"}},
+        {"Build_File", "tbcodoctor", {"DoctorID", "s2number"}},
+        {"Build_File", "tbCoCompany", {"AccountNum", "Company", "Class"}},
+        {"Build_File", "tbcodosage", {"DosageID", "Frequency"}},
+        {"Billing", "tbAssessmentNum", {"AssessmentNum"}},
+        {"Billing", "tbCashCommunication", {"Refnum", "RecordStatus"}},
+        {"Station", "tbnursecommunicationfile",
+         {"RequestNum", "IdNum", "ItemID", "Quantity", "DosageID", "DoctorID", "StationID",
+          "RevenueID", "RecordStatus", "RequestDate", "PatientType", "ReferenceNum"}},
+    };
+    for (const Expected& t : tables) {
+        const QStringList have = columnsOf(*c, QString::fromLatin1(t.database), QString::fromLatin1(t.table));
+        for (const QString& column : t.columns)
+            EXPECT_TRUE(have.contains(column, Qt::CaseInsensitive))
+                << t.database << "." << t.table << " lacks " << column.toStdString();
+    }
+}
+
+} // namespace

@@ -1,0 +1,279 @@
+#include "hospitaldb/HospitalDb.h"
+#include "platform/Cipher.h"
+#include "platform/Clock.h"
+#include "platform/db/Connection.h"
+#include "platform/db/Transaction.h"
+
+#include <QRegularExpression>
+#include <QSet>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+namespace {
+
+const QDateTime kMadeAt(QDate(2025, 3, 14), QTime(10, 30, 0));
+
+std::shared_ptr<db::Connection> makeHospital(const QString& folder, const hospitaldb::DemoSize& size) {
+    platform::clock::setFixed(kMadeAt);
+    hospitaldb::initDataFolder(folder);
+    auto c = db::Connection::openFolder(folder);
+    hospitaldb::fillDemo(*c, size);
+    platform::clock::reset();
+    return c;
+}
+
+// One small demo hospital for all tests of this suite; they only read it.
+class DemoHospitalTest : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() {
+        dir = new QTemporaryDir;
+        folder = dir->filePath(QStringLiteral("hospital"));
+        connection = makeHospital(folder, hospitaldb::DemoSize::small()).release();
+    }
+    static void TearDownTestSuite() {
+        delete connection;
+        delete dir;
+    }
+
+    static QVariant scalar(const QString& sql, const QVariantList& params = {}) {
+        const db::Recordset rs = connection->open(sql, params);
+        return rs.recordCount() ? rs.value(0, 0) : QVariant();
+    }
+    static int count(const QString& sql, const QVariantList& params = {}) {
+        return scalar(sql, params).toInt();
+    }
+
+    static inline QTemporaryDir* dir = nullptr;
+    static inline QString folder;
+    static inline db::Connection* connection = nullptr;
+};
+
+TEST_F(DemoHospitalTest, DemoUserLogsOnWithPharmaAndHasTheIncomeSummaryRight) {
+    const db::Recordset user = connection->open(
+        QStringLiteral("SELECT Password, Name, Initials, Rights FROM PASSWORD.tbpasswordmain "
+                       "WHERE EmployeeID = ? AND DepartmentID = ?"),
+        {QStringLiteral("1001"), QStringLiteral("15")});
+    ASSERT_EQ(user.recordCount(), 1);
+    const QString key = hospitaldb::cipherKey(folder);
+    const int seed = hospitaldb::cipherSeed(folder);
+    EXPECT_EQ(user.text(QStringLiteral("Password")),
+              platform::cipherText(QStringLiteral("E"), key, QStringLiteral("PHARMA"), seed));
+    EXPECT_EQ(platform::cipherText(QStringLiteral("D"), key, user.text(QStringLiteral("Password")), seed),
+              QStringLiteral("PHARMA"));
+    EXPECT_TRUE(user.text(QStringLiteral("Rights")).contains(QLatin1Char('S')));
+    EXPECT_TRUE(QRegularExpression(QStringLiteral("^[A-Z ]+, [A-Z ]+ [A-Z]\\.$"))
+                    .match(user.text(QStringLiteral("Name")))
+                    .hasMatch())
+        << user.text(QStringLiteral("Name")).toStdString();
+    EXPECT_FALSE(user.text(QStringLiteral("Initials")).isEmpty());
+
+    // Another pharmacist lacks the right, and no password is stored in the clear.
+    EXPECT_GE(count(QStringLiteral("SELECT count(*) FROM PASSWORD.tbpasswordmain WHERE "
+                                   "DepartmentID = '15' AND instr(Rights, 'S') = 0")),
+              1);
+    EXPECT_EQ(count(QStringLiteral("SELECT count(*) FROM PASSWORD.tbpasswordmain WHERE Password = ?"),
+                    {QStringLiteral("PHARMA")}),
+              0);
+}
+
+TEST_F(DemoHospitalTest, SupervisorsConfirmInThePharmacyAndTheAdministration) {
+    const db::Recordset rs = connection->open(
+        QStringLiteral("SELECT DISTINCT DepartmentID FROM PASSWORD.tbpasswordmain WHERE "
+                       "DepartmentID IN ('15', '00') AND Right_Code1 = 'A' AND Right_Code2 = 'S' "
+                       "ORDER BY DepartmentID"));
+    ASSERT_EQ(rs.recordCount(), 2);
+    EXPECT_EQ(rs.value(0, 0).toString(), QStringLiteral("00"));
+    EXPECT_EQ(rs.value(1, 0).toString(), QStringLiteral("15"));
+}
+
+TEST_F(DemoHospitalTest, SpecialStationsExistAndSendPendingRequests) {
+    const QList<QPair<QString, QString>> stations = {
+        {"OR", "Operating Room"},      {"ER", "Emergency Room"}, {"DR", "Delivery Room"},
+        {"ICU", "Intensive Care Unit"}, {"NIC", "Neunatal ICU"},
+    };
+    for (const auto& [id, name] : stations) {
+        EXPECT_EQ(scalar(QStringLiteral("SELECT Station FROM Build_File.tbCoStation WHERE StationID = ?"), {id})
+                      .toString(),
+                  name);
+        EXPECT_GE(count(QStringLiteral("SELECT count(*) FROM Station.tbnursecommunicationfile WHERE "
+                                       "StationID = ? AND RecordStatus = 'P' AND PatientType = 'I'"),
+                        {id}),
+                  1)
+            << id.toStdString();
+    }
+    EXPECT_GE(count(QStringLiteral("SELECT count(*) FROM Build_File.tbCoStation WHERE IsWard = 1 "
+                                   "AND StationID NOT IN ('ICU', 'NIC')")),
+              3);
+    EXPECT_GE(count(QStringLiteral("SELECT count(*) FROM Station.tbnursecommunicationfile WHERE "
+                                   "RecordStatus = 'P' AND PatientType = 'O'")),
+              1);
+}
+
+TEST_F(DemoHospitalTest, SizesAreThoseAskedFor) {
+    const hospitaldb::DemoSize size = hospitaldb::DemoSize::small();
+    EXPECT_EQ(count(QStringLiteral("SELECT count(*) FROM Patient_Data.tbPatient WHERE DischargeDate IS NULL")),
+              size.admittedPatients);
+    EXPECT_EQ(count(QStringLiteral("SELECT count(*) FROM Patient_Data.tbOutPatient")), size.outPatients);
+    EXPECT_EQ(count(QStringLiteral("SELECT count(*) FROM Inventory.tbInvMaster")), size.drugs);
+    EXPECT_EQ(count(QStringLiteral("SELECT count(*) FROM Station.tbnursecommunicationfile "
+                                   "WHERE RecordStatus = 'P'")),
+              size.pendingRequests);
+    EXPECT_EQ(count(QStringLiteral("SELECT count(*) FROM Inventory.tbInvStockCard")),
+              size.stockCardLines);
+    // Every patient, visit and request points at rows that exist.
+    EXPECT_EQ(count(QStringLiteral("SELECT count(*) FROM Patient_Data.tbPatient p LEFT JOIN "
+                                   "Patient_Data.tbMaster m ON m.HospNum = p.HospNum WHERE m.HospNum IS NULL")),
+              0);
+    EXPECT_EQ(count(QStringLiteral(
+                  "SELECT count(*) FROM Station.tbnursecommunicationfile r WHERE "
+                  "(r.IsGeneric = 0 AND NOT EXISTS (SELECT 1 FROM Inventory.tbInvMaster i WHERE i.ItemID = r.ItemID)) "
+                  "OR (r.IsGeneric = 1 AND NOT EXISTS (SELECT 1 FROM Inventory.tbForGeneric g "
+                  "WHERE g.GenericID = r.ItemID)) OR NOT EXISTS (SELECT 1 FROM Build_File.tbCoStation s "
+                  "WHERE s.StationID = r.StationID)")),
+              0);
+}
+
+TEST_F(DemoHospitalTest, PatientsCoverEveryBillingSituation) {
+    const QString current = QStringLiteral("FROM Patient_Data.tbPatient WHERE DischargeDate IS NULL ");
+    EXPECT_EQ(count(QStringLiteral("SELECT count(*) ") + current + QStringLiteral("AND IDNum GLOB '*[^0-9]*'")), 0);
+    EXPECT_EQ(count(QStringLiteral("SELECT count(*) FROM Patient_Data.tbOutPatient WHERE IDNum NOT GLOB '*[A-Z]'")), 0);
+    struct Case {
+        const char* what;
+        const char* condition;
+    };
+    const Case cases[] = {
+        {"senior citizen", "AND SeniorCitizen = 1"},
+        {"billed, late charges allowed", "AND BillingDate IS NOT NULL AND LateCharges = 1"},
+        {"billed, closed", "AND BillingDate IS NOT NULL AND LateCharges = 0"},
+        {"cash basis only", "AND CashBasis = 1"},
+        {"executive package", "AND PackageID IS NOT NULL"},
+        {"cleared", "AND IDNum IN (SELECT IDNum FROM Billing.tbClearance WHERE RevenueID = 'PH')"},
+        {"notice, not cleared", "AND IDNum IN (SELECT IDNum FROM Station.tbDischargeNotice) "
+                                "AND IDNum NOT IN (SELECT IDNum FROM Billing.tbClearance)"},
+        {"patients med", "AND IDNum IN (SELECT IdNum FROM Patient_Data.tbPatient2 WHERE PatientsMed = 1)"},
+        {"in the ICU", "AND StationID = 'ICU'"},
+        {"in the NIC", "AND StationID = 'NIC'"},
+    };
+    for (const Case& c : cases)
+        EXPECT_GE(count(QStringLiteral("SELECT count(*) ") + current + QString::fromLatin1(c.condition)), 1)
+            << c.what;
+    // Out-patients seen today, yesterday with late charges, and one employee on the staff account.
+    EXPECT_GE(count(QStringLiteral("SELECT count(*) FROM Patient_Data.tbOutPatient WHERE date(AdmDate) = ?"),
+                    {QStringLiteral("2025-03-14")}),
+              1);
+    EXPECT_GE(count(QStringLiteral("SELECT count(*) FROM Patient_Data.tbOutPatient WHERE LateCharges = 1")), 1);
+    EXPECT_EQ(scalar(QStringLiteral("SELECT c.Class FROM Patient_Data.tbOutPatient o JOIN "
+                                    "Build_File.tbCoCompany c ON c.AccountNum = o.AccountNum WHERE o.PatientType = 'E'"))
+                  .toString(),
+              QStringLiteral("S"));
+}
+
+TEST_F(DemoHospitalTest, DrugsCoverStockPricesAndRegulation) {
+    const QString pharmacy = QStringLiteral("FROM Inventory.tbInvMaster m JOIN Inventory.tbinvent i ON "
+                                            "i.ItemID = m.ItemID AND i.LocationID = '20' ");
+    EXPECT_EQ(count(QStringLiteral("SELECT count(*) ") + pharmacy), hospitaldb::DemoSize::small().drugs);
+    EXPECT_GE(count(QStringLiteral("SELECT count(*) ") + pharmacy + QStringLiteral("WHERE m.PDEA = 1 AND m.ItemStatus = '0'")), 2);
+    EXPECT_GE(count(QStringLiteral("SELECT count(*) ") + pharmacy + QStringLiteral("WHERE m.ItemStatus = '1'")), 1);
+    EXPECT_GE(count(QStringLiteral("SELECT count(*) ") + pharmacy + QStringLiteral("WHERE i.StockOnHand <= i.CriticalLevel AND i.CriticalLevel > 0")), 1);
+    EXPECT_GE(count(QStringLiteral("SELECT count(*) ") + pharmacy + QStringLiteral("WHERE ifnull(m.Barcode, '') = ''")), 1);
+    EXPECT_EQ(count(QStringLiteral("SELECT count(*) ") + pharmacy +
+                    QStringLiteral("WHERE m.ItemType = 'D' AND (i.SellingPriceIn <= 0 OR i.SellingPriceOut <= 0 "
+                                   "OR i.UnitCost <= 0 OR i.UnitCost >= i.SellingPriceIn) AND m.ItemClassificationID <> 'OUTM'")),
+              0);
+    EXPECT_GE(count(QStringLiteral("SELECT count(*) FROM Inventory.tbinvent WHERE LocationID = '17'")), 1);
+
+    // Barcodes are unique EAN-13 codes.
+    const db::Recordset codes = connection->open(
+        QStringLiteral("SELECT Barcode FROM Inventory.tbInvMaster WHERE ifnull(Barcode, '') <> ''"));
+    QSet<QString> seen;
+    for (const auto& row : codes.rows()) {
+        const QString code = row.at(0).toString();
+        ASSERT_EQ(code.size(), 13) << code.toStdString();
+        int sum = 0;
+        for (int i = 0; i < 12; ++i)
+            sum += code.at(i).digitValue() * (i % 2 ? 3 : 1);
+        EXPECT_EQ(code.at(12).digitValue(), (10 - sum % 10) % 10) << code.toStdString();
+        EXPECT_FALSE(seen.contains(code)) << code.toStdString();
+        seen.insert(code);
+    }
+    EXPECT_GE(count(QStringLiteral("SELECT count(*) FROM Station.tbnursecommunicationfile WHERE IsGeneric = 1")), 1);
+}
+
+TEST_F(DemoHospitalTest, ReferenceDataOfThePostingChecks) {
+    EXPECT_EQ(scalar(QStringLiteral("SELECT ifnull(s2number, '') FROM Build_File.tbcodoctor WHERE DoctorID = '225'")),
+              QString());
+    EXPECT_GE(count(QStringLiteral("SELECT count(*) FROM Build_File.tbcodoctor WHERE ifnull(s2number, '') <> ''")), 1);
+    EXPECT_GE(count(QStringLiteral("SELECT count(*) FROM Build_File.tbcodoctor WHERE DoctorID <> '225' "
+                                   "AND ifnull(s2number, '') = ''")),
+              1);
+    EXPECT_GE(count(QStringLiteral("SELECT count(*) FROM Build_File.tbCoCompany WHERE Class = 'S'")), 1);
+    EXPECT_GE(count(QStringLiteral("SELECT count(*) FROM Build_File.tbcodosage WHERE Frequency > 0")), 3);
+
+    const db::Recordset shift = connection->open(QStringLiteral(
+        "SELECT FirstHr, FirstMin, SecondHr, SecondMin, ThirdHr, ThirdMin FROM Inventory.tbPharmaShift"));
+    ASSERT_EQ(shift.recordCount(), 1);
+    EXPECT_EQ(shift.value(0, 0).toInt(), 7);
+    EXPECT_EQ(shift.value(0, 2).toInt(), 15);
+    EXPECT_EQ(shift.value(0, 4).toInt(), 23);
+
+    const db::Recordset options = connection->open(QStringLiteral(
+        "SELECT CommunicationTimer, SeniorCitizenDiscount FROM Inventory.tbPharmaOptions"));
+    ASSERT_EQ(options.recordCount(), 1);
+    EXPECT_EQ(options.value(0, 0).toInt(), 1);
+    EXPECT_EQ(options.value(0, 1).toInt(), 20);
+
+    for (const char* key : {"14", "15", "80"})
+        EXPECT_TRUE(scalar(QStringLiteral("SELECT KeyValue FROM Inventory.tbPharmaSwitch WHERE IDKey = ?"),
+                           {QString::fromLatin1(key)})
+                        .toBool())
+            << key;
+    EXPECT_EQ(scalar(QStringLiteral("SELECT Company FROM Patient_Data.tbHospitalInfo")).toString(),
+              QStringLiteral("SAN LORENZO GENERAL HOSPITAL"));
+    EXPECT_FALSE(scalar(QStringLiteral("SELECT Address1 FROM Patient_Data.tbHospitalInfo")).toString().isEmpty());
+
+    // The dispensing series continues after the last slip on the stock card.
+    const qint64 next = scalar(QStringLiteral("SELECT NextNumber FROM Inventory.tbPharmaSeries "
+                                              "WHERE SeriesID = 'DispensingChargeSlip'"))
+                            .toLongLong();
+    const qint64 last = scalar(QStringLiteral("SELECT max(CAST(RefNum AS INTEGER)) FROM "
+                                              "Inventory.tbInvStockCard WHERE SummaryCode = 'PH'"))
+                            .toLongLong();
+    EXPECT_EQ(next, last + 1);
+    EXPECT_GE(count(QStringLiteral("SELECT count(*) FROM Inventory.tbInvStockCard WHERE SummaryCode = 'PC' "
+                                   "AND CreditMemoNum IS NOT NULL")),
+              1);
+}
+
+QVector<QVector<QVariant>> dump(db::Connection& c) {
+    QVector<QVector<QVariant>> all;
+    for (const char* table : {"Patient_Data.tbPatient", "Patient_Data.tbMaster", "Inventory.tbInvMaster",
+                              "Inventory.tbinvent", "Station.tbnursecommunicationfile",
+                              "Inventory.tbInvStockCard", "Billing.tbCashCommunication"})
+        all += c.open(QStringLiteral("SELECT * FROM %1 ORDER BY 1, 2").arg(QString::fromLatin1(table))).rows();
+    return all;
+}
+
+TEST(DemoDeterminism, TheSameSeedAndClockMakeTheSameHospital) {
+    QTemporaryDir dir;
+    hospitaldb::DemoSize size = hospitaldb::DemoSize::small();
+    auto first = makeHospital(dir.filePath(QStringLiteral("a")), size);
+    auto second = makeHospital(dir.filePath(QStringLiteral("b")), size);
+    EXPECT_TRUE(dump(*first) == dump(*second));
+
+    size.seed += 1;
+    auto third = makeHospital(dir.filePath(QStringLiteral("c")), size);
+    EXPECT_FALSE(dump(*first) == dump(*third));
+}
+
+TEST(DemoFill, NeedsTheFolderCipherAndLeavesNothingOnFailure) {
+    QTemporaryDir dir;
+    const QString folder = dir.filePath(QStringLiteral("hospital"));
+    hospitaldb::initDataFolder(folder);
+    QFile::remove(hospitaldb::settingsFile(folder));
+    auto c = db::Connection::openFolder(folder);
+    EXPECT_THROW(hospitaldb::fillDemo(*c, hospitaldb::DemoSize::small()), platform::AppError);
+    EXPECT_EQ(c->open(QStringLiteral("SELECT count(*) FROM PASSWORD.tbpasswordmain")).value(0, 0).toInt(), 0);
+    EXPECT_FALSE(c->inTransaction());
+}
+
+} // namespace

@@ -1,0 +1,120 @@
+#include "ReportTest.h"
+
+#include "platform/printing/PrintJob.h"
+
+#include <QPrintDialog>
+#include <QPrinter>
+#include <QPrinterInfo>
+
+namespace {
+using namespace platform::printing;
+using platform::AppError;
+using platform::report::Report;
+using reporttest::ReportFixture;
+
+class PrinterTest : public ReportFixture {
+protected:
+    Printer addPdfPrinter(const QString& name) {
+        const QString folder = path(name + "-out");
+        platform::settings::SaveSetting(kPdfPrintersSection, name, folder);
+        return {name, folder};
+    }
+    static QStringList pdfFiles(const QString& folder) {
+        return QDir(folder).entryList({"*.pdf"}, QDir::Files, QDir::Name);
+    }
+};
+
+TEST_F(PrinterTest, PdfPrintersFromTheSettingsAndTheDefaultPdfPrinter) {
+    const Printer barcode = addPdfPrinter("Barcode");
+    const QList<Printer> list = printers();
+    EXPECT_TRUE(list.contains(barcode));
+    EXPECT_EQ(findPrinter("BARCODE"), barcode);
+    EXPECT_FALSE(findPrinter("Rename printer to 'Barcode'").has_value());
+
+    if (QPrinterInfo::availablePrinterNames().isEmpty()) {
+        // No printer on the system: the default writes PDF files into the user's data folder.
+        const Printer fallback{kDefaultPdfPrinterName, path("printed")};
+        EXPECT_EQ(list.last(), fallback);
+        EXPECT_EQ(defaultPrinter(), fallback);
+    } else {
+        EXPECT_FALSE(defaultPrinter().isPdf());
+    }
+
+    // The label printer is chosen once and stays the current printer.
+    EXPECT_EQ(currentPrinter(), defaultPrinter());
+    setCurrentPrinter(barcode);
+    EXPECT_EQ(currentPrinter(), barcode);
+    resetCurrentPrinter();
+    EXPECT_EQ(currentPrinter(), defaultPrinter());
+}
+
+TEST_F(PrinterTest, PrintedSlipIsANewPdfHoldingItsValues) {
+    createSlipLines();
+    addSlipLine("U01", "0001234", 1, "AMOXICILLIN 500 MG CAPSULE", 21, 1234.5);
+    addSlipLine("U01", "0001234", 2, "PARACETAMOL 500 MG TABLET", 10, 25);
+    const Printer slips = addPdfPrinter("Slips");
+    auto r = openSlip(slipValues());
+    ASSERT_TRUE(r->fill(connection()));
+    const PrintResult first = r->print(slips, false);
+    ASSERT_TRUE(first.printed);
+    ASSERT_TRUE(QFileInfo::exists(first.file));
+    EXPECT_EQ(QFileInfo(first.file).absolutePath(), QDir(slips.pdfFolder).absolutePath());
+    EXPECT_TRUE(QFileInfo(first.file).fileName().startsWith("SampleSlip-"));
+
+    const QString text = reporttest::pdfText(first.file);
+    for (const char* expected :
+         {"SAINT LUKE GENERAL HOSPITAL", "12 Rizal Avenue, Quezon City", "CHARGE SLIP",
+          "DELA CRUZ, JUAN", "0001234", "03/12/2026", "AMOXICILLIN 500 MG CAPSULE", "1,234.50",
+          "25.00", "1,259.50", "Encoded by: Maria Santos", "Page 1 of 1"})
+        EXPECT_TRUE(text.contains(expected)) << expected << "\n" << text.toStdString();
+
+    const PrintResult second = r->print(slips, false);
+    EXPECT_NE(second.file, first.file);
+    EXPECT_EQ(pdfFiles(slips.pdfFolder).size(), 2);
+}
+
+TEST_F(PrinterTest, ReportWithoutParametersOrTablesPrintsAsItIs) {
+    Report r(writeDefinition("Notice.rpt", R"({
+        "page": {"size": "A5"},
+        "sections": {"reportHeader": {"items": [
+            {"type": "text", "width": 300, "height": 14, "text": "Pharmacy closes at 10 PM on {{holidays}}."}]}}})"));
+    EXPECT_TRUE(r.parameterFields().empty());
+    EXPECT_TRUE(r.tables().empty());
+    const PrintResult result = r.print(defaultPrinter(), false);
+    if (!defaultPrinter().isPdf())
+        GTEST_SKIP() << "printed on the system's printer";
+    EXPECT_TRUE(
+        reporttest::pdfText(result.file).contains("Pharmacy closes at 10 PM on {holidays}."));
+}
+
+TEST_F(PrinterTest, PrintDialogDecidesCopiesOrCancelsTheJob) {
+    const Printer out = addPdfPrinter("Out");
+    Report r(writeDefinition("Note.rpt", R"({"title": "TRANSCRIPTION NOTE",
+        "sections": {"reportHeader": {"items": [{"type": "text", "width": 300, "height": 14, "text": "{#Title}"}]}}})"));
+
+    platform::interceptModal("QPrintDialog", [](QDialog&) { return int(QDialog::Rejected); });
+    const PrintResult cancelled = r.print(out, true);
+    EXPECT_FALSE(cancelled.printed);
+    EXPECT_TRUE(pdfFiles(out.pdfFolder).isEmpty());
+
+    platform::interceptModal("QPrintDialog", [](QDialog& d) {
+        static_cast<QPrintDialog&>(d).printer()->setCopyCount(2);
+        return int(QDialog::Accepted);
+    });
+    const PrintResult printed = r.print(out, true);
+    ASSERT_TRUE(printed.printed);
+    const QString text = reporttest::pdfText(printed.file);
+    EXPECT_EQ(text.count("TRANSCRIPTION NOTE"), 2);
+    EXPECT_EQ(text.count('\f'), 2); // two pages
+}
+
+TEST_F(PrinterTest, MissingPrinterRaisesAnError) {
+    try {
+        print({}, {"No Such Printer", {}}, false);
+        ADD_FAILURE() << "printed on a printer that does not exist";
+    } catch (const AppError& e) {
+        EXPECT_EQ(e.number(), kPrinterError);
+        EXPECT_EQ(e.description(), "The printer \"No Such Printer\" is not available.");
+    }
+}
+} // namespace

@@ -1,0 +1,238 @@
+#include "ReportTest.h"
+
+#include "platform/report/Barcode.h"
+#include "platform/report/PagePainter.h"
+
+#include <QRegularExpression>
+
+namespace {
+using namespace platform::report;
+using platform::AppError;
+using reporttest::ReportFixture;
+
+class ReportLayoutTest : public ReportFixture {
+protected:
+    void createRows(int count, const QString& table = QStringLiteral("tbRows")) {
+        connection().execute(
+            QStringLiteral("CREATE TABLE Inventory.%1 (N INTEGER, Station TEXT, Amount REAL)")
+                .arg(table));
+        for (int i = 1; i <= count; ++i)
+            connection().execute(
+                QStringLiteral("INSERT INTO Inventory.%1 VALUES (?, ?, ?)").arg(table),
+                {i,
+                 i <= count / 3       ? "ER"
+                 : i <= 2 * count / 3 ? "ICU"
+                                      : "OR",
+                 i * 1.25});
+    }
+
+    // Paper 200 high with margins 10: page footer from 170, body 10..170 below the page header.
+    QString pagedDefinition() {
+        return writeDefinition(QStringLiteral("Paged.rpt"), R"({
+            "page": {"width": 300, "height": 200, "margins": 10},
+            "tables": [{"name": "Rows", "location": "Inventory.dbo.tbRows"}],
+            "queries": [{"name": "Rows", "sql": "SELECT N, Amount FROM {Rows} ORDER BY N"}],
+            "sections": {
+                "reportHeader": {"height": 30, "items": [{"type": "text", "width": 200, "height": 12, "text": "LIST"}]},
+                "pageHeader": {"height": 20, "items": [{"type": "text", "name": "Head", "width": 200, "height": 12,
+                                                         "text": "Head {#Page}"}]},
+                "detail": {"height": 10, "items": [
+                    {"type": "field", "width": 50, "height": 10, "field": "N"},
+                    {"type": "field", "x": 100, "width": 80, "height": 10, "field": "Amount", "format": "#,##0.00",
+                     "align": "right"}]},
+                "reportFooter": {"height": 20, "items": [
+                    {"type": "sum", "name": "Total", "x": 100, "width": 80, "height": 10, "field": "Amount",
+                     "format": "#,##0.00", "align": "right"}]},
+                "pageFooter": {"height": 20, "items": [
+                    {"type": "text", "name": "Foot", "width": 100, "height": 10, "text": "Page {#Page} of {#Pages}"},
+                    {"type": "sum", "name": "PageTotal", "x": 100, "width": 80, "height": 10, "field": "Amount",
+                     "format": "0.00"}]}}})");
+    }
+};
+
+TEST_F(ReportLayoutTest, DetailRowsBreakIntoPagesWithHeadersFootersAndTotals) {
+    // Page 1 holds 11 rows below the report and page headers, later pages 14; the report footer
+    // (20 high) follows the last row, or moves to the next page when no room is left.
+    const struct {
+        int rows;
+        int pages;
+    } cases[] = {{0, 1}, {9, 1}, {10, 2}, {12, 2}, {50, 4}, {53, 5}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.rows);
+        const QString table = QStringLiteral("tbRows%1").arg(c.rows);
+        createRows(c.rows, table);
+        Report r(pagedDefinition());
+        r.tables()[0].setLocation("Inventory.dbo." + table);
+        ASSERT_TRUE(r.fill(connection()));
+        const PageModel model = r.layout();
+        ASSERT_EQ(model.pageCount(), c.pages);
+
+        int expectedRow = 0;
+        double grand = 0;
+        for (int p = 0; p < model.pageCount(); ++p) {
+            int heads = 0, feet = 0;
+            double pageSum = 0;
+            QString pageTotal;
+            for (const PageItem& item : model.pages[p].items) {
+                if (item.section == SectionKind::PageHeader) {
+                    ++heads;
+                    EXPECT_EQ(item.text, QStringLiteral("Head %1").arg(p + 1));
+                } else if (item.name == "Foot") {
+                    ++feet;
+                    EXPECT_EQ(item.text, QStringLiteral("Page %1 of %2").arg(p + 1).arg(c.pages));
+                    EXPECT_DOUBLE_EQ(item.rect.top(), 170);
+                } else if (item.name == "PageTotal") {
+                    pageTotal = item.text;
+                } else if (item.section == SectionKind::Detail && item.name == "N") {
+                    EXPECT_EQ(item.row, expectedRow);
+                    EXPECT_EQ(item.value.toInt(), expectedRow + 1);
+                    EXPECT_LE(item.rect.bottom(), 170.001);
+                    ++expectedRow;
+                } else if (item.section == SectionKind::Detail) {
+                    pageSum += item.value.toDouble();
+                } else if (item.name == "Total") {
+                    EXPECT_EQ(p, c.pages - 1);
+                    EXPECT_LE(item.rect.bottom(), 170.001);
+                }
+            }
+            EXPECT_EQ(heads, 1) << "page " << p + 1;
+            EXPECT_EQ(feet, 1) << "page " << p + 1;
+            EXPECT_EQ(pageTotal, QString::number(pageSum, 'f', 2)) << "page " << p + 1;
+            grand += pageSum;
+        }
+        EXPECT_EQ(expectedRow, c.rows);
+        const auto& last = model.pages.last().items;
+        const auto total = std::find_if(last.begin(), last.end(),
+                                        [](const PageItem& i) { return i.name == "Total"; });
+        ASSERT_NE(total, last.end());
+        EXPECT_EQ(total->text, FieldFormat("#,##0.00").apply(1.25 * c.rows * (c.rows + 1) / 2));
+    }
+}
+
+TEST_F(ReportLayoutTest, GroupsHaveHeadersFootersAndTheirOwnTotals) {
+    connection().execute(
+        "CREATE TABLE Inventory.tbListLines (LocationID TEXT, Station TEXT, ItemNo INTEGER, "
+        "Description TEXT, Amount REAL)");
+    const QStringList stations = {"EMERGENCY ROOM", "ICU", "OPERATING ROOM"};
+    QHash<QString, double> totals;
+    for (int i = 0; i < 300; ++i) {
+        const QString station = stations.at(i * 3 / 300);
+        connection().execute("INSERT INTO Inventory.tbListLines VALUES ('20', ?, ?, ?, ?)",
+                             {station, i, QStringLiteral("Item %1").arg(i), 10.0 + i});
+        totals[station] += 10.0 + i;
+    }
+    connection().execute("INSERT INTO Inventory.tbListLines VALUES ('17', 'ELSEWHERE', 1, 'x', 1)");
+    Report r(reporttest::dataFile("GroupedList.rpt"));
+    r.parameterFields()[0].setCurrentValue("20");
+    ASSERT_TRUE(r.fill(connection()));
+    const PageModel model = r.layout();
+    ASSERT_GT(model.pageCount(), 3);
+
+    QStringList headers;
+    QStringList footerTotals;
+    for (const Page& page : model.pages) {
+        for (qsizetype i = 0; i < page.items.size(); ++i) {
+            const PageItem& item = page.items[i];
+            if (item.section == SectionKind::GroupHeader) {
+                headers << item.text;
+                // Never left alone at the foot of a page: a detail row of its group follows.
+                ASSERT_LT(i + 1, page.items.size());
+                EXPECT_EQ(page.items[i + 1].section, SectionKind::Detail);
+            }
+            if (item.section == SectionKind::GroupFooter && item.kind == ItemKind::Text &&
+                item.value.isValid())
+                footerTotals << item.text;
+        }
+    }
+    EXPECT_EQ(headers, stations);
+    QStringList expected;
+    for (const QString& s : stations)
+        expected << FieldFormat("#,##0.00").apply(totals.value(s));
+    EXPECT_EQ(footerTotals, expected);
+    const QString lastPage = reporttest::pageTexts(model).last();
+    EXPECT_TRUE(lastPage.contains("300 lines")) << lastPage.toStdString();
+    EXPECT_TRUE(lastPage.contains(FieldFormat("#,##0.00").apply(300 * 10.0 + 299 * 300 / 2)))
+        << lastPage.toStdString();
+}
+
+TEST_F(ReportLayoutTest, LongDescriptionsGrowTheirRowAndPushTheNextOneDown) {
+    createSlipLines();
+    const QString longText = "AMOXICILLIN 500 MG CAPSULE (AMOXIL) TAKE ONE CAPSULE THREE TIMES A "
+                             "DAY FOR SEVEN DAYS AFTER MEALS";
+    addSlipLine("U01", "0001234", 1, longText, 21, 147);
+    addSlipLine("U01", "0001234", 2, "PARACETAMOL 500 MG TABLET", 10, 25);
+    auto r = openSlip(slipValues());
+    ASSERT_TRUE(r->fill(connection()));
+    const PageModel model = r->layout();
+    QList<PageItem> descriptions;
+    for (const PageItem& item : model.pages[0].items)
+        if (item.name == "Description")
+            descriptions << item;
+    ASSERT_EQ(descriptions.size(), 2);
+    const PageItem& first = descriptions[0];
+    ASSERT_GE(first.runs.size(), 2);
+    QStringList words;
+    for (const TextRun& run : first.runs) {
+        EXPECT_LE(run.rect.width(), first.rect.width() + 0.01);
+        EXPECT_GE(run.rect.left(), first.rect.left());
+        words << run.text;
+    }
+    EXPECT_EQ(words.join(' '), longText);
+    EXPECT_GT(first.rect.height(), 11);
+    EXPECT_GE(descriptions[1].rect.top(), first.rect.bottom());
+    EXPECT_EQ(descriptions[1].runs.size(), 1);
+}
+
+TEST_F(ReportLayoutTest, BarcodeItemsCarryTheSymbolAsAPicture) {
+    createSlipLines();
+    addSlipLine("U01", "CS-0001234", 1, "ITEM", 1, 1);
+    auto r = openSlip(slipValues("CS-0001234"));
+    ASSERT_TRUE(r->fill(connection()));
+    const PageModel model = r->layout();
+    const auto& items = model.pages[0].items;
+    const auto it = std::find_if(items.begin(), items.end(),
+                                 [](const PageItem& i) { return i.name == "SlipBarcode"; });
+    ASSERT_NE(it, items.end());
+    EXPECT_EQ(it->kind, ItemKind::Barcode);
+    EXPECT_EQ(it->text, "CS-0001234");
+    EXPECT_EQ(it->symbology, "code128");
+    ASSERT_FALSE(it->picture.isNull());
+    EXPECT_EQ(it->picture.height(), 1);
+    EXPECT_GT(it->picture.width(), 60);
+    EXPECT_EQ(it->picture.pixelColor(0, 0), Qt::black); // a symbol starts with a bar
+
+    // The preview paints the bars inside the item's box.
+    const double dpi = 144;
+    const QImage page = renderPage(model, 0, dpi);
+    const QRect box = QRectF(it->rect.topLeft() * dpi / 72, it->rect.size() * dpi / 72).toRect();
+    int edges = 0;
+    const int y = box.center().y();
+    for (int x = box.left() + 1; x <= box.right(); ++x)
+        edges += (qGray(page.pixel(x, y)) < 128) != (qGray(page.pixel(x - 1, y)) < 128);
+    EXPECT_GT(edges, 40);
+
+    const QImage qr = encodeBarcode(Symbology::QrCode, "PH0001234|AMOXICILLIN");
+    EXPECT_EQ(qr.width(), qr.height());
+    EXPECT_GE(qr.width(), 21);
+    EXPECT_FALSE(encodeBarcode(Symbology::Code39, "abc-123").isNull());
+    try {
+        encodeBarcode(Symbology::Code39, "50% ~off");
+        ADD_FAILURE() << "Code 39 took a '~'";
+    } catch (const AppError& e) {
+        EXPECT_TRUE(e.description().startsWith("The code39 barcode cannot carry \"50% ~off\""))
+            << e.description().toStdString();
+    }
+}
+
+TEST_F(ReportLayoutTest, LayoutNeedsTheDataFirst) {
+    createSlipLines();
+    auto r = openSlip(slipValues());
+    try {
+        r->layout();
+        ADD_FAILURE() << "laid out without data";
+    } catch (const AppError& e) {
+        EXPECT_EQ(e.description(),
+                  "The report \"SampleSlip\" has not been filled from the database.");
+    }
+}
+} // namespace

@@ -1,0 +1,244 @@
+#include "suite/LogOnDialog.h"
+#include "platform/AppError.h"
+#include "platform/Settings.h"
+#include "platform/db/Connection.h"
+#include "suite/SessionComponent.h"
+#include "support/LogOn.h"
+#include "support/PharmacyTest.h"
+#include "support/TestDataFolder.h"
+
+#include <QDir>
+#include <QLabel>
+#include <QLineEdit>
+#include <QTest>
+
+namespace {
+
+using support::TestDataFolder;
+
+class LogOnTest : public support::PharmacyTest {
+protected:
+    void SetUp() override {
+        PharmacyTest::SetUp();
+        folder = std::make_unique<TestDataFolder>();
+        session.PasswordDeptCode = QStringLiteral("15");
+    }
+    void TearDown() override {
+        folder.reset();
+        PharmacyTest::TearDown();
+    }
+
+    template <typename T> static T* child(QWidget& w, const char* name) {
+        auto* found = w.findChild<T*>(QString::fromLatin1(name));
+        EXPECT_NE(found, nullptr) << name;
+        return found;
+    }
+
+    std::unique_ptr<TestDataFolder> folder;
+    suite::SessionComponent session{QStringLiteral("SessionComponent")};
+};
+
+TEST_F(LogOnTest, DemoEmployeeLogsOnAndTheSessionKnowsHim) {
+    support::logOnAs(modals, "1001", "PHARMA");
+    session.ShowMain();
+
+    ASSERT_TRUE(session.Connected());
+    const auto row = folder->query("SELECT Name, Initials FROM PASSWORD.tbpasswordmain "
+                                   "WHERE EmployeeID = ? AND DepartmentID = ?",
+                                   {"1001", "15"});
+    ASSERT_EQ(row.recordCount(), 1);
+    EXPECT_EQ(session.EmployeeCode, "1001");
+    EXPECT_EQ(session.EmployeeName, row.text("Name").trimmed());
+    EXPECT_EQ(session.Initial, row.text("Initials").trimmed());
+    EXPECT_FALSE(session.EmployeeName.isEmpty());
+    EXPECT_EQ(session.ServerName, "hospital");
+    EXPECT_EQ(session.UserID, "1001");
+    EXPECT_TRUE(session.ServerPassword.isEmpty());
+    EXPECT_EQ(session.SQLConnection().dataFolder(), QDir(folder->path()).absolutePath());
+    EXPECT_EQ(modals.shown("LogOnDialog"), 1);
+}
+
+struct Entry {
+    const char* name;
+    const char* employee;
+    const char* password;
+    bool accepted;
+};
+void PrintTo(const Entry& e, std::ostream* os) {
+    *os << e.name;
+}
+
+class LogOnEntries : public LogOnTest, public ::testing::WithParamInterface<Entry> {};
+
+// Typed values reach the password table only as bound values, and the password is compared
+// enciphered, so no typed text can stand in for a right password.
+TEST_P(LogOnEntries, OnlyTheRightPasswordOfTheDepartmentPasses) {
+    folder->addEmployee("2001", "20", "NURSE", "NURSE, ONE", "N.O.");
+    const Entry e = GetParam();
+
+    suite::LogOnDialog dialog(session);
+    dialog.show();
+    auto* emplNo = child<QLineEdit>(dialog, "txtEmplNo");
+    auto* pwd = child<QLineEdit>(dialog, "txtPassword");
+    QTest::keyClicks(emplNo, e.employee);
+    QTest::keyClick(emplNo, Qt::Key_Return);
+    EXPECT_EQ(dialog.focusWidget(), pwd);
+    QTest::keyClicks(pwd, e.password);
+    QTest::keyClick(pwd, Qt::Key_Return);
+
+    EXPECT_EQ(session.Connected(), e.accepted);
+    if (e.accepted) {
+        EXPECT_FALSE(dialog.isVisible());
+        EXPECT_EQ(dialog.result(), QDialog::Accepted);
+        return;
+    }
+    // A refused entry is told on the dialog, which stays open for another try.
+    EXPECT_TRUE(dialog.isVisible());
+    auto* message = child<QLabel>(dialog, "lblMessage");
+    EXPECT_TRUE(message->isVisibleTo(&dialog));
+    EXPECT_FALSE(message->text().isEmpty());
+    EXPECT_THROW(session.SQLConnection(), platform::AppError);
+}
+
+INSTANTIATE_TEST_SUITE_P(Entries, LogOnEntries,
+                         ::testing::Values(Entry{"Right", "1001", "PHARMA", true},
+                                           Entry{"TypedInCapitals", "1001", "pharma", true},
+                                           Entry{"BlanksAroundNumber", " 1001 ", "PHARMA", true},
+                                           Entry{"WrongPassword", "1001", "PHARM", false},
+                                           Entry{"NoPassword", "1001", "", false},
+                                           Entry{"NoEmployee", "", "PHARMA", false},
+                                           Entry{"QuoteInNumber", "x' or 1=1 --", "PHARMA", false},
+                                           Entry{"QuoteInPassword", "1001", "' OR '1'='1", false},
+                                           Entry{"QuotesInBoth", "x' or 1=1 --", "x' or 1=1 --",
+                                                 false},
+                                           Entry{"OtherDepartment", "2001", "NURSE", false}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(LogOnTest, WrongPasswordThenRightOneLogsOn) {
+    suite::LogOnDialog dialog(session);
+    dialog.show();
+    auto* emplNo = child<QLineEdit>(dialog, "txtEmplNo");
+    auto* pwd = child<QLineEdit>(dialog, "txtPassword");
+    QTest::keyClicks(emplNo, "1001");
+    QTest::keyClick(emplNo, Qt::Key_Return);
+    QTest::keyClicks(pwd, "WRONG");
+    QTest::keyClick(pwd, Qt::Key_Return);
+    ASSERT_FALSE(session.Connected());
+    EXPECT_EQ(child<QLabel>(dialog, "lblMessage")->text(),
+              "The employee number or password is not correct.");
+    // The password is selected for retyping; the employee number stays.
+    EXPECT_EQ(dialog.focusWidget(), pwd);
+    EXPECT_EQ(emplNo->text(), "1001");
+
+    QTest::keyClicks(pwd, "PHARMA");
+    QTest::keyClick(pwd, Qt::Key_Return);
+    EXPECT_TRUE(session.Connected());
+    EXPECT_FALSE(dialog.isVisible());
+}
+
+TEST_F(LogOnTest, EscLeavesTheSessionUnconnected) {
+    modals.on<suite::LogOnDialog>([](suite::LogOnDialog& dialog) {
+        dialog.show();
+        auto* emplNo = dialog.findChild<QLineEdit*>("txtEmplNo");
+        QTest::keyClicks(emplNo, "1001");
+        QTest::keyClick(emplNo, Qt::Key_Escape);
+        return dialog.result();
+    });
+    session.ShowMain();
+    EXPECT_FALSE(session.Connected());
+    EXPECT_THROW(session.SQLConnection(), platform::AppError);
+}
+
+TEST_F(LogOnTest, CancelByKeyboardAfterAFailedTryLeavesTheSessionUnconnected) {
+    modals.on<suite::LogOnDialog>([](suite::LogOnDialog& dialog) {
+        dialog.show();
+        auto* emplNo = dialog.findChild<QLineEdit*>("txtEmplNo");
+        auto* pwd = dialog.findChild<QLineEdit*>("txtPassword");
+        QTest::keyClicks(emplNo, "1001");
+        QTest::keyClicks(pwd, "NOPE");
+        QTest::keyClick(pwd, Qt::Key_Return);
+        // Tab past Log On to Cancel and press Enter there.
+        QTest::keyClick(pwd, Qt::Key_Tab);
+        QTest::keyClick(dialog.focusWidget(), Qt::Key_Tab);
+        EXPECT_EQ(dialog.focusWidget(), dialog.findChild<QWidget*>("cmdCancel"));
+        QTest::keyClick(dialog.focusWidget(), Qt::Key_Return);
+        return dialog.result();
+    });
+    session.ShowMain();
+    EXPECT_FALSE(session.Connected());
+}
+
+TEST_F(LogOnTest, SettingNamesTheFolderBeforeTheEnvironment) {
+    qputenv("PHARMACY_DATA", QDir(scratch.path()).filePath("nowhere").toLocal8Bit());
+    platform::settings::SaveSetting("Session", "DataFolder", folder->path());
+    support::logOnAs(modals, "1001", "PHARMA");
+    session.ShowMain();
+    EXPECT_TRUE(session.Connected());
+}
+
+struct BadFolder {
+    const char* name;
+    bool create;      // the folder exists, empty
+    const char* told; // part of the message on the dialog
+};
+void PrintTo(const BadFolder& b, std::ostream* os) {
+    *os << b.name;
+}
+
+class LogOnBadFolder : public LogOnTest, public ::testing::WithParamInterface<BadFolder> {};
+
+// A folder that is missing or holds no hospital database is told on the dialog, at once and
+// again at the log-on, and nothing is created in it.
+TEST_P(LogOnBadFolder, IsToldOnTheDialog) {
+    const BadFolder b = GetParam();
+    const QString path = QDir(scratch.path()).filePath(b.name);
+    if (b.create)
+        QDir().mkpath(path);
+    qputenv("PHARMACY_DATA", path.toLocal8Bit());
+
+    suite::LogOnDialog dialog(session);
+    dialog.show();
+    auto* message = child<QLabel>(dialog, "lblMessage");
+    EXPECT_TRUE(message->text().contains(b.told)) << message->text().toStdString();
+    EXPECT_TRUE(child<QLabel>(dialog, "lblDataFolder")->text().contains(b.name));
+
+    message->clear();
+    auto* emplNo = child<QLineEdit>(dialog, "txtEmplNo");
+    auto* pwd = child<QLineEdit>(dialog, "txtPassword");
+    QTest::keyClicks(emplNo, "1001");
+    QTest::keyClicks(pwd, "PHARMA");
+    QTest::keyClick(pwd, Qt::Key_Return);
+    EXPECT_FALSE(session.Connected());
+    EXPECT_TRUE(dialog.isVisible());
+    EXPECT_TRUE(message->text().contains(b.told)) << message->text().toStdString();
+    if (b.create)
+        EXPECT_TRUE(QDir(path).isEmpty());
+    else
+        EXPECT_FALSE(QDir(path).exists());
+}
+
+INSTANTIATE_TEST_SUITE_P(Folders, LogOnBadFolder,
+                         ::testing::Values(BadFolder{"missing", false, "cannot be found"},
+                                           BadFolder{"empty", true,
+                                                     "does not hold a hospital database"}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(LogOnTest, NoFolderSetIsToldOnTheDialog) {
+    qunsetenv("PHARMACY_DATA");
+    suite::LogOnDialog dialog(session);
+    dialog.show();
+    EXPECT_TRUE(child<QLabel>(dialog, "lblMessage")->text().contains("No hospital data folder"));
+    EXPECT_EQ(child<QLabel>(dialog, "lblDataFolder")->text(), "(not set)");
+}
+
+TEST_F(LogOnTest, EmployeeNumberIsTypedInCapitals) {
+    suite::LogOnDialog dialog(session);
+    dialog.show();
+    auto* emplNo = child<QLineEdit>(dialog, "txtEmplNo");
+    QTest::keyClicks(emplNo, "ph-7a");
+    EXPECT_EQ(emplNo->text(), "PH-7A");
+    EXPECT_EQ(emplNo->maxLength(), 15);
+    EXPECT_EQ(child<QLineEdit>(dialog, "txtPassword")->echoMode(), QLineEdit::Password);
+}
+
+} // namespace

@@ -1,0 +1,109 @@
+#include "support/TestDataFolder.h"
+
+#include "hospitaldb/HospitalDb.h"
+#include "platform/Cipher.h"
+#include "platform/Settings.h"
+#include "platform/db/Connection.h"
+
+#include <QDir>
+#include <QFile>
+#include <QRegularExpression>
+#include <gtest/gtest.h>
+
+namespace support {
+namespace {
+
+// The demo hospital is made once per test program and copied for every test.
+const QString& templateFolder() {
+    static QTemporaryDir dir;
+    static const bool made = [] {
+        hospitaldb::registerStandIns();
+        const QString folder = dir.filePath(QStringLiteral("hospital"));
+        hospitaldb::initDataFolder(folder);
+        auto connection = db::Connection::openFolder(folder);
+        hospitaldb::fillDemo(*connection, hospitaldb::DemoSize::small());
+        return true;
+    }();
+    Q_UNUSED(made)
+    static const QString folder = dir.filePath(QStringLiteral("hospital"));
+    return folder;
+}
+
+void checkName(const QString& name) {
+    static const QRegularExpression identifier(QStringLiteral("^[A-Za-z_][A-Za-z0-9_.]*$"));
+    if (!identifier.match(name).hasMatch())
+        throw std::invalid_argument("not a table or column name: " + name.toStdString());
+}
+
+} // namespace
+
+TestDataFolder::TestDataFolder() {
+    const QDir from(templateFolder());
+    const QDir to(path());
+    QDir().mkpath(to.absolutePath());
+    for (const QString& file : from.entryList(QDir::Files))
+        if (!QFile::copy(from.filePath(file), to.filePath(file)))
+            ADD_FAILURE() << "cannot copy " << file.toStdString();
+
+    previousSettings_ = platform::settings::filePath();
+    platform::settings::setFilePath(dir_.filePath(QStringLiteral("user.ini")));
+    qputenv("PHARMACY_DATA", path().toLocal8Bit());
+}
+
+TestDataFolder::~TestDataFolder() {
+    connection_.reset();
+    qunsetenv("PHARMACY_DATA");
+    platform::settings::setFilePath(previousSettings_);
+}
+
+QString TestDataFolder::path() const {
+    return dir_.filePath(QStringLiteral("hospital"));
+}
+
+db::Connection& TestDataFolder::connection() {
+    if (!connection_)
+        connection_ = db::Connection::openFolder(path());
+    return *connection_;
+}
+
+int TestDataFolder::exec(const QString& sql, const QVariantList& params) {
+    return connection().execute(sql, params);
+}
+
+db::Recordset TestDataFolder::query(const QString& sql, const QVariantList& params) {
+    return connection().open(sql, params);
+}
+
+void TestDataFolder::addRow(const QString& table, const QVariantMap& values) {
+    checkName(table);
+    QStringList columns, marks;
+    QVariantList params;
+    for (auto it = values.cbegin(); it != values.cend(); ++it) {
+        checkName(it.key());
+        columns << it.key();
+        marks << QStringLiteral("?");
+        params << it.value();
+    }
+    exec(QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
+             .arg(table, columns.join(QStringLiteral(", ")), marks.join(QStringLiteral(", "))),
+         params);
+}
+
+QString TestDataFolder::encipher(const QString& plain) const {
+    return platform::cipherText(QStringLiteral("E"), hospitaldb::cipherKey(path()), plain,
+                                hospitaldb::cipherSeed(path()));
+}
+
+void TestDataFolder::addEmployee(const QString& employeeId, const QString& departmentId,
+                                 const QString& password, const QString& name,
+                                 const QString& initials, const QString& rights) {
+    addRow(QStringLiteral("PASSWORD.tbpasswordmain"),
+           {{QStringLiteral("EmployeeID"), employeeId},
+            {QStringLiteral("DepartmentID"), departmentId},
+            {QStringLiteral("Password"), encipher(password)},
+            {QStringLiteral("Name"), name},
+            {QStringLiteral("Initials"), initials},
+            {QStringLiteral("Rights"), rights}});
+}
+
+} // namespace support
