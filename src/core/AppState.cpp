@@ -1,5 +1,5 @@
 #include "core/AppState.h"
-#include "core/frmPharma.h"
+#include "board/frmPharma.h"
 #include "core/frmSplash.h"
 #include "core/mdlMain.h"
 

@@ -1,7 +1,7 @@
 #include "core/mdlMain.h"
 
 #include "core/AppState.h"
-#include "core/frmPharma.h"
+#include "board/frmPharma.h"
 #include "core/frmSplash.h"
 
 #include "platform/AppError.h"

@@ -43,15 +43,15 @@ struct Admission {
 
 struct World {
     QString hospitalName;
-    std::vector<Ward> wards;         // stations where patients stay
-    QStringList requestingStations;  // stations that send requests without keeping patients
-    QStringList doctors;             // attending doctors (not the outside doctor)
-    QStringList nurses;              // employee numbers of nurses
-    QStringList nurseNames;          // their names, in the same order
-    QStringList pharmacists;         // employee numbers of the pharmacy
+    std::vector<Ward> wards;        // stations where patients stay
+    QStringList requestingStations; // stations that send requests without keeping patients
+    QStringList doctors;            // attending doctors (not the outside doctor)
+    QStringList nurses;             // employee numbers of nurses
+    QStringList nurseNames;         // their names, in the same order
+    QStringList pharmacists;        // employee numbers of the pharmacy
     QStringList dosages;
     std::vector<Item> items;
-    QList<int> genericIds;           // generics that products exist for
+    QList<int> genericIds; // generics that products exist for
     std::vector<Admission> admitted;
     std::vector<Admission> discharged;
     std::vector<Admission> outPatients;

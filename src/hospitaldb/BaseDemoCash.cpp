@@ -50,32 +50,30 @@ void makeCashSide(db::Connection& c, DemoContext& demo, World& world) {
         {nullptr, "VALDEZ, GABRIEL C.", 2, Stage::Revoked},
     };
 
-    BulkInsert lines(c, QStringLiteral("Billing.tbCashCommunication"),
-                     {QStringLiteral("Refnum"), QStringLiteral("IdNum"), QStringLiteral("HospNum"),
-                      QStringLiteral("PatientName"), QStringLiteral("RoomID"),
-                      QStringLiteral("StationID"), QStringLiteral("ItemID"),
-                      QStringLiteral("Description"), QStringLiteral("Quantity"),
-                      QStringLiteral("UnitPrice"), QStringLiteral("Discount"),
-                      QStringLiteral("Amount"), QStringLiteral("DosageID"),
-                      QStringLiteral("DoctorID"), QStringLiteral("UserID"),
-                      QStringLiteral("TransDate"), QStringLiteral("ORNumber"),
-                      QStringLiteral("PaidDate"), QStringLiteral("RecordStatus")});
+    BulkInsert lines(
+        c, QStringLiteral("Billing.tbCashCommunication"),
+        {QStringLiteral("Refnum"), QStringLiteral("IdNum"), QStringLiteral("HospNum"),
+         QStringLiteral("PatientName"), QStringLiteral("RoomID"), QStringLiteral("StationID"),
+         QStringLiteral("ItemID"), QStringLiteral("Description"), QStringLiteral("Quantity"),
+         QStringLiteral("UnitPrice"), QStringLiteral("Discount"), QStringLiteral("Amount"),
+         QStringLiteral("DosageID"), QStringLiteral("DoctorID"), QStringLiteral("UserID"),
+         QStringLiteral("TransDate"), QStringLiteral("ORNumber"), QStringLiteral("PaidDate"),
+         QStringLiteral("RecordStatus")});
     BulkInsert orders(c, QStringLiteral("Inventory.tbInvPrescription"),
                       {QStringLiteral("IdNum"), QStringLiteral("HospNum"), QStringLiteral("ItemID"),
                        QStringLiteral("Quantity"), QStringLiteral("DosageID"),
                        QStringLiteral("DoctorID"), QStringLiteral("StationID"),
                        QStringLiteral("RoomID"), QStringLiteral("TransDate"),
                        QStringLiteral("UserID"), QStringLiteral("isAssessed")});
-    BulkInsert sales(c, QStringLiteral("Inventory.tbPharmaCashStockCard"),
-                     {QStringLiteral("CISlip"), QStringLiteral("ORNumber"),
-                      QStringLiteral("AssessRefNum"), QStringLiteral("HospNum"),
-                      QStringLiteral("IdNum"), QStringLiteral("CashIDnum"), QStringLiteral("ItemID"),
-                      QStringLiteral("TransDate"), QStringLiteral("Quantity"),
-                      QStringLiteral("UnitPrice"), QStringLiteral("Discount"),
-                      QStringLiteral("Amount"), QStringLiteral("UserID"),
-                      QStringLiteral("LocationID"), QStringLiteral("Shift"),
-                      QStringLiteral("LineCode"), QStringLiteral("PatientType"),
-                      QStringLiteral("ReportDate"), QStringLiteral("HostID")});
+    BulkInsert sales(
+        c, QStringLiteral("Inventory.tbPharmaCashStockCard"),
+        {QStringLiteral("CISlip"), QStringLiteral("ORNumber"), QStringLiteral("AssessRefNum"),
+         QStringLiteral("HospNum"), QStringLiteral("IdNum"), QStringLiteral("CashIDnum"),
+         QStringLiteral("ItemID"), QStringLiteral("TransDate"), QStringLiteral("Quantity"),
+         QStringLiteral("UnitPrice"), QStringLiteral("Discount"), QStringLiteral("Amount"),
+         QStringLiteral("UserID"), QStringLiteral("LocationID"), QStringLiteral("Shift"),
+         QStringLiteral("LineCode"), QStringLiteral("PatientType"), QStringLiteral("ReportDate"),
+         QStringLiteral("HostID")});
 
     int assessmentNum = 15230;
     int receipt = 482110;
@@ -90,9 +88,11 @@ void makeCashSide(db::Connection& c, DemoContext& demo, World& world) {
         const QString name = a.patient ? a.patient->name : QString::fromLatin1(a.walkIn);
         const QString room = a.patient ? a.patient->roomId : QString();
         const int count = demo.between(1, 3);
-        const QString slip = a.stage == Stage::Dispensed
-                                 ? QStringLiteral("CI") + QString::number(++cashInvoice).rightJustified(6, QLatin1Char('0'))
-                                 : QString();
+        const QString slip =
+            a.stage == Stage::Dispensed
+                ? QStringLiteral("CI") +
+                      QString::number(++cashInvoice).rightJustified(6, QLatin1Char('0'))
+                : QString();
         for (int k = 0; k < count; ++k) {
             const Item& item = *sellable[size_t(demo.between(0, int(sellable.size()) - 1))];
             const double quantity = item.injectable ? 1 : demo.between(2, 20);

@@ -16,7 +16,8 @@ double money(double value) {
 
 // An EAN-13 with the Philippine prefix 480 and a valid check digit.
 QString ean13(int serial) {
-    QString digits = QStringLiteral("480") + QString::number(5100000 + serial).rightJustified(9, QLatin1Char('0'));
+    QString digits = QStringLiteral("480") +
+                     QString::number(5100000 + serial).rightJustified(9, QLatin1Char('0'));
     int sum = 0;
     for (int i = 0; i < 12; ++i)
         sum += digits.at(i).digitValue() * (i % 2 ? 3 : 1);
@@ -68,20 +69,20 @@ void makeDrugs(db::Connection& c, DemoContext& demo, World& world) {
         c.execute(QStringLiteral("INSERT INTO Inventory.tbinvclassification (ItemClassificationID, "
                                  "ItemClassificationName) VALUES (?, ?)"),
                   {QString::fromLatin1(cls.id), QString::fromLatin1(cls.name)});
-    BulkInsert genericRows(c, QStringLiteral("Inventory.tbForGeneric"),
-                           {QStringLiteral("GenericID"), QStringLiteral("GenericName"),
-                            QStringLiteral("Status")});
+    BulkInsert genericRows(
+        c, QStringLiteral("Inventory.tbForGeneric"),
+        {QStringLiteral("GenericID"), QStringLiteral("GenericName"), QStringLiteral("Status")});
     for (size_t g = 0; g < generics.size(); ++g)
         genericRows.add({int(g) + 1, generics[g].name, QStringLiteral("0")});
     genericRows.flush();
 
-    BulkInsert master(c, QStringLiteral("Inventory.tbInvMaster"),
-                      {QStringLiteral("ItemID"), QStringLiteral("ItemName"), QStringLiteral("ItemDesc"),
-                       QStringLiteral("GenericID"), QStringLiteral("ItemClassificationID"),
-                       QStringLiteral("UnitOfMeasure"), QStringLiteral("Barcode"),
-                       QStringLiteral("ItemStatus"), QStringLiteral("IsSeniorDiscounted"),
-                       QStringLiteral("Discounted"), QStringLiteral("PDEA"),
-                       QStringLiteral("LabelPerUnit"), QStringLiteral("ItemType")});
+    BulkInsert master(
+        c, QStringLiteral("Inventory.tbInvMaster"),
+        {QStringLiteral("ItemID"), QStringLiteral("ItemName"), QStringLiteral("ItemDesc"),
+         QStringLiteral("GenericID"), QStringLiteral("ItemClassificationID"),
+         QStringLiteral("UnitOfMeasure"), QStringLiteral("Barcode"), QStringLiteral("ItemStatus"),
+         QStringLiteral("IsSeniorDiscounted"), QStringLiteral("Discounted"), QStringLiteral("PDEA"),
+         QStringLiteral("LabelPerUnit"), QStringLiteral("ItemType")});
     BulkInsert stock(c, QStringLiteral("Inventory.tbinvent"),
                      {QStringLiteral("ItemID"), QStringLiteral("LocationID"),
                       QStringLiteral("StockOnHand"), QStringLiteral("CriticalLevel"),
@@ -112,10 +113,11 @@ void makeDrugs(db::Connection& c, DemoContext& demo, World& world) {
         item.active = n % 40 != 17;
         const bool noBarcode = outsideMeds || n % 15 == 4;
         const QString unit = f.description.contains(QLatin1String("tablet")) ? QStringLiteral("TAB")
-                             : f.description.contains(QLatin1String("capsule")) ? QStringLiteral("CAP")
+                             : f.description.contains(QLatin1String("capsule"))
+                                 ? QStringLiteral("CAP")
                              : item.injectable ? QStringLiteral("AMP/VIAL")
-                             : g.supply ? QStringLiteral("PC")
-                                        : QStringLiteral("BOT");
+                             : g.supply        ? QStringLiteral("PC")
+                                               : QStringLiteral("BOT");
         master.add({item.id, item.name, item.description, item.genericId, item.classification, unit,
                     noBarcode ? (n % 2 ? QVariant() : QVariant(QString())) : QVariant(ean13(n)),
                     item.active ? QStringLiteral("0") : QStringLiteral("1"),
@@ -123,15 +125,16 @@ void makeDrugs(db::Connection& c, DemoContext& demo, World& world) {
                     g.labelPerUnit ? 1 : 0, g.supply ? QStringLiteral("S") : QStringLiteral("D")});
 
         // Stock at the pharmacy; a few items stand at or below their critical level.
-        const double critical = outsideMeds                       ? 0
-                                : item.injectable                 ? 20
-                                : g.supply                        ? 50
-                                : unit == QLatin1String("BOT")    ? 15
-                                                                  : 100;
+        const double critical = outsideMeds                    ? 0
+                                : item.injectable              ? 20
+                                : g.supply                     ? 50
+                                : unit == QLatin1String("BOT") ? 15
+                                                               : 100;
         const bool criticalStock = n % 25 == 9;
-        const double onHand = outsideMeds     ? 0
-                              : criticalStock ? demo.between(0, int(critical))
-                                            : demo.between(int(critical) + 30, int(critical) * 12);
+        const double onHand = outsideMeds ? 0
+                              : criticalStock
+                                  ? demo.between(0, int(critical))
+                                  : demo.between(int(critical) + 30, int(critical) * 12);
         const double priceOut = money(item.priceIn * 0.92);
         stock.add({item.id, QStringLiteral("20"), onHand, critical, critical * 5, item.priceIn,
                    priceOut, item.unitCost, QStringLiteral("0")});

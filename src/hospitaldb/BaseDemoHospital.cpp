@@ -74,9 +74,10 @@ const Employee kEmployees[] = {
 };
 
 const char* const kSpecialties[] = {
-    "Internal Medicine", "Pediatrics",   "Obstetrics and Gynecology", "General Surgery",
-    "Anesthesiology",    "Family Medicine", "Cardiology",             "Pulmonology",
-    "Orthopedics",       "Neurology",    "Nephrology",                "Gastroenterology",
+    "Internal Medicine", "Pediatrics",     "Obstetrics and Gynecology",
+    "General Surgery",   "Anesthesiology", "Family Medicine",
+    "Cardiology",        "Pulmonology",    "Orthopedics",
+    "Neurology",         "Nephrology",     "Gastroenterology",
 };
 
 QString initialOf(const QString& name) {
@@ -87,20 +88,24 @@ QString initialOf(const QString& name) {
 
 void makeHospital(db::Connection& c, DemoContext& demo, World& world) {
     world.hospitalName = QStringLiteral("SAN LORENZO GENERAL HOSPITAL");
-    c.execute(QStringLiteral("INSERT INTO Patient_Data.tbHospitalInfo (Company, Address1, Address2, "
-                             "TelNo, SeniorDiscount, CashEmployeeDiscount, CashEmployeeDiscount2) "
-                             "VALUES (?, ?, ?, ?, ?, ?, ?)"),
-              {world.hospitalName, QStringLiteral("McArthur Highway, Brgy. San Isidro, Tarlac City"),
-               QStringLiteral("Tarlac 2300, Philippines"), QStringLiteral("(045) 982-4410"), 20.0,
-               10.0, 5.0});
+    c.execute(
+        QStringLiteral("INSERT INTO Patient_Data.tbHospitalInfo (Company, Address1, Address2, "
+                       "TelNo, SeniorDiscount, CashEmployeeDiscount, CashEmployeeDiscount2) "
+                       "VALUES (?, ?, ?, ?, ?, ?, ?)"),
+        {world.hospitalName, QStringLiteral("McArthur Highway, Brgy. San Isidro, Tarlac City"),
+         QStringLiteral("Tarlac 2300, Philippines"), QStringLiteral("(045) 982-4410"), 20.0, 10.0,
+         5.0});
 
     c.execute(QStringLiteral("INSERT INTO Inventory.tbPharmaOptions (CommunicationTimer, "
                              "SeniorCitizenDiscount) VALUES (?, ?)"),
               {1, 20});
     const QList<QVariantList> switches = {
-        {QStringLiteral("14"), QStringLiteral("1"), QStringLiteral("Posted quantities are whole numbers")},
-        {QStringLiteral("15"), QStringLiteral("1"), QStringLiteral("Confirm quantities above 50 or amounts above 5000")},
-        {QStringLiteral("80"), QStringLiteral("1"), QStringLiteral("Suppliers carry a PDEA number")},
+        {QStringLiteral("14"), QStringLiteral("1"),
+         QStringLiteral("Posted quantities are whole numbers")},
+        {QStringLiteral("15"), QStringLiteral("1"),
+         QStringLiteral("Confirm quantities above 50 or amounts above 5000")},
+        {QStringLiteral("80"), QStringLiteral("1"),
+         QStringLiteral("Suppliers carry a PDEA number")},
     };
     for (const QVariantList& row : switches)
         c.execute(QStringLiteral("INSERT INTO Inventory.tbPharmaSwitch (IDKey, KeyValue, "
@@ -110,9 +115,12 @@ void makeHospital(db::Connection& c, DemoContext& demo, World& world) {
                              "SecondMin, ThirdHr, ThirdMin) VALUES (?, ?, ?, ?, ?, ?)"),
               {7, 0, 15, 0, 23, 0});
     const QList<QVariantList> discounts = {
-        {5.0, 1, 0, QStringLiteral("Suki card")},       {10.0, 1, 1, QStringLiteral("Employee dependent")},
-        {20.0, 1, 1, QStringLiteral("Senior citizen")}, {20.0, 0, 1, QStringLiteral("Person with disability")},
-        {15.0, 1, 0, QStringLiteral("Doctor's family")}, {50.0, 0, 1, QStringLiteral("Charity")},
+        {5.0, 1, 0, QStringLiteral("Suki card")},
+        {10.0, 1, 1, QStringLiteral("Employee dependent")},
+        {20.0, 1, 1, QStringLiteral("Senior citizen")},
+        {20.0, 0, 1, QStringLiteral("Person with disability")},
+        {15.0, 1, 0, QStringLiteral("Doctor's family")},
+        {50.0, 0, 1, QStringLiteral("Charity")},
     };
     for (const QVariantList& row : discounts)
         c.execute(QStringLiteral("INSERT INTO Inventory.tbPharmaDiscounts (Discount, TypeA, TypeB, "
@@ -120,10 +128,11 @@ void makeHospital(db::Connection& c, DemoContext& demo, World& world) {
                   row);
     c.execute(QStringLiteral("INSERT INTO Inventory.tbPharmaMaxCharges (MaxCharges) VALUES (?)"),
               {5000.0});
-    c.execute(QStringLiteral("INSERT INTO Inventory.tbInvLocation (LocationID, Location, PDEAReport) "
-                             "VALUES (?, ?, ?), (?, ?, ?)"),
-              {QStringLiteral("20"), QStringLiteral("PHARMACY"), 1, QStringLiteral("17"),
-               QStringLiteral("CENTRAL SUPPLY ROOM"), 1});
+    c.execute(
+        QStringLiteral("INSERT INTO Inventory.tbInvLocation (LocationID, Location, PDEAReport) "
+                       "VALUES (?, ?, ?), (?, ?, ?)"),
+        {QStringLiteral("20"), QStringLiteral("PHARMACY"), 1, QStringLiteral("17"),
+         QStringLiteral("CENTRAL SUPPLY ROOM"), 1});
 
     for (const StationRow& s : kStations) {
         c.execute(QStringLiteral("INSERT INTO Build_File.tbCoStation (StationID, Station, IsWard) "
@@ -146,19 +155,20 @@ void makeHospital(db::Connection& c, DemoContext& demo, World& world) {
     }
 
     const QList<QVariantList> companies = {
-        {QStringLiteral("P0001"), QStringLiteral("PERSONAL ACCOUNT"), QStringLiteral("P"), QString()},
-        {QStringLiteral("H0001"), QStringLiteral("MABUHAY HEALTHCARE HMO, INC."), QStringLiteral("H"),
-         QStringLiteral("Ortigas Center, Pasig City")},
+        {QStringLiteral("P0001"), QStringLiteral("PERSONAL ACCOUNT"), QStringLiteral("P"),
+         QString()},
+        {QStringLiteral("H0001"), QStringLiteral("MABUHAY HEALTHCARE HMO, INC."),
+         QStringLiteral("H"), QStringLiteral("Ortigas Center, Pasig City")},
         {QStringLiteral("H0002"), QStringLiteral("PACIFIC STAR MEDICAL CARD"), QStringLiteral("H"),
          QStringLiteral("Ayala Avenue, Makati City")},
         {QStringLiteral("H0003"), QStringLiteral("LUZON HEALTH PLAN, INC."), QStringLiteral("H"),
          QStringLiteral("Dau, Mabalacat, Pampanga")},
-        {QStringLiteral("C0001"), QStringLiteral("CENTRAL LUZON RICE MILLS CORP."), QStringLiteral("C"),
-         QStringLiteral("Brgy. Sto. Cristo, Tarlac City")},
-        {QStringLiteral("C0002"), QStringLiteral("TARLAC AGRI-VENTURES COOPERATIVE"), QStringLiteral("C"),
-         QStringLiteral("Brgy. San Roque, Paniqui, Tarlac")},
-        {QStringLiteral("S0001"), QStringLiteral("SAN LORENZO GENERAL HOSPITAL EMPLOYEES"), QStringLiteral("S"),
-         QStringLiteral("McArthur Highway, Tarlac City")},
+        {QStringLiteral("C0001"), QStringLiteral("CENTRAL LUZON RICE MILLS CORP."),
+         QStringLiteral("C"), QStringLiteral("Brgy. Sto. Cristo, Tarlac City")},
+        {QStringLiteral("C0002"), QStringLiteral("TARLAC AGRI-VENTURES COOPERATIVE"),
+         QStringLiteral("C"), QStringLiteral("Brgy. San Roque, Paniqui, Tarlac")},
+        {QStringLiteral("S0001"), QStringLiteral("SAN LORENZO GENERAL HOSPITAL EMPLOYEES"),
+         QStringLiteral("S"), QStringLiteral("McArthur Highway, Tarlac City")},
     };
     for (const QVariantList& row : companies)
         c.execute(QStringLiteral("INSERT INTO Build_File.tbCoCompany (AccountNum, Company, Class, "
@@ -191,8 +201,8 @@ void makeHospital(db::Connection& c, DemoContext& demo, World& world) {
     c.execute(QStringLiteral("INSERT INTO Build_File.tbCoExecutivePackage (PackageID, Package, "
                              "Amount) VALUES (?, ?, ?), (?, ?, ?)"),
               {QStringLiteral("EXE01"), QStringLiteral("EXECUTIVE CHECK-UP PACKAGE A"), 12500.0,
-               QStringLiteral("EXE02"), QStringLiteral("EXECUTIVE CHECK-UP PACKAGE B (WITH 2D ECHO)"),
-               18900.0});
+               QStringLiteral("EXE02"),
+               QStringLiteral("EXECUTIVE CHECK-UP PACKAGE B (WITH 2D ECHO)"), 18900.0});
     Q_UNUSED(demo);
 }
 
@@ -205,13 +215,14 @@ void makeStaff(db::Connection& c, DemoContext& demo, World& world) {
     const QStringList& last = hospitaldb::demo::surnames();
     for (int i = 0; i < 28; ++i) {
         const bool female = demo.chance(0.45);
-        const QString first = demo.pick(female ? hospitaldb::demo::femaleNames()
-                                               : hospitaldb::demo::maleNames());
+        const QString first =
+            demo.pick(female ? hospitaldb::demo::femaleNames() : hospitaldb::demo::maleNames());
         const QString code = QString::number(101 + i * 4 + demo.between(0, 3));
         // Most doctors hold an S2 licence for regulated drugs; some do not.
-        const QVariant s2 = (i % 3 == 2) ? QVariant(QString())
-                                         : QVariant(QStringLiteral("S2-%1").arg(
-                                               demo.between(10000, 99999), 6, 10, QLatin1Char('0')));
+        const QVariant s2 = (i % 3 == 2)
+                                ? QVariant(QString())
+                                : QVariant(QStringLiteral("S2-%1").arg(demo.between(10000, 99999),
+                                                                       6, 10, QLatin1Char('0')));
         doctors.add({code, last.at((i * 7 + 3) % last.size()), first, demo.pick(last),
                      QString::fromLatin1(kSpecialties[i % std::size(kSpecialties)]),
                      (i % 7 == 6) ? QVariant() : s2});
@@ -223,9 +234,9 @@ void makeStaff(db::Connection& c, DemoContext& demo, World& world) {
 
     BulkInsert staff(c, QStringLiteral("PASSWORD.tbpasswordmain"),
                      {QStringLiteral("EmployeeID"), QStringLiteral("DepartmentID"),
-                      QStringLiteral("Password"), QStringLiteral("Name"), QStringLiteral("Initials"),
-                      QStringLiteral("Rights"), QStringLiteral("Right_Code1"),
-                      QStringLiteral("Right_Code2")});
+                      QStringLiteral("Password"), QStringLiteral("Name"),
+                      QStringLiteral("Initials"), QStringLiteral("Rights"),
+                      QStringLiteral("Right_Code1"), QStringLiteral("Right_Code2")});
     for (const Employee& e : kEmployees) {
         const QString lastName = QString::fromLatin1(e.last);
         const QString first = QString::fromLatin1(e.first);
@@ -240,9 +251,9 @@ void makeStaff(db::Connection& c, DemoContext& demo, World& world) {
         const QString department = QString::fromLatin1(e.department);
         if (department == QLatin1String("06")) {
             world.nurses << QString::fromLatin1(e.id);
-            world.nurseNames << first + QLatin1Char(' ') + middle.left(1) + QStringLiteral(". ") + lastName;
-        }
-        else if (department == QLatin1String("15"))
+            world.nurseNames << first + QLatin1Char(' ') + middle.left(1) + QStringLiteral(". ") +
+                                    lastName;
+        } else if (department == QLatin1String("15"))
             world.pharmacists << QString::fromLatin1(e.id);
     }
     staff.flush();

@@ -8,13 +8,20 @@ namespace hospitaldb::base::demo {
 namespace {
 
 const char* const kDiagnoses[] = {
-    "COMMUNITY-ACQUIRED PNEUMONIA, MODERATE RISK", "ACUTE GASTROENTERITIS WITH MODERATE DEHYDRATION",
-    "DENGUE FEVER WITH WARNING SIGNS",             "HYPERTENSIVE URGENCY",
-    "TYPE 2 DIABETES MELLITUS, UNCONTROLLED",      "URINARY TRACT INFECTION",
-    "ACUTE APPENDICITIS",                          "CHOLELITHIASIS",
-    "BRONCHIAL ASTHMA IN ACUTE EXACERBATION",      "CEREBROVASCULAR DISEASE, INFARCT",
-    "ACUTE CORONARY SYNDROME",                     "CHRONIC KIDNEY DISEASE STAGE 4",
-    "PULMONARY TUBERCULOSIS",                      "LEPTOSPIROSIS",
+    "COMMUNITY-ACQUIRED PNEUMONIA, MODERATE RISK",
+    "ACUTE GASTROENTERITIS WITH MODERATE DEHYDRATION",
+    "DENGUE FEVER WITH WARNING SIGNS",
+    "HYPERTENSIVE URGENCY",
+    "TYPE 2 DIABETES MELLITUS, UNCONTROLLED",
+    "URINARY TRACT INFECTION",
+    "ACUTE APPENDICITIS",
+    "CHOLELITHIASIS",
+    "BRONCHIAL ASTHMA IN ACUTE EXACERBATION",
+    "CEREBROVASCULAR DISEASE, INFARCT",
+    "ACUTE CORONARY SYNDROME",
+    "CHRONIC KIDNEY DISEASE STAGE 4",
+    "PULMONARY TUBERCULOSIS",
+    "LEPTOSPIROSIS",
 };
 
 const char* const kAccounts[] = {"P0001", "P0001", "P0001", "P0001", "H0001",
@@ -66,11 +73,13 @@ public:
         const QString place = demo_.pick(places());
         const QString barangay = place.section(QStringLiteral(", "), 0, 0);
         const QString town = place.section(QStringLiteral(", "), 1);
-        const QString civil = m.age < 20 ? QStringLiteral("S")
+        const QString civil = m.age < 20   ? QStringLiteral("S")
                               : m.age > 70 ? QStringLiteral("W")
                                            : demo_.pick(QStringList{"S", "M", "M", "M"});
         rows_.add({m.hospNum, m.last, m.first, m.middle, m.sex, isoDay(m.birth), civil,
-                   QStringLiteral("%1 %2 St.").arg(demo_.between(1, 480)).arg(titleCase(demo_.pick(surnames()))),
+                   QStringLiteral("%1 %2 St.")
+                       .arg(demo_.between(1, 480))
+                       .arg(titleCase(demo_.pick(surnames()))),
                    barangay, town, QStringLiteral("2300"),
                    QStringLiteral("09%1").arg(demo_.between(100000000, 999999999)),
                    account.isEmpty() ? QVariant() : QVariant(account),
@@ -89,7 +98,8 @@ private:
 };
 
 QString displayName(const Master& m) {
-    return m.last + QStringLiteral(", ") + m.first + QLatin1Char(' ') + m.middle.left(1) + QLatin1Char('.');
+    return m.last + QStringLiteral(", ") + m.first + QLatin1Char(' ') + m.middle.left(1) +
+           QLatin1Char('.');
 }
 
 } // namespace
@@ -122,10 +132,12 @@ void makePatients(db::Connection& c, DemoContext& demo, World& world) {
     for (int i = 0; i < pastCount; ++i) {
         const Ward& ward = world.wards[size_t(i) % world.wards.size()];
         const QString account = QString::fromLatin1(demo.pick(kAccounts));
-        const Master m = people.make(ward.id == QLatin1String("NIC") ? 0
-                                     : ward.id == QLatin1String("PW") ? 1 : 18,
-                                     ward.id == QLatin1String("NIC") ? 0
-                                     : ward.id == QLatin1String("PW") ? 14 : 88,
+        const Master m = people.make(ward.id == QLatin1String("NIC")  ? 0
+                                     : ward.id == QLatin1String("PW") ? 1
+                                                                      : 18,
+                                     ward.id == QLatin1String("NIC")  ? 0
+                                     : ward.id == QLatin1String("PW") ? 14
+                                                                      : 88,
                                      account);
         admissionNumber += demo.between(1, 3);
         Admission a;
@@ -138,9 +150,8 @@ void makePatients(db::Connection& c, DemoContext& demo, World& world) {
         a.admitted = demo.now.addDays(-demo.between(12, 400)).addSecs(-demo.between(0, 86399));
         a.discharged = a.admitted.addDays(demo.between(2, 10)).addSecs(demo.between(0, 40000));
         admissions.add({a.id, a.hospNum, iso(a.admitted), a.roomId, a.stationId, a.doctorId,
-                        account, QString::number(m.age),
-                        m.age >= 60 ? 1 : 0, m.age >= 60 ? 1 : 0, iso(a.discharged.addSecs(-7200)),
-                        0, 0, QVariant(), iso(a.discharged),
+                        account, QString::number(m.age), m.age >= 60 ? 1 : 0, m.age >= 60 ? 1 : 0,
+                        iso(a.discharged.addSecs(-7200)), 0, 0, QVariant(), iso(a.discharged),
                         QString::fromLatin1(demo.pick(kDiagnoses))});
         world.discharged.push_back(a);
     }
@@ -173,21 +184,23 @@ void makePatients(db::Connection& c, DemoContext& demo, World& world) {
         const bool cleared = i % 13 == 8;      // cleared by the pharmacy for discharge
         const bool notice = cleared || i % 9 == 2;
         const bool cashBasis = i % 11 == 5;
-        const QVariant billed = (billedLate || billedClosed)
-                                    ? QVariant(iso(demo.now.addDays(billedClosed && i % 20 == 6 ? 0 : -1)
-                                                       .addSecs(-demo.between(600, 20000))))
-                                    : QVariant();
+        const QVariant billed =
+            (billedLate || billedClosed)
+                ? QVariant(iso(demo.now.addDays(billedClosed && i % 20 == 6 ? 0 : -1)
+                                   .addSecs(-demo.between(600, 20000))))
+                : QVariant();
         admissions.add({a.id, a.hospNum, iso(a.admitted), a.roomId, a.stationId, a.doctorId,
-                        account, QString::number(m.age), m.age >= 60 ? 1 : 0,
-                        m.age >= 60 ? 1 : 0, billed, billedLate ? 1 : 0, cashBasis ? 1 : 0,
+                        account, QString::number(m.age), m.age >= 60 ? 1 : 0, m.age >= 60 ? 1 : 0,
+                        billed, billedLate ? 1 : 0, cashBasis ? 1 : 0,
                         i % 19 == 7 ? QVariant(QStringLiteral("EXE01")) : QVariant(), QVariant(),
                         QString::fromLatin1(nic ? "NEONATAL SEPSIS" : demo.pick(kDiagnoses))});
         patients2.add({a.id, i % 17 == 4 ? 1 : 0});
         if (notice) {
             const QDateTime ordered = demo.now.addSecs(-demo.between(3600, 30000));
-            notices.add({a.id, iso(ordered.addSecs(1800)), iso(ordered),
-                         world.nurseNames.value(i % std::max<qsizetype>(1, world.nurseNames.size())),
-                         QStringLiteral("MAY GO HOME. FOLLOW-UP AFTER 1 WEEK.")});
+            notices.add(
+                {a.id, iso(ordered.addSecs(1800)), iso(ordered),
+                 world.nurseNames.value(i % std::max<qsizetype>(1, world.nurseNames.size())),
+                 QStringLiteral("MAY GO HOME. FOLLOW-UP AFTER 1 WEEK.")});
         }
         if (cleared)
             clearances.add({a.id, QStringLiteral("PH"), world.pharmacists.value(0),
@@ -199,15 +212,15 @@ void makePatients(db::Connection& c, DemoContext& demo, World& world) {
     // Out-patient visits: most of them today, some yesterday (late charges allowed), one of the
     // hospital's own employees.
     BulkInsert visits(c, QStringLiteral("Patient_Data.tbOutPatient"),
-                      {QStringLiteral("IDNum"), QStringLiteral("HospNum"), QStringLiteral("AdmDate"),
-                       QStringLiteral("StationID"), QStringLiteral("DoctorID"),
-                       QStringLiteral("AccountNum"), QStringLiteral("Age"),
-                       QStringLiteral("PatientType"), QStringLiteral("SeniorCitizen"),
-                       QStringLiteral("PharmaSeniorDiscounted"), QStringLiteral("LateCharges"),
-                       QStringLiteral("Complaint")});
-    static const char* const kComplaints[] = {"COUGH AND COLDS", "FEVER", "HYPERTENSION, FOR REFILL",
-                                              "ANIMAL BITE", "LACERATED WOUND", "ABDOMINAL PAIN",
-                                              "DIABETES, FOLLOW-UP", "SORE THROAT"};
+                      {QStringLiteral("IDNum"), QStringLiteral("HospNum"),
+                       QStringLiteral("AdmDate"), QStringLiteral("StationID"),
+                       QStringLiteral("DoctorID"), QStringLiteral("AccountNum"),
+                       QStringLiteral("Age"), QStringLiteral("PatientType"),
+                       QStringLiteral("SeniorCitizen"), QStringLiteral("PharmaSeniorDiscounted"),
+                       QStringLiteral("LateCharges"), QStringLiteral("Complaint")});
+    static const char* const kComplaints[] = {
+        "COUGH AND COLDS", "FEVER",          "HYPERTENSION, FOR REFILL", "ANIMAL BITE",
+        "LACERATED WOUND", "ABDOMINAL PAIN", "DIABETES, FOLLOW-UP",      "SORE THROAT"};
     int opdNumber = 61200;
     for (int i = 0; i < demo.size.outPatients; ++i) {
         const bool employee = i == 2;
@@ -230,8 +243,9 @@ void makePatients(db::Connection& c, DemoContext& demo, World& world) {
                     QString::fromLatin1(demo.pick(kComplaints))});
         world.outPatients.push_back(a);
     }
-    c.execute(QStringLiteral("INSERT INTO Patient_Data.tbOPDNumber (LastNumber, Suffix) VALUES (?, ?)"),
-              {opdNumber, QStringLiteral("B")});
+    c.execute(
+        QStringLiteral("INSERT INTO Patient_Data.tbOPDNumber (LastNumber, Suffix) VALUES (?, ?)"),
+        {opdNumber, QStringLiteral("B")});
 
     people.flush();
     admissions.flush();

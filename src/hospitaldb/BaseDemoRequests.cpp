@@ -8,8 +8,17 @@
 namespace hospitaldb::base::demo {
 namespace {
 
-const char* const kRemarks[] = {"", "", "", "", "STAT", "PLS. SEND ASAP", "FOR OR USE",
-                                "START NOW", "CONTINUE", "FOR TAKE HOME", "RESTOCK E-CART"};
+const char* const kRemarks[] = {"",
+                                "",
+                                "",
+                                "",
+                                "STAT",
+                                "PLS. SEND ASAP",
+                                "FOR OR USE",
+                                "START NOW",
+                                "CONTINUE",
+                                "FOR TAKE HOME",
+                                "RESTOCK E-CART"};
 
 double quantityFor(DemoContext& demo, const Item& item) {
     if (item.injectable)
@@ -40,16 +49,15 @@ void makeRequests(db::Connection& c, DemoContext& demo, World& world) {
         if (item.classification != QLatin1String("OUTM") && (item.active || demo.chance(0.4)))
             requestable.push_back(&item);
 
-    BulkInsert rows(c, QStringLiteral("Station.tbnursecommunicationfile"),
-                    {QStringLiteral("RequestNum"), QStringLiteral("IdNum"), QStringLiteral("HospNum"),
-                     QStringLiteral("PatientType"), QStringLiteral("ItemID"),
-                     QStringLiteral("IsGeneric"), QStringLiteral("Quantity"),
-                     QStringLiteral("DosageID"), QStringLiteral("DoctorID"),
-                     QStringLiteral("StationID"), QStringLiteral("RevenueID"),
-                     QStringLiteral("RecordStatus"), QStringLiteral("RequestDate"),
-                     QStringLiteral("UserID"), QStringLiteral("Remarks"), QStringLiteral("Amount"),
-                     QStringLiteral("ReferenceNum"), QStringLiteral("IssuedDate"),
-                     QStringLiteral("IssuedBy")});
+    BulkInsert rows(
+        c, QStringLiteral("Station.tbnursecommunicationfile"),
+        {QStringLiteral("RequestNum"), QStringLiteral("IdNum"), QStringLiteral("HospNum"),
+         QStringLiteral("PatientType"), QStringLiteral("ItemID"), QStringLiteral("IsGeneric"),
+         QStringLiteral("Quantity"), QStringLiteral("DosageID"), QStringLiteral("DoctorID"),
+         QStringLiteral("StationID"), QStringLiteral("RevenueID"), QStringLiteral("RecordStatus"),
+         QStringLiteral("RequestDate"), QStringLiteral("UserID"), QStringLiteral("Remarks"),
+         QStringLiteral("Amount"), QStringLiteral("ReferenceNum"), QStringLiteral("IssuedDate"),
+         QStringLiteral("IssuedBy")});
 
     // Requests already served or withdrawn, then the pending ones; numbers rise with time.
     const int history = std::max(10, demo.size.pendingRequests / 4);
@@ -70,16 +78,17 @@ void makeRequests(db::Connection& c, DemoContext& demo, World& world) {
             // The first pending requests come from every special station.
             station = kFirstStations.at(forced++);
             patient = &patientOfWard(demo, world,
-                                     station == QLatin1String("DR") ? QStringLiteral("OBW")
+                                     station == QLatin1String("DR")   ? QStringLiteral("OBW")
                                      : station == QLatin1String("OR") ? QStringLiteral("SW")
                                      : station == QLatin1String("ER") ? QStringLiteral("MW")
-                                                                       : station);
+                                                                      : station);
         } else {
             // Wards ask for their own patients; the OR and the ER also send requests, and the
             // delivery room for the mothers of the OB ward.
             patient = &demo.pick(world.admitted);
             station = patient->stationId;
-            const bool critical = station == QLatin1String("ICU") || station == QLatin1String("NIC");
+            const bool critical =
+                station == QLatin1String("ICU") || station == QLatin1String("NIC");
             if (!critical && demo.chance(0.3))
                 station = station == QLatin1String("OBW") && demo.chance(0.5)
                               ? QStringLiteral("DR")
@@ -89,39 +98,42 @@ void makeRequests(db::Connection& c, DemoContext& demo, World& world) {
             past ? demo.now.addDays(-demo.between(1, 6)).addSecs(-demo.between(0, 80000))
                  : demo.now.addSecs(-demo.between(120, 30 * 3600));
         const QString nurse = demo.pick(world.nurses);
-        const QString doctor = outPatient || demo.chance(0.8) ? patient->doctorId
-                                                                : demo.pick(world.doctors);
-        const QString status = past ? (demo.chance(0.85) ? QStringLiteral("I") : QStringLiteral("R"))
-                                    : QStringLiteral("P");
-        const int lines = std::min(demo.between(1, 5), total - written);
+        const QString doctor =
+            outPatient || demo.chance(0.8) ? patient->doctorId : demo.pick(world.doctors);
+        const QString status = past
+                                   ? (demo.chance(0.85) ? QStringLiteral("I") : QStringLiteral("R"))
+                                   : QStringLiteral("P");
+        const int lines = std::min(demo.between(1, 5), (past ? history : total) - written);
         for (int l = 0; l < lines; ++l) {
             const Item& item = *demo.pick(requestable);
             const bool generic = !item.supply && demo.chance(0.08);
             const double quantity = quantityFor(demo, item);
             const bool issued = status == QLatin1String("I");
-            rows.add({++requestNum, patient->id, patient->hospNum,
-                      outPatient ? QStringLiteral("O") : QStringLiteral("I"),
-                      generic ? QString::number(item.genericId) : item.id, generic ? 1 : 0,
-                      quantity, item.supply ? QString() : demo.pick(world.dosages), doctor, station,
-                      QStringLiteral("PH"), status, iso(when), nurse,
-                      QString::fromLatin1(demo.pick(kRemarks)),
-                      generic ? QVariant() : QVariant(std::round(quantity * item.priceIn * 100) / 100),
-                      issued ? QVariant(QString::number(90000 + batch).rightJustified(8, QLatin1Char('0')))
-                             : QVariant(),
-                      issued ? QVariant(iso(when.addSecs(demo.between(300, 5400)))) : QVariant(),
-                      issued ? QVariant(demo.pick(world.pharmacists)) : QVariant()});
+            rows.add(
+                {++requestNum, patient->id, patient->hospNum,
+                 outPatient ? QStringLiteral("O") : QStringLiteral("I"),
+                 generic ? QString::number(item.genericId) : item.id, generic ? 1 : 0, quantity,
+                 item.supply ? QString() : demo.pick(world.dosages), doctor, station,
+                 QStringLiteral("PH"), status, iso(when), nurse,
+                 QString::fromLatin1(demo.pick(kRemarks)),
+                 generic ? QVariant() : QVariant(std::round(quantity * item.priceIn * 100) / 100),
+                 issued
+                     ? QVariant(QString::number(90000 + batch).rightJustified(8, QLatin1Char('0')))
+                     : QVariant(),
+                 issued ? QVariant(iso(when.addSecs(demo.between(300, 5400)))) : QVariant(),
+                 issued ? QVariant(demo.pick(world.pharmacists)) : QVariant()});
             ++written;
         }
     }
     rows.flush();
 
     // Unit-dose orders of a third of the patients; some were already issued today.
-    BulkInsert doses(c, QStringLiteral("Station.tbNurseUnitDose"),
-                     {QStringLiteral("IdNum"), QStringLiteral("ItemID"), QStringLiteral("DosageID"),
-                      QStringLiteral("Quantity"), QStringLiteral("Amount"), QStringLiteral("Remark"),
-                      QStringLiteral("DoctorID"), QStringLiteral("StationID"),
-                      QStringLiteral("StartDate"), QStringLiteral("RecordStatus"),
-                      QStringLiteral("DateIssued"), QStringLiteral("IssuedBy")});
+    BulkInsert doses(
+        c, QStringLiteral("Station.tbNurseUnitDose"),
+        {QStringLiteral("IdNum"), QStringLiteral("ItemID"), QStringLiteral("DosageID"),
+         QStringLiteral("Quantity"), QStringLiteral("Amount"), QStringLiteral("Remark"),
+         QStringLiteral("DoctorID"), QStringLiteral("StationID"), QStringLiteral("StartDate"),
+         QStringLiteral("RecordStatus"), QStringLiteral("DateIssued"), QStringLiteral("IssuedBy")});
     std::vector<const Item*> oral;
     for (const Item* item : requestable)
         if (item->active && !item->supply && !item->regulated &&

@@ -79,10 +79,11 @@ void makeStockCard(db::Connection& c, DemoContext& demo, World& world) {
                 e = size_t(demo.between(0, int(encounters.size()) - 1));
             const Admission& a = *encounters[e].patient;
             const qint64 from = a.admitted.toMSecsSinceEpoch();
-            const qint64 to = a.discharged.isValid() ? a.discharged.toMSecsSinceEpoch()
+            const qint64 to = a.discharged.isValid()     ? a.discharged.toMSecsSinceEpoch()
                               : encounters[e].outPatient ? std::min(nowMs, from + 4 * 3600 * 1000LL)
                                                          : nowMs;
-            const qint64 at = from + qint64(demo.real(0, 1) * double(std::max<qint64>(to - from, 1)));
+            const qint64 at =
+                from + qint64(demo.real(0, 1) * double(std::max<qint64>(to - from, 1)));
             slips.push_back({at - at % 1000, int(e)});
         }
         std::sort(slips.begin(), slips.end(),
@@ -92,19 +93,21 @@ void makeStockCard(db::Connection& c, DemoContext& demo, World& world) {
         std::optional<DeferredIndexes> indexes;
         if (wanted >= 50000)
             indexes.emplace(c, QStringLiteral("Inventory"), QStringLiteral("tbInvStockCard"));
-        BulkInsert card(
-            c, QStringLiteral("Inventory.tbInvStockCard"),
-            {QStringLiteral("HospNum"), QStringLiteral("IdNum"), QStringLiteral("ItemID"),
-             QStringLiteral("TransDate"), QStringLiteral("RefNum"), QStringLiteral("Quantity"),
-             QStringLiteral("QtyIssued"), QStringLiteral("Amount"), QStringLiteral("UnitCost"),
-             QStringLiteral("UserID"), QStringLiteral("DosageID"), QStringLiteral("DoctorID"),
-             QStringLiteral("LocationID"), QStringLiteral("RevenueID"), QStringLiteral("RoomID"),
-             QStringLiteral("Shift"), QStringLiteral("SummaryCode"), QStringLiteral("TransMark"),
-             QStringLiteral("CreditFlag"), QStringLiteral("RequestNum"),
-             QStringLiteral("PatientType"), QStringLiteral("RequestSource"),
-             QStringLiteral("TransactionKind"), QStringLiteral("CreditMemoNum"),
-             QStringLiteral("RequestItemID"), QStringLiteral("Lotnumber"), QStringLiteral("HostID"),
-             QStringLiteral("AccountNum")});
+        BulkInsert card(c, QStringLiteral("Inventory.tbInvStockCard"),
+                        {QStringLiteral("HospNum"),         QStringLiteral("IdNum"),
+                         QStringLiteral("ItemID"),          QStringLiteral("TransDate"),
+                         QStringLiteral("RefNum"),          QStringLiteral("Quantity"),
+                         QStringLiteral("QtyIssued"),       QStringLiteral("Amount"),
+                         QStringLiteral("UnitCost"),        QStringLiteral("UserID"),
+                         QStringLiteral("DosageID"),        QStringLiteral("DoctorID"),
+                         QStringLiteral("LocationID"),      QStringLiteral("RevenueID"),
+                         QStringLiteral("RoomID"),          QStringLiteral("Shift"),
+                         QStringLiteral("SummaryCode"),     QStringLiteral("TransMark"),
+                         QStringLiteral("CreditFlag"),      QStringLiteral("RequestNum"),
+                         QStringLiteral("PatientType"),     QStringLiteral("RequestSource"),
+                         QStringLiteral("TransactionKind"), QStringLiteral("CreditMemoNum"),
+                         QStringLiteral("RequestItemID"),   QStringLiteral("Lotnumber"),
+                         QStringLiteral("HostID"),          QStringLiteral("AccountNum")});
         std::vector<LastCharge> last(encounters.size());
         qint64 written = 0;
         qint64 requestNum = 400000;
@@ -120,7 +123,8 @@ void makeStockCard(db::Connection& c, DemoContext& demo, World& world) {
             const int shift = shiftOf(when);
             const QString user = demo.pick(world.pharmacists);
             const QString host = QString::fromLatin1(demo.pick(kHosts));
-            const QVariant patientType = enc.outPatient ? QVariant(QStringLiteral("O")) : QVariant();
+            const QVariant patientType =
+                enc.outPatient ? QVariant(QStringLiteral("O")) : QVariant();
             const QString room = enc.outPatient ? QStringLiteral("OPD") : a.roomId;
             LastCharge& previous = last[size_t(slip.encounter)];
 
@@ -128,12 +132,35 @@ void makeStockCard(db::Connection& c, DemoContext& demo, World& world) {
             if (previous.item >= 0 && demo.chance(0.05)) {
                 const Item& item = *chargeable[size_t(previous.item)];
                 const double back = std::max(1.0, std::floor(previous.quantity / 2));
-                card.add({a.hospNum, a.id, item.id, at, previous.refNum, back, previous.quantity,
-                          money(back * item.priceIn), item.unitCost, user, QVariant(), a.doctorId,
-                          pharmacy, revenue, room, shift, QStringLiteral("PC"), QVariant(),
-                          QStringLiteral("C"), QVariant(), patientType, QVariant(), 2,
-                          QStringLiteral("CM") + QString::number(nextCreditMemo++).rightJustified(6, QLatin1Char('0')),
-                          QVariant(), QVariant(), host, QVariant()});
+                card.add({a.hospNum,
+                          a.id,
+                          item.id,
+                          at,
+                          previous.refNum,
+                          back,
+                          previous.quantity,
+                          money(back * item.priceIn),
+                          item.unitCost,
+                          user,
+                          QVariant(),
+                          a.doctorId,
+                          pharmacy,
+                          revenue,
+                          room,
+                          shift,
+                          QStringLiteral("PC"),
+                          QVariant(),
+                          QStringLiteral("C"),
+                          QVariant(),
+                          patientType,
+                          QVariant(),
+                          2,
+                          QStringLiteral("CM") +
+                              QString::number(nextCreditMemo++).rightJustified(6, QLatin1Char('0')),
+                          QVariant(),
+                          QVariant(),
+                          host,
+                          QVariant()});
                 previous.item = -1;
                 ++written;
                 continue;
@@ -148,18 +175,38 @@ void makeStockCard(db::Connection& c, DemoContext& demo, World& world) {
                 const Item& item = *chargeable[size_t(index)];
                 const double quantity = item.injectable ? demo.between(1, 3) : demo.between(1, 20);
                 const double price = enc.outPatient ? money(item.priceIn * 0.92) : item.priceIn;
-                card.add({a.hospNum, a.id, item.id, at, refNum, quantity, 0.0,
-                          money(quantity * price), item.unitCost, user,
-                          item.supply ? QVariant() : QVariant(demo.pick(world.dosages)), a.doctorId,
-                          pharmacy, revenue, room, shift, revenue,
-                          unitDose ? QVariant(QStringLiteral("UD")) : QVariant(), QVariant(),
+                card.add({a.hospNum,
+                          a.id,
+                          item.id,
+                          at,
+                          refNum,
+                          quantity,
+                          0.0,
+                          money(quantity * price),
+                          item.unitCost,
+                          user,
+                          item.supply ? QVariant() : QVariant(demo.pick(world.dosages)),
+                          a.doctorId,
+                          pharmacy,
+                          revenue,
+                          room,
+                          shift,
+                          revenue,
+                          unitDose ? QVariant(QStringLiteral("UD")) : QVariant(),
+                          QVariant(),
                           fromRequest ? QVariant(QString::number(++requestNum)) : QVariant(),
                           patientType,
-                          unitDose ? QVariant(2) : fromRequest ? QVariant(1) : QVariant(),
-                          QVariant(), QVariant(), fromRequest ? QVariant(item.id) : QVariant(),
-                          demo.chance(0.4) ? QVariant(QStringLiteral("L%1").arg(demo.between(100000, 999999)))
-                                           : QVariant(),
-                          host, enc.outPatient ? QVariant(QStringLiteral("P0001")) : QVariant()});
+                          unitDose      ? QVariant(2)
+                          : fromRequest ? QVariant(1)
+                                        : QVariant(),
+                          QVariant(),
+                          QVariant(),
+                          fromRequest ? QVariant(item.id) : QVariant(),
+                          demo.chance(0.4)
+                              ? QVariant(QStringLiteral("L%1").arg(demo.between(100000, 999999)))
+                              : QVariant(),
+                          host,
+                          enc.outPatient ? QVariant(QStringLiteral("P0001")) : QVariant()});
                 previous = {refNum, index, quantity};
                 ++written;
             }

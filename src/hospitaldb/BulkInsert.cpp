@@ -5,7 +5,6 @@
 
 #include <QRegularExpression>
 
-
 namespace hospitaldb {
 namespace {
 // SQLite takes at most 32766 bound values in one statement; stay well below.

@@ -9,10 +9,12 @@ namespace {
 // "GENERIC|class|flags|form:unit price;form:unit price..." with flags P regulated (PDEA),
 // L one label per unit, N no senior-citizen discount, S supply.
 const char* const kFormulary[] = {
-    "PARACETAMOL|ANAL||500mg tablet:2.50;250mg/5mL syrup 60mL:65.00;300mg/2mL ampule:38.00;120mg/5mL drops 15mL:72.00",
+    "PARACETAMOL|ANAL||500mg tablet:2.50;250mg/5mL syrup 60mL:65.00;300mg/2mL "
+    "ampule:38.00;120mg/5mL drops 15mL:72.00",
     "MORPHINE SULFATE|DANG|PL|10mg/mL ampule:185.00;30mg tablet:48.00",
     "DIAZEPAM|DANG|PL|10mg/2mL ampule:95.00;5mg tablet:12.00",
-    "AMOXICILLIN|ANTI||500mg capsule:6.50;250mg/5mL suspension 60mL:95.00;125mg/5mL suspension 60mL:78.00",
+    "AMOXICILLIN|ANTI||500mg capsule:6.50;250mg/5mL suspension 60mL:95.00;125mg/5mL suspension "
+    "60mL:78.00",
     "CEFUROXIME|ANTI|L|750mg vial:420.00;500mg tablet:58.00;1.5g vial:690.00",
     "CEFTRIAXONE|ANTI|L|1g vial:310.00;500mg vial:210.00",
     "MIDAZOLAM|DANG|PL|5mg/mL ampule 3mL:210.00;15mg/3mL ampule:320.00",
@@ -50,7 +52,8 @@ const char* const kFormulary[] = {
     "MEROPENEM|ANTI|L|1g vial:1450.00;500mg vial:880.00",
     "GENTAMICIN|ANTI|L|80mg/2mL ampule:28.00",
     "AMIKACIN|ANTI|L|250mg/mL vial 2mL:145.00",
-    "METRONIDAZOLE|ANTI||500mg tablet:4.50;500mg/100mL IV bottle:98.00;125mg/5mL suspension 60mL:88.00",
+    "METRONIDAZOLE|ANTI||500mg tablet:4.50;500mg/100mL IV bottle:98.00;125mg/5mL suspension "
+    "60mL:88.00",
     "CLINDAMYCIN|ANTI||300mg capsule:22.00;150mg/mL ampule 2mL:195.00",
     "VANCOMYCIN|ANTI|L|500mg vial:520.00;1g vial:890.00",
     "COTRIMOXAZOLE|ANTI||800/160mg tablet:6.75;200/40mg/5mL suspension 60mL:68.00",
@@ -87,7 +90,8 @@ const char* const kFormulary[] = {
     "NOREPINEPHRINE|CARD|L|4mg/4mL ampule:380.00",
     "EPINEPHRINE|CARD|L|1mg/mL ampule:48.00",
     "ATROPINE SULFATE|CARD|L|1mg/mL ampule:35.00",
-    "SALBUTAMOL|RESP||2.5mg/2.5mL nebule:22.00;2mg tablet:2.75;2mg/5mL syrup 60mL:58.00;100mcg inhaler 200 doses:395.00",
+    "SALBUTAMOL|RESP||2.5mg/2.5mL nebule:22.00;2mg tablet:2.75;2mg/5mL syrup 60mL:58.00;100mcg "
+    "inhaler 200 doses:395.00",
     "IPRATROPIUM + SALBUTAMOL|RESP||500mcg/2.5mg nebule:36.00",
     "BUDESONIDE|RESP||500mcg/2mL nebule:98.00",
     "FLUTICASONE + SALMETEROL|RESP||250/25mcg inhaler 120 doses:1450.00",
@@ -177,7 +181,8 @@ const char* const kFormulary[] = {
     "TOBRAMYCIN + DEXAMETHASONE|OPHT||eye drops 5mL:395.00",
     "ARTIFICIAL TEARS|OPHT|N|eye drops 15mL:165.00",
     "OFLOXACIN|OPHT||0.3% ear drops 5mL:240.00",
-    "DISPOSABLE SYRINGE|MEDS|NS|1mL with needle:8.00;3mL with needle:7.50;5mL with needle:8.50;10mL with needle:11.00",
+    "DISPOSABLE SYRINGE|MEDS|NS|1mL with needle:8.00;3mL with needle:7.50;5mL with "
+    "needle:8.50;10mL with needle:11.00",
     "IV CANNULA|MEDS|NS|gauge 18:75.00;gauge 20:75.00;gauge 22:75.00;gauge 24:78.00",
     "MACRODRIP IV SET|MEDS|NS|adult:85.00",
     "MICRODRIP IV SET|MEDS|NS|pediatric:95.00",
@@ -248,47 +253,49 @@ const std::vector<Generic>& formulary() {
 
 const QStringList& surnames() {
     static const QStringList list = {
-        "DELA CRUZ", "SANTOS",    "REYES",      "GARCIA",    "MENDOZA",   "TORRES",   "TOMAS",
-        "ANDRADA",   "CASTILLO",  "FLORES",     "VILLANUEVA","RAMOS",     "CASTRO",   "RIVERA",
-        "AQUINO",    "NAVARRO",   "SALAZAR",    "MERCADO",   "AGUILAR",   "BAUTISTA", "DE LEON",
-        "GONZALES",  "MANALO",    "PASCUAL",    "SORIANO",   "DIZON",     "VALDEZ",   "MACARAEG",
-        "CABRERA",   "OCAMPO",    "LAGMAN",     "SISON",     "DOMINGO",   "FERNANDEZ","PANGILINAN",
-        "ESGUERRA",  "MAGBANUA",  "TAN",        "LIM",       "CRUZ",      "DAVID",    "MIRANDA",
-        "ROXAS",     "BERNARDO",  "LOPEZ",      "JIMENEZ",   "ESPIRITU",  "PADILLA",  "GUEVARRA",
-        "ILAGAN",    "SAMSON",    "CORPUZ",     "MALONZO",   "VILLAREAL", "DUMLAO",   "BALTAZAR",
-        "ROSALES",   "TOLENTINO", "ABAD",       "PINEDA",
+        "DELA CRUZ", "SANTOS",    "REYES",   "GARCIA",     "MENDOZA",   "TORRES",    "TOMAS",
+        "ANDRADA",   "CASTILLO",  "FLORES",  "VILLANUEVA", "RAMOS",     "CASTRO",    "RIVERA",
+        "AQUINO",    "NAVARRO",   "SALAZAR", "MERCADO",    "AGUILAR",   "BAUTISTA",  "DE LEON",
+        "GONZALES",  "MANALO",    "PASCUAL", "SORIANO",    "DIZON",     "VALDEZ",    "MACARAEG",
+        "CABRERA",   "OCAMPO",    "LAGMAN",  "SISON",      "DOMINGO",   "FERNANDEZ", "PANGILINAN",
+        "ESGUERRA",  "MAGBANUA",  "TAN",     "LIM",        "CRUZ",      "DAVID",     "MIRANDA",
+        "ROXAS",     "BERNARDO",  "LOPEZ",   "JIMENEZ",    "ESPIRITU",  "PADILLA",   "GUEVARRA",
+        "ILAGAN",    "SAMSON",    "CORPUZ",  "MALONZO",    "VILLAREAL", "DUMLAO",    "BALTAZAR",
+        "ROSALES",   "TOLENTINO", "ABAD",    "PINEDA",
     };
     return list;
 }
 
 const QStringList& maleNames() {
     static const QStringList list = {
-        "JOSE",   "JUAN",    "ANTONIO", "RODRIGO",  "EDUARDO", "RAMON",   "MARIO",  "ROLANDO",
-        "ERNESTO","ARNEL",   "JOMAR",   "MARK ANTHONY", "JOHN PAUL", "KRISTOFFER", "NOEL",
-        "DANILO", "REYNALDO","ROMEO",   "VIRGILIO", "BENJAMIN","CARLO",   "PAOLO",  "RAFAEL",
-        "GABRIEL","MIGUEL",  "ANGELO",  "JERICHO",  "RENATO",  "FELIPE",  "TEODORO",
+        "JOSE",      "JUAN",       "ANTONIO", "RODRIGO", "EDUARDO",  "RAMON",
+        "MARIO",     "ROLANDO",    "ERNESTO", "ARNEL",   "JOMAR",    "MARK ANTHONY",
+        "JOHN PAUL", "KRISTOFFER", "NOEL",    "DANILO",  "REYNALDO", "ROMEO",
+        "VIRGILIO",  "BENJAMIN",   "CARLO",   "PAOLO",   "RAFAEL",   "GABRIEL",
+        "MIGUEL",    "ANGELO",     "JERICHO", "RENATO",  "FELIPE",   "TEODORO",
     };
     return list;
 }
 
 const QStringList& femaleNames() {
     static const QStringList list = {
-        "MARIA",  "ANA",     "ROSARIO", "TERESITA", "LOURDES", "CORAZON", "ELENA",  "MARICEL",
-        "JOCELYN","CRISTINA","MARY JANE", "KATHERINE", "PRINCESS", "ANGELICA", "RHEA",
-        "LIZA",   "CARMELITA","NORMA",  "ESTRELLA", "REMEDIOS","JULIETA", "SHERYL", "MAY ANN",
-        "PATRICIA","ISABEL",  "CAMILLE", "JASMINE", "FLORDELIZA", "MILAGROS", "AURORA",
+        "MARIA",    "ANA",      "ROSARIO", "TERESITA",   "LOURDES",   "CORAZON",
+        "ELENA",    "MARICEL",  "JOCELYN", "CRISTINA",   "MARY JANE", "KATHERINE",
+        "PRINCESS", "ANGELICA", "RHEA",    "LIZA",       "CARMELITA", "NORMA",
+        "ESTRELLA", "REMEDIOS", "JULIETA", "SHERYL",     "MAY ANN",   "PATRICIA",
+        "ISABEL",   "CAMILLE",  "JASMINE", "FLORDELIZA", "MILAGROS",  "AURORA",
     };
     return list;
 }
 
 const QStringList& places() {
     static const QStringList list = {
-        "Brgy. San Isidro, Tarlac City",      "Brgy. Poblacion, Capas, Tarlac",
-        "Brgy. Sto. Cristo, Tarlac City",     "Brgy. San Vicente, Concepcion, Tarlac",
-        "Brgy. Maliwalo, Tarlac City",        "Brgy. San Roque, Paniqui, Tarlac",
-        "Brgy. Sta. Rosa, Gerona, Tarlac",    "Brgy. Cut-cut, Tarlac City",
-        "Brgy. Matatalaib, Tarlac City",      "Brgy. Dolores, Capas, Tarlac",
-        "Brgy. San Nicolas, Victoria, Tarlac","Brgy. Balibago, Angeles City, Pampanga",
+        "Brgy. San Isidro, Tarlac City",       "Brgy. Poblacion, Capas, Tarlac",
+        "Brgy. Sto. Cristo, Tarlac City",      "Brgy. San Vicente, Concepcion, Tarlac",
+        "Brgy. Maliwalo, Tarlac City",         "Brgy. San Roque, Paniqui, Tarlac",
+        "Brgy. Sta. Rosa, Gerona, Tarlac",     "Brgy. Cut-cut, Tarlac City",
+        "Brgy. Matatalaib, Tarlac City",       "Brgy. Dolores, Capas, Tarlac",
+        "Brgy. San Nicolas, Victoria, Tarlac", "Brgy. Balibago, Angeles City, Pampanga",
     };
     return list;
 }

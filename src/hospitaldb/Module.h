@@ -26,8 +26,8 @@ public:
     const QString cipherKey;
     const int cipherSeed;
 
-    int between(int low, int high);          // inclusive
-    double real(double low, double high);    // [low, high)
+    int between(int low, int high);       // inclusive
+    double real(double low, double high); // [low, high)
     bool chance(double probability);
     template <typename List> const auto& pick(const List& list) {
         return list[between(0, int(std::size(list)) - 1)];

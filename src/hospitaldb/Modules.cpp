@@ -1,4 +1,7 @@
 #include "hospitaldb/Module.h"
+#include "hospitaldb/BoardModule.h"
+#include "hospitaldb/DialogsModule.h"
+#include "hospitaldb/SharedRulesModule.h"
 
 namespace hospitaldb {
 
@@ -7,6 +10,9 @@ namespace hospitaldb {
 const std::vector<Module>& modules() {
     static const std::vector<Module> list = {
         baseModule(),
+        sharedRulesModule(),
+        dialogsModule(),
+        boardModule(),
     };
     return list;
 }

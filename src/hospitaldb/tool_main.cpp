@@ -50,7 +50,8 @@ int main(int argc, char** argv) {
     QCoreApplication::setApplicationName(QStringLiteral("pharmacy-db"));
     const QStringList args = QCoreApplication::arguments().mid(1);
 
-    if (args.isEmpty() || args.first() == QLatin1String("--help") || args.first() == QLatin1String("-h")) {
+    if (args.isEmpty() || args.first() == QLatin1String("--help") ||
+        args.first() == QLatin1String("-h")) {
         out() << kUsage;
         return args.isEmpty() ? 2 : 0;
     }
@@ -89,9 +90,8 @@ int main(int argc, char** argv) {
             return usage(QStringLiteral("unknown option \"%1\".").arg(arg));
         qint64 value = 0;
         if (i + 1 >= args.size() || !readCount(args.at(i + 1), option->max, value))
-            return usage(QStringLiteral("%1 needs a whole number from 0 to %2.")
-                             .arg(arg)
-                             .arg(option->max));
+            return usage(
+                QStringLiteral("%1 needs a whole number from 0 to %2.").arg(arg).arg(option->max));
         option->set(value);
         demo = true;
         ++i;
@@ -106,16 +106,16 @@ int main(int argc, char** argv) {
         hospitaldb::initDataFolder(folder);
         out() << "Created the hospital data folder " << QDir(folder).absolutePath() << "\n";
         if (demo) {
-            out() << "Filling the demo hospital (" << size.admittedPatients << " admitted patients, "
-                  << size.outPatients << " out-patients, " << size.drugs << " drugs, "
-                  << size.pendingRequests << " pending requests, " << size.stockCardLines
-                  << " stock-card lines)...\n";
+            out() << "Filling the demo hospital (" << size.admittedPatients
+                  << " admitted patients, " << size.outPatients << " out-patients, " << size.drugs
+                  << " drugs, " << size.pendingRequests << " pending requests, "
+                  << size.stockCardLines << " stock-card lines)...\n";
             out().flush();
             timer.restart();
             auto connection = db::Connection::openFolder(folder);
             hospitaldb::fillDemo(*connection, size);
             out() << QStringLiteral("Done in %1 s. The demo log-on is in the README.\n")
-                         .arg(double(timer.elapsed()) / 1000.0, 0, 'f', 1);
+                         .arg(double(timer.elapsed()) / 1000.0, 0, 'f', 2);
         }
         return 0;
     } catch (const platform::AppError& e) {

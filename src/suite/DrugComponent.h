@@ -1,13 +1,87 @@
 #pragma once
 
+#include "platform/db/Recordset.h"
+#include "suite/ChargeSlipSeries.h"
 #include "suite/Component.h"
 
+#include <QVariant>
+#include <QVariantList>
+
 namespace suite {
+
+// Stock and prices of the current item at the location it was searched at.
+class DrugInvent {
+public:
+    double StockOnHand = 0;
+    double SellingPriceIn = 0;  // in-patient unit price
+    double SellingPriceOut = 0; // out-patient unit price
+    QString Barcode;            // empty when the item has none
+};
+
+// A generic, looked up by its code.
+class DrugGeneric {
+public:
+    explicit DrugGeneric(const DataComponent& owner) : owner_(owner) {}
+
+    // True when the generic exists; then GenericName names it. A code that is not a whole
+    // number finds nothing.
+    bool Search(const QVariant& genericCode);
+    QString GenericName;
+
+private:
+    const DataComponent& owner_;
+};
+
+// The drug component's Drug object: the current item and the item services.
+class DrugObject {
+public:
+    explicit DrugObject(const DataComponent& owner)
+        : Generic(owner), ChargeSlip(owner), owner_(owner) {}
+
+    // Loads the item. With `mustBeStocked` True it is found only when it is carried at
+    // `location`; otherwise any item of the master is found and its stock and prices are those
+    // at `location` (0 where it is not carried). False keeps the last item loaded.
+    bool SearchDrug(const QString& code, const QString& location = QStringLiteral("20"),
+                    const QVariant& mustBeStocked = QVariant());
+
+    QString DrugCode;
+    QString DrugName;
+    QString Description;
+    QString GenericName; // empty when the item has no generic
+    bool Status = false; // True: the item is inactive
+    DrugInvent Invent;
+    DrugGeneric Generic;
+    ChargeSlipSeries ChargeSlip;
+
+    // Records one posted line on the stock card from its 28 (or 31) positional values.
+    void AppendStockCard(const QVariantList& values);
+
+    // The patient's pending request lines from one requesting station, oldest first; `kind` "O"
+    // for an out-patient. Fields: "IsGeneric", "Drug Code", "Dosage", "Quantity", "Remarks",
+    // "RequestNumber", "user", "Request Date", "Barcode", "Amount".
+    db::Recordset ListPendingRequests(const QString& patientId, const QString& stationId,
+                                      const QString& kind = QString());
+    // Withdraws one pending request line; a line no longer pending is left as it is.
+    void RevokePendingRequest(const QVariant& requestNumber);
+
+    // The patient's earlier charges of an item, latest first: "Trans. Date", "Frequency",
+    // "Quantity", "Dosage", "Remark".
+    db::Recordset ListProfile(const QString& patientId, const QString& itemCode);
+    // The same for every product of a generic, with "Product Name" second.
+    db::Recordset ListProfileGeneric(const QString& patientId, const QVariant& genericCode);
+
+    const DataComponent& owner() const { return owner_; }
+
+private:
+    const DataComponent& owner_;
+};
 
 class DrugComponent : public DataComponent {
 public:
     using DataComponent::DataComponent;
     bool InitConnect(const QString& connectionString) { return InitConnection(connectionString); }
+
+    DrugObject Drug{*this};
 };
 
 } // namespace suite

@@ -13,6 +13,8 @@ public:
     bool GetOptions();
     QVariant CommunicationTimer;
     QVariant SeniorCitizenDiscount;
+    // Stores both options (minutes, percent); True when they were stored.
+    bool UpdateOptions(int communicationTimer, int seniorCitizenDiscount);
 };
 
 } // namespace suite

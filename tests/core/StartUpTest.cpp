@@ -1,4 +1,4 @@
-#include "core/frmPharma.h"
+#include "board/frmPharma.h"
 #include "core/frmSplash.h"
 #include "core/mdlMain.h"
 #include "platform/MsgBox.h"

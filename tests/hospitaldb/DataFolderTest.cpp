@@ -18,7 +18,8 @@ protected:
 
 QStringList columnsOf(db::Connection& c, const QString& database, const QString& table) {
     QStringList names;
-    const db::Recordset rs = c.open(QStringLiteral("PRAGMA %1.table_info(%2)").arg(database, table));
+    const db::Recordset rs =
+        c.open(QStringLiteral("PRAGMA %1.table_info(%2)").arg(database, table));
     for (const auto& row : rs.rows())
         names << row.at(rs.fieldIndex(QStringLiteral("name"))).toString();
     return names;
@@ -29,7 +30,8 @@ TEST_F(DataFolderTest, InitMakesTheSevenDatabasesAndTheFolderSettings) {
     hospitaldb::initDataFolder(f);
 
     for (const QString& name : db::kDatabases)
-        EXPECT_TRUE(QFile::exists(QDir(f).filePath(name + QStringLiteral(".db")))) << name.toStdString();
+        EXPECT_TRUE(QFile::exists(QDir(f).filePath(name + QStringLiteral(".db"))))
+            << name.toStdString();
     ASSERT_TRUE(QFile::exists(hospitaldb::settingsFile(f)));
     EXPECT_TRUE(QRegularExpression(QStringLiteral("^[A-Z]{13}$"))
                     .match(hospitaldb::cipherKey(f))
@@ -41,7 +43,8 @@ TEST_F(DataFolderTest, InitMakesTheSevenDatabasesAndTheFolderSettings) {
     // Every database carries its schema version, Radiology included.
     auto c = db::Connection::openFolder(f);
     for (const QString& name : db::kDatabases)
-        EXPECT_EQ(c->open(QStringLiteral("PRAGMA %1.user_version").arg(name)).value(0, 0).toInt(), 1)
+        EXPECT_EQ(c->open(QStringLiteral("PRAGMA %1.user_version").arg(name)).value(0, 0).toInt(),
+                  1)
             << name.toStdString();
     // The schema can be applied again to an initialised folder.
     EXPECT_NO_THROW(hospitaldb::applySchema(*c));
@@ -94,21 +97,28 @@ TEST_F(DataFolderTest, TablesCarryTheColumnsTheProgramUses) {
         QStringList columns;
     };
     const Expected tables[] = {
-        {"PASSWORD", "tbpasswordmain",
+        {"PASSWORD",
+         "tbpasswordmain",
          {"EmployeeID", "DepartmentID", "Password", "Name", "Initials", "Rights", "Right_Code1",
           "Right_Code2"}},
         {"Inventory", "tbPharmaOptions", {"CommunicationTimer", "SeniorCitizenDiscount"}},
         {"Inventory", "tbPharmaSwitch", {"IDKey", "KeyValue"}},
-        {"Patient_Data", "tbHospitalInfo",
-         {"Company", "Address1", "SeniorDiscount", "CashEmployeeDiscount", "CashEmployeeDiscount2"}},
-        {"Inventory", "tbInvStockCard",
+        {"Patient_Data",
+         "tbHospitalInfo",
+         {"Company", "Address1", "SeniorDiscount", "CashEmployeeDiscount",
+          "CashEmployeeDiscount2"}},
+        {"Inventory",
+         "tbInvStockCard",
          {"RefNum", "IdNum", "HospNum", "ItemID", "SummaryCode", "CreditMemoNum", "Lotnumber",
           "RxNumber", "s2number", "VerifyID", "remarks", "Amount", "CashIDnum", "HostID"}},
-        {"Inventory", "tbInvMaster",
+        {"Inventory",
+         "tbInvMaster",
          {"ItemID", "ItemName", "ItemDesc", "Barcode", "IsSeniorDiscounted", "ItemStatus",
           "ItemClassificationID"}},
         {"Inventory", "tbPharmaMaxCharges", {"MaxCharges"}},
-        {"Patient_Data", "tbPatient", {"IDNum", "BillingDate", "LateCharges", "PharmaSeniorDiscounted"}},
+        {"Patient_Data",
+         "tbPatient",
+         {"IDNum", "BillingDate", "LateCharges", "PharmaSeniorDiscounted"}},
         {"Patient_Data", "tbOutPatient", {"IDNum", "LateCharges", "PharmaSeniorDiscounted"}},
         {"Patient_Data", "tbPatient2", {"IdNum", "PatientsMed"}},
         {"Patient_Data", "tbMaster", {"HospNum", "SeniorCitizenID", "SCBookletNumber"}},
@@ -117,12 +127,14 @@ TEST_F(DataFolderTest, TablesCarryTheColumnsTheProgramUses) {
         {"Build_File", "tbcodosage", {"DosageID", "Frequency"}},
         {"Billing", "tbAssessmentNum", {"AssessmentNum"}},
         {"Billing", "tbCashCommunication", {"Refnum", "RecordStatus"}},
-        {"Station", "tbnursecommunicationfile",
+        {"Station",
+         "tbnursecommunicationfile",
          {"RequestNum", "IdNum", "ItemID", "Quantity", "DosageID", "DoctorID", "StationID",
           "RevenueID", "RecordStatus", "RequestDate", "PatientType", "ReferenceNum"}},
     };
     for (const Expected& t : tables) {
-        const QStringList have = columnsOf(*c, QString::fromLatin1(t.database), QString::fromLatin1(t.table));
+        const QStringList have =
+            columnsOf(*c, QString::fromLatin1(t.database), QString::fromLatin1(t.table));
         for (const QString& column : t.columns)
             EXPECT_TRUE(have.contains(column, Qt::CaseInsensitive))
                 << t.database << "." << t.table << " lacks " << column.toStdString();

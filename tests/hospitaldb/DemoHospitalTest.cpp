@@ -1,9 +1,11 @@
 #include "hospitaldb/HospitalDb.h"
+#include "platform/AppError.h"
 #include "platform/Cipher.h"
 #include "platform/Clock.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Transaction.h"
 
+#include <QFile>
 #include <QRegularExpression>
 #include <QSet>
 #include <QTemporaryDir>
@@ -13,7 +15,8 @@ namespace {
 
 const QDateTime kMadeAt(QDate(2025, 3, 14), QTime(10, 30, 0));
 
-std::shared_ptr<db::Connection> makeHospital(const QString& folder, const hospitaldb::DemoSize& size) {
+std::shared_ptr<db::Connection> makeHospital(const QString& folder,
+                                             const hospitaldb::DemoSize& size) {
     platform::clock::setFixed(kMadeAt);
     hospitaldb::initDataFolder(folder);
     auto c = db::Connection::openFolder(folder);
@@ -28,10 +31,10 @@ protected:
     static void SetUpTestSuite() {
         dir = new QTemporaryDir;
         folder = dir->filePath(QStringLiteral("hospital"));
-        connection = makeHospital(folder, hospitaldb::DemoSize::small()).release();
+        connection = makeHospital(folder, hospitaldb::DemoSize::small());
     }
     static void TearDownTestSuite() {
-        delete connection;
+        connection.reset();
         delete dir;
     }
 
@@ -45,7 +48,7 @@ protected:
 
     static inline QTemporaryDir* dir = nullptr;
     static inline QString folder;
-    static inline db::Connection* connection = nullptr;
+    static inline std::shared_ptr<db::Connection> connection;
 };
 
 TEST_F(DemoHospitalTest, DemoUserLogsOnWithPharmaAndHasTheIncomeSummaryRight) {
@@ -58,8 +61,9 @@ TEST_F(DemoHospitalTest, DemoUserLogsOnWithPharmaAndHasTheIncomeSummaryRight) {
     const int seed = hospitaldb::cipherSeed(folder);
     EXPECT_EQ(user.text(QStringLiteral("Password")),
               platform::cipherText(QStringLiteral("E"), key, QStringLiteral("PHARMA"), seed));
-    EXPECT_EQ(platform::cipherText(QStringLiteral("D"), key, user.text(QStringLiteral("Password")), seed),
-              QStringLiteral("PHARMA"));
+    EXPECT_EQ(
+        platform::cipherText(QStringLiteral("D"), key, user.text(QStringLiteral("Password")), seed),
+        QStringLiteral("PHARMA"));
     EXPECT_TRUE(user.text(QStringLiteral("Rights")).contains(QLatin1Char('S')));
     EXPECT_TRUE(QRegularExpression(QStringLiteral("^[A-Z ]+, [A-Z ]+ [A-Z]\\.$"))
                     .match(user.text(QStringLiteral("Name")))
@@ -71,9 +75,10 @@ TEST_F(DemoHospitalTest, DemoUserLogsOnWithPharmaAndHasTheIncomeSummaryRight) {
     EXPECT_GE(count(QStringLiteral("SELECT count(*) FROM PASSWORD.tbpasswordmain WHERE "
                                    "DepartmentID = '15' AND instr(Rights, 'S') = 0")),
               1);
-    EXPECT_EQ(count(QStringLiteral("SELECT count(*) FROM PASSWORD.tbpasswordmain WHERE Password = ?"),
-                    {QStringLiteral("PHARMA")}),
-              0);
+    EXPECT_EQ(
+        count(QStringLiteral("SELECT count(*) FROM PASSWORD.tbpasswordmain WHERE Password = ?"),
+              {QStringLiteral("PHARMA")}),
+        0);
 }
 
 TEST_F(DemoHospitalTest, SupervisorsConfirmInThePharmacyAndTheAdministration) {
@@ -88,17 +93,20 @@ TEST_F(DemoHospitalTest, SupervisorsConfirmInThePharmacyAndTheAdministration) {
 
 TEST_F(DemoHospitalTest, SpecialStationsExistAndSendPendingRequests) {
     const QList<QPair<QString, QString>> stations = {
-        {"OR", "Operating Room"},      {"ER", "Emergency Room"}, {"DR", "Delivery Room"},
+        {"OR", "Operating Room"},       {"ER", "Emergency Room"}, {"DR", "Delivery Room"},
         {"ICU", "Intensive Care Unit"}, {"NIC", "Neunatal ICU"},
     };
     for (const auto& [id, name] : stations) {
-        EXPECT_EQ(scalar(QStringLiteral("SELECT Station FROM Build_File.tbCoStation WHERE StationID = ?"), {id})
-                      .toString(),
-                  name);
-        EXPECT_GE(count(QStringLiteral("SELECT count(*) FROM Station.tbnursecommunicationfile WHERE "
-                                       "StationID = ? AND RecordStatus = 'P' AND PatientType = 'I'"),
-                        {id}),
-                  1)
+        EXPECT_EQ(
+            scalar(QStringLiteral("SELECT Station FROM Build_File.tbCoStation WHERE StationID = ?"),
+                   {id})
+                .toString(),
+            name);
+        EXPECT_GE(
+            count(QStringLiteral("SELECT count(*) FROM Station.tbnursecommunicationfile WHERE "
+                                 "StationID = ? AND RecordStatus = 'P' AND PatientType = 'I'"),
+                  {id}),
+            1)
             << id.toStdString();
     }
     EXPECT_GE(count(QStringLiteral("SELECT count(*) FROM Build_File.tbCoStation WHERE IsWard = 1 "
@@ -111,9 +119,11 @@ TEST_F(DemoHospitalTest, SpecialStationsExistAndSendPendingRequests) {
 
 TEST_F(DemoHospitalTest, SizesAreThoseAskedFor) {
     const hospitaldb::DemoSize size = hospitaldb::DemoSize::small();
-    EXPECT_EQ(count(QStringLiteral("SELECT count(*) FROM Patient_Data.tbPatient WHERE DischargeDate IS NULL")),
+    EXPECT_EQ(count(QStringLiteral(
+                  "SELECT count(*) FROM Patient_Data.tbPatient WHERE DischargeDate IS NULL")),
               size.admittedPatients);
-    EXPECT_EQ(count(QStringLiteral("SELECT count(*) FROM Patient_Data.tbOutPatient")), size.outPatients);
+    EXPECT_EQ(count(QStringLiteral("SELECT count(*) FROM Patient_Data.tbOutPatient")),
+              size.outPatients);
     EXPECT_EQ(count(QStringLiteral("SELECT count(*) FROM Inventory.tbInvMaster")), size.drugs);
     EXPECT_EQ(count(QStringLiteral("SELECT count(*) FROM Station.tbnursecommunicationfile "
                                    "WHERE RecordStatus = 'P'")),
@@ -121,22 +131,30 @@ TEST_F(DemoHospitalTest, SizesAreThoseAskedFor) {
     EXPECT_EQ(count(QStringLiteral("SELECT count(*) FROM Inventory.tbInvStockCard")),
               size.stockCardLines);
     // Every patient, visit and request points at rows that exist.
-    EXPECT_EQ(count(QStringLiteral("SELECT count(*) FROM Patient_Data.tbPatient p LEFT JOIN "
-                                   "Patient_Data.tbMaster m ON m.HospNum = p.HospNum WHERE m.HospNum IS NULL")),
-              0);
     EXPECT_EQ(count(QStringLiteral(
-                  "SELECT count(*) FROM Station.tbnursecommunicationfile r WHERE "
-                  "(r.IsGeneric = 0 AND NOT EXISTS (SELECT 1 FROM Inventory.tbInvMaster i WHERE i.ItemID = r.ItemID)) "
-                  "OR (r.IsGeneric = 1 AND NOT EXISTS (SELECT 1 FROM Inventory.tbForGeneric g "
-                  "WHERE g.GenericID = r.ItemID)) OR NOT EXISTS (SELECT 1 FROM Build_File.tbCoStation s "
-                  "WHERE s.StationID = r.StationID)")),
+                  "SELECT count(*) FROM Patient_Data.tbPatient p LEFT JOIN "
+                  "Patient_Data.tbMaster m ON m.HospNum = p.HospNum WHERE m.HospNum IS NULL")),
               0);
+    EXPECT_EQ(
+        count(QStringLiteral(
+            "SELECT count(*) FROM Station.tbnursecommunicationfile r WHERE "
+            "(r.IsGeneric = 0 AND NOT EXISTS (SELECT 1 FROM Inventory.tbInvMaster i WHERE i.ItemID "
+            "= r.ItemID)) "
+            "OR (r.IsGeneric = 1 AND NOT EXISTS (SELECT 1 FROM Inventory.tbForGeneric g "
+            "WHERE g.GenericID = r.ItemID)) OR NOT EXISTS (SELECT 1 FROM Build_File.tbCoStation s "
+            "WHERE s.StationID = r.StationID)")),
+        0);
 }
 
 TEST_F(DemoHospitalTest, PatientsCoverEveryBillingSituation) {
-    const QString current = QStringLiteral("FROM Patient_Data.tbPatient WHERE DischargeDate IS NULL ");
-    EXPECT_EQ(count(QStringLiteral("SELECT count(*) ") + current + QStringLiteral("AND IDNum GLOB '*[^0-9]*'")), 0);
-    EXPECT_EQ(count(QStringLiteral("SELECT count(*) FROM Patient_Data.tbOutPatient WHERE IDNum NOT GLOB '*[A-Z]'")), 0);
+    const QString current =
+        QStringLiteral("FROM Patient_Data.tbPatient WHERE DischargeDate IS NULL ");
+    EXPECT_EQ(count(QStringLiteral("SELECT count(*) ") + current +
+                    QStringLiteral("AND IDNum GLOB '*[^0-9]*'")),
+              0);
+    EXPECT_EQ(count(QStringLiteral(
+                  "SELECT count(*) FROM Patient_Data.tbOutPatient WHERE IDNum NOT GLOB '*[A-Z]'")),
+              0);
     struct Case {
         const char* what;
         const char* condition;
@@ -150,41 +168,64 @@ TEST_F(DemoHospitalTest, PatientsCoverEveryBillingSituation) {
         {"cleared", "AND IDNum IN (SELECT IDNum FROM Billing.tbClearance WHERE RevenueID = 'PH')"},
         {"notice, not cleared", "AND IDNum IN (SELECT IDNum FROM Station.tbDischargeNotice) "
                                 "AND IDNum NOT IN (SELECT IDNum FROM Billing.tbClearance)"},
-        {"patients med", "AND IDNum IN (SELECT IdNum FROM Patient_Data.tbPatient2 WHERE PatientsMed = 1)"},
+        {"patients med",
+         "AND IDNum IN (SELECT IdNum FROM Patient_Data.tbPatient2 WHERE PatientsMed = 1)"},
         {"in the ICU", "AND StationID = 'ICU'"},
         {"in the NIC", "AND StationID = 'NIC'"},
     };
     for (const Case& c : cases)
-        EXPECT_GE(count(QStringLiteral("SELECT count(*) ") + current + QString::fromLatin1(c.condition)), 1)
+        EXPECT_GE(
+            count(QStringLiteral("SELECT count(*) ") + current + QString::fromLatin1(c.condition)),
+            1)
             << c.what;
     // Out-patients seen today, yesterday with late charges, and one employee on the staff account.
-    EXPECT_GE(count(QStringLiteral("SELECT count(*) FROM Patient_Data.tbOutPatient WHERE date(AdmDate) = ?"),
+    EXPECT_GE(count(QStringLiteral(
+                        "SELECT count(*) FROM Patient_Data.tbOutPatient WHERE date(AdmDate) = ?"),
                     {QStringLiteral("2025-03-14")}),
               1);
-    EXPECT_GE(count(QStringLiteral("SELECT count(*) FROM Patient_Data.tbOutPatient WHERE LateCharges = 1")), 1);
+    EXPECT_GE(count(QStringLiteral(
+                  "SELECT count(*) FROM Patient_Data.tbOutPatient WHERE LateCharges = 1")),
+              1);
     EXPECT_EQ(scalar(QStringLiteral("SELECT c.Class FROM Patient_Data.tbOutPatient o JOIN "
-                                    "Build_File.tbCoCompany c ON c.AccountNum = o.AccountNum WHERE o.PatientType = 'E'"))
+                                    "Build_File.tbCoCompany c ON c.AccountNum = o.AccountNum WHERE "
+                                    "o.PatientType = 'E'"))
                   .toString(),
               QStringLiteral("S"));
 }
 
 TEST_F(DemoHospitalTest, DrugsCoverStockPricesAndRegulation) {
-    const QString pharmacy = QStringLiteral("FROM Inventory.tbInvMaster m JOIN Inventory.tbinvent i ON "
-                                            "i.ItemID = m.ItemID AND i.LocationID = '20' ");
-    EXPECT_EQ(count(QStringLiteral("SELECT count(*) ") + pharmacy), hospitaldb::DemoSize::small().drugs);
-    EXPECT_GE(count(QStringLiteral("SELECT count(*) ") + pharmacy + QStringLiteral("WHERE m.PDEA = 1 AND m.ItemStatus = '0'")), 2);
-    EXPECT_GE(count(QStringLiteral("SELECT count(*) ") + pharmacy + QStringLiteral("WHERE m.ItemStatus = '1'")), 1);
-    EXPECT_GE(count(QStringLiteral("SELECT count(*) ") + pharmacy + QStringLiteral("WHERE i.StockOnHand <= i.CriticalLevel AND i.CriticalLevel > 0")), 1);
-    EXPECT_GE(count(QStringLiteral("SELECT count(*) ") + pharmacy + QStringLiteral("WHERE ifnull(m.Barcode, '') = ''")), 1);
-    EXPECT_EQ(count(QStringLiteral("SELECT count(*) ") + pharmacy +
-                    QStringLiteral("WHERE m.ItemType = 'D' AND (i.SellingPriceIn <= 0 OR i.SellingPriceOut <= 0 "
-                                   "OR i.UnitCost <= 0 OR i.UnitCost >= i.SellingPriceIn) AND m.ItemClassificationID <> 'OUTM'")),
-              0);
-    EXPECT_GE(count(QStringLiteral("SELECT count(*) FROM Inventory.tbinvent WHERE LocationID = '17'")), 1);
+    const QString pharmacy =
+        QStringLiteral("FROM Inventory.tbInvMaster m JOIN Inventory.tbinvent i ON "
+                       "i.ItemID = m.ItemID AND i.LocationID = '20' ");
+    EXPECT_EQ(count(QStringLiteral("SELECT count(*) ") + pharmacy),
+              hospitaldb::DemoSize::small().drugs);
+    EXPECT_GE(count(QStringLiteral("SELECT count(*) ") + pharmacy +
+                    QStringLiteral("WHERE m.PDEA = 1 AND m.ItemStatus = '0'")),
+              2);
+    EXPECT_GE(count(QStringLiteral("SELECT count(*) ") + pharmacy +
+                    QStringLiteral("WHERE m.ItemStatus = '1'")),
+              1);
+    EXPECT_GE(
+        count(QStringLiteral("SELECT count(*) ") + pharmacy +
+              QStringLiteral("WHERE i.StockOnHand <= i.CriticalLevel AND i.CriticalLevel > 0")),
+        1);
+    EXPECT_GE(count(QStringLiteral("SELECT count(*) ") + pharmacy +
+                    QStringLiteral("WHERE ifnull(m.Barcode, '') = ''")),
+              1);
+    EXPECT_EQ(
+        count(QStringLiteral("SELECT count(*) ") + pharmacy +
+              QStringLiteral(
+                  "WHERE m.ItemType = 'D' AND (i.SellingPriceIn <= 0 OR i.SellingPriceOut <= 0 "
+                  "OR i.UnitCost <= 0 OR i.UnitCost >= i.SellingPriceIn) AND "
+                  "m.ItemClassificationID <> 'OUTM'")),
+        0);
+    EXPECT_GE(
+        count(QStringLiteral("SELECT count(*) FROM Inventory.tbinvent WHERE LocationID = '17'")),
+        1);
 
     // Barcodes are unique EAN-13 codes.
-    const db::Recordset codes = connection->open(
-        QStringLiteral("SELECT Barcode FROM Inventory.tbInvMaster WHERE ifnull(Barcode, '') <> ''"));
+    const db::Recordset codes = connection->open(QStringLiteral(
+        "SELECT Barcode FROM Inventory.tbInvMaster WHERE ifnull(Barcode, '') <> ''"));
     QSet<QString> seen;
     for (const auto& row : codes.rows()) {
         const QString code = row.at(0).toString();
@@ -196,21 +237,30 @@ TEST_F(DemoHospitalTest, DrugsCoverStockPricesAndRegulation) {
         EXPECT_FALSE(seen.contains(code)) << code.toStdString();
         seen.insert(code);
     }
-    EXPECT_GE(count(QStringLiteral("SELECT count(*) FROM Station.tbnursecommunicationfile WHERE IsGeneric = 1")), 1);
+    EXPECT_GE(count(QStringLiteral(
+                  "SELECT count(*) FROM Station.tbnursecommunicationfile WHERE IsGeneric = 1")),
+              1);
 }
 
 TEST_F(DemoHospitalTest, ReferenceDataOfThePostingChecks) {
-    EXPECT_EQ(scalar(QStringLiteral("SELECT ifnull(s2number, '') FROM Build_File.tbcodoctor WHERE DoctorID = '225'")),
+    EXPECT_EQ(scalar(QStringLiteral(
+                  "SELECT ifnull(s2number, '') FROM Build_File.tbcodoctor WHERE DoctorID = '225'")),
               QString());
-    EXPECT_GE(count(QStringLiteral("SELECT count(*) FROM Build_File.tbcodoctor WHERE ifnull(s2number, '') <> ''")), 1);
-    EXPECT_GE(count(QStringLiteral("SELECT count(*) FROM Build_File.tbcodoctor WHERE DoctorID <> '225' "
-                                   "AND ifnull(s2number, '') = ''")),
+    EXPECT_GE(count(QStringLiteral(
+                  "SELECT count(*) FROM Build_File.tbcodoctor WHERE ifnull(s2number, '') <> ''")),
               1);
-    EXPECT_GE(count(QStringLiteral("SELECT count(*) FROM Build_File.tbCoCompany WHERE Class = 'S'")), 1);
-    EXPECT_GE(count(QStringLiteral("SELECT count(*) FROM Build_File.tbcodosage WHERE Frequency > 0")), 3);
+    EXPECT_GE(
+        count(QStringLiteral("SELECT count(*) FROM Build_File.tbcodoctor WHERE DoctorID <> '225' "
+                             "AND ifnull(s2number, '') = ''")),
+        1);
+    EXPECT_GE(
+        count(QStringLiteral("SELECT count(*) FROM Build_File.tbCoCompany WHERE Class = 'S'")), 1);
+    EXPECT_GE(
+        count(QStringLiteral("SELECT count(*) FROM Build_File.tbcodosage WHERE Frequency > 0")), 3);
 
-    const db::Recordset shift = connection->open(QStringLiteral(
-        "SELECT FirstHr, FirstMin, SecondHr, SecondMin, ThirdHr, ThirdMin FROM Inventory.tbPharmaShift"));
+    const db::Recordset shift =
+        connection->open(QStringLiteral("SELECT FirstHr, FirstMin, SecondHr, SecondMin, ThirdHr, "
+                                        "ThirdMin FROM Inventory.tbPharmaShift"));
     ASSERT_EQ(shift.recordCount(), 1);
     EXPECT_EQ(shift.value(0, 0).toInt(), 7);
     EXPECT_EQ(shift.value(0, 2).toInt(), 15);
@@ -223,13 +273,16 @@ TEST_F(DemoHospitalTest, ReferenceDataOfThePostingChecks) {
     EXPECT_EQ(options.value(0, 1).toInt(), 20);
 
     for (const char* key : {"14", "15", "80"})
-        EXPECT_TRUE(scalar(QStringLiteral("SELECT KeyValue FROM Inventory.tbPharmaSwitch WHERE IDKey = ?"),
-                           {QString::fromLatin1(key)})
-                        .toBool())
+        EXPECT_TRUE(
+            scalar(QStringLiteral("SELECT KeyValue FROM Inventory.tbPharmaSwitch WHERE IDKey = ?"),
+                   {QString::fromLatin1(key)})
+                .toBool())
             << key;
     EXPECT_EQ(scalar(QStringLiteral("SELECT Company FROM Patient_Data.tbHospitalInfo")).toString(),
               QStringLiteral("SAN LORENZO GENERAL HOSPITAL"));
-    EXPECT_FALSE(scalar(QStringLiteral("SELECT Address1 FROM Patient_Data.tbHospitalInfo")).toString().isEmpty());
+    EXPECT_FALSE(scalar(QStringLiteral("SELECT Address1 FROM Patient_Data.tbHospitalInfo"))
+                     .toString()
+                     .isEmpty());
 
     // The dispensing series continues after the last slip on the stock card.
     const qint64 next = scalar(QStringLiteral("SELECT NextNumber FROM Inventory.tbPharmaSeries "
@@ -239,17 +292,21 @@ TEST_F(DemoHospitalTest, ReferenceDataOfThePostingChecks) {
                                               "Inventory.tbInvStockCard WHERE SummaryCode = 'PH'"))
                             .toLongLong();
     EXPECT_EQ(next, last + 1);
-    EXPECT_GE(count(QStringLiteral("SELECT count(*) FROM Inventory.tbInvStockCard WHERE SummaryCode = 'PC' "
-                                   "AND CreditMemoNum IS NOT NULL")),
+    EXPECT_GE(count(QStringLiteral(
+                  "SELECT count(*) FROM Inventory.tbInvStockCard WHERE SummaryCode = 'PC' "
+                  "AND CreditMemoNum IS NOT NULL")),
               1);
 }
 
 QVector<QVector<QVariant>> dump(db::Connection& c) {
     QVector<QVector<QVariant>> all;
-    for (const char* table : {"Patient_Data.tbPatient", "Patient_Data.tbMaster", "Inventory.tbInvMaster",
-                              "Inventory.tbinvent", "Station.tbnursecommunicationfile",
-                              "Inventory.tbInvStockCard", "Billing.tbCashCommunication"})
-        all += c.open(QStringLiteral("SELECT * FROM %1 ORDER BY 1, 2").arg(QString::fromLatin1(table))).rows();
+    for (const char* table :
+         {"Patient_Data.tbPatient", "Patient_Data.tbMaster", "Inventory.tbInvMaster",
+          "Inventory.tbinvent", "Station.tbnursecommunicationfile", "Inventory.tbInvStockCard",
+          "Billing.tbCashCommunication"})
+        all +=
+            c.open(QStringLiteral("SELECT * FROM %1 ORDER BY 1, 2").arg(QString::fromLatin1(table)))
+                .rows();
     return all;
 }
 
@@ -265,14 +322,16 @@ TEST(DemoDeterminism, TheSameSeedAndClockMakeTheSameHospital) {
     EXPECT_FALSE(dump(*first) == dump(*third));
 }
 
-TEST(DemoFill, NeedsTheFolderCipherAndLeavesNothingOnFailure) {
+TEST(DemoFill, RefusesAFolderWithoutItsCipher) {
     QTemporaryDir dir;
     const QString folder = dir.filePath(QStringLiteral("hospital"));
     hospitaldb::initDataFolder(folder);
     QFile::remove(hospitaldb::settingsFile(folder));
     auto c = db::Connection::openFolder(folder);
     EXPECT_THROW(hospitaldb::fillDemo(*c, hospitaldb::DemoSize::small()), platform::AppError);
-    EXPECT_EQ(c->open(QStringLiteral("SELECT count(*) FROM PASSWORD.tbpasswordmain")).value(0, 0).toInt(), 0);
+    EXPECT_EQ(
+        c->open(QStringLiteral("SELECT count(*) FROM PASSWORD.tbpasswordmain")).value(0, 0).toInt(),
+        0);
     EXPECT_FALSE(c->inTransaction());
 }
 

@@ -130,12 +130,13 @@ void Connection::fail(const QString& what) const {
 }
 
 sqlite3_stmt* Connection::prepare(const QString& rawSql) {
-    const QString sql = normalizeNames(rawSql);
-    if (sqlite3_stmt* cached = statements_.value(sql)) {
+    // Cached under the text as the program wrote it, so a repeated statement costs one lookup.
+    if (sqlite3_stmt* cached = statements_.value(rawSql)) {
         sqlite3_reset(cached);
         sqlite3_clear_bindings(cached);
         return cached;
     }
+    const QString sql = normalizeNames(rawSql);
     sqlite3_stmt* st = nullptr;
     const QByteArray utf8 = sql.toUtf8();
     if (sqlite3_prepare_v3(db_, utf8.constData(), int(utf8.size()), SQLITE_PREPARE_PERSISTENT, &st,
@@ -144,7 +145,7 @@ sqlite3_stmt* Connection::prepare(const QString& rawSql) {
         throw platform::AppError(platform::AppError::kDatabaseError, message,
                                  QStringLiteral("Connection"));
     }
-    statements_.insert(sql, st);
+    statements_.insert(rawSql, st);
     return st;
 }
 

@@ -69,7 +69,7 @@ private:
     QString text(const QJsonObject& o, const char* key, const QString& where,
                  bool required = false) const;
     bool flag(const QJsonObject& o, const char* key, bool fallback, const QString& where) const;
-    FontSpec font(const QJsonValue& v, const FontSpec& base, const QString& where) const;
+    ReportFont font(const QJsonValue& v, const ReportFont& base, const QString& where) const;
 
     void readPage(const QJsonValue& v);
     void readParameters(const QJsonValue& v);
@@ -141,13 +141,13 @@ bool Reader::flag(const QJsonObject& o, const char* key, bool fallback,
     return v.toBool();
 }
 
-FontSpec Reader::font(const QJsonValue& v, const FontSpec& base, const QString& where) const {
+ReportFont Reader::font(const QJsonValue& v, const ReportFont& base, const QString& where) const {
     if (v.isUndefined())
         return base;
     const QString at = where + QStringLiteral(".font");
     const QJsonObject o = object(v, at);
     checkKeys(o, {"family", "size", "bold", "italic"}, at);
-    FontSpec f = base;
+    ReportFont f = base;
     if (o.contains(QLatin1String("family")))
         f.family = text(o, "family", at);
     f.size = number(o, "size", base.size, at);
@@ -603,7 +603,7 @@ ReportDefinition Reader::read() {
               QStringLiteral("the definition"));
     def_.title = text(root, "title", QStringLiteral("title"));
     def_.font =
-        font(root.value(QLatin1String("font")), FontSpec(), QStringLiteral("the definition"));
+        font(root.value(QLatin1String("font")), ReportFont(), QStringLiteral("the definition"));
     def_.promptForParameters =
         flag(root, "promptForParameters", false, QStringLiteral("the definition"));
     readPage(root.value(QLatin1String("page")));

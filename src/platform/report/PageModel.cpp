@@ -4,7 +4,7 @@
 
 namespace platform::report {
 
-size_t qHash(const FontSpec& font, size_t seed) {
+size_t qHash(const ReportFont& font, size_t seed) {
     return qHashMulti(seed, font.family, font.size, font.bold, font.italic);
 }
 

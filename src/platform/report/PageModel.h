@@ -22,15 +22,15 @@ enum class SectionKind {
 
 enum class ItemKind { Text, Line, Box, Image, Barcode };
 
-struct FontSpec {
+struct ReportFont {
     QString family = QStringLiteral("Arial");
     double size = 10; // points
     bool bold = false;
     bool italic = false;
 
-    friend bool operator==(const FontSpec&, const FontSpec&) = default;
+    friend bool operator==(const ReportFont&, const ReportFont&) = default;
 };
-size_t qHash(const FontSpec& font, size_t seed = 0);
+size_t qHash(const ReportFont& font, size_t seed = 0);
 
 // One line of text as laid out: the box of its glyphs (width as measured, height one line).
 struct TextRun {
@@ -56,7 +56,7 @@ struct PageItem {
     QString text;
     QList<TextRun> runs;
     double ascent = 0;
-    FontSpec font;
+    ReportFont font;
     Qt::Alignment alignment = Qt::AlignLeft;
     // The value behind a field or total before formatting (numbers stay numbers for exports).
     QVariant value;

@@ -30,8 +30,8 @@ private:
     QPainter& painter_;
     double dpiY_ = 72;
     bool snap_ = false;
-    QHash<FontSpec, QFont> fonts_;
-    const FontSpec* currentFont_ = nullptr;
+    QHash<ReportFont, QFont> fonts_;
+    const ReportFont* currentFont_ = nullptr;
 };
 
 // The paper of a model as a device's page layout, without margins (positions are absolute).

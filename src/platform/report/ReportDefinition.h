@@ -45,7 +45,7 @@ struct ItemDef {
     QString name;
     QString where; // "sections.detail.items[2]"
     QRectF rect;   // points, from the band's top-left corner (inside the left margin)
-    FontSpec font;
+    ReportFont font;
     Qt::Alignment alignment = Qt::AlignLeft;
     bool canGrow = false;
     TextTemplate text; // text items; a barcode's data
@@ -102,7 +102,7 @@ struct ReportDefinition {
     QPageLayout::Orientation orientation = QPageLayout::Portrait;
     QMarginsF margins;
     int copies = 1;
-    FontSpec font;
+    ReportFont font;
     bool promptForParameters = false;
 
     QVector<ParameterDef> parameters;

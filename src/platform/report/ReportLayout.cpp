@@ -316,7 +316,10 @@ PageModel Layouter::run() {
         for (int g = 0; g < levels; ++g) {
             if (groupStart_[g][r] != r)
                 continue;
-            const double keep = g == levels - 1 && def_.detail.present ? def_.detail.height : 0;
+            // Kept with the inner headers and the first detail row that follow it.
+            double keep = def_.detail.present ? def_.detail.height : 0;
+            for (int inner = g + 1; inner < levels; ++inner)
+                keep += def_.groups[inner].header.present ? def_.groups[inner].header.height : 0;
             place(def_.groups[g].header, SectionKind::GroupHeader, g, {r, r, groupEnd_[g][r]},
                   keep);
         }
@@ -337,6 +340,8 @@ PageModel Layouter::run() {
         PageItem& p = model_.pages[f.page].items[f.item];
         const QPointF at = p.rect.topLeft();
         p.rect.moveTopLeft(f.def->rect.topLeft());
+        if (p.value == kPagesMark)
+            p.value = model_.pages.size();
         setText(p, QString(p.text).replace(kPagesMark, count), *f.def);
         const QPointF shift = at - p.rect.topLeft();
         p.rect.translate(shift);

@@ -19,23 +19,23 @@ const QPaintDevice& measureDevice() {
     return device;
 }
 
-QFont baseFont(const FontSpec& spec) {
-    QFont f(spec.family);
-    f.setBold(spec.bold);
-    f.setItalic(spec.italic);
+QFont baseFont(const ReportFont& font) {
+    QFont f(font.family);
+    f.setBold(font.bold);
+    f.setItalic(font.italic);
     f.setHintingPreference(QFont::PreferNoHinting);
     f.setKerning(true);
     return f;
 }
 } // namespace
 
-QFont deviceFont(const FontSpec& spec, double dpi) {
-    QFont f = baseFont(spec);
-    f.setPointSizeF(spec.size * 72.0 / dpi);
+QFont deviceFont(const ReportFont& font, double dpi) {
+    QFont f = baseFont(font);
+    f.setPointSizeF(font.size * 72.0 / dpi);
     return f;
 }
 
-const QFontMetricsF& TextMeasure::fontMetrics(const FontSpec& font) {
+const QFontMetricsF& TextMeasure::fontMetrics(const ReportFont& font) {
     auto it = cache_.find(font);
     if (it == cache_.end()) {
         QFont f = baseFont(font);
@@ -45,16 +45,16 @@ const QFontMetricsF& TextMeasure::fontMetrics(const FontSpec& font) {
     return *it;
 }
 
-TextMeasure::Metrics TextMeasure::metrics(const FontSpec& font) {
+TextMeasure::Metrics TextMeasure::metrics(const ReportFont& font) {
     const QFontMetricsF& fm = fontMetrics(font);
     return {fm.lineSpacing() * kToPoints, fm.ascent() * kToPoints};
 }
 
-double TextMeasure::width(const FontSpec& font, const QString& text) {
+double TextMeasure::width(const ReportFont& font, const QString& text) {
     return fontMetrics(font).horizontalAdvance(text) * kToPoints;
 }
 
-QStringList TextMeasure::breakLines(const FontSpec& font, const QString& text, double width,
+QStringList TextMeasure::breakLines(const ReportFont& font, const QString& text, double width,
                                     int maxLines) {
     const QFontMetricsF& fm = fontMetrics(font);
     const double limit = width / kToPoints + 0.01;

@@ -8,9 +8,9 @@
 
 namespace platform::report {
 
-// The font of a FontSpec for painting on a device of `dpi` dots per inch through a painter
+// The font of a ReportFont for painting on a device of `dpi` dots per inch through a painter
 // scaled from points to the device (so the same text has the same width on every device).
-QFont deviceFont(const FontSpec& spec, double dpi);
+QFont deviceFont(const ReportFont& font, double dpi);
 
 // Measures text in points, the same on every device; keeps one metrics object per font.
 class TextMeasure {
@@ -19,17 +19,17 @@ public:
         double lineHeight = 0;
         double ascent = 0;
     };
-    Metrics metrics(const FontSpec& font);
-    double width(const FontSpec& font, const QString& text);
+    Metrics metrics(const ReportFont& font);
+    double width(const ReportFont& font, const QString& text);
 
     // Breaks text into lines of at most `width` points: at blanks, a word wider than a line
     // at any character, and at each line break of the text. With maxLines > 0 the lines beyond
     // are dropped.
-    QStringList breakLines(const FontSpec& font, const QString& text, double width, int maxLines);
+    QStringList breakLines(const ReportFont& font, const QString& text, double width, int maxLines);
 
 private:
-    const QFontMetricsF& fontMetrics(const FontSpec& font);
-    QHash<FontSpec, QFontMetricsF> cache_;
+    const QFontMetricsF& fontMetrics(const ReportFont& font);
+    QHash<ReportFont, QFontMetricsF> cache_;
 };
 
 } // namespace platform::report

@@ -1,0 +1,118 @@
+#include "board/BoardCommands.h"
+
+#include <QHash>
+#include <QRegularExpression>
+
+namespace board {
+namespace {
+
+// Every command of the menus and pop-ups, with whether it runs now. The ones that stay disabled
+// open a window that is not built yet (the window is named beside them).
+const QHash<QString, bool>& commands() {
+    static const QHash<QString, bool> table = {
+        // Post Prescriptions
+        {QStringLiteral("mnuPending"), false},              // frmCommEntry, frmCommEntryOP
+        {QStringLiteral("mnuAutoDispense"), false},         // frmUDEntry (never enabled)
+        {QStringLiteral("mnuProcessTranscription"), false}, // frmEntryCash
+        {QStringLiteral("mnuAssessment"), false},           // frmCashEntry
+        {QStringLiteral("mnuProcessAssessment"), false},    // no command
+        {QStringLiteral("mnuManualInPatient"), false},      // frmEntry
+        {QStringLiteral("mnuManualOutPatient"), false},     // frmEntryOP
+        {QStringLiteral("mnuEmployeesMeds"), false},        // frmEmployee
+        {QStringLiteral("mnuOutsideMeds"), false},          // frmOutsideMeds
+        // View
+        {QStringLiteral("mnuSorted"), true},
+        {QStringLiteral("mnuFIFO"), true},
+        {QStringLiteral("mnuRefresh"), true},
+        // Print (hidden, no command)
+        {QStringLiteral("mnuPrintChargeSlip"), false},
+        {QStringLiteral("mnuPrintCreditMemo"), false},
+        // Others
+        {QStringLiteral("mnuPostInPatient"), false},        // frmReturn
+        {QStringLiteral("mnuPostOutPatient"), false},       // frmReturnOP
+        {QStringLiteral("mnuAdjustmentInPatient"), false},  // frmReturn
+        {QStringLiteral("mnuAdjustmentOutPatient"), false}, // frmReturnOP
+        {QStringLiteral("mnuCashAdjustment"), false},       // frmCashReplace
+        {QStringLiteral("mnuPatientDrugProfile"), false},   // no command
+        {QStringLiteral("mnuListInPatient"), false},        // frmListPosted
+        {QStringLiteral("mnuListOutPatient"), false},       // frmListPostedOP
+        {QStringLiteral("mnuDrugsInquiry"), true},
+        {QStringLiteral("mnuVerification"), true},
+        {QStringLiteral("mnuOptions"), true},
+        // Reports: the report windows and the viewer
+        {QStringLiteral("mnuAdmissionList"), false},        // frmView
+        {QStringLiteral("mnuDischarge"), false},            // frmReports
+        {QStringLiteral("mnuUnitDoseList"), false},         // frmView
+        {QStringLiteral("mnuForDischarge"), false},         // frmReports
+        {QStringLiteral("mnuDIRIP"), false},                // frmReports
+        {QStringLiteral("mnuOPD"), false},                  // frmReports
+        {QStringLiteral("mnuZULAdmin"), false},             // frmReports
+        {QStringLiteral("mnuRepSisMeds"), false},           // frmReports
+        {QStringLiteral("mnuDIRCashSales"), false},         // frmReports
+        {QStringLiteral("mnuIncomeSummary"), false},        // frmReportsRange
+        {QStringLiteral("mnuConsumption"), false},          // frmPostedDrugs
+        {QStringLiteral("mnuDispenserReport"), false},      // frmDispReport
+        {QStringLiteral("mnuCriticalStock"), false},        // frmView
+        {QStringLiteral("mnuPDEA"), false},                 // frmPDEA
+        {QStringLiteral("mnuSeniorCitizenReport"), false},  // frmReportsRange
+        // Options
+        {QStringLiteral("mnuPrinterSetup"), true},
+        {QStringLiteral("mnuBarcodeUnit"), true},
+        {QStringLiteral("mnuMuteUnit"), true},
+        {QStringLiteral("mnuChangeDate"), false},           // no command
+        {QStringLiteral("mnuChangeShift"), true},
+        {QStringLiteral("mnuLogOff"), true},
+        // Pop-ups
+        {QStringLiteral("mnuRxOn"), true},
+        {QStringLiteral("mnuRxOFF"), true},
+        {QStringLiteral("mnuOutPatient"), true},
+        {QStringLiteral("mnuInpatient"), true},
+        {QStringLiteral("mnuReprintAssess"), false},        // the board's slip printing
+        {QStringLiteral("mnuRevokeAssess"), true},
+        {QStringLiteral("mnuHelpSearch"), true},
+        {QStringLiteral("mnuOPDCharge"), false},            // frmCommEntryOP
+        {QStringLiteral("mnuOPDCASH"), false},              // frmCashEntry
+        // The discharge windows (the character's double-click) and the viewer ("FOR ORDER").
+        {QStringLiteral("Agent1"), false},                  // frmDischargeNotice
+        {QStringLiteral("lblForOrder"), false},             // frmView
+    };
+    return table;
+}
+
+} // namespace
+
+QString buttonCommand(int index, int variant) {
+    const bool in = variant != 2;
+    switch (index) {
+    case 1: return QStringLiteral("mnuPending");
+    case 2: return QStringLiteral("mnuAutoDispense");
+    case 4: return in ? QStringLiteral("mnuManualInPatient") : QStringLiteral("mnuManualOutPatient");
+    case 5: return QStringLiteral("mnuEmployeesMeds");
+    case 7: return in ? QStringLiteral("mnuPostInPatient") : QStringLiteral("mnuPostOutPatient");
+    case 8:
+        return in ? QStringLiteral("mnuAdjustmentInPatient")
+                  : QStringLiteral("mnuAdjustmentOutPatient");
+    case 10: return in ? QStringLiteral("mnuListInPatient") : QStringLiteral("mnuListOutPatient");
+    case 11: return QStringLiteral("mnuDrugsInquiry");
+    case 12: return QStringLiteral("mnuLogOff");
+    case 14: return QStringLiteral("mnuProcessTranscription");
+    case 16: return QStringLiteral("mnuAssessment");
+    case 18: return QStringLiteral("mnuRevokeAssess");
+    default: return {};
+    }
+}
+
+bool isWired(const QString& command) {
+    static const QRegularExpression button(QStringLiteral("^tbrPharma_(\\d+)(?:_(\\d))?$"));
+    const QRegularExpressionMatch m = button.match(command);
+    if (m.hasMatch()) {
+        const int index = m.captured(1).toInt();
+        if (!m.captured(2).isEmpty())
+            return isWired(buttonCommand(index, m.captured(2).toInt()));
+        // A drop-down button runs when either of its variants can.
+        return isWired(buttonCommand(index, 1)) || isWired(buttonCommand(index, 2));
+    }
+    return commands().value(command, false);
+}
+
+} // namespace board

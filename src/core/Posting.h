@@ -1,0 +1,76 @@
+#pragma once
+
+#include "core/StockCard.h"
+
+#include "platform/db/Transaction.h"
+
+#include <QString>
+#include <functional>
+
+namespace suite {
+class ChargeSlipSeries;
+}
+
+namespace mdlMain {
+
+// One posting: its number, every line, the lines' row completions and print lines, and whatever
+// else the window writes for it, in one write transaction taken when the Posting is made. Two
+// workstations never take the same number, and a failure leaves nothing half-posted: destroyed
+// without commit() (an error thrown, the window's handler showing it), the posting rolls back
+// whole, the series included, and the window keeps its lines for a retry.
+//
+//     Posting posting(connection, SlipNumberKind::DispensingChargeSlip);
+//     for (each line) {
+//         posting.append(line);                          // numbered, written
+//         UpdateStockCardLot(lot, posting.number(), ...); // joins the transaction
+//     }
+//     posting.commit();
+//
+// Everything run on the session's connection between the two joins the transaction. Ask the
+// user nothing while a Posting lives: it holds the hospital's write lock.
+class Posting {
+public:
+    using LineWriter = std::function<void(const QVariantList& values)>;
+
+    // A posting numbered by the drug component's ChargeSlip series and written through its
+    // AppendStockCard (mdlMain::DrugComponent): the dispensing charge slip, the credit memo or the
+    // adjustment slip.
+    Posting(db::Connection& connection, SlipNumberKind kind);
+    // The same with the series and the line writer given.
+    Posting(db::Connection& connection, SlipNumberKind kind, suite::ChargeSlipSeries& series,
+            LineWriter writer);
+    // A posting whose window numbers and writes it itself (assessments, cash sales, outside
+    // medicines): the transaction alone.
+    explicit Posting(db::Connection& connection);
+    ~Posting();
+    Posting(const Posting&) = delete;
+    Posting& operator=(const Posting&) = delete;
+
+    // The posting's number, settled at the first call: the series' current number (or `shown`, the
+    // number the window shows, where its Part starts from that), advanced past every number the
+    // stock card already holds.
+    const QString& number(const QString& shown = QString());
+    // Writes one line under the posting's number (position 5 for charge slips, position 25 for
+    // credit memos and adjustment slips, with position 24 the return or correction when the line
+    // does not say). After the first line the series moves on, so the next posting starts from a
+    // fresh number.
+    void append(StockCardLine line);
+    int linesWritten() const { return lines_; }
+
+    void commit();
+
+private:
+    bool posted(const QString& number) const;
+    QString current() const;
+    void advance();
+
+    db::Connection& connection_;
+    db::Transaction transaction_;
+    std::optional<SlipNumberKind> kind_;
+    suite::ChargeSlipSeries* series_ = nullptr;
+    LineWriter writer_;
+    QString number_;
+    int lines_ = 0;
+};
+
+} // namespace mdlMain

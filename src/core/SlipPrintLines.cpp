@@ -1,0 +1,115 @@
+#include "core/SlipPrintLines.h"
+
+#include "core/SharedDb.h"
+
+#include "platform/db/Connection.h"
+
+#include <QVariantList>
+#include <cmath>
+
+namespace mdlMain {
+namespace {
+
+constexpr int kDescriptionLength = 90;
+
+// One typed command: a stored procedure with its input parameters in order. A text longer than
+// its parameter's size is refused rather than cut, so that no line is written or erased under a
+// shortened key.
+class Command {
+public:
+    explicit Command(QString procedure) : procedure_(std::move(procedure)) {}
+
+    Command& text(const char* name, int size, const QString& value) {
+        if (value.size() > size)
+            throw platform::AppError(
+                platform::AppError::kDatabaseError,
+                QStringLiteral("The value of the parameter %1 is longer than %2 characters.")
+                    .arg(QLatin1String(name))
+                    .arg(size),
+                procedure_);
+        values_ << value;
+        return *this;
+    }
+    Command& real(double value) {
+        values_ << value;
+        return *this;
+    }
+    // Money keeps four decimals.
+    Command& currency(double value) {
+        values_ << std::round(value * 10000.0) / 10000.0;
+        return *this;
+    }
+    Command& integer(int value) {
+        values_ << value;
+        return *this;
+    }
+    void execute() { sessionConnection().call(procedure_, values_); }
+
+private:
+    QString procedure_;
+    QVariantList values_;
+};
+
+} // namespace
+
+void EraseCharge(const QString& userKey, const QString& patientId, const QString& reference) {
+    Command(QStringLiteral("Inventory.dbo.Pharma_EraseCharge"))
+        .text("@strID", 10, userKey)
+        .text("@strIdNum", 10, patientId)
+        .text("@strRefnum", 12, reference)
+        .execute();
+}
+
+void EraseCM(const QString& userKey, const QString& patientId, const QString& reference) {
+    Command(QStringLiteral("Inventory.dbo.Pharma_EraseCM"))
+        .text("@strID", 10, userKey)
+        .text("@strIdNum", 10, patientId)
+        .text("@strRefNum", 10, reference)
+        .execute();
+}
+
+void AppendCharge(const QString& userKey, const QString& reference, const QString& description,
+                  double quantity, double amount, const QString& patientId,
+                  const QString& itemCode, const QString& dosage) {
+    Command(QStringLiteral("Inventory.dbo.Pharma_AppendCharge"))
+        .text("@strUserID", 10, userKey)
+        .text("@strRefNum", 10, reference)
+        .text("@strDescription", 200, description.left(kDescriptionLength))
+        .real(quantity)
+        .currency(amount)
+        .text("@strIdNum", 10, patientId)
+        .text("@strItemId", 10, itemCode)
+        .text("@Dosage", 35, dosage)
+        .execute();
+}
+
+void AppendCM(const QString& userKey, const QString& reference, const QString& description,
+              double quantity, double amount, const QString& chargeSlip, qint16 quantityIssued,
+              const QString& patientId) {
+    Command(QStringLiteral("Inventory.dbo.Pharma_AppendCM"))
+        .text("@strUserID", 10, userKey)
+        .text("@strRefNum", 10, reference)
+        .text("@strDescription", kDescriptionLength, description.left(kDescriptionLength))
+        .real(quantity)
+        .currency(amount)
+        .text("@strChargeSlip", 10, chargeSlip)
+        .integer(quantityIssued)
+        .text("@strIdNum", 10, patientId)
+        .execute();
+}
+
+void EraseChargePreview(const QString& slipNumber, const QString& patientId,
+                        const QString& employeeCode, const QString& hostId) {
+    sessionConnection().call(QStringLiteral("Inventory.dbo.Pharma_EraseCharge_Preview"),
+                             {slipNumber, patientId, employeeCode, hostId});
+}
+
+void DeleteCashPrint(const QString& userKey) {
+    passOnFailure(QStringLiteral("mdlMain.DeleteCashPrint"), [&] {
+        Command(QStringLiteral("Inventory.dbo.Pharma_DeleteCashPrint"))
+            .text("@strUserID", 10, userKey)
+            .execute();
+    });
+}
+
+} // namespace mdlMain

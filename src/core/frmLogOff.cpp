@@ -1,0 +1,234 @@
+#include "core/frmLogOff.h"
+
+#include "core/DialogArt.h"
+#include "core/PasswordForms.h"
+#include "core/PictureButton.h"
+#include "core/SharedDb.h"
+#include "core/mdlMain.h"
+#include "platform/MsgBox.h"
+#include "platform/db/Connection.h"
+#include "ui_frmLogOff.h"
+
+#include <QCloseEvent>
+#include <QKeyEvent>
+#include <QPainter>
+#include <QPainterPath>
+
+using namespace mdlMain;
+
+namespace {
+
+const QString kTitle = QStringLiteral("MESSAGE");
+const QColor kAccent(0x1b, 0x8a, 0x6b);
+
+bool isEnter(const QKeyEvent* key) {
+    return key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter;
+}
+
+// Letters become capitals one by one, so an entry never grows past its length limit.
+QString upperCased(const QString& text) {
+    QString out = text;
+    for (QChar& c : out)
+        c = c.toUpper();
+    return out;
+}
+
+} // namespace
+
+frmLogOff::frmLogOff(QWidget* parent) : QDialog(parent), ui(std::make_unique<Ui::frmLogOff>()) {
+    ui->setupUi(this);
+    setWindowFlags(Qt::Dialog | Qt::FramelessWindowHint);
+    setFixedSize(size());
+    setMouseTracking(true);
+
+    image1_ = new PictureButton(
+        ui->Image1_0, ui->Image1_1,
+        dialogart::buttonPicture(ui->Image1_0->size(), QStringLiteral("Log On"),
+                                 dialogart::Glyph::Key, kAccent, false),
+        dialogart::buttonPicture(ui->Image1_0->size(), QStringLiteral("Log On"),
+                                 dialogart::Glyph::Key, kAccent, true),
+        this);
+    connect(image1_, &PictureButton::hovered, this, [this] { image1_->showTwin(true); });
+    connect(image1_, &PictureButton::clicked, this, [this] {
+        Image1_Click(image1_->twinShown() ? 1 : 0);
+    });
+    connect(ui->Animation1, &LogOnAnimation::clicked, this, &frmLogOff::Animation1_Click);
+
+    ui->txtEmplNo->installEventFilter(this);
+    ui->txtPassword->installEventFilter(this);
+    connect(ui->txtEmplNo, &QLineEdit::textEdited, this, &frmLogOff::upperCaseAsTyped);
+    connect(ui->txtPassword, &QLineEdit::textEdited, this, &frmLogOff::upperCaseAsTyped);
+}
+
+frmLogOff::~frmLogOff() = default;
+
+frmLogOff::State& frmLogOff::state() {
+    static State s;
+    return s;
+}
+
+void frmLogOff::resetState() {
+    state() = State();
+}
+
+void frmLogOff::showEvent(QShowEvent* event) {
+    QDialog::showEvent(event);
+    if (loaded_ || event->spontaneous())
+        return;
+    loaded_ = true;
+    Form_Load();
+}
+
+void frmLogOff::Form_Load() {
+    dialogart::centreOnScreen(*this);
+    image1_->showTwin(false);
+    ui->txtEmplNo->setFocus();
+}
+
+void frmLogOff::upperCaseAsTyped(const QString& text) {
+    auto* edit = qobject_cast<QLineEdit*>(sender());
+    const QString upper = upperCased(text);
+    if (!edit || upper == text)
+        return;
+    const int cursor = edit->cursorPosition();
+    edit->setText(upper);
+    edit->setCursorPosition(cursor);
+}
+
+bool frmLogOff::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::KeyPress) {
+        auto* key = static_cast<QKeyEvent*>(event);
+        if (key->key() == Qt::Key_Escape) {
+            confirmExit();
+            return true;
+        }
+        if (isEnter(key) && (watched == ui->txtEmplNo || watched == ui->txtPassword)) {
+            focusNextChild();
+            if (watched == ui->txtPassword)
+                logOn();
+            return true;
+        }
+    }
+    return QDialog::eventFilter(watched, event);
+}
+
+void frmLogOff::keyPressEvent(QKeyEvent* event) {
+    if (event->key() == Qt::Key_Escape) {
+        confirmExit();
+        return;
+    }
+    QDialog::keyPressEvent(event);
+}
+
+void frmLogOff::mouseMoveEvent(QMouseEvent* event) {
+    image1_->showTwin(false);
+    QDialog::mouseMoveEvent(event);
+}
+
+void frmLogOff::closeEvent(QCloseEvent* event) {
+    // No control box: the window closes only by a log-on or a confirmed exit.
+    event->ignore();
+}
+
+void frmLogOff::Image1_Click(int) {
+    logOn();
+}
+
+void frmLogOff::Animation1_Click() {
+    confirmExit();
+}
+
+void frmLogOff::logOn() {
+    image1_->showTwin(false);
+    bool allowed = false;
+    try {
+        allowed = AllowEntry();
+    } catch (const platform::AppError& e) {
+        platform::MsgBox(e.description());
+        return;
+    }
+    if (allowed) {
+        state().Entered = true;
+        accept();
+    }
+}
+
+bool frmLogOff::AllowEntry() {
+    const QString employee = ui->txtEmplNo->text().trimmed();
+    const QString password = ui->txtPassword->text().trimmed();
+    if (employee.isEmpty()) {
+        platform::MsgBox(QStringLiteral("You have not entered your Employee # yet."),
+                         platform::vbInformation, kTitle);
+        return false;
+    }
+    if (password.isEmpty()) {
+        platform::MsgBox(QStringLiteral("You have not entered your password."),
+                         platform::vbInformation, kTitle);
+        return false;
+    }
+    const db::Recordset rs = passOnFailure(QStringLiteral("frmLogOff.AllowEntry"), [&] {
+        return sessionConnection().call(QStringLiteral("Inventory.dbo.Pharma_GetPassword"),
+                                        {employee, QStringLiteral("15")});
+    });
+    if (rs.recordCount() == 0 ||
+        !passwords::matches(password, rs.field(QStringLiteral("Password")))) {
+        platform::MsgBox(QStringLiteral("Invalid identification entry!"), platform::vbExclamation,
+                         kTitle);
+        return false;
+    }
+    gstrEmployeeCode = employee;
+    gstrEmployeeName = rs.text(QStringLiteral("Name"));
+    gstrEmployeeInitial = rs.text(QStringLiteral("Initials"));
+    state().Rights = rs.text(QStringLiteral("Rights"));
+    return true;
+}
+
+void frmLogOff::confirmExit() {
+    if (platform::MsgBox(QStringLiteral("Are you sure to exit this program?"),
+                         platform::vbYesNo | platform::vbQuestion, kTitle) != platform::vbYes)
+        return;
+    gblnExitConfirmed = true;
+    state().Entered = false;
+    done(QDialog::Rejected);
+}
+
+void frmLogOff::paintEvent(QPaintEvent*) {
+    QPainter p(this);
+    p.setRenderHint(QPainter::Antialiasing);
+    QLinearGradient bg(0, 0, width(), height());
+    bg.setColorAt(0, QColor(0x0b, 0x4f, 0x6c));
+    bg.setColorAt(1, QColor(0x15, 0x87, 0x8e));
+    p.fillRect(rect(), bg);
+
+    // Soft rings behind the animation.
+    p.setPen(QPen(QColor(255, 255, 255, 20), 22));
+    p.setBrush(Qt::NoBrush);
+    const QPointF ring = QRectF(ui->Animation1->geometry()).center();
+    p.drawEllipse(ring, 96, 96);
+
+    p.setPen(Qt::white);
+    QFont title = font();
+    title.setPointSizeF(18);
+    title.setBold(true);
+    p.setFont(title);
+    p.drawText(QRectF(28, 26, 320, 36), Qt::AlignLeft | Qt::AlignVCenter,
+               QStringLiteral("Pharmacy Dispensing"));
+    p.setPen(QPen(QColor(0x2b, 0xb6, 0x73), 3));
+    p.drawLine(QPointF(30, 76), QPointF(150, 76));
+
+    QFont field = font();
+    field.setPointSizeF(10.5);
+    field.setBold(true);
+    p.setFont(field);
+    p.setPen(QColor(0xe8, 0xf5, 0xf7));
+    const QRect empl = ui->txtEmplNo->geometry();
+    const QRect pass = ui->txtPassword->geometry();
+    p.drawText(QRect(30, empl.top(), empl.left() - 42, empl.height()),
+               Qt::AlignRight | Qt::AlignVCenter, QStringLiteral("Employee #"));
+    p.drawText(QRect(30, pass.top(), pass.left() - 42, pass.height()),
+               Qt::AlignRight | Qt::AlignVCenter, QStringLiteral("Password"));
+
+    p.setPen(QColor(255, 255, 255, 70));
+    p.setBrush(Qt::NoBrush);
+    p.drawRect(rect().adjusted(0, 0, -1, -1));
+}

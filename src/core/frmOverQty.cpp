@@ -1,0 +1,140 @@
+#include "core/frmOverQty.h"
+
+#include "core/DialogArt.h"
+#include "core/PictureButton.h"
+#include "platform/report/FieldFormat.h"
+#include "ui_frmOverQty.h"
+
+#include <QCloseEvent>
+#include <QKeyEvent>
+#include <QPainter>
+
+namespace {
+
+PictureButton* makeButton(QLabel* normal, QLabel* twin, const QString& caption,
+                          dialogart::Glyph glyph, QColor accent, QObject* owner) {
+    return new PictureButton(
+        normal, twin, dialogart::buttonPicture(normal->size(), caption, glyph, accent, false),
+        dialogart::buttonPicture(normal->size(), caption, glyph, accent, true), owner);
+}
+
+QString plainNumber(double value) {
+    return QString::number(value, 'g', 15);
+}
+
+} // namespace
+
+frmOverQty::frmOverQty(QWidget* parent) : QDialog(parent), ui(std::make_unique<Ui::frmOverQty>()) {
+    ui->setupUi(this);
+    setWindowFlags(Qt::Dialog | Qt::FramelessWindowHint);
+    setFixedSize(size());
+    setMouseTracking(true);
+    setFocusPolicy(Qt::StrongFocus);
+
+    yes_ = makeButton(ui->imgYes_0, ui->imgYes_1, QStringLiteral("YES"), dialogart::Glyph::Check,
+                      QColor(0x23, 0x8b, 0x57), this);
+    no_ = makeButton(ui->imgNo_0, ui->imgNo_1, QStringLiteral("NO"), dialogart::Glyph::Cross,
+                     QColor(0xb8, 0x3b, 0x32), this);
+    connect(yes_, &PictureButton::hovered, this, [this] { yes_->showTwin(true); });
+    connect(no_, &PictureButton::hovered, this, [this] { no_->showTwin(true); });
+    connect(yes_, &PictureButton::clicked, this, [this] { imgYes_Click(yes_->twinShown() ? 1 : 0); });
+    connect(no_, &PictureButton::clicked, this, [this] { imgNo_Click(no_->twinShown() ? 1 : 0); });
+}
+
+frmOverQty::~frmOverQty() = default;
+
+frmOverQty::State& frmOverQty::state() {
+    static State s;
+    return s;
+}
+
+void frmOverQty::resetState() {
+    state() = State();
+}
+
+void frmOverQty::showEvent(QShowEvent* event) {
+    QDialog::showEvent(event);
+    if (loaded_ || event->spontaneous())
+        return;
+    loaded_ = true;
+    Form_Load();
+}
+
+void frmOverQty::Form_Load() {
+    dialogart::centreOnScreen(*this);
+    const State& s = state();
+    const platform::report::FieldFormat money(QStringLiteral("#######.00"));
+    ui->lblLabel_0->setText(s.DrugName);
+    ui->lblLabel_4->setText(plainNumber(s.Quantity));
+    ui->lblLabel_5->setText(money.apply(s.UnitPrice));
+    ui->lblLabel_6->setText(money.apply(s.Quantity * s.UnitPrice));
+    setFocus();
+}
+
+bool frmOverQty::focusNextPrevChild(bool) {
+    return false;
+}
+
+void frmOverQty::keyPressEvent(QKeyEvent* event) {
+    if (event->key() == Qt::Key_Escape)
+        answer(2);
+}
+
+void frmOverQty::mouseMoveEvent(QMouseEvent* event) {
+    yes_->showTwin(false);
+    no_->showTwin(false);
+    QDialog::mouseMoveEvent(event);
+}
+
+void frmOverQty::closeEvent(QCloseEvent* event) {
+    event->ignore();
+}
+
+void frmOverQty::imgYes_Click(int) {
+    answer(1);
+}
+
+void frmOverQty::imgNo_Click(int) {
+    answer(2);
+}
+
+void frmOverQty::answer(qint16 choice) {
+    state().Choice = choice;
+    accept();
+}
+
+void frmOverQty::paintEvent(QPaintEvent*) {
+    QPainter p(this);
+    p.setRenderHint(QPainter::Antialiasing);
+    dialogart::paintFace(p, rect(), QColor(0xf4, 0xf8, 0xfc), QColor(0xdd, 0xe8, 0xf3),
+                         QColor(0x6f, 0x8b, 0xa8));
+    p.setPen(Qt::NoPen);
+    p.setBrush(QColor(0x2e, 0x6d, 0xa4, 36));
+    p.drawEllipse(QPointF(72, 118), 62, 62);
+    dialogart::paintRaisedFinger(p, QRectF(24, 40, 100, 150));
+
+    QFont heading = font();
+    heading.setPointSizeF(15);
+    heading.setBold(true);
+    p.setFont(heading);
+    p.setPen(QColor(0xb0, 0x26, 0x1c));
+    p.drawText(QRect(140, 12, width() - 156, 32), Qt::AlignLeft | Qt::AlignVCenter,
+               QStringLiteral("Transaction Suspended"));
+
+    QFont text = font();
+    text.setPointSizeF(10);
+    p.setFont(text);
+    p.setPen(QColor(0x24, 0x34, 0x46));
+    p.drawText(QRect(140, 44, width() - 156, 22), Qt::AlignLeft | Qt::AlignVCenter,
+               QStringLiteral("Pls. verify the following quantities"));
+
+    p.setPen(QPen(QColor(0x6f, 0x8b, 0xa8, 120), 1));
+    p.drawLine(QPointF(140, 206.5), QPointF(width() - 18, 206.5));
+
+    text.setBold(true);
+    text.setPointSizeF(11);
+    p.setFont(text);
+    p.setPen(QColor(0x10, 0x26, 0x3a));
+    p.drawText(QRect(140, 214, width() - 156, 28), Qt::AlignLeft | Qt::AlignVCenter,
+               QStringLiteral("Are the enries correct?"));
+}

@@ -1,0 +1,57 @@
+#pragma once
+
+#include <QDialog>
+#include <memory>
+
+class PictureButton;
+
+namespace Ui {
+class frmOverQty;
+}
+
+// Asked when a committed quantity or line value is unusually large: are the entries correct?
+class frmOverQty : public QDialog {
+    Q_OBJECT
+public:
+    explicit frmOverQty(QWidget* parent = nullptr);
+    ~frmOverQty() override;
+
+    // What survives between showings.
+    struct State {
+        QString DrugName;
+        double Quantity = 0;
+        double UnitPrice = 0;
+        qint16 Choice = 0; // 1 the entries are correct, 2 they are not
+    };
+    static State& state();
+    static void resetState();
+
+    static QString DrugName() { return state().DrugName; }
+    static void setDrugName(const QString& value) { state().DrugName = value; }
+    static double Quantity() { return state().Quantity; }
+    static void setQuantity(double value) { state().Quantity = value; }
+    static double UnitPrice() { return state().UnitPrice; }
+    static void setUnitPrice(double value) { state().UnitPrice = value; }
+    static qint16 Choice() { return state().Choice; }
+    static void setChoice(qint16 value) { state().Choice = value; }
+
+    void imgYes_Click(int Index);
+    void imgNo_Click(int Index);
+
+protected:
+    bool focusNextPrevChild(bool next) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    void Form_Load();
+    void answer(qint16 choice);
+
+    std::unique_ptr<Ui::frmOverQty> ui;
+    PictureButton* yes_ = nullptr;
+    PictureButton* no_ = nullptr;
+    bool loaded_ = false;
+};

@@ -1,0 +1,193 @@
+#include "core/frmPriceInOut.h"
+
+#include "core/Conversions.h"
+#include "core/DialogArt.h"
+#include "core/PictureButton.h"
+#include "platform/MsgBox.h"
+#include "platform/report/FieldFormat.h"
+#include "ui_frmPriceInOut.h"
+
+#include <QCloseEvent>
+#include <QFocusEvent>
+#include <QKeyEvent>
+#include <QPainter>
+
+namespace {
+
+const QString kTitle = QStringLiteral("Message");
+
+QString formatted(const char* pattern, double value) {
+    return platform::report::FieldFormat(QString::fromLatin1(pattern)).apply(value);
+}
+
+QString plainNumber(double value) {
+    return QString::number(value, 'g', 15);
+}
+
+bool isEnter(const QKeyEvent* key) {
+    return key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter;
+}
+
+// A focus move the user made inside the window (not a message box or another window taking it).
+bool leftByUser(Qt::FocusReason reason) {
+    return reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason;
+}
+
+} // namespace
+
+frmPriceInOut::frmPriceInOut(QWidget* parent)
+    : QDialog(parent), ui(std::make_unique<Ui::frmPriceInOut>()) {
+    ui->setupUi(this);
+    setWindowFlags(Qt::Dialog | Qt::FramelessWindowHint);
+    setFixedSize(size());
+    setMouseTracking(true);
+
+    const QColor accent(0x23, 0x8b, 0x57);
+    const QSize size = ui->imgProceed_0->size();
+    const QString caption = QStringLiteral("Proceed with transaction.");
+    proceed_ = new PictureButton(
+        ui->imgProceed_0, ui->imgProceed_1,
+        dialogart::buttonPicture(size, caption, dialogart::Glyph::Check, accent, false),
+        dialogart::buttonPicture(size, caption, dialogart::Glyph::Check, accent, true), this);
+    connect(proceed_, &PictureButton::hovered, this, [this] { proceed_->showTwin(true); });
+    connect(proceed_, &PictureButton::clicked, this,
+            [this] { imgProceed_Click(proceed_->twinShown() ? 1 : 0); });
+
+    ui->txtNewPrice->installEventFilter(this);
+    ui->txtTotalAmount->installEventFilter(this);
+}
+
+frmPriceInOut::~frmPriceInOut() = default;
+
+frmPriceInOut::State& frmPriceInOut::state() {
+    static State s;
+    return s;
+}
+
+void frmPriceInOut::resetState() {
+    state() = State();
+}
+
+void frmPriceInOut::showEvent(QShowEvent* event) {
+    QDialog::showEvent(event);
+    if (loaded_ || event->spontaneous())
+        return;
+    loaded_ = true;
+    Form_Load();
+}
+
+void frmPriceInOut::Form_Load() {
+    dialogart::centreOnScreen(*this);
+    const State& s = state();
+    ui->lblCaption->setText(QStringLiteral("Change In-Patient Price"));
+    ui->lblDesc->setText(s.ItemDesc);
+    ui->lblOldPrice->setText(formatted("######00.00", s.ItemPrice));
+    ui->lblQuantity->setText(formatted("######0", s.ItemQuantity));
+    ui->txtNewPrice->setText(formatted("#######0.00", s.NewItemPrice));
+    ui->txtTotalAmount->setText(formatted("######0.00", s.TotalAmount));
+    focusNewPrice();
+}
+
+void frmPriceInOut::focusNewPrice() {
+    ui->txtNewPrice->setFocus();
+    ui->txtNewPrice->selectAll();
+}
+
+// The new price must be a number above 0 and not below the actual price; a refused price is put
+// back and the box keeps the focus. A price that passes shows its line total.
+bool frmPriceInOut::checkPrice() {
+    checking_ = true;
+    const QString text = ui->txtNewPrice->text();
+    bool passed = false;
+    if (!conv::isNumeric(text) || conv::numericValue(text) <= 0) {
+        platform::MsgBox(QStringLiteral("Please enter valid amount."), platform::vbInformation,
+                         kTitle);
+        ui->txtNewPrice->setText(ui->lblOldPrice->text());
+    } else {
+        const double price = conv::numericValue(text);
+        const double actual = conv::leadingNumber(ui->lblOldPrice->text());
+        if (price < actual) {
+            platform::MsgBox(
+                QStringLiteral("New price must be greater than actual price. click ok to continue."),
+                platform::vbInformation, kTitle);
+            ui->txtNewPrice->setText(plainNumber(actual));
+        } else {
+            const double quantity = conv::leadingNumber(ui->lblQuantity->text());
+            ui->txtTotalAmount->setText(formatted("########00.00", price * quantity));
+            passed = true;
+        }
+    }
+    if (!passed)
+        focusNewPrice();
+    checking_ = false;
+    return passed;
+}
+
+bool frmPriceInOut::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == ui->txtNewPrice) {
+        if (event->type() == QEvent::FocusIn) {
+            ui->txtNewPrice->selectAll();
+        } else if (event->type() == QEvent::FocusOut && !checking_ &&
+                   leftByUser(static_cast<QFocusEvent*>(event)->reason())) {
+            checkPrice();
+        } else if (event->type() == QEvent::KeyPress && isEnter(static_cast<QKeyEvent*>(event))) {
+            if (checkPrice()) {
+                checking_ = true; // the price has just passed; leaving the box needs no second look
+                ui->txtTotalAmount->setFocus();
+                checking_ = false;
+            }
+            return true;
+        }
+    } else if (watched == ui->txtTotalAmount && event->type() == QEvent::KeyPress &&
+               isEnter(static_cast<QKeyEvent*>(event))) {
+        proceed();
+        return true;
+    }
+    return QDialog::eventFilter(watched, event);
+}
+
+void frmPriceInOut::keyPressEvent(QKeyEvent* event) {
+    // Esc has nothing to cancel, and Enter belongs to the boxes.
+    if (event->key() == Qt::Key_Escape || isEnter(event))
+        return;
+    QDialog::keyPressEvent(event);
+}
+
+void frmPriceInOut::mouseMoveEvent(QMouseEvent* event) {
+    proceed_->showTwin(false);
+    QDialog::mouseMoveEvent(event);
+}
+
+void frmPriceInOut::closeEvent(QCloseEvent* event) {
+    event->ignore();
+}
+
+void frmPriceInOut::imgProceed_Click(int) {
+    proceed();
+}
+
+// The price rule holds on every way out: a click proceeds only with a price the keyboard would
+// have let through.
+void frmPriceInOut::proceed() {
+    if (!checkPrice())
+        return;
+    State& s = state();
+    const double price = conv::numericValue(ui->txtNewPrice->text());
+    const double total = price * s.ItemQuantity;
+    ui->txtTotalAmount->setText(plainNumber(total));
+    s.ItemPrice = price;
+    s.TotalAmount = total;
+    accept();
+}
+
+void frmPriceInOut::paintEvent(QPaintEvent*) {
+    QPainter p(this);
+    p.setRenderHint(QPainter::Antialiasing);
+    dialogart::paintFace(p, rect(), QColor(0xf4, 0xf8, 0xfc), QColor(0xe2, 0xea, 0xf2),
+                         QColor(0x2e, 0x6d, 0xa4));
+    // The caption strip.
+    QLinearGradient strip(0, 0, width(), 0);
+    strip.setColorAt(0, QColor(0x1d, 0x5a, 0x8c));
+    strip.setColorAt(1, QColor(0x2e, 0x84, 0xb8));
+    p.fillRect(QRect(1, 1, width() - 2, 42), strip);
+}

@@ -1,0 +1,66 @@
+#pragma once
+
+#include <QDialog>
+#include <memory>
+
+class PictureButton;
+
+namespace Ui {
+class frmPriceInOut;
+}
+
+// "Change In-Patient Price": charges a line at another unit price, never below the item's
+// actual price. It has no cancel: proceeding with the proposed price keeps it.
+class frmPriceInOut : public QDialog {
+    Q_OBJECT
+public:
+    explicit frmPriceInOut(QWidget* parent = nullptr);
+    ~frmPriceInOut() override;
+
+    // What survives between showings.
+    struct State {
+        QString ItemDesc;
+        qint16 ItemQuantity = 0;
+        double ItemPrice = 0;    // in: the actual price; out: the unit price chosen
+        double NewItemPrice = 0; // the unit price now charged, proposed as the new one
+        double TotalAmount = 0;  // in: the line's amount; out: quantity x chosen price
+    };
+    static State& state();
+    static void resetState();
+
+    static QString ItemDesc() { return state().ItemDesc; }
+    static void setItemDesc(const QString& value) { state().ItemDesc = value; }
+    static qint16 ItemQuantity() { return state().ItemQuantity; }
+    static void setItemQuantity(qint16 value) { state().ItemQuantity = value; }
+    static double ItemPrice() { return state().ItemPrice; }
+    static void setItemPrice(double value) { state().ItemPrice = value; }
+    static double NewItemPrice() { return state().NewItemPrice; }
+    static void setNewItemPrice(double value) { state().NewItemPrice = value; }
+    static double TotalAmount() { return state().TotalAmount; }
+    static void setTotalAmount(double value) { state().TotalAmount = value; }
+
+    void imgProceed_Click(int Index);
+
+public slots:
+    // No cancel: Esc does nothing.
+    void reject() override {}
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    void Form_Load();
+    bool checkPrice();
+    void proceed();
+    void focusNewPrice();
+
+    std::unique_ptr<Ui::frmPriceInOut> ui;
+    PictureButton* proceed_ = nullptr;
+    bool loaded_ = false;
+    bool checking_ = false;
+};

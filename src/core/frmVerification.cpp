@@ -1,0 +1,132 @@
+#include "core/frmVerification.h"
+
+#include "core/DialogArt.h"
+#include "core/SharedDb.h"
+#include "platform/MsgBox.h"
+#include "platform/db/Connection.h"
+#include "ui_frmVerification.h"
+
+#include <QApplication>
+#include <QFocusEvent>
+#include <QKeyEvent>
+#include <QPainter>
+#include <QShowEvent>
+
+namespace {
+
+bool isEnter(const QKeyEvent* key) {
+    return key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter;
+}
+
+} // namespace
+
+frmVerification::frmVerification(QWidget* parent)
+    : QDialog(parent), ui(std::make_unique<Ui::frmVerification>()) {
+    ui->setupUi(this);
+    setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
+                   Qt::CustomizeWindowHint | Qt::WindowCloseButtonHint);
+    setFixedSize(size());
+    // OK shows the verification report in the report viewer, which this program does not have
+    // yet: until it has, the button stays disabled.
+    ui->optOptions_0->setEnabled(false);
+
+    ui->txtRefNum->installEventFilter(this);
+    connect(ui->txtRefNum, &QLineEdit::textEdited, this, &frmVerification::cleanAsTyped);
+    connect(ui->optOptions_1, &QPushButton::clicked, this, [this] { optOptions_Click(1); });
+}
+
+frmVerification::~frmVerification() = default;
+
+frmVerification::State& frmVerification::state() {
+    static State s;
+    return s;
+}
+
+void frmVerification::resetState() {
+    state() = State();
+}
+
+void frmVerification::showEvent(QShowEvent* event) {
+    QDialog::showEvent(event);
+    if (loaded_ || event->spontaneous())
+        return;
+    loaded_ = true;
+    dialogart::centreOnScreen(*this);
+    ui->txtRefNum->setFocus();
+}
+
+// Reference numbers are typed in capitals and never carry an apostrophe.
+void frmVerification::cleanAsTyped(const QString& text) {
+    QString clean;
+    clean.reserve(text.size());
+    for (QChar c : text)
+        if (c != QLatin1Char('\''))
+            clean += c.toUpper();
+    if (clean == text)
+        return;
+    const int cursor = ui->txtRefNum->cursorPosition();
+    const int before = int(text.left(cursor).count(QLatin1Char('\'')));
+    ui->txtRefNum->setText(clean);
+    ui->txtRefNum->setCursorPosition(cursor - before);
+}
+
+bool frmVerification::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == ui->txtRefNum) {
+        if (event->type() == QEvent::KeyPress) {
+            auto* key = static_cast<QKeyEvent*>(event);
+            if (isEnter(key)) {
+                focusNextChild();
+                return true;
+            }
+            if (key->text() == QLatin1String("'"))
+                return true;
+        } else if (event->type() == QEvent::FocusOut && !validating_) {
+            const auto reason = static_cast<QFocusEvent*>(event)->reason();
+            QWidget* next = QApplication::focusWidget();
+            const bool withinWindow = next && next != ui->txtRefNum && next->window() == this;
+            if (reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason &&
+                withinWindow && next != ui->optOptions_1) {
+                if (txtRefNum_Validate())
+                    ui->txtRefNum->setFocus();
+            }
+        }
+    }
+    return QDialog::eventFilter(watched, event);
+}
+
+bool frmVerification::txtRefNum_Validate() {
+    validating_ = true;
+    bool keepFocus = false;
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    try {
+        const db::Recordset rs = mdlMain::sessionConnection().call(
+            QStringLiteral("Billing..sp_PARS_SearchRefNum"), {ui->txtRefNum->text().trimmed()});
+        QApplication::restoreOverrideCursor();
+        if (rs.recordCount() == 0) {
+            platform::MsgBox(QStringLiteral("Document doesn't exist!"), platform::vbInformation,
+                             QStringLiteral("Notification"));
+            keepFocus = true;
+        }
+    } catch (const platform::AppError& e) {
+        QApplication::restoreOverrideCursor();
+        platform::MsgBox(e.description(), platform::vbCritical, QStringLiteral("Error"));
+    }
+    validating_ = false;
+    return keepFocus;
+}
+
+void frmVerification::optOptions_Click(int Index) {
+    if (Index == 1)
+        done(QDialog::Rejected);
+}
+
+void frmVerification::paintEvent(QPaintEvent* event) {
+    QDialog::paintEvent(event);
+    QPainter p(this);
+    QLinearGradient banner(0, 0, width(), 0);
+    banner.setColorAt(0, QColor(0x1d, 0x5a, 0x8c));
+    banner.setColorAt(1, QColor(0x2e, 0x84, 0xb8));
+    p.fillRect(ui->lblBanner->geometry(), banner);
+    p.setPen(QPen(QColor(0xf2, 0xb1, 0x34), 3));
+    p.drawLine(QPointF(0, 52.5), QPointF(width(), 52.5));
+}

@@ -1,0 +1,99 @@
+// Stand-ins of the cash-assessment lists and their revocation.
+
+#include "hospitaldb/SharedRulesModule.h"
+
+#include "platform/db/Connection.h"
+#include "platform/db/Registry.h"
+
+namespace hospitaldb::shared {
+namespace {
+
+using db::Connection;
+using db::Recordset;
+
+// "Current" lists hold today's assessments, "previous" ones the earlier days.
+QString dayCondition(bool current) {
+    return current ? QStringLiteral("date(a.TransDate) = ?") : QStringLiteral("date(a.TransDate) < ?");
+}
+
+// Paid assessments not yet dispensed, one row each; column 6 is set when the patient's bill is
+// closed (made, without late charges).
+Recordset paidList(Connection& c, const QVariantList& a) {
+    const bool current = argText(a, 0).trimmed() != QLatin1String("2");
+    return c.open(QStringLiteral("SELECT a.Refnum, a.IdNum, max(a.PatientName) AS PatientName, "
+                                 "max(a.RoomID) AS RoomID, max(a.ORNumber) AS ORNumber, "
+                                 "max(a.PaidDate) AS PaidDate, CASE WHEN max(p.BillingDate) IS NOT "
+                                 "NULL AND max(p.LateCharges) = 0 THEN 'BILLED' ELSE '' END AS "
+                                 "BillStatus, sum(a.Amount) AS Amount FROM "
+                                 "Billing.tbCashCommunication a LEFT JOIN Patient_Data.tbPatient p "
+                                 "ON p.IDNum = a.IdNum WHERE a.ORNumber IS NOT NULL AND "
+                                 "a.RecordStatus IS NULL AND a.RevenueID = 'PH' AND %1 "
+                                 "GROUP BY a.Refnum, a.IdNum ORDER BY max(a.PaidDate), a.Refnum")
+                      .arg(dayCondition(current)),
+                  {serverToday()});
+}
+
+Recordset paidItems(Connection& c, const QVariantList& a) {
+    return c.open(QStringLiteral("SELECT ItemID, Description, Quantity, UnitPrice, Discount, Amount, "
+                                 "DosageID, DoctorID, RequestNum, Refnum FROM "
+                                 "Billing.tbCashCommunication WHERE ORNumber = ? ORDER BY CashCommID"),
+                  {argText(a, 0).trimmed()});
+}
+
+// Unpaid (types 1 and 2) or revoked (3 and 4) assessments, one row each.
+Recordset assessments(Connection& c, int type, const QString& search) {
+    const bool revoked = type == 3 || type == 4;
+    const bool current = type == 1 || type == 3;
+    QString sql = QStringLiteral("SELECT a.Refnum, max(a.PatientName) AS PatientName, a.IdNum, "
+                                 "max(a.RoomID) AS RoomID, max(a.TransDate) AS TransDate, "
+                                 "sum(a.Amount) AS Amount, max(a.UserID) AS UserID FROM "
+                                 "Billing.tbCashCommunication a WHERE a.ORNumber IS NULL AND "
+                                 "a.RevenueID = 'PH' AND %1 AND %2")
+                      .arg(revoked ? QStringLiteral("a.RecordStatus = 'R'")
+                                   : QStringLiteral("a.RecordStatus IS NULL"),
+                           dayCondition(current));
+    QVariantList params = {serverToday()};
+    if (!search.isEmpty()) {
+        sql += QStringLiteral(" AND a.PatientName LIKE ?");
+        params << QLatin1Char('%') + search.trimmed() + QLatin1Char('%');
+    }
+    sql += QStringLiteral(" GROUP BY a.Refnum, a.IdNum ORDER BY max(a.TransDate), a.Refnum");
+    return c.open(sql, params);
+}
+
+Recordset assessmentList(Connection& c, const QVariantList& a) {
+    return assessments(c, argText(a, 0).trimmed().toInt(), QString());
+}
+
+Recordset assessmentListWithSearch(Connection& c, const QVariantList& a) {
+    return assessments(c, argText(a, 0).trimmed().toInt(), argText(a, 1));
+}
+
+// Revokes an unpaid assessment; its station requests become pending again. "Revoked" tells how
+// many assessment lines were revoked (0: no unpaid assessment has that reference).
+Recordset revokeAssessment(Connection& c, const QVariantList& a) {
+    const QString ref = argText(a, 0).trimmed();
+    const int revoked = c.execute(QStringLiteral("UPDATE Billing.tbCashCommunication SET "
+                                                 "RecordStatus = 'R' WHERE Refnum = ? AND "
+                                                 "ORNumber IS NULL AND RecordStatus IS NULL"),
+                                  {ref});
+    if (revoked > 0)
+        c.execute(QStringLiteral("UPDATE Station.tbnursecommunicationfile SET RecordStatus = 'P', "
+                                 "ReferenceNum = NULL WHERE ReferenceNum = ? AND RecordStatus = 'X'"),
+                  {ref});
+    return c.open(QStringLiteral("SELECT ? AS Revoked"), {revoked});
+}
+
+} // namespace
+
+void registerCashProcedures() {
+    using db::Registry::addProcedure;
+    addProcedure(QStringLiteral("Inventory.Pharma_PaidAssessmentList"), &paidList);
+    addProcedure(QStringLiteral("Inventory.Pharma_PaidAssessmentItems"), &paidItems);
+    addProcedure(QStringLiteral("Inventory.Pharma_AssessmentList"), &assessmentList);
+    addProcedure(QStringLiteral("Inventory.Pharma_AssessmentList_WithSearch"),
+                 &assessmentListWithSearch);
+    addProcedure(QStringLiteral("Inventory.Pharma_CashRevokeAssessment"), &revokeAssessment);
+}
+
+} // namespace hospitaldb::shared

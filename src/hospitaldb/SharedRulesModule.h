@@ -1,0 +1,35 @@
+#pragma once
+
+#include "hospitaldb/Module.h"
+
+#include "platform/db/Recordset.h"
+
+#include <QVariantList>
+
+namespace hospitaldb {
+
+// The stand-ins behind the program's shared checks and writers: the billing gates, the PDEA
+// rule, the slip print lines, the cash-sale line, the patient and item records and the cash
+// assessment lists.
+Module sharedRulesModule();
+
+namespace shared {
+
+void registerGateProcedures();
+void registerPrintProcedures();
+void registerRecordProcedures();
+void registerCashProcedures();
+
+// Argument `index` (0-based) of a stand-in call as text; missing or NULL reads as empty text.
+inline QString argText(const QVariantList& args, int index) {
+    return index < args.size() && !args.at(index).isNull() ? args.at(index).toString() : QString();
+}
+inline QVariant arg(const QVariantList& args, int index) {
+    return index < args.size() ? args.at(index) : QVariant();
+}
+
+// The server's today as the database keeps days ("yyyy-MM-dd").
+QString serverToday();
+
+} // namespace shared
+} // namespace hospitaldb

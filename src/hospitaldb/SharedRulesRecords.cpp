@@ -1,0 +1,130 @@
+// Stand-ins of the patient, item and assessment-patient records.
+
+#include "hospitaldb/SharedRulesModule.h"
+
+#include "platform/db/Connection.h"
+#include "platform/db/Registry.h"
+
+namespace hospitaldb::shared {
+namespace {
+
+using db::Connection;
+using db::Recordset;
+
+// Whole years from a birth date to a day, both ISO text.
+const char* const kAge =
+    "CAST((CAST(strftime('%Y', :today) AS INTEGER) - CAST(strftime('%Y', m.BirthDate) AS INTEGER)) "
+    "- (strftime('%m-%d', :today) < strftime('%m-%d', m.BirthDate)) AS TEXT)";
+
+Recordset masterPatientInfo(Connection& c, const QVariantList& a) {
+    return c.open(
+        QStringLiteral("SELECT ifnull(m.LastName, '') || ', ' || ifnull(m.FirstName, '') || "
+                       "CASE WHEN ifnull(m.MiddleName, '') = '' THEN '' ELSE ' ' || "
+                       "substr(m.MiddleName, 1, 1) || '.' END AS PatientName, m.HospNum, "
+                       "ifnull(m.Sex, '') AS Sex, ifnull(%1, '') AS Age, "
+                       "ifnull(m.MasterAccountCode, '') AS MasterAccountCode, "
+                       "ifnull(k.Company, '') AS MasterAccountName FROM Patient_Data.tbMaster m "
+                       "LEFT JOIN Build_File.tbCoCompany k ON k.AccountNum = m.MasterAccountCode "
+                       "WHERE m.HospNum = :hosp")
+            .arg(QLatin1String(kAge)),
+        {serverToday(), argText(a, 0).trimmed()});
+}
+
+// One item at one stock location; a set Status marks an inactive item.
+Recordset drugMiniInfo(Connection& c, const QVariantList& a) {
+    return c.open(QStringLiteral(
+                      "SELECT b.ItemName AS [Drug Name], ifnull(b.ItemDesc, '') AS Description, "
+                      "i.StockOnHand AS Stock, i.SellingPriceIn AS [IP Price], i.SellingPriceOut "
+                      "AS [OP Price], ifnull(b.ItemClassificationID, '') AS ClassID, b.Discounted, "
+                      "i.UnitCost, CASE WHEN b.ItemStatus = '1' OR i.ItemStatus = '1' THEN 1 "
+                      "ELSE 0 END AS Status FROM Inventory.tbInvMaster b JOIN Inventory.tbinvent i "
+                      "ON i.ItemID = b.ItemID AND i.LocationID = ? WHERE b.ItemID = ?"),
+                  {argText(a, 1).trimmed(), argText(a, 0).trimmed()});
+}
+
+// Registered patients for the assessment side: option 3 admissions in the hospital, any other
+// out-patient visits; the second option 1 lists those whose name or number begins with the
+// text, 2 gives the one patient whose id it is.
+Recordset cashAssessmentInfo(Connection& c, const QVariantList& a) {
+    const bool inPatients = argText(a, 0).trimmed() == QLatin1String("3");
+    const bool list = argText(a, 1).trimmed() != QLatin1String("2");
+    const QString search = argText(a, 2).trimmed();
+    const QString patients =
+        inPatients ? QStringLiteral("Patient_Data.tbPatient p JOIN Patient_Data.tbMaster m ON "
+                                    "m.HospNum = p.HospNum")
+                   : QStringLiteral("Patient_Data.tbOutPatient p JOIN Patient_Data.tbMaster m ON "
+                                    "m.HospNum = p.HospNum");
+    const QString current = inPatients ? QStringLiteral("p.DischargeDate IS NULL")
+                                       : QStringLiteral("1 = 1");
+    if (list) {
+        const QString like = search + QLatin1Char('%');
+        return c.open(QStringLiteral("SELECT p.IDNum, p.HospNum, m.LastName, m.FirstName, "
+                                     "m.MiddleName FROM %1 WHERE %2 AND (m.LastName LIKE ? OR "
+                                     "m.FirstName LIKE ? OR p.IDNum LIKE ? OR p.HospNum LIKE ?) "
+                                     "ORDER BY m.LastName, m.FirstName, p.IDNum LIMIT 500")
+                          .arg(patients, current),
+                      {like, like, like, like});
+    }
+    return c.open(QStringLiteral("SELECT p.IDNum, p.HospNum, ifnull(m.LastName, '') AS LastName, "
+                                 "ifnull(m.FirstName, '') AS FirstName, ifnull(m.MiddleName, '') "
+                                 "AS MiddleName, ifnull(m.Sex, '') AS Sex, m.BirthDate, "
+                                 "ifnull(m.CivilStatusID, '') AS CivilStatusID, "
+                                 "ifnull(m.HouseStreet, '') AS HouseStreet, ifnull(m.Barangay, '') "
+                                 "AS Barangay, ifnull(m.Address, '') AS Address, "
+                                 "ifnull(m.ZipCode, '') AS ZipCode, ifnull(k.Company, '') AS "
+                                 "MasterAccountName FROM %1 LEFT JOIN Build_File.tbCoCompany k ON "
+                                 "k.AccountNum = m.MasterAccountCode WHERE %2 AND p.IDNum = ?")
+                      .arg(patients, current),
+                  {search});
+}
+
+// Paid cash transactions of the pharmacy whose patient name begins with the text.
+Recordset cashTransactionsByName(Connection& c, const QVariantList& a) {
+    return c.open(QStringLiteral("SELECT ORNumber AS [OR #], PatientName, ItemID, Description, "
+                                 "PaidDate AS TransDate, CASE RecordStatus WHEN 'Y' THEN 'DISPENSED' "
+                                 "ELSE 'PAID' END AS TransType FROM Billing.tbCashCommunication "
+                                 "WHERE ORNumber IS NOT NULL AND RevenueID = ? AND PatientName "
+                                 "LIKE ? ORDER BY PaidDate DESC, ORNumber LIMIT 500"),
+                  {argText(a, 1).trimmed().isEmpty() ? QStringLiteral("PH") : argText(a, 1).trimmed(),
+                   argText(a, 0).trimmed() + QLatin1Char('%')});
+}
+
+// The kind of the admission's charge account.
+Recordset medicareType(Connection& c, const QVariantList& a) {
+    return c.open(QStringLiteral("SELECT CASE k.Class WHEN 'H' THEN 'HMO' WHEN 'C' THEN 'COMPANY' "
+                                 "WHEN 'S' THEN 'EMPLOYEE' ELSE 'PERSONAL' END AS MedicareType, "
+                                 "k.Company AS Description FROM Patient_Data.tbPatient p JOIN "
+                                 "Build_File.tbCoCompany k ON k.AccountNum = p.AccountNum "
+                                 "WHERE p.IDNum = ?"),
+                  {argText(a, 0).trimmed()});
+}
+
+// What the pharmacy has charged the patient, returns taken off.
+Recordset totalCharges(Connection& c, const QVariantList& a) {
+    return c.open(QStringLiteral("SELECT sum(CASE WHEN SummaryCode = 'PC' THEN -Amount ELSE Amount "
+                                 "END) AS TotalAmount FROM Inventory.tbInvStockCard WHERE IdNum = ? "
+                                 "HAVING count(*) > 0"),
+                  {argText(a, 0).trimmed()});
+}
+
+Recordset generic(Connection& c, const QVariantList& a) {
+    return c.open(QStringLiteral("SELECT g.GenericName AS Generic FROM Inventory.tbInvMaster b "
+                                 "JOIN Inventory.tbForGeneric g ON g.GenericID = b.GenericID "
+                                 "WHERE b.ItemID = ?"),
+                  {argText(a, 0).trimmed()});
+}
+
+} // namespace
+
+void registerRecordProcedures() {
+    using db::Registry::addProcedure;
+    addProcedure(QStringLiteral("Inventory.Pharma_MasterPatientInfo"), &masterPatientInfo);
+    addProcedure(QStringLiteral("Inventory.Drug_MiniInfo"), &drugMiniInfo);
+    addProcedure(QStringLiteral("Inventory.Pharma_CashAssessmentInfo"), &cashAssessmentInfo);
+    addProcedure(QStringLiteral("Inventory.Pharma_SearchCashTransbyName"), &cashTransactionsByName);
+    addProcedure(QStringLiteral("Inventory.Pharma_GetMedicareType"), &medicareType);
+    addProcedure(QStringLiteral("Inventory.Pharma_GetPatientTotalCharges"), &totalCharges);
+    addProcedure(QStringLiteral("Inventory.Pharma_GetGeneric"), &generic);
+}
+
+} // namespace hospitaldb::shared

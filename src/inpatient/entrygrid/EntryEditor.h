@@ -1,0 +1,46 @@
+#pragma once
+
+#include <QLineEdit>
+#include <functional>
+
+// The entry grid's floating editor, txtEntry. Typed letters turn into capitals; a quantity column
+// takes digits and one decimal point only; a column may take no typing at all; a length limit
+// stops typing and pasting at that many characters without cutting a longer text the editor was
+// given. Enter and a double-click commit; the grid's navigation keys are offered to the grid
+// first.
+class EntryEditor : public QLineEdit {
+    Q_OBJECT
+public:
+    struct Rules {
+        bool numeric = false;
+        bool noTyping = false;
+        int maxLength = 0; // 0: no limit
+    };
+
+    explicit EntryEditor(QWidget* parent = nullptr);
+
+    void setRules(const Rules& rules) { rules_ = rules; }
+    const Rules& rules() const { return rules_; }
+    void setSelectOnFocus(bool select) { selectOnFocus_ = select; }
+    // Asked for Home, End, Up, Down, Page Up and Page Down; true takes the key from the editor.
+    void setNavigation(std::function<bool(int key)> navigate) { navigate_ = std::move(navigate); }
+
+    // The text before the change being validated.
+    const QString& acceptedText() const { return accepted_; }
+
+signals:
+    // Enter or a double-click: the window's commit routine runs.
+    void DblClick();
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override;
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void focusInEvent(QFocusEvent* event) override;
+
+private:
+    Rules rules_;
+    bool selectOnFocus_ = true;
+    std::function<bool(int)> navigate_;
+    QString accepted_;
+};

@@ -1,0 +1,295 @@
+#include "inpatient/entrygrid/ItemLabels.h"
+
+#include "core/Conversions.h"
+#include "core/GridCells.h"
+#include "core/ItemHelpers.h"
+#include "core/SharedDb.h"
+#include "core/mdlMain.h"
+#include "platform/AppError.h"
+#include "platform/MsgBox.h"
+#include "platform/Settings.h"
+#include "platform/db/Connection.h"
+#include "platform/printing/PrinterCanvas.h"
+#include "platform/printing/Printers.h"
+
+#include <QAbstractButton>
+#include <QCoreApplication>
+#include <QDir>
+#include <QLabel>
+#include <QTableWidget>
+#include <QTemporaryFile>
+#include <cmath>
+
+namespace ItemLabels {
+namespace {
+
+using platform::printing::PrinterCanvas;
+
+const QString kPrinterSection = QStringLiteral("Printer");
+const QString kBarcodePrinter = QStringLiteral("Barcode");
+const QString kCancelled = QStringLiteral("CANCELLED");
+
+// Grid columns of a request line.
+enum Column { ItemCode = 1, Description = 2, Dosage = 3, Quantity = 4, Remarks = 8, Date = 13 };
+
+// The label was begun but its QR picture could not be made: the run stops.
+struct NoQRPicture {};
+
+QString setting(const QString& key, const QString& defaultValue) {
+    return platform::settings::GetSetting(kPrinterSection, key, defaultValue);
+}
+
+// A size or position setting; one that is no number stops the run as the type error it is.
+double numberSetting(const QString& key, const QString& defaultValue) {
+    const QString value = setting(key, defaultValue);
+    if (!conv::isNumeric(value))
+        throw platform::AppError(13, QStringLiteral("Type mismatch"));
+    return conv::numericValue(value);
+}
+
+struct ItemRow {
+    QString barcode;
+    QString itemName;
+    QString itemDesc;
+};
+
+// The item master's row of a line's item; nothing when the item is not on file.
+std::optional<ItemRow> readItem(const QString& itemCode) {
+    const db::Recordset rs = mdlMain::sessionConnection().open(
+        QStringLiteral("select ifnull(barcode,'') as barcode, ifnull(ItemName,'') as itemname, "
+                       "ifnull(ItemDesc,'') as itemdesc from inventory..tbinvmaster "
+                       "where itemid = ?"),
+        {itemCode});
+    if (rs.recordCount() == 0)
+        return std::nullopt;
+    return ItemRow{rs.text(QStringLiteral("barcode")), rs.text(QStringLiteral("itemname")),
+                   rs.text(QStringLiteral("itemdesc"))};
+}
+
+// The generic name of the item as the drug component finds it by its code alone (empty when
+// the item has none); nothing when it does not find the item.
+std::optional<QString> genericName(const QString& itemCode) {
+    if (!mdlMain::DrugComponent)
+        throw platform::AppError(91,
+                                 QStringLiteral("Object variable or With block variable not set"));
+    auto& drug = mdlMain::DrugComponent->Drug;
+    if (!drug.SearchDrug(itemCode))
+        return std::nullopt;
+    return drug.GenericName;
+}
+
+// One line of the grid as its labels show it.
+struct Line {
+    QString code, description, dosage, quantity, remarks, date;
+};
+
+Line lineOf(const QTableWidget& grid, int row) {
+    const auto cell = [&](int column) { return grid::cellText(grid, row, column); };
+    return {cell(ItemCode), cell(Description), cell(Dosage),
+            cell(Quantity), cell(Remarks),     cell(Date)};
+}
+
+QString patientLine(const Controls& w) {
+    return w.patientName.text().toUpper() + QLatin1Char('(') + w.age.text().trimmed() +
+           QLatin1Char(')');
+}
+
+// "Qty.: 2 of 3" with a unit number, "Qty.: 3" without.
+QString quantityText(const Line& line, int unit) {
+    return QStringLiteral("Qty.: ") +
+           (unit > 0 ? QString::number(unit) + QStringLiteral(" of ") + line.quantity
+                     : line.quantity);
+}
+
+void setFont(PrinterCanvas& canvas, const QString& name, double size) {
+    canvas.setFontName(name);
+    canvas.setFontSize(size);
+}
+
+void drawBarcodeLabel(PrinterCanvas& canvas, const Controls& w, const Line& line,
+                      const ItemRow& item, int unit) {
+    const QString arial = QStringLiteral("Arial");
+    canvas.setCurrentY(50);
+    setFont(canvas, arial, 6);
+    canvas.printLine(patientLine(w) + QStringLiteral(" Room: ") + w.room.text().trimmed());
+    setFont(canvas, arial, 4);
+    canvas.printLine();
+
+    canvas.setCurrentX(200);
+    QString font = setting(QStringLiteral("Font"), QStringLiteral("Code 128"));
+    if (font.isEmpty())
+        font = QStringLiteral("Code 128");
+    setFont(canvas, font, numberSetting(QStringLiteral("FontSize"), QStringLiteral("25")));
+    // The 3-of-9 fonts need their start and stop character around the code.
+    const QString reported = canvas.fontName().toUpper();
+    const bool framed =
+        reported == QLatin1String("FREE 3 OF 9") || reported == QLatin1String("IDAUTOMATIONHC39M");
+    canvas.printLine(framed ? QLatin1Char('*') + item.barcode + QLatin1Char('*') : item.barcode);
+
+    setFont(canvas, arial, 4);
+    canvas.printLine();
+    setFont(canvas, arial, 6);
+    canvas.printLine(item.itemName);
+    canvas.printLine(item.itemDesc);
+    canvas.printLine(quantityText(line, unit) + QStringLiteral("      Dosage ") + line.dosage);
+    canvas.printLine(line.date);
+    canvas.printLine(line.remarks);
+}
+
+void drawQRLabel(PrinterCanvas& canvas, const Controls& w, const Line& line, const ItemRow& item,
+                 int unit) {
+    const auto top = [](const char* fallback) {
+        return numberSetting(QStringLiteral("top"), QString::fromLatin1(fallback));
+    };
+    const auto left = [](const char* fallback) {
+        return numberSetting(QStringLiteral("left"), QString::fromLatin1(fallback));
+    };
+    const auto textFont = [&](const char* size) {
+        setFont(canvas, setting(QStringLiteral("txtFontR"), QStringLiteral("Arial Narrow")),
+                numberSetting(QStringLiteral("txtSizeR"), QString::fromLatin1(size)));
+    };
+
+    canvas.setCurrentY(top("580"));
+    canvas.setCurrentX(left("980"));
+    textFont("6.5");
+    canvas.printLine(patientLine(w));
+    canvas.setCurrentX(left("990"));
+    canvas.printLine(QStringLiteral("Room: ") + w.room.text().trimmed());
+
+    setFont(canvas, setting(QStringLiteral("Font"), QStringLiteral("Code128")),
+            numberSetting(QStringLiteral("FontSize"), QStringLiteral("25")));
+    canvas.setFontBold(false);
+    const QImage picture = LoadQRImage(item.barcode, w.imgQR);
+    if (picture.isNull())
+        throw NoQRPicture{};
+    canvas.paintPicture(picture, 50, 500, 912, 955);
+
+    canvas.setCurrentY(top("850"));
+    canvas.setCurrentX(left("990"));
+    textFont("8");
+    canvas.setFontBold(false);
+    if (const auto generic = genericName(line.code))
+        canvas.printLine(generic->toUpper());
+
+    canvas.setCurrentY(top("1000"));
+    canvas.setCurrentX(left("990"));
+    canvas.printLine(line.description.toLower());
+    canvas.setCurrentX(left("990"));
+    canvas.printLine(quantityText(line, unit) + QStringLiteral(" Dosage / ") + line.dosage);
+    canvas.setCurrentX(left("990"));
+    canvas.printLine(line.date);
+    canvas.printLine(line.remarks);
+}
+
+void printLabel(PrinterCanvas& canvas, const Controls& w, const Line& line, const ItemRow& item,
+                int unit) {
+    if (w.optQRCode.isChecked())
+        drawQRLabel(canvas, w, line, item, unit);
+    else
+        drawBarcodeLabel(canvas, w, line, item, unit);
+    canvas.endDoc();
+}
+
+void showFailure(const std::exception& e) {
+    if (const auto* app = dynamic_cast<const platform::AppError*>(&e))
+        platform::MsgBox(app->description());
+    else
+        platform::MsgBox(QString::fromLocal8Bit(e.what()));
+}
+
+} // namespace
+
+void SelectBarcodePrinter() {
+    const QString value = setting(QStringLiteral("Barcode"), QStringLiteral("0"));
+    if (!conv::isNumeric(value) || conv::numericValue(value) != 1)
+        return;
+    for (const auto& printer : platform::printing::printers())
+        if (printer.deviceName == kBarcodePrinter) {
+            platform::printing::setCurrentPrinter(printer);
+            break;
+        }
+    if (platform::printing::currentPrinter().deviceName != kBarcodePrinter)
+        platform::MsgBox(QStringLiteral("Rename printer to 'Barcode'"));
+}
+
+int UnitLabelCount(const QString& quantity) {
+    const double n = std::nearbyint(conv::leadingNumber(quantity)); // halves to the even one
+    if (n > 32767)
+        throw platform::AppError(6, QStringLiteral("Overflow"));
+    return n < 1 ? 0 : int(n);
+}
+
+void PrintBarcodes(const Controls& w) {
+    PrinterCanvas canvas(platform::printing::currentPrinter());
+    canvas.setDocumentName(QStringLiteral("ItemLabel"));
+    try {
+        const int rows = w.flexMSEntry.rowCount();
+        for (int row = 1; row < rows; ++row) {
+            const Line line = lineOf(w.flexMSEntry, row);
+            if (line.dosage == kCancelled)
+                continue;
+            const auto item = readItem(line.code);
+            if (!item || item->barcode.isEmpty())
+                continue;
+            if (mdlMain::IsDuplicateBarcode(line.code, item->itemName + item->itemDesc)) {
+                const int count = UnitLabelCount(line.quantity);
+                for (int unit = 1; unit <= count; ++unit)
+                    printLabel(canvas, w, line, *item, unit);
+            } else {
+                printLabel(canvas, w, line, *item, 0);
+            }
+        }
+    } catch (const NoQRPicture&) {
+        canvas.killDoc();
+        platform::MsgBox(QStringLiteral("QR Code not available for printing!"));
+    } catch (const std::exception& e) {
+        canvas.killDoc();
+        showFailure(e);
+    }
+}
+
+QImage LoadQRImage(const QString& text, QLabel& imgQR) {
+    imgQR.clear();
+    QImage picture;
+    {
+        // A file of the program's own naming: the scanned text never becomes part of a path.
+        const QString folder = QDir::tempPath(); // empty when the temporary folder is missing
+        QTemporaryFile file(QDir(folder).filePath(QStringLiteral("QR_XXXXXX.bmp")));
+        if (!folder.isEmpty() && file.open()) {
+            const QString path = file.fileName();
+            file.close();
+            if (mdlMain::SessionComponent) {
+                auto& utilities = mdlMain::SessionComponent->utilityclasses;
+                utilities.UseClasses = 1;
+                utilities.InitWithDB();
+                utilities.objBarcode.GenerateQR(path, text);
+            }
+            picture.load(path);
+            if (!picture.isNull())
+                imgQR.setPixmap(QPixmap::fromImage(picture));
+            // The window stays alive while the picture is made, as it always has.
+            for (int pass = 0; pass < 1000; ++pass)
+                QCoreApplication::processEvents();
+        }
+    } // the file goes with it, picture or not
+    if (picture.isNull())
+        platform::MsgBox(QStringLiteral("QR code image failed to load."));
+    return picture;
+}
+
+void TestQRCodes(const Controls& w) {
+    try {
+        const int rows = w.flexMSEntry.rowCount();
+        for (int row = 1; row < rows; ++row) {
+            const QString code = grid::cellText(w.flexMSEntry, row, ItemCode);
+            const auto item = readItem(code);
+            if (item && !item->barcode.isEmpty() &&
+                !mdlMain::IsDuplicateBarcode(code, item->itemName + item->itemDesc))
+                LoadQRImage(item->barcode, w.imgQR);
+        }
+    } catch (const std::exception& e) {
+        showFailure(e);
+    }
+}
+
+} // namespace ItemLabels

@@ -1,0 +1,56 @@
+#pragma once
+
+#include <QImage>
+#include <QString>
+
+class QAbstractButton;
+class QLabel;
+class QTableWidget;
+
+// Item labels of the request windows: one small print job per label, drawn line by line on the
+// application's printer, with the item's barcode or a QR code of it.
+namespace ItemLabels {
+
+// The controls of a request window that its labels are made from; all are read at each label.
+struct Controls {
+    // The entry grid: column 1 item code, 2 description, 3 dosage (or "CANCELLED", "DELAYED"),
+    // 4 requested quantity, 8 remarks, 13 request date.
+    const QTableWidget& flexMSEntry;
+    const QLabel& patientName; // lblPatInfo(2)
+    const QLabel& age;         // lblPatInfo(9)
+    const QLabel& room;        // lblPatInfo(4)
+    // Chosen: the QR layout (optQRCode); otherwise the barcode layout (optBarcode).
+    const QAbstractButton& optQRCode;
+    // Receives each QR picture made (imgQR).
+    QLabel& imgQR;
+};
+
+// Captions of cmdPrintBarcode for the two layouts.
+inline const QString kPrintBarcodeCaption = QStringLiteral("Print &Barcode");
+inline const QString kPrintQRCodeCaption = QStringLiteral("Print &QRcode");
+
+// The last step of a request window's load: when the "Barcode" printer setting is 1, the
+// printer named exactly "Barcode" becomes the application's printer for the rest of the run;
+// when there is none, "Rename printer to 'Barcode'" and the current printer stays. Any other
+// value leaves the printer alone.
+void SelectBarcodePrinter();
+
+// Prints the labels of the grid's lines (cancelled lines and items without a barcode get none):
+// one label per requested unit or one per line, as the item master's label rule answers. Any
+// failure is shown in a message box and ends the run; labels already printed stay printed.
+void PrintBarcodes(const Controls& window);
+
+// Makes the QR picture of `text` through the session's utility classes, in a temporary file of
+// the program's own that is deleted afterwards, and shows it in imgQR. Without a picture imgQR
+// is left empty and "QR code image failed to load." is shown; the result is then null.
+QImage LoadQRImage(const QString& text, QLabel& imgQR);
+
+// The hidden "qr" button: the QR pictures of the lines labelled once per line, nothing printed.
+void TestQRCodes(const Controls& window);
+
+// How many labels one unit per label gives for a requested quantity: the number the text
+// begins with, to the nearest whole number, halves to the even one; never below 0. Raises
+// AppError (overflow) above 32767.
+int UnitLabelCount(const QString& quantity);
+
+} // namespace ItemLabels

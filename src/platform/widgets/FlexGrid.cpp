@@ -1,0 +1,324 @@
+#include "platform/widgets/FlexGrid.h"
+
+#include "platform/db/Recordset.h"
+
+#include <QHeaderView>
+#include <QMouseEvent>
+#include <QScrollBar>
+#include <QSignalBlocker>
+#include <cmath>
+
+namespace platform {
+namespace {
+
+constexpr Qt::ItemFlags kCellFlags = Qt::ItemIsEnabled | Qt::ItemIsSelectable;
+
+int toPixels(int twips) {
+    return int(std::lround(double(twips) / FlexGrid::kTwipsPerPixel));
+}
+
+QString displayText(const QVariant& value) {
+    if (value.isNull())
+        return {};
+    if (value.typeId() == QMetaType::Double)
+        return QString::number(value.toDouble(), 'g', 15);
+    return value.toString();
+}
+
+} // namespace
+
+FlexGrid::FlexGrid(QWidget* parent) : QTableWidget(parent) {
+    setEditTriggers(QAbstractItemView::NoEditTriggers);
+    setSelectionMode(QAbstractItemView::SingleSelection);
+    setSelectionBehavior(QAbstractItemView::SelectItems);
+    setTabKeyNavigation(false);
+    setWordWrap(false);
+    setMouseTracking(true);
+    setAlternatingRowColors(true);
+    setCornerButtonEnabled(false);
+    setStyleSheet(QStringLiteral("QTableView { gridline-color: #c8c8c8; }"));
+
+    QHeaderView* top = horizontalHeader();
+    top->setSectionsClickable(false);
+    top->setHighlightSections(false);
+    top->setSectionResizeMode(QHeaderView::Fixed);
+    top->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    top->setMinimumSectionSize(0);
+    QHeaderView* side = verticalHeader();
+    side->setSectionsClickable(false);
+    side->setHighlightSections(false);
+    side->setSectionResizeMode(QHeaderView::Fixed);
+    side->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    side->setDefaultSectionSize(fontMetrics().height() + 8);
+
+    connect(model(), &QAbstractItemModel::dataChanged, this,
+            [this](const QModelIndex& from, const QModelIndex& to) {
+                syncHeaders(from.row(), to.row(), from.column(), to.column());
+            });
+    connect(this, &QTableWidget::currentCellChanged, this, [this](int row, int col, int, int) {
+        if (row >= 0 && col >= 0)
+            emit EnterCell();
+    });
+    connect(this, &QTableWidget::cellClicked, this, [this] { emit Click(); });
+    connect(this, &QTableWidget::cellDoubleClicked, this, [this] { emit DblClick(); });
+    connect(verticalScrollBar(), &QScrollBar::valueChanged, this, [this] { emit Scroll(); });
+    connect(horizontalScrollBar(), &QScrollBar::valueChanged, this, [this] { emit Scroll(); });
+
+    setRowCount(2);
+    setColumnCount(2);
+    applyFixedParts();
+}
+
+void FlexGrid::setRows(int rows) {
+    setRowCount(std::max(rows, 0));
+    applyFixedParts();
+}
+
+void FlexGrid::setCols(int cols) {
+    setColumnCount(std::max(cols, 0));
+    applyFixedParts();
+}
+
+void FlexGrid::setFixedRows(int rows) {
+    fixedRows_ = std::clamp(rows, 0, 1);
+    applyFixedParts();
+}
+
+void FlexGrid::setFixedCols(int cols) {
+    const bool wasFixed = fixedCols_ > 0;
+    fixedCols_ = std::clamp(cols, 0, 1);
+    if (wasFixed && fixedCols_ == 0 && columnCount() > 0)
+        setColumnHidden(0, false);
+    applyFixedParts();
+}
+
+QString FlexGrid::TextMatrix(int row, int col) const {
+    const QTableWidgetItem* cell = item(row, col);
+    return cell ? cell->text() : QString();
+}
+
+void FlexGrid::setTextMatrix(int row, int col, const QString& text) {
+    if (row < 0 || col < 0 || row >= rowCount() || col >= columnCount())
+        return;
+    if (QTableWidgetItem* cell = item(row, col)) {
+        cell->setText(text);
+        return;
+    }
+    auto* cell = new QTableWidgetItem(text);
+    cell->setFlags(kCellFlags);
+    if (const QTableWidgetItem* heading = item(0, col); heading && row > 0)
+        cell->setTextAlignment(Qt::Alignment(heading->textAlignment()));
+    else
+        cell->setTextAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    setItem(row, col, cell);
+}
+
+void FlexGrid::setCellPicture(int row, int col, const QPixmap& picture) {
+    if (!item(row, col))
+        setTextMatrix(row, col, QString());
+    if (QTableWidgetItem* cell = item(row, col))
+        cell->setData(Qt::DecorationRole, picture.isNull() ? QVariant() : QVariant(picture));
+}
+
+bool FlexGrid::hasCellPicture(int row, int col) const {
+    const QTableWidgetItem* cell = item(row, col);
+    return cell && cell->data(Qt::DecorationRole).canConvert<QPixmap>() &&
+           !cell->data(Qt::DecorationRole).value<QPixmap>().isNull();
+}
+
+qint64 FlexGrid::cellPictureKey(int row, int col) const {
+    return hasCellPicture(row, col)
+               ? item(row, col)->data(Qt::DecorationRole).value<QPixmap>().cacheKey()
+               : 0;
+}
+
+void FlexGrid::setFormatString(const QString& format) {
+    const QStringList headings = format.split(QLatin1Char('|'));
+    if (headings.size() > columnCount())
+        setCols(int(headings.size()));
+    if (rowCount() < 1)
+        setRows(1);
+    for (int col = 0; col < headings.size(); ++col) {
+        QString text = headings.at(col);
+        Qt::Alignment align = Qt::AlignLeft;
+        if (!text.isEmpty()) {
+            const QChar lead = text.at(0);
+            if (lead == u'<' || lead == u'>' || lead == u'^') {
+                align = lead == u'>'   ? Qt::AlignRight
+                        : lead == u'^' ? Qt::AlignHCenter
+                                       : Qt::AlignLeft;
+                text.remove(0, 1);
+            }
+        }
+        setTextMatrix(0, col, text);
+        const Qt::Alignment cellAlign = align | Qt::AlignVCenter;
+        for (int row = 0; row < rowCount(); ++row)
+            if (QTableWidgetItem* cell = item(row, col))
+                cell->setTextAlignment(cellAlign);
+    }
+    syncAllHeaders();
+}
+
+int FlexGrid::ColWidth(int col) const {
+    if (col == 0 && fixedCols_ > 0)
+        return fixedColWidth_;
+    if (col < 0 || col >= columnCount() || isColumnHidden(col))
+        return 0;
+    return columnWidth(col) * kTwipsPerPixel;
+}
+
+void FlexGrid::setColWidth(int col, int twips) {
+    if (col < 0 || col >= columnCount())
+        return;
+    if (col == 0 && fixedCols_ > 0) {
+        fixedColWidth_ = std::max(twips, 0);
+        verticalHeader()->setFixedWidth(toPixels(fixedColWidth_));
+        return;
+    }
+    if (twips <= 0) {
+        setColumnHidden(col, true);
+        return;
+    }
+    setColumnHidden(col, false);
+    setColumnWidth(col, toPixels(twips));
+}
+
+int FlexGrid::CellHeight() const {
+    return verticalHeader()->defaultSectionSize();
+}
+
+QRect FlexGrid::cellRect(int row, int col) const {
+    if (row < 0 || col < 0 || row >= rowCount() || col >= columnCount())
+        return {};
+    return visualRect(model()->index(row, col));
+}
+
+bool FlexGrid::RowIsVisible(int row) const {
+    if (row < 0 || row >= rowCount() || isRowHidden(row))
+        return false;
+    const int top = rowViewportPosition(row);
+    return top >= 0 && top + rowHeight(row) <= viewport()->height();
+}
+
+void FlexGrid::ensureCellVisible(int row, int col) {
+    if (row < 0 || col < 0 || row >= rowCount() || col >= columnCount())
+        return;
+    scrollTo(model()->index(row, col), QAbstractItemView::EnsureVisible);
+}
+
+void FlexGrid::pageUp() {
+    const QModelIndex to = moveCursor(QAbstractItemView::MovePageUp, Qt::NoModifier);
+    if (to.isValid())
+        setCurrentCell(std::max(to.row(), fixedRows_), Col());
+}
+
+void FlexGrid::pageDown() {
+    const QModelIndex to = moveCursor(QAbstractItemView::MovePageDown, Qt::NoModifier);
+    if (to.isValid())
+        setCurrentCell(std::max(to.row(), fixedRows_), Col());
+}
+
+void FlexGrid::Clear() {
+    for (int row = 0; row < rowCount(); ++row)
+        for (int col = 0; col < columnCount(); ++col)
+            if (QTableWidgetItem* cell = item(row, col)) {
+                cell->setText(QString());
+                cell->setData(Qt::DecorationRole, QVariant());
+            }
+}
+
+void FlexGrid::setDataSource(const db::Recordset& recordset) {
+    Clear();
+    setCols(fixedCols_ + recordset.fieldCount());
+    setRows(fixedRows_ + std::max(recordset.recordCount(), 1));
+    for (int field = 0; field < recordset.fieldCount(); ++field)
+        setTextMatrix(0, fixedCols_ + field, recordset.fieldNames().at(field));
+    for (int record = 0; record < recordset.recordCount(); ++record)
+        for (int field = 0; field < recordset.fieldCount(); ++field)
+            setTextMatrix(fixedRows_ + record, fixedCols_ + field,
+                          displayText(recordset.value(record, field)));
+    syncAllHeaders();
+}
+
+void FlexGrid::focusInEvent(QFocusEvent* event) {
+    QTableWidget::focusInEvent(event);
+    emit GotFocus();
+}
+
+void FlexGrid::mouseMoveEvent(QMouseEvent* event) {
+    trackMouse(event->position().toPoint());
+    QTableWidget::mouseMoveEvent(event);
+    emit MouseMove();
+}
+
+void FlexGrid::mousePressEvent(QMouseEvent* event) {
+    trackMouse(event->position().toPoint());
+    QTableWidget::mousePressEvent(event);
+}
+
+void FlexGrid::trackMouse(const QPoint& pos) {
+    const QModelIndex under = indexAt(pos);
+    if (under.isValid()) {
+        mouseRow_ = under.row();
+        mouseCol_ = under.column();
+    }
+}
+
+void FlexGrid::syncHeaders(int firstRow, int lastRow, int firstCol, int lastCol) {
+    if (fixedRows_ > 0 && firstRow <= 0) {
+        for (int col = std::max(firstCol, 0); col <= lastCol && col < columnCount(); ++col) {
+            const QTableWidgetItem* heading = item(0, col);
+            QTableWidgetItem* label = horizontalHeaderItem(col);
+            if (!label) {
+                label = new QTableWidgetItem();
+                setHorizontalHeaderItem(col, label);
+            }
+            label->setText(heading ? heading->text() : QString());
+            label->setTextAlignment(heading ? Qt::Alignment(heading->textAlignment())
+                                            : Qt::AlignLeft | Qt::AlignVCenter);
+        }
+    }
+    if (fixedCols_ > 0 && firstCol <= 0) {
+        for (int row = std::max(firstRow, 0); row <= lastRow && row < rowCount(); ++row) {
+            const QTableWidgetItem* fixed = item(row, 0);
+            QTableWidgetItem* label = verticalHeaderItem(row);
+            if (!label) {
+                label = new QTableWidgetItem();
+                setVerticalHeaderItem(row, label);
+            }
+            label->setText(fixed ? fixed->text() : QString());
+            label->setData(Qt::DecorationRole,
+                           fixed ? fixed->data(Qt::DecorationRole) : QVariant());
+            label->setTextAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+        }
+    }
+}
+
+void FlexGrid::syncAllHeaders() {
+    syncHeaders(0, rowCount() - 1, 0, columnCount() - 1);
+}
+
+void FlexGrid::applyFixedParts() {
+    horizontalHeader()->setVisible(fixedRows_ > 0);
+    verticalHeader()->setVisible(fixedCols_ > 0);
+    verticalHeader()->setFixedWidth(toPixels(fixedColWidth_));
+    for (int row = 0; row < rowCount(); ++row)
+        setRowHidden(row, row < fixedRows_);
+    if (fixedCols_ > 0 && columnCount() > 0)
+        setColumnHidden(0, true);
+    syncAllHeaders();
+    keepCurrentOutsideFixed();
+}
+
+void FlexGrid::keepCurrentOutsideFixed() {
+    if (rowCount() <= fixedRows_ || columnCount() <= fixedCols_)
+        return;
+    const int row = currentRow();
+    const int col = currentColumn();
+    if (row >= fixedRows_ && col >= fixedCols_)
+        return;
+    const QSignalBlocker quiet(this);
+    setCurrentCell(std::max(row, fixedRows_), std::max(col, fixedCols_));
+}
+
+} // namespace platform

@@ -1,0 +1,90 @@
+// The drug component's AppendStockCard: one posted, returned or corrected line written to the
+// pharmacy stock card from the positional values of a stock-card line.
+
+#include "suite/DrugComponent.h"
+#include "suite/StockCardRow.h"
+
+#include "platform/AppError.h"
+#include "platform/db/Connection.h"
+#include "platform/db/Dates.h"
+
+#include <QVariantList>
+
+namespace suite {
+namespace {
+
+// A position the caller left out is an invalid QVariant (a null value that is given is kept).
+bool given(const QVariantList& values, int position) {
+    return position <= values.size() && values.at(position - 1).isValid();
+}
+
+QVariant at(const QVariantList& values, int position, const QVariant& fallback = QVariant()) {
+    return given(values, position) ? values.at(position - 1) : fallback;
+}
+
+QVariant text(const QVariantList& values, int position, const QVariant& fallback = QVariant()) {
+    const QVariant v = at(values, position, fallback);
+    return v.isNull() ? v : QVariant(v.toString());
+}
+
+QVariant number(const QVariantList& values, int position, double fallback) {
+    const QVariant v = at(values, position);
+    return v.isNull() ? QVariant(fallback) : QVariant(v.toDouble());
+}
+
+QVariant integer(const QVariantList& values, int position) {
+    const QVariant v = at(values, position);
+    return v.isNull() ? QVariant() : QVariant(v.toInt());
+}
+
+} // namespace
+
+// Positions as the stock-card line defines them: 1 hospital number, 2 patient id, 3 item, 4 posting
+// time, 5 reference, 6 quantity, 7 second quantity, 8 amount, 9 employee, 10 dosage, 11 doctor,
+// 12 location, 13 (unused), 14 room, 15 shift, 16 and 17 line codes, 18 transaction mark, 19 credit
+// flag, 20 remarks, 21 request number, 22 patient kind, 23 request source, 24 transaction kind,
+// 25 credit-memo or adjustment number (a text of the line in charge windows), 26 (a number, not
+// kept), 28 workstation, 31 account number.
+void appendStockCardRow(db::Connection& connection, const QVariantList& values) {
+    if (values.size() < 28 || values.size() > 31)
+        throw platform::AppError(5, QStringLiteral("Invalid procedure call or argument"),
+                                 QStringLiteral("Drug.AppendStockCard"));
+
+    const QVariant location = text(values, 12, QStringLiteral("20"));
+    const QVariant summary = text(values, 16, QStringLiteral("PH"));
+    const QVariant lineCode = given(values, 17) ? text(values, 17) : summary;
+    const int kind = at(values, 24).toInt();
+    const bool credit = kind == 2 || kind == 3;
+    // Position 25 is the credit-memo or adjustment number of a return or correction. A charge
+    // line of a station request carries the requested item there; other charge lines' texts are
+    // not kept, so that only returns and corrections ever stand under a credit-memo number.
+    const bool requestLine = at(values, 23).toInt() == 1 &&
+                             at(values, 22).toString().trimmed() != QLatin1String("O");
+    const QVariant creditMemo = credit ? text(values, 25) : QVariant();
+    const QVariant requestedItem = !credit && requestLine ? text(values, 25) : QVariant();
+    QVariant postedAt = text(values, 4);
+    if (!postedAt.isNull())
+        postedAt = db::toIso(postedAt.toString());
+
+    connection.execute(
+        QStringLiteral(
+            "INSERT INTO Inventory.tbInvStockCard (HospNum, IdNum, ItemID, TransDate, RefNum, "
+            "Quantity, QtyIssued, Amount, UnitCost, UserID, DosageID, DoctorID, LocationID, "
+            "RevenueID, RoomID, Shift, SummaryCode, LineCode, TransMark, CreditFlag, Remarks, "
+            "RequestNum, PatientType, RequestSource, TransactionKind, CreditMemoNum, "
+            "RequestItemID, HostID, AccountNum) VALUES (?, ?, ?, ?, ?, ?, ?, ?, "
+            "(SELECT UnitCost FROM Inventory.tbinvent WHERE ItemID = ? AND LocationID = ?), "
+            "?, ?, ?, ?, 'PH', ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
+        {text(values, 1), text(values, 2), text(values, 3), postedAt, text(values, 5),
+         number(values, 6, 0), number(values, 7, 0), number(values, 8, 0), text(values, 3),
+         location, text(values, 9), text(values, 10), text(values, 11), location, text(values, 14),
+         integer(values, 15), summary, lineCode, text(values, 18), text(values, 19),
+         text(values, 20), text(values, 21), text(values, 22), integer(values, 23),
+         integer(values, 24), creditMemo, requestedItem, text(values, 28), text(values, 31)});
+}
+
+void DrugObject::AppendStockCard(const QVariantList& values) {
+    appendStockCardRow(owner().connection(), values);
+}
+
+} // namespace suite

@@ -1,0 +1,58 @@
+#include "suite/DrugComponent.h"
+
+#include "platform/db/Connection.h"
+#include "suite/ComponentValues.h"
+
+namespace suite {
+
+bool DrugGeneric::Search(const QVariant& genericCode) {
+    db::Connection& c = owner_.connection();
+    const auto code = genericCodeOf(genericCode);
+    if (!code)
+        return false;
+    const db::Recordset rs =
+        c.open(QStringLiteral("SELECT GenericName FROM Inventory.tbForGeneric WHERE GenericID = ?"),
+               {*code});
+    if (rs.recordCount() == 0)
+        return false;
+    GenericName = rs.text(QStringLiteral("GenericName"));
+    return true;
+}
+
+bool DrugObject::SearchDrug(const QString& code, const QString& location,
+                            const QVariant& mustBeStocked) {
+    db::Connection& c = owner_.connection();
+    const QString item = code.trimmed();
+    if (item.isEmpty())
+        return false;
+    const db::Recordset rs = c.open(
+        QStringLiteral(
+            "SELECT m.ItemID, m.ItemName, ifnull(m.ItemDesc, '') AS ItemDesc, "
+            "ifnull(g.GenericName, '') AS GenericName, ifnull(m.Barcode, '') AS Barcode, "
+            "CASE WHEN m.ItemStatus = '1' OR i.ItemStatus = '1' THEN 1 ELSE 0 END AS Inactive, "
+            "i.ItemID IS NOT NULL AS Stocked, ifnull(i.StockOnHand, 0) AS StockOnHand, "
+            "ifnull(i.SellingPriceIn, 0) AS SellingPriceIn, "
+            "ifnull(i.SellingPriceOut, 0) AS SellingPriceOut "
+            "FROM Inventory.tbInvMaster m "
+            "LEFT JOIN Inventory.tbinvent i ON i.ItemID = m.ItemID AND i.LocationID = ? "
+            "LEFT JOIN Inventory.tbForGeneric g ON g.GenericID = m.GenericID "
+            "WHERE m.ItemID = ?"),
+        {location.trimmed(), item});
+    if (rs.recordCount() == 0)
+        return false;
+    if (mustBeStocked.toBool() && !rs.field(QStringLiteral("Stocked")).toBool())
+        return false;
+
+    DrugCode = rs.text(QStringLiteral("ItemID"));
+    DrugName = rs.text(QStringLiteral("ItemName"));
+    Description = rs.text(QStringLiteral("ItemDesc"));
+    GenericName = rs.text(QStringLiteral("GenericName"));
+    Status = rs.field(QStringLiteral("Inactive")).toBool();
+    Invent.StockOnHand = rs.field(QStringLiteral("StockOnHand")).toDouble();
+    Invent.SellingPriceIn = rs.field(QStringLiteral("SellingPriceIn")).toDouble();
+    Invent.SellingPriceOut = rs.field(QStringLiteral("SellingPriceOut")).toDouble();
+    Invent.Barcode = rs.text(QStringLiteral("Barcode"));
+    return true;
+}
+
+} // namespace suite

@@ -1,0 +1,78 @@
+// The drug object's lists: a patient's pending request lines and earlier charges.
+
+#include "suite/ComponentSql.h"
+#include "suite/ComponentValues.h"
+#include "suite/DrugComponent.h"
+
+#include "platform/db/Connection.h"
+
+namespace suite {
+
+db::Recordset DrugObject::ListPendingRequests(const QString& patientId, const QString& stationId,
+                                              const QString& kind) {
+    db::Connection& c = owner_.connection();
+    const bool outPatient = kind.trimmed().compare(QLatin1String("O"), Qt::CaseInsensitive) == 0;
+    // The requesting nurse by name when the password table knows her.
+    return c.open(
+        QStringLiteral(
+            "SELECT r.IsGeneric AS \"IsGeneric\", r.ItemID AS \"Drug Code\", "
+            "ifnull(r.DosageID, '') AS \"Dosage\", r.Quantity AS \"Quantity\", "
+            "ifnull(r.Remarks, '') AS \"Remarks\", r.RequestNum AS \"RequestNumber\", "
+            "ifnull((SELECT w.Name FROM PASSWORD.tbpasswordmain w WHERE w.EmployeeID = r.UserID "
+            "ORDER BY w.DepartmentID = '06' DESC LIMIT 1), ifnull(r.UserID, '')) AS \"user\", "
+            "%1 AS \"Request Date\", CASE WHEN r.IsGeneric = 1 THEN '' "
+            "ELSE ifnull(m.Barcode, '') END AS \"Barcode\", r.Amount AS \"Amount\" "
+            "FROM Station.tbnursecommunicationfile r "
+            "LEFT JOIN Inventory.tbInvMaster m ON m.ItemID = r.ItemID "
+            "WHERE r.IdNum = ? AND r.StationID = ? AND r.RevenueID = 'PH' "
+            "AND r.RecordStatus = 'P' AND r.PatientType = ? "
+            "ORDER BY r.RequestDate, r.RequestNum")
+            .arg(sql::mdyTime(QStringLiteral("r.RequestDate"))),
+        {patientId.trimmed(), stationId.trimmed(),
+         outPatient ? QStringLiteral("O") : QStringLiteral("I")});
+}
+
+void DrugObject::RevokePendingRequest(const QVariant& requestNumber) {
+    db::Connection& c = owner_.connection();
+    c.execute(QStringLiteral("UPDATE Station.tbnursecommunicationfile SET RecordStatus = 'R' "
+                             "WHERE RequestNum = ? AND RecordStatus = 'P'"),
+              {requestNumber.toString().trimmed()});
+}
+
+// Charges only: returns and corrections are not orders.
+db::Recordset DrugObject::ListProfile(const QString& patientId, const QString& itemCode) {
+    db::Connection& c = owner_.connection();
+    return c.open(
+        QStringLiteral("SELECT %1 AS \"Trans. Date\", ifnull(s.DosageID, '') AS \"Frequency\", "
+                       "s.Quantity AS \"Quantity\", ifnull(d.Dosage, '') AS \"Dosage\", "
+                       "ifnull(s.Remarks, '') AS \"Remark\" "
+                       "FROM Inventory.tbInvStockCard s "
+                       "LEFT JOIN Build_File.tbcodosage d ON d.DosageID = s.DosageID "
+                       "WHERE s.IdNum = ? AND s.ItemID = ? AND s.SummaryCode = 'PH' "
+                       "AND ifnull(s.TransactionKind, 0) NOT IN (2, 3) "
+                       "ORDER BY s.TransDate DESC, s.StockCardID DESC")
+            .arg(sql::mdyMinutes(QStringLiteral("s.TransDate"))),
+        {patientId.trimmed(), itemCode.trimmed()});
+}
+
+db::Recordset DrugObject::ListProfileGeneric(const QString& patientId,
+                                             const QVariant& genericCode) {
+    db::Connection& c = owner_.connection();
+    const auto generic = genericCodeOf(genericCode);
+    return c.open(
+        QStringLiteral(
+            "SELECT %1 AS \"Trans. Date\", m.ItemName || CASE WHEN ifnull(m.ItemDesc, '') = '' "
+            "THEN '' ELSE ' ' || m.ItemDesc END AS \"Product Name\", "
+            "ifnull(s.DosageID, '') AS \"Frequency\", s.Quantity AS \"Quantity\", "
+            "ifnull(d.Dosage, '') AS \"Dosage\", ifnull(s.Remarks, '') AS \"Remark\" "
+            "FROM Inventory.tbInvStockCard s "
+            "JOIN Inventory.tbInvMaster m ON m.ItemID = s.ItemID "
+            "LEFT JOIN Build_File.tbcodosage d ON d.DosageID = s.DosageID "
+            "WHERE s.IdNum = ? AND m.GenericID = ? AND s.SummaryCode = 'PH' "
+            "AND ifnull(s.TransactionKind, 0) NOT IN (2, 3) "
+            "ORDER BY s.TransDate DESC, s.StockCardID DESC")
+            .arg(sql::mdyMinutes(QStringLiteral("s.TransDate"))),
+        {patientId.trimmed(), generic ? QVariant(*generic) : QVariant()});
+}
+
+} // namespace suite

@@ -1,4 +1,0 @@
-#include "suite/Component.h"
-namespace suite {
-void registerDataComponents() {}
-} // namespace suite

@@ -1,0 +1,86 @@
+// Which commands run: every command whose window is not built stays disabled, whatever the
+// tree asks; the ones that run open what they should.
+
+#include "BoardTest.h"
+
+#include "core/frmBarcodeSettings.h"
+#include "core/frmOptions.h"
+#include "core/frmVerification.h"
+
+#include <QMenu>
+#include <QPrintDialog>
+
+namespace boardtest {
+namespace {
+
+class BoardCommandsTest : public BoardTest {};
+
+TEST_F(BoardCommandsTest, CommandsOfUnbuiltWindowsStayDisabled) {
+    start();
+    clickNode("_1.1");
+    // The tree asks for the hand-over, but its request windows are not built.
+    EXPECT_TRUE(board->commandWanted("mnuPending"));
+    EXPECT_FALSE(board->command("mnuPending")->isEnabled());
+
+    for (const char* name :
+         {"mnuPending", "mnuAutoDispense", "mnuAssessment", "mnuManualInPatient",
+          "mnuManualOutPatient", "mnuOutsideMeds", "mnuPostInPatient", "mnuPostOutPatient",
+          "mnuAdjustmentInPatient", "mnuAdjustmentOutPatient", "mnuCashAdjustment",
+          "mnuListInPatient", "mnuListOutPatient", "mnuAdmissionList", "mnuDischarge",
+          "mnuUnitDoseList", "mnuForDischarge", "mnuDIRIP", "mnuOPD", "mnuDIRCashSales",
+          "mnuIncomeSummary", "mnuConsumption", "mnuDispenserReport", "mnuCriticalStock",
+          "mnuPDEA", "mnuSeniorCitizenReport", "mnuReprintAssess", "mnuOPDCharge", "mnuOPDCASH",
+          "tbrPharma_1", "tbrPharma_2", "tbrPharma_4", "tbrPharma_5", "tbrPharma_7",
+          "tbrPharma_8", "tbrPharma_10", "tbrPharma_14", "tbrPharma_16"})
+        EXPECT_FALSE(board->command(name)->isEnabled()) << name;
+    for (const char* name :
+         {"mnuSorted", "mnuFIFO", "mnuRefresh", "mnuPrinterSetup", "mnuMuteUnit", "mnuChangeShift",
+          "mnuLogOff", "mnuDrugsInquiry", "mnuHelpSearch", "mnuInpatient", "mnuOutPatient",
+          "mnuVerification", "mnuBarcodeUnit", "mnuRevokeAssess", "tbrPharma_11", "tbrPharma_12"})
+        EXPECT_TRUE(board->command(name)->isEnabled()) << name;
+}
+
+TEST_F(BoardCommandsTest, DrugInquiryAndPrinterSetupOpenTheirDialogs) {
+    start();
+    modals.on("PickListDialog", [](QDialog&) { return int(QDialog::Rejected); });
+    modals.on("QPrintDialog", [](QDialog&) { return int(QDialog::Rejected); });
+    board->toolbarButton(11)->trigger();
+    board->command("mnuDrugsInquiry")->trigger();
+    EXPECT_EQ(modals.shown("PickListDialog"), 2);
+    board->command("mnuPrinterSetup")->trigger();
+    EXPECT_EQ(modals.shown("QPrintDialog"), 1);
+}
+
+TEST_F(BoardCommandsTest, CoreDialogsOpenFromTheirMenus) {
+    start();
+    modals.on<frmVerification>([](frmVerification&) { return int(QDialog::Rejected); });
+    modals.on<frmBarcodeSettings>([](frmBarcodeSettings&) { return int(QDialog::Rejected); });
+    frmVerification::setReportType(0);
+    board->command("mnuVerification")->trigger();
+    EXPECT_EQ(frmVerification::ReportType(), 18);
+    board->command("mnuBarcodeUnit")->trigger();
+    EXPECT_EQ(modals.shown("frmVerification"), 1);
+    EXPECT_EQ(modals.shown("frmBarcodeSettings"), 1);
+
+    // The hidden options entry shows its window without waiting for it.
+    board->command("mnuOptions")->trigger();
+    auto* options = board->findChild<frmOptions*>();
+    ASSERT_NE(options, nullptr);
+    EXPECT_TRUE(options->isVisible());
+    EXPECT_TRUE(board->isEnabled());
+    options->close();
+}
+
+TEST_F(BoardCommandsTest, EachDropDownButtonRemembersItsOwnChoice) {
+    start();
+    for (int button : {4, 7, 8, 10})
+        EXPECT_EQ(board->dropDownChoice(button), 1) << button;
+    board->tbrPharma_ButtonMenuClick(8, 2);
+    EXPECT_EQ(board->dropDownChoice(8), 2);
+    EXPECT_EQ(board->dropDownChoice(10), 1);
+    board->tbrPharma_ButtonMenuClick(8, 1);
+    EXPECT_EQ(board->dropDownChoice(8), 1);
+}
+
+} // namespace
+} // namespace boardtest

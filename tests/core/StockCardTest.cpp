@@ -1,0 +1,286 @@
+#include "SharedRulesFixture.h"
+
+#include "core/StockCard.h"
+#include "platform/AppError.h"
+#include "platform/MsgBox.h"
+#include "suite/ChargeSlipSeries.h"
+#include "suite/StockCardRow.h"
+#include "support/ServerFunctions.h"
+
+#include <QComboBox>
+
+namespace {
+
+using namespace mdlMain;
+
+class StockCardTest : public support::SharedRulesTest {
+protected:
+    // A charge line as the in-patient request window fills it.
+    static StockCardLine requestLine() {
+        StockCardLine line;
+        line.hospitalNumber = "H900001";
+        line.patientId = "900001";
+        line.itemCode = "10001";
+        line.postingTime = "03/14/2025 10:05:09";
+        line.reference = "00200001";
+        line.quantity = 3;
+        line.amount = 37.5;
+        line.employeeCode = "1001";
+        line.dosage = "TID";
+        line.doctorCode = "101";
+        line.room = "ICU-01";
+        line.shift = 1;
+        line.remarks = "STAT";
+        line.requestNumber = "555";
+        line.requestSource = RequestSource::StationRequest;
+        line.creditMemoNumber = "10077"; // the item the station asked for
+        line.hostId = "PHARMA-09";
+        return line;
+    }
+    void addCardRow(const QVariantMap& values) { folder->addRow("Inventory.tbInvStockCard", values); }
+};
+
+TEST_F(StockCardTest, LineGivesItsPositionsAndLeavesOutTheRest) {
+    StockCardLine line = requestLine();
+    QVariantList values = line.toValues();
+    ASSERT_EQ(values.size(), 28);
+    EXPECT_EQ(values[0], "H900001");
+    EXPECT_EQ(values[4], "00200001");
+    EXPECT_EQ(values[6].toInt(), 0);
+    EXPECT_EQ(values[11], "20");
+    EXPECT_EQ(values[14].toInt(), 1);
+    for (int position : {16, 17, 18, 19, 22, 24, 26, 27})
+        EXPECT_FALSE(values[position - 1].isValid()) << position;
+    EXPECT_EQ(values[22].toInt(), 1);
+    EXPECT_EQ(values[24], "10077");
+    EXPECT_EQ(values[27], "PHARMA-09");
+
+    line.accountNumber = "P0001";
+    values = line.toValues();
+    ASSERT_EQ(values.size(), 31);
+    EXPECT_FALSE(values[28].isValid());
+    EXPECT_FALSE(values[29].isValid());
+    EXPECT_EQ(values[30], "P0001");
+}
+
+TEST_F(StockCardTest, DrugComponentWritesChargeAndReturnRows) {
+    suite::appendStockCardRow(db(), requestLine().toValues());
+
+    StockCardLine back = requestLine();
+    back.reference = "00200001";
+    back.quantity = 1;
+    back.secondQuantity = 3.0;
+    back.amount = 12.5;
+    back.dosage.clear();
+    back.lineCode = kReturnLine;
+    back.lineCode2 = kReturnLine;
+    back.creditFlag = "C";
+    back.requestSource.reset();
+    back.transactionKind = TransactionKind::Return;
+    back.creditMemoNumber = "CM009001";
+    back.position26 = 0;
+    suite::appendStockCardRow(db(), back.toValues());
+
+    const db::Recordset rs = query("SELECT * FROM Inventory.tbInvStockCard WHERE RefNum = ? "
+                                   "ORDER BY StockCardID",
+                                   {"00200001"});
+    ASSERT_EQ(rs.recordCount(), 2);
+    auto at = [&](int row, const char* column) { return rs.value(row, rs.fieldIndex(column)); };
+    EXPECT_EQ(at(0, "SummaryCode"), "PH");
+    EXPECT_EQ(at(0, "TransDate"), "2025-03-14 10:05:09");
+    EXPECT_EQ(at(0, "LocationID"), "20");
+    EXPECT_EQ(at(0, "RequestItemID"), "10077");
+    EXPECT_TRUE(at(0, "CreditMemoNum").isNull());
+    EXPECT_EQ(at(0, "RequestSource").toInt(), 1);
+    EXPECT_EQ(at(0, "HostID"), "PHARMA-09");
+    EXPECT_FALSE(at(0, "UnitCost").isNull());
+    EXPECT_EQ(at(1, "SummaryCode"), "PC");
+    EXPECT_EQ(at(1, "CreditMemoNum"), "CM009001");
+    EXPECT_EQ(at(1, "CreditFlag"), "C");
+    EXPECT_EQ(at(1, "TransactionKind").toInt(), 2);
+    EXPECT_DOUBLE_EQ(at(1, "QtyIssued").toDouble(), 3);
+
+    // An out-patient line's discount text never stands as a credit-memo number.
+    StockCardLine opd = requestLine();
+    opd.reference = "00200002";
+    opd.patientKind = "O";
+    opd.creditMemoNumber = "0";
+    suite::appendStockCardRow(db(), opd.toValues());
+    EXPECT_FALSE(IsCreditMemoPosted("0"));
+    EXPECT_TRUE(scalar("SELECT RequestItemID FROM Inventory.tbInvStockCard WHERE RefNum = ?",
+                       {"00200002"})
+                    .isNull());
+}
+
+TEST_F(StockCardTest, PostedNumbersAreFoundTrimmed) {
+    addCardRow({{"RefNum", "00300001"}, {"CreditMemoNum", "CM000777"}, {"IdNum", "1"}});
+    EXPECT_TRUE(IsRefNumPosted(" 00300001 "));
+    EXPECT_FALSE(IsRefNumPosted("00300002"));
+    EXPECT_TRUE(IsCreditMemoPosted("CM000777 "));
+    EXPECT_FALSE(IsCreditMemoPosted("CM000778"));
+    EXPECT_FALSE(IsRefNumPosted("x' OR '1'='1"));
+}
+
+TEST_F(StockCardTest, LotCompletionTouchesOnlyThatChargeRow) {
+    const QVariantMap target = {{"RefNum", "S1"}, {"ItemID", "I1"}, {"IdNum", "P1"},
+                                {"HospNum", "H1"}, {"SummaryCode", "PH"}};
+    addCardRow(target);
+    QVariantMap returned = target;
+    returned["SummaryCode"] = "PC";
+    addCardRow(returned);
+    QVariantMap otherPatient = target;
+    otherPatient["IdNum"] = "P2";
+    addCardRow(otherPatient);
+    QVariantMap earlierSlip = target;
+    earlierSlip["RefNum"] = "S0";
+    addCardRow(earlierSlip);
+
+    UpdateStockCardLot("L'42", "S1", "I1", "P1", "H1", "RX-9", "  S2-5  ");
+    const db::Recordset rs = query("SELECT RefNum, IdNum, SummaryCode, Lotnumber, RxNumber, "
+                                   "s2number FROM Inventory.tbInvStockCard WHERE ItemID = 'I1' "
+                                   "AND Lotnumber IS NOT NULL");
+    ASSERT_EQ(rs.recordCount(), 1);
+    EXPECT_EQ(rs.text("SummaryCode"), "PH");
+    EXPECT_EQ(rs.text("IdNum"), "P1");
+    EXPECT_EQ(rs.text("RefNum"), "S1");
+    EXPECT_EQ(rs.text("Lotnumber"), "L'42");
+    EXPECT_EQ(rs.text("RxNumber"), "RX-9");
+    EXPECT_EQ(rs.text("s2number"), "S2-5");
+
+    // A patient id that matches no row completes nothing.
+    UpdateStockCardLot("L1", "S1", "I1", "NEW", "H1", "", "");
+    EXPECT_EQ(scalar("SELECT count(*) FROM Inventory.tbInvStockCard WHERE Lotnumber = 'L1'").toInt(), 0);
+}
+
+TEST_F(StockCardTest, ReturnTakesTheLotOfItsChargeRow) {
+    addCardRow({{"RefNum", "S1"}, {"ItemID", "I1"}, {"IdNum", "P1"}, {"SummaryCode", "PH"},
+                {"Lotnumber", "LOT-7"}});
+    addCardRow({{"RefNum", "S1"}, {"ItemID", "I1"}, {"IdNum", "P1"}, {"SummaryCode", "PC"},
+                {"CreditMemoNum", "CM1"}});
+    addCardRow({{"RefNum", "S2"}, {"ItemID", "I1"}, {"IdNum", "P1"}, {"SummaryCode", "PH"}});
+    addCardRow({{"RefNum", "S2"}, {"ItemID", "I1"}, {"IdNum", "P1"}, {"SummaryCode", "PC"},
+                {"CreditMemoNum", "CM2"}, {"Lotnumber", "OLD"}});
+    CopyLotToCreditMemo("P1", "S1", "I1", "CM1");
+    CopyLotToCreditMemo("P1", "S2", "I1", "CM2");
+    EXPECT_EQ(scalar("SELECT Lotnumber FROM Inventory.tbInvStockCard WHERE CreditMemoNum = 'CM1'"),
+              "LOT-7");
+    // A charge row without a lot gives the return an empty one.
+    EXPECT_EQ(scalar("SELECT Lotnumber FROM Inventory.tbInvStockCard WHERE CreditMemoNum = 'CM2'"),
+              "");
+}
+
+TEST_F(StockCardTest, LotSelectionWritesOnlyAListedLot) {
+    QComboBox lots;
+    lots.setEditable(true);
+    lots.addItems({"Select Lot#", "L1", "l2"});
+    auto g = grid({{"", "10001", "", "", "", "", "", "", "", "", "OLD"}}, 11);
+    g->setCurrentCell(1, 1);
+    struct Case {
+        QString typed;
+        QString cell;
+        bool refused;
+    };
+    const QList<Case> cases = {{"L1", "L1", false},
+                               {"Select Lot#", "", false},
+                               {"l2", "l2", false},
+                               {"L2", "l2", true}, // not in the list: the cell stays
+                               {"", "", false}};
+    for (const Case& c : cases) {
+        if (c.refused)
+            messages.expect("Lotnumber not found!");
+        lots.setEditText(c.typed);
+        ApplyLotSelection(lots, *g, 10);
+        EXPECT_EQ(g->item(1, 10)->text(), c.cell) << c.typed.toStdString();
+        messages.verify();
+    }
+    EXPECT_EQ(messages.shown().last().icon, platform::vbInformation);
+}
+
+TEST_F(StockCardTest, CashSaleLineGoesOutInTheProceduresOrder) {
+    QVariantList parameters;
+    for (int n = 1; n <= 33; ++n)
+        parameters << QStringLiteral("p%1").arg(n);
+    parameters[5] = 2.5;                // quantity
+    parameters[6] = 0.0;                // second quantity
+    parameters[7] = 125.0;              // amount
+    parameters[21] = qint16(0);
+    parameters[22] = qint16(1);
+    QVariantList received;
+    const auto original = db::Registry::procedure("Inventory.Drug_AddStockCard");
+    db::Registry::addProcedure("Inventory.Drug_AddStockCard",
+                               [&](db::Connection&, const QVariantList& args) {
+                                   received = args;
+                                   return db::Recordset();
+                               });
+    auto restore = qScopeGuard(
+        [&] { db::Registry::addProcedure("Inventory.Drug_AddStockCard", original); });
+    AppendStockCard(parameters);
+    ASSERT_EQ(received.size(), 33);
+    const QStringList expected = {"p16", "p1", "p2", "p3", "p4", "p15", "p5", "2.5", "0", "125",
+                                  "p9",  "p10", "p17", "p18", "p11", "p12", "p13", "OP", "p19",
+                                  "p20", "p21", "0",   "1",   "p24", "p25", "p26", "p27", "p28",
+                                  "p29", "p30", "p31", "p32", "p33"};
+    for (int i = 0; i < 33; ++i)
+        EXPECT_EQ(received[i].toString(), expected[i]) << "value " << i + 1;
+
+    try {
+        AppendStockCard(parameters.mid(0, 32));
+        FAIL() << "no error";
+    } catch (const platform::AppError& e) {
+        EXPECT_EQ(e.source(), "mdlMain.AppendStockCard");
+    }
+    db::Registry::addProcedure("Inventory.Drug_AddStockCard",
+                               [](db::Connection&, const QVariantList&) -> db::Recordset {
+                                   throw platform::AppError(547, "constraint", "server");
+                               });
+    try {
+        AppendStockCard(parameters);
+        FAIL() << "no error";
+    } catch (const platform::AppError& e) {
+        EXPECT_EQ(e.source(), "mdlMain.AppendStockCard");
+        EXPECT_EQ(e.number(), 547);
+        EXPECT_EQ(e.description(), "constraint");
+    }
+}
+
+TEST_F(StockCardTest, CashSaleLineLandsOnBothStockCardsAndTheReceipt) {
+    support::overrideServerFunction(db(), "Host_ID", "CASHPC-1");
+    const QString item = scalar("SELECT ItemID FROM Inventory.tbInvMaster LIMIT 1").toString();
+    const QVariantList parameters = {
+        "CASH", "CASH", item, "03/14/2025 11:00:00", "PH00009001", 2.0, 0.0, 90.0, "1001",
+        "after meals", "1001", "20", "", "", "PH", "PH", "*", "D", "", "", "O", qint16(0),
+        qint16(1), "20 %", qint16(1), "DE LEON, ROSA", "PH1234", "03/14/2025", qint16(1),
+        qint16(0), 10.0, "", "DR. SANTOS"};
+    AppendStockCard(parameters);
+    const db::Recordset card = query("SELECT * FROM Inventory.tbInvStockCard WHERE RefNum = ?",
+                                     {"PH00009001"});
+    ASSERT_EQ(card.recordCount(), 1);
+    EXPECT_EQ(card.text("SummaryCode"), "PH");
+    EXPECT_EQ(card.text("IdNum"), "CASH");
+    EXPECT_EQ(card.text("TransDate"), "2025-03-14 11:00:00");
+    EXPECT_DOUBLE_EQ(card.field("Amount").toDouble(), 90.0);
+    EXPECT_EQ(card.text("ReportDate"), "2025-03-14");
+    EXPECT_EQ(query("SELECT * FROM Inventory.tbPharmaCashStockCard WHERE CISlip = ?",
+                    {"PH00009001"}).recordCount(), 1);
+    const db::Recordset receipt =
+        query("SELECT * FROM Inventory.tbPharmaCashPrint WHERE UserID = ?", {"CASHPC-1"});
+    ASSERT_EQ(receipt.recordCount(), 1);
+    EXPECT_DOUBLE_EQ(receipt.field("Discount").toDouble(), 10.0);
+    EXPECT_FALSE(receipt.text("Description").isEmpty());
+}
+
+TEST_F(StockCardTest, SeriesStartOnAHospitalThatNeverUsedThem) {
+    suite::ChargeSlipSeries series(*DrugComponent);
+    exec("DELETE FROM Inventory.tbPharmaSeries");
+    EXPECT_EQ(series.CurrentDispensingChargeSlip(), "00000001");
+    EXPECT_EQ(series.CurrentCreditMemo(), "CM000001");
+    series.UpdateAdjustmentSlip();
+    EXPECT_EQ(series.CurrentAdjustmentSlip(), "AS000002");
+    exec("UPDATE Inventory.tbPharmaSeries SET NextNumber = 1234567 WHERE SeriesID = 'CreditMemo'");
+    EXPECT_EQ(series.CurrentCreditMemo(), "CM1234567");
+    series.UpdateCreditMemo();
+    EXPECT_EQ(series.CurrentCreditMemo(), "CM1234568");
+    EXPECT_EQ(series.CurrentDispensingChargeSlip(), "00000001");
+}
+
+} // namespace

@@ -1,0 +1,86 @@
+#include "CoreDialogTest.h"
+
+#include "core/frmOverQty.h"
+
+namespace {
+
+using coretest::CoreDialogTest;
+
+class frmOverQtyTest : public CoreDialogTest {
+protected:
+    static QString label(frmOverQty& dlg, int index) {
+        return child<QLabel>(dlg, QStringLiteral("lblLabel_%1").arg(index))->text();
+    }
+};
+
+TEST_F(frmOverQtyTest, ShowsTheLineToVerify) {
+    frmOverQty::setDrugName("PARACETAMOL 500MG TABLET");
+    frmOverQty::setQuantity(150);
+    frmOverQty::setUnitPrice(0.5);
+    frmOverQty dlg;
+    dlg.show();
+    EXPECT_EQ(label(dlg, 0), "PARACETAMOL 500MG TABLET");
+    EXPECT_EQ(label(dlg, 1), "Quantity       :");
+    EXPECT_EQ(label(dlg, 2), "Unit Price    :");
+    EXPECT_EQ(label(dlg, 3), "Total values:");
+    EXPECT_EQ(label(dlg, 4), "150");
+    EXPECT_EQ(label(dlg, 5), ".50");
+    EXPECT_EQ(label(dlg, 6), "75.00");
+    EXPECT_TRUE(child<QLabel>(dlg, "lblLabel_0")->font().bold());
+}
+
+TEST_F(frmOverQtyTest, ASecondShowingKeepsTheInputsNotSetAgain) {
+    frmOverQty::setDrugName("AMOXICILLIN 500MG CAPSULE");
+    frmOverQty::setQuantity(120);
+    frmOverQty::setUnitPrice(7.25);
+    {
+        frmOverQty dlg;
+        dlg.show();
+        QTest::keyClick(&dlg, Qt::Key_Escape);
+    }
+    frmOverQty::setQuantity(101.5);
+    frmOverQty dlg;
+    dlg.show();
+    EXPECT_EQ(label(dlg, 0), "AMOXICILLIN 500MG CAPSULE");
+    EXPECT_EQ(label(dlg, 4), "101.5");
+    EXPECT_EQ(label(dlg, 6), "735.88");
+}
+
+TEST_F(frmOverQtyTest, AnswersByEscAndByClicksOnly) {
+    {
+        frmOverQty dlg;
+        dlg.show();
+        // Enter and other keys do nothing.
+        for (Qt::Key key : {Qt::Key_Return, Qt::Key_Enter, Qt::Key_Y, Qt::Key_Tab})
+            QTest::keyClick(&dlg, key);
+        EXPECT_TRUE(dlg.isVisible());
+        QTest::keyClick(&dlg, Qt::Key_Escape);
+        EXPECT_FALSE(dlg.isVisible());
+        EXPECT_EQ(frmOverQty::Choice(), 2);
+    }
+    const std::pair<QString, int> cases[] = {{"imgYes_0", 1}, {"imgNo_0", 2}};
+    for (const auto& [button, choice] : cases) {
+        frmOverQty::setChoice(0);
+        frmOverQty dlg;
+        dlg.show();
+        QTest::mouseClick(child(dlg, button), Qt::LeftButton);
+        EXPECT_FALSE(dlg.isVisible());
+        EXPECT_EQ(frmOverQty::Choice(), choice);
+    }
+}
+
+TEST_F(frmOverQtyTest, TheButtonsLightUpUnderTheMouse) {
+    frmOverQty dlg;
+    dlg.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&dlg));
+    EXPECT_EQ(pictureShown(dlg, "imgYes"), 0);
+    EXPECT_EQ(pictureShown(dlg, "imgNo"), 0);
+    QTest::mouseMove(child(dlg, "imgNo_0"));
+    EXPECT_EQ(pictureShown(dlg, "imgNo"), 1);
+    EXPECT_EQ(pictureShown(dlg, "imgYes"), 0);
+    // A click on the lit twin answers as well.
+    QTest::mouseClick(child(dlg, "imgNo_1"), Qt::LeftButton);
+    EXPECT_EQ(frmOverQty::Choice(), 2);
+}
+
+} // namespace

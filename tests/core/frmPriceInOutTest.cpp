@@ -1,0 +1,151 @@
+#include "CoreDialogTest.h"
+
+#include "core/frmPriceInOut.h"
+#include "platform/MsgBox.h"
+
+#include <QLineEdit>
+
+namespace {
+
+using coretest::CoreDialogTest;
+using platform::MessageBoxCall;
+
+const QString kValid = "Please enter valid amount.";
+const QString kGreater = "New price must be greater than actual price. click ok to continue.";
+
+class frmPriceInOutTest : public CoreDialogTest {
+protected:
+    void SetUp() override {
+        CoreDialogTest::SetUp();
+        frmPriceInOut::setItemDesc("CEFUROXIME 750MG VIAL");
+        frmPriceInOut::setItemQuantity(3);
+        frmPriceInOut::setItemPrice(5.5);
+        frmPriceInOut::setNewItemPrice(6);
+        frmPriceInOut::setTotalAmount(18);
+    }
+
+    static QLineEdit* newPrice(frmPriceInOut& dlg) { return child<QLineEdit>(dlg, "txtNewPrice"); }
+    static QLineEdit* total(frmPriceInOut& dlg) { return child<QLineEdit>(dlg, "txtTotalAmount"); }
+
+    static void retype(frmPriceInOut& dlg, const QString& text) {
+        newPrice(dlg)->selectAll();
+        QTest::keyClicks(newPrice(dlg), text);
+    }
+    void expectMessage(const QString& text) {
+        messages.expect(text, platform::vbOK, [text](const MessageBoxCall& call) {
+            EXPECT_EQ(call.prompt, text);
+            EXPECT_EQ(call.icon, platform::vbInformation);
+            EXPECT_EQ(call.title, "Message");
+        });
+    }
+};
+
+TEST_F(frmPriceInOutTest, ShowsTheLineAndProposesTheChargedPrice) {
+    frmPriceInOut dlg;
+    showActive(dlg);
+    EXPECT_EQ(child<QLabel>(dlg, "lblCaption")->text(), "Change In-Patient Price");
+    EXPECT_EQ(child<QLabel>(dlg, "lblDesc")->text(), "CEFUROXIME 750MG VIAL");
+    EXPECT_EQ(child<QLabel>(dlg, "lblOldPrice")->text(), "05.50");
+    EXPECT_EQ(child<QLabel>(dlg, "lblQuantity")->text(), "3");
+    EXPECT_EQ(newPrice(dlg)->text(), "6.00");
+    EXPECT_EQ(total(dlg)->text(), "18.00");
+    EXPECT_TRUE(total(dlg)->isReadOnly());
+    EXPECT_TRUE(newPrice(dlg)->hasFocus());
+    EXPECT_EQ(newPrice(dlg)->selectedText(), "6.00");
+}
+
+TEST_F(frmPriceInOutTest, EnterTwiceTakesTheNewPrice) {
+    frmPriceInOut dlg;
+    showActive(dlg);
+    retype(dlg, "12.5");
+    QTest::keyClick(newPrice(dlg), Qt::Key_Return);
+    EXPECT_EQ(total(dlg)->text(), "37.50");
+    EXPECT_TRUE(total(dlg)->hasFocus());
+    QTest::keyClick(total(dlg), Qt::Key_Return);
+    EXPECT_FALSE(dlg.isVisible());
+    EXPECT_DOUBLE_EQ(frmPriceInOut::ItemPrice(), 12.5);
+    EXPECT_DOUBLE_EQ(frmPriceInOut::TotalAmount(), 37.5);
+    EXPECT_EQ(total(dlg)->text(), "37.5");
+}
+
+TEST_F(frmPriceInOutTest, ProceedingUnchangedKeepsTheProposedPrice) {
+    frmPriceInOut dlg;
+    showActive(dlg);
+    QTest::mouseClick(child(dlg, "imgProceed_0"), Qt::LeftButton);
+    EXPECT_FALSE(dlg.isVisible());
+    EXPECT_DOUBLE_EQ(frmPriceInOut::ItemPrice(), 6);
+    EXPECT_DOUBLE_EQ(frmPriceInOut::TotalAmount(), 18);
+}
+
+TEST_F(frmPriceInOutTest, RefusedPricesArePutBackOnEveryWay) {
+    struct Case {
+        const char* name;
+        const char* typed;
+        bool byClick; // Proceed clicked; otherwise Enter in the box
+        QString message;
+        QString putBack;
+    };
+    const Case cases[] = {
+        {"below actual, Enter", "4", false, kGreater, "5.5"},
+        {"below actual, click", "4", true, kGreater, "5.5"},
+        {"letters, Enter", "abc", false, kValid, "05.50"},
+        {"letters, click", "abc", true, kValid, "05.50"},
+        {"zero, click", "0", true, kValid, "05.50"},
+        {"negative, Enter", "-7", false, kValid, "05.50"},
+        {"number with letters, Enter", "12abc", false, kValid, "05.50"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        expectMessage(c.message);
+        frmPriceInOut dlg;
+        showActive(dlg);
+        retype(dlg, c.typed);
+        if (c.byClick)
+            QTest::mouseClick(child(dlg, "imgProceed_0"), Qt::LeftButton);
+        else
+            QTest::keyClick(newPrice(dlg), Qt::Key_Return);
+        messages.verify();
+        EXPECT_TRUE(dlg.isVisible());
+        EXPECT_EQ(newPrice(dlg)->text(), c.putBack);
+        EXPECT_TRUE(newPrice(dlg)->hasFocus());
+        EXPECT_DOUBLE_EQ(frmPriceInOut::ItemPrice(), 5.5);
+        EXPECT_DOUBLE_EQ(frmPriceInOut::TotalAmount(), 18);
+    }
+}
+
+TEST_F(frmPriceInOutTest, TheActualPriceItselfPasses) {
+    frmPriceInOut dlg;
+    showActive(dlg);
+    retype(dlg, "5.50");
+    QTest::mouseClick(child(dlg, "imgProceed_0"), Qt::LeftButton);
+    EXPECT_FALSE(dlg.isVisible());
+    EXPECT_DOUBLE_EQ(frmPriceInOut::ItemPrice(), 5.5);
+    EXPECT_DOUBLE_EQ(frmPriceInOut::TotalAmount(), 16.5);
+}
+
+TEST_F(frmPriceInOutTest, LeavingTheBoxChecksThePrice) {
+    frmPriceInOut dlg;
+    showActive(dlg);
+    retype(dlg, "7");
+    QTest::keyClick(newPrice(dlg), Qt::Key_Tab);
+    EXPECT_EQ(total(dlg)->text(), "21.00");
+    EXPECT_TRUE(total(dlg)->hasFocus());
+
+    expectMessage(kValid);
+    QTest::keyClick(total(dlg), Qt::Key_Tab, Qt::ShiftModifier);
+    retype(dlg, "x");
+    QTest::keyClick(newPrice(dlg), Qt::Key_Tab);
+    messages.verify();
+    EXPECT_EQ(newPrice(dlg)->text(), "05.50");
+    EXPECT_TRUE(newPrice(dlg)->hasFocus());
+}
+
+TEST_F(frmPriceInOutTest, EscLeavesItOpen) {
+    frmPriceInOut dlg;
+    showActive(dlg);
+    QTest::keyClick(newPrice(dlg), Qt::Key_Escape);
+    QTest::keyClick(&dlg, Qt::Key_Escape);
+    EXPECT_TRUE(dlg.isVisible());
+}
+
+} // namespace

@@ -1,0 +1,70 @@
+#pragma once
+
+// A small entry window for the entry-grid tests, configured as a real window would be: its grid,
+// its column tables and a commit and lookup that price and store lines the way the request,
+// manual-posting and cash windows do.
+
+#include "inpatient/entrygrid/EntryGrid.h"
+#include "inpatient/entrygrid/EntryGridHost.h"
+#include "platform/widgets/FlexGrid.h"
+
+#include <QDialog>
+#include <QStringList>
+
+class QLabel;
+class QPushButton;
+
+namespace entrygridtest {
+
+enum class Kind { Request, Manual, Cash };
+
+class TestWindow : public QDialog, public EntryGridHost {
+    Q_OBJECT
+public:
+    // `lines` lines of sample data are loaded into a grid shaped as the window's.
+    TestWindow(Kind kind, int lines);
+
+    EntryGrid& entry() { return *entry_; }
+    platform::FlexGrid& grid() { return *grid_; }
+    // Shows the window and makes it the active one, so that focus moves as for a user.
+    bool showActive();
+
+    const Kind kind;
+    int qtyCol = 0;
+    int priceCol = 0;
+    int amountCol = 0;
+    int remarksCol = 0;
+    QPushButton* cmdSave = nullptr;
+    QPushButton* cmdClose = nullptr;
+    QLabel* lblTotal = nullptr;
+
+    // What the grid asked of the window.
+    QStringList commits; // "row,col=text" of each accepted commit
+    int lookups = 0;
+    int gridDoubleClicks = 0;
+    int enterCells = 0;
+    bool closedByExit = false;
+    // The next commit fails as a database failure would.
+    bool failNextCommit = false;
+
+    void txtEntry_DblClick() override;
+    void cmdEntry_Click() override;
+    void flexMSEntry_DblClick() override;
+    bool CanSaveRow(qint16 intRow) override;
+    void flexMSEntry_EnterCell() override;
+    void flexMSEntry_GotFocus() override;
+
+private:
+    void layoutRequest(int lines);
+    void layoutManual(int lines);
+    void layoutCash(int lines);
+
+    platform::FlexGrid* grid_ = nullptr;
+    EntryGrid* entry_ = nullptr;
+};
+
+// Sends a key to the widget that has the focus, as the keyboard does.
+void press(int key, Qt::KeyboardModifiers modifiers = Qt::NoModifier);
+void type(const QString& text);
+
+} // namespace entrygridtest

@@ -1,0 +1,228 @@
+#include "platform/AppError.h"
+#include "platform/db/Connection.h"
+#include "platform/db/Registry.h"
+#include "platform/db/Transaction.h"
+
+#include <QElapsedTimer>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+namespace {
+
+// A data folder of seven empty databases with one table of our own.
+class DbLayerTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(dir.isValid());
+        conn = db::Connection::openFolder(dir.path());
+        conn->executeScript(QStringLiteral("CREATE TABLE Inventory.tbNotes (ID INTEGER PRIMARY "
+                                           "KEY, Name TEXT UNIQUE, Note TEXT);"));
+    }
+    int rows() {
+        return conn->open(QStringLiteral("SELECT count(*) FROM Inventory.tbNotes"))
+            .value(0, 0)
+            .toInt();
+    }
+    void add(const QString& name) {
+        conn->execute(QStringLiteral("INSERT INTO Inventory.tbNotes (Name) VALUES (?)"), {name});
+    }
+
+    QTemporaryDir dir;
+    std::shared_ptr<db::Connection> conn;
+};
+
+TEST_F(DbLayerTest, BoundValuesArriveUnchangedAndNeverChangeTheStatement) {
+    const QStringList texts = {
+        QStringLiteral("x' or 1=1 --"), QStringLiteral("O'Brien"), QStringLiteral("a..b .dbo. c"),
+        QStringLiteral("\"quoted\"; DROP TABLE x"), QStringLiteral("Niño ñ ü €")};
+    for (const QString& text : texts)
+        add(text);
+    add(QStringLiteral("plain"));
+    for (const QString& text : texts) {
+        const db::Recordset rs =
+            conn->open(QStringLiteral("SELECT Name FROM Inventory.tbNotes WHERE Name = ?"), {text});
+        ASSERT_EQ(rs.recordCount(), 1) << text.toStdString();
+        EXPECT_EQ(rs.text(QStringLiteral("Name")), text);
+    }
+    // An injection attempt matches nothing instead of everything.
+    EXPECT_EQ(conn->open(QStringLiteral("SELECT * FROM Inventory.tbNotes WHERE Name = ?"),
+                         {QStringLiteral("' or '1'='1")})
+                  .recordCount(),
+              0);
+    EXPECT_EQ(rows(), texts.size() + 1);
+    // Quoted literals keep their dots; only names outside quotes are rewritten.
+    EXPECT_EQ(conn->open(QStringLiteral("SELECT 'a..b', 'x.dbo.y'")).value(0, 0).toString(),
+              QStringLiteral("a..b"));
+    EXPECT_EQ(conn->open(QStringLiteral("SELECT 'a..b', 'x.dbo.y'")).value(0, 1).toString(),
+              QStringLiteral("x.dbo.y"));
+    // A wrong number of values is refused, not padded.
+    EXPECT_THROW(conn->open(QStringLiteral("SELECT * FROM Inventory.tbNotes WHERE Name = ?"), {}),
+                 platform::AppError);
+}
+
+TEST_F(DbLayerTest, NullAndEmptyTextStayApart) {
+    conn->execute(
+        QStringLiteral("INSERT INTO Inventory.tbNotes (Name, Note) VALUES (?, ?), (?, ?)"),
+        {QStringLiteral("null"), QVariant(), QStringLiteral("empty"), QString(QLatin1String(""))});
+    db::Recordset rs =
+        conn->open(QStringLiteral("SELECT Note FROM Inventory.tbNotes ORDER BY Name DESC"));
+    ASSERT_EQ(rs.recordCount(), 2);
+    EXPECT_TRUE(rs.field(QStringLiteral("Note")).isNull()); // "null"
+    EXPECT_EQ(rs.text(QStringLiteral("Note")), QString());
+    rs.moveNext();
+    EXPECT_FALSE(rs.field(QStringLiteral("Note")).isNull()); // "empty"
+    EXPECT_EQ(rs.field(QStringLiteral("Note")).toString(), QString());
+    EXPECT_EQ(
+        conn->open(QStringLiteral("SELECT count(*) FROM Inventory.tbNotes WHERE Note IS NULL"))
+            .value(0, 0)
+            .toInt(),
+        1);
+}
+
+TEST_F(DbLayerTest, NamesMatchWithoutRegardToCaseAndInTheServerForms) {
+    add(QStringLiteral("one"));
+    const QStringList forms = {
+        QStringLiteral("Inventory.tbNotes"), QStringLiteral("INVENTORY..TBNOTES"),
+        QStringLiteral("inventory.dbo.tbnotes"), QStringLiteral("Inventory.DBO.tbNotes")};
+    for (const QString& table : forms) {
+        const db::Recordset rs = conn->open(QStringLiteral("Select name From %1").arg(table));
+        ASSERT_EQ(rs.recordCount(), 1) << table.toStdString();
+        EXPECT_EQ(rs.field(QStringLiteral("NAME")).toString(), QStringLiteral("one"));
+        EXPECT_EQ(rs.fieldIndex(QStringLiteral("Name")), 0);
+    }
+    conn->execute(QStringLiteral("Update Inventory..tbNotes Set Note = ? Where Name = ?"),
+                  {QStringLiteral("n"), QStringLiteral("one")});
+    EXPECT_EQ(
+        conn->open(QStringLiteral("Select Note From inventory.dbo.TBNOTES")).value(0, 0).toString(),
+        QStringLiteral("n"));
+    const db::Recordset rs = conn->open(QStringLiteral("Select Name From Inventory.tbNotes"));
+    EXPECT_THROW(rs.field(QStringLiteral("Nome")), platform::AppError);
+}
+
+TEST_F(DbLayerTest, TransactionsCommitExplicitlyAndRollBackWhenDropped) {
+    {
+        db::Transaction t(*conn);
+        add(QStringLiteral("dropped"));
+        EXPECT_TRUE(conn->inTransaction());
+    }
+    EXPECT_FALSE(conn->inTransaction());
+    EXPECT_EQ(rows(), 0);
+    {
+        db::Transaction t(*conn);
+        add(QStringLiteral("kept"));
+        t.commit();
+    }
+    EXPECT_EQ(rows(), 1);
+
+    // A failure inside leaves nothing of the transaction behind.
+    try {
+        db::Transaction t(*conn);
+        add(QStringLiteral("half"));
+        add(QStringLiteral("kept")); // violates UNIQUE
+        t.commit();
+        FAIL() << "the duplicate was accepted";
+    } catch (const platform::AppError& e) {
+        EXPECT_TRUE(e.description().contains(QStringLiteral("UNIQUE"))) << e.what();
+    }
+    EXPECT_EQ(rows(), 1);
+    EXPECT_FALSE(conn->inTransaction());
+}
+
+TEST_F(DbLayerTest, AnInnerTransactionIsASavepoint) {
+    db::Transaction outer(*conn);
+    add(QStringLiteral("outer"));
+    {
+        db::Transaction inner(*conn);
+        EXPECT_EQ(conn->transactionDepth(), 2);
+        add(QStringLiteral("inner, dropped"));
+    }
+    {
+        db::Transaction inner(*conn);
+        add(QStringLiteral("inner, kept"));
+        inner.commit();
+    }
+    EXPECT_EQ(conn->transactionDepth(), 1);
+    outer.commit();
+    EXPECT_EQ(conn->transactionDepth(), 0);
+    const db::Recordset rs =
+        conn->open(QStringLiteral("SELECT Name FROM Inventory.tbNotes ORDER BY ID"));
+    ASSERT_EQ(rs.recordCount(), 2);
+    EXPECT_EQ(rs.value(0, 0).toString(), QStringLiteral("outer"));
+    EXPECT_EQ(rs.value(1, 0).toString(), QStringLiteral("inner, kept"));
+}
+
+TEST_F(DbLayerTest, ABadStatementThrowsTheDriverText) {
+    const QStringList bad = {QStringLiteral("SELECT * FROM Inventory.tbMissing"),
+                             QStringLiteral("SELEC Name FROM Inventory.tbNotes"),
+                             QStringLiteral("SELECT Absent FROM Inventory.tbNotes")};
+    const QStringList driverSays = {QStringLiteral("no such table"), QStringLiteral("syntax error"),
+                                    QStringLiteral("no such column")};
+    for (int i = 0; i < bad.size(); ++i) {
+        try {
+            conn->open(bad.at(i));
+            FAIL() << bad.at(i).toStdString();
+        } catch (const platform::AppError& e) {
+            EXPECT_EQ(e.number(), platform::AppError::kDatabaseError);
+            EXPECT_TRUE(e.description().contains(driverSays.at(i))) << e.what();
+        }
+    }
+    // The connection goes on working.
+    add(QStringLiteral("after"));
+    EXPECT_EQ(rows(), 1);
+}
+
+TEST_F(DbLayerTest, ProceduresAreCalledByNameAndAnUnknownOneThrows) {
+    db::Registry::addProcedure(QStringLiteral("Inventory.Test_EchoNotes"),
+                               [](db::Connection& c, const QVariantList& args) {
+                                   return c.open(
+                                       QStringLiteral("SELECT Name FROM Inventory.tbNotes "
+                                                      "WHERE Name LIKE ?"),
+                                       {args.value(0).toString() + QLatin1Char('%')});
+                               });
+    add(QStringLiteral("alpha"));
+    add(QStringLiteral("beta"));
+    for (const char* name : {"Inventory.Test_EchoNotes", "Inventory..test_echonotes",
+                             "INVENTORY.dbo.Test_EchoNotes"}) {
+        const db::Recordset rs = conn->call(QString::fromLatin1(name), {QStringLiteral("al")});
+        ASSERT_EQ(rs.recordCount(), 1) << name;
+        EXPECT_EQ(rs.text(QStringLiteral("Name")), QStringLiteral("alpha"));
+    }
+    try {
+        conn->call(QStringLiteral("Inventory.dbo.Pharma_NoSuchThing"));
+        FAIL() << "an unknown procedure ran";
+    } catch (const platform::AppError& e) {
+        EXPECT_EQ(e.number(), platform::AppError::kNoSuchProcedure);
+        EXPECT_TRUE(e.description().contains(QStringLiteral("Pharma_NoSuchThing"))) << e.what();
+    }
+}
+
+TEST_F(DbLayerTest, ASecondConnectionWaitsForTheWriteLockAndThenFails) {
+    auto other = db::Connection::openFolder(dir.path());
+    other->setCommandTimeout(1);
+    db::Transaction holding(*conn);
+    add(QStringLiteral("first"));
+
+    QElapsedTimer waited;
+    waited.start();
+    try {
+        db::Transaction t(*other);
+        FAIL() << "two connections held the write lock";
+    } catch (const platform::AppError& e) {
+        EXPECT_TRUE(e.description().contains(QStringLiteral("locked"))) << e.what();
+    }
+    EXPECT_GE(waited.elapsed(), 900);
+    EXPECT_FALSE(other->inTransaction());
+    // Readers still see the last committed state meanwhile.
+    EXPECT_EQ(
+        other->open(QStringLiteral("SELECT count(*) FROM Inventory.tbNotes")).value(0, 0).toInt(),
+        0);
+
+    holding.commit();
+    db::Transaction t(*other);
+    other->execute(QStringLiteral("INSERT INTO Inventory.tbNotes (Name) VALUES (?)"),
+                   {QStringLiteral("second")});
+    t.commit();
+    EXPECT_EQ(rows(), 2);
+}
+
+} // namespace

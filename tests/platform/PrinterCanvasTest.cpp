@@ -1,0 +1,158 @@
+#include "ReportTest.h"
+
+#include "platform/printing/PrinterCanvas.h"
+#include "platform/report/Barcode.h"
+
+#include <QFontInfo>
+
+namespace {
+using namespace platform::printing;
+using platform::report::ItemKind;
+using platform::report::Symbology;
+using reporttest::ReportFixture;
+
+class PrinterCanvasTest : public ReportFixture {
+protected:
+    Printer pdfPrinter(const QString& name) {
+        const QString folder = path(name + "-out");
+        platform::settings::SaveSetting(kPdfPrintersSection, name, folder);
+        return {name, folder};
+    }
+};
+
+TEST(BarcodeFonts, NamesOfBarcodeFontsGiveTheirSymbology) {
+    const struct {
+        const char* font;
+        std::optional<Symbology> symbology;
+    } cases[] = {
+        {"Code 128", Symbology::Code128},
+        {"Code128", Symbology::Code128},
+        {"code 128", Symbology::Code128},
+        {"FREE 3 OF 9", Symbology::Code39},
+        {"Free 3 of 9 Extended", Symbology::Code39},
+        {"IDAUTOMATIONHC39M", Symbology::Code39},
+        {"IDAutomationHC39M", Symbology::Code39},
+        {"Arial", std::nullopt},
+        {"Arial Narrow", std::nullopt},
+        {"", std::nullopt},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(barcodeFontSymbology(c.font), c.symbology) << c.font;
+}
+
+TEST_F(PrinterCanvasTest, LinesMoveDownByTheirFontAndBackToTheLeftEdge) {
+    PrinterCanvas canvas(pdfPrinter("Labels"));
+    canvas.setFontName("Arial");
+    canvas.setFontSize(6);
+    canvas.setCurrentY(50);
+    canvas.setCurrentX(200);
+    canvas.printLine("DELA CRUZ, JUAN");
+    const double oneLine = canvas.lineHeight();
+    EXPECT_NEAR(oneLine, 6 * 1.15 * 20, 6); // Arial's line spacing
+    EXPECT_EQ(canvas.currentX(), 0);
+    EXPECT_DOUBLE_EQ(canvas.currentY(), 50 + oneLine);
+    canvas.setFontSize(4);
+    canvas.printLine(); // an empty line only moves down
+    EXPECT_LT(canvas.currentY(), 50 + 2 * oneLine);
+
+    ASSERT_EQ(canvas.page().items.size(), 1);
+    const auto& text = canvas.page().items.first();
+    EXPECT_EQ(text.kind, ItemKind::Text);
+    EXPECT_EQ(text.text, "DELA CRUZ, JUAN");
+    EXPECT_DOUBLE_EQ(text.rect.left(), 10); // 200 twips
+    EXPECT_DOUBLE_EQ(text.rect.top(), 2.5); // 50 twips
+    EXPECT_EQ(text.font.size, 6);
+}
+
+// No barcode font is installed: a line in one is drawn as the symbol of its text, and the 3-of-9
+// fonts' start and stop characters are left to the symbol.
+TEST_F(PrinterCanvasTest, BarcodeFontsDrawTheSymbol) {
+    PrinterCanvas canvas(pdfPrinter("Labels"));
+    const struct {
+        const char* font;
+        const char* text;
+        Symbology symbology;
+        const char* data;
+    } cases[] = {
+        {"Code 128", "4800011112230", Symbology::Code128, "4800011112230"},
+        {"FREE 3 OF 9", "*4800011112230*", Symbology::Code39, "4800011112230"},
+        {"IDAUTOMATIONHC39M", "AB-12", Symbology::Code39, "AB-12"},
+    };
+    for (const auto& c : cases) {
+        canvas.killDoc();
+        canvas.setFontName(c.font);
+        canvas.setFontSize(25);
+        canvas.setCurrentX(200);
+        canvas.printLine(c.text);
+        ASSERT_EQ(canvas.page().items.size(), 1) << c.font;
+        const auto& bars = canvas.page().items.first();
+        EXPECT_EQ(bars.kind, ItemKind::Barcode) << c.font;
+        EXPECT_EQ(bars.text, c.data) << c.font;
+        EXPECT_EQ(bars.picture, platform::report::encodeBarcode(c.symbology, c.data)) << c.font;
+        EXPECT_DOUBLE_EQ(bars.rect.left(), 10) << c.font;
+        EXPECT_NEAR(bars.rect.width(), bars.picture.width() * 25.0 / 24, 1e-9) << c.font;
+        EXPECT_GT(bars.rect.height(), 18) << c.font; // as high as 25-point letters
+    }
+    canvas.setFontName("Code 128");
+    EXPECT_THROW(canvas.printLine(QString(QChar(0x4E2D))), platform::AppError);
+}
+
+TEST_F(PrinterCanvasTest, EachEndedDocumentIsOneJob) {
+    const Printer labels = pdfPrinter("Labels");
+    PrinterCanvas canvas(labels);
+    canvas.setDocumentName("ItemLabel");
+    EXPECT_FALSE(canvas.endDoc().printed); // nothing drawn, nothing sent
+
+    canvas.setFontName("Arial Narrow");
+    canvas.setFontSize(8);
+    canvas.printLine("cefTRIAXONE 1g vial");
+    QImage dot(4, 4, QImage::Format_RGB32);
+    dot.fill(Qt::black);
+    canvas.paintPicture(dot, 50, 500, 912, 955);
+    const PrintResult first = canvas.endDoc();
+    ASSERT_TRUE(first.printed);
+    EXPECT_TRUE(canvas.page().items.isEmpty());
+    EXPECT_EQ(canvas.currentY(), 0);
+    EXPECT_TRUE(QFileInfo(first.file).fileName().startsWith("ItemLabel-"));
+    EXPECT_TRUE(reporttest::pdfText(first.file).contains("cefTRIAXONE 1g vial"));
+
+    canvas.printLine("thrown away");
+    canvas.killDoc();
+    canvas.printLine("second");
+    const QString second = canvas.endDoc().file;
+    const QString text = reporttest::pdfText(second);
+    EXPECT_TRUE(text.contains("second"));
+    EXPECT_FALSE(text.contains("thrown away"));
+    EXPECT_EQ(QDir(labels.pdfFolder).entryList({"*.pdf"}).size(), 2);
+}
+
+// A PDF printer has no paper: its page is a label that grows to what was drawn.
+TEST_F(PrinterCanvasTest, PdfPageIsALabelThatGrowsToItsContents) {
+    PrinterCanvas canvas(pdfPrinter("Labels"));
+    canvas.setFontName("Arial");
+    canvas.setFontSize(6);
+    canvas.printLine("short");
+    EXPECT_EQ(canvas.model().pageSize, QSizeF(216, 108));
+    canvas.setCurrentY(3000);
+    canvas.setCurrentX(4000);
+    canvas.printLine("far out");
+    const QSizeF grown = canvas.model().pageSize;
+    EXPECT_GT(grown.width(), 200 + 20);
+    EXPECT_GT(grown.height(), 150 + 6);
+}
+
+TEST_F(PrinterCanvasTest, ArialNarrowPrintsInItsMetricTwin) {
+    PrinterCanvas canvas(pdfPrinter("Labels"));
+    QFont narrow("Arial Narrow");
+    EXPECT_EQ(QFontInfo(narrow).family(), "Liberation Sans Narrow");
+    canvas.setFontName("Arial Narrow");
+    canvas.setFontSize(8);
+    canvas.printLine("paracetamol 500mg tablet");
+    const PrintResult r = canvas.endDoc();
+    QProcess fonts;
+    fonts.start("pdffonts", {r.file});
+    ASSERT_TRUE(fonts.waitForFinished(30000));
+    EXPECT_TRUE(fonts.readAllStandardOutput().contains("LiberationSansNarrow"));
+}
+
+} // namespace
