@@ -64,8 +64,8 @@ struct BusyBoard {
         board = new frmPharma();
         board->show();
         // Only what a benchmark calls runs: no timer fires behind its back.
-        for (QTimer* t : {&board->timerDetect, &board->timerB, &board->tmrNotice,
-                          &board->tmrMerlin, &board->tmrFOQuery, &board->tmrFOBlink})
+        for (QTimer* t : {&board->timerDetect, &board->timerB, &board->tmrNotice, &board->tmrMerlin,
+                          &board->tmrFOQuery, &board->tmrFOBlink})
             t->stop();
         QCoreApplication::processEvents();
     }
@@ -92,8 +92,8 @@ void BM_ListQueryAlone_AllStations(benchmark::State& state) {
     busy();
     std::int64_t rows = 0;
     for (auto _ : state)
-        rows = mdlMain::PatientComponent->LoadCommunication(QString(), QString(), 2, 2,
-                                                            QStringLiteral("I"))
+        rows = mdlMain::PatientComponent
+                   ->LoadCommunication(QString(), QString(), 2, 2, QStringLiteral("I"))
                    .recordCount();
     state.counters["rows"] = double(rows);
 }
@@ -121,8 +121,8 @@ void BM_ListQueryAlone_OneStation(benchmark::State& state) {
     const QString station = busy().busiestStation;
     std::int64_t rows = 0;
     for (auto _ : state)
-        rows = mdlMain::PatientComponent->LoadCommunication(station, QString(), 1, 2,
-                                                            QStringLiteral("I"))
+        rows = mdlMain::PatientComponent
+                   ->LoadCommunication(station, QString(), 1, 2, QStringLiteral("I"))
                    .recordCount();
     state.counters["rows"] = double(rows);
 }

@@ -17,11 +17,9 @@
 #include "platform/Settings.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Transaction.h"
-#include "suite/ChargeSlipSeries.h"
 #include "suite/Component.h"
 #include "suite/DrugComponent.h"
 #include "suite/SessionComponent.h"
-#include "suite/StockCardRow.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -39,7 +37,6 @@ const QString kHospNum = QStringLiteral("0035001");
 struct Bench {
     QStringList items;
     std::unique_ptr<QTableWidget> grid;
-    std::unique_ptr<suite::ChargeSlipSeries> series;
     int rawSlip = 90000000;
 };
 Bench* bench = nullptr;
@@ -80,10 +77,7 @@ void BM_Posting(benchmark::State& state) {
             break;
         }
         gblnLimitsConfirmed = false;
-        Posting posting(connection(), SlipNumberKind::DispensingChargeSlip, *bench->series,
-                        [](const QVariantList& values) {
-                            suite::appendStockCardRow(connection(), values);
-                        });
+        Posting posting(connection(), SlipNumberKind::DispensingChargeSlip);
         EraseCharge(gstrEmployeeCode, kPatient, posting.number());
         for (const QString& item : bench->items) {
             posting.append(lineFor(item));
@@ -116,7 +110,7 @@ void BM_RawInserts(benchmark::State& state) {
                        item, mdlMain::gstrHostID});
             c.execute(QStringLiteral("UPDATE Inventory.tbInvStockCard SET Lotnumber = ?, RxNumber "
                                      "= ?, s2number = ? WHERE SummaryCode = 'PH' AND RefNum = ? "
-                                     "AND ItemID = ? AND IdNum = ? AND HospNum = ?"),
+                                     "AND ItemID = ? AND +IdNum = ? AND +HospNum = ?"),
                       {QStringLiteral("LOT-1"), QStringLiteral("RX-1"), QString(), slip, item,
                        kPatient, kHospNum});
         }
@@ -164,7 +158,8 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "cannot log on: %s\n", qPrintable(message));
         return 1;
     }
-    mdlMain::DrugComponent = std::make_unique<suite::DrugComponent>(QStringLiteral("DrugComponent"));
+    mdlMain::DrugComponent =
+        suite::createComponentAs<suite::DrugComponent>(QStringLiteral("DrugComponent"));
     mdlMain::DrugComponent->InitConnect(connection().connectionString());
     mdlMain::gstrEmployeeCode = QStringLiteral("1001");
     mdlMain::gstrHostID = QStringLiteral("BENCH-01");
@@ -184,7 +179,6 @@ int main(int argc, char** argv) {
         state.grid->setItem(r + 1, 5, new QTableWidgetItem(QStringLiteral("2")));
         state.grid->setItem(r + 1, 7, new QTableWidgetItem(QStringLiteral("25.00")));
     }
-    state.series = std::make_unique<suite::ChargeSlipSeries>(*mdlMain::DrugComponent);
     bench = &state;
 
     benchmark::RunSpecifiedBenchmarks();

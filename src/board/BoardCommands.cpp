@@ -40,26 +40,26 @@ const QHash<QString, bool>& commands() {
         {QStringLiteral("mnuVerification"), true},
         {QStringLiteral("mnuOptions"), true},
         // Reports: the report windows and the viewer
-        {QStringLiteral("mnuAdmissionList"), false},        // frmView
-        {QStringLiteral("mnuDischarge"), false},            // frmReports
-        {QStringLiteral("mnuUnitDoseList"), false},         // frmView
-        {QStringLiteral("mnuForDischarge"), false},         // frmReports
-        {QStringLiteral("mnuDIRIP"), false},                // frmReports
-        {QStringLiteral("mnuOPD"), false},                  // frmReports
-        {QStringLiteral("mnuZULAdmin"), false},             // frmReports
-        {QStringLiteral("mnuRepSisMeds"), false},           // frmReports
-        {QStringLiteral("mnuDIRCashSales"), false},         // frmReports
-        {QStringLiteral("mnuIncomeSummary"), false},        // frmReportsRange
-        {QStringLiteral("mnuConsumption"), false},          // frmPostedDrugs
-        {QStringLiteral("mnuDispenserReport"), false},      // frmDispReport
-        {QStringLiteral("mnuCriticalStock"), false},        // frmView
-        {QStringLiteral("mnuPDEA"), false},                 // frmPDEA
-        {QStringLiteral("mnuSeniorCitizenReport"), false},  // frmReportsRange
+        {QStringLiteral("mnuAdmissionList"), false},       // frmView
+        {QStringLiteral("mnuDischarge"), false},           // frmReports
+        {QStringLiteral("mnuUnitDoseList"), false},        // frmView
+        {QStringLiteral("mnuForDischarge"), false},        // frmReports
+        {QStringLiteral("mnuDIRIP"), false},               // frmReports
+        {QStringLiteral("mnuOPD"), false},                 // frmReports
+        {QStringLiteral("mnuZULAdmin"), false},            // frmReports
+        {QStringLiteral("mnuRepSisMeds"), false},          // frmReports
+        {QStringLiteral("mnuDIRCashSales"), false},        // frmReports
+        {QStringLiteral("mnuIncomeSummary"), false},       // frmReportsRange
+        {QStringLiteral("mnuConsumption"), false},         // frmPostedDrugs
+        {QStringLiteral("mnuDispenserReport"), false},     // frmDispReport
+        {QStringLiteral("mnuCriticalStock"), false},       // frmView
+        {QStringLiteral("mnuPDEA"), false},                // frmPDEA
+        {QStringLiteral("mnuSeniorCitizenReport"), false}, // frmReportsRange
         // Options
         {QStringLiteral("mnuPrinterSetup"), true},
         {QStringLiteral("mnuBarcodeUnit"), true},
         {QStringLiteral("mnuMuteUnit"), true},
-        {QStringLiteral("mnuChangeDate"), false},           // no command
+        {QStringLiteral("mnuChangeDate"), false}, // no command
         {QStringLiteral("mnuChangeShift"), true},
         {QStringLiteral("mnuLogOff"), true},
         // Pop-ups
@@ -67,14 +67,14 @@ const QHash<QString, bool>& commands() {
         {QStringLiteral("mnuRxOFF"), true},
         {QStringLiteral("mnuOutPatient"), true},
         {QStringLiteral("mnuInpatient"), true},
-        {QStringLiteral("mnuReprintAssess"), false},        // the board's slip printing
+        {QStringLiteral("mnuReprintAssess"), false}, // the board's slip printing
         {QStringLiteral("mnuRevokeAssess"), true},
         {QStringLiteral("mnuHelpSearch"), true},
-        {QStringLiteral("mnuOPDCharge"), false},            // frmCommEntryOP
-        {QStringLiteral("mnuOPDCASH"), false},              // frmCashEntry
+        {QStringLiteral("mnuOPDCharge"), false}, // frmCommEntryOP
+        {QStringLiteral("mnuOPDCASH"), false},   // frmCashEntry
         // The discharge windows (the character's double-click) and the viewer ("FOR ORDER").
-        {QStringLiteral("Agent1"), false},                  // frmDischargeNotice
-        {QStringLiteral("lblForOrder"), false},             // frmView
+        {QStringLiteral("Agent1"), false},      // frmDischargeNotice
+        {QStringLiteral("lblForOrder"), false}, // frmView
     };
     return table;
 }
@@ -84,21 +84,33 @@ const QHash<QString, bool>& commands() {
 QString buttonCommand(int index, int variant) {
     const bool in = variant != 2;
     switch (index) {
-    case 1: return QStringLiteral("mnuPending");
-    case 2: return QStringLiteral("mnuAutoDispense");
-    case 4: return in ? QStringLiteral("mnuManualInPatient") : QStringLiteral("mnuManualOutPatient");
-    case 5: return QStringLiteral("mnuEmployeesMeds");
-    case 7: return in ? QStringLiteral("mnuPostInPatient") : QStringLiteral("mnuPostOutPatient");
+    case 1:
+        return QStringLiteral("mnuPending");
+    case 2:
+        return QStringLiteral("mnuAutoDispense");
+    case 4:
+        return in ? QStringLiteral("mnuManualInPatient") : QStringLiteral("mnuManualOutPatient");
+    case 5:
+        return QStringLiteral("mnuEmployeesMeds");
+    case 7:
+        return in ? QStringLiteral("mnuPostInPatient") : QStringLiteral("mnuPostOutPatient");
     case 8:
         return in ? QStringLiteral("mnuAdjustmentInPatient")
                   : QStringLiteral("mnuAdjustmentOutPatient");
-    case 10: return in ? QStringLiteral("mnuListInPatient") : QStringLiteral("mnuListOutPatient");
-    case 11: return QStringLiteral("mnuDrugsInquiry");
-    case 12: return QStringLiteral("mnuLogOff");
-    case 14: return QStringLiteral("mnuProcessTranscription");
-    case 16: return QStringLiteral("mnuAssessment");
-    case 18: return QStringLiteral("mnuRevokeAssess");
-    default: return {};
+    case 10:
+        return in ? QStringLiteral("mnuListInPatient") : QStringLiteral("mnuListOutPatient");
+    case 11:
+        return QStringLiteral("mnuDrugsInquiry");
+    case 12:
+        return QStringLiteral("mnuLogOff");
+    case 14:
+        return QStringLiteral("mnuProcessTranscription");
+    case 16:
+        return QStringLiteral("mnuAssessment");
+    case 18:
+        return QStringLiteral("mnuRevokeAssess");
+    default:
+        return {};
     }
 }
 

@@ -163,10 +163,17 @@ void frmPharma::applyIncomeSummaryRights(const QString& rights) {
 
 void frmPharma::setCaptionByShift(qint16 shift) {
     switch (shift) {
-    case 1: setWindowTitle(QStringLiteral("Pharmacy Dispensing (First Shift)")); break;
-    case 2: setWindowTitle(QStringLiteral("Pharmacy Dispensing (Second Shift)")); break;
-    case 3: setWindowTitle(QStringLiteral("Pharmacy Dispensing (Third Shift)")); break;
-    default: break;
+    case 1:
+        setWindowTitle(QStringLiteral("Pharmacy Dispensing (First Shift)"));
+        break;
+    case 2:
+        setWindowTitle(QStringLiteral("Pharmacy Dispensing (Second Shift)"));
+        break;
+    case 3:
+        setWindowTitle(QStringLiteral("Pharmacy Dispensing (Third Shift)"));
+        break;
+    default:
+        break;
     }
 }
 
@@ -217,9 +224,9 @@ void frmPharma::closeEvent(QCloseEvent* event) {
         event->accept();
         return;
     }
-    if (!mdlMain::gblnExitConfirmed &&
-        MsgBox(QStringLiteral("Are you sure to close this program?"),
-               platform::vbInformation | platform::vbYesNo, QStringLiteral("Pharmacy")) == platform::vbNo) {
+    if (!mdlMain::gblnExitConfirmed && MsgBox(QStringLiteral("Are you sure to close this program?"),
+                                              platform::vbInformation | platform::vbYesNo,
+                                              QStringLiteral("Pharmacy")) == platform::vbNo) {
         event->ignore();
         return;
     }
@@ -229,7 +236,8 @@ void frmPharma::closeEvent(QCloseEvent* event) {
 
 void frmPharma::Form_Unload() {
     unloaded_ = true;
-    for (QTimer* t : {&timerDetect, &timerB, &tmrNotice, &tmrMerlin, &tmrFOQuery, &tmrFOBlink, &timerComm})
+    for (QTimer* t :
+         {&timerDetect, &timerB, &tmrNotice, &tmrMerlin, &tmrFOQuery, &tmrFOBlink, &timerComm})
         t->stop();
     Agent1->stopAll();
     Agent1->hideCharacter();
@@ -375,7 +383,8 @@ bool frmPharma::eventFilter(QObject* watched, QEvent* event) {
         auto* w = static_cast<QWidget*>(watched);
         // A modal window of the program closed: the board is active again once none is left.
         if (w->isWindow() && qobject_cast<QDialog*>(w) && !qobject_cast<QMessageBox*>(w) &&
-            w->isModal() && !QString::fromLatin1(w->metaObject()->className()).startsWith(QLatin1Char('Q')))
+            w->isModal() &&
+            !QString::fromLatin1(w->metaObject()->className()).startsWith(QLatin1Char('Q')))
             QTimer::singleShot(0, this, [this] {
                 if (isVisible() && !unloaded_ && !QApplication::activeModalWidget())
                     Form_Activate();
@@ -411,7 +420,8 @@ bool frmPharma::eventFilter(QObject* watched, QEvent* event) {
         return false;
     }
     if (watched == ui->treCategory && type == QEvent::KeyPress) {
-        if (static_cast<QKeyEvent*>(event)->key() == Qt::Key_Right && ui->flexMSHList->isEnabled()) {
+        if (static_cast<QKeyEvent*>(event)->key() == Qt::Key_Right &&
+            ui->flexMSHList->isEnabled()) {
             ui->flexMSHList->setFocus();
             return true;
         }

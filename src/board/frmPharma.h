@@ -4,8 +4,8 @@
 
 #include <QHash>
 #include <QMainWindow>
-#include <QVector>
 #include <QTimer>
+#include <QVector>
 #include <array>
 #include <functional>
 #include <memory>

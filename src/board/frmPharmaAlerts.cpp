@@ -20,20 +20,28 @@ namespace {
 
 db::Connection& connection() {
     if (!mdlMain::SessionComponent)
-        throw platform::AppError(91, QStringLiteral("Object variable or With block variable not set"));
+        throw platform::AppError(91,
+                                 QStringLiteral("Object variable or With block variable not set"));
     return mdlMain::SessionComponent->SQLConnection();
 }
 
 // The banner's colour cycle while a request is pending; other colours stay as they are.
 int nextPendingColor(int color) {
     switch (color) {
-    case 64: return 12632319;
-    case 12632319: return 8421631;
-    case 8421631: return 255;
-    case 255: return 192;
-    case 192: return 128;
-    case 128: return 64;
-    default: return color;
+    case 64:
+        return 12632319;
+    case 12632319:
+        return 8421631;
+    case 8421631:
+        return 255;
+    case 255:
+        return 192;
+    case 192:
+        return 128;
+    case 128:
+        return 64;
+    default:
+        return color;
     }
 }
 
@@ -106,8 +114,8 @@ void frmPharma::timerDetect_Timer() {
 void frmPharma::timerB_Timer() {
     setPendingBackColor(nextPendingColor(lngPendingBack_));
 
-    const QString stored = platform::settings::GetSetting(QStringLiteral("Mute"),
-                                                          QStringLiteral("Unit"));
+    const QString stored =
+        platform::settings::GetSetting(QStringLiteral("Mute"), QStringLiteral("Unit"));
     const bool muted = stored.isEmpty() ? isMuted() : stored != QLatin1String("False");
     if (muted)
         return;
@@ -117,9 +125,15 @@ void frmPharma::timerB_Timer() {
     }
     speech_->selectVoice(1);
     switch (intSpeechStep_) {
-    case 1: speech_->speak(QStringLiteral("You Have Pending Request")); break;
-    case 2: speech_->speak(QStringLiteral("There are Pending request.")); break;
-    case 3: speech_->speak(QStringLiteral("Please Check your Computer...")); break;
+    case 1:
+        speech_->speak(QStringLiteral("You Have Pending Request"));
+        break;
+    case 2:
+        speech_->speak(QStringLiteral("There are Pending request."));
+        break;
+    case 3:
+        speech_->speak(QStringLiteral("Please Check your Computer..."));
+        break;
     default:
         speech_->stop();
         intSpeechStep_ = 1;
@@ -201,8 +215,8 @@ void frmPharma::tmrFOQuery_Timer() {
         return;
     intFOCounter_ = 0;
     guardedTick(tmrFOQuery, [this] {
-        const db::Recordset rs = connection().call(
-            QStringLiteral("inventory..sp_inv_PharmaCriticalStocks"), {1});
+        const db::Recordset rs =
+            connection().call(QStringLiteral("inventory..sp_inv_PharmaCriticalStocks"), {1});
         if (rs.recordCount() > 0) {
             tmrFOBlink.start();
         } else {

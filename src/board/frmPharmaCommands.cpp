@@ -66,7 +66,8 @@ const std::vector<ToolButton>& toolButtons() {
 
 db::Connection& connection() {
     if (!mdlMain::SessionComponent)
-        throw platform::AppError(91, QStringLiteral("Object variable or With block variable not set"));
+        throw platform::AppError(91,
+                                 QStringLiteral("Object variable or With block variable not set"));
     return mdlMain::SessionComponent->SQLConnection();
 }
 
@@ -84,7 +85,8 @@ void frmPharma::buildToolbar() {
             action->setToolTip(QString::fromUtf8(b.tip));
             bar->addAction(action);
             const int index = b.index;
-            connect(action, &QAction::triggered, this, [this, index] { tbrPharma_ButtonClick(index); });
+            connect(action, &QAction::triggered, this,
+                    [this, index] { tbrPharma_ButtonClick(index); });
             if (!b.items.isEmpty()) {
                 auto* menu = new QMenu(this);
                 menu->setObjectName(QStringLiteral("tbrPharma_%1_menu").arg(index));
@@ -128,8 +130,8 @@ void frmPharma::buildToolbar() {
         font.setPointSizeF(font.pointSizeF() + 1.5);
         label->setFont(font);
     }
-    lblPendingBlue->setStyleSheet(QStringLiteral(
-        "QLabel { background: #1f4e9a; color: white; border-radius: 3px; }"));
+    lblPendingBlue->setStyleSheet(
+        QStringLiteral("QLabel { background: #1f4e9a; color: white; border-radius: 3px; }"));
     lblPendingRed->hide();
     lblPendingRed->setContextMenuPolicy(Qt::CustomContextMenu);
     connect(lblPendingRed, &QWidget::customContextMenuRequested, this, [this](const QPoint& at) {
@@ -215,15 +217,15 @@ void frmPharma::connectCommands() {
     });
     connect(ui->flexMSHList->selectionModel(), &QItemSelectionModel::currentChanged, this,
             [this](const QModelIndex& current) { listCurrentChanged(current); });
-    connect(Agent1, &platform::AgentCharacter::doubleClicked, this, &frmPharma::OpenDischargeNotice);
+    connect(Agent1, &platform::AgentCharacter::doubleClicked, this,
+            &frmPharma::OpenDischargeNotice);
 
     // Commands whose window is not built yet stay disabled from the start.
     QList<QAction*> all = findChildren<QAction*>();
     for (QAction* action : all) {
         const QString name = action->objectName();
         if (name.startsWith(QLatin1String("mnu")) || name.startsWith(QLatin1String("tbrPharma_")))
-            if (!name.endsWith(QLatin1String("_menu")) && !action->isSeparator() &&
-                !action->menu())
+            if (!name.endsWith(QLatin1String("_menu")) && !action->isSeparator() && !action->menu())
                 setCommandEnabled(action, true);
     }
     for (int i = 1; i < int(buttons_.size()); ++i)
@@ -304,8 +306,12 @@ void frmPharma::tbrPharma_ButtonClick(int index) {
     case 4:
     case 7:
     case 8:
-    case 10: runCommand(board::buttonCommand(index, dropDown_[index])); break;
-    default: runCommand(board::buttonCommand(index)); break;
+    case 10:
+        runCommand(board::buttonCommand(index, dropDown_[index]));
+        break;
+    default:
+        runCommand(board::buttonCommand(index));
+        break;
     }
 }
 
@@ -414,7 +420,8 @@ void frmPharma::mnuRevokeAssess_Click() {
     if (reference.isEmpty())
         return;
     if (MsgBox(QStringLiteral("Are you sure to revoke this request?"),
-               platform::vbYesNo | platform::vbQuestion, QStringLiteral("Message")) != platform::vbYes)
+               platform::vbYesNo | platform::vbQuestion,
+               QStringLiteral("Message")) != platform::vbYes)
         return;
     mdlMain::FirstUse(mdlMain::gobjCashInfo).Revoke_Assessment(reference);
 }

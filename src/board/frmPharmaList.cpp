@@ -34,7 +34,6 @@ public:
     Hourglass& operator=(const Hourglass&) = delete;
 };
 
-
 } // namespace
 
 QTreeWidgetItem* frmPharma::addNode(QTreeWidgetItem* parent, const QString& key,
@@ -68,8 +67,8 @@ bool frmPharma::LoadTreeView() {
         suite::createComponentAs<suite::StationComponent>(suite::names::StationComponent);
     bool connected = false;
     if (station && mdlMain::SessionComponent && mdlMain::SessionComponent->Connected())
-        connected = station->InitConnection(
-            mdlMain::SessionComponent->SQLConnection().connectionString());
+        connected =
+            station->InitConnection(mdlMain::SessionComponent->SQLConnection().connectionString());
     if (!connected) {
         MsgBox(QStringLiteral("Important component(LoadTreeView.Station) was unable to connecto to "
                               "server.;") +
@@ -93,14 +92,14 @@ bool frmPharma::LoadTreeView() {
     QTreeWidgetItem* byStation = addNode(in, QStringLiteral("_1.2"), QStringLiteral("By Station"),
                                          QStringLiteral("AllStations"));
     addNode(out, QStringLiteral("_2.1"), QStringLiteral("All"), QStringLiteral("Patient"));
-    QTreeWidgetItem* paid = addNode(cash, QStringLiteral("_4.1"), QStringLiteral("Paid Assessments"),
-                                    QStringLiteral("Peso"));
-    QTreeWidgetItem* unpaid = addNode(cash, QStringLiteral("_4.2"),
-                                      QStringLiteral("Unpaid Assessments"),
-                                      QStringLiteral("PesoCancelled"));
-    QTreeWidgetItem* revoked = addNode(cash, QStringLiteral("_4.3"),
-                                       QStringLiteral("Revoked Assessments"),
-                                       QStringLiteral("TrashEmpty"));
+    QTreeWidgetItem* paid = addNode(cash, QStringLiteral("_4.1"),
+                                    QStringLiteral("Paid Assessments"), QStringLiteral("Peso"));
+    QTreeWidgetItem* unpaid =
+        addNode(cash, QStringLiteral("_4.2"), QStringLiteral("Unpaid Assessments"),
+                QStringLiteral("PesoCancelled"));
+    QTreeWidgetItem* revoked =
+        addNode(cash, QStringLiteral("_4.3"), QStringLiteral("Revoked Assessments"),
+                QStringLiteral("TrashEmpty"));
     for (QTreeWidgetItem* branch : {paid, unpaid, revoked}) {
         const QString key = nodeKey(branch);
         addNode(branch, key + QStringLiteral(".1"), QStringLiteral("Current"),
@@ -248,11 +247,11 @@ qint16 frmPharma::Sorted() const {
 
 void frmPharma::ClearGrid() {
     static const QStringList headings = {
-        QStringLiteral("Hospital # "), QStringLiteral("Admission # "),
+        QStringLiteral("Hospital # "),   QStringLiteral("Admission # "),
         QStringLiteral("Patient Name "), QStringLiteral("QTY "),
-        QStringLiteral("Room "), QStringLiteral("RequestedDate "),
-        QStringLiteral("Station "), QStringLiteral("Station ID "),
-        QStringLiteral("Billed "), QStringLiteral("Warn")};
+        QStringLiteral("Room "),         QStringLiteral("RequestedDate "),
+        QStringLiteral("Station "),      QStringLiteral("Station ID "),
+        QStringLiteral("Billed "),       QStringLiteral("Warn")};
     list_->clear(headings);
     resetColumnWidths();
     applyColumnWidths();
@@ -334,7 +333,8 @@ bool frmPharma::LoadListAssessment(qint16 intWhat, qint16 intType, const QString
 
 void frmPharma::LoadPatientSearch(const QString& strSearchPatient) {
     QTreeWidgetItem* n = ui->treCategory->currentItem();
-    if (!n || !(n->text(0) == QLatin1String("Current") || n->text(0) == QLatin1String("Previous")) ||
+    if (!n ||
+        !(n->text(0) == QLatin1String("Current") || n->text(0) == QLatin1String("Previous")) ||
         parentKey(n) != QLatin1String("_4.2"))
         return;
     const QString key = nodeKey(n);
@@ -417,8 +417,11 @@ void frmPharma::listKeyDown(int key) {
         }
         break;
     case Qt::Key_Return:
-    case Qt::Key_Enter: flexMSHList_DblClick(); break;
-    default: break;
+    case Qt::Key_Enter:
+        flexMSHList_DblClick();
+        break;
+    default:
+        break;
     }
 }
 

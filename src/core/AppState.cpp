@@ -3,6 +3,8 @@
 #include "core/frmSplash.h"
 #include "core/mdlMain.h"
 
+#include <vector>
+
 #include "platform/SingleInstance.h"
 #include "platform/db/Recordset.h"
 
@@ -111,8 +113,22 @@ void releaseAll() {
     detail::instanceLock.reset();
 }
 
+namespace {
+std::vector<void (*)()>& stateResets() {
+    static std::vector<void (*)()> resets;
+    return resets;
+}
+} // namespace
+
+bool registerStateReset(void (*reset)()) {
+    stateResets().push_back(reset);
+    return true;
+}
+
 void resetForTests() {
     releaseAll();
+    for (auto reset : stateResets())
+        reset();
     gstrEmployeeCode.clear();
     gstrEmployeeName.clear();
     gstrEmployeeInitial.clear();

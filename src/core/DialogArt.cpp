@@ -94,9 +94,10 @@ QPixmap buttonPicture(const QSize& size, const QString& caption, Glyph glyph, QC
     p.setPen(Qt::NoPen);
     p.setBrush(highlighted ? QColor(Qt::white) : accent);
     p.drawEllipse(badge);
-    drawGlyph(p, glyph, badge.adjusted(badgeSize * 0.12, badgeSize * 0.12, -badgeSize * 0.12,
-                                       -badgeSize * 0.12),
-              highlighted ? accent.darker(115) : QColor(Qt::white));
+    drawGlyph(
+        p, glyph,
+        badge.adjusted(badgeSize * 0.12, badgeSize * 0.12, -badgeSize * 0.12, -badgeSize * 0.12),
+        highlighted ? accent.darker(115) : QColor(Qt::white));
 
     QFont font = QGuiApplication::font();
     font.setBold(true);
@@ -126,8 +127,7 @@ void paintHand(QPainter& p, const QRectF& box) {
                             fingerW / 2, fingerW / 2);
     }
     // Palm and wrist.
-    hand.addRoundedRect(QRectF(x + w * 0.19, y + h * 0.44, w * 0.64, h * 0.40), w * 0.16,
-                        w * 0.16);
+    hand.addRoundedRect(QRectF(x + w * 0.19, y + h * 0.44, w * 0.64, h * 0.40), w * 0.16, w * 0.16);
     hand.addRect(QRectF(x + w * 0.30, y + h * 0.78, w * 0.42, h * 0.20));
     // Thumb, leaning out to the left.
     QPainterPath thumb;
@@ -139,14 +139,13 @@ void paintHand(QPainter& p, const QRectF& box) {
     hand.addPath(t.map(thumb));
     fillSkin(p, hand.simplified(), box);
 
-    // Creases between the fingers and on the palm.
+    // Creases between the fingers.
     p.setPen(QPen(kSkinLine.lighter(125), qMax(1.0, w * 0.012), Qt::SolidLine, Qt::RoundCap));
     for (int i = 1; i < 4; ++i) {
         const qreal cx = x + w * 0.20 + i * (fingerW + w * 0.012) - w * 0.006;
         p.drawLine(QPointF(cx, y + h * (tops[i] > tops[i - 1] ? tops[i] : tops[i - 1]) + h * 0.12),
                    QPointF(cx, y + h * 0.50));
     }
-    p.drawArc(QRectF(x + w * 0.34, y + h * 0.54, w * 0.36, h * 0.18), 200 * 16, 140 * 16);
     // Cuff.
     p.setPen(Qt::NoPen);
     p.setBrush(QColor(0x2e, 0x6d, 0xa4));
@@ -167,8 +166,7 @@ void paintRaisedFinger(QPainter& p, const QRectF& box) {
     hand.addRoundedRect(QRectF(x + w * 0.30, y + h * 0.02, fingerW, h * 0.56), fingerW / 2,
                         fingerW / 2);
     // The fist.
-    hand.addRoundedRect(QRectF(x + w * 0.24, y + h * 0.40, w * 0.56, h * 0.42), w * 0.14,
-                        w * 0.14);
+    hand.addRoundedRect(QRectF(x + w * 0.24, y + h * 0.40, w * 0.56, h * 0.42), w * 0.14, w * 0.14);
     hand.addRect(QRectF(x + w * 0.32, y + h * 0.78, w * 0.40, h * 0.20));
     fillSkin(p, hand.simplified(), box);
 

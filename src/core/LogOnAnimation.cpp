@@ -33,8 +33,8 @@ void LogOnAnimation::mousePressEvent(QMouseEvent* event) {
 }
 
 void LogOnAnimation::mouseReleaseEvent(QMouseEvent* event) {
-    const bool click =
-        pressed_ && event->button() == Qt::LeftButton && rect().contains(event->position().toPoint());
+    const bool click = pressed_ && event->button() == Qt::LeftButton &&
+                       rect().contains(event->position().toPoint());
     pressed_ = false;
     if (click)
         emit clicked();

@@ -39,8 +39,9 @@ bool PictureButton::eventFilter(QObject* watched, QEvent* event) {
         return true;
     case QEvent::MouseButtonRelease: {
         const auto* mouse = static_cast<QMouseEvent*>(event);
-        const bool click = mouse->button() == Qt::LeftButton && pressed_ &&
-                           static_cast<QWidget*>(watched)->rect().contains(mouse->position().toPoint());
+        const bool click =
+            mouse->button() == Qt::LeftButton && pressed_ &&
+            static_cast<QWidget*>(watched)->rect().contains(mouse->position().toPoint());
         pressed_ = nullptr;
         if (click)
             emit clicked();

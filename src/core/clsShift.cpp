@@ -39,8 +39,7 @@ bool clsShift::GetShiftTime() {
         SecondMin = toInteger16(rs.field(QStringLiteral("SecondMin")));
         ThirdHour = toInteger16(rs.field(QStringLiteral("ThirdHr")));
         ThirdMin = toInteger16(rs.field(QStringLiteral("ThirdMin")));
-        splitTime(db::parseDateTime(rs.field(QStringLiteral("ServerDate"))), ServerHour,
-                  ServerMin);
+        splitTime(db::parseDateTime(rs.field(QStringLiteral("ServerDate"))), ServerHour, ServerMin);
         return true;
     });
 }

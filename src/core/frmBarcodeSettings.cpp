@@ -53,11 +53,12 @@ void frmBarcodeSettings::showEvent(QShowEvent* event) {
 
 void frmBarcodeSettings::Form_Load() {
     using platform::settings::GetSetting;
-    const double useHardCode =
-        std::rint(conv::leadingNumber(GetSetting(kSection, QStringLiteral("Barcode"), QStringLiteral("0"))));
+    const double useHardCode = std::rint(
+        conv::leadingNumber(GetSetting(kSection, QStringLiteral("Barcode"), QStringLiteral("0"))));
     ui->chkUseHardCode->setChecked(useHardCode == 1);
     ui->txtFont->setText(GetSetting(kSection, QStringLiteral("Font"), kDefaultFont));
-    ui->txtSize->setText(sizeShown(GetSetting(kSection, QStringLiteral("FontSize"), QStringLiteral("25"))));
+    ui->txtSize->setText(
+        sizeShown(GetSetting(kSection, QStringLiteral("FontSize"), QStringLiteral("25"))));
     ui->txtFont->setFocus();
 }
 

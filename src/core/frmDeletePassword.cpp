@@ -10,6 +10,11 @@
 #include <QKeyEvent>
 #include <QShowEvent>
 #include <QToolTip>
+#include "core/mdlMain.h"
+
+namespace {
+const bool stateResetRegistered = mdlMain::registerStateReset(&frmDeletePassword::resetState);
+} // namespace
 
 namespace {
 

@@ -14,6 +14,10 @@
 #include <QPainter>
 #include <QPainterPath>
 
+namespace {
+const bool stateResetRegistered = mdlMain::registerStateReset(&frmLogOff::resetState);
+} // namespace
+
 using namespace mdlMain;
 
 namespace {
@@ -41,17 +45,16 @@ frmLogOff::frmLogOff(QWidget* parent) : QDialog(parent), ui(std::make_unique<Ui:
     setFixedSize(size());
     setMouseTracking(true);
 
-    image1_ = new PictureButton(
-        ui->Image1_0, ui->Image1_1,
-        dialogart::buttonPicture(ui->Image1_0->size(), QStringLiteral("Log On"),
-                                 dialogart::Glyph::Key, kAccent, false),
-        dialogart::buttonPicture(ui->Image1_0->size(), QStringLiteral("Log On"),
-                                 dialogart::Glyph::Key, kAccent, true),
-        this);
+    image1_ =
+        new PictureButton(ui->Image1_0, ui->Image1_1,
+                          dialogart::buttonPicture(ui->Image1_0->size(), QStringLiteral("Log On"),
+                                                   dialogart::Glyph::Key, kAccent, false),
+                          dialogart::buttonPicture(ui->Image1_0->size(), QStringLiteral("Log On"),
+                                                   dialogart::Glyph::Key, kAccent, true),
+                          this);
     connect(image1_, &PictureButton::hovered, this, [this] { image1_->showTwin(true); });
-    connect(image1_, &PictureButton::clicked, this, [this] {
-        Image1_Click(image1_->twinShown() ? 1 : 0);
-    });
+    connect(image1_, &PictureButton::clicked, this,
+            [this] { Image1_Click(image1_->twinShown() ? 1 : 0); });
     connect(ui->Animation1, &LogOnAnimation::clicked, this, &frmLogOff::Animation1_Click);
 
     ui->txtEmplNo->installEventFilter(this);

@@ -31,7 +31,8 @@ void showError(const QString& description) {
 
 suite::OptionsComponent& options() {
     if (!OptionsComponent)
-        throw platform::AppError(91, QStringLiteral("Object variable or With block variable not set"),
+        throw platform::AppError(91,
+                                 QStringLiteral("Object variable or With block variable not set"),
                                  QStringLiteral("frmOptions"));
     return *OptionsComponent;
 }

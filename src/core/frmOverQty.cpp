@@ -8,6 +8,11 @@
 #include <QCloseEvent>
 #include <QKeyEvent>
 #include <QPainter>
+#include "core/mdlMain.h"
+
+namespace {
+const bool stateResetRegistered = mdlMain::registerStateReset(&frmOverQty::resetState);
+} // namespace
 
 namespace {
 
@@ -37,7 +42,8 @@ frmOverQty::frmOverQty(QWidget* parent) : QDialog(parent), ui(std::make_unique<U
                      QColor(0xb8, 0x3b, 0x32), this);
     connect(yes_, &PictureButton::hovered, this, [this] { yes_->showTwin(true); });
     connect(no_, &PictureButton::hovered, this, [this] { no_->showTwin(true); });
-    connect(yes_, &PictureButton::clicked, this, [this] { imgYes_Click(yes_->twinShown() ? 1 : 0); });
+    connect(yes_, &PictureButton::clicked, this,
+            [this] { imgYes_Click(yes_->twinShown() ? 1 : 0); });
     connect(no_, &PictureButton::clicked, this, [this] { imgNo_Click(no_->twinShown() ? 1 : 0); });
 }
 

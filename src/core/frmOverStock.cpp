@@ -7,6 +7,11 @@
 #include <QCloseEvent>
 #include <QKeyEvent>
 #include <QPainter>
+#include "core/mdlMain.h"
+
+namespace {
+const bool stateResetRegistered = mdlMain::registerStateReset(&frmOverStock::resetState);
+} // namespace
 
 namespace {
 
@@ -27,9 +32,9 @@ frmOverStock::frmOverStock(QWidget* parent)
     setMouseTracking(true);
     setFocusPolicy(Qt::StrongFocus);
 
-    buttons_[0] = makeButton(ui->imgProceed_0, ui->imgProceed_1,
-                             QStringLiteral("Proceed with transaction."), dialogart::Glyph::Check,
-                             QColor(0x23, 0x8b, 0x57), this);
+    buttons_[0] =
+        makeButton(ui->imgProceed_0, ui->imgProceed_1, QStringLiteral("Proceed with transaction."),
+                   dialogart::Glyph::Check, QColor(0x23, 0x8b, 0x57), this);
     buttons_[1] = makeButton(ui->imgFind_0, ui->imgFind_1, QStringLiteral("Find substitute drug."),
                              dialogart::Glyph::Search, QColor(0x24, 0x6b, 0xb3), this);
     buttons_[2] = makeButton(ui->imgCancel_0, ui->imgCancel_1, QStringLiteral("Cancel"),
@@ -91,16 +96,23 @@ bool frmOverStock::focusNextPrevChild(bool) {
 void frmOverStock::keyPressEvent(QKeyEvent* event) {
     switch (event->key()) {
     case Qt::Key_Tab:
-    case Qt::Key_Down: moveHighlight(true); break;
-    case Qt::Key_Up: moveHighlight(false); break;
-    case Qt::Key_Escape: answer(QStringLiteral("X")); break;
+    case Qt::Key_Down:
+        moveHighlight(true);
+        break;
+    case Qt::Key_Up:
+        moveHighlight(false);
+        break;
+    case Qt::Key_Escape:
+        answer(QStringLiteral("X"));
+        break;
     case Qt::Key_Return:
     case Qt::Key_Enter:
         answer(highlight_ == 1   ? QStringLiteral("1")
                : highlight_ == 2 ? QStringLiteral("2")
                                  : QStringLiteral("X"));
         break;
-    default: break;
+    default:
+        break;
     }
 }
 
@@ -147,6 +159,7 @@ void frmOverStock::paintEvent(QPaintEvent*) {
     font.setBold(true);
     p.setFont(font);
     p.setPen(QColor(0x8a, 0x24, 0x1b));
-    p.drawText(QRect(146, 18, width() - 164, 58), Qt::AlignLeft | Qt::AlignVCenter | Qt::TextWordWrap,
+    p.drawText(QRect(146, 18, width() - 164, 58),
+               Qt::AlignLeft | Qt::AlignVCenter | Qt::TextWordWrap,
                QStringLiteral("Stock is not available to fill subscription."));
 }

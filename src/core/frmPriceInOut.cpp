@@ -11,6 +11,11 @@
 #include <QFocusEvent>
 #include <QKeyEvent>
 #include <QPainter>
+#include "core/mdlMain.h"
+
+namespace {
+const bool stateResetRegistered = mdlMain::registerStateReset(&frmPriceInOut::resetState);
+} // namespace
 
 namespace {
 
@@ -108,7 +113,8 @@ bool frmPriceInOut::checkPrice() {
         const double actual = conv::leadingNumber(ui->lblOldPrice->text());
         if (price < actual) {
             platform::MsgBox(
-                QStringLiteral("New price must be greater than actual price. click ok to continue."),
+                QStringLiteral(
+                    "New price must be greater than actual price. click ok to continue."),
                 platform::vbInformation, kTitle);
             ui->txtNewPrice->setText(plainNumber(actual));
         } else {

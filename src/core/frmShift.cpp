@@ -9,6 +9,10 @@
 
 #include <QShowEvent>
 
+namespace {
+const bool stateResetRegistered = mdlMain::registerStateReset(&frmShift::resetState);
+} // namespace
+
 using namespace mdlMain;
 
 frmShift::frmShift(QWidget* parent) : QDialog(parent), ui(std::make_unique<Ui::frmShift>()) {

@@ -11,6 +11,11 @@
 #include <QKeyEvent>
 #include <QPainter>
 #include <QShowEvent>
+#include "core/mdlMain.h"
+
+namespace {
+const bool stateResetRegistered = mdlMain::registerStateReset(&frmVerification::resetState);
+} // namespace
 
 namespace {
 

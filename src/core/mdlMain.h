@@ -131,7 +131,11 @@ QVariant NullToDefault(const QVariant& value, const QVariant& defaultValue);
 
 // Releases the main window, the shared records and the components (the end of the run).
 void releaseAll();
-// Tests: releases everything and puts every application-wide value back to its zero value.
+// Tests: releases everything and puts every application-wide value back to its zero value,
+// including the surviving properties of every window that registered its reset.
 void resetForTests();
+// A window whose properties survive between showings registers how to clear them (once, from a
+// static initialiser in its own file): `mdlMain::registerStateReset(&frmShift::resetState)`.
+bool registerStateReset(void (*reset)());
 
 } // namespace mdlMain

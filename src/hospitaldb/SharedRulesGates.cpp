@@ -80,7 +80,7 @@ Recordset station(Connection& c, const QVariantList& a) {
     const Recordset requested = c.open(
         QStringLiteral("SELECT n.StationID FROM Inventory.tbInvStockCard s "
                        "JOIN Station.tbnursecommunicationfile n ON n.RequestNum = "
-                       "CAST(s.RequestNum AS INTEGER) WHERE s.RefNum = ? AND s.IdNum = ? "
+                       "CAST(s.RequestNum AS INTEGER) WHERE s.RefNum = ? AND +s.IdNum = ? "
                        "AND s.RequestNum IS NOT NULL LIMIT 1"),
         {argText(a, 1).trimmed(), id});
     if (requested.recordCount() > 0)

@@ -76,8 +76,8 @@ private:
     QString balloon_;
     QString animation_;
     bool speaking_ = false;
-    QTimer step_;      // ends the current request
-    QTimer frames_;    // repaints while something moves
+    QTimer step_;   // ends the current request
+    QTimer frames_; // repaints while something moves
     QElapsedTimer clock_;
 };
 

@@ -12,7 +12,7 @@ namespace platform {
 struct SpeechCall {
     enum Kind { SelectVoice, Speak, Stop };
     Kind kind = Speak;
-    QString text; // Speak: the words
+    QString text;  // Speak: the words
     int voice = 0; // SelectVoice: the voice's number (1 the first)
 };
 

@@ -99,10 +99,11 @@ TEST_F(BoardAlertsTest, AFailingCheckIsToldAndTheTimerGoesOn) {
 TEST_F(BoardAlertsTest, DischargeNoticesAreAnnouncedUntilNoneIsLeft) {
     start();
     const int notices =
-        folder->query("SELECT count(*) AS n FROM Station.tbDischargeNotice d JOIN "
-                      "Patient_Data.tbPatient p ON p.IDNum = d.IDNum WHERE p.DischargeDate IS NULL "
-                      "AND NOT EXISTS (SELECT 1 FROM Billing.tbClearance c WHERE c.IDNum = d.IDNum "
-                      "AND c.RevenueID = 'PH')")
+        folder
+            ->query("SELECT count(*) AS n FROM Station.tbDischargeNotice d JOIN "
+                    "Patient_Data.tbPatient p ON p.IDNum = d.IDNum WHERE p.DischargeDate IS NULL "
+                    "AND NOT EXISTS (SELECT 1 FROM Billing.tbClearance c WHERE c.IDNum = d.IDNum "
+                    "AND c.RevenueID = 'PH')")
             .field("n")
             .toInt();
     ASSERT_GT(notices, 0);
@@ -152,8 +153,9 @@ TEST_F(BoardAlertsTest, DischargeNoticesAreAnnouncedUntilNoneIsLeft) {
 
 TEST_F(BoardAlertsTest, CriticalStockMakesForOrderBlinkOnceAnHour) {
     start();
-    ASSERT_GT(folder->query("SELECT count(*) AS n FROM Inventory.tbinvent WHERE LocationID = '20' "
-                            "AND StockOnHand <= CriticalLevel AND ItemStatus = '0'")
+    ASSERT_GT(folder
+                  ->query("SELECT count(*) AS n FROM Inventory.tbinvent WHERE LocationID = '20' "
+                          "AND StockOnHand <= CriticalLevel AND ItemStatus = '0'")
                   .field("n")
                   .toInt(),
               0);

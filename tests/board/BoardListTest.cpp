@@ -7,9 +7,8 @@
 #include "platform/MsgBox.h"
 #include "platform/db/Dates.h"
 
-#include <QApplication>
 #include <QLineEdit>
-#include <QTimer>
+#include <QMenu>
 
 namespace boardtest {
 namespace {
@@ -20,8 +19,8 @@ class BoardListTest : public BoardTest {
 protected:
     // What the patient component lists for the arguments, column 1 (the patient ids).
     QStringList expectedIds(const QString& station, int option, int sort, const QString& kind) {
-        db::Recordset rs = mdlMain::PatientComponent->LoadCommunication(station, QString(), option,
-                                                                        sort, kind);
+        db::Recordset rs =
+            mdlMain::PatientComponent->LoadCommunication(station, QString(), option, sort, kind);
         QStringList ids;
         for (rs.moveFirst(); !rs.eof(); rs.moveNext())
             ids << rs.field(1).toString();
@@ -39,9 +38,15 @@ protected:
 
     void addUnpaidAssessment(const QString& ref, const QString& name) {
         folder->addRow("Billing.tbCashCommunication",
-                       {{"Refnum", ref}, {"IdNum", "CASH"}, {"PatientName", name},
-                        {"RevenueID", "PH"}, {"ItemID", "10001"}, {"Description", "ITEM"},
-                        {"Quantity", 1}, {"UnitPrice", 10.0}, {"Amount", 10.0},
+                       {{"Refnum", ref},
+                        {"IdNum", "CASH"},
+                        {"PatientName", name},
+                        {"RevenueID", "PH"},
+                        {"ItemID", "10001"},
+                        {"Description", "ITEM"},
+                        {"Quantity", 1},
+                        {"UnitPrice", 10.0},
+                        {"Amount", 10.0},
                         {"UserID", "1001"},
                         {"TransDate", db::isoDateTime(platform::clock::serverNow())}});
     }
@@ -181,12 +186,16 @@ TEST_F(BoardListTest, DeleteKeySwitchesThePrescriptionMark) {
     QTest::keyClick(grid(), Qt::Key_Delete);
     EXPECT_EQ(board->listText(row, 3), "(RX)-" + room);
     EXPECT_EQ(folder->query("SELECT RxMark FROM Patient_Data.tbPatient WHERE IDNum = ?", {id})
-                  .field("RxMark").toInt(), 1);
+                  .field("RxMark")
+                  .toInt(),
+              1);
 
     QTest::keyClick(grid(), Qt::Key_Delete);
     EXPECT_EQ(board->listText(row, 3), room);
     EXPECT_EQ(folder->query("SELECT RxMark FROM Patient_Data.tbPatient WHERE IDNum = ?", {id})
-                  .field("RxMark").toInt(), 0);
+                  .field("RxMark")
+                  .toInt(),
+              0);
 }
 
 TEST_F(BoardListTest, HandOverRefusesCashBasisAndClosedBills) {
@@ -195,7 +204,8 @@ TEST_F(BoardListTest, HandOverRefusesCashBasisAndClosedBills) {
     int row = 0;
     for (int r = 1; r < board->listRows() && !row; ++r) {
         const auto p = folder->query("SELECT CashBasis, BillingDate FROM Patient_Data.tbPatient "
-                                     "WHERE IDNum = ?", {board->listText(r, 1)});
+                                     "WHERE IDNum = ?",
+                                     {board->listText(r, 1)});
         if (p.field("CashBasis").toInt() == 0 && p.field("BillingDate").isNull())
             row = r;
     }
@@ -268,16 +278,19 @@ TEST_F(BoardListTest, BannerJumpsListAllRequestsOfOneKind) {
 }
 
 // The pop-up menu a right-click opens in the list, or "" when none opens.
-QString popupOnRightClick(QTableView* grid, const QPoint& at) {
+QString popupOnRightClick(frmPharma* board, QTableView* grid, const QPoint& at) {
     QString shown;
-    QTimer::singleShot(0, [&shown] {
-        if (QWidget* popup = QApplication::activePopupWidget()) {
-            shown = popup->objectName();
-            popup->close();
-        }
-    });
+    QList<QMetaObject::Connection> watching;
+    for (const char* name : {"mnuPopUp", "mnuPopUp2", "mnuPopUp3", "mnuCheckPending"}) {
+        QMenu* menu = board->popupMenu(name);
+        watching << QObject::connect(menu, &QMenu::aboutToShow, menu, [&shown, menu] {
+            shown = menu->objectName();
+            QMetaObject::invokeMethod(menu, &QMenu::close, Qt::QueuedConnection);
+        });
+    }
     QTest::mouseClick(grid->viewport(), Qt::RightButton, {}, at);
-    QApplication::processEvents();
+    for (const auto& c : watching)
+        QObject::disconnect(c);
     return shown;
 }
 
@@ -286,13 +299,13 @@ TEST_F(BoardListTest, RightClickOffersThePopUpOfTheList) {
     start();
     clickNode("_4.2.1");
     const QPoint firstRow = grid()->visualRect(grid()->model()->index(0, 1)).center();
-    EXPECT_EQ(popupOnRightClick(grid(), firstRow), "mnuPopUp2");
+    EXPECT_EQ(popupOnRightClick(board, grid(), firstRow), "mnuPopUp2");
 
     clickNode("_2.1");
-    EXPECT_EQ(popupOnRightClick(grid(), firstRow), "mnuPopUp3");
+    EXPECT_EQ(popupOnRightClick(board, grid(), firstRow), "mnuPopUp3");
 
     clickNode("_1.1");
-    EXPECT_EQ(popupOnRightClick(grid(), firstRow), "");
+    EXPECT_EQ(popupOnRightClick(board, grid(), firstRow), "");
 }
 
 TEST_F(BoardListTest, RevokingAnUnpaidAssessmentAsksAndLeavesTheListAsItWas) {
@@ -309,14 +322,20 @@ TEST_F(BoardListTest, RevokingAnUnpaidAssessmentAsksAndLeavesTheListAsItWas) {
 
     messages.expect("Are you sure to revoke this request?", platform::vbNo);
     board->toolbarButton(18)->trigger();
-    EXPECT_TRUE(folder->query("SELECT RecordStatus FROM Billing.tbCashCommunication WHERE "
-                              "Refnum = 'PH99001'").field("RecordStatus").isNull());
+    EXPECT_TRUE(folder
+                    ->query("SELECT RecordStatus FROM Billing.tbCashCommunication WHERE "
+                            "Refnum = 'PH99001'")
+                    .field("RecordStatus")
+                    .isNull());
 
     messages.expect("Are you sure to revoke this request?", platform::vbYes);
     messages.expect("Request has been revoked.");
     board->toolbarButton(18)->trigger();
-    EXPECT_EQ(folder->query("SELECT RecordStatus FROM Billing.tbCashCommunication WHERE "
-                            "Refnum = 'PH99001'").text("RecordStatus"), "R");
+    EXPECT_EQ(folder
+                  ->query("SELECT RecordStatus FROM Billing.tbCashCommunication WHERE "
+                          "Refnum = 'PH99001'")
+                  .text("RecordStatus"),
+              "R");
     EXPECT_EQ(board->listText(row, 0), "PH99001");
 }
 

@@ -5,6 +5,7 @@
 
 #include "platform/MsgBox.h"
 #include "platform/Settings.h"
+#include "suite/Component.h"
 #include "suite/ComponentNames.h"
 #include "suite/StationComponent.h"
 
@@ -38,13 +39,24 @@ TEST_F(BoardWindowTest, LoadBuildsTheTreeAndStartsWithAnEmptyList) {
     EXPECT_EQ(tree()->topLevelItemCount(), 1);
     EXPECT_TRUE(root->isExpanded());
     EXPECT_EQ(tree()->currentItem(), board->node("_1"));
-    const QStringList fixed = {"_0", "_1", "_2", "_4", "_1.1", "_1.2", "_2.1", "_4.1", "_4.2",
-                               "_4.3", "_4.1.1", "_4.1.2", "_4.2.1", "_4.2.2", "_4.3.1", "_4.3.2"};
-    const QStringList texts = {"Communication File", "In-Patient",  "Out-Patient",
-                               "Cash",               "All",         "By Station",
-                               "All",                "Paid Assessments", "Unpaid Assessments",
-                               "Revoked Assessments", "Current",    "Previous",
-                               "Current",            "Previous",    "Current",
+    const QStringList fixed = {"_0",     "_1",     "_2",     "_4",    "_1.1",   "_1.2",
+                               "_2.1",   "_4.1",   "_4.2",   "_4.3",  "_4.1.1", "_4.1.2",
+                               "_4.2.1", "_4.2.2", "_4.3.1", "_4.3.2"};
+    const QStringList texts = {"Communication File",
+                               "In-Patient",
+                               "Out-Patient",
+                               "Cash",
+                               "All",
+                               "By Station",
+                               "All",
+                               "Paid Assessments",
+                               "Unpaid Assessments",
+                               "Revoked Assessments",
+                               "Current",
+                               "Previous",
+                               "Current",
+                               "Previous",
+                               "Current",
                                "Previous"};
     for (int i = 0; i < fixed.size(); ++i) {
         ASSERT_NE(board->node(fixed[i]), nullptr) << fixed[i].toStdString();
@@ -52,8 +64,10 @@ TEST_F(BoardWindowTest, LoadBuildsTheTreeAndStartsWithAnEmptyList) {
     }
 
     // One station node per station, in the order of the station list.
-    auto stations = suite::createComponentAs<suite::StationComponent>(suite::names::StationComponent);
-    ASSERT_TRUE(stations->InitConnection(mdlMain::SessionComponent->SQLConnection().connectionString()));
+    auto stations =
+        suite::createComponentAs<suite::StationComponent>(suite::names::StationComponent);
+    ASSERT_TRUE(
+        stations->InitConnection(mdlMain::SessionComponent->SQLConnection().connectionString()));
     db::Recordset list = stations->List();
     QTreeWidgetItem* byStation = board->node("_1.2");
     ASSERT_GT(list.recordCount(), 0);
@@ -95,6 +109,22 @@ TEST_F(BoardWindowTest, LoadBuildsTheTreeAndStartsWithAnEmptyList) {
     EXPECT_TRUE(board->tmrFOQuery.isActive());
     EXPECT_FALSE(board->timerB.isActive());
     EXPECT_FALSE(board->timerComm.isActive());
+}
+
+TEST_F(BoardWindowTest, WithoutTheStationComponentTheBoardOpensWithAnEmptyTree) {
+    // The start-up connects 21 data components; the station component is the next one.
+    suite::testing::failConnectionAt(22);
+    messages.expect("Important component(LoadTreeView.Station) was unable to connecto to server.;"
+                    "Please contance EDP personell for assistance.",
+                    platform::vbOK, [](const MessageBoxCall& call) {
+                        EXPECT_EQ(call.icon, platform::vbInformation);
+                        EXPECT_EQ(call.title, platform::applicationTitle());
+                    });
+    start();
+    EXPECT_EQ(tree()->topLevelItemCount(), 0);
+    EXPECT_TRUE(board->isVisible());
+    board->command("mnuRefresh")->trigger();
+    EXPECT_EQ(board->listRows(), 2);
 }
 
 TEST_F(BoardWindowTest, StoredMuteSettingShowsTheSpeechControl) {
@@ -264,8 +294,9 @@ TEST_F(BoardWindowTest, SplitterStaysBetweenAQuarterAndHalfTheWindow) {
     };
     for (const Drag drag : {Drag{-splitter->x() + 5, width / 4}, Drag{width, width / 2}}) {
         QTest::mousePress(splitter, Qt::LeftButton, {}, QPoint(2, 50));
-        QMouseEvent move(QEvent::MouseMove, QPointF(drag.to, 50), splitter->mapToGlobal(QPointF(drag.to, 50)),
-                         Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
+        QMouseEvent move(QEvent::MouseMove, QPointF(drag.to, 50),
+                         splitter->mapToGlobal(QPointF(drag.to, 50)), Qt::NoButton, Qt::LeftButton,
+                         Qt::NoModifier);
         QApplication::sendEvent(splitter, &move);
         QTest::mouseRelease(splitter, Qt::LeftButton, {}, QPoint(drag.to, 50));
         EXPECT_EQ(category->width(), drag.expected);

@@ -13,13 +13,7 @@
 namespace coretest {
 
 void resetDialogStates() {
-    frmShift::resetState();
-    frmLogOff::resetState();
-    frmOverStock::resetState();
-    frmOverQty::resetState();
-    frmPriceInOut::resetState();
-    frmDeletePassword::resetState();
-    frmVerification::resetState();
+    mdlMain::resetForTests();
 }
 
 void CoreDialogTest::SetUp() {

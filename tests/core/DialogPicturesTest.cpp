@@ -75,6 +75,8 @@ TEST_F(DialogPicturesTest, EveryDialogIsDrawn) {
         render(dlg, "frmOverStock");
         for (const char* b : {"imgProceed", "imgFind", "imgCancel"})
             expectLitTwin(dlg, b);
+        QTest::keyClick(&dlg, Qt::Key_Down);
+        render(dlg, "frmOverStock-find-highlighted");
     }
     {
         frmOverQty::setDrugName("CO-AMOXICLAV 625MG TABLET (AMOXICILLIN + CLAVULANIC ACID)");

@@ -92,7 +92,7 @@ TEST_F(PostingTest, SkipsNumbersAlreadyOnTheStockCard) {
         for (int u = 0; u < c.used; ++u)
             folder->addRow("Inventory.tbInvStockCard", {{c.column, numberAt(start + u)}, {"IdNum", "X"}});
 
-        Posting posting(db(), c.kind, *series, writer());
+        Posting posting(db(), c.kind);
         posting.append(line("10001"));
         posting.append(line("10002"));
         posting.commit();
@@ -105,7 +105,7 @@ TEST_F(PostingTest, SkipsNumbersAlreadyOnTheStockCard) {
 
 TEST_F(PostingTest, ReturnsStartFromTheNumberShownAndKeepTheSlipReturnedFrom) {
     setNext("CreditMemo", 4300);
-    Posting posting(db(), SlipNumberKind::CreditMemo, *series, writer());
+    Posting posting(db(), SlipNumberKind::CreditMemo);
     EXPECT_EQ(posting.number(" CM004250 "), "CM004250");
     StockCardLine back = line("10001");
     back.reference = "00100007";
@@ -122,10 +122,11 @@ TEST_F(PostingTest, ReturnsStartFromTheNumberShownAndKeepTheSlipReturnedFrom) {
 TEST_F(PostingTest, APostingWithoutLinesLeavesTheSeriesAlone) {
     setNext("DispensingChargeSlip", 700000);
     {
-        Posting posting(db(), SlipNumberKind::DispensingChargeSlip, *series, writer());
+        Posting posting(db(), SlipNumberKind::DispensingChargeSlip);
         posting.commit();
     }
     {
+        // The explicit form, as a workstation without the program's components posts.
         Posting abandoned(db(), SlipNumberKind::DispensingChargeSlip, *series, writer());
         EXPECT_EQ(abandoned.number(), "00700000");
     }
@@ -138,7 +139,7 @@ TEST_F(PostingTest, AFailureLeavesNothingHalfPostedAndARetryPostsOnce) {
     setNext("DispensingChargeSlip", 710000);
     const QStringList items = {"10001", "10002", "10003"};
     auto post = [&](bool failAtThird) {
-        Posting posting(db(), SlipNumberKind::DispensingChargeSlip, *series, writer());
+        Posting posting(db(), SlipNumberKind::DispensingChargeSlip);
         EraseCharge(gstrHostID, "900001", posting.number());
         for (const QString& item : items) {
             if (failAtThird && item == "10003")
@@ -167,8 +168,7 @@ TEST_F(PostingTest, AFailureLeavesNothingHalfPostedAndARetryPostsOnce) {
 }
 
 TEST_F(PostingTest, KindsNumberedByTheirOwnWindowTakeTheTransactionOnly) {
-    EXPECT_THROW(Posting(db(), SlipNumberKind::AssessmentReference, *series, writer()),
-                 platform::AppError);
+    EXPECT_THROW(Posting(db(), SlipNumberKind::AssessmentReference), platform::AppError);
     Posting posting(db());
     EXPECT_TRUE(db().inTransaction());
     EXPECT_THROW(posting.number(), platform::AppError);

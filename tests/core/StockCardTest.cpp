@@ -4,7 +4,7 @@
 #include "platform/AppError.h"
 #include "platform/MsgBox.h"
 #include "suite/ChargeSlipSeries.h"
-#include "suite/StockCardRow.h"
+#include "suite/DrugComponent.h"
 #include "support/ServerFunctions.h"
 
 #include <QComboBox>
@@ -64,7 +64,7 @@ TEST_F(StockCardTest, LineGivesItsPositionsAndLeavesOutTheRest) {
 }
 
 TEST_F(StockCardTest, DrugComponentWritesChargeAndReturnRows) {
-    suite::appendStockCardRow(db(), requestLine().toValues());
+    DrugComponent->Drug.AppendStockCard(requestLine().toValues());
 
     StockCardLine back = requestLine();
     back.reference = "00200001";
@@ -79,7 +79,7 @@ TEST_F(StockCardTest, DrugComponentWritesChargeAndReturnRows) {
     back.transactionKind = TransactionKind::Return;
     back.creditMemoNumber = "CM009001";
     back.position26 = 0;
-    suite::appendStockCardRow(db(), back.toValues());
+    DrugComponent->Drug.AppendStockCard(back.toValues());
 
     const db::Recordset rs = query("SELECT * FROM Inventory.tbInvStockCard WHERE RefNum = ? "
                                    "ORDER BY StockCardID",
@@ -105,7 +105,7 @@ TEST_F(StockCardTest, DrugComponentWritesChargeAndReturnRows) {
     opd.reference = "00200002";
     opd.patientKind = "O";
     opd.creditMemoNumber = "0";
-    suite::appendStockCardRow(db(), opd.toValues());
+    DrugComponent->Drug.AppendStockCard(opd.toValues());
     EXPECT_FALSE(IsCreditMemoPosted("0"));
     EXPECT_TRUE(scalar("SELECT RequestItemID FROM Inventory.tbInvStockCard WHERE RefNum = ?",
                        {"00200002"})
@@ -270,7 +270,7 @@ TEST_F(StockCardTest, CashSaleLineLandsOnBothStockCardsAndTheReceipt) {
 }
 
 TEST_F(StockCardTest, SeriesStartOnAHospitalThatNeverUsedThem) {
-    suite::ChargeSlipSeries series(*DrugComponent);
+    suite::ChargeSlipSeries& series = DrugComponent->Drug.ChargeSlip;
     exec("DELETE FROM Inventory.tbPharmaSeries");
     EXPECT_EQ(series.CurrentDispensingChargeSlip(), "00000001");
     EXPECT_EQ(series.CurrentCreditMemo(), "CM000001");

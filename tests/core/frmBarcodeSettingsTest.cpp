@@ -57,8 +57,8 @@ TEST_F(frmBarcodeSettingsTest, OkStoresFontAndSizeAsTyped) {
         const char* size;
         bool accepted;
     };
-    const Case cases[] = {{"0", true}, {"-3", true}, {"12abc", true}, {" 30 ", true},
-                          {"abc", false}, {"", false}, {"-3abc", false}};
+    const Case cases[] = {{"0", true},    {"-3", true}, {"12abc", true}, {" 30 ", true},
+                          {"abc", false}, {"", false},  {"-3abc", false}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.size);
         SaveSetting("Printer", "FontSize", "25");

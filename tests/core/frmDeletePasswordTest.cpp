@@ -59,15 +59,13 @@ TEST_F(frmDeletePasswordTest, AnythingElseIsNotValidAndMayBeTriedAgain) {
         const char* password;
     };
     const Case cases[] = {
-        {"1001", "PHARMA"},                // a pharmacist, no supervisor
-        {"1003", "REYES03"},               // one of the two rights codes only
-        {"3001", "NURSE01"},               // another department
-        {"2001", "super"},                 // letter case counts here
-        {"2001", "ADMIN"},                 // another supervisor's password
-        {"x' or 1=1 --", "SUPER"},         // values are data, never SQL
-        {"2001", "' or '1'='1"},
-        {"2001' --", "anything"},
-        {"", ""},
+        {"1001", "PHARMA"},        // a pharmacist, no supervisor
+        {"1003", "REYES03"},       // one of the two rights codes only
+        {"3001", "NURSE01"},       // another department
+        {"2001", "super"},         // letter case counts here
+        {"2001", "ADMIN"},         // another supervisor's password
+        {"x' or 1=1 --", "SUPER"}, // values are data, never SQL
+        {"2001", "' or '1'='1"},   {"2001' --", "anything"}, {"", ""},
     };
     frmDeletePassword::setVerifyID("2002"); // cleared by the showing
     for (const Case& c : cases) {
@@ -105,9 +103,8 @@ TEST_F(frmDeletePasswordTest, EscClosesWithoutConfirmation) {
 
 TEST_F(frmDeletePasswordTest, AFailedLookUpIsShownAndConfirmsNothing) {
     folder->exec("DROP TABLE PASSWORD.tbpasswordmain");
-    messages.expect("no such table", platform::vbOK, [](const MessageBoxCall& call) {
-        EXPECT_EQ(call.icon, platform::vbCritical);
-    });
+    messages.expect("no such table", platform::vbOK,
+                    [](const MessageBoxCall& call) { EXPECT_EQ(call.icon, platform::vbCritical); });
     frmDeletePassword dlg;
     showActive(dlg);
     enter(dlg, "2001", "SUPER");

@@ -95,10 +95,10 @@ TEST_F(frmLogOffTest, WrongEntriesAreRefusedAndChangeNothing) {
         {"", "PHARMA", "You have not entered your Employee # yet.", platform::vbInformation},
         {"   ", "PHARMA", "You have not entered your Employee # yet.", platform::vbInformation},
         {"1002", "  ", "You have not entered your password.", platform::vbInformation},
-        {"9999", "PHARMA", kInvalid, platform::vbExclamation},             // no such employee
-        {"1002", "PHARMA", kInvalid, platform::vbExclamation},             // another's password
-        {"1050", "secret", kInvalid, platform::vbExclamation},             // typed in capitals
-        {"3001", "NURSE01", kInvalid, platform::vbExclamation},            // not the pharmacy
+        {"9999", "PHARMA", kInvalid, platform::vbExclamation},              // no such employee
+        {"1002", "PHARMA", kInvalid, platform::vbExclamation},              // another's password
+        {"1050", "secret", kInvalid, platform::vbExclamation},              // typed in capitals
+        {"3001", "NURSE01", kInvalid, platform::vbExclamation},             // not the pharmacy
         {"x' or 1=1 --", "' or '1'='1", kInvalid, platform::vbExclamation}, // text, not SQL
         {"1051", "pass\xd0\x96", kInvalid, platform::vbExclamation},
     };

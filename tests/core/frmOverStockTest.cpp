@@ -83,8 +83,8 @@ TEST_F(frmOverStockTest, AClickAnswers) {
         frmOverStock::setChoice("unset");
         frmOverStock dlg;
         dlg.show();
-        QWidget* shown = pictureShown(dlg, button) == 1 ? child(dlg, button + "_1")
-                                                        : child(dlg, button + "_0");
+        QWidget* shown =
+            pictureShown(dlg, button) == 1 ? child(dlg, button + "_1") : child(dlg, button + "_0");
         QTest::mouseClick(shown, Qt::LeftButton);
         EXPECT_FALSE(dlg.isVisible());
         EXPECT_EQ(frmOverStock::Choice(), choice);

@@ -45,8 +45,8 @@ TEST_F(frmShiftTest, ProposesTheShiftOfTheServersHour) {
         QTime server;
         int shift;
     };
-    const Case cases[] = {{QTime(15, 0), 2},  {QTime(14, 59), 1}, {QTime(23, 0), 3},
-                          {QTime(6, 59), 3},  {QTime(7, 0), 1},   {QTime(22, 59), 2},
+    const Case cases[] = {{QTime(15, 0), 2}, {QTime(14, 59), 1}, {QTime(23, 0), 3},
+                          {QTime(6, 59), 3}, {QTime(7, 0), 1},   {QTime(22, 59), 2},
                           {QTime(0, 0), 3}};
     mdlMain::gblnFirstActivate = true;
     for (const Case& c : cases) {

@@ -47,8 +47,8 @@ TEST_F(frmVerificationTest, TheCheckTellsAMissingDocument) {
         QString typed;
         bool missing;
     };
-    const Case cases[] = {{existing.toLower(), false}, {"SOA0000000", true}, {"", true},
-                          {"x' OR 1=1", true}};
+    const Case cases[] = {
+        {existing.toLower(), false}, {"SOA0000000", true}, {"", true}, {"x' OR 1=1", true}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.typed.toStdString());
         if (c.missing)

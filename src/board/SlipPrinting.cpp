@@ -1,0 +1,102 @@
+#include "board/SlipPrinting.h"
+
+#include "core/SharedDb.h"
+#include "core/mdlMain.h"
+#include "platform/AppError.h"
+#include "platform/MsgBox.h"
+#include "platform/printing/Printers.h"
+#include "platform/report/Report.h"
+#include "platform/report/TableLocation.h"
+
+#include <QCoreApplication>
+#include <QDir>
+
+namespace board {
+namespace {
+
+// Every slip reads the Inventory database.
+const QString kSlipDatabase = QStringLiteral("Inventory");
+
+QString& folderOverride() {
+    static QString folder;
+    return folder;
+}
+
+} // namespace
+
+QString reportsFolder() {
+    if (!folderOverride().isEmpty())
+        return folderOverride();
+    return QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("reports"));
+}
+
+void setReportsFolder(const QString& folder) {
+    folderOverride() = folder;
+}
+
+QString reportPath(const QString& reportFile) {
+    QString relative = reportFile;
+    relative.replace(QLatin1Char('\\'), QLatin1Char('/'));
+    while (relative.startsWith(QLatin1Char('/')))
+        relative.remove(0, 1);
+    return QDir(reportsFolder()).filePath(relative);
+}
+
+void RepointReportTables(platform::report::Report& report, const QString& databaseName) {
+    // The session must be logged on: its server and user are the tables' log-on.
+    mdlMain::sessionConnection();
+    const platform::report::LogOnInfo logOn{mdlMain::SessionComponent->ServerName, databaseName,
+                                            mdlMain::SessionComponent->UserID};
+    for (platform::report::DatabaseTable& table : report.tables()) {
+        table.setLocation(platform::report::repointedLocation(table.location(), databaseName));
+        table.setLogOnInfo(logOn);
+    }
+}
+
+void PrintSlipReportRaising(const QString& reportFile, const ReportParameters& parameterValues,
+                            bool reportOption, bool prompt) {
+    platform::report::Report report(reportPath(reportFile));
+    for (platform::report::ParameterField& field : report.parameterFields()) {
+        const QString name = field.name().trimmed().toUpper();
+        for (const ReportParameter& value : parameterValues) {
+            if (name == value.first) {
+                field.setCurrentValue(value.second);
+                break;
+            }
+        }
+    }
+    report.setPromptForParameters(reportOption);
+    RepointReportTables(report, kSlipDatabase);
+    if (!report.fill(mdlMain::sessionConnection()))
+        return; // the user cancelled a parameter prompt
+    report.print(platform::printing::currentPrinter(), prompt);
+}
+
+void PrintSlipReport(const QString& reportFile, const ReportParameters& parameterValues,
+                     bool reportOption, bool prompt) {
+    try {
+        PrintSlipReportRaising(reportFile, parameterValues, reportOption, prompt);
+    } catch (const platform::AppError& e) {
+        platform::MsgBox(e.description());
+    }
+}
+
+void PrintAssessSlip(const QString& name, const QString& userKey, const QString& reference) {
+    PrintSlipReport(QStringLiteral("\\AssessSlip.rpt"),
+                    {
+                        {QStringLiteral("NAME"), name.trimmed()},
+                        {QStringLiteral("ADMNUM"), QStringLiteral("CASH")},
+                        {QStringLiteral("HOSPNUM"), QString()},
+                        {QStringLiteral("ROOM"), QString()},
+                        {QStringLiteral("ENCODER"), mdlMain::gstrEmployeeName},
+                        {QStringLiteral("ISSUEDBY"), QString()},
+                        {QStringLiteral("TRANSTYPE"), QString()},
+                        {QStringLiteral("INPUTUSERID"), userKey},
+                        {QStringLiteral("REFNUM"), reference},
+                        {QStringLiteral("HOSPITALNAME"), mdlMain::gstrHospitalName},
+                        {QStringLiteral("HOSPITALADDRESS"), mdlMain::gstrHospitalAddress},
+                    },
+                    false, false);
+}
+
+} // namespace board

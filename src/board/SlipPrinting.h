@@ -1,0 +1,48 @@
+#pragma once
+
+#include <QList>
+#include <QString>
+#include <utility>
+
+namespace platform::report {
+class Report;
+}
+
+// Every slip, receipt and label report printed directly goes through here: open the report
+// file of the program folder, fill the parameter fields the caller names, point the tables at
+// the hospital's database with the session's log-on, and print.
+namespace board {
+
+// A value for a report's parameter field: the name as the caller knows it (upper case) and the
+// text. A field matches when its name, trimmed and upper-cased, equals the name exactly.
+using ReportParameter = std::pair<QString, QString>;
+using ReportParameters = QList<ReportParameter>;
+
+// The folder the report files are opened from: "reports" beside the program. Tests point it at
+// the source tree's reports folder; an empty folder goes back to the program's own.
+QString reportsFolder();
+void setReportsFolder(const QString& folder);
+// The path of a report file named as the program names it ("\ChargeSlip.rpt").
+QString reportPath(const QString& reportFile);
+
+// Prints the report once on the current printer. `reportOption` is the report's one Boolean
+// option (asking for parameter fields nobody gave a value); `prompt` shows the print dialog.
+// A missing or faulty file, a failed log-on or an engine error shows its description in a
+// message box and prints nothing.
+void PrintSlipReport(const QString& reportFile, const ReportParameters& parameterValues,
+                     bool reportOption, bool prompt);
+// The same for callers that handle errors themselves: raises the AppError instead of showing
+// it.
+void PrintSlipReportRaising(const QString& reportFile, const ReportParameters& parameterValues,
+                            bool reportOption, bool prompt);
+
+// Moves every table of the report to `databaseName`, keeping its owner and table part, and
+// records the session's log-on for it (server, that database, user). Raises AppError when
+// nobody is logged on or a location cannot be moved.
+void RepointReportTables(platform::report::Report& report, const QString& databaseName);
+
+// The board's assessment slip: "\AssessSlip.rpt" for a cash customer, whose lines were written
+// under `userKey` and `reference` just before.
+void PrintAssessSlip(const QString& name, const QString& userKey, const QString& reference);
+
+} // namespace board
