@@ -3,6 +3,7 @@
 // list's query alone; the whole reload should stay within three times the query and under
 // 100 ms, and no timer tick should hold the window for more than 50 ms.
 
+#include "board/RequestListModel.h"
 #include "board/frmPharma.h"
 #include "core/mdlMain.h"
 #include "hospitaldb/HospitalDb.h"
@@ -13,6 +14,8 @@
 #include "suite/Component.h"
 
 #include <QApplication>
+#include <QHeaderView>
+#include <QTableView>
 #include <QTemporaryDir>
 #include <QTreeWidget>
 #include <benchmark/benchmark.h>
@@ -145,6 +148,26 @@ void BM_ListReloadAndPaint_OneStation(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_ListReloadAndPaint_OneStation)->Unit(benchmark::kMillisecond);
+
+// The list itself with every pending line as a row: binding stays independent of the rows.
+void BM_ListBind_AllPendingLines(benchmark::State& state) {
+    const db::Recordset lines = mdlMain::SessionComponent->SQLConnection().open(
+        QStringLiteral("SELECT HospNum, IdNum, UserID, Quantity, DosageID, RequestDate, StationID, "
+                       "StationID, ItemID, Remarks FROM Station.tbnursecommunicationfile "
+                       "WHERE RecordStatus = 'P'"));
+    QTableView view;
+    board::RequestListModel model;
+    view.setModel(&model);
+    view.verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    view.resize(1000, 600);
+    view.show();
+    for (auto _ : state) {
+        model.bind(lines);
+        QCoreApplication::processEvents();
+    }
+    state.counters["rows"] = double(lines.recordCount());
+}
+BENCHMARK(BM_ListBind_AllPendingLines)->Unit(benchmark::kMillisecond);
 
 // The node click as the pharmacist makes it: alerts reset, commands set, list reloaded.
 void BM_NodeClick_AllStations(benchmark::State& state) {

@@ -6,8 +6,8 @@
 // PHARMACY_BENCH_LINES changes the size of the stock card (default 1000000).
 
 #include "core/ItemHelpers.h"
-#include "core/PostingChecks.h"
 #include "core/Posting.h"
+#include "core/PostingChecks.h"
 #include "core/SharedDb.h"
 #include "core/SlipPrintLines.h"
 #include "core/StockCard.h"
@@ -97,17 +97,33 @@ void BM_RawInserts(benchmark::State& state) {
         db::Transaction transaction(c);
         const QString slip = QString::number(++bench->rawSlip);
         for (const QString& item : bench->items) {
-            c.execute(QStringLiteral(
-                          "INSERT INTO Inventory.tbInvStockCard (HospNum, IdNum, ItemID, TransDate, "
-                          "RefNum, Quantity, QtyIssued, Amount, UserID, DosageID, DoctorID, "
-                          "LocationID, RevenueID, RoomID, Shift, SummaryCode, LineCode, "
-                          "RequestSource, RequestItemID, HostID) VALUES (?, ?, ?, ?, ?, ?, ?, ?, "
-                          "?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
-                      {kHospNum, kPatient, item, QStringLiteral("2025-03-14 10:00:00"), slip, 2.0,
-                       0.0, 25.0, QStringLiteral("1001"), QStringLiteral("TID"),
-                       QStringLiteral("101"), QStringLiteral("20"), QStringLiteral("PH"),
-                       QStringLiteral("ICU-01"), 1, QStringLiteral("PH"), QStringLiteral("PH"), 1,
-                       item, mdlMain::gstrHostID});
+            c.execute(
+                QStringLiteral(
+                    "INSERT INTO Inventory.tbInvStockCard (HospNum, IdNum, ItemID, TransDate, "
+                    "RefNum, Quantity, QtyIssued, Amount, UserID, DosageID, DoctorID, "
+                    "LocationID, RevenueID, RoomID, Shift, SummaryCode, LineCode, "
+                    "RequestSource, RequestItemID, HostID) VALUES (?, ?, ?, ?, ?, ?, ?, ?, "
+                    "?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
+                {kHospNum,
+                 kPatient,
+                 item,
+                 QStringLiteral("2025-03-14 10:00:00"),
+                 slip,
+                 2.0,
+                 0.0,
+                 25.0,
+                 QStringLiteral("1001"),
+                 QStringLiteral("TID"),
+                 QStringLiteral("101"),
+                 QStringLiteral("20"),
+                 QStringLiteral("PH"),
+                 QStringLiteral("ICU-01"),
+                 1,
+                 QStringLiteral("PH"),
+                 QStringLiteral("PH"),
+                 1,
+                 item,
+                 mdlMain::gstrHostID});
             c.execute(QStringLiteral("UPDATE Inventory.tbInvStockCard SET Lotnumber = ?, RxNumber "
                                      "= ?, s2number = ? WHERE SummaryCode = 'PH' AND RefNum = ? "
                                      "AND ItemID = ? AND +IdNum = ? AND +HospNum = ?"),
@@ -119,6 +135,27 @@ void BM_RawInserts(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations() * kLines);
 }
 
+void BM_ChecksOnly(benchmark::State& state) {
+    using namespace mdlMain;
+    for (auto _ : state) {
+        PostingChecks::RegulatedItems(QStringLiteral("101"), *bench->grid);
+        PostingChecks::WholeQuantities(*bench->grid, 5);
+        PostingChecks::QtyAmountLimits(*bench->grid, 5, 7);
+        gblnLimitsConfirmed = false;
+    }
+}
+void BM_PrintLinesOnly(benchmark::State& state) {
+    using namespace mdlMain;
+    for (auto _ : state) {
+        db::Transaction t(connection());
+        for (const QString& item : bench->items)
+            AppendCharge(gstrEmployeeCode, QStringLiteral("X"), item, 2, 25, kPatient, item,
+                         QStringLiteral("TID"));
+        t.commit();
+    }
+}
+BENCHMARK(BM_ChecksOnly)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PrintLinesOnly)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Posting)->Unit(benchmark::kMillisecond)->MinTime(3.0);
 BENCHMARK(BM_RawInserts)->Unit(benchmark::kMillisecond)->MinTime(3.0);
 

@@ -27,6 +27,28 @@
 
 using platform::MsgBox;
 
+// Tells when a modal window of the program (not a message box, not one of Qt's own dialogs)
+// closes.
+class ModalCloseWatch : public QObject {
+public:
+    explicit ModalCloseWatch(std::function<void()> closed) : closed_(std::move(closed)) {}
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() != QEvent::Hide || !watched->isWidgetType())
+            return false;
+        auto* w = static_cast<QWidget*>(watched);
+        if (w->isWindow() && w->isModal() && qobject_cast<QDialog*>(w) &&
+            !qobject_cast<QMessageBox*>(w) &&
+            !QByteArray(w->metaObject()->className()).startsWith('Q'))
+            closed_();
+        return false;
+    }
+
+private:
+    std::function<void()> closed_;
+};
+
 namespace {
 
 // The layout is kept in the system's twips; the screen has 15 of them to a pixel.
@@ -89,7 +111,13 @@ frmPharma::frmPharma(QWidget* parent) : QMainWindow(parent), ui(std::make_unique
     ui->imgSplitter->installEventFilter(this);
     ui->txtSearch->installEventFilter(this);
     // Another modal window of the program closing gives the board back its activation.
-    qApp->installEventFilter(this);
+    activationWatch_ = new ModalCloseWatch([this] {
+        QTimer::singleShot(0, this, [this] {
+            if (isVisible() && !unloaded_ && !QApplication::activeModalWidget())
+                Form_Activate();
+        });
+    });
+    qApp->installEventFilter(activationWatch_);
 
     // The window sees Esc before its controls.
     auto* esc = new QShortcut(QKeySequence(Qt::Key_Escape), this);
@@ -104,7 +132,7 @@ frmPharma::frmPharma(QWidget* parent) : QMainWindow(parent), ui(std::make_unique
 }
 
 frmPharma::~frmPharma() {
-    qApp->removeEventFilter(this);
+    delete activationWatch_;
 }
 
 void frmPharma::showError(const QString& description) {
@@ -379,18 +407,6 @@ bool frmPharma::isMuted() const {
 
 bool frmPharma::eventFilter(QObject* watched, QEvent* event) {
     const QEvent::Type type = event->type();
-    if (type == QEvent::Hide && watched != this && watched->isWidgetType()) {
-        auto* w = static_cast<QWidget*>(watched);
-        // A modal window of the program closed: the board is active again once none is left.
-        if (w->isWindow() && qobject_cast<QDialog*>(w) && !qobject_cast<QMessageBox*>(w) &&
-            w->isModal() &&
-            !QString::fromLatin1(w->metaObject()->className()).startsWith(QLatin1Char('Q')))
-            QTimer::singleShot(0, this, [this] {
-                if (isVisible() && !unloaded_ && !QApplication::activeModalWidget())
-                    Form_Activate();
-            });
-        return false;
-    }
     if (watched == ui->imgSplitter) {
         auto* mouse = static_cast<QMouseEvent*>(event);
         if (type == QEvent::MouseButtonPress) {

@@ -16,6 +16,7 @@ class QMenu;
 class QModelIndex;
 class QToolButton;
 class QTreeWidgetItem;
+class ModalCloseWatch;
 
 namespace Ui {
 class frmPharma;
@@ -115,8 +116,8 @@ public:
     int spokenAlertStep() const { return intSpeechStep_; }
     bool spokenAlertsOn() const { return blnSpeechOn_; }
     int criticalStockTicks() const { return intFOCounter_; }
-    // Colours as the system numbers them (blue * 65536 + green * 256 + red).
     bool speechControlVisible() const;
+    // Colours as the system numbers them (blue * 65536 + green * 256 + red).
     int pendingBackColor() const { return lngPendingBack_; }
     int forOrderBackColor() const { return lngForOrderBack_; }
     static constexpr int kHighlightColor = int(0x8000000D);
@@ -184,6 +185,7 @@ private:
     QMenu* mnuCheckPending = nullptr;
     QMenu* mnuPopUp2 = nullptr;
     QMenu* mnuPopUp3 = nullptr;
+    ModalCloseWatch* activationWatch_ = nullptr;
 
     // Window state.
     int intCurrentRow_ = 1;

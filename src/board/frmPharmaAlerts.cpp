@@ -1,7 +1,6 @@
 // The board's timers: pending-request detection with the banner and the spoken alerts, the
 // discharge notices announced by the character, and the critical-stock "FOR ORDER" label.
 
-#include "board/BoardCommands.h"
 #include "board/frmPharma.h"
 #include "ui_frmPharma.h"
 
@@ -190,11 +189,9 @@ void frmPharma::AnnounceDischargeNotice() {
     Agent1->play(QStringLiteral("idle1_1"));
 }
 
-void frmPharma::OpenDischargeNotice() {
-    // The discharge windows are not built yet: the character's double-click opens nothing.
-    if (!board::isWired(QStringLiteral("Agent1")))
-        return;
-}
+// The character's double-click opens the discharge windows once they are built ("Agent1" in
+// BoardCommands); until then it opens nothing.
+void frmPharma::OpenDischargeNotice() {}
 
 void frmPharma::stopNotices() {
     Agent1->stopAll();
@@ -233,11 +230,9 @@ void frmPharma::tmrFOBlink_Timer() {
         setForOrderBackColor(kHighlightColor);
 }
 
-void frmPharma::lblForOrder_Click() {
-    // The critical-stock report opens in the viewer, which is not built yet.
-    if (!board::isWired(QStringLiteral("lblForOrder")))
-        return;
-}
+// A click shows the critical-stock report once the viewer is built ("lblForOrder" in
+// BoardCommands); until then the label only blinks.
+void frmPharma::lblForOrder_Click() {}
 
 void frmPharma::timerComm_Timer() {
     ClickTreeView();

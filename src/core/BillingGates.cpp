@@ -42,8 +42,8 @@ bool IsAdmissionId(const QString& patientId) {
 
 bool IssuedUnitDose(const QString& patientId, const QString& drugCode) {
     return passOnFailure(QStringLiteral("mdlMain.IssuedUnitDose"), [&] {
-        const db::Recordset rs =
-            connection().call(QStringLiteral("Inventory.dbo.Pharma_IssuedDate"), {patientId, drugCode});
+        const db::Recordset rs = connection().call(
+            QStringLiteral("Inventory.dbo.Pharma_IssuedDate"), {patientId, drugCode});
         return rs.recordCount() > 0 &&
                sameValue(rs, QStringLiteral("DateToday"), QStringLiteral("DateIssued"));
     });
@@ -74,8 +74,8 @@ bool OkeyCharge(const QString& patientId) {
 }
 
 QString GetExecutivePackage(const QString& admissionNumber) {
-    const db::Recordset rs =
-        connection().call(QStringLiteral("Build_File..sp_Build_GetExecutivePackage"), {admissionNumber});
+    const db::Recordset rs = connection().call(
+        QStringLiteral("Build_File..sp_Build_GetExecutivePackage"), {admissionNumber});
     return rs.recordCount() == 0 ? QString() : rs.text(QStringLiteral("Package"));
 }
 
@@ -90,7 +90,8 @@ bool IsBilledToday(const QString& admissionNumber) {
 }
 
 bool CheckClearance(const QString& admissionNumber) {
-    return connection().call(QStringLiteral("Inventory..Pharma_CheckClearance"), {admissionNumber})
+    return connection()
+               .call(QStringLiteral("Inventory..Pharma_CheckClearance"), {admissionNumber})
                .recordCount() > 0;
 }
 

@@ -76,16 +76,22 @@ bool toFlag(const QVariant& value, bool* ok) {
         readable = false;
     } else {
         switch (value.typeId()) {
-        case QMetaType::Bool: result = value.toBool(); break;
+        case QMetaType::Bool:
+            result = value.toBool();
+            break;
         case QMetaType::Int:
         case QMetaType::UInt:
         case QMetaType::Short:
         case QMetaType::UShort:
         case QMetaType::Long:
         case QMetaType::LongLong:
-        case QMetaType::ULongLong: result = value.toLongLong() != 0; break;
+        case QMetaType::ULongLong:
+            result = value.toLongLong() != 0;
+            break;
         case QMetaType::Double:
-        case QMetaType::Float: result = value.toDouble() != 0; break;
+        case QMetaType::Float:
+            result = value.toDouble() != 0;
+            break;
         default: {
             const QString t = value.toString().trimmed();
             if (t.compare(QLatin1String("true"), Qt::CaseInsensitive) == 0)

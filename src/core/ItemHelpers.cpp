@@ -61,9 +61,15 @@ double GetSeniorDiscount(qint32 kind) {
     return passOnFailure(QStringLiteral("mdlMain.GetSeniorDiscount"), [&] {
         QString column;
         switch (kind) {
-        case 1: column = QStringLiteral("SeniorDiscount"); break;
-        case 2: column = QStringLiteral("CashEmployeeDiscount"); break;
-        case 3: column = QStringLiteral("CashEmployeeDiscount2"); break;
+        case 1:
+            column = QStringLiteral("SeniorDiscount");
+            break;
+        case 2:
+            column = QStringLiteral("CashEmployeeDiscount");
+            break;
+        case 3:
+            column = QStringLiteral("CashEmployeeDiscount2");
+            break;
         default:
             throw platform::AppError(5, QStringLiteral("Invalid procedure call or argument"));
         }

@@ -54,17 +54,26 @@ bool Posting::posted(const QString& number) const {
 
 QString Posting::current() const {
     switch (*kind_) {
-    case SlipNumberKind::CreditMemo: return series_->CurrentCreditMemo();
-    case SlipNumberKind::AdjustmentSlip: return series_->CurrentAdjustmentSlip();
-    default: return series_->CurrentDispensingChargeSlip();
+    case SlipNumberKind::CreditMemo:
+        return series_->CurrentCreditMemo();
+    case SlipNumberKind::AdjustmentSlip:
+        return series_->CurrentAdjustmentSlip();
+    default:
+        return series_->CurrentDispensingChargeSlip();
     }
 }
 
 void Posting::advance() {
     switch (*kind_) {
-    case SlipNumberKind::CreditMemo: series_->UpdateCreditMemo(); break;
-    case SlipNumberKind::AdjustmentSlip: series_->UpdateAdjustmentSlip(); break;
-    default: series_->UpdateDispensingChargeSlip(); break;
+    case SlipNumberKind::CreditMemo:
+        series_->UpdateCreditMemo();
+        break;
+    case SlipNumberKind::AdjustmentSlip:
+        series_->UpdateAdjustmentSlip();
+        break;
+    default:
+        series_->UpdateDispensingChargeSlip();
+        break;
     }
 }
 
@@ -72,8 +81,7 @@ const QString& Posting::number(const QString& shown) {
     if (!number_.isEmpty())
         return number_;
     if (!series_)
-        throw platform::AppError(5,
-                                 QStringLiteral("This posting is numbered by its own window."),
+        throw platform::AppError(5, QStringLiteral("This posting is numbered by its own window."),
                                  QStringLiteral("Posting.number"));
     QString candidate = shown.trimmed().isEmpty() ? current() : shown.trimmed();
     while (posted(candidate)) {

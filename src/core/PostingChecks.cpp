@@ -74,9 +74,9 @@ bool CheckQtyAmountLimits(const QTableWidget& grid, qint16 quantityColumn, qint1
 QString GetPDEAItemFilter(const QString& locations) {
     // The server function (inventory.dbo.Fn_Inv_PDEASQL) takes the bracketed, quoted list of
     // locations as one value; server functions are called without their database.
-    const db::Recordset rs = sessionConnection().open(
-        QStringLiteral(" select Fn_Inv_PDEASQL(?) as PDEA "),
-        {QStringLiteral("('") + locations + QStringLiteral("')")});
+    const db::Recordset rs =
+        sessionConnection().open(QStringLiteral(" select Fn_Inv_PDEASQL(?) as PDEA "),
+                                 {QStringLiteral("('") + locations + QStringLiteral("')")});
     return rs.recordCount() == 0 ? QString() : rs.text(QStringLiteral("PDEA"));
 }
 
@@ -113,8 +113,8 @@ bool CheckPDEARegulated(const QString& doctorCode, const QTableWidget& grid,
     for (regulated.moveFirst(); !regulated.eof(); regulated.moveNext())
         names << regulated.text(QStringLiteral("ItemName"));
     const QString joined = names.join(QLatin1Char(','));
-    const QString verb = joined.contains(QLatin1Char(',')) ? QStringLiteral(" are")
-                                                           : QStringLiteral(" is");
+    const QString verb =
+        joined.contains(QLatin1Char(',')) ? QStringLiteral(" are") : QStringLiteral(" is");
     const QString head = QStringLiteral("Can't process transaction.") + QLatin1Char('\r') + joined +
                          verb + QStringLiteral(" regulated by PDEA.") + QLatin1Char('\r');
 

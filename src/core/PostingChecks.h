@@ -58,7 +58,8 @@ namespace PostingChecks {
 // title "Message") and puts the focus in the box.
 bool RequestingDoctor(QLineEdit& doctorBox, const QString& message = kRequestingDoctorMessage);
 // Step 2: the PDEA rule over every line, with the trimmed doctor code.
-bool RegulatedItems(const QString& doctorCode, const QTableWidget& grid, QLineEdit* s2Box = nullptr);
+bool RegulatedItems(const QString& doctorCode, const QTableWidget& grid,
+                    QLineEdit* s2Box = nullptr);
 // Step 3: with switch "14" on, every quantity whole.
 bool WholeQuantities(const QTableWidget& grid, qint16 quantityColumn);
 

@@ -17,7 +17,8 @@ db::Connection& sessionConnection();
 
 // Runs `work` and passes any failure on from `source` ("mdlMain.OkeyCharge"), keeping the
 // error's number and description.
-template <typename Work> auto passOnFailure(const QString& source, Work&& work) -> decltype(work()) {
+template <typename Work>
+auto passOnFailure(const QString& source, Work&& work) -> decltype(work()) {
     try {
         return work();
     } catch (const platform::AppError& e) {

@@ -69,8 +69,8 @@ void EraseCM(const QString& userKey, const QString& patientId, const QString& re
 }
 
 void AppendCharge(const QString& userKey, const QString& reference, const QString& description,
-                  double quantity, double amount, const QString& patientId,
-                  const QString& itemCode, const QString& dosage) {
+                  double quantity, double amount, const QString& patientId, const QString& itemCode,
+                  const QString& dosage) {
     Command(QStringLiteral("Inventory.dbo.Pharma_AppendCharge"))
         .text("@strUserID", 10, userKey)
         .text("@strRefNum", 10, reference)

@@ -13,8 +13,8 @@ void EraseCharge(const QString& userKey, const QString& patientId, const QString
 void EraseCM(const QString& userKey, const QString& patientId, const QString& reference);
 // Adds one charge or assessment print line; the description is cut to 90 characters.
 void AppendCharge(const QString& userKey, const QString& reference, const QString& description,
-                  double quantity, double amount, const QString& patientId,
-                  const QString& itemCode, const QString& dosage);
+                  double quantity, double amount, const QString& patientId, const QString& itemCode,
+                  const QString& dosage);
 // Adds one credit-memo or adjustment print line; the description is cut to 90 characters.
 void AppendCM(const QString& userKey, const QString& reference, const QString& description,
               double quantity, double amount, const QString& chargeSlip, qint16 quantityIssued,

@@ -27,11 +27,16 @@ QString plainText(const QVariant& value) {
         return {};
     switch (value.typeId()) {
     case QMetaType::Double:
-    case QMetaType::Float: return QString::number(value.toDouble(), 'g', 15);
-    case QMetaType::Bool: return value.toBool() ? QStringLiteral("True") : QStringLiteral("False");
-    case QMetaType::QDateTime: return db::mdyTime(value.toDateTime());
-    case QMetaType::QDate: return db::mdy(value.toDate());
-    default: return value.toString();
+    case QMetaType::Float:
+        return QString::number(value.toDouble(), 'g', 15);
+    case QMetaType::Bool:
+        return value.toBool() ? QStringLiteral("True") : QStringLiteral("False");
+    case QMetaType::QDateTime:
+        return db::mdyTime(value.toDateTime());
+    case QMetaType::QDate:
+        return db::mdy(value.toDate());
+    default:
+        return value.toString();
     }
 }
 
@@ -105,8 +110,7 @@ void UpdateStockCardLot(const QString& lotNumber, const QString& slipNumber,
         QStringLiteral(" update inventory..tbinvstockcard  set lotnumber = ?  ,RxNumber = ? "
                        " ,s2number = ?  where SummaryCode = 'PH' and refnum = ?  and itemid = ? "
                        " and +idnum = ? and +hospnum = ?"),
-        {lotNumber, rxNumber, s2Number.trimmed(), slipNumber, itemCode, patientId,
-         hospitalNumber});
+        {lotNumber, rxNumber, s2Number.trimmed(), slipNumber, itemCode, patientId, hospitalNumber});
 }
 
 void CopyLotToCreditMemo(const QString& patientId, const QString& slipNumber,
@@ -116,10 +120,12 @@ void CopyLotToCreditMemo(const QString& patientId, const QString& slipNumber,
         QStringLiteral("Select ifnull(Lotnumber,'') as Lotnumber from inventory..tbinvstockcard "
                        " where refnum = ?  and itemid = ?  and summarycode = 'PH' and +idnum = ?"),
         {slipNumber, itemCode, patientId});
-    const QString lot = charge.recordCount() == 0 ? QString() : charge.text(QStringLiteral("Lotnumber"));
+    const QString lot =
+        charge.recordCount() == 0 ? QString() : charge.text(QStringLiteral("Lotnumber"));
     connection.execute(
-        QStringLiteral(" update inventory..tbinvstockcard  set lotnumber = ?  where creditmemonum = ? "
-                       " and itemid = ? and refnum = ?  and summarycode = 'PC' and +idnum = ?"),
+        QStringLiteral(
+            " update inventory..tbinvstockcard  set lotnumber = ?  where creditmemonum = ? "
+            " and itemid = ? and refnum = ?  and summarycode = 'PC' and +idnum = ?"),
         {lot, creditMemoNumber, itemCode, slipNumber, patientId});
 }
 
@@ -149,9 +155,9 @@ void AppendStockCard(const QVariantList& parameters) {
     auto p = [&](int n) { return plainText(parameters.at(n - 1)); };
     // The procedure takes parameter 16 first, then 1 to 4, 15, 5 to 10, 17, 18, 11 to 13, the
     // fixed OP and 19 to 33; parameter 14 is not passed on.
-    QVariantList values = {p(16), p(1),  p(2),  p(3),  p(4),  p(15), p(5),  p(6),  p(7),
-                           p(8),  p(9),  p(10), p(17), p(18), p(11), p(12), p(13),
-                           QStringLiteral("OP")};
+    QVariantList values = {p(16), p(1),  p(2),  p(3),  p(4),  p(15),
+                           p(5),  p(6),  p(7),  p(8),  p(9),  p(10),
+                           p(17), p(18), p(11), p(12), p(13), QStringLiteral("OP")};
     for (int n = 19; n <= 33; ++n)
         values << p(n);
     passOnFailure(source, [&] {

@@ -60,10 +60,10 @@ struct StockCardLine {
     std::optional<QString> patientKind;            // 22 "O" out-patients
     std::optional<RequestSource> requestSource;    // 23
     std::optional<TransactionKind> transactionKind; // 24
-    std::optional<QString> creditMemoNumber;       // 25 (charge windows: a text of their line)
-    std::optional<qint16> position26;              // 26 0
-    QString hostId;                                // 28
-    std::optional<QString> accountNumber;          // 31
+    std::optional<QString> creditMemoNumber;        // 25 (charge windows: a text of their line)
+    std::optional<qint16> position26;               // 26 0
+    QString hostId;                                 // 28
+    std::optional<QString> accountNumber;           // 31
 
     // The positional values: 28, or 31 when an account number follows; a left-out position is an
     // invalid QVariant.

@@ -30,8 +30,9 @@ std::optional<db::Recordset> clsAssessInfo::PatientList(qint16 intOption1, qint1
 }
 
 std::optional<db::Recordset> clsAssessInfo::PatientListCashReturn(const QString& strSearch) {
-    return rowsOrNothing(connection().call(
-        QStringLiteral("Inventory..Pharma_SearchCashTransbyName"), {strSearch, QStringLiteral("PH")}));
+    return rowsOrNothing(
+        connection().call(QStringLiteral("Inventory..Pharma_SearchCashTransbyName"),
+                          {strSearch, QStringLiteral("PH")}));
 }
 
 bool clsAssessInfo::PatientInformationFound(qint16 intOption1, qint16 intOption2,
@@ -76,9 +77,9 @@ QString clsAssessInfo::GetPatientTotalCharges(const QString& strIdnum) {
 }
 
 double clsAssessInfo::GetMaxCharges() {
-    const db::Recordset rs = connection().open(
-        QStringLiteral("Select ifnull(MaxCharges, 3000) MaxCharges from "
-                       "Inventory..tbPharmaMaxCharges LIMIT 1"));
+    const db::Recordset rs =
+        connection().open(QStringLiteral("Select ifnull(MaxCharges, 3000) MaxCharges from "
+                                         "Inventory..tbPharmaMaxCharges LIMIT 1"));
     return rs.recordCount() == 0 ? 3000.0 : rs.field(QStringLiteral("MaxCharges")).toDouble();
 }
 

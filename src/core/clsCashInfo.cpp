@@ -34,7 +34,8 @@ db::Recordset& clsCashInfo::LoadPharmaPaidAssessmentItems(const QString& strORNu
                 QStringLiteral("Inventory.dbo.Pharma_PaidAssessmentItems"), {strORNumber});
 }
 
-db::Recordset& clsCashInfo::LoadPharmaAssessment(qint16 intOption, const QString& strSearchPatient) {
+db::Recordset& clsCashInfo::LoadPharmaAssessment(qint16 intOption,
+                                                 const QString& strSearchPatient) {
     if (strSearchPatient.isEmpty())
         return load(QStringLiteral("LoadPharmaAssessment"),
                     QStringLiteral("Inventory.dbo.Pharma_AssessmentList"),
@@ -47,8 +48,8 @@ db::Recordset& clsCashInfo::LoadPharmaAssessment(qint16 intOption, const QString
 void clsCashInfo::Revoke_Assessment(const QString& strIdnum) {
     int revoked = 0;
     try {
-        const db::Recordset rs = connection().call(
-            QStringLiteral("Inventory..Pharma_CashRevokeAssessment"), {strIdnum});
+        const db::Recordset rs =
+            connection().call(QStringLiteral("Inventory..Pharma_CashRevokeAssessment"), {strIdnum});
         revoked = rs.recordCount() > 0 ? rs.field(QStringLiteral("Revoked")).toInt() : 0;
     } catch (...) {
         platform::MsgBox(QStringLiteral("Error in Saving. "), platform::vbCritical,

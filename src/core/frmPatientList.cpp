@@ -19,6 +19,8 @@
 
 namespace {
 
+const bool stateResetRegistered = mdlMain::registerStateReset(&frmPatientList::resetState);
+
 // Every typed character is upper-cased as it is typed.
 class UpperCase : public QValidator {
 public:
@@ -46,7 +48,8 @@ void fillList(platform::FlexGrid& grid, const std::optional<db::Recordset>& rows
 
 void paintCell(QTableWidget& grid, int row, int column, bool highlighted) {
     if (QTableWidgetItem* item = grid.item(row, column)) {
-        item->setBackground(grid.palette().color(highlighted ? QPalette::ToolTipBase : QPalette::Base));
+        item->setBackground(
+            grid.palette().color(highlighted ? QPalette::ToolTipBase : QPalette::Base));
         item->setForeground(grid.palette().color(QPalette::Text));
     }
 }
@@ -74,9 +77,10 @@ frmPatientList::frmPatientList(QWidget* parent)
 
     cmdSearch->setIcon(style()->standardIcon(QStyle::SP_FileDialogContentsView));
     txtSearch->setValidator(new UpperCase(txtSearch));
-    flexMSHList->setFixedCols(0);
     // The highlighted cell shows where the user is; a selection colour would hide it.
     flexMSHList->setSelectionMode(QAbstractItemView::NoSelection);
+    flexMSHList->clearSelection();
+    flexMSHList->setFixedCols(0);
     txtSearch->installEventFilter(this);
     flexMSHList->installEventFilter(this);
 
@@ -88,11 +92,10 @@ frmPatientList::frmPatientList(QWidget* parent)
             &frmPatientList::flexMSHList_EnterCell);
     connect(flexMSHList, &QTableWidget::cellClicked, this,
             [this](int row, int) { flexMSHList_Click(row); });
-    connect(flexMSHList, &QTableWidget::cellDoubleClicked, this,
-            [this](int row, int) {
-                if (row >= 1)
-                    cmdOK_Click();
-            });
+    connect(flexMSHList, &QTableWidget::cellDoubleClicked, this, [this](int row, int) {
+        if (row >= 1)
+            cmdOK_Click();
+    });
     connect(cmdOK, &QPushButton::clicked, this, &frmPatientList::cmdOK_Click);
     connect(cmdCancel, &QPushButton::clicked, this, &frmPatientList::cmdCancel_Click);
 
@@ -120,13 +123,15 @@ void frmPatientList::Form_Load() {
 }
 
 void frmPatientList::PatientList(const QString& strSearch, qint16 intOption) {
-    fillList(*flexMSHList, mdlMain::FirstUse(mdlMain::gobjAssessInfo).PatientList(intOption, 1, strSearch),
-         kPatientHeader);
+    fillList(*flexMSHList,
+             mdlMain::FirstUse(mdlMain::gobjAssessInfo).PatientList(intOption, 1, strSearch),
+             kPatientHeader);
 }
 
 void frmPatientList::PatientListCashReturn(const QString& strSearch) {
-    fillList(*flexMSHList, mdlMain::FirstUse(mdlMain::gobjAssessInfo).PatientListCashReturn(strSearch),
-         kCashHeader);
+    fillList(*flexMSHList,
+             mdlMain::FirstUse(mdlMain::gobjAssessInfo).PatientListCashReturn(strSearch),
+             kCashHeader);
 }
 
 void frmPatientList::LoadList() {

@@ -13,7 +13,8 @@ using db::Recordset;
 
 // "Current" lists hold today's assessments, "previous" ones the earlier days.
 QString dayCondition(bool current) {
-    return current ? QStringLiteral("date(a.TransDate) = ?") : QStringLiteral("date(a.TransDate) < ?");
+    return current ? QStringLiteral("date(a.TransDate) = ?")
+                   : QStringLiteral("date(a.TransDate) < ?");
 }
 
 // Paid assessments not yet dispensed, one row each; column 6 is set when the patient's bill is
@@ -34,10 +35,11 @@ Recordset paidList(Connection& c, const QVariantList& a) {
 }
 
 Recordset paidItems(Connection& c, const QVariantList& a) {
-    return c.open(QStringLiteral("SELECT ItemID, Description, Quantity, UnitPrice, Discount, Amount, "
-                                 "DosageID, DoctorID, RequestNum, Refnum FROM "
-                                 "Billing.tbCashCommunication WHERE ORNumber = ? ORDER BY CashCommID"),
-                  {argText(a, 0).trimmed()});
+    return c.open(
+        QStringLiteral("SELECT ItemID, Description, Quantity, UnitPrice, Discount, Amount, "
+                       "DosageID, DoctorID, RequestNum, Refnum FROM "
+                       "Billing.tbCashCommunication WHERE ORNumber = ? ORDER BY CashCommID"),
+        {argText(a, 0).trimmed()});
 }
 
 // Unpaid (types 1 and 2) or revoked (3 and 4) assessments, one row each.
@@ -78,9 +80,10 @@ Recordset revokeAssessment(Connection& c, const QVariantList& a) {
                                                  "ORNumber IS NULL AND RecordStatus IS NULL"),
                                   {ref});
     if (revoked > 0)
-        c.execute(QStringLiteral("UPDATE Station.tbnursecommunicationfile SET RecordStatus = 'P', "
-                                 "ReferenceNum = NULL WHERE ReferenceNum = ? AND RecordStatus = 'X'"),
-                  {ref});
+        c.execute(
+            QStringLiteral("UPDATE Station.tbnursecommunicationfile SET RecordStatus = 'P', "
+                           "ReferenceNum = NULL WHERE ReferenceNum = ? AND RecordStatus = 'X'"),
+            {ref});
     return c.open(QStringLiteral("SELECT ? AS Revoked"), {revoked});
 }
 

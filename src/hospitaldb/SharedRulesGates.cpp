@@ -77,12 +77,12 @@ Recordset opdAdmissionDate(Connection& c, const QVariantList& a) {
 // patient's own station.
 Recordset station(Connection& c, const QVariantList& a) {
     const QString id = argText(a, 0).trimmed();
-    const Recordset requested = c.open(
-        QStringLiteral("SELECT n.StationID FROM Inventory.tbInvStockCard s "
-                       "JOIN Station.tbnursecommunicationfile n ON n.RequestNum = "
-                       "CAST(s.RequestNum AS INTEGER) WHERE s.RefNum = ? AND +s.IdNum = ? "
-                       "AND s.RequestNum IS NOT NULL LIMIT 1"),
-        {argText(a, 1).trimmed(), id});
+    const Recordset requested =
+        c.open(QStringLiteral("SELECT n.StationID FROM Inventory.tbInvStockCard s "
+                              "JOIN Station.tbnursecommunicationfile n ON n.RequestNum = "
+                              "CAST(s.RequestNum AS INTEGER) WHERE s.RefNum = ? AND +s.IdNum = ? "
+                              "AND s.RequestNum IS NOT NULL LIMIT 1"),
+               {argText(a, 1).trimmed(), id});
     if (requested.recordCount() > 0)
         return requested;
     return c.open(QStringLiteral("SELECT StationID FROM Patient_Data.tbPatient WHERE IDNum = ? "

@@ -75,41 +75,66 @@ Recordset addStockCard(Connection& c, const QVariantList& a) {
     auto v = [&](int n) { return argText(a, n - 1); };
     auto number = [&](int n) { return v(n).trimmed().toDouble(); };
     auto nullable = [&](int n) { return v(n).isEmpty() ? QVariant() : QVariant(v(n)); };
-    const QString host = c.open(QStringLiteral("SELECT Host_ID() AS HostID")).text(QStringLiteral("HostID"));
+    const QString host =
+        c.open(QStringLiteral("SELECT Host_ID() AS HostID")).text(QStringLiteral("HostID"));
     const QDateTime when = db::parseDateTime(v(5));
     const QVariant postedAt = when.isValid() ? QVariant(db::isoDateTime(when)) : nullable(5);
     const QDate reportDay = db::parseDate(v(28));
-    const QVariant reportDate = reportDay.isValid() ? QVariant(db::isoDate(reportDay)) : nullable(28);
+    const QVariant reportDate =
+        reportDay.isValid() ? QVariant(db::isoDate(reportDay)) : nullable(28);
     const double quantity = number(8);
     const double amount = number(10);
     const double discount = number(31);
-    const QVariant unitPrice = quantity != 0 ? QVariant((amount + discount) / quantity) : QVariant();
-    const QVariant shift = v(29).trimmed().isEmpty() ? QVariant() : QVariant(v(29).trimmed().toInt());
+    const QVariant unitPrice =
+        quantity != 0 ? QVariant((amount + discount) / quantity) : QVariant();
+    const QVariant shift =
+        v(29).trimmed().isEmpty() ? QVariant() : QVariant(v(29).trimmed().toInt());
 
-    c.execute(QStringLiteral(
-                  "INSERT INTO Inventory.tbInvStockCard (HospNum, IdNum, ItemID, TransDate, RefNum, "
-                  "Quantity, QtyIssued, Amount, UnitCost, UserID, DosageID, DoctorID, LocationID, "
-                  "RevenueID, RoomID, Shift, SummaryCode, LineCode, RequestNum, PatientType, "
-                  "RequestSource, CashIDnum, ReportDate, HostID) VALUES (?, ?, ?, ?, ?, ?, ?, ?, "
-                  "(SELECT UnitCost FROM Inventory.tbinvent WHERE ItemID = ? AND LocationID = ?), "
-                  "?, ?, ?, ?, 'PH', ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
-              {v(2), v(3), v(4), postedAt, v(7), quantity, number(9), amount, v(4), v(16), v(11),
-               nullable(12), v(15), v(16), v(18), shift, v(1), v(27), nullable(20), nullable(21),
-               v(23).trimmed().isEmpty() ? QVariant() : QVariant(v(23).trimmed().toInt()), v(3),
-               reportDate, host});
+    c.execute(
+        QStringLiteral(
+            "INSERT INTO Inventory.tbInvStockCard (HospNum, IdNum, ItemID, TransDate, RefNum, "
+            "Quantity, QtyIssued, Amount, UnitCost, UserID, DosageID, DoctorID, LocationID, "
+            "RevenueID, RoomID, Shift, SummaryCode, LineCode, RequestNum, PatientType, "
+            "RequestSource, CashIDnum, ReportDate, HostID) VALUES (?, ?, ?, ?, ?, ?, ?, ?, "
+            "(SELECT UnitCost FROM Inventory.tbinvent WHERE ItemID = ? AND LocationID = ?), "
+            "?, ?, ?, ?, 'PH', ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
+        {v(2),
+         v(3),
+         v(4),
+         postedAt,
+         v(7),
+         quantity,
+         number(9),
+         amount,
+         v(4),
+         v(16),
+         v(11),
+         nullable(12),
+         v(15),
+         v(16),
+         v(18),
+         shift,
+         v(1),
+         v(27),
+         nullable(20),
+         nullable(21),
+         v(23).trimmed().isEmpty() ? QVariant() : QVariant(v(23).trimmed().toInt()),
+         v(3),
+         reportDate,
+         host});
     c.execute(QStringLiteral(
                   "INSERT INTO Inventory.tbPharmaCashStockCard (CISlip, HospNum, IdNum, CashIDnum, "
                   "ItemID, TransDate, Quantity, UnitPrice, Discount, Amount, UserID, DosageID, "
                   "DoctorID, LocationID, Shift, LineCode, PatientType, ReportDate, HostID) "
                   "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
-              {v(7), v(2), v(3), v(3), v(4), postedAt, quantity, unitPrice, discount, amount,
-               v(11), nullable(12), v(15), v(16), shift, v(27), nullable(21), reportDate, host});
-    c.execute(QStringLiteral(
-                  "INSERT INTO Inventory.tbPharmaCashPrint (UserID, CISlip, IdNum, ItemID, "
-                  "Description, Quantity, UnitPrice, Discount, Amount) SELECT ?, ?, ?, ?, "
-                  "trim(ifnull(ItemName, '') || ' ' || ifnull(ItemDesc, '')), ?, ?, ?, ? "
-                  "FROM (SELECT ? AS id) LEFT JOIN Inventory.tbInvMaster ON ItemID = id"),
-              {host, v(7), v(3), v(4), quantity, unitPrice, discount, amount, v(4)});
+              {v(7), v(2), v(3), v(3), v(4), postedAt, quantity, unitPrice, discount, amount, v(11),
+               nullable(12), v(15), v(16), shift, v(27), nullable(21), reportDate, host});
+    c.execute(
+        QStringLiteral("INSERT INTO Inventory.tbPharmaCashPrint (UserID, CISlip, IdNum, ItemID, "
+                       "Description, Quantity, UnitPrice, Discount, Amount) SELECT ?, ?, ?, ?, "
+                       "trim(ifnull(ItemName, '') || ' ' || ifnull(ItemDesc, '')), ?, ?, ?, ? "
+                       "FROM (SELECT ? AS id) LEFT JOIN Inventory.tbInvMaster ON ItemID = id"),
+        {host, v(7), v(3), v(4), quantity, unitPrice, discount, amount, v(4)});
     return none();
 }
 

@@ -54,8 +54,8 @@ Recordset cashAssessmentInfo(Connection& c, const QVariantList& a) {
                                     "m.HospNum = p.HospNum")
                    : QStringLiteral("Patient_Data.tbOutPatient p JOIN Patient_Data.tbMaster m ON "
                                     "m.HospNum = p.HospNum");
-    const QString current = inPatients ? QStringLiteral("p.DischargeDate IS NULL")
-                                       : QStringLiteral("1 = 1");
+    const QString current =
+        inPatients ? QStringLiteral("p.DischargeDate IS NULL") : QStringLiteral("1 = 1");
     if (list) {
         const QString like = search + QLatin1Char('%');
         return c.open(QStringLiteral("SELECT p.IDNum, p.HospNum, m.LastName, m.FirstName, "
@@ -80,13 +80,14 @@ Recordset cashAssessmentInfo(Connection& c, const QVariantList& a) {
 
 // Paid cash transactions of the pharmacy whose patient name begins with the text.
 Recordset cashTransactionsByName(Connection& c, const QVariantList& a) {
-    return c.open(QStringLiteral("SELECT ORNumber AS [OR #], PatientName, ItemID, Description, "
-                                 "PaidDate AS TransDate, CASE RecordStatus WHEN 'Y' THEN 'DISPENSED' "
-                                 "ELSE 'PAID' END AS TransType FROM Billing.tbCashCommunication "
-                                 "WHERE ORNumber IS NOT NULL AND RevenueID = ? AND PatientName "
-                                 "LIKE ? ORDER BY PaidDate DESC, ORNumber LIMIT 500"),
-                  {argText(a, 1).trimmed().isEmpty() ? QStringLiteral("PH") : argText(a, 1).trimmed(),
-                   argText(a, 0).trimmed() + QLatin1Char('%')});
+    return c.open(
+        QStringLiteral("SELECT ORNumber AS [OR #], PatientName, ItemID, Description, "
+                       "PaidDate AS TransDate, CASE RecordStatus WHEN 'Y' THEN 'DISPENSED' "
+                       "ELSE 'PAID' END AS TransType FROM Billing.tbCashCommunication "
+                       "WHERE ORNumber IS NOT NULL AND RevenueID = ? AND PatientName "
+                       "LIKE ? ORDER BY PaidDate DESC, ORNumber LIMIT 500"),
+        {argText(a, 1).trimmed().isEmpty() ? QStringLiteral("PH") : argText(a, 1).trimmed(),
+         argText(a, 0).trimmed() + QLatin1Char('%')});
 }
 
 // The kind of the admission's charge account.
@@ -101,10 +102,11 @@ Recordset medicareType(Connection& c, const QVariantList& a) {
 
 // What the pharmacy has charged the patient, returns taken off.
 Recordset totalCharges(Connection& c, const QVariantList& a) {
-    return c.open(QStringLiteral("SELECT sum(CASE WHEN SummaryCode = 'PC' THEN -Amount ELSE Amount "
-                                 "END) AS TotalAmount FROM Inventory.tbInvStockCard WHERE IdNum = ? "
-                                 "HAVING count(*) > 0"),
-                  {argText(a, 0).trimmed()});
+    return c.open(
+        QStringLiteral("SELECT sum(CASE WHEN SummaryCode = 'PC' THEN -Amount ELSE Amount "
+                       "END) AS TotalAmount FROM Inventory.tbInvStockCard WHERE IdNum = ? "
+                       "HAVING count(*) > 0"),
+        {argText(a, 0).trimmed()});
 }
 
 Recordset generic(Connection& c, const QVariantList& a) {

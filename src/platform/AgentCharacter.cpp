@@ -15,7 +15,8 @@ constexpr int kHeight = 236;
 constexpr int kAnnounceMs = 1600;
 constexpr int kIdleMs = 2400;
 constexpr int kFastFrameMs = 40;
-constexpr int kSlowFrameMs = 90;
+constexpr int kSlowFrameMs = 120;
+constexpr int kKeptRequests = 500;
 
 // A five-pointed star around a centre.
 QPainterPath star(QPointF centre, double outer, double inner) {
@@ -67,8 +68,15 @@ bool AgentCharacter::load(const QString& characterName) {
     return true;
 }
 
+void AgentCharacter::note(const QString& request) {
+    // The character runs all day: only the latest requests are kept.
+    if (log_.size() >= kKeptRequests)
+        log_.removeFirst();
+    log_ << request;
+}
+
 void AgentCharacter::enqueue(Request request, const QString& logText) {
-    log_ << logText;
+    note(logText);
     if (!isLoaded())
         return;
     queue_.enqueue(std::move(request));
@@ -94,7 +102,7 @@ void AgentCharacter::speak(const QString& text) {
 
 void AgentCharacter::setBalloonStyle(int style) {
     // The style applies at once, as a property of the character.
-    log_ << QStringLiteral("Balloon style %1").arg(style);
+    note(QStringLiteral("Balloon style %1").arg(style));
     balloonStyle_ = style;
 }
 
@@ -104,7 +112,7 @@ void AgentCharacter::setBalloonVisible(bool visible) {
 }
 
 void AgentCharacter::stopAll() {
-    log_ << QStringLiteral("Stop all");
+    note(QStringLiteral("Stop all"));
     queue_.clear();
     step_.stop();
     busy_ = false;

@@ -32,8 +32,8 @@ public:
     void setBalloonStyle(int style);
     void setBalloonVisible(bool visible);
 
-    // Every request made since load or clearRequests(), in words ("Show", "Play announce",
-    // "Speak You have ...", "Balloon style 1", "Balloon hidden", "Hide", "Stop all").
+    // The requests made since load or clearRequests() (the latest 500), in words ("Show", "Play
+    // announce", "Speak You have ...", "Balloon style 1", "Balloon hidden", "Hide", "Stop all").
     const QStringList& requests() const { return log_; }
     void clearRequests() { log_.clear(); }
     // What the character does now.
@@ -56,6 +56,7 @@ private:
         enum Kind { Show, Hide, Play, Speak, BalloonOff, BalloonOn } kind;
         QString text;
     };
+    void note(const QString& request);
     void enqueue(Request request, const QString& logText);
     void runNext();
     void finishCurrent();

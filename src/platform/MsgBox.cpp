@@ -66,8 +66,12 @@ int MsgBox(const QString& prompt, int style, const QString& title) {
     if (responder)
         return responder(call);
 
-    QMessageBox box(qtIcon(call.icon), call.title, call.prompt, QMessageBox::NoButton,
+    // The program's texts break lines with a carriage return alone.
+    QString shown = call.prompt;
+    shown.replace(QLatin1String("\r\n"), QLatin1String("\n")).replace(QLatin1Char('\r'), QLatin1Char('\n'));
+    QMessageBox box(qtIcon(call.icon), call.title, shown, QMessageBox::NoButton,
                     QApplication::activeWindow());
+    box.setTextFormat(Qt::PlainText);
     const auto specs = buttonsFor(call.buttons);
     QList<QPair<QAbstractButton*, int>> made;
     for (const auto& s : specs)

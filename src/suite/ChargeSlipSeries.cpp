@@ -58,11 +58,23 @@ void ChargeSlipSeries::advance(const QString& series) {
               {series});
 }
 
-QString ChargeSlipSeries::CurrentDispensingChargeSlip() const { return current(kDispensing); }
-void ChargeSlipSeries::UpdateDispensingChargeSlip() { advance(kDispensing); }
-QString ChargeSlipSeries::CurrentCreditMemo() const { return current(kCreditMemo); }
-void ChargeSlipSeries::UpdateCreditMemo() { advance(kCreditMemo); }
-QString ChargeSlipSeries::CurrentAdjustmentSlip() const { return current(kAdjustment); }
-void ChargeSlipSeries::UpdateAdjustmentSlip() { advance(kAdjustment); }
+QString ChargeSlipSeries::CurrentDispensingChargeSlip() const {
+    return current(kDispensing);
+}
+void ChargeSlipSeries::UpdateDispensingChargeSlip() {
+    advance(kDispensing);
+}
+QString ChargeSlipSeries::CurrentCreditMemo() const {
+    return current(kCreditMemo);
+}
+void ChargeSlipSeries::UpdateCreditMemo() {
+    advance(kCreditMemo);
+}
+QString ChargeSlipSeries::CurrentAdjustmentSlip() const {
+    return current(kAdjustment);
+}
+void ChargeSlipSeries::UpdateAdjustmentSlip() {
+    advance(kAdjustment);
+}
 
 } // namespace suite

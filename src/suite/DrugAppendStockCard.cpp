@@ -8,6 +8,8 @@
 #include "platform/db/Connection.h"
 #include "platform/db/Dates.h"
 
+#include <QDate>
+#include <QTime>
 #include <QVariantList>
 
 namespace suite {
@@ -37,6 +39,26 @@ QVariant integer(const QVariantList& values, int position) {
     return v.isNull() ? QVariant() : QVariant(v.toInt());
 }
 
+// The posting time as the database keeps it. Windows pass "mm/dd/yyyy hh:mm:ss", which is
+// rearranged directly; anything else goes through the general date reading.
+QString isoPostingTime(const QString& text) {
+    if (text.size() == 19 && text.at(2) == u'/' && text.at(5) == u'/' && text.at(10) == u' ' &&
+        text.at(13) == u':' && text.at(16) == u':') {
+        bool ok[6];
+        const int month = text.mid(0, 2).toInt(&ok[0]);
+        const int day = text.mid(3, 2).toInt(&ok[1]);
+        const int year = text.mid(6, 4).toInt(&ok[2]);
+        const int hour = text.mid(11, 2).toInt(&ok[3]);
+        const int minute = text.mid(14, 2).toInt(&ok[4]);
+        const int second = text.mid(17, 2).toInt(&ok[5]);
+        if (ok[0] && ok[1] && ok[2] && ok[3] && ok[4] && ok[5] &&
+            QDate::isValid(year, month, day) && QTime::isValid(hour, minute, second))
+            return text.mid(6, 4) + u'-' + text.mid(0, 2) + u'-' + text.mid(3, 2) + u' ' +
+                   text.mid(11);
+    }
+    return db::toIso(text);
+}
+
 } // namespace
 
 // Positions as the stock-card line defines them: 1 hospital number, 2 patient id, 3 item, 4 posting
@@ -58,13 +80,13 @@ void appendStockCardRow(db::Connection& connection, const QVariantList& values) 
     // Position 25 is the credit-memo or adjustment number of a return or correction. A charge
     // line of a station request carries the requested item there; other charge lines' texts are
     // not kept, so that only returns and corrections ever stand under a credit-memo number.
-    const bool requestLine = at(values, 23).toInt() == 1 &&
-                             at(values, 22).toString().trimmed() != QLatin1String("O");
+    const bool requestLine =
+        at(values, 23).toInt() == 1 && at(values, 22).toString().trimmed() != QLatin1String("O");
     const QVariant creditMemo = credit ? text(values, 25) : QVariant();
     const QVariant requestedItem = !credit && requestLine ? text(values, 25) : QVariant();
     QVariant postedAt = text(values, 4);
     if (!postedAt.isNull())
-        postedAt = db::toIso(postedAt.toString());
+        postedAt = isoPostingTime(postedAt.toString());
 
     connection.execute(
         QStringLiteral(
@@ -75,12 +97,35 @@ void appendStockCardRow(db::Connection& connection, const QVariantList& values) 
             "RequestItemID, HostID, AccountNum) VALUES (?, ?, ?, ?, ?, ?, ?, ?, "
             "(SELECT UnitCost FROM Inventory.tbinvent WHERE ItemID = ? AND LocationID = ?), "
             "?, ?, ?, ?, 'PH', ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
-        {text(values, 1), text(values, 2), text(values, 3), postedAt, text(values, 5),
-         number(values, 6, 0), number(values, 7, 0), number(values, 8, 0), text(values, 3),
-         location, text(values, 9), text(values, 10), text(values, 11), location, text(values, 14),
-         integer(values, 15), summary, lineCode, text(values, 18), text(values, 19),
-         text(values, 20), text(values, 21), text(values, 22), integer(values, 23),
-         integer(values, 24), creditMemo, requestedItem, text(values, 28), text(values, 31)});
+        {text(values, 1),
+         text(values, 2),
+         text(values, 3),
+         postedAt,
+         text(values, 5),
+         number(values, 6, 0),
+         number(values, 7, 0),
+         number(values, 8, 0),
+         text(values, 3),
+         location,
+         text(values, 9),
+         text(values, 10),
+         text(values, 11),
+         location,
+         text(values, 14),
+         integer(values, 15),
+         summary,
+         lineCode,
+         text(values, 18),
+         text(values, 19),
+         text(values, 20),
+         text(values, 21),
+         text(values, 22),
+         integer(values, 23),
+         integer(values, 24),
+         creditMemo,
+         requestedItem,
+         text(values, 28),
+         text(values, 31)});
 }
 
 void DrugObject::AppendStockCard(const QVariantList& values) {

@@ -15,25 +15,28 @@ protected:
     void SetUp() override {
         SharedRulesTest::SetUp();
         clock = std::make_unique<support::FixedClock>(kNow);
-        addAdmission("900001", {{"AccountNum", "S0009"}, {"PackageID", "EXEZ"},
-                                {"StationID", "ICU"}});
+        addAdmission("900001",
+                     {{"AccountNum", "S0009"}, {"PackageID", "EXEZ"}, {"StationID", "ICU"}});
         addAdmission("900002", {{"BillingDate", "2025-03-14 08:15:00"}, {"LateCharges", 1}});
         addAdmission("900003", {{"BillingDate", "2025-03-13 16:00:00"}, {"CashBasis", 1}});
         addAdmission("900004", {});
         addAdmission("900005", {{"BillingDate", "2025-03-14 23:59:00"}});
         folder->addRow("Billing.tbClearance", {{"IDNum", "900004"}, {"RevenueID", "PH"}});
         folder->addRow("Billing.tbClearance", {{"IDNum", "900001"}, {"RevenueID", "LB"}});
-        folder->addRow("Patient_Data.tbOutPatient",
-                       {{"IDNum", "77001A"}, {"HospNum", "H77001"}, {"AdmDate", "2025-03-14 07:10:00"}});
+        folder->addRow(
+            "Patient_Data.tbOutPatient",
+            {{"IDNum", "77001A"}, {"HospNum", "H77001"}, {"AdmDate", "2025-03-14 07:10:00"}});
         folder->addRow("Patient_Data.tbOutPatient", {{"IDNum", "77002B"},
                                                      {"HospNum", "H77002"},
                                                      {"AdmDate", "2025-03-13 15:00:00"},
                                                      {"LateCharges", 1}});
-        folder->addRow("Build_File.tbCoCompany",
-                       {{"AccountNum", "S0009"}, {"Company", "STAFF OF THE HOSPITAL"}, {"Class", "S"}});
+        folder->addRow(
+            "Build_File.tbCoCompany",
+            {{"AccountNum", "S0009"}, {"Company", "STAFF OF THE HOSPITAL"}, {"Class", "S"}});
         folder->addRow("Build_File.tbCoCompany",
                        {{"AccountNum", "S0010"}, {"Company", "LOWER CASE"}, {"Class", "s"}});
-        folder->addRow("Build_File.tbCoCompany", {{"AccountNum", "N0001"}, {"Company", "NO CLASS"}});
+        folder->addRow("Build_File.tbCoCompany",
+                       {{"AccountNum", "N0001"}, {"Company", "NO CLASS"}});
         folder->addRow("Build_File.tbCoExecutivePackage",
                        {{"PackageID", "EXEZ"}, {"Package", "EXECUTIVE PACKAGE Z"}});
     }
@@ -55,14 +58,14 @@ TEST_F(BillingGatesTest, PatientGatesTable) {
         bool lateCharges, okeyCharge, billedToday, cleared, visitToday;
     };
     const QList<Case> cases = {
-        {"900001", false, true, false, false, false},   // unbilled, charged on account
-        {"900002", true, true, true, false, false},     // billed this morning, late charges on
-        {"900003", false, false, false, false, false},  // billed yesterday, cash basis only
-        {"900004", false, true, false, true, false},    // cleared for discharge
-        {"900005", false, true, true, false, false},    // billed today, late in the day
-        {"999999", false, true, false, false, false},   // no such admission
-        {"77001A", false, true, false, false, true},    // visit today
-        {" 77002B ", true, true, false, false, false},  // visit yesterday, late charges on
+        {"900001", false, true, false, false, false},  // unbilled, charged on account
+        {"900002", true, true, true, false, false},    // billed this morning, late charges on
+        {"900003", false, false, false, false, false}, // billed yesterday, cash basis only
+        {"900004", false, true, false, true, false},   // cleared for discharge
+        {"900005", false, true, true, false, false},   // billed today, late in the day
+        {"999999", false, true, false, false, false},  // no such admission
+        {"77001A", false, true, false, false, true},   // visit today
+        {" 77002B ", true, true, false, false, false}, // visit yesterday, late charges on
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.id.toStdString());
@@ -82,9 +85,9 @@ TEST_F(BillingGatesTest, IdsWithQuotesAreJustUnknownPatients) {
 }
 
 TEST_F(BillingGatesTest, OkeyChargeNullMeansAllowed) {
-    db::Registry::addProcedure("Inventory.Pharma_OkeyCharge", [](db::Connection& c, const QVariantList&) {
-        return c.open("SELECT NULL AS OK");
-    });
+    db::Registry::addProcedure(
+        "Inventory.Pharma_OkeyCharge",
+        [](db::Connection& c, const QVariantList&) { return c.open("SELECT NULL AS OK"); });
     auto restore = qScopeGuard([] { hospitaldb::registerStandIns(); });
     EXPECT_TRUE(OkeyCharge("900003"));
 }
@@ -119,13 +122,15 @@ TEST_F(BillingGatesTest, TextAnswersAreEmptyWithoutARow) {
 
     folder->addRow("Station.tbnursecommunicationfile",
                    {{"RequestNum", 880001}, {"IdNum", "900001"}, {"StationID", "ER"}});
-    folder->addRow("Inventory.tbInvStockCard",
-                   {{"RefNum", "SLIPX"}, {"IdNum", "900001"}, {"HospNum", "H900001"},
-                    {"ItemID", "10001"}, {"RequestNum", "880001"}, {"SummaryCode", "PH"}});
-    folder->addRow("Inventory.tbInvStockCard", {{"RefNum", "SLIPY"},
+    folder->addRow("Inventory.tbInvStockCard", {{"RefNum", "SLIPX"},
                                                 {"IdNum", "900001"},
+                                                {"HospNum", "H900001"},
                                                 {"ItemID", "10001"},
+                                                {"RequestNum", "880001"},
                                                 {"SummaryCode", "PH"}});
+    folder->addRow(
+        "Inventory.tbInvStockCard",
+        {{"RefNum", "SLIPY"}, {"IdNum", "900001"}, {"ItemID", "10001"}, {"SummaryCode", "PH"}});
     EXPECT_EQ(GetStationID("900001", "SLIPX"), "ER");  // the requesting station
     EXPECT_EQ(GetStationID("900001", "SLIPY"), "ICU"); // no request: the patient's station
     EXPECT_EQ(GetStationID("NOBODY", "SLIPZ"), "");

@@ -11,11 +11,15 @@ class ItemHelpersTest : public support::SharedRulesTest {
 protected:
     void SetUp() override {
         SharedRulesTest::SetUp();
-        folder->addRow("Inventory.tbInvMaster", {{"ItemID", "B1"}, {"ItemName", "WITH BARCODE"},
+        folder->addRow("Inventory.tbInvMaster", {{"ItemID", "B1"},
+                                                 {"ItemName", "WITH BARCODE"},
                                                  {"Barcode", "4800000000017"},
-                                                 {"LabelPerUnit", 1}, {"IsSeniorDiscounted", 1}});
-        folder->addRow("Inventory.tbInvMaster", {{"ItemID", "B2"}, {"ItemName", "EMPTY BARCODE"},
-                                                 {"Barcode", ""}, {"IsSeniorDiscounted", 0}});
+                                                 {"LabelPerUnit", 1},
+                                                 {"IsSeniorDiscounted", 1}});
+        folder->addRow("Inventory.tbInvMaster", {{"ItemID", "B2"},
+                                                 {"ItemName", "EMPTY BARCODE"},
+                                                 {"Barcode", ""},
+                                                 {"IsSeniorDiscounted", 0}});
         folder->addRow("Inventory.tbInvMaster", {{"ItemID", "B3"}, {"ItemName", "NULL BARCODE"}});
     }
 };
@@ -57,7 +61,8 @@ TEST_F(ItemHelpersTest, DiscountRatesOfTheHospital) {
 }
 
 TEST_F(ItemHelpersTest, GridColumnSumAndDuplicates) {
-    auto g = grid({{"", "10001", "12.50"}, {"", " 10002 ", ""}, {"", "10003", "XXX"}, {"", "", "7"}});
+    auto g =
+        grid({{"", "10001", "12.50"}, {"", " 10002 ", ""}, {"", "10003", "XXX"}, {"", "", "7"}});
     EXPECT_DOUBLE_EQ(SumGridColumn(*g, 2, 1), 19.5);
     EXPECT_DOUBLE_EQ(SumGridColumn(*g, 3, 1), 0);
 

@@ -76,15 +76,16 @@ TEST_F(PostingChecksTest, SaveTimeLimitsOnQuantitiesAndAmounts) {
         bool whole, withinLimits;
     };
     const QList<Case> cases = {
-        {"50", "5000", true, true},       {"50.5", "100", false, false},
-        {"10", "5000.01", true, false},   {"2.5", "10", false, true},
-        {"XXX", "XXX", true, true},       {"", "", true, true},
-        {"51", "1", true, false},         {"3 tabs", "12.50 php", true, true},
+        {"50", "5000", true, true},     {"50.5", "100", false, false},
+        {"10", "5000.01", true, false}, {"2.5", "10", false, true},
+        {"XXX", "XXX", true, true},     {"", "", true, true},
+        {"51", "1", true, false},       {"3 tabs", "12.50 php", true, true},
     };
     for (const Case& c : cases) {
         // Quantity in column 4, amount in column 6, as the manual-posting windows keep them,
         // after a line that passes everything.
-        auto g = grid({{"", "N1", "", "", "1", "", "10"}, {"", "N1", "", "", c.quantity, "", c.amount}});
+        auto g =
+            grid({{"", "N1", "", "", "1", "", "10"}, {"", "N1", "", "", c.quantity, "", c.amount}});
         EXPECT_EQ(CheckWholeQuantities(*g, 4), c.whole) << c.quantity.toStdString();
         EXPECT_EQ(CheckQtyAmountLimits(*g, 4, 6), c.withinLimits)
             << c.quantity.toStdString() << " / " << c.amount.toStdString();
@@ -107,23 +108,63 @@ TEST_F(PostingChecksTest, PdeaRuleAsTheDoctorDecides) {
         {"nothing regulated", "", {{"", "N1"}, {}, {}}, "", nullptr, true, {}},
         {"only blank lines", "", {{}, {}}, "", nullptr, true, {}},
         {"regulated elsewhere only", "", {{"", "RX3"}}, "", nullptr, true, {}},
-        {"no doctor", "", {{"", "RX1"}, {"", "N1"}}, "", nullptr, false,
+        {"no doctor",
+         "",
+         {{"", "RX1"}, {"", "N1"}},
+         "",
+         nullptr,
+         false,
          head1 + "Please provide doctor details..."},
-        {"doctor without S2", "D2", {{"", "RX2"}, {"", "RX1"}}, "", nullptr, false,
+        {"doctor without S2",
+         "D2",
+         {{"", "RX2"}, {"", "RX1"}},
+         "",
+         nullptr,
+         false,
          head2 + "Doctor has no S2Number."},
-        {"doctor with NULL S2", "D3", {{"", "RX1"}}, "", nullptr, false,
+        {"doctor with NULL S2",
+         "D3",
+         {{"", "RX1"}},
+         "",
+         nullptr,
+         false,
          head1 + "Doctor has no S2Number."},
-        {"doctor unknown", "999", {{"", "RX1"}}, "", nullptr, false,
+        {"doctor unknown",
+         "999",
+         {{"", "RX1"}},
+         "",
+         nullptr,
+         false,
          head1 + " Doctor is not registered in database."},
-        {"doctor code with an apostrophe", "O'BRIEN", {{"", "RX1"}}, "", nullptr, false,
+        {"doctor code with an apostrophe",
+         "O'BRIEN",
+         {{"", "RX1"}},
+         "",
+         nullptr,
+         false,
          head1 + " Doctor is not registered in database."},
         {"doctor with S2", " D1 ", {{"", "RX1"}, {"", "RX2"}}, "", nullptr, true, {}},
         {"outside doctor, S2 typed", "225", {{"", "RX1"}}, "", "S2-77", true, {}},
-        {"outside doctor, blank S2", "225", {{"", "RX1"}}, "", "  ", false,
+        {"outside doctor, blank S2",
+         "225",
+         {{"", "RX1"}},
+         "",
+         "  ",
+         false,
          head1 + "Doctor has no S2Number."},
-        {"outside doctor, no S2 entry", "225", {{"", "RX1"}}, "", nullptr, false,
+        {"outside doctor, no S2 entry",
+         "225",
+         {{"", "RX1"}},
+         "",
+         nullptr,
+         false,
          head1 + "Doctor has no S2Number."},
-        {"single item just entered", "", {{"", "N1"}}, " RX1 ", nullptr, false,
+        {"single item just entered",
+         "",
+         {{"", "N1"}},
+         " RX1 ",
+         nullptr,
+         false,
          head1 + "Please provide doctor details..."},
         {"single item not regulated", "", {{"", "RX1"}}, "N1", nullptr, true, {}},
         {"item code with quotes", "", {{"", "X') OR 1=1 --"}}, "", nullptr, true, {}},
@@ -182,8 +223,8 @@ TEST_F(PostingChecksTest, FailedRegulatedItemReadStopsThePosting) {
 
 TEST_F(PostingChecksTest, ItemFilterIsTheRegulatedItemsQueryOfTheLocations) {
     const QString sql = GetPDEAItemFilter("17");
-    const db::Recordset rs = query(sql + " and b.itemid in (?, ?, ?) order by b.itemname ",
-                                   {"RX1", "RX2", "RX3"});
+    const db::Recordset rs =
+        query(sql + " and b.itemid in (?, ?, ?) order by b.itemname ", {"RX1", "RX2", "RX3"});
     ASSERT_EQ(rs.recordCount(), 2);
     EXPECT_EQ(rs.value(0, rs.fieldIndex("ItemName")).toString(), "DIAZEPAM");
     EXPECT_EQ(rs.value(1, rs.fieldIndex("ItemName")).toString(), "KETAMINE");
@@ -249,8 +290,10 @@ TEST_F(PostingChecksTest, LimitsQuestionIsAskedOncePerPosting) {
     gblnLimitsConfirmed = false;
     messages.expect(kQtyAmountLimitsQuestion, platform::vbYes);
     messages.expect(kQtyAmountLimitsQuestion, platform::vbYes);
-    EXPECT_TRUE(PostingChecks::QtyAmountLimits(*g, 5, 7, PostingChecks::LimitsAnswer::AskEveryTime));
-    EXPECT_TRUE(PostingChecks::QtyAmountLimits(*g, 5, 7, PostingChecks::LimitsAnswer::AskEveryTime));
+    EXPECT_TRUE(
+        PostingChecks::QtyAmountLimits(*g, 5, 7, PostingChecks::LimitsAnswer::AskEveryTime));
+    EXPECT_TRUE(
+        PostingChecks::QtyAmountLimits(*g, 5, 7, PostingChecks::LimitsAnswer::AskEveryTime));
     EXPECT_FALSE(gblnLimitsConfirmed);
 
     setSwitch("15", QString("0"));

@@ -13,9 +13,9 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
-#include <QThread>
 #include <QProcess>
 #include <QSet>
+#include <QThread>
 #include <cstdio>
 
 namespace {
@@ -47,10 +47,12 @@ protected:
         return [](const QVariantList& values) { suite::appendStockCardRow(db(), values); };
     }
     void setNext(const QString& series, int next) {
-        exec("UPDATE Inventory.tbPharmaSeries SET NextNumber = ? WHERE SeriesID = ?", {next, series});
+        exec("UPDATE Inventory.tbPharmaSeries SET NextNumber = ? WHERE SeriesID = ?",
+             {next, series});
     }
     int next(const QString& series) {
-        return scalar("SELECT NextNumber FROM Inventory.tbPharmaSeries WHERE SeriesID = ?", {series})
+        return scalar("SELECT NextNumber FROM Inventory.tbPharmaSeries WHERE SeriesID = ?",
+                      {series})
             .toInt();
     }
     int linesOf(const QString& column, const QString& number) {
@@ -90,7 +92,8 @@ TEST_F(PostingTest, SkipsNumbersAlreadyOnTheStockCard) {
         };
         setNext(c.seriesId, start);
         for (int u = 0; u < c.used; ++u)
-            folder->addRow("Inventory.tbInvStockCard", {{c.column, numberAt(start + u)}, {"IdNum", "X"}});
+            folder->addRow("Inventory.tbInvStockCard",
+                           {{c.column, numberAt(start + u)}, {"IdNum", "X"}});
 
         Posting posting(db(), c.kind);
         posting.append(line("10001"));
@@ -113,9 +116,9 @@ TEST_F(PostingTest, ReturnsStartFromTheNumberShownAndKeepTheSlipReturnedFrom) {
     back.lineCode = kReturnLine;
     posting.append(back);
     posting.commit();
-    EXPECT_EQ(scalar("SELECT RefNum FROM Inventory.tbInvStockCard WHERE CreditMemoNum = ?",
-                     {"CM004250"}),
-              "00100007");
+    EXPECT_EQ(
+        scalar("SELECT RefNum FROM Inventory.tbInvStockCard WHERE CreditMemoNum = ?", {"CM004250"}),
+        "00100007");
     EXPECT_EQ(next("CreditMemo"), 4301);
 }
 
@@ -153,17 +156,23 @@ TEST_F(PostingTest, AFailureLeavesNothingHalfPostedAndARetryPostsOnce) {
     };
     EXPECT_THROW(post(true), platform::AppError);
     EXPECT_EQ(linesOf("RefNum", "00710000"), 0);
-    EXPECT_EQ(scalar("SELECT count(*) FROM Inventory.tbPharmaChargePrint WHERE RefNum = ?",
-                     {"00710000"}).toInt(), 0);
+    EXPECT_EQ(
+        scalar("SELECT count(*) FROM Inventory.tbPharmaChargePrint WHERE RefNum = ?", {"00710000"})
+            .toInt(),
+        0);
     EXPECT_EQ(next("DispensingChargeSlip"), 710000);
 
     EXPECT_EQ(post(false), "00710000");
     EXPECT_EQ(linesOf("RefNum", "00710000"), 3);
     EXPECT_EQ(scalar("SELECT count(*) FROM Inventory.tbInvStockCard WHERE RefNum = ? AND "
                      "Lotnumber = 'LOT1'",
-                     {"00710000"}).toInt(), 3);
-    EXPECT_EQ(scalar("SELECT count(*) FROM Inventory.tbPharmaChargePrint WHERE RefNum = ?",
-                     {"00710000"}).toInt(), 3);
+                     {"00710000"})
+                  .toInt(),
+              3);
+    EXPECT_EQ(
+        scalar("SELECT count(*) FROM Inventory.tbPharmaChargePrint WHERE RefNum = ?", {"00710000"})
+            .toInt(),
+        3);
     EXPECT_EQ(next("DispensingChargeSlip"), 710001);
 }
 
@@ -235,7 +244,8 @@ TEST_F(PostingTest, TwoWorkstationsNeverShareANumber) {
 TEST(PostingRaceChild, PostsSlips) {
     const QString folder = qEnvironmentVariable("PHARMACY_RACE_FOLDER");
     if (folder.isEmpty())
-        GTEST_SKIP() << "runs only as a workstation of PostingTest.TwoWorkstationsNeverShareANumber";
+        GTEST_SKIP()
+            << "runs only as a workstation of PostingTest.TwoWorkstationsNeverShareANumber";
     const QString tag = qEnvironmentVariable("PHARMACY_RACE_TAG");
     const int slips = qEnvironmentVariableIntValue("PHARMACY_RACE_SLIPS");
     hospitaldb::registerStandIns();

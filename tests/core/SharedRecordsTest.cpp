@@ -19,8 +19,9 @@ protected:
                        {{"AccountNum", "H0099"}, {"Company", "ACME HMO"}, {"Class", "H"}});
         addMaster("0990001", "ZZREYES", "ANA", "LOPEZ", "F", "1950-06-01", "H0099");
         addMaster("0990002", "ZZCRUZ", "BEN", "", "M", "1990-01-20", QVariant());
-        folder->addRow("Patient_Data.tbPatient", {{"IDNum", "990001"}, {"HospNum", "0990001"},
-                                                  {"BillingDate", "2025-03-01 08:00:00"}});
+        folder->addRow(
+            "Patient_Data.tbPatient",
+            {{"IDNum", "990001"}, {"HospNum", "0990001"}, {"BillingDate", "2025-03-01 08:00:00"}});
         folder->addRow("Patient_Data.tbPatient", {{"IDNum", "990002"}, {"HospNum", "0990002"}});
         addItem("D1", "AMOXICILLIN", "500 mg capsule", "0", 12.5);
         addItem("D2", "CEFALEXIN", "250 mg capsule", "1", 30);
@@ -38,20 +39,30 @@ protected:
     void addMaster(const QString& hosp, const QString& last, const QString& first,
                    const QString& middle, const QString& sex, const QString& birth,
                    const QVariant& account) {
-        folder->addRow("Patient_Data.tbMaster",
-                       {{"HospNum", hosp}, {"LastName", last}, {"FirstName", first},
-                        {"MiddleName", middle}, {"Sex", sex}, {"BirthDate", birth},
-                        {"MasterAccountCode", account}, {"Address", "TARLAC CITY"},
-                        {"Barangay", "SAN ROQUE"}, {"CivilStatusID", "M"}});
+        folder->addRow("Patient_Data.tbMaster", {{"HospNum", hosp},
+                                                 {"LastName", last},
+                                                 {"FirstName", first},
+                                                 {"MiddleName", middle},
+                                                 {"Sex", sex},
+                                                 {"BirthDate", birth},
+                                                 {"MasterAccountCode", account},
+                                                 {"Address", "TARLAC CITY"},
+                                                 {"Barangay", "SAN ROQUE"},
+                                                 {"CivilStatusID", "M"}});
     }
-    void addItem(const QString& id, const QString& name, const QString& desc,
-                 const QString& status, double price) {
-        folder->addRow("Inventory.tbInvMaster", {{"ItemID", id}, {"ItemName", name},
-                                                 {"ItemDesc", desc}, {"ItemStatus", status},
+    void addItem(const QString& id, const QString& name, const QString& desc, const QString& status,
+                 double price) {
+        folder->addRow("Inventory.tbInvMaster", {{"ItemID", id},
+                                                 {"ItemName", name},
+                                                 {"ItemDesc", desc},
+                                                 {"ItemStatus", status},
                                                  {"ItemClassificationID", "A"}});
-        folder->addRow("Inventory.tbinvent", {{"ItemID", id}, {"LocationID", "20"},
-                                              {"StockOnHand", 100}, {"SellingPriceIn", price},
-                                              {"SellingPriceOut", price - 1}, {"UnitCost", 5}});
+        folder->addRow("Inventory.tbinvent", {{"ItemID", id},
+                                              {"LocationID", "20"},
+                                              {"StockOnHand", 100},
+                                              {"SellingPriceIn", price},
+                                              {"SellingPriceOut", price - 1},
+                                              {"UnitCost", 5}});
     }
     bool restore = false;
 };
@@ -75,7 +86,8 @@ TEST_F(SharedRecordsTest, MasterPatientKeepsTheLastPatientFound) {
 }
 
 TEST_F(SharedRecordsTest, MasterPatientNullColumnFailsAfterTheColumnsBeforeIt) {
-    replaceProcedure("Inventory.Pharma_MasterPatientInfo", [](db::Connection& c, const QVariantList&) {
+    replaceProcedure("Inventory.Pharma_MasterPatientInfo", [](db::Connection& c,
+                                                              const QVariantList&) {
         return c.open("SELECT 'NEW NAME' AS PatientName, 'H1' AS HospNum, NULL AS Sex, '1' AS Age, "
                       "'' AS MasterAccountCode, '' AS MasterAccountName");
     });
@@ -167,19 +179,22 @@ protected:
         clock = std::make_unique<support::FixedClock>(QDateTime(QDate(2025, 3, 14), QTime(9, 0)));
         addLine("PH99001", "CASTRO, JOEL", QVariant());
         addLine("PH99002", "DIAZ, EMMA", "777001");
-        folder->addRow("Station.tbnursecommunicationfile",
-                       {{"RequestNum", 770001}, {"IdNum", "990002"}, {"RecordStatus", "X"},
-                        {"ReferenceNum", "PH99001"}});
+        folder->addRow("Station.tbnursecommunicationfile", {{"RequestNum", 770001},
+                                                            {"IdNum", "990002"},
+                                                            {"RecordStatus", "X"},
+                                                            {"ReferenceNum", "PH99001"}});
     }
     void TearDown() override {
         clock.reset();
         SharedRecordsTest::TearDown();
     }
     void addLine(const QString& ref, const QString& name, const QVariant& orNumber) {
-        folder->addRow("Billing.tbCashCommunication",
-                       {{"Refnum", ref}, {"IdNum", "CASH"}, {"PatientName", name},
-                        {"Amount", 10}, {"TransDate", "2025-03-14 08:00:00"},
-                        {"ORNumber", orNumber}});
+        folder->addRow("Billing.tbCashCommunication", {{"Refnum", ref},
+                                                       {"IdNum", "CASH"},
+                                                       {"PatientName", name},
+                                                       {"Amount", 10},
+                                                       {"TransDate", "2025-03-14 08:00:00"},
+                                                       {"ORNumber", orNumber}});
     }
     std::unique_ptr<support::FixedClock> clock;
 };
@@ -201,10 +216,11 @@ TEST_F(CashInfoTest, ListsShareOneRecordset) {
 
 TEST_F(CashInfoTest, SearchTextChoosesTheProcedure) {
     QStringList called;
-    replaceProcedure("Inventory.Pharma_AssessmentList", [&](db::Connection&, const QVariantList& a) {
-        called << "list:" + a.value(0).toString();
-        return db::Recordset();
-    });
+    replaceProcedure("Inventory.Pharma_AssessmentList",
+                     [&](db::Connection&, const QVariantList& a) {
+                         called << "list:" + a.value(0).toString();
+                         return db::Recordset();
+                     });
     replaceProcedure("Inventory.Pharma_AssessmentList_WithSearch",
                      [&](db::Connection&, const QVariantList& a) {
                          called << "search:" + a.value(0).toString() + "/" + a.value(1).toString();

@@ -19,16 +19,15 @@ TEST_F(SharedRulesDemoTest, DemoHospitalExercisesEveryGate) {
     auto admissions = [&](const QString& condition) {
         QStringList ids;
         const db::Recordset rs = query("SELECT IDNum FROM Patient_Data.tbPatient WHERE "
-                                       "DischargeDate IS NULL AND " + condition);
+                                       "DischargeDate IS NULL AND " +
+                                       condition);
         for (int r = 0; r < rs.recordCount(); ++r)
             ids << rs.value(r, 0).toString();
         return ids;
     };
     const QStringList current = admissions("1 = 1");
     ASSERT_FALSE(current.isEmpty());
-    auto any = [&](auto gate) {
-        return std::any_of(current.cbegin(), current.cend(), gate);
-    };
+    auto any = [&](auto gate) { return std::any_of(current.cbegin(), current.cend(), gate); };
     EXPECT_TRUE(any([](const QString& id) { return !OkeyCharge(id); }));
     EXPECT_TRUE(any([](const QString& id) { return CheckClearance(id); }));
     EXPECT_TRUE(any([](const QString& id) { return HasLateCharges(id); }));
@@ -37,7 +36,8 @@ TEST_F(SharedRulesDemoTest, DemoHospitalExercisesEveryGate) {
     }));
     EXPECT_TRUE(any([](const QString& id) { return !GetExecutivePackage(id).isEmpty(); }));
     EXPECT_TRUE(IsEmployeeAccount(
-        scalar("SELECT AccountNum FROM Patient_Data.tbOutPatient WHERE PatientType = 'E'").toString()));
+        scalar("SELECT AccountNum FROM Patient_Data.tbOutPatient WHERE PatientType = 'E'")
+            .toString()));
 
     // Regulated drugs at the pharmacy, doctors with and without an S2 number.
     const QString regulated = scalar("SELECT b.ItemID FROM Inventory.tbInvMaster b JOIN "
@@ -47,7 +47,8 @@ TEST_F(SharedRulesDemoTest, DemoHospitalExercisesEveryGate) {
     ASSERT_FALSE(regulated.isEmpty());
     auto g = grid({{"", regulated}});
     const QString withS2 = scalar("SELECT DoctorID FROM Build_File.tbcodoctor WHERE "
-                                  "ifnull(s2number, '') <> '' LIMIT 1").toString();
+                                  "ifnull(s2number, '') <> '' LIMIT 1")
+                               .toString();
     const QString withoutS2 = scalar("SELECT DoctorID FROM Build_File.tbcodoctor WHERE "
                                      "ifnull(s2number, '') = '' AND DoctorID <> '225' LIMIT 1")
                                   .toString();
@@ -57,7 +58,8 @@ TEST_F(SharedRulesDemoTest, DemoHospitalExercisesEveryGate) {
 
     // Charge slips with returns under credit memos.
     const QString memo = scalar("SELECT CreditMemoNum FROM Inventory.tbInvStockCard WHERE "
-                                "SummaryCode = 'PC' LIMIT 1").toString();
+                                "SummaryCode = 'PC' LIMIT 1")
+                             .toString();
     EXPECT_TRUE(IsCreditMemoPosted(memo));
 }
 

@@ -66,10 +66,9 @@ TEST_F(SlipPrintLinesTest, ParameterSizesAreKept) {
 
 TEST_F(SlipPrintLinesTest, PreviewAndCashPrintClearTheirOwnLines) {
     auto preview = [&](const QString& host, const QString& user) {
-        folder->addRow("Inventory.tbPharmaChargePreview", {{"RefNum", "00100001"},
-                                                           {"IdNum", "900001"},
-                                                           {"UserID", user},
-                                                           {"HostID", host}});
+        folder->addRow(
+            "Inventory.tbPharmaChargePreview",
+            {{"RefNum", "00100001"}, {"IdNum", "900001"}, {"UserID", user}, {"HostID", host}});
     };
     preview("PHARMA-09", "1001");
     preview("PHARMA-09", "1002"); // written after a log-on of another employee

@@ -37,7 +37,9 @@ protected:
         line.hostId = "PHARMA-09";
         return line;
     }
-    void addCardRow(const QVariantMap& values) { folder->addRow("Inventory.tbInvStockCard", values); }
+    void addCardRow(const QVariantMap& values) {
+        folder->addRow("Inventory.tbInvStockCard", values);
+    }
 };
 
 TEST_F(StockCardTest, LineGivesItsPositionsAndLeavesOutTheRest) {
@@ -107,9 +109,9 @@ TEST_F(StockCardTest, DrugComponentWritesChargeAndReturnRows) {
     opd.creditMemoNumber = "0";
     DrugComponent->Drug.AppendStockCard(opd.toValues());
     EXPECT_FALSE(IsCreditMemoPosted("0"));
-    EXPECT_TRUE(scalar("SELECT RequestItemID FROM Inventory.tbInvStockCard WHERE RefNum = ?",
-                       {"00200002"})
-                    .isNull());
+    EXPECT_TRUE(
+        scalar("SELECT RequestItemID FROM Inventory.tbInvStockCard WHERE RefNum = ?", {"00200002"})
+            .isNull());
 }
 
 TEST_F(StockCardTest, PostedNumbersAreFoundTrimmed) {
@@ -122,8 +124,11 @@ TEST_F(StockCardTest, PostedNumbersAreFoundTrimmed) {
 }
 
 TEST_F(StockCardTest, LotCompletionTouchesOnlyThatChargeRow) {
-    const QVariantMap target = {{"RefNum", "S1"}, {"ItemID", "I1"}, {"IdNum", "P1"},
-                                {"HospNum", "H1"}, {"SummaryCode", "PH"}};
+    const QVariantMap target = {{"RefNum", "S1"},
+                                {"ItemID", "I1"},
+                                {"IdNum", "P1"},
+                                {"HospNum", "H1"},
+                                {"SummaryCode", "PH"}};
     addCardRow(target);
     QVariantMap returned = target;
     returned["SummaryCode"] = "PC";
@@ -149,17 +154,28 @@ TEST_F(StockCardTest, LotCompletionTouchesOnlyThatChargeRow) {
 
     // A patient id that matches no row completes nothing.
     UpdateStockCardLot("L1", "S1", "I1", "NEW", "H1", "", "");
-    EXPECT_EQ(scalar("SELECT count(*) FROM Inventory.tbInvStockCard WHERE Lotnumber = 'L1'").toInt(), 0);
+    EXPECT_EQ(
+        scalar("SELECT count(*) FROM Inventory.tbInvStockCard WHERE Lotnumber = 'L1'").toInt(), 0);
 }
 
 TEST_F(StockCardTest, ReturnTakesTheLotOfItsChargeRow) {
-    addCardRow({{"RefNum", "S1"}, {"ItemID", "I1"}, {"IdNum", "P1"}, {"SummaryCode", "PH"},
+    addCardRow({{"RefNum", "S1"},
+                {"ItemID", "I1"},
+                {"IdNum", "P1"},
+                {"SummaryCode", "PH"},
                 {"Lotnumber", "LOT-7"}});
-    addCardRow({{"RefNum", "S1"}, {"ItemID", "I1"}, {"IdNum", "P1"}, {"SummaryCode", "PC"},
+    addCardRow({{"RefNum", "S1"},
+                {"ItemID", "I1"},
+                {"IdNum", "P1"},
+                {"SummaryCode", "PC"},
                 {"CreditMemoNum", "CM1"}});
     addCardRow({{"RefNum", "S2"}, {"ItemID", "I1"}, {"IdNum", "P1"}, {"SummaryCode", "PH"}});
-    addCardRow({{"RefNum", "S2"}, {"ItemID", "I1"}, {"IdNum", "P1"}, {"SummaryCode", "PC"},
-                {"CreditMemoNum", "CM2"}, {"Lotnumber", "OLD"}});
+    addCardRow({{"RefNum", "S2"},
+                {"ItemID", "I1"},
+                {"IdNum", "P1"},
+                {"SummaryCode", "PC"},
+                {"CreditMemoNum", "CM2"},
+                {"Lotnumber", "OLD"}});
     CopyLotToCreditMemo("P1", "S1", "I1", "CM1");
     CopyLotToCreditMemo("P1", "S2", "I1", "CM2");
     EXPECT_EQ(scalar("SELECT Lotnumber FROM Inventory.tbInvStockCard WHERE CreditMemoNum = 'CM1'"),
@@ -200,9 +216,9 @@ TEST_F(StockCardTest, CashSaleLineGoesOutInTheProceduresOrder) {
     QVariantList parameters;
     for (int n = 1; n <= 33; ++n)
         parameters << QStringLiteral("p%1").arg(n);
-    parameters[5] = 2.5;                // quantity
-    parameters[6] = 0.0;                // second quantity
-    parameters[7] = 125.0;              // amount
+    parameters[5] = 2.5;   // quantity
+    parameters[6] = 0.0;   // second quantity
+    parameters[7] = 125.0; // amount
     parameters[21] = qint16(0);
     parameters[22] = qint16(1);
     QVariantList received;
@@ -212,14 +228,14 @@ TEST_F(StockCardTest, CashSaleLineGoesOutInTheProceduresOrder) {
                                    received = args;
                                    return db::Recordset();
                                });
-    auto restore = qScopeGuard(
-        [&] { db::Registry::addProcedure("Inventory.Drug_AddStockCard", original); });
+    auto restore =
+        qScopeGuard([&] { db::Registry::addProcedure("Inventory.Drug_AddStockCard", original); });
     AppendStockCard(parameters);
     ASSERT_EQ(received.size(), 33);
-    const QStringList expected = {"p16", "p1", "p2", "p3", "p4", "p15", "p5", "2.5", "0", "125",
-                                  "p9",  "p10", "p17", "p18", "p11", "p12", "p13", "OP", "p19",
-                                  "p20", "p21", "0",   "1",   "p24", "p25", "p26", "p27", "p28",
-                                  "p29", "p30", "p31", "p32", "p33"};
+    const QStringList expected = {"p16", "p1",  "p2",  "p3",  "p4",  "p15", "p5",  "2.5", "0",
+                                  "125", "p9",  "p10", "p17", "p18", "p11", "p12", "p13", "OP",
+                                  "p19", "p20", "p21", "0",   "1",   "p24", "p25", "p26", "p27",
+                                  "p28", "p29", "p30", "p31", "p32", "p33"};
     for (int i = 0; i < 33; ++i)
         EXPECT_EQ(received[i].toString(), expected[i]) << "value " << i + 1;
 
@@ -246,22 +262,36 @@ TEST_F(StockCardTest, CashSaleLineGoesOutInTheProceduresOrder) {
 TEST_F(StockCardTest, CashSaleLineLandsOnBothStockCardsAndTheReceipt) {
     support::overrideServerFunction(db(), "Host_ID", "CASHPC-1");
     const QString item = scalar("SELECT ItemID FROM Inventory.tbInvMaster LIMIT 1").toString();
-    const QVariantList parameters = {
-        "CASH", "CASH", item, "03/14/2025 11:00:00", "PH00009001", 2.0, 0.0, 90.0, "1001",
-        "after meals", "1001", "20", "", "", "PH", "PH", "*", "D", "", "", "O", qint16(0),
-        qint16(1), "20 %", qint16(1), "DE LEON, ROSA", "PH1234", "03/14/2025", qint16(1),
-        qint16(0), 10.0, "", "DR. SANTOS"};
+    const QVariantList parameters = {"CASH",       "CASH",
+                                     item,         "03/14/2025 11:00:00",
+                                     "PH00009001", 2.0,
+                                     0.0,          90.0,
+                                     "1001",       "after meals",
+                                     "1001",       "20",
+                                     "",           "",
+                                     "PH",         "PH",
+                                     "*",          "D",
+                                     "",           "",
+                                     "O",          qint16(0),
+                                     qint16(1),    "20 %",
+                                     qint16(1),    "DE LEON, ROSA",
+                                     "PH1234",     "03/14/2025",
+                                     qint16(1),    qint16(0),
+                                     10.0,         "",
+                                     "DR. SANTOS"};
     AppendStockCard(parameters);
-    const db::Recordset card = query("SELECT * FROM Inventory.tbInvStockCard WHERE RefNum = ?",
-                                     {"PH00009001"});
+    const db::Recordset card =
+        query("SELECT * FROM Inventory.tbInvStockCard WHERE RefNum = ?", {"PH00009001"});
     ASSERT_EQ(card.recordCount(), 1);
     EXPECT_EQ(card.text("SummaryCode"), "PH");
     EXPECT_EQ(card.text("IdNum"), "CASH");
     EXPECT_EQ(card.text("TransDate"), "2025-03-14 11:00:00");
     EXPECT_DOUBLE_EQ(card.field("Amount").toDouble(), 90.0);
     EXPECT_EQ(card.text("ReportDate"), "2025-03-14");
-    EXPECT_EQ(query("SELECT * FROM Inventory.tbPharmaCashStockCard WHERE CISlip = ?",
-                    {"PH00009001"}).recordCount(), 1);
+    EXPECT_EQ(
+        query("SELECT * FROM Inventory.tbPharmaCashStockCard WHERE CISlip = ?", {"PH00009001"})
+            .recordCount(),
+        1);
     const db::Recordset receipt =
         query("SELECT * FROM Inventory.tbPharmaCashPrint WHERE UserID = ?", {"CASHPC-1"});
     ASSERT_EQ(receipt.recordCount(), 1);

@@ -22,11 +22,14 @@ protected:
         addPatient("880001", "0880001", "ZZALDE", "ANA");
         addPatient("880002", "0880002", "ZZBANA", "BEN");
         addPatient("880003", "0880003", "ZZCARO", "CELIA");
-        folder->addRow("Billing.tbCashCommunication",
-                       {{"Refnum", "PH77001"}, {"IdNum", "CASH"}, {"PatientName", "ZZDELA, DINA"},
-                        {"ItemID", "10001"}, {"Description", "PARACETAMOL"},
-                        {"ORNumber", "990077"}, {"PaidDate", "2025-03-12 14:20:00"},
-                        {"TransDate", "2025-03-12 14:00:00"}});
+        folder->addRow("Billing.tbCashCommunication", {{"Refnum", "PH77001"},
+                                                       {"IdNum", "CASH"},
+                                                       {"PatientName", "ZZDELA, DINA"},
+                                                       {"ItemID", "10001"},
+                                                       {"Description", "PARACETAMOL"},
+                                                       {"ORNumber", "990077"},
+                                                       {"PaidDate", "2025-03-12 14:20:00"},
+                                                       {"TransDate", "2025-03-12 14:00:00"}});
         // Count the list loads.
         const auto original = db::Registry::procedure("Inventory.Pharma_CashAssessmentInfo");
         db::Registry::addProcedure("Inventory.Pharma_CashAssessmentInfo",

@@ -1,5 +1,6 @@
 #include "support/PharmacyTest.h"
 
+#include "board/SlipPrinting.h"
 #include "core/mdlMain.h"
 #include "platform/Clock.h"
 #include "platform/Settings.h"
@@ -18,41 +19,10 @@ void resetRunState() {
     platform::clock::reset();
 }
 
-template <typename T> void fallback(const char* name) {
-    const QString registered = QString::fromLatin1(name);
-    suite::registerComponent(registered, [registered] { return std::make_unique<T>(registered); });
-}
-
 } // namespace
 
 void PharmacyTest::registerSuiteComponents() {
-    static const bool done = [] {
-        fallback<suite::ChargeSlipListComponent>("ChargeSlipListComponent");
-        fallback<suite::OutPatientListComponent>("OutPatientListComponent");
-        fallback<suite::OptionsComponent>("OptionsComponent");
-        fallback<suite::CompanyComponent>("CompanyComponent");
-        fallback<suite::AdmissionListComponent>("AdmissionListComponent");
-        fallback<suite::DrugComponent>("DrugComponent");
-        fallback<suite::DrugListComponent>("DrugListComponent");
-        fallback<suite::CompanyListComponent>("CompanyListComponent");
-        fallback<suite::IssuedMedicinesComponent>("IssuedMedicinesComponent");
-        fallback<suite::DosageComponent>("DosageComponent");
-        fallback<suite::DosageListComponent>("DosageListComponent");
-        fallback<suite::DoctorComponent>("DoctorComponent");
-        fallback<suite::DoctorListComponent>("DoctorListComponent");
-        fallback<suite::DispensersComponent>("DispensersComponent");
-        fallback<suite::CashDateComponent>("CashDateComponent");
-        fallback<suite::CashInvoiceComponent>("CashInvoiceComponent");
-        fallback<suite::CashNumbersComponent>("CashNumbersComponent");
-        fallback<suite::OutPatientComponent>("OutPatientComponent");
-        fallback<suite::PatientComponent>("PatientComponent");
-        fallback<suite::DispenserListComponent>("DispenserListComponent");
-        fallback<suite::PreviousOutPatientListComponent>("PreviousOutPatientListComponent");
-        // The suite's own registrations replace the stand-ins.
-        suite::registerComponents();
-        return true;
-    }();
-    Q_UNUSED(done)
+    suite::registerComponents();
 }
 
 PharmacyTest::PharmacyTest() {
@@ -65,6 +35,8 @@ void PharmacyTest::SetUp() {
     ASSERT_TRUE(scratch.isValid());
     registerSuiteComponents();
     resetRunState();
+    // Slips and reports print from the source tree's definitions.
+    board::setReportsFolder(QStringLiteral(PHARMACY_SOURCE_REPORTS));
 }
 
 void PharmacyTest::TearDown() {

@@ -1,0 +1,404 @@
+// The ward-request window: its load (patient header, next charge slip, one line per pending
+// request), the grid's layout and the ways out.
+
+#include "inpatient/frmCommEntry.h"
+
+#include "core/BillingGates.h"
+#include "core/Conversions.h"
+#include "core/DialogArt.h"
+#include "core/ItemHelpers.h"
+#include "core/SharedDb.h"
+#include "core/mdlMain.h"
+#include "inpatient/entrygrid/EntryGrid.h"
+#include "inpatient/entrygrid/EntryGridLayouts.h"
+#include "inpatient/entrygrid/GridPictures.h"
+#include "inpatient/entrygrid/ItemLabels.h"
+#include "platform/AppError.h"
+#include "platform/MsgBox.h"
+#include "platform/db/Connection.h"
+#include "platform/db/Recordset.h"
+#include "platform/report/FieldFormat.h"
+#include "platform/widgets/FlexGrid.h"
+#include "ui_frmCommEntry.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QSet>
+#include <QShowEvent>
+#include <QSignalBlocker>
+#include <cmath>
+
+using namespace mdlMain;
+
+namespace {
+
+const bool stateResetRegistered = mdlMain::registerStateReset(&frmCommEntry::resetState);
+
+const QString kUnsavedEntry = QStringLiteral("You have unsaved entry.  Do you wish to exit?");
+const QString kPatientsMed = QStringLiteral("This patient is tagged under patients med.");
+
+const QString kFormat =
+    QStringLiteral(" |<Code |<Product Description |<Dosage Frq. |>Requested|>Issued |>Stock "
+                   "|>Amount |<Remarks |<SellPriceIn |<RequestNumber |<S.C. Discount |<Requesting "
+                   "Nurse |<Request Date |<Mark |<OldAmount ||||<Generic Request|||Barcode");
+
+// Buttons whose routine or window is not part of the program yet: they stay disabled.
+const QSet<QString>& unavailableCommands() {
+    static const QSet<QString> names = {
+        QStringLiteral("cmdPosted"),       // the list of posted medicines
+        QStringLiteral("cmdDrugProfile"),  // the drug-profile report
+        QStringLiteral("cmdPrintPreview"), // the posting routine and the charge slip
+        QStringLiteral("cmdPrintSave"),
+        QStringLiteral("cmdSave"),
+    };
+    return names;
+}
+
+int twips(double value) {
+    return int(std::lround(value));
+}
+
+// Numbers from the components shown as the grid has always shown them: plain, no padding.
+QString numberText(const QVariant& value) {
+    if (value.isNull())
+        return QString();
+    bool ok = false;
+    const double number = value.toDouble(&ok);
+    return ok && value.typeId() != QMetaType::QString ? EntryGrid::PlainNumber(number)
+                                                      : value.toString();
+}
+
+} // namespace
+
+frmCommEntry::frmCommEntry(QWidget* parent)
+    : QDialog(parent), ui(std::make_unique<Ui::frmCommEntry>()) {
+    ui->setupUi(this);
+    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                   Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint);
+    setFixedSize(size());
+
+    lblPatInfo_ = {ui->lblPatInfo_0, ui->lblPatInfo_1, ui->lblPatInfo_2, ui->lblPatInfo_3,
+                   ui->lblPatInfo_4, ui->lblPatInfo_5, ui->lblPatInfo_6, ui->lblPatInfo_7,
+                   ui->lblPatInfo_8, ui->lblPatInfo_9, ui->lblPatInfo_10};
+    ui->fraPatInfo->setStyleSheet(QStringLiteral(
+        "QLabel[objectName^=\"lblPatInfo\"] { background: white; border: 1px solid #a9b4c2;"
+        " padding: 1px 4px; min-height: 18px; }"
+        "QLabel#lblPatInfo_6 { font-weight: bold; color: #0b3d91; }"));
+    ui->lblHint->setStyleSheet(QStringLiteral("color: #0b3d91; font-weight: bold;"));
+    // Alt+A reaches the doctor's code, the one box of the header that takes typing.
+    ui->lblCaption_7->setBuddy(ui->txtDocCode);
+
+    // Controls the window keeps but never shows.
+    for (QWidget* hidden :
+         {static_cast<QWidget*>(ui->chkSenior), static_cast<QWidget*>(ui->lblSenior),
+          static_cast<QWidget*>(ui->txtDiscount), static_cast<QWidget*>(ui->lblPercent),
+          static_cast<QWidget*>(ui->cmdDrugProfile), static_cast<QWidget*>(ui->chkOPPrice),
+          static_cast<QWidget*>(ui->cmdtestqr), static_cast<QWidget*>(ui->imgQR),
+          static_cast<QWidget*>(ui->txtQRCode), static_cast<QWidget*>(ui->txtfind)})
+        hidden->hide();
+    for (QAbstractButton* b : findChildren<QAbstractButton*>())
+        if (unavailableCommands().contains(b->objectName()))
+            b->setEnabled(false);
+
+    entry_ = new EntryGrid(*this, *this, EntryGridLayouts::frmCommEntry());
+
+    connect(ui->cmdClose, &QPushButton::clicked, this, &frmCommEntry::cmdClose_Click);
+    connect(ui->cmdCancel, &QPushButton::clicked, this, &frmCommEntry::cmdCancel_Click);
+    connect(ui->cmdDelayReq, &QPushButton::clicked, this, &frmCommEntry::cmdDelayReq_Click);
+    connect(ui->cmdDocCode, &QPushButton::clicked, this, &frmCommEntry::cmdDocCode_Click);
+    connect(ui->txtDocCode, &QLineEdit::returnPressed, this, &frmCommEntry::cmdDocCode_Click);
+    connect(ui->cmdPrintBarcode, &QPushButton::clicked, this,
+            &frmCommEntry::cmdPrintBarcode_Click);
+    connect(ui->optBarcode, &QRadioButton::clicked, this, &frmCommEntry::optBarcode_Click);
+    connect(ui->optQRCode, &QRadioButton::clicked, this, &frmCommEntry::optQRCode_Click);
+    connect(ui->cmdtestqr, &QPushButton::clicked, this, &frmCommEntry::cmdtestqr_Click);
+}
+
+frmCommEntry::~frmCommEntry() = default;
+
+frmCommEntry::State& frmCommEntry::state() {
+    static State s;
+    return s;
+}
+
+void frmCommEntry::resetState() {
+    state() = State();
+}
+
+QLabel* frmCommEntry::lblPatInfo(int index) const {
+    return index >= 0 && index < int(lblPatInfo_.size()) ? lblPatInfo_[index] : nullptr;
+}
+
+void frmCommEntry::enableCommand(QAbstractButton* button, bool enabled) {
+    button->setEnabled(enabled && !unavailableCommands().contains(button->objectName()));
+}
+
+// --- opening ------------------------------------------------------------------------------------
+
+void frmCommEntry::showEvent(QShowEvent* event) {
+    QDialog::showEvent(event);
+    if (loaded_ || event->spontaneous())
+        return;
+    loaded_ = true;
+    dialogart::centreOnScreen(*this);
+    try {
+        Form_Load();
+    } catch (const platform::AppError& e) {
+        // The window stays open with what was loaded; the pharmacist leaves it with Exit.
+        platform::MsgBox(e.description());
+    }
+}
+
+bool frmCommEntry::event(QEvent* event) {
+    if (event->type() == QEvent::WindowActivate)
+        Form_Activate();
+    return QDialog::event(event);
+}
+
+// The caller shows the hourglass while the window loads.
+void frmCommEntry::Form_Activate() {
+    if (QApplication::overrideCursor())
+        QApplication::restoreOverrideCursor();
+}
+
+void frmCommEntry::Form_Load() {
+    gblnLimitsConfirmed = false;
+    blnSaved = blnPrintMode = blnPreview = blnPostOk = false;
+    currentLine_ = 0;
+    enableCommand(ui->cmdPrintPreview, true);
+
+    layOutGrid();
+    entry_->Reset();
+
+    bool senior = false;
+    bool linesLoaded = false;
+    const QString id = PatientID();
+    if (!id.trimmed().isEmpty() && PatientComponent && PatientComponent->LoadInfo(id)) {
+        suite::PatientComponent& patient = *PatientComponent;
+        if (patient.Billed != QStringLiteral("01/01/1900") && !HasLateCharges(id)) {
+            platform::MsgBox(BillingGates::kBillClosedMessage, platform::vbInformation,
+                             BillingGates::kMessageTitle);
+            return;
+        }
+        const db::Recordset med =
+            sessionConnection().open(QStringLiteral("Select PatientsMed from "
+                                                    "Patient_Data..tbPatient2 Where IdNum = ?"),
+                                     {patient.AdmissionNumber.trimmed()});
+        if (med.recordCount() > 0) {
+            const QVariant tagged = med.field(QStringLiteral("PatientsMed"));
+            bool readable = false;
+            const bool flag = conv::toFlag(tagged, &readable);
+            if (!tagged.isNull() && (flag || !readable))
+                platform::MsgBox(kPatientsMed, platform::vbInformation, QStringLiteral("Message"));
+        }
+        fillHeader();
+
+        senior = patient.SeniorCitizen;
+        if (senior) {
+            ui->txtDiscount->setText(QString::number(gintSeniorDiscount));
+            ui->chkSenior->setChecked(true);
+        } else {
+            ui->chkSenior->setChecked(false);
+            ui->txtDiscount->setEnabled(false);
+            entry_->flexMSEntry()->setColWidth(colDiscount, 0);
+        }
+
+        db::Recordset requests =
+            DrugComponent->Drug.ListPendingRequests(id, RequestedStationID());
+        int line = 1;
+        for (requests.moveFirst(); !requests.eof(); requests.moveNext())
+            if (fillLine(line, requests))
+                ++line;
+        linesLoaded = line > 1;
+        if (linesLoaded) {
+            platform::FlexGrid& grid = *entry_->flexMSEntry();
+            for (int row = 1; row < grid.Rows(); ++row)
+                grid.setCellPicture(row, colLine, GridPictures::imgUncheck());
+            ui->lblPatInfo_6->setText(
+                EntryGrid::PlainNumber(SumGridColumn(grid, colAmount, 1)));
+            // The filling leaves the last line current; its earlier orders show first.
+            {
+                const QSignalBlocker quiet(grid);
+                grid.setCurrentCell(grid.Rows() - 1, std::max(grid.Col(), 1));
+            }
+            loadProfileOf(grid.Rows() - 1);
+        }
+    }
+
+    if (senior) {
+        ui->cmdCancel->setEnabled(false);
+    } else {
+        ui->cmdCancel->setEnabled(true);
+        ui->txtDiscount->setEnabled(false);
+    }
+
+    enableCommand(ui->cmdPrintSave, false);
+    enableCommand(ui->cmdSave, false);
+    // Line 1's code cell becomes current: a cell entry whenever lines were loaded.
+    if (entry_->Row() != 1 || entry_->Col() != colCode)
+        entry_->SetCurrentCell(1, colCode);
+    else if (linesLoaded)
+        flexMSEntry_EnterCell();
+    entry_->PutTextBox();
+
+    ItemLabels::SelectBarcodePrinter();
+}
+
+void frmCommEntry::layOutGrid() {
+    platform::FlexGrid& grid = *entry_->flexMSEntry();
+    grid.setFixedRows(1);
+    grid.setFixedCols(1);
+    grid.setCols(kColumns);
+    grid.setRows(2);
+    grid.setFormatString(kFormat);
+
+    const double w = grid.widthTwips();
+    const double c = w / 19;
+    // Wide enough for the line number, its "+" and the check picture.
+    grid.setColWidth(colLine, 720);
+    for (int col : {colDescription, colRemarks, colNurse})
+        grid.setColWidth(col, twips(5 * c));
+    grid.setColWidth(colDosage, twips(2 * c));
+    grid.setColWidth(colAmount, twips(2 * c));
+    grid.setColWidth(colRequested, twips(2 * c - 200));
+    grid.setColWidth(colIssued, twips(2 * c - 200));
+    grid.setColWidth(colStock, twips(2 * c - 500));
+    const int d = twips(w / 16 + 300);
+    grid.setColWidth(colCode, d);
+    grid.setColWidth(colDiscount, d + 300);
+    grid.setColWidth(colRequestDate, 2 * d);
+    grid.setColWidth(colGenericName, 5 * d);
+    grid.setColWidth(colBarcode, d);
+    for (int col : {colSellPriceIn, colRequestNumber, colDiscountMark, colOldAmount,
+                    colRequestedItem, colGenericPending, colGenericRequest, colSellPriceOut,
+                    colChargedPrice, colScanned, colFinished, colLot})
+        grid.setColWidth(col, 0);
+}
+
+void frmCommEntry::fillHeader() {
+    const suite::PatientComponent& p = *PatientComponent;
+    const QString blank = QStringLiteral(" ");
+    ui->lblPatInfo_7->setText(blank + p.AdmissionNumber);
+    ui->lblPatInfo_0->setText(blank + p.HospitalNumber);
+    // Only a preview of the number: the posting settles it.
+    ui->lblPatInfo_5->setText(blank +
+                              DrugComponent->Drug.ChargeSlip.CurrentDispensingChargeSlip());
+    ui->lblPatInfo_2->setText(blank + p.PatientName);
+    ui->lblPatInfo_3->setText(blank + p.Doctor);
+    ui->lblPatInfo_1->setText(blank + p.StationID + QStringLiteral(" - ") + p.Station);
+    ui->lblPatInfo_4->setText(blank + RequestedStationID() + QStringLiteral(" (") + p.RoomNumber +
+                              QStringLiteral(")"));
+    ui->lblPatInfo_9->setText(blank + p.Age);
+    ui->lblPatInfo_10->setText(blank + p.Sex.left(1));
+    ui->lblPatInfo_8->setText(blank + p.Company);
+    ui->txtDocCode->setText(p.DoctorID);
+}
+
+// One line from a request; false (and no line) when its item or generic no longer exists.
+bool frmCommEntry::fillLine(int line, const db::Recordset& request) {
+    const bool generic = conv::toFlag(request.field(QStringLiteral("IsGeneric")));
+    const QString requested = request.text(QStringLiteral("Drug Code"));
+    suite::DrugObject& drug = DrugComponent->Drug;
+    if (generic ? !drug.Generic.Search(conv::leadingNumber(requested))
+                : !drug.SearchDrug(requested))
+        return false;
+
+    platform::FlexGrid& grid = *entry_->flexMSEntry();
+    grid.setRows(line + 1);
+    const int row = line;
+    auto set = [&](int col, const QString& text) { grid.setTextMatrix(row, col, text); };
+    const QString none;
+    set(colLine, QString::number(line) + (generic ? QStringLiteral("+") : none));
+    set(colDosage, request.text(QStringLiteral("Dosage")));
+    set(colRequested, numberText(request.field(QStringLiteral("Quantity"))));
+    set(colIssued, QStringLiteral("0"));
+    set(colRemarks, request.text(QStringLiteral("Remarks")));
+    set(colRequestNumber, numberText(request.field(QStringLiteral("RequestNumber"))));
+    set(colNurse, request.text(QStringLiteral("user")));
+    set(colRequestDate, request.text(QStringLiteral("Request Date")));
+    set(colDiscountMark, none);
+    set(colBarcode, request.text(QStringLiteral("Barcode")));
+    set(colScanned, QStringLiteral("0"));
+    set(colFinished, none);
+    set(colLot, none);
+    if (generic) {
+        set(colCode, requested);
+        set(colDescription, QStringLiteral("G: ") + drug.Generic.GenericName);
+        set(colStock, QStringLiteral("n/a"));
+        set(colAmount, none);
+        set(colSellPriceIn, QStringLiteral("n/a"));
+        set(colOldAmount, none);
+        set(colRequestedItem, requested);
+        set(colGenericPending, QStringLiteral("*"));
+        set(colGenericRequest, QStringLiteral("*"));
+        set(colGenericName, drug.Generic.GenericName);
+        set(colSellPriceOut, none);
+        set(colChargedPrice, none);
+    } else {
+        const QString priceIn = EntryGrid::PlainNumber(drug.Invent.SellingPriceIn);
+        set(colCode, drug.DrugCode);
+        set(colDescription, drug.DrugName + QStringLiteral(" ") + drug.Description);
+        set(colStock, EntryGrid::PlainNumber(drug.Invent.StockOnHand));
+        set(colAmount, platform::report::FieldFormat(QStringLiteral("#####0.00"))
+                           .apply(drug.Invent.SellingPriceIn * entry_->Value(row, colIssued)));
+        set(colSellPriceIn, priceIn);
+        set(colOldAmount, numberText(request.field(QStringLiteral("Amount"))));
+        set(colRequestedItem, drug.DrugCode);
+        set(colGenericPending, none);
+        set(colGenericRequest, none);
+        set(colGenericName, none);
+        set(colSellPriceOut, EntryGrid::PlainNumber(drug.Invent.SellingPriceOut));
+        set(colChargedPrice, priceIn);
+    }
+    grid.setCellPicture(row, colDiscount, GridPictures::ilsGrid(1));
+    return true;
+}
+
+void frmCommEntry::loadProfileOf(int row) {
+    entry_->LoadListProfile(ui->lblPatInfo_7->text(), entry_->Text(row, colCode),
+                            entry_->Text(row, colGenericPending) == QStringLiteral("*"));
+}
+
+// --- leaving ------------------------------------------------------------------------------------
+
+void frmCommEntry::cmdClose_Click() {
+    setCancelledForm(true);
+    close();
+}
+
+void frmCommEntry::reject() {
+    cmdClose_Click();
+}
+
+// Every way out asks first while nothing was saved; the close box leaves CancelledForm alone.
+void frmCommEntry::closeEvent(QCloseEvent* event) {
+    if (!blnSaved && platform::MsgBox(kUnsavedEntry, platform::vbYesNo | platform::vbQuestion) !=
+                         platform::vbYes) {
+        event->ignore();
+        return;
+    }
+    event->accept();
+    QDialog::done(QDialog::Rejected);
+}
+
+// --- item labels --------------------------------------------------------------------------------
+
+void frmCommEntry::cmdPrintBarcode_Click() {
+    ItemLabels::PrintBarcodes({*entry_->flexMSEntry(), *ui->lblPatInfo_2, *ui->lblPatInfo_9,
+                               *ui->lblPatInfo_4, *ui->optQRCode, *ui->imgQR});
+}
+
+void frmCommEntry::optBarcode_Click() {
+    if (ui->optBarcode->isChecked())
+        ui->cmdPrintBarcode->setText(ItemLabels::kPrintBarcodeCaption);
+}
+
+void frmCommEntry::optQRCode_Click() {
+    if (ui->optQRCode->isChecked())
+        ui->cmdPrintBarcode->setText(ItemLabels::kPrintQRCodeCaption);
+}
+
+void frmCommEntry::cmdtestqr_Click() {
+    ItemLabels::TestQRCodes({*entry_->flexMSEntry(), *ui->lblPatInfo_2, *ui->lblPatInfo_9,
+                             *ui->lblPatInfo_4, *ui->optQRCode, *ui->imgQR});
+}
