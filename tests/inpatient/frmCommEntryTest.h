@@ -15,6 +15,7 @@
 #include "inpatient/entrygrid/GridPictures.h"
 #include "inpatient/frmCommEntry.h"
 #include "platform/widgets/FlexGrid.h"
+#include "platform/widgets/UpDownControl.h"
 #include "support/PharmacyTest.h"
 #include "support/TestDataFolder.h"
 

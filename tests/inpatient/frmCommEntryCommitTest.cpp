@@ -1,0 +1,224 @@
+// The commit of the issued quantity: reaching it with the keyboard, the stock and
+// large-quantity checks with their dialogs, the substitution, and the character filter.
+
+#include "frmCommEntryTest.h"
+
+#include "suite/PickListDialog.h"
+
+using namespace commentrytest;
+using entrygridtest::press;
+using entrygridtest::type;
+
+namespace {
+
+TEST_F(CommEntryTest, KeyboardReachesTheIssuedQuantityAndCommits) {
+    open(kPatient, "ICU");
+    // Code, description (no editor), dosage, issued.
+    press(Qt::Key_End);
+    EXPECT_EQ(entry().Col(), Col::colDescription);
+    press(Qt::Key_End);
+    EXPECT_EQ(entry().Col(), Col::colDosage);
+    press(Qt::Key_End);
+    EXPECT_EQ(entry().Col(), Col::colIssued);
+    ASSERT_TRUE(editorFocused());
+    EXPECT_EQ(entry().EditorText(), "0");
+    EXPECT_TRUE(entry().UpDown()->isVisible());
+
+    type("4");
+    press(Qt::Key_Return);
+    EXPECT_EQ(cell(1, Col::colIssued), "4");
+    EXPECT_EQ(cell(1, Col::colAmount), "10.00");
+    EXPECT_EQ(label(6), " 10.00");
+    // On to the next line's code.
+    EXPECT_EQ(entry().Row(), 2);
+    EXPECT_EQ(entry().Col(), Col::colCode);
+    EXPECT_TRUE(editorFocused());
+
+    // The spinner steps the typed quantity before it is committed.
+    entry().SetCurrentCell(2, Col::colIssued);
+    type("2");
+    QTest::mouseClick(entry().UpDown()->upButton(), Qt::LeftButton);
+    EXPECT_EQ(entry().EditorText(), "3");
+    press(Qt::Key_Return);
+    EXPECT_EQ(cell(2, Col::colIssued), "3");
+    EXPECT_EQ(cell(2, Col::colAmount), "630.00");
+    EXPECT_EQ(label(6), " 640.00");
+}
+
+// Digits and one decimal point, at most five characters: letters and a second point are dropped.
+TEST_F(CommEntryTest, IssuedQuantityTakesANumberOnly) {
+    open(kPatient, "ICU");
+    entry().SetCurrentCell(4, Col::colIssued);
+    type("1a2.5.3x9");
+    EXPECT_EQ(entry().EditorText(), "12.53");
+    press(Qt::Key_Return);
+    EXPECT_EQ(cell(4, Col::colIssued), "12.53");
+    EXPECT_EQ(cell(4, Col::colAmount), "626.50");
+
+    // A quantity that reads as no number is 0: no dialog, and the line is not complete.
+    entry().SetCurrentCell(1, Col::colIssued);
+    type(".");
+    press(Qt::Key_Return);
+    EXPECT_EQ(cell(1, Col::colIssued), ".");
+    EXPECT_EQ(cell(1, Col::colAmount), ".00");
+    EXPECT_EQ(modals.shown("frmOverStock") + modals.shown("frmOverQty"), 0);
+}
+
+struct CommitCase {
+    const char* name;
+    int row;
+    const char* typed;
+    const char* overStock; // the button taken in frmOverStock; nullptr: not expected
+    const char* pick;      // the code picked in the drug list; "" dismisses it
+    int overQty;           // the answer in frmOverQty (1 or 2); 0: not expected
+    bool accepted;
+    const char* amount; // the amount afterwards
+    const char* code;   // the line's code afterwards
+};
+
+void PrintTo(const CommitCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class CommEntryCommit : public CommEntryTest, public ::testing::WithParamInterface<CommitCase> {
+protected:
+    void SetUp() override {
+        CommEntryTest::SetUp();
+        const CommitCase& c = GetParam();
+        modals.on<frmOverStock>([c](frmOverStock& d) {
+            d.show();
+            const QString button = QString::fromLatin1(c.overStock ? c.overStock : "X");
+            if (button == "1")
+                d.imgProceed_Click(0);
+            else if (button == "2")
+                d.imgFind_Click(0);
+            else
+                d.imgCancel_Click(0);
+            return d.result();
+        });
+        modals.on<frmOverQty>([c](frmOverQty& d) {
+            d.show();
+            if (c.overQty == 2)
+                d.imgNo_Click(0);
+            else
+                d.imgYes_Click(0);
+            return d.result();
+        });
+        modals.on("PickListDialog", [c](QDialog& d) {
+            d.show();
+            auto* search = d.findChild<QLineEdit*>("txtSearch");
+            if (QString::fromLatin1(c.pick).isEmpty()) {
+                QTest::keyClick(search, Qt::Key_Escape);
+            } else {
+                search->setText(QString::fromLatin1(c.pick));
+                QTest::keyClick(search, Qt::Key_Return);
+            }
+            return d.result();
+        });
+    }
+};
+
+TEST_P(CommEntryCommit, ChecksStockAndLargeQuantities) {
+    const CommitCase& c = GetParam();
+    open(kPatient, "ICU");
+    const QString before = cell(c.row, Col::colIssued);
+    commit(c.row, QString::fromLatin1(c.typed));
+
+    EXPECT_EQ(modals.shown("frmOverStock"), c.overStock ? 1 : 0);
+    EXPECT_EQ(modals.shown("PickListDialog"), c.pick ? 1 : 0);
+    EXPECT_EQ(modals.shown("frmOverQty"), c.overQty ? 1 : 0);
+    EXPECT_EQ(cell(c.row, Col::colAmount), c.amount);
+    EXPECT_EQ(cell(c.row, Col::colCode), c.code);
+    if (c.accepted) {
+        EXPECT_EQ(cell(c.row, Col::colIssued), c.typed);
+        EXPECT_EQ(entry().Row(), c.row + 1);
+        EXPECT_EQ(entry().Col(), Col::colCode);
+    } else {
+        // Nothing stored; the editor stays over the cell with the typed text.
+        EXPECT_EQ(cell(c.row, Col::colIssued), before);
+        EXPECT_EQ(entry().Row(), c.row);
+        EXPECT_EQ(entry().Col(), Col::colIssued);
+        EXPECT_TRUE(editorOpen());
+        EXPECT_EQ(entry().EditorText(), c.typed);
+    }
+}
+
+// Line 1 paracetamol (stock 50 at 2.50), line 2 ceftriaxone (stock 5 at 210.00), line 4
+// salbutamol (stock 500 at 50.00).
+const CommitCase kCommits[] = {
+    {"WithinStock", 1, "4", nullptr, nullptr, 0, true, "10.00", "880001"},
+    {"EqualToStock", 2, "5", nullptr, nullptr, 0, true, "1050.00", "880002"},
+    {"AboveStockProceed", 2, "6", "1", nullptr, 0, true, "1260.00", "880002"},
+    {"AboveStockCancelled", 2, "6", "X", nullptr, 0, false, "0.00", "880002"},
+    {"Substituted", 2, "6", "2", "880005", 0, true, "1080.00", "880005"},
+    {"SubstituteListDismissed", 2, "6", "2", "", 0, false, "0.00", "880002"},
+    {"HundredMakingFiveThousand", 4, "100", nullptr, nullptr, 0, true, "5000.00", "880003"},
+    {"AboveHundredKept", 4, "101", nullptr, nullptr, 1, true, "5050.00", "880003"},
+    {"AboveHundredRefused", 4, "101", nullptr, nullptr, 2, false, "0.00", "880003"},
+    {"AmountAboveFiveThousand", 2, "24", "1", nullptr, 1, true, "5040.00", "880002"},
+    {"AmountAboveFiveThousandRefused", 2, "24", "1", nullptr, 2, false, "0.00", "880002"},
+};
+
+INSTANTIATE_TEST_SUITE_P(Commits, CommEntryCommit, ::testing::ValuesIn(kCommits),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// The substitute replaces everything that describes the item, so that its label scans and its
+// price is charged; the request stays the line's.
+TEST_F(CommEntryTest, SubstituteBecomesTheLinesItem) {
+    modals.on<frmOverStock>([](frmOverStock& d) {
+        d.show();
+        d.imgFind_Click(0);
+        return d.result();
+    });
+    modals.on("PickListDialog", [](QDialog& d) {
+        d.show();
+        auto* search = d.findChild<QLineEdit*>("txtSearch");
+        search->setText(QString::fromLatin1(kCefuroxime.code));
+        QTest::keyClick(search, Qt::Key_Return);
+        return d.result();
+    });
+    open(kPatient, "ICU");
+    // The generic request (no stock of its own) takes a product of the generic.
+    commit(3, "2");
+    EXPECT_EQ(cell(3, Col::colCode), "880006");
+    EXPECT_EQ(cell(3, Col::colDescription), "CEFUROXIME 750MG VIAL");
+    EXPECT_EQ(cell(3, Col::colStock), "30");
+    EXPECT_EQ(cell(3, Col::colSellPriceIn), "185");
+    EXPECT_EQ(cell(3, Col::colChargedPrice), "185");
+    EXPECT_EQ(cell(3, Col::colSellPriceOut), "200");
+    EXPECT_EQ(cell(3, Col::colBarcode), "4800088000067");
+    EXPECT_EQ(cell(3, Col::colAmount), "370.00");
+    EXPECT_EQ(cell(3, Col::colGenericPending), "");
+    EXPECT_EQ(cell(3, Col::colLine), "3");
+    // What the station asked for stays.
+    EXPECT_EQ(cell(3, Col::colRequestedItem), "88001");
+    EXPECT_EQ(cell(3, Col::colRequestNumber), "9900004");
+    EXPECT_EQ(cell(3, Col::colGenericName), "CEFUROXIME");
+}
+
+// Over-stock cancelled spares the large-quantity question of that commit only.
+TEST_F(CommEntryTest, OverStockCancelSparesOnlyItsOwnCommit) {
+    modals.on<frmOverStock>([](frmOverStock& d) {
+        d.show();
+        d.imgCancel_Click(0);
+        return d.result();
+    });
+    modals.on<frmOverQty>([](frmOverQty& d) {
+        d.show();
+        d.imgYes_Click(0);
+        return d.result();
+    });
+    open(kPatient, "ICU");
+    commit(2, "30");
+    EXPECT_EQ(modals.shown("frmOverStock"), 1);
+    EXPECT_EQ(modals.shown("frmOverQty"), 0);
+    commit(4, "120");
+    EXPECT_EQ(modals.shown("frmOverStock"), 1);
+    EXPECT_EQ(modals.shown("frmOverQty"), 1);
+    EXPECT_EQ(frmOverQty::DrugName(), "SALBUTAMOL 2.5MG NEBULE");
+    EXPECT_EQ(frmOverQty::Quantity(), 120);
+    EXPECT_EQ(frmOverQty::UnitPrice(), 50);
+    EXPECT_EQ(cell(4, Col::colAmount), "6000.00");
+}
+
+} // namespace
