@@ -11,7 +11,7 @@ namespace {
 const QHash<QString, bool>& commands() {
     static const QHash<QString, bool> table = {
         // Post Prescriptions
-        {QStringLiteral("mnuPending"), false},              // frmCommEntry, frmCommEntryOP
+        {QStringLiteral("mnuPending"), true},               // out-patient rows: frmCommEntryOP
         {QStringLiteral("mnuAutoDispense"), false},         // frmUDEntry (never enabled)
         {QStringLiteral("mnuProcessTranscription"), false}, // frmEntryCash
         {QStringLiteral("mnuAssessment"), false},           // frmCashEntry
@@ -67,7 +67,7 @@ const QHash<QString, bool>& commands() {
         {QStringLiteral("mnuRxOFF"), true},
         {QStringLiteral("mnuOutPatient"), true},
         {QStringLiteral("mnuInpatient"), true},
-        {QStringLiteral("mnuReprintAssess"), false}, // the board's slip printing
+        {QStringLiteral("mnuReprintAssess"), true},
         {QStringLiteral("mnuRevokeAssess"), true},
         {QStringLiteral("mnuHelpSearch"), true},
         {QStringLiteral("mnuOPDCharge"), false}, // frmCommEntryOP

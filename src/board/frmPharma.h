@@ -84,9 +84,12 @@ public:
     void mnuRefresh_Click();
     void mnuMuteUnit_Click();
     void mnuHelpSearch_Click();
+    void mnuReprintAssess_Click();
     void mnuRevokeAssess_Click();
+    void mnuProcessTranscription_Click();
     void mnuRxOn_Click();
     void mnuRxOFF_Click();
+    void mnuAutoDispense_Click();
     void mnuPrinterSetup_Click();
     void mnuDrugsInquiry_Click();
     void mnuVerification_Click();

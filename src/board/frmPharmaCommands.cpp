@@ -14,6 +14,7 @@
 #include "core/frmShift.h"
 #include "core/frmVerification.h"
 #include "core/mdlMain.h"
+#include "inpatient/frmCommEntry.h"
 #include "platform/AgentCharacter.h"
 #include "platform/AppError.h"
 #include "platform/Modal.h"
@@ -62,13 +63,6 @@ const std::vector<ToolButton>& toolButtons() {
         {18, "REVOKE", false, "Revoke Assessment Request", {}},
     };
     return buttons;
-}
-
-db::Connection& connection() {
-    if (!mdlMain::SessionComponent)
-        throw platform::AppError(91,
-                                 QStringLiteral("Object variable or With block variable not set"));
-    return mdlMain::SessionComponent->SQLConnection();
 }
 
 } // namespace
@@ -279,7 +273,10 @@ const QHash<QString, void (frmPharma::*)()>& frmPharma::commandHandlers() {
         {QStringLiteral("mnuRxOFF"), &frmPharma::mnuRxOFF_Click},
         {QStringLiteral("mnuOutPatient"), &frmPharma::mnuOutPatient_Click},
         {QStringLiteral("mnuInpatient"), &frmPharma::mnuInpatient_Click},
+        {QStringLiteral("mnuReprintAssess"), &frmPharma::mnuReprintAssess_Click},
         {QStringLiteral("mnuRevokeAssess"), &frmPharma::mnuRevokeAssess_Click},
+        {QStringLiteral("mnuProcessTranscription"), &frmPharma::mnuProcessTranscription_Click},
+        {QStringLiteral("mnuAutoDispense"), &frmPharma::mnuAutoDispense_Click},
         {QStringLiteral("mnuHelpSearch"), &frmPharma::mnuHelpSearch_Click},
         {QStringLiteral("mnuOPDCharge"), &frmPharma::flexMSHList_DblClick},
     };
@@ -349,7 +346,18 @@ void frmPharma::mnuPending_Click() {
             showError(e.description());
             return;
         }
-        // The ward-request window opens here once it is built.
+        mdlMain::gblnRefreshList = true;
+        QApplication::setOverrideCursor(Qt::WaitCursor);
+        frmCommEntry::setRequestedStationID(listText(row, 7).trimmed());
+        frmCommEntry::setPatientID(id);
+        {
+            frmCommEntry window(this);
+            platform::showModal(window);
+        }
+        mdlMain::gblnRefreshList = !frmCommEntry::CancelledForm();
+        // The window's first activation ends the hourglass; one that never showed leaves it.
+        if (QApplication::overrideCursor())
+            QApplication::restoreOverrideCursor();
         return;
     }
     // The out-patient request window opens here once it is built.
@@ -413,40 +421,6 @@ void frmPharma::mnuHelpSearch_Click() {
     ui->pictSearch->show();
     ui->pictSearch->raise();
     ui->txtSearch->setFocus();
-}
-
-void frmPharma::mnuRevokeAssess_Click() {
-    const QString reference = listText(listRow(), 0).trimmed();
-    if (reference.isEmpty())
-        return;
-    if (MsgBox(QStringLiteral("Are you sure to revoke this request?"),
-               platform::vbYesNo | platform::vbQuestion,
-               QStringLiteral("Message")) != platform::vbYes)
-        return;
-    mdlMain::FirstUse(mdlMain::gobjCashInfo).Revoke_Assessment(reference);
-}
-
-void frmPharma::setPrescriptionMark(bool on) {
-    const int row = listRow();
-    const QString procedure = on ? QStringLiteral("Inventory.dbo.Pharma_RxOn")
-                                 : QStringLiteral("Inventory.dbo.Pharma_RxOff");
-    try {
-        // The procedure takes the patient id as a text of at most ten characters.
-        connection().call(procedure, {listText(row, 1).trimmed().left(10)});
-    } catch (const platform::AppError& e) {
-        throw e.withSource(on ? QStringLiteral("frmPharma.mnuRxOn_click")
-                              : QStringLiteral("frmPharma.mnuRxOff_click"));
-    }
-    const QString room = listText(row, 4).trimmed();
-    setListText(row, 3, on ? QStringLiteral("(RX)-") + room : room);
-}
-
-void frmPharma::mnuRxOn_Click() {
-    setPrescriptionMark(true);
-}
-
-void frmPharma::mnuRxOFF_Click() {
-    setPrescriptionMark(false);
 }
 
 void frmPharma::mnuPrinterSetup_Click() {

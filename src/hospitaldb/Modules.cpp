@@ -1,5 +1,6 @@
 #include "hospitaldb/Module.h"
 #include "hospitaldb/BoardModule.h"
+#include "hospitaldb/CashBoardModule.h"
 #include "hospitaldb/DialogsModule.h"
 #include "hospitaldb/SharedRulesModule.h"
 
@@ -13,6 +14,7 @@ const std::vector<Module>& modules() {
         sharedRulesModule(),
         dialogsModule(),
         boardModule(),
+        cashBoardModule(),
     };
     return list;
 }

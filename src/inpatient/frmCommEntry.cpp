@@ -45,13 +45,26 @@ const QString kFormat =
 // Buttons whose routine or window is not part of the program yet: they stay disabled.
 const QSet<QString>& unavailableCommands() {
     static const QSet<QString> names = {
-        QStringLiteral("cmdPosted"),       // the list of posted medicines
-        QStringLiteral("cmdDrugProfile"),  // the drug-profile report
-        QStringLiteral("cmdPrintPreview"), // the posting routine and the charge slip
+        // The list of posted medicines and the drug-profile report.
+        QStringLiteral("cmdPosted"),
+        QStringLiteral("cmdDrugProfile"),
+        // The posting routine and its charge slip.
+        QStringLiteral("cmdPrintPreview"),
         QStringLiteral("cmdPrintSave"),
         QStringLiteral("cmdSave"),
     };
     return names;
+}
+
+// A failing action stops there with the error's description; the window keeps its lines.
+template <typename Handler> auto guarded(frmCommEntry* window, Handler handler) {
+    return [window, handler] {
+        try {
+            (window->*handler)();
+        } catch (const platform::AppError& e) {
+            platform::MsgBox(e.description());
+        }
+    };
 }
 
 int twips(double value) {
@@ -103,15 +116,20 @@ frmCommEntry::frmCommEntry(QWidget* parent)
     entry_ = new EntryGrid(*this, *this, EntryGridLayouts::frmCommEntry());
 
     connect(ui->cmdClose, &QPushButton::clicked, this, &frmCommEntry::cmdClose_Click);
-    connect(ui->cmdCancel, &QPushButton::clicked, this, &frmCommEntry::cmdCancel_Click);
-    connect(ui->cmdDelayReq, &QPushButton::clicked, this, &frmCommEntry::cmdDelayReq_Click);
-    connect(ui->cmdDocCode, &QPushButton::clicked, this, &frmCommEntry::cmdDocCode_Click);
-    connect(ui->txtDocCode, &QLineEdit::returnPressed, this, &frmCommEntry::cmdDocCode_Click);
+    connect(ui->cmdCancel, &QPushButton::clicked, this,
+            guarded(this, &frmCommEntry::cmdCancel_Click));
+    connect(ui->cmdDelayReq, &QPushButton::clicked, this,
+            guarded(this, &frmCommEntry::cmdDelayReq_Click));
+    connect(ui->cmdDocCode, &QPushButton::clicked, this,
+            guarded(this, &frmCommEntry::cmdDocCode_Click));
+    connect(ui->txtDocCode, &QLineEdit::returnPressed, this,
+            guarded(this, &frmCommEntry::cmdDocCode_Click));
     connect(ui->cmdPrintBarcode, &QPushButton::clicked, this,
-            &frmCommEntry::cmdPrintBarcode_Click);
+            guarded(this, &frmCommEntry::cmdPrintBarcode_Click));
     connect(ui->optBarcode, &QRadioButton::clicked, this, &frmCommEntry::optBarcode_Click);
     connect(ui->optQRCode, &QRadioButton::clicked, this, &frmCommEntry::optQRCode_Click);
-    connect(ui->cmdtestqr, &QPushButton::clicked, this, &frmCommEntry::cmdtestqr_Click);
+    connect(ui->cmdtestqr, &QPushButton::clicked, this,
+            guarded(this, &frmCommEntry::cmdtestqr_Click));
 }
 
 frmCommEntry::~frmCommEntry() = default;
@@ -155,8 +173,11 @@ bool frmCommEntry::event(QEvent* event) {
     return QDialog::event(event);
 }
 
-// The caller shows the hourglass while the window loads.
+// The caller shows the hourglass while the window loads; the first activation ends it.
 void frmCommEntry::Form_Activate() {
+    if (activated_)
+        return;
+    activated_ = true;
     if (QApplication::overrideCursor())
         QApplication::restoreOverrideCursor();
 }
@@ -203,8 +224,7 @@ void frmCommEntry::Form_Load() {
             entry_->flexMSEntry()->setColWidth(colDiscount, 0);
         }
 
-        db::Recordset requests =
-            DrugComponent->Drug.ListPendingRequests(id, RequestedStationID());
+        db::Recordset requests = DrugComponent->Drug.ListPendingRequests(id, RequestedStationID());
         int line = 1;
         for (requests.moveFirst(); !requests.eof(); requests.moveNext())
             if (fillLine(line, requests))
@@ -214,8 +234,7 @@ void frmCommEntry::Form_Load() {
             platform::FlexGrid& grid = *entry_->flexMSEntry();
             for (int row = 1; row < grid.Rows(); ++row)
                 grid.setCellPicture(row, colLine, GridPictures::imgUncheck());
-            ui->lblPatInfo_6->setText(
-                EntryGrid::PlainNumber(SumGridColumn(grid, colAmount, 1)));
+            ui->lblPatInfo_6->setText(EntryGrid::PlainNumber(SumGridColumn(grid, colAmount, 1)));
             // The filling leaves the last line current; its earlier orders show first.
             {
                 const QSignalBlocker quiet(grid);
@@ -281,8 +300,7 @@ void frmCommEntry::fillHeader() {
     ui->lblPatInfo_7->setText(blank + p.AdmissionNumber);
     ui->lblPatInfo_0->setText(blank + p.HospitalNumber);
     // Only a preview of the number: the posting settles it.
-    ui->lblPatInfo_5->setText(blank +
-                              DrugComponent->Drug.ChargeSlip.CurrentDispensingChargeSlip());
+    ui->lblPatInfo_5->setText(blank + DrugComponent->Drug.ChargeSlip.CurrentDispensingChargeSlip());
     ui->lblPatInfo_2->setText(blank + p.PatientName);
     ui->lblPatInfo_3->setText(blank + p.Doctor);
     ui->lblPatInfo_1->setText(blank + p.StationID + QStringLiteral(" - ") + p.Station);

@@ -108,7 +108,6 @@ private:
     void Form_Load();
     void Form_Activate();
     void layOutGrid();
-    bool loadPatient();
     void fillHeader();
     bool fillLine(int line, const db::Recordset& request);
     void loadProfileOf(int row);
@@ -144,4 +143,5 @@ private:
     bool blnPostOk = false;    // the save passed its checks
     int currentLine_ = 0;      // the row of the last cell entered
     bool loaded_ = false;
+    bool activated_ = false;
 };

@@ -126,6 +126,16 @@ void appendStockCardRow(db::Connection& connection, const QVariantList& values) 
          requestedItem,
          text(values, 28),
          text(values, 31)});
+
+    // The station's request that a charge line serves is issued by it: no longer pending, with
+    // the slip, the moment and the employee that served it.
+    const QString requestNumber = at(values, 21).toString().trimmed();
+    if (!credit && at(values, 23).toInt() == 1 && !requestNumber.isEmpty())
+        connection.execute(
+            QStringLiteral("UPDATE Station.tbnursecommunicationfile SET RecordStatus = 'I', "
+                           "ReferenceNum = ?, IssuedDate = ?, IssuedBy = ? "
+                           "WHERE RequestNum = ? AND RecordStatus = 'P'"),
+            {text(values, 5), postedAt, text(values, 9), requestNumber});
 }
 
 void DrugObject::AppendStockCard(const QVariantList& values) {

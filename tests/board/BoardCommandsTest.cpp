@@ -18,12 +18,11 @@ class BoardCommandsTest : public BoardTest {};
 TEST_F(BoardCommandsTest, CommandsOfUnbuiltWindowsStayDisabled) {
     start();
     clickNode("_1.1");
-    // The tree asks for the hand-over, but its request windows are not built.
+    // The tree asks for the hand-over, and the ward-request window takes it.
     EXPECT_TRUE(board->commandWanted("mnuPending"));
-    EXPECT_FALSE(board->command("mnuPending")->isEnabled());
+    EXPECT_TRUE(board->command("mnuPending")->isEnabled());
 
-    for (const char* name : {"mnuPending",
-                             "mnuAutoDispense",
+    for (const char* name : {"mnuAutoDispense",
                              "mnuAssessment",
                              "mnuManualInPatient",
                              "mnuManualOutPatient",
@@ -48,10 +47,8 @@ TEST_F(BoardCommandsTest, CommandsOfUnbuiltWindowsStayDisabled) {
                              "mnuCriticalStock",
                              "mnuPDEA",
                              "mnuSeniorCitizenReport",
-                             "mnuReprintAssess",
                              "mnuOPDCharge",
                              "mnuOPDCASH",
-                             "tbrPharma_1",
                              "tbrPharma_2",
                              "tbrPharma_4",
                              "tbrPharma_5",
@@ -61,10 +58,10 @@ TEST_F(BoardCommandsTest, CommandsOfUnbuiltWindowsStayDisabled) {
                              "tbrPharma_14",
                              "tbrPharma_16"})
         EXPECT_FALSE(board->command(name)->isEnabled()) << name;
-    for (const char* name :
-         {"mnuSorted", "mnuFIFO", "mnuRefresh", "mnuPrinterSetup", "mnuMuteUnit", "mnuChangeShift",
-          "mnuLogOff", "mnuDrugsInquiry", "mnuHelpSearch", "mnuInpatient", "mnuOutPatient",
-          "mnuVerification", "mnuBarcodeUnit", "mnuRevokeAssess", "tbrPharma_11", "tbrPharma_12"})
+    for (const char* name : {"mnuSorted", "mnuFIFO", "mnuRefresh", "mnuPrinterSetup", "mnuMuteUnit",
+                             "mnuChangeShift", "mnuLogOff", "mnuDrugsInquiry", "mnuHelpSearch",
+                             "mnuInpatient", "mnuOutPatient", "mnuVerification", "mnuBarcodeUnit",
+                             "mnuReprintAssess", "mnuRevokeAssess", "tbrPharma_11", "tbrPharma_12"})
         EXPECT_TRUE(board->command(name)->isEnabled()) << name;
 }
 

@@ -3,6 +3,7 @@
 
 #include "BoardTest.h"
 
+#include "inpatient/frmCommEntry.h"
 #include "platform/Clock.h"
 #include "platform/MsgBox.h"
 #include "platform/db/Dates.h"
@@ -225,6 +226,11 @@ TEST_F(BoardListTest, HandOverRefusesCashBasisAndClosedBills) {
                           {0, true, {closed}},
                           {1, true, {cashBasis, closed}},
                           {0, false, {}}};
+    // The ward-request window, left with Exit.
+    modals.on<frmCommEntry>([](frmCommEntry&) {
+        frmCommEntry::setCancelledForm(true);
+        return int(QDialog::Rejected);
+    });
     for (const Case& c : cases) {
         SCOPED_TRACE(c.messages.join(" / ").toStdString());
         folder->exec("UPDATE Patient_Data.tbPatient SET CashBasis = ?, BillingDate = ? "
@@ -243,7 +249,8 @@ TEST_F(BoardListTest, HandOverRefusesCashBasisAndClosedBills) {
             EXPECT_EQ(shown[i].icon, isWarning ? platform::vbCritical : platform::vbInformation);
             EXPECT_EQ(shown[i].title, isWarning ? "WARNING" : "MESSAGE");
         }
-        // No request window opens (none is built yet, and a refused patient never gets one).
+        // A refused patient never gets the request window; the last case passes both checks.
+        EXPECT_EQ(modals.shown("frmCommEntry"), c.messages.isEmpty() ? 1 : 0);
         EXPECT_FALSE(mdlMain::gblnRefreshList);
     }
 

@@ -120,8 +120,8 @@ TEST_F(CommEntryTest, OpensOnTheFirstCodeWithItsEarlierOrders) {
     EXPECT_FALSE(control<QPushButton>("cmdPosted")->isEnabled());
     EXPECT_FALSE(control<QPushButton>("cmdPrintPreview")->isEnabled());
     EXPECT_TRUE(control<QRadioButton>("optBarcode")->isChecked());
-    for (const char* hidden : {"chkSenior", "txtDiscount", "cmdDrugProfile", "chkOPPrice",
-                               "cmdtestqr", "txtfind"})
+    for (const char* hidden :
+         {"chkSenior", "txtDiscount", "cmdDrugProfile", "chkOPPrice", "cmdtestqr", "txtfind"})
         EXPECT_FALSE(control(hidden)->isVisible()) << hidden;
     EXPECT_FALSE(mdlMain::gblnLimitsConfirmed);
     Q_UNUSED(w)
@@ -190,8 +190,8 @@ TEST_F(CommEntryTest, PatientsMedIsANoteOnly) {
 // No patient, an unknown one, one without requests, and a typed id that tries to change the
 // statement: an empty window and no message.
 TEST_F(CommEntryTest, NothingToLoadGivesOneEmptyLine) {
-    for (const QString& id :
-         {QString(), QStringLiteral("2599999"), kNoRequests, QStringLiteral("2599001' OR '1'='1")}) {
+    for (const QString& id : {QString(), QStringLiteral("2599999"), kNoRequests,
+                              QStringLiteral("2599001' OR '1'='1")}) {
         SCOPED_TRACE(id.toStdString());
         open(id, "MW");
         EXPECT_EQ(grid().Rows(), 2);

@@ -16,8 +16,10 @@
 #include "inpatient/frmCommEntry.h"
 #include "platform/widgets/FlexGrid.h"
 #include "platform/widgets/UpDownControl.h"
+
 #include "support/PharmacyTest.h"
 #include "support/TestDataFolder.h"
+#include <QToolButton>
 
 #include <QApplication>
 #include <QLabel>
@@ -40,13 +42,14 @@ struct Item {
     double priceOut;
     bool inactive = false;
 };
-inline const Item kParacetamol{"880001", "PARACETAMOL", "500MG TABLET", "4800088000012", 50, 2.5, 3};
+inline const Item kParacetamol{"880001", "PARACETAMOL", "500MG TABLET", "4800088000012", 50, 2.5,
+                               3};
 inline const Item kCeftriaxone{"880002", "CEFTRIAXONE", "1G VIAL", "4800088000029", 5, 210, 250};
 inline const Item kSalbutamol{"880003", "SALBUTAMOL", "2.5MG NEBULE", "", 500, 50, 55};
-inline const Item kOmeprazole{"880004", "OMEPRAZOLE", "40MG VIAL", "4800088000043", 20, 320, 350,
-                              true};
-inline const Item kOtherCeftriaxone{"880005", "CEFTRIAXONE", "1G VIAL (OTHER MAKER)",
-                                    "4800088000050", 100, 180, 200};
+inline const Item kOmeprazole{"880004", "OMEPRAZOLE", "40MG VIAL", "4800088000043",
+                              20,       320,          350,         true};
+inline const Item kOtherCeftriaxone{
+    "880005", "CEFTRIAXONE", "1G VIAL (OTHER MAKER)", "4800088000050", 100, 180, 200};
 inline const Item kCefuroxime{"880006", "CEFUROXIME", "750MG VIAL", "4800088000067", 30, 185, 200};
 inline constexpr int kGeneric = 88001; // cefuroxime
 
@@ -83,8 +86,8 @@ protected:
                     "WHERE SeriesID = 'DispensingChargeSlip'");
         folder.addRow("Inventory.tbForGeneric",
                       {{"GenericID", kGeneric}, {"GenericName", "CEFUROXIME"}});
-        for (const Item& item : {kParacetamol, kCeftriaxone, kSalbutamol, kOmeprazole,
-                                 kOtherCeftriaxone, kCefuroxime})
+        for (const Item& item :
+             {kParacetamol, kCeftriaxone, kSalbutamol, kOmeprazole, kOtherCeftriaxone, kCefuroxime})
             addItem(item);
         folder.exec("UPDATE Inventory.tbInvMaster SET GenericID = ? WHERE ItemID = ?",
                     {kGeneric, kCefuroxime.code});
@@ -126,8 +129,8 @@ protected:
             folder.exec("UPDATE Patient_Data.tbPatient SET BillingDate = '2026-03-01' "
                         "WHERE IDNum = ?",
                         {id});
-            addRequest(id == kBilled ? 9900021 : 9900022, id, "MW", kParacetamol.code, 4, "TID",
-                       "", 10);
+            addRequest(id == kBilled ? 9900021 : 9900022, id, "MW", kParacetamol.code, 4, "TID", "",
+                       10);
         }
         folder.exec("UPDATE Patient_Data.tbPatient SET LateCharges = 1 WHERE IDNum = ?", {kLate});
 
@@ -171,22 +174,23 @@ protected:
     void addRequest(int number, const QString& id, const QString& station, const QString& item,
                     double quantity, const QString& dosage, const QString& remarks, double amount,
                     bool generic = false, const QString& status = QStringLiteral("P")) {
-        folder.addRow("Station.tbnursecommunicationfile",
-                      {{"RequestNum", number},
-                       {"IdNum", id},
-                       {"PatientType", "I"},
-                       {"ItemID", item},
-                       {"IsGeneric", generic ? 1 : 0},
-                       {"Quantity", quantity},
-                       {"DosageID", dosage},
-                       {"DoctorID", "9901"},
-                       {"StationID", station},
-                       {"RecordStatus", status},
-                       {"RequestDate", QStringLiteral("2026-03-12 08:%1:00").arg(number % 60, 2,
-                                                                                10, QLatin1Char('0'))},
-                       {"UserID", "3001"},
-                       {"Remarks", remarks},
-                       {"Amount", amount}});
+        folder.addRow(
+            "Station.tbnursecommunicationfile",
+            {{"RequestNum", number},
+             {"IdNum", id},
+             {"PatientType", "I"},
+             {"ItemID", item},
+             {"IsGeneric", generic ? 1 : 0},
+             {"Quantity", quantity},
+             {"DosageID", dosage},
+             {"DoctorID", "9901"},
+             {"StationID", station},
+             {"RecordStatus", status},
+             {"RequestDate",
+              QStringLiteral("2026-03-12 08:%1:00").arg(number % 60, 2, 10, QLatin1Char('0'))},
+             {"UserID", "3001"},
+             {"Remarks", remarks},
+             {"Amount", amount}});
     }
 
     // Opens the window for a patient as the board does: station first, then the patient.
