@@ -16,7 +16,7 @@ const QHash<QString, bool>& commands() {
         {QStringLiteral("mnuProcessTranscription"), false}, // frmEntryCash
         {QStringLiteral("mnuAssessment"), false},           // frmCashEntry
         {QStringLiteral("mnuProcessAssessment"), false},    // no command
-        {QStringLiteral("mnuManualInPatient"), false},      // frmEntry
+        {QStringLiteral("mnuManualInPatient"), true},       // frmEntry
         {QStringLiteral("mnuManualOutPatient"), false},     // frmEntryOP
         {QStringLiteral("mnuEmployeesMeds"), false},        // frmEmployee
         {QStringLiteral("mnuOutsideMeds"), false},          // frmOutsideMeds

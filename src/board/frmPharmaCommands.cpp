@@ -15,6 +15,7 @@
 #include "core/frmVerification.h"
 #include "core/mdlMain.h"
 #include "inpatient/frmCommEntry.h"
+#include "inpatient/frmEntry.h"
 #include "platform/AgentCharacter.h"
 #include "platform/AppError.h"
 #include "platform/Modal.h"
@@ -258,6 +259,7 @@ int frmPharma::dropDownChoice(int buttonIndex) const {
 const QHash<QString, void (frmPharma::*)()>& frmPharma::commandHandlers() {
     static const QHash<QString, void (frmPharma::*)()> handlers = {
         {QStringLiteral("mnuPending"), &frmPharma::mnuPending_Click},
+        {QStringLiteral("mnuManualInPatient"), &frmPharma::mnuManualInPatient_Click},
         {QStringLiteral("mnuSorted"), &frmPharma::mnuSorted_Click},
         {QStringLiteral("mnuFIFO"), &frmPharma::mnuFIFO_Click},
         {QStringLiteral("mnuRefresh"), &frmPharma::mnuRefresh_Click},
@@ -361,6 +363,13 @@ void frmPharma::mnuPending_Click() {
         return;
     }
     // The out-patient request window opens here once it is built.
+}
+
+// --- Manual postings ---
+
+void frmPharma::mnuManualInPatient_Click() {
+    frmEntry window(this);
+    platform::showModal(window);
 }
 
 // --- Log-off, shift, list order, options ---

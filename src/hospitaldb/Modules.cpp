@@ -2,6 +2,7 @@
 #include "hospitaldb/BoardModule.h"
 #include "hospitaldb/CashBoardModule.h"
 #include "hospitaldb/DialogsModule.h"
+#include "hospitaldb/ManualPostingModule.h"
 #include "hospitaldb/SharedRulesModule.h"
 
 namespace hospitaldb {
@@ -14,6 +15,7 @@ const std::vector<Module>& modules() {
         sharedRulesModule(),
         dialogsModule(),
         boardModule(),
+        manualPostingModule(),
         cashBoardModule(),
     };
     return list;

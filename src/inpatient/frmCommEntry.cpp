@@ -48,10 +48,6 @@ const QSet<QString>& unavailableCommands() {
         // The list of posted medicines and the drug-profile report.
         QStringLiteral("cmdPosted"),
         QStringLiteral("cmdDrugProfile"),
-        // The posting routine and its charge slip.
-        QStringLiteral("cmdPrintPreview"),
-        QStringLiteral("cmdPrintSave"),
-        QStringLiteral("cmdSave"),
     };
     return names;
 }
@@ -126,6 +122,11 @@ frmCommEntry::frmCommEntry(QWidget* parent)
             guarded(this, &frmCommEntry::cmdDocCode_Click));
     connect(ui->cmdPrintBarcode, &QPushButton::clicked, this,
             guarded(this, &frmCommEntry::cmdPrintBarcode_Click));
+    connect(ui->cmdSave, &QPushButton::clicked, this, guarded(this, &frmCommEntry::cmdSave_Click));
+    connect(ui->cmdPrintSave, &QPushButton::clicked, this,
+            guarded(this, &frmCommEntry::cmdPrintSave_Click));
+    connect(ui->cmdPrintPreview, &QPushButton::clicked, this,
+            guarded(this, &frmCommEntry::cmdPrintPreview_Click));
     connect(ui->optBarcode, &QRadioButton::clicked, this, &frmCommEntry::optBarcode_Click);
     connect(ui->optQRCode, &QRadioButton::clicked, this, &frmCommEntry::optQRCode_Click);
     connect(ui->cmdtestqr, &QPushButton::clicked, this,

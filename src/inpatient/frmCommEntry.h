@@ -3,12 +3,15 @@
 #include "inpatient/entrygrid/EntryGridHost.h"
 
 #include <QDialog>
+#include <QList>
 #include <array>
 #include <memory>
+#include <utility>
 
 class EntryGrid;
 class QAbstractButton;
 class QLabel;
+class QPixmap;
 
 namespace db {
 class Recordset;
@@ -23,7 +26,8 @@ class frmCommEntry;
 // RequestedStationID and PatientID, shows the window modally and reads CancelledForm.
 //
 // The window's work is split by subject: loading, leaving and the item labels
-// (frmCommEntry.cpp), and the line actions (frmCommEntryLines.cpp).
+// (frmCommEntry.cpp), the line actions (frmCommEntryLines.cpp), the scan confirmation
+// (frmCommEntryScan.cpp) and the posting with its charge slip (frmCommEntryPosting.cpp).
 class frmCommEntry : public QDialog, private EntryGridHost {
     Q_OBJECT
 public:
@@ -35,6 +39,7 @@ public:
         QString PatientID;          // admission number
         QString RequestedStationID; // the station that sent the requests
         bool CancelledForm = false; // left with Exit or Esc; False after a save or print
+        bool FillFlag = false;      // the scan confirmation filled a line from a typed code
     };
     static State& state();
     static void resetState();
@@ -93,6 +98,13 @@ public:
     void optBarcode_Click();
     void optQRCode_Click();
     void cmdtestqr_Click();
+    // The posting routine, and the two buttons that run it to print (frmCommEntryPosting.cpp).
+    void cmdSave_Click();
+    void cmdPrintSave_Click();
+    void cmdPrintPreview_Click();
+
+    // The station printed on charge slips for a requesting station's code.
+    static QString SlipStationName(const QString& stationCode, const QString& fallback);
 
 public slots:
     // Esc, however it reaches the dialog, is the Exit button.
@@ -116,6 +128,8 @@ private:
 
     // The entry grid's calls into the window (frmCommEntryLines.cpp).
     void txtEntry_DblClick() override;
+    // Scan confirmation and the dosage lookup (frmCommEntryScan.cpp).
+    void cmdEntry_Click() override;
     void flexMSEntry_DblClick() override;
     void flexMSEntry_EnterCell() override;
     void flexMSEntry_GotFocus() override;
@@ -131,6 +145,29 @@ private:
     void setLineAmount(int row, const QString& fullAmount);
     // The total label after a discount, cancel or delay: the plain sum of the amounts.
     void showPlainTotal();
+
+    // Scan confirmation (frmCommEntryScan.cpp).
+    bool judgeCode(bool& stored);
+    bool scanMatches(int line);
+    bool scanWithoutBarcode(int line, const QString& text, bool accepted);
+    bool scanMismatches(int line, const QString& text, bool accepted, bool& stored);
+    void fillFromDrug(int line, const QString& code);
+    void emptyLine(int line);
+    bool lookUpDosage();
+    void useTheBarcode();
+    void moveEditor(int row, int col, const QPixmap* picture);
+
+    // Posting (frmCommEntryPosting.cpp).
+    enum class PostingOutcome { Refused, NotPosted, Posted, Failed };
+    bool postingChecks();
+    PostingOutcome runPosting();
+    void endPosting();
+    double lineAmount(int row) const;
+    void withdrawRequest(int row);
+    QString postLines();
+    void writePreview();
+    QList<std::pair<QString, QString>> slipParameters(bool preview, const QString& station) const;
+    void printSlip(const QString& reportFile, bool preview, const QString& station);
 
     std::unique_ptr<Ui::frmCommEntry> ui;
     std::array<QLabel*, 11> lblPatInfo_{};

@@ -39,7 +39,8 @@ void DrugObject::RevokePendingRequest(const QVariant& requestNumber) {
               {requestNumber.toString().trimmed()});
 }
 
-// Charges only: returns and corrections are not orders.
+// Charges only: returns and corrections are not orders. "+s.SummaryCode" keeps the lookup on the
+// patient's index: the summary index would walk every charge of a large stock card.
 db::Recordset DrugObject::ListProfile(const QString& patientId, const QString& itemCode) {
     db::Connection& c = owner_.connection();
     return c.open(
@@ -48,7 +49,7 @@ db::Recordset DrugObject::ListProfile(const QString& patientId, const QString& i
                        "ifnull(s.Remarks, '') AS \"Remark\" "
                        "FROM Inventory.tbInvStockCard s "
                        "LEFT JOIN Build_File.tbcodosage d ON d.DosageID = s.DosageID "
-                       "WHERE s.IdNum = ? AND s.ItemID = ? AND s.SummaryCode = 'PH' "
+                       "WHERE s.IdNum = ? AND s.ItemID = ? AND +s.SummaryCode = 'PH' "
                        "AND ifnull(s.TransactionKind, 0) NOT IN (2, 3) "
                        "ORDER BY s.TransDate DESC, s.StockCardID DESC")
             .arg(sql::mdyMinutes(QStringLiteral("s.TransDate"))),
@@ -68,7 +69,7 @@ db::Recordset DrugObject::ListProfileGeneric(const QString& patientId,
             "FROM Inventory.tbInvStockCard s "
             "JOIN Inventory.tbInvMaster m ON m.ItemID = s.ItemID "
             "LEFT JOIN Build_File.tbcodosage d ON d.DosageID = s.DosageID "
-            "WHERE s.IdNum = ? AND m.GenericID = ? AND s.SummaryCode = 'PH' "
+            "WHERE s.IdNum = ? AND m.GenericID = ? AND +s.SummaryCode = 'PH' "
             "AND ifnull(s.TransactionKind, 0) NOT IN (2, 3) "
             "ORDER BY s.TransDate DESC, s.StockCardID DESC")
             .arg(sql::mdyMinutes(QStringLiteral("s.TransDate"))),

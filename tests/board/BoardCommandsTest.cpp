@@ -24,7 +24,6 @@ TEST_F(BoardCommandsTest, CommandsOfUnbuiltWindowsStayDisabled) {
 
     for (const char* name : {"mnuAutoDispense",
                              "mnuAssessment",
-                             "mnuManualInPatient",
                              "mnuManualOutPatient",
                              "mnuOutsideMeds",
                              "mnuPostInPatient",
@@ -50,7 +49,6 @@ TEST_F(BoardCommandsTest, CommandsOfUnbuiltWindowsStayDisabled) {
                              "mnuOPDCharge",
                              "mnuOPDCASH",
                              "tbrPharma_2",
-                             "tbrPharma_4",
                              "tbrPharma_5",
                              "tbrPharma_7",
                              "tbrPharma_8",
@@ -58,11 +56,25 @@ TEST_F(BoardCommandsTest, CommandsOfUnbuiltWindowsStayDisabled) {
                              "tbrPharma_14",
                              "tbrPharma_16"})
         EXPECT_FALSE(board->command(name)->isEnabled()) << name;
-    for (const char* name : {"mnuSorted", "mnuFIFO", "mnuRefresh", "mnuPrinterSetup", "mnuMuteUnit",
-                             "mnuChangeShift", "mnuLogOff", "mnuDrugsInquiry", "mnuHelpSearch",
-                             "mnuInpatient", "mnuOutPatient", "mnuVerification", "mnuBarcodeUnit",
-                             "mnuReprintAssess", "mnuRevokeAssess", "tbrPharma_11", "tbrPharma_12"})
+    for (const char* name :
+         {"mnuSorted", "mnuFIFO", "mnuRefresh", "mnuPrinterSetup", "mnuMuteUnit", "mnuChangeShift",
+          "mnuLogOff", "mnuDrugsInquiry", "mnuHelpSearch", "mnuInpatient", "mnuOutPatient",
+          "mnuVerification", "mnuBarcodeUnit", "mnuReprintAssess", "mnuRevokeAssess",
+          "tbrPharma_11", "tbrPharma_12", "mnuManualInPatient", "tbrPharma_4"})
         EXPECT_TRUE(board->command(name)->isEnabled()) << name;
+}
+
+// The menu entry and the drop-down button's in-patient variant open the manual posting window;
+// its out-patient variant stays without a window.
+TEST_F(BoardCommandsTest, ManualInPatientPostingOpensFromMenuAndToolbar) {
+    start();
+    modals.on("frmEntry", [](QDialog&) { return int(QDialog::Rejected); });
+    board->command("mnuManualInPatient")->trigger();
+    board->toolbarButton(4)->trigger();
+    EXPECT_EQ(modals.shown("frmEntry"), 2);
+    board->tbrPharma_ButtonMenuClick(4, 2);
+    board->toolbarButton(4)->trigger();
+    EXPECT_EQ(modals.shown("frmEntry"), 2);
 }
 
 TEST_F(BoardCommandsTest, DrugInquiryAndPrinterSetupOpenTheirDialogs) {

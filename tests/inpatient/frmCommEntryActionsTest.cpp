@@ -251,8 +251,7 @@ TEST_F(CommEntryTest, CanSaveRowNeedsAFinishedLine) {
     EXPECT_FALSE(w.CanSaveRow(3));
     EXPECT_FALSE(entry().CanSave());
 
-    // Every line finished: the grid's focus would enable the save buttons, which this window
-    // keeps disabled while it has no posting.
+    // Every line finished: the grid's focus enables the save buttons.
     confirm(1);
     for (int row : {2, 3, 4, 5}) {
         entry().SetCurrentCell(row, Col::colIssued);
@@ -260,8 +259,8 @@ TEST_F(CommEntryTest, CanSaveRowNeedsAFinishedLine) {
         w.cmdCancel_Click();
     }
     EXPECT_TRUE(entry().CanSave());
-    EXPECT_FALSE(control<QPushButton>("cmdSave")->isEnabled());
-    EXPECT_FALSE(control<QPushButton>("cmdPrintSave")->isEnabled());
+    EXPECT_TRUE(control<QPushButton>("cmdSave")->isEnabled());
+    EXPECT_TRUE(control<QPushButton>("cmdPrintSave")->isEnabled());
 }
 
 // The posting refuses inactive drugs on lines it would post; cancelled and unfinished lines do

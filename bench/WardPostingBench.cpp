@@ -1,0 +1,266 @@
+// Print/Save of a 30-line ward request in the real window, from the click to the charge slip
+// handed to the printer, on a hospital whose stock card already holds a million lines; and its
+// parts one by one: the posting (checks, number, lines, row completions, request updates), the
+// item labels, the slip's lines read from the stock card, the slip's layout and its paint.
+//
+//   build/bench/WardPostingBench [--benchmark_repetitions=5]
+// PHARMACY_BENCH_LINES changes the size of the stock card (default 1000000).
+
+#include "board/SlipPrinting.h"
+#include "core/SharedDb.h"
+#include "core/frmShift.h"
+#include "core/mdlMain.h"
+#include "hospitaldb/HospitalDb.h"
+#include "inpatient/entrygrid/EntryGrid.h"
+#include "inpatient/frmCommEntry.h"
+#include "platform/MsgBox.h"
+#include "platform/Settings.h"
+#include "platform/db/Connection.h"
+#include "platform/printing/PrintJob.h"
+#include "platform/printing/Printers.h"
+#include "platform/report/FieldFormat.h"
+#include "platform/report/Report.h"
+#include "platform/widgets/FlexGrid.h"
+#include "suite/Component.h"
+#include "suite/SessionComponent.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFileInfo>
+#include <QLabel>
+#include <QTemporaryDir>
+#include <benchmark/benchmark.h>
+#include <cstdio>
+#include <memory>
+
+namespace {
+
+constexpr int kLines = 30;
+constexpr int kFirstRequest = 9700001;
+const QString kPatient = QStringLiteral("2597001");
+const QString kStation = QStringLiteral("ICU");
+
+struct Bench {
+    QString printedFolder;
+    QString lastSlip;
+    int unexpectedMessages = 0;
+};
+Bench* bench = nullptr;
+
+db::Connection& connection() {
+    return mdlMain::sessionConnection();
+}
+
+// The request pending again and the window opened on it with every line scanned and issued, as
+// the pharmacist leaves it before Print/Save.
+std::unique_ptr<frmCommEntry> readyWindow() {
+    connection().execute(QStringLiteral("UPDATE Station.tbnursecommunicationfile SET "
+                                        "RecordStatus = 'P' WHERE RequestNum BETWEEN ? AND ?"),
+                         {kFirstRequest, kFirstRequest + kLines - 1});
+    frmCommEntry::setRequestedStationID(kStation);
+    frmCommEntry::setPatientID(kPatient);
+    auto window = std::make_unique<frmCommEntry>();
+    window->show();
+    EntryGrid& entry = window->entry();
+    const platform::report::FieldFormat amount(QStringLiteral("######.00"));
+    for (int row = 1; row < entry.Rows(); ++row) {
+        entry.SetText(row, frmCommEntry::colIssued, QStringLiteral("2"));
+        entry.SetText(row, frmCommEntry::colAmount,
+                      amount.apply(2 * entry.Value(row, frmCommEntry::colSellPriceIn)));
+        entry.SetText(row, frmCommEntry::colScanned, QStringLiteral("1"));
+        entry.SetText(row, frmCommEntry::colFinished, QStringLiteral("1"));
+    }
+    if (entry.Rows() - 1 != kLines)
+        std::fprintf(stderr, "the window shows %d lines, not %d\n", entry.Rows() - 1, kLines);
+    return window;
+}
+
+void clearPrinted() {
+    QDir dir(bench->printedFolder);
+    for (const QString& f : dir.entryList({QStringLiteral("*.pdf")}, QDir::Files))
+        dir.remove(f);
+}
+
+// Times one step of the window; the rest of the iteration is set-up.
+template <typename Step> void timeWindowStep(benchmark::State& state, Step step) {
+    for (auto _ : state) {
+        auto window = readyWindow();
+        clearPrinted();
+        QElapsedTimer timer;
+        timer.start();
+        step(*window);
+        state.SetIterationTime(double(timer.nsecsElapsed()) / 1e9);
+        bench->lastSlip = window->lblPatInfo(5)->text().trimmed();
+    }
+}
+
+void BM_PrintSave(benchmark::State& state) {
+    timeWindowStep(state, [](frmCommEntry& w) { w.cmdPrintSave_Click(); });
+}
+
+void BM_Posting(benchmark::State& state) {
+    timeWindowStep(state, [](frmCommEntry& w) { w.cmdSave_Click(); });
+}
+
+void BM_Labels(benchmark::State& state) {
+    timeWindowStep(state, [](frmCommEntry& w) { w.cmdPrintBarcode_Click(); });
+}
+
+// The final slip of the last posting, its parameters set and its tables pointed at Inventory.
+std::unique_ptr<platform::report::Report> openSlip() {
+    auto report = std::make_unique<platform::report::Report>(
+        board::reportPath(QStringLiteral("\\ChargeSlip.rpt")));
+    for (auto& field : report->parameterFields()) {
+        const QString name = field.name().trimmed().toUpper();
+        if (name == QLatin1String("REFNUM"))
+            field.setCurrentValue(bench->lastSlip);
+        else if (name == QLatin1String("INPUTUSERID"))
+            field.setCurrentValue(mdlMain::gstrHostID);
+        else
+            field.setCurrentValue(name);
+    }
+    report->setPromptForParameters(false);
+    board::RepointReportTables(*report, QStringLiteral("Inventory"));
+    return report;
+}
+
+void BM_SlipLines(benchmark::State& state) {
+    for (auto _ : state) {
+        auto report = openSlip();
+        report->fill(connection());
+        benchmark::DoNotOptimize(report);
+    }
+}
+
+void BM_SlipLayout(benchmark::State& state) {
+    auto report = openSlip();
+    report->fill(connection());
+    for (auto _ : state)
+        benchmark::DoNotOptimize(report->layout());
+}
+
+void BM_SlipPaint(benchmark::State& state) {
+    auto report = openSlip();
+    report->fill(connection());
+    const platform::report::PageModel model = report->layout();
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(
+            platform::printing::print(model, platform::printing::currentPrinter(), false));
+        state.PauseTiming();
+        clearPrinted();
+        state.ResumeTiming();
+    }
+}
+
+// Each iteration of these opens the window afresh (untimed), so they run a fixed number.
+BENCHMARK(BM_PrintSave)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(40);
+BENCHMARK(BM_Posting)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(40);
+BENCHMARK(BM_Labels)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(40);
+BENCHMARK(BM_SlipLines)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+BENCHMARK(BM_SlipLayout)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+BENCHMARK(BM_SlipPaint)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+
+// An admitted patient of the bench with 30 pending requests from the ICU, for stocked, active,
+// unregulated items with a barcode, labelled once a line.
+void addRequest(db::Connection& c) {
+    c.execute(QStringLiteral("INSERT INTO Patient_Data.tbMaster (HospNum, LastName, FirstName, "
+                             "MiddleName, Sex) VALUES ('0097001', 'BENCH', 'PATIENT', 'W', 'F')"));
+    c.execute(
+        QStringLiteral(
+            "INSERT INTO Patient_Data.tbPatient (IDNum, HospNum, AdmDate, RoomID, StationID, "
+            "DoctorID, Age, SeniorCitizen) SELECT ?, '0097001', '2026-03-08 10:00:00', RoomID, "
+            "StationID, (SELECT DoctorID FROM Build_File.tbcodoctor WHERE DoctorID <> '225' "
+            "ORDER BY DoctorID LIMIT 1), '51', 0 FROM Build_File.tbCoRoom ORDER BY RoomID LIMIT 1"),
+        {kPatient});
+    const db::Recordset items = c.open(
+        QStringLiteral("SELECT m.ItemID FROM Inventory.tbInvMaster m JOIN Inventory.tbinvent i "
+                       "ON i.ItemID = m.ItemID AND i.LocationID = '20' WHERE m.PDEA = 0 "
+                       "AND ifnull(m.ItemStatus, '0') <> '1' AND ifnull(i.ItemStatus, '0') <> '1' "
+                       "AND ifnull(m.Barcode, '') <> '' AND i.StockOnHand >= 2 "
+                       "AND i.SellingPriceIn BETWEEN 0.5 AND 2000 AND m.ItemType = 'D' "
+                       "ORDER BY m.ItemID LIMIT ?"),
+        {kLines});
+    for (int r = 0; r < items.recordCount(); ++r) {
+        const QString item = items.value(r, 0).toString();
+        c.execute(QStringLiteral("UPDATE Inventory.tbInvMaster SET LabelPerUnit = 0 "
+                                 "WHERE ItemID = ?"),
+                  {item});
+        c.execute(QStringLiteral(
+                      "INSERT INTO Station.tbnursecommunicationfile (RequestNum, IdNum, HospNum, "
+                      "PatientType, ItemID, IsGeneric, Quantity, DosageID, DoctorID, StationID, "
+                      "RevenueID, RecordStatus, RequestDate, UserID, Remarks, Amount) VALUES "
+                      "(?, ?, '0097001', 'I', ?, 0, 2, 'TID', '101', ?, 'PH', 'P', "
+                      "'2026-03-12 08:00:00', '3001', '', 0)"),
+                  {kFirstRequest + r, kPatient, item, kStation});
+    }
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+
+    QTemporaryDir scratch;
+    const QString folder = scratch.filePath(QStringLiteral("hospital"));
+    hospitaldb::registerStandIns();
+    hospitaldb::initDataFolder(folder);
+    hospitaldb::DemoSize size;
+    bool ok = false;
+    const qint64 lines = qEnvironmentVariable("PHARMACY_BENCH_LINES").toLongLong(&ok);
+    size.stockCardLines = ok && lines > 0 ? lines : 1'000'000;
+    {
+        QElapsedTimer timer;
+        timer.start();
+        auto filling = db::Connection::openFolder(folder);
+        hospitaldb::fillDemo(*filling, size);
+        addRequest(*filling);
+        std::fprintf(stderr, "demo hospital with %lld stock-card lines made in %.1f s\n",
+                     static_cast<long long>(size.stockCardLines), timer.elapsed() / 1000.0);
+    }
+
+    platform::settings::setFilePath(scratch.filePath(QStringLiteral("user.ini")));
+    qputenv("PHARMACY_DATA", folder.toLocal8Bit());
+    suite::registerComponents();
+    Bench state;
+    bench = &state;
+    // Nobody sits at the bench: a box that shows up is counted, and answered Yes.
+    platform::setMsgBoxResponder([](const platform::MessageBoxCall& call) {
+        ++bench->unexpectedMessages;
+        std::fprintf(stderr, "message: %s\n", qPrintable(call.prompt));
+        return int(platform::vbYes);
+    });
+    if (!mdlMain::CreateComponents())
+        return 1;
+    mdlMain::SessionComponent->PasswordDeptCode = QStringLiteral("15");
+    QString message;
+    if (!mdlMain::SessionComponent->logOn(QStringLiteral("1001"), QStringLiteral("PHARMA"),
+                                          message) ||
+        !mdlMain::ConnectAll()) {
+        std::fprintf(stderr, "cannot log on: %s\n", qPrintable(message));
+        return 1;
+    }
+    mdlMain::gstrEmployeeCode = mdlMain::SessionComponent->EmployeeCode;
+    mdlMain::gstrEmployeeInitial = mdlMain::SessionComponent->Initial;
+    mdlMain::gstrHostID = QStringLiteral("BENCH-01");
+    mdlMain::LoadHospitalInfo();
+    frmShift::setShift(1);
+
+    board::setReportsFolder(
+        QFileInfo(QStringLiteral(__FILE__)).absoluteDir().filePath(QStringLiteral("../reports")));
+    state.printedFolder = scratch.filePath(QStringLiteral("printed"));
+    const platform::printing::Printer printer{QStringLiteral("Bench"), state.printedFolder};
+    platform::settings::SaveSetting(platform::printing::kPdfPrintersSection, printer.deviceName,
+                                    printer.pdfFolder);
+    platform::printing::setCurrentPrinter(printer);
+
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    if (state.unexpectedMessages > 0)
+        std::fprintf(stderr, "%d message boxes were shown\n", state.unexpectedMessages);
+    bench = nullptr;
+    mdlMain::releaseAll();
+    return state.unexpectedMessages > 0 ? 1 : 0;
+}

@@ -1,0 +1,319 @@
+// The ward-request window's posting: Save posts the request lines under one charge slip,
+// withdraws the cancelled requests and leaves the delayed ones pending; Print/Save posts, prints
+// the item labels and the charge slip and closes; Print Preview writes the preview slip's rows,
+// withdraws the cancelled requests and prints the labels and the preview slip, posting nothing.
+//
+// Each posting is one transaction: a failure leaves nothing written and the lines in the window,
+// so that a retry posts every line once.
+
+#include "inpatient/frmCommEntry.h"
+
+#include "board/SlipPrinting.h"
+#include "core/BillingGates.h"
+#include "core/Posting.h"
+#include "core/PostingChecks.h"
+#include "core/SharedDb.h"
+#include "core/SlipPrintLines.h"
+#include "core/StockCard.h"
+#include "core/frmShift.h"
+#include "core/mdlMain.h"
+#include "inpatient/entrygrid/EntryGrid.h"
+#include "inpatient/entrygrid/LineMarkers.h"
+#include "platform/AppError.h"
+#include "platform/Clock.h"
+#include "platform/MsgBox.h"
+#include "platform/db/Connection.h"
+#include "platform/db/Dates.h"
+#include "platform/widgets/FlexGrid.h"
+#include "ui_frmCommEntry.h"
+
+using namespace mdlMain;
+
+namespace {
+
+const QString kChargeSlip = QStringLiteral("\\ChargeSlip.rpt");
+const QString kChargeSlipPreview = QStringLiteral("\\ChargeSlip_Preview.rpt");
+const QString kPharmacy = QStringLiteral("20");
+
+} // namespace
+
+QString frmCommEntry::SlipStationName(const QString& stationCode, const QString& fallback) {
+    static const std::pair<QString, QString> names[] = {
+        {QStringLiteral("OR"), QStringLiteral("Operating Room")},
+        {QStringLiteral("ER"), QStringLiteral("Emergency Room")},
+        {QStringLiteral("DR"), QStringLiteral("Delivery Room")},
+        {QStringLiteral("ICU"), QStringLiteral("Intensive Care Unit")},
+        {QStringLiteral("NIC"), QStringLiteral("Neunatal ICU")},
+    };
+    for (const auto& [code, name] : names)
+        if (stationCode == code)
+            return name;
+    return fallback;
+}
+
+// --- the checks ---------------------------------------------------------------------------------
+
+bool frmCommEntry::postingChecks() {
+    const platform::FlexGrid& grid = *entry_->flexMSEntry();
+    return PostingChecks::RequestingDoctor(*ui->txtDocCode) &&
+           PostingChecks::RegulatedItems(ui->txtDocCode->text().trimmed(), grid) &&
+           PostingChecks::WholeQuantities(grid, colIssued) &&
+           PostingChecks::QtyAmountLimits(grid, colIssued, colAmount);
+}
+
+// --- the posting routine ------------------------------------------------------------------------
+
+void frmCommEntry::cmdSave_Click() {
+    runPosting();
+}
+
+frmCommEntry::PostingOutcome frmCommEntry::runPosting() {
+    if (!postingChecks())
+        return PostingOutcome::Refused;
+    if (!entry_->CanSave() && !blnPreview) {
+        platform::MsgBox(kIncompleteEntriesMessage, platform::vbExclamation);
+        endPosting();
+        return PostingOutcome::NotPosted;
+    }
+    if (const qint16 line = InactiveDrugs()) {
+        blnPostOk = false;
+        platform::MsgBox(InactiveDrugMessage(line), platform::vbExclamation);
+        entry_->SetCurrentCell(entry_->Row(), colCode);
+        entry_->SetGridFocus();
+        endPosting();
+        return PostingOutcome::NotPosted;
+    }
+    blnPostOk = true;
+
+    try {
+        if (blnPreview) {
+            writePreview();
+        } else {
+            const QString number = postLines();
+            if (!number.isEmpty())
+                ui->lblPatInfo_5->setText(QStringLiteral(" ") + number);
+        }
+    } catch (const platform::AppError& e) {
+        // Nothing of the posting was written: the lines stay for another try.
+        blnPostOk = false;
+        endPosting();
+        platform::MsgBox(e.description());
+        return PostingOutcome::Failed;
+    }
+
+    if (!blnPrintMode) {
+        setCancelledForm(false);
+        close();
+        return PostingOutcome::Posted;
+    }
+    endPosting();
+    return PostingOutcome::Posted;
+}
+
+void frmCommEntry::endPosting() {
+    setCancelledForm(false);
+    gblnLimitsConfirmed = false;
+}
+
+// A line's amount: the amount cell, or the item's in-patient price times the issued quantity
+// when the cell holds no amount. The drug component holds the line's item.
+double frmCommEntry::lineAmount(int row) const {
+    const double amount = entry_->Value(row, colAmount);
+    if (amount > 0)
+        return amount;
+    return DrugComponent->Drug.Invent.SellingPriceIn * entry_->Value(row, colIssued);
+}
+
+void frmCommEntry::withdrawRequest(int row) {
+    const QString request = entry_->Text(row, colRequestNumber).trimmed();
+    if (!request.isEmpty())
+        DrugComponent->Drug.RevokePendingRequest(request);
+}
+
+// One posting: the cancelled requests withdrawn, every other complete line under one charge slip
+// with its row completed. Returns the slip number, or nothing when no line was posted (the
+// series is then left alone).
+QString frmCommEntry::postLines() {
+    Posting posting(sessionConnection(), SlipNumberKind::DispensingChargeSlip);
+    if (blnPrintMode)
+        EraseCharge(gstrHostID, ui->lblPatInfo_7->text().trimmed(),
+                    ui->lblPatInfo_5->text().trimmed());
+
+    const suite::PatientComponent& patient = *PatientComponent;
+    suite::DrugObject& drug = DrugComponent->Drug;
+    bool handled = false;
+    for (int row = 1; row < entry_->Rows(); ++row) {
+        const QString marker = entry_->Text(row, colDosage).trimmed();
+        if (!CanSaveRow(qint16(row)) && marker != LineMarkers::CANCELLED)
+            continue;
+        handled = true;
+        if (marker == LineMarkers::CANCELLED) {
+            withdrawRequest(row);
+            continue;
+        }
+        if (marker == LineMarkers::DELAYED || !drug.SearchDrug(entry_->Text(row, colCode)))
+            continue;
+
+        const QString item = entry_->Text(row, colCode).trimmed();
+        StockCardLine line;
+        line.hospitalNumber = patient.HospitalNumber;
+        line.patientId = patient.AdmissionNumber;
+        line.itemCode = item;
+        line.postingTime = db::mdyTime(platform::clock::now());
+        line.quantity = entry_->Value(row, colIssued);
+        line.secondQuantity = qint16(0);
+        line.amount = lineAmount(row);
+        line.employeeCode = gstrEmployeeCode;
+        line.dosage = entry_->Text(row, colDosage).trimmed();
+        line.doctorCode = ui->txtDocCode->text().trimmed();
+        line.location = kPharmacy;
+        line.room = patient.RoomNumber;
+        line.shift = frmShift::Shift();
+        line.remarks = entry_->Text(row, colRemarks).trimmed();
+        line.requestNumber = entry_->Text(row, colRequestNumber).trimmed();
+        line.requestSource = RequestSource::StationRequest;
+        line.creditMemoNumber = entry_->Text(row, colRequestedItem);
+        line.hostId = gstrHostID;
+        posting.append(line);
+        UpdateStockCardLot(entry_->Text(row, colLot).trimmed(), posting.number(), item,
+                           patient.AdmissionNumber, patient.HospitalNumber, QString(), QString());
+    }
+    const QString number = posting.linesWritten() > 0 ? posting.number() : QString();
+    posting.commit();
+    if (handled)
+        blnSaved = true;
+    return number;
+}
+
+// The preview slip's rows under the number shown, written afresh; the cancelled requests are
+// withdrawn at once. No number is taken.
+void frmCommEntry::writePreview() {
+    db::Connection& connection = sessionConnection();
+    Posting rows(connection);
+    const QString slip = ui->lblPatInfo_5->text().trimmed();
+    EraseChargePreview(slip, PatientID(), SessionComponent->EmployeeCode, gstrHostID);
+
+    const suite::PatientComponent& patient = *PatientComponent;
+    suite::DrugObject& drug = DrugComponent->Drug;
+    const QString none;
+    bool handled = false;
+    for (int row = 1; row < entry_->Rows(); ++row) {
+        handled = true;
+        const QString marker = entry_->Text(row, colDosage).trimmed();
+        if (marker == LineMarkers::CANCELLED) {
+            withdrawRequest(row);
+            continue;
+        }
+        // A generic request not yet resolved has no product: its code is the generic's.
+        if (marker == LineMarkers::DELAYED ||
+            entry_->Text(row, colGenericPending) == LineMarkers::Flag ||
+            !drug.SearchDrug(entry_->Text(row, colCode)))
+            continue;
+        connection.call(QStringLiteral("Inventory..Pharma_ReportPreview"),
+                        {patient.HospitalNumber,
+                         patient.AdmissionNumber,
+                         entry_->Text(row, colCode),
+                         db::mdyTime(platform::clock::now()),
+                         kChargeLine,
+                         slip,
+                         entry_->Text(row, colRequested),
+                         0,
+                         lineAmount(row),
+                         gstrEmployeeCode,
+                         entry_->Text(row, colDosage),
+                         ui->txtDocCode->text(),
+                         kPharmacy,
+                         none,
+                         patient.RoomNumber,
+                         QString::number(frmShift::Shift()),
+                         none,
+                         none,
+                         none,
+                         none,
+                         entry_->Text(row, colAmount),
+                         none,
+                         none,
+                         none,
+                         none,
+                         QStringLiteral("0"),
+                         gstrHostID});
+    }
+    rows.commit();
+    if (handled)
+        blnSaved = true;
+}
+
+// --- printing -----------------------------------------------------------------------------------
+
+board::ReportParameters frmCommEntry::slipParameters(bool preview, const QString& station) const {
+    const QString admission = ui->lblPatInfo_7->text().trimmed();
+    const QString issuedBy = entry_->Rows() > 1 ? entry_->Text(1, colNurse).trimmed() : QString();
+    return {
+        {QStringLiteral("NAME"), ui->lblPatInfo_2->text().trimmed()},
+        {QStringLiteral("ADMNUM"), admission},
+        {QStringLiteral("HOSPNUM"), ui->lblPatInfo_0->text().trimmed()},
+        {QStringLiteral("ROOM"), ui->lblPatInfo_4->text().trimmed()},
+        {QStringLiteral("ENCODER"), gstrEmployeeInitial},
+        {QStringLiteral("ISSUEDBY"), issuedBy},
+        {QStringLiteral("TRANSTYPE"), preview ? QStringLiteral("MP") : QStringLiteral("CF")},
+        {QStringLiteral("INPUTUSERID"), preview ? gstrEmployeeCode : gstrHostID},
+        {QStringLiteral("REFNUM"), ui->lblPatInfo_5->text().trimmed()},
+        {QStringLiteral("DOCTOR"), ui->lblPatInfo_3->text().trimmed()},
+        {QStringLiteral("COMPANY"), SearchAccount(admission)},
+        {QStringLiteral("STATION"), preview ? ui->lblPatInfo_1->text() : station},
+        {QStringLiteral("AGE"), ui->lblPatInfo_9->text().trimmed()},
+        {QStringLiteral("SEX"), ui->lblPatInfo_10->text().trimmed()},
+        {QStringLiteral("HOSPITALNAME"), gstrHospitalName},
+        {QStringLiteral("HOSPITALADDRESS"), gstrHospitalAddress},
+    };
+}
+
+void frmCommEntry::printSlip(const QString& reportFile, bool preview, const QString& station) {
+    try {
+        board::PrintSlipReport(reportFile, slipParameters(preview, station), false, false);
+    } catch (const platform::AppError& e) {
+        platform::MsgBox(e.description());
+    }
+}
+
+void frmCommEntry::cmdPrintSave_Click() {
+    const QString station = SlipStationName(RequestedStationID(), ui->lblPatInfo_1->text());
+    if (!postingChecks())
+        return;
+    blnPreview = false;
+    blnPostOk = false;
+    ui->cmdPrintSave->setEnabled(false);
+    blnPrintMode = true;
+
+    if (runPosting() == PostingOutcome::Failed) {
+        // Nothing was posted: the same lines can be printed and saved again.
+        blnPrintMode = false;
+        enableCommand(ui->cmdPrintSave, entry_->CanSave());
+        return;
+    }
+    // The lines are posted: whatever fails from here on, the window must not stay open to post
+    // them a second time.
+    cmdPrintBarcode_Click();
+    if (blnPostOk) {
+        printSlip(kChargeSlip, false, station);
+        setCancelledForm(false);
+        close();
+    }
+    blnPrintMode = false;
+    gblnLimitsConfirmed = false;
+}
+
+void frmCommEntry::cmdPrintPreview_Click() {
+    if (!postingChecks())
+        return;
+    blnPreview = true;
+    blnPrintMode = true;
+    if (runPosting() != PostingOutcome::Failed) {
+        cmdPrintBarcode_Click();
+        printSlip(kChargeSlipPreview, true, QString());
+        ui->cmdPrintPreview->setEnabled(false);
+    }
+    blnPreview = false;
+    blnPrintMode = false;
+    gblnLimitsConfirmed = false;
+}

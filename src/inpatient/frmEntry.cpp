@@ -1,0 +1,339 @@
+// The manual in-patient posting window: opening, the patient search with its billing gates, the
+// requesting doctor with the outside doctor's S2 number, and the ways out.
+
+#include "inpatient/frmEntry.h"
+
+#include "core/BillingGates.h"
+#include "core/Conversions.h"
+#include "core/DialogArt.h"
+#include "core/PostingChecks.h"
+#include "core/SharedDb.h"
+#include "core/mdlMain.h"
+#include "inpatient/entrygrid/EntryEditor.h"
+#include "inpatient/entrygrid/EntryGrid.h"
+#include "inpatient/entrygrid/EntryGridLayouts.h"
+#include "platform/AppError.h"
+#include "platform/MsgBox.h"
+#include "platform/db/Connection.h"
+#include "platform/db/Recordset.h"
+#include "platform/widgets/FlexGrid.h"
+#include "ui_frmEntry.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QShowEvent>
+#include <cmath>
+
+using namespace mdlMain;
+
+namespace {
+
+const QString kFormat = QStringLiteral("<# |<Code |<Product Description |<Dosage Frq. |>Quantity "
+                                       "|>Stock |>Amount |<Remarks |<Lot #");
+const QString kUnsavedEntry = QStringLiteral("You have unsaved entry.  Do you wish to exit?");
+const QString kPatientsMed = QStringLiteral("This patient is tagged under patients med.");
+
+int twips(double value) {
+    return int(std::lround(value));
+}
+
+} // namespace
+
+frmEntry::frmEntry(QWidget* parent) : QDialog(parent), ui(std::make_unique<Ui::frmEntry>()) {
+    ui->setupUi(this);
+    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                   Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint);
+    setFixedSize(size());
+
+    lblPatInfo_ = {ui->lblPatInfo_0, ui->lblPatInfo_1, ui->lblPatInfo_2, ui->lblPatInfo_3,
+                   ui->lblPatInfo_4, ui->lblPatInfo_5, ui->lblPatInfo_6, ui->lblPatInfo_7,
+                   ui->lblPatInfo_8, ui->lblPatInfo_9};
+    ui->fraPatInfo->setStyleSheet(QStringLiteral(
+        "QLabel[objectName^=\"lblPatInfo\"] { background: white; border: 1px solid #a9b4c2;"
+        " padding: 1px 4px; min-height: 18px; }"
+        "QLabel#lblPatInfo_6 { font-weight: bold; color: #0b3d91; }"
+        "QLabel#lblS2 { font-weight: bold; color: #8a1c1c; }"));
+    ui->lblExecPackage->setStyleSheet(
+        QStringLiteral("QLabel { background: #8a1c1c; color: white; font-weight: bold;"
+                       " padding: 2px 10px; }"));
+
+    // Shown only when a patient needs them, or never.
+    for (QWidget* hidden :
+         {static_cast<QWidget*>(ui->lblExecPackage), static_cast<QWidget*>(ui->frameS2),
+          static_cast<QWidget*>(ui->lblRX), static_cast<QWidget*>(ui->txtRX),
+          static_cast<QWidget*>(ui->cmdPrintPreview)})
+        hidden->hide();
+    // The list of posted medicines is a window the program does not offer yet.
+    ui->cmdPosted->setEnabled(false);
+
+    entry_ = new EntryGrid(*this, *this, EntryGridLayouts::frmEntry());
+    // No lines before a patient is accepted.
+    entry_->flexMSEntry()->setEnabled(false);
+
+    connect(ui->txtFind, &QLineEdit::textChanged, this, [this] { ui->cmdFind->setEnabled(true); });
+    // Letters typed into the search box are capitals.
+    connect(ui->txtFind, &QLineEdit::textEdited, this, [this](const QString& text) {
+        const QString upper = text.toUpper();
+        if (upper == text)
+            return;
+        const int cursor = ui->txtFind->cursorPosition();
+        ui->txtFind->setText(upper);
+        ui->txtFind->setCursorPosition(cursor);
+    });
+    connect(ui->txtFind, &QLineEdit::returnPressed, this, [this] {
+        guarded([this] { patientSearch(); });
+        // Then the lines, unless the accepted search already opened the first code.
+        if (QApplication::focusWidget() != entry_->txtEntry())
+            entry_->SetGridFocus();
+    });
+    connect(ui->cmdFind, &QPushButton::clicked, this, &frmEntry::cmdFind_Click);
+    connect(ui->txtDocCode, &QLineEdit::returnPressed, this, &frmEntry::cmdDocCode_Click);
+    connect(ui->cmdDocCode, &QPushButton::clicked, this, &frmEntry::cmdDocCode_Click);
+    connect(ui->cmdClearRow, &QPushButton::clicked, this, &frmEntry::cmdClearRow_Click);
+    connect(ui->cmdSave, &QPushButton::clicked, this, &frmEntry::cmdSave_Click);
+    connect(ui->cmdPrintSave, &QPushButton::clicked, this, &frmEntry::cmdPrintSave_Click);
+    connect(ui->cmdPrintPreview, &QPushButton::clicked, this, &frmEntry::cmdPrintPreview_Click);
+    connect(ui->cmdClose, &QPushButton::clicked, this, &frmEntry::cmdClose_Click);
+}
+
+frmEntry::~frmEntry() = default;
+
+QLabel* frmEntry::lblPatInfo(int index) const {
+    return index >= 0 && index < int(lblPatInfo_.size()) ? lblPatInfo_[index] : nullptr;
+}
+
+void frmEntry::guarded(const std::function<void()>& handler) {
+    try {
+        handler();
+    } catch (const platform::AppError& e) {
+        platform::MsgBox(e.description());
+    }
+}
+
+// --- opening ------------------------------------------------------------------------------------
+
+void frmEntry::showEvent(QShowEvent* event) {
+    QDialog::showEvent(event);
+    if (loaded_ || event->spontaneous())
+        return;
+    loaded_ = true;
+    dialogart::centreOnScreen(*this);
+    Form_Load();
+}
+
+void frmEntry::Form_Load() {
+    gblnLimitsConfirmed = false;
+    blnSaved = blnPrinted = blnPrintMode = false;
+    patient_ = Patient();
+
+    layOutGrid();
+    entry_->Reset();
+    entry_->flexMSEntry()->setEnabled(false);
+    // No earlier orders before a line is looked at.
+    entry_->LoadListProfile(QString(), QString());
+    entry_->flexMSHPrevious()->setEnabled(false);
+
+    ui->cmdPrintSave->setEnabled(false);
+    ui->cmdSave->setEnabled(false);
+    ui->cmdClearRow->setEnabled(false);
+    // The window opens with no patient: the search box is where work starts.
+    ui->txtFind->setFocus(Qt::OtherFocusReason);
+}
+
+void frmEntry::layOutGrid() {
+    platform::FlexGrid& grid = *entry_->flexMSEntry();
+    grid.setFixedRows(1);
+    grid.setFixedCols(1);
+    grid.setCols(kColumns);
+    grid.setRows(kRows);
+    grid.setFormatString(kFormat);
+
+    // The visible columns share the width left beside the line numbers and the scroll bar.
+    const int scrollBar = grid.style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, &grid) *
+                          platform::FlexGrid::kTwipsPerPixel;
+    const int numbers = 450;
+    const double w = grid.widthTwips() - numbers - scrollBar - 60;
+    grid.setColWidth(colLine, numbers);
+    grid.setColWidth(colCode, twips(w * 0.11));
+    grid.setColWidth(colDescription, twips(w * 0.33));
+    grid.setColWidth(colDosage, twips(w * 0.09));
+    grid.setColWidth(colQuantity, twips(w * 0.09));
+    grid.setColWidth(colStock, twips(w * 0.08));
+    grid.setColWidth(colAmount, twips(w * 0.10));
+    grid.setColWidth(colRemarks, twips(w * 0.20));
+    for (int col : {colPrice, colPriceIn, colLot})
+        grid.setColWidth(col, 0);
+    entry_->NumberLines();
+}
+
+// --- the patient --------------------------------------------------------------------------------
+
+void frmEntry::cmdFind_Click() {
+    guarded([this] { patientSearch(); });
+}
+
+// True when the admission was accepted. A refused search leaves the accepted patient, the header
+// and the lines as they were: the lines are still posted for the patient the header shows.
+bool frmEntry::patientSearch() {
+    QString text = ui->txtFind->text();
+    if (!conv::isNumeric(text)) {
+        text = AdmissionListComponent->ShowList(text);
+        if (!text.isEmpty())
+            ui->txtFind->setText(text);
+    }
+    if (text.trimmed().isEmpty())
+        return false;
+
+    const QString id = text.trimmed();
+    suite::PatientComponent& found = *PatientComponent;
+    if (!found.LoadInfo(id)) {
+        platform::MsgBox(QStringLiteral("Patient number not found!"), platform::vbInformation);
+        ui->txtFind->setFocus();
+        return false;
+    }
+
+    bool refused = false;
+    if (BillingGates::BillMade(found.Billed)) {
+        // A made bill takes charges only while billing allows late ones; then the other gates
+        // no longer apply.
+        if (!HasLateCharges(id)) {
+            platform::MsgBox(BillingGates::kBillClosedMessage, platform::vbInformation,
+                             BillingGates::kMessageTitle);
+            entry_->SetEditorText(QString());
+            refused = true;
+        }
+    } else {
+        if (CheckClearance(found.AdmissionNumber)) {
+            platform::MsgBox(BillingGates::kAlreadyClearedMessage, platform::vbInformation,
+                             BillingGates::kMessageTitle);
+            return false;
+        }
+        if (!OkeyCharge(id)) {
+            platform::MsgBox(
+                BillingGates::CashBasisMessage(found.PatientName, found.AdmissionNumber),
+                platform::vbCritical, BillingGates::kCashBasisTitle);
+            refused = true;
+        }
+    }
+    showPatientsMedNote(found.AdmissionNumber.trimmed());
+
+    if (refused) {
+        ui->txtFind->clear();
+        if (ui->txtFind->isEnabled())
+            ui->txtFind->setFocus();
+        return false;
+    }
+    acceptPatient();
+    return true;
+}
+
+void frmEntry::showPatientsMedNote(const QString& admissionNumber) {
+    const db::Recordset med = sessionConnection().open(
+        QStringLiteral("Select PatientsMed from Patient_Data..tbPatient2 Where IdNum = ?"),
+        {admissionNumber});
+    if (med.recordCount() == 0)
+        return;
+    const QVariant tagged = med.field(QStringLiteral("PatientsMed"));
+    if (!tagged.isNull() && conv::toFlag(tagged))
+        platform::MsgBox(kPatientsMed, platform::vbInformation, QStringLiteral("Message"));
+}
+
+void frmEntry::acceptPatient() {
+    const suite::PatientComponent& p = *PatientComponent;
+    // The lines go to this admission, whatever the patient component loads later.
+    patient_ = {p.AdmissionNumber.trimmed(), p.HospitalNumber, p.RoomNumber};
+
+    const QString blank = QStringLiteral(" ");
+    ui->txtFind->setText(blank + p.AdmissionNumber);
+    ui->lblPatInfo_0->setText(blank + p.HospitalNumber);
+    ui->lblPatInfo_1->setText(blank + p.StationID + QStringLiteral(" - ") + p.Station);
+    ui->lblPatInfo_2->setText(blank + p.PatientName);
+    ui->lblPatInfo_3->setText(blank + p.Doctor);
+    ui->lblPatInfo_4->setText(blank + p.RoomNumber + QStringLiteral(" (") + p.StationID +
+                              QStringLiteral(")"));
+    // Only what the next slip would be: the save settles the number it posts under.
+    ui->lblPatInfo_5->setText(blank + DrugComponent->Drug.ChargeSlip.CurrentDispensingChargeSlip());
+    ui->lblPatInfo_7->setText(blank + p.Company);
+    ui->lblPatInfo_8->setText(blank + p.Age);
+    ui->lblPatInfo_9->setText(blank + p.Sex.left(1));
+    ui->txtDocCode->setText(p.DoctorID);
+    // The S2 number belongs to the prescription of this patient's doctor: an outside doctor
+    // taken from the admission gets the entry, a number typed for another patient goes.
+    ShowS2NumberEntry(p.DoctorID.trimmed(), ui->frameS2, ui->txtS2);
+
+    const QString package = GetExecutivePackage(patient_.admissionNumber);
+    ui->lblExecPackage->setText(package);
+    ui->lblExecPackage->setVisible(!package.isEmpty());
+
+    entry_->SetCurrentCell(1, colCode);
+    entry_->HideEditor();
+    ui->cmdFind->setEnabled(false);
+    entry_->flexMSEntry()->setEnabled(true);
+    blnSaved = false;
+    blnPrinted = false;
+    entry_->SetGridFocus();
+}
+
+// --- the doctor ---------------------------------------------------------------------------------
+
+void frmEntry::cmdDocCode_Click() {
+    guarded([this] {
+        const QString typed = ui->txtDocCode->text();
+        const QString code =
+            DoctorComponent->Search(typed) ? typed : DoctorListComponent->ShowList(typed);
+        if (code.isEmpty()) {
+            ui->txtDocCode->setFocus();
+        } else if (DoctorComponent->Search(code)) {
+            ui->txtDocCode->setText(DoctorComponent->DoctorCode);
+            ui->lblPatInfo_3->setText(QStringLiteral(" DR. ") + DoctorComponent->DoctorName);
+            entry_->SetGridFocus();
+        } else {
+            platform::MsgBox(QStringLiteral("Doctor's code is not found."),
+                             platform::vbExclamation);
+            ui->txtDocCode->setFocus();
+        }
+        ShowS2NumberEntry(ui->txtDocCode->text().trimmed(), ui->frameS2, ui->txtS2);
+    });
+}
+
+// --- the buttons the lines decide ---------------------------------------------------------------
+
+void frmEntry::refreshButtons() {
+    const int row = entry_->Row();
+    ui->cmdClearRow->setEnabled(row >= 1 && !entry_->BlankRow(qint16(row)));
+    const bool canSave = entry_->CanSave();
+    ui->cmdSave->setEnabled(canSave);
+    ui->cmdPrintSave->setEnabled(canSave);
+}
+
+void frmEntry::showTotal() {
+    ui->lblPatInfo_6->setText(QStringLiteral(" ") + entry_->TotalCharges());
+}
+
+void frmEntry::loadProfileOf(int row) {
+    if (row < 1)
+        return;
+    const int found = entry_->LoadListProfile(patient_.admissionNumber, entry_->Text(row, colCode));
+    entry_->flexMSHPrevious()->setEnabled(found > 0);
+}
+
+// --- leaving ------------------------------------------------------------------------------------
+
+void frmEntry::cmdClose_Click() {
+    close();
+}
+
+void frmEntry::reject() {
+    cmdClose_Click();
+}
+
+void frmEntry::closeEvent(QCloseEvent* event) {
+    if (entry_->CanSave() &&
+        platform::MsgBox(kUnsavedEntry, platform::vbYesNo | platform::vbInformation) !=
+            platform::vbYes) {
+        event->ignore();
+        return;
+    }
+    event->accept();
+    QDialog::done(QDialog::Rejected);
+}

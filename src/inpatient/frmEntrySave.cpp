@@ -1,0 +1,260 @@
+// The manual in-patient window's posting: Save posts every complete line to the stock card under
+// one charge slip, Print posts and prints the slip, and the hidden preview prints the lines
+// without posting them.
+
+#include "inpatient/frmEntry.h"
+
+#include "board/SlipPrinting.h"
+#include "core/BillingGates.h"
+#include "core/Posting.h"
+#include "core/PostingChecks.h"
+#include "core/SharedDb.h"
+#include "core/SlipPrintLines.h"
+#include "core/StockCard.h"
+#include "core/frmShift.h"
+#include "core/mdlMain.h"
+#include "inpatient/entrygrid/EntryGrid.h"
+#include "platform/AppError.h"
+#include "platform/Clock.h"
+#include "platform/MsgBox.h"
+#include "platform/db/Connection.h"
+#include "platform/db/Dates.h"
+#include "platform/widgets/FlexGrid.h"
+#include "ui_frmEntry.h"
+
+#include <QComboBox>
+
+using namespace mdlMain;
+
+namespace {
+
+const QString kManualPosting = QStringLiteral("MP");
+
+} // namespace
+
+// --- checks -------------------------------------------------------------------------------------
+
+// The checks a save runs on the lines; each shows its own message.
+bool frmEntry::lineChecks() {
+    platform::FlexGrid& grid = *entry_->flexMSEntry();
+    return PostingChecks::RegulatedItems(ui->txtDocCode->text(), grid, ui->txtS2) &&
+           PostingChecks::WholeQuantities(grid, colQuantity) &&
+           PostingChecks::QtyAmountLimits(grid, colQuantity, colAmount);
+}
+
+bool frmEntry::completeLines() {
+    if (entry_->CanSave())
+        return true;
+    platform::MsgBox(kIncompleteEntriesMessage, platform::vbExclamation);
+    return false;
+}
+
+// --- save ---------------------------------------------------------------------------------------
+
+void frmEntry::cmdSave_Click() {
+    guarded([this] { Save(); });
+}
+
+frmEntry::SaveResult frmEntry::Save() {
+    if (!lineChecks() || !completeLines())
+        return SaveResult::Refused;
+    if (blnSaved) {
+        gblnLimitsConfirmed = false;
+        return SaveResult::AlreadySaved;
+    }
+
+    ui->cmdSave->setEnabled(false);
+    QString number;
+    try {
+        number = postLines();
+    } catch (const platform::AppError& e) {
+        // Nothing of the posting was written: the lines stay for another try.
+        gblnLimitsConfirmed = false;
+        refreshButtons();
+        platform::MsgBox(e.description());
+        return SaveResult::Refused;
+    }
+    if (number.isEmpty()) {
+        // None of the lines' items is on file any more: nothing was posted.
+        refreshButtons();
+        return SaveResult::Refused;
+    }
+
+    ui->lblPatInfo_5->setText(QStringLiteral(" ") + number);
+    if (!blnPrintMode)
+        clearWindow();
+    blnSaved = true;
+    entry_->cbLotNumber()->hide();
+    gblnLimitsConfirmed = false;
+    return SaveResult::Posted;
+}
+
+// One posting: every complete line of the accepted patient under one charge slip, each line's
+// row completed. Returns the slip number, or nothing when no line was posted.
+QString frmEntry::postLines() {
+    Posting posting(sessionConnection(), SlipNumberKind::DispensingChargeSlip);
+    if (blnPrintMode)
+        EraseCharge(gstrEmployeeCode, patient_.admissionNumber, ui->lblPatInfo_5->text().trimmed());
+
+    suite::DrugObject& drug = DrugComponent->Drug;
+    for (int row = 1; row < entry_->Rows(); ++row) {
+        if (!CanSaveRow(qint16(row)) || !drug.SearchDrug(entry_->Text(row, colCode)))
+            continue;
+        // The item as the item master names it, so that the row completion finds the line.
+        const QString item = drug.DrugCode;
+        StockCardLine line;
+        line.hospitalNumber = patient_.hospitalNumber;
+        line.patientId = patient_.admissionNumber;
+        line.itemCode = item;
+        line.postingTime = db::mdyTime(platform::clock::now());
+        line.quantity = entry_->Value(row, colQuantity);
+        line.secondQuantity = qint16(0);
+        line.amount = entry_->Value(row, colAmount);
+        line.employeeCode = gstrEmployeeCode;
+        line.dosage = entry_->Text(row, colDosage);
+        line.doctorCode = ui->txtDocCode->text();
+        line.location = QStringLiteral("20");
+        line.room = patient_.roomNumber;
+        line.shift = frmShift::Shift();
+        line.remarks = entry_->Text(row, colRemarks);
+        line.position26 = qint16(0);
+        line.hostId = gstrHostID;
+        posting.append(line);
+        // The slip number is the line's Rx number too.
+        UpdateStockCardLot(entry_->Text(row, colLot).trimmed(), posting.number(), item,
+                           patient_.admissionNumber, patient_.hospitalNumber, posting.number(),
+                           ui->txtS2->text().trimmed());
+    }
+    if (posting.linesWritten() == 0)
+        return QString();
+    posting.commit();
+    return posting.number();
+}
+
+// After a save or a print the window waits for the next patient.
+void frmEntry::clearWindow() {
+    entry_->ClearAll();
+    for (QLabel* label : lblPatInfo_)
+        label->clear();
+    ui->txtFind->clear();
+    ui->txtRX->clear();
+    ui->txtDocCode->clear();
+    ui->cmdSave->setEnabled(false);
+    ui->cmdPrintSave->setEnabled(false);
+    ui->cmdClearRow->setEnabled(false);
+    entry_->flexMSEntry()->setEnabled(false);
+    if (ui->txtFind->isEnabled())
+        ui->txtFind->setFocus();
+}
+
+// --- print --------------------------------------------------------------------------------------
+
+void frmEntry::cmdPrintSave_Click() {
+    guarded([this] {
+        if (!PostingChecks::RequestingDoctor(*ui->txtDocCode) || !lineChecks())
+            return;
+        if (!blnPrinted) {
+            ui->cmdPrintSave->setEnabled(false);
+            blnPrintMode = true;
+            // The slip is printed only for lines that were posted: a refused save keeps them.
+            if (Save() != SaveResult::Refused &&
+                printChargeSlip(QStringLiteral("\\ChargeSlip.rpt"), gstrHostID)) {
+                clearWindow();
+                blnPrinted = true;
+            } else {
+                refreshButtons();
+            }
+            blnPrintMode = false;
+        }
+        gblnLimitsConfirmed = false;
+    });
+}
+
+// The charge slip of the lines in the window; false after showing why it could not be printed.
+bool frmEntry::printChargeSlip(const QString& reportFile, const QString& inputUser) {
+    try {
+        const QString admission = patient_.admissionNumber;
+        const board::ReportParameters values = {
+            {QStringLiteral("NAME"), ui->lblPatInfo_2->text().trimmed()},
+            {QStringLiteral("ADMNUM"), admission},
+            {QStringLiteral("HOSPNUM"), ui->lblPatInfo_0->text().trimmed()},
+            {QStringLiteral("ROOM"), ui->lblPatInfo_4->text().trimmed()},
+            {QStringLiteral("ENCODER"), gstrEmployeeInitial},
+            {QStringLiteral("ISSUEDBY"), gstrEmployeeCode},
+            {QStringLiteral("TRANSTYPE"), kManualPosting},
+            {QStringLiteral("INPUTUSERID"), inputUser},
+            {QStringLiteral("REFNUM"), ui->lblPatInfo_5->text().trimmed()},
+            {QStringLiteral("DOCTOR"), ui->lblPatInfo_3->text().trimmed()},
+            {QStringLiteral("COMPANY"), SearchAccount(admission)},
+            {QStringLiteral("STATION"), ui->lblPatInfo_1->text()},
+            {QStringLiteral("AGE"), ui->lblPatInfo_8->text().trimmed()},
+            {QStringLiteral("SEX"), ui->lblPatInfo_9->text().trimmed()},
+            {QStringLiteral("HOSPITALNAME"), gstrHospitalName},
+            {QStringLiteral("HOSPITALADDRESS"), gstrHospitalAddress},
+        };
+        board::PrintSlipReportRaising(reportFile, values, false, false);
+        return true;
+    } catch (const platform::AppError& e) {
+        platform::MsgBox(e.description());
+        return false;
+    }
+}
+
+// --- the hidden preview -------------------------------------------------------------------------
+
+// Prints the lines as a preview slip under the number shown: nothing is posted, no number is
+// taken and the lines stay to be saved.
+void frmEntry::cmdPrintPreview_Click() {
+    guarded([this] {
+        if (!PostingChecks::RequestingDoctor(*ui->txtDocCode) || !lineChecks())
+            return;
+        if (!blnPrinted && completeLines()) {
+            writePreviewRows();
+            printChargeSlip(QStringLiteral("\\ChargeSlip_Preview.rpt"), gstrEmployeeCode);
+        }
+        gblnLimitsConfirmed = false;
+    });
+}
+
+// The preview slip's lines, written afresh so that a second preview does not repeat them.
+void frmEntry::writePreviewRows() {
+    db::Connection& connection = sessionConnection();
+    Posting rows(connection);
+    const QString slip = ui->lblPatInfo_5->text().trimmed();
+    EraseChargePreview(slip, patient_.admissionNumber, gstrEmployeeCode, gstrHostID);
+    suite::DrugObject& drug = DrugComponent->Drug;
+    const QString none;
+    for (int row = 1; row < entry_->Rows(); ++row) {
+        if (!CanSaveRow(qint16(row)) || !drug.SearchDrug(entry_->Text(row, colCode)))
+            continue;
+        connection.call(QStringLiteral("Inventory..Pharma_ReportPreview"),
+                        {patient_.hospitalNumber,
+                         patient_.admissionNumber,
+                         drug.DrugCode,
+                         db::mdyTime(platform::clock::now()),
+                         kChargeLine,
+                         slip,
+                         entry_->Value(row, colQuantity),
+                         0,
+                         entry_->Value(row, colAmount),
+                         gstrEmployeeCode,
+                         entry_->Text(row, colDosage),
+                         ui->txtDocCode->text(),
+                         QStringLiteral("20"),
+                         none,
+                         patient_.roomNumber,
+                         QString::number(frmShift::Shift()),
+                         none,
+                         none,
+                         none,
+                         entry_->Text(row, colRemarks),
+                         entry_->Text(row, colAmount),
+                         none,
+                         none,
+                         none,
+                         none,
+                         QStringLiteral("0"),
+                         gstrHostID});
+    }
+    rows.commit();
+}

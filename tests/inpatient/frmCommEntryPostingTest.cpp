@@ -1,0 +1,275 @@
+// Posting a ward request: Print/Save posts the lines under one charge slip, withdraws cancelled
+// requests, leaves delayed ones pending, prints the labels and the slip and closes; Save posts
+// alone; a failed posting writes nothing and a retry posts every line once.
+
+#include "frmCommEntryPostingTest.h"
+
+using namespace commentrytest;
+
+namespace {
+
+const QString kSlip = QStringLiteral("00100777");
+
+// The whole road of one request, from the first scan to the slip on the printer.
+TEST_F(WardPostingTest, PrintSaveWorksOffTheWholeRequest) {
+    workRequest();
+    keepWindowPicture("frmCommEntry-worked");
+    ASSERT_TRUE(button("cmdPrintSave")->isEnabled());
+    click("cmdPrintSave");
+
+    // Three lines under one slip, each with what the line and the window say.
+    db::Recordset rows = stockCard();
+    ASSERT_EQ(rows.recordCount(), 3);
+    struct Expected {
+        const char* item;
+        double quantity, amount;
+        const char* dosage;
+        int request;
+        const char* remarks;
+    };
+    const Expected expected[] = {{"880001", 6, 15, "Q4H", 9900001, "FOR FEVER"},
+                                 {"880002", 3, 630, "Q12H", 9900003, ""},
+                                 {"880003", 10, 500, "Q6H", 9900005, ""}};
+    for (const Expected& e : expected) {
+        SCOPED_TRACE(e.item);
+        EXPECT_EQ(rows.text("ItemID"), e.item);
+        EXPECT_EQ(rows.text("RefNum"), kSlip);
+        EXPECT_EQ(rows.text("HospNum"), "990001");
+        EXPECT_DOUBLE_EQ(rows.field("Quantity").toDouble(), e.quantity);
+        EXPECT_DOUBLE_EQ(rows.field("QtyIssued").toDouble(), 0);
+        EXPECT_DOUBLE_EQ(rows.field("Amount").toDouble(), e.amount);
+        EXPECT_EQ(rows.text("DosageID"), e.dosage);
+        EXPECT_EQ(rows.text("RequestNum"), QString::number(e.request));
+        EXPECT_EQ(rows.text("RequestItemID"), e.item);
+        EXPECT_EQ(rows.text("Remarks"), e.remarks);
+        EXPECT_EQ(rows.field("RequestSource").toInt(), 1);
+        EXPECT_TRUE(rows.field("CreditMemoNum").isNull());
+        EXPECT_EQ(rows.text("TransDate"), "2026-03-12 09:45:10");
+        EXPECT_EQ(rows.text("UserID"), "1001");
+        EXPECT_EQ(rows.text("DoctorID"), "9901");
+        EXPECT_EQ(rows.text("RoomID"), "MW-990");
+        EXPECT_EQ(rows.field("Shift").toInt(), 2);
+        EXPECT_EQ(rows.text("HostID"), "PHARMA-07");
+        EXPECT_EQ(rows.text("SummaryCode"), "PH");
+        rows.moveNext();
+    }
+
+    // Posted requests are issued under the slip, the delayed one stays pending, the cancelled
+    // one is withdrawn; the request of another station is untouched.
+    for (int request : {9900001, 9900003, 9900005})
+        EXPECT_EQ(requestStatus(request), "I") << request;
+    const db::Recordset issued = folder.query(
+        "SELECT ReferenceNum, IssuedDate, IssuedBy FROM Station.tbnursecommunicationfile "
+        "WHERE RequestNum = 9900001");
+    EXPECT_EQ(issued.text("ReferenceNum"), kSlip);
+    EXPECT_EQ(issued.text("IssuedBy"), "1001");
+    EXPECT_EQ(issued.text("IssuedDate"), "2026-03-12 09:45:10");
+    EXPECT_EQ(requestStatus(9900004), "P");
+    EXPECT_EQ(requestStatus(9900006), "R");
+    EXPECT_EQ(requestStatus(9900007), "P");
+    EXPECT_EQ(nextSlip(), kSlipSeries + 1);
+
+    // The labels (paracetamol once, ceftriaxone once a vial) and then the slip.
+    EXPECT_EQ(printed("ItemLabel").size(), 4);
+    const QStringList slips = printed("ChargeSlip");
+    ASSERT_EQ(slips.size(), 1);
+    keepForLooking(slips.first(), "chargeslip");
+    const QString slip = pdfText(slips.first());
+    for (const char* text : {"CHARGE SLIP", "00100777", "PARACETAMOL", "CEFTRIAXONE", "SALBUTAMOL",
+                             "Intensive Care Unit", "CF", "DELA CRUZ", "H9901 - MEDICARD PHILS",
+                             "SAN LORENZO GENERAL HOSPITAL", "1,145.00"})
+        EXPECT_TRUE(slip.contains(QString::fromLatin1(text))) << text << "\n" << slip.toStdString();
+    for (const char* text : {"OMEPRAZOLE", "CEFUROXIME", "PREVIEW"})
+        EXPECT_FALSE(slip.contains(QString::fromLatin1(text))) << text;
+
+    EXPECT_FALSE(window->isVisible());
+    EXPECT_FALSE(frmCommEntry::CancelledForm());
+    messages.verify();
+}
+
+// A posting that fails writes nothing at all: no line, no request change, no number; the window
+// keeps its lines, and the next Print/Save posts every line once.
+TEST_F(WardPostingTest, FailedPostingLeavesNothingAndARetryPostsEachLineOnce) {
+    workRequest();
+    // The third line's insert fails, as a full disk would.
+    folder.exec("CREATE TRIGGER Inventory.tgRefuseSalbutamol BEFORE INSERT ON tbInvStockCard "
+                "WHEN NEW.ItemID = '880003' BEGIN SELECT RAISE(ABORT, 'database or disk is "
+                "full'); END");
+    messages.expect("database or disk is full");
+    click("cmdPrintSave");
+    messages.verify();
+
+    EXPECT_EQ(stockCard().recordCount(), 0);
+    for (int request : {9900001, 9900003, 9900004, 9900005, 9900006})
+        EXPECT_EQ(requestStatus(request), "P") << request;
+    EXPECT_EQ(nextSlip(), kSlipSeries);
+    EXPECT_TRUE(printed("ChargeSlip").isEmpty());
+    EXPECT_TRUE(window->isVisible());
+    EXPECT_FALSE(frmCommEntry::CancelledForm());
+    EXPECT_EQ(label(5), " " + kSlip);
+    EXPECT_EQ(cell(5, Col::colDosage), "CANCELLED");
+    EXPECT_TRUE(window->CanSaveRow(1));
+    EXPECT_TRUE(button("cmdPrintSave")->isEnabled());
+
+    folder.exec("DROP TRIGGER Inventory.tgRefuseSalbutamol");
+    click("cmdPrintSave");
+    EXPECT_EQ(stockCard().recordCount(), 3);
+    EXPECT_EQ(folder
+                  .query("SELECT COUNT(DISTINCT ItemID) AS n FROM Inventory.tbInvStockCard "
+                         "WHERE IdNum = ? AND RefNum = ?",
+                         {kPatient, kSlip})
+                  .field("n")
+                  .toInt(),
+              3);
+    EXPECT_EQ(requestStatus(9900006), "R");
+    EXPECT_EQ(nextSlip(), kSlipSeries + 1);
+    EXPECT_EQ(printed("ChargeSlip").size(), 1);
+    EXPECT_FALSE(window->isVisible());
+}
+
+// The number shown at load was taken meanwhile: the lines post under the next free number,
+// which the window and the slip show.
+TEST_F(WardPostingTest, UsedNumberIsSkipped) {
+    workRequest();
+    folder.addRow("Inventory.tbInvStockCard", {{"RefNum", kSlip},
+                                               {"IdNum", "2500001"},
+                                               {"ItemID", kParacetamol.code},
+                                               {"SummaryCode", "PH"},
+                                               {"HostID", "PHARMA-02"}});
+    click("cmdPrintSave");
+    EXPECT_EQ(stockCard().text("RefNum"), "00100778");
+    EXPECT_EQ(label(5), " 00100778");
+    EXPECT_EQ(nextSlip(), kSlipSeries + 2);
+    const QStringList slips = printed("ChargeSlip");
+    ASSERT_EQ(slips.size(), 1);
+    EXPECT_TRUE(pdfText(slips.first()).contains("00100778"));
+}
+
+// Every line delayed: nothing is posted and no number is taken; the slip still prints under the
+// number shown.
+TEST_F(WardPostingTest, PostingWithoutLinesTakesNoNumber) {
+    open(kSenior, "MW");
+    for (int row : {1, 2}) {
+        entry().SetCurrentCell(row, Col::colCode);
+        messages.expect("Are you sure to delay the request?", platform::vbYes);
+        click("cmdDelayReq");
+    }
+    ASSERT_TRUE(button("cmdPrintSave")->isEnabled());
+    click("cmdPrintSave");
+    EXPECT_EQ(stockCard(kSenior).recordCount(), 0);
+    EXPECT_EQ(nextSlip(), kSlipSeries);
+    EXPECT_EQ(requestStatus(9900011), "P");
+    EXPECT_EQ(requestStatus(9900012), "P");
+    const QStringList slips = printed("ChargeSlip");
+    ASSERT_EQ(slips.size(), 1);
+    EXPECT_TRUE(pdfText(slips.first()).contains(kSlip));
+    EXPECT_FALSE(window->isVisible());
+    EXPECT_FALSE(frmCommEntry::CancelledForm());
+}
+
+// Save alone posts and closes, printing nothing.
+TEST_F(WardPostingTest, SaveAlonePostsWithoutPrinting) {
+    workRequest();
+    click("cmdSave");
+    EXPECT_EQ(stockCard().recordCount(), 3);
+    EXPECT_EQ(requestStatus(9900006), "R");
+    EXPECT_TRUE(QDir(printer.pdfFolder).entryList({"*.pdf"}, QDir::Files).isEmpty());
+    EXPECT_FALSE(window->isVisible());
+    EXPECT_FALSE(frmCommEntry::CancelledForm());
+}
+
+// A delayed line whose drug is inactive stops the posting: nothing is written, the labels print,
+// the slip does not, and the window stays open.
+TEST_F(WardPostingTest, InactiveDrugStopsThePosting) {
+    workRequest(QStringLiteral("10"), true);
+    messages.expect("Drug in line 5 was set to inactive.");
+    click("cmdPrintSave");
+    EXPECT_EQ(messages.shown().last().icon, platform::vbExclamation);
+    EXPECT_EQ(stockCard().recordCount(), 0);
+    EXPECT_EQ(nextSlip(), kSlipSeries);
+    EXPECT_EQ(printed("ItemLabel").size(), 5); // the delayed omeprazole too
+    EXPECT_TRUE(printed("ChargeSlip").isEmpty());
+    EXPECT_TRUE(window->isVisible());
+    EXPECT_FALSE(frmCommEntry::CancelledForm());
+    messages.verify();
+}
+
+// With switch 15 on, a line above 50 units is asked about once per Print/Save: No posts
+// nothing, Yes posts.
+TEST_F(WardPostingTest, LargeQuantityIsAskedOncePerPosting) {
+    workRequest(QStringLiteral("60"));
+    const QString question = QStringLiteral("Proceed transaction?");
+    messages.expect(question, platform::vbNo);
+    click("cmdPrintSave");
+    EXPECT_EQ(stockCard().recordCount(), 0);
+    EXPECT_TRUE(window->isVisible());
+
+    messages.expect(question, platform::vbYes);
+    click("cmdPrintSave");
+    EXPECT_EQ(stockCard().recordCount(), 3);
+    int asked = 0;
+    for (const auto& box : messages.shown())
+        asked += box.prompt.contains(question) ? 1 : 0;
+    EXPECT_EQ(asked, 2);
+    EXPECT_FALSE(window->isVisible());
+}
+
+// Print Preview: the preview rows of the lines (requested quantities), the cancelled request
+// withdrawn at once, the labels and the preview slip; nothing posted, the window stays open and
+// is then left without the close question.
+TEST_F(WardPostingTest, PreviewPrintsWithoutPosting) {
+    open(kPatient, "ICU");
+    scan(kParacetamol.barcode);
+    key("4");
+    entry().SetCurrentCell(5, Col::colCode);
+    messages.expect("Are you sure to cancel the request?", platform::vbYes);
+    click("cmdCancel");
+    click("cmdPrintPreview");
+
+    db::Recordset preview = folder.query("SELECT * FROM Inventory.tbPharmaChargePreview "
+                                         "ORDER BY rowid");
+    ASSERT_EQ(preview.recordCount(), 3); // paracetamol, ceftriaxone, salbutamol
+    EXPECT_EQ(preview.text("ItemID"), kParacetamol.code);
+    EXPECT_EQ(preview.text("RefNum"), kSlip);
+    EXPECT_EQ(preview.text("IdNum"), kPatient);
+    EXPECT_DOUBLE_EQ(preview.field("Quantity").toDouble(), 6); // requested
+    EXPECT_DOUBLE_EQ(preview.field("Amount").toDouble(), 10);  // 4 issued at 2.50
+    EXPECT_EQ(preview.text("AmountText"), "10.00");
+    EXPECT_EQ(preview.text("UserID"), "1001");
+    EXPECT_EQ(preview.text("Shift"), "2");
+    EXPECT_EQ(preview.text("HostID"), "PHARMA-07");
+    preview.moveNext();
+    // Nothing issued yet: the in-patient price times the issued quantity, 0.
+    EXPECT_DOUBLE_EQ(preview.field("Amount").toDouble(), 0);
+
+    EXPECT_EQ(stockCard().recordCount(), 0);
+    EXPECT_EQ(nextSlip(), kSlipSeries);
+    EXPECT_EQ(requestStatus(9900006), "R");
+    EXPECT_EQ(printed("ItemLabel").size(), 4); // omeprazole is cancelled
+    const QStringList slips = printed("ChargeSlip_Preview");
+    ASSERT_EQ(slips.size(), 1);
+    keepForLooking(slips.first(), "chargeslip-preview");
+    const QString slip = pdfText(slips.first());
+    for (const char* text : {"CHARGE SLIP PREVIEW", "Not posted", "MW - ", "MP", "PARACETAMOL"})
+        EXPECT_TRUE(slip.contains(QString::fromLatin1(text))) << text << "\n" << slip.toStdString();
+    EXPECT_FALSE(slip.contains("Intensive Care Unit"));
+    EXPECT_FALSE(button("cmdPrintPreview")->isEnabled());
+    EXPECT_TRUE(window->isVisible());
+    EXPECT_FALSE(frmCommEntry::CancelledForm());
+
+    entrygridtest::press(Qt::Key_Escape); // no close question after a preview
+    EXPECT_FALSE(window->isVisible());
+    EXPECT_TRUE(frmCommEntry::CancelledForm());
+    messages.verify();
+}
+
+TEST(SlipStationName, NamesTheSpecialStationsAndOtherwiseTakesTheFallback) {
+    const std::pair<const char*, const char*> cases[] = {
+        {"OR", "Operating Room"},       {"ER", "Emergency Room"},     {"DR", "Delivery Room"},
+        {"ICU", "Intensive Care Unit"}, {"NIC", "Neunatal ICU"},      {"icu", " MW - Medical Ward"},
+        {"ICU ", " MW - Medical Ward"}, {"MW", " MW - Medical Ward"}, {"", " MW - Medical Ward"}};
+    for (const auto& [code, name] : cases)
+        EXPECT_EQ(frmCommEntry::SlipStationName(code, " MW - Medical Ward"), name) << code;
+}
+
+} // namespace

@@ -1,0 +1,326 @@
+// The manual in-patient window's lines: item and dosage lookups, the quantity's commit with the
+// stock and large-quantity dialogs, the price override, clearing a line and leaving the window.
+
+#include "frmEntryTest.h"
+
+#include "core/frmOverQty.h"
+#include "core/frmOverStock.h"
+#include "core/frmPriceInOut.h"
+#include "platform/MsgBox.h"
+
+using namespace entrytest;
+using entrygridtest::press;
+using entrygridtest::type;
+
+namespace {
+
+// Picks a code in a pick-list as the keyboard does: the code typed into its search box, Enter.
+int pick(QDialog& list, const QString& code) {
+    QLineEdit* box = list.findChild<QLineEdit*>();
+    box->selectAll();
+    QTest::keyClicks(box, code);
+    QTest::keyClick(box, Qt::Key_Return);
+    return list.result();
+}
+
+class EntryLinesTest : public EntryTest {
+protected:
+    // An open window with the first patient accepted.
+    void SetUp() override {
+        EntryTest::SetUp();
+        open();
+        search(kPatient);
+    }
+
+    // Types a code into a line's code cell and presses Enter.
+    void enterCode(int row, const QString& text) {
+        entry().SetCurrentCell(row, Col::colCode);
+        typeAndEnter(text);
+    }
+    // Types a quantity into a line's quantity cell and presses Enter.
+    void enterQuantity(int row, const QString& text) {
+        entry().SetCurrentCell(row, Col::colQuantity);
+        typeAndEnter(text);
+    }
+
+    // Answers the over-stock dialog with its keys: "1" Enter, "X" Up and Enter, "2" Down and
+    // Enter.
+    void answerOverStock(const QString& choice) {
+        modals.on<frmOverStock>([choice](frmOverStock& d) {
+            d.show();
+            if (choice == "X")
+                QTest::keyClick(&d, Qt::Key_Up);
+            else if (choice == "2")
+                QTest::keyClick(&d, Qt::Key_Down);
+            QTest::keyClick(&d, Qt::Key_Return);
+            return d.result();
+        });
+    }
+    // Answers the over-quantity dialog: 1 the entries are correct, 2 they are not.
+    void answerOverQty(qint16 choice) {
+        modals.on<frmOverQty>([choice](frmOverQty& d) {
+            if (choice == 1)
+                d.imgYes_Click(0);
+            else
+                d.imgNo_Click(0);
+            return d.result();
+        });
+    }
+};
+
+TEST_F(EntryLinesTest, ItemCodeLookup) {
+    // A typed code of an item that carries a barcode is refused; its barcode is taken.
+    messages.expect("Please use the barcode!!!");
+    enterCode(1, kParacetamol.code);
+    ASSERT_EQ(messages.shown().size(), 1);
+    EXPECT_EQ(messages.shown().last().icon, platform::vbCritical);
+    EXPECT_EQ(messages.shown().last().title, "Pharmacy");
+    EXPECT_EQ(entry().EditorText(), "");
+    EXPECT_EQ(cell(1, Col::colCode), "");
+    EXPECT_TRUE(editorFocused());
+
+    typeAndEnter(kParacetamol.barcode);
+    EXPECT_EQ(cell(1, Col::colCode), kParacetamol.code);
+    EXPECT_EQ(cell(1, Col::colDescription), "PARACETAMOL 500MG TABLET");
+    EXPECT_EQ(cell(1, Col::colStock), "50");
+    EXPECT_EQ(cell(1, Col::colPrice), "2.5");
+    EXPECT_EQ(cell(1, Col::colPriceIn), "2.5");
+    // The cursor moves on to the description, which takes no entry.
+    EXPECT_EQ(entry().Col(), Col::colDescription);
+    EXPECT_FALSE(editorOpen());
+
+    // The same code in another line warns and is not taken; an empty code never warns.
+    enterCode(2, kAmoxicillin.code);
+    ASSERT_EQ(cell(2, Col::colCode), kAmoxicillin.code);
+    messages.expect("The same medicine was already requested");
+    enterCode(3, kAmoxicillin.code);
+    EXPECT_EQ(messages.shown().last().icon, platform::vbExclamation);
+    EXPECT_EQ(cell(3, Col::colCode), "");
+    EXPECT_EQ(entry().EditorText(), kAmoxicillin.code);
+    EXPECT_TRUE(editorFocused());
+
+    // Inactive and unknown codes are not taken.
+    messages.expect("Drug was set to inactive.");
+    typeAndEnter(kRetired.code);
+    EXPECT_EQ(messages.shown().last().title, "MESSAGE");
+    EXPECT_EQ(cell(3, Col::colCode), "");
+    const int shown = int(messages.shown().size());
+    typeAndEnter("779999");
+    EXPECT_EQ(int(messages.shown().size()), shown);
+    EXPECT_EQ(cell(3, Col::colCode), "");
+    EXPECT_TRUE(editorFocused());
+
+    // A name goes through the drug list.
+    QString listedWith;
+    modals.on("PickListDialog", [&](QDialog& d) {
+        listedWith = d.findChild<QLineEdit*>()->text();
+        return pick(d, kCefuroxime.code);
+    });
+    typeAndEnter("cefur");
+    EXPECT_EQ(listedWith, "CEFUR");
+    EXPECT_EQ(cell(3, Col::colCode), kCefuroxime.code);
+    EXPECT_EQ(cell(3, Col::colDescription), "CEFUROXIME 750MG VIAL");
+}
+
+// A regulated item needs a doctor with an S2 number: the code's row is filled, but the editor
+// keeps the code until the doctor is right.
+TEST_F(EntryLinesTest, RegulatedItemNeedsTheDoctorsS2Number) {
+    control<QLineEdit>("txtDocCode")->setText("9902");
+    messages.expect("Can't process transaction.");
+    enterCode(1, kMorphine.code);
+    EXPECT_TRUE(messages.shown().last().prompt.contains("MORPHINE is regulated by PDEA."));
+    EXPECT_TRUE(messages.shown().last().prompt.endsWith("Doctor has no S2Number."));
+    EXPECT_EQ(cell(1, Col::colCode), "");
+    EXPECT_EQ(cell(1, Col::colDescription), "MORPHINE 10MG/ML AMPULE");
+    EXPECT_EQ(entry().EditorText(), kMorphine.code);
+
+    control<QLineEdit>("txtDocCode")->setText("9901");
+    entry().txtEntry()->setFocus();
+    press(Qt::Key_Return);
+    EXPECT_EQ(cell(1, Col::colCode), kMorphine.code);
+}
+
+struct QuantityCase {
+    const char* name;
+    const Item* item;
+    QString quantity;
+    QString overStock; // the over-stock answer; empty: the dialog must not open
+    qint16 overQty;    // the over-quantity answer; 0: the dialog must not open
+    bool accepted;
+    QString code;   // the line's code afterwards
+    QString amount; // the line's amount afterwards
+};
+
+TEST_F(EntryLinesTest, QuantityCommit) {
+    // Cefuroxime at 200.00: 25 units are exactly 5000.
+    folder.exec("UPDATE Inventory.tbinvent SET SellingPriceIn = 200 WHERE ItemID = ?",
+                {kCefuroxime.code});
+    const QuantityCase cases[] = {
+        {"equal to the stock", &kCeftriaxone, "5", "", 0, true, kCeftriaxone.code, "1050.00"},
+        {"over the stock, proceed", &kCeftriaxone, "6", "1", 0, true, kCeftriaxone.code, "1260.00"},
+        {"over the stock, cancel", &kCeftriaxone, "6", "X", 0, false, kCeftriaxone.code, ""},
+        {"over the stock, substitute", &kCeftriaxone, "7", "2", 0, true, kCefuroxime.code,
+         "1400.00"},
+        {"exactly 100", &kAmoxicillin, "100", "", 0, true, kAmoxicillin.code, "675.00"},
+        {"above 100, correct", &kParacetamol, "101", "1", 1, true, kParacetamol.code, "252.50"},
+        {"above 100, not correct", &kAmoxicillin, "100.5", "1", 2, false, kAmoxicillin.code, ""},
+        {"exactly 5000", &kCefuroxime, "25", "", 0, true, kCefuroxime.code, "5000.00"},
+        {"above 5000, not correct", &kCefuroxime, "26", "", 2, false, kCefuroxime.code, ""},
+    };
+    modals.on("PickListDialog", [](QDialog& d) { return pick(d, kCefuroxime.code); });
+    for (const QuantityCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        window.reset();
+        open();
+        search(kPatient);
+        const QString code = QString::fromLatin1(c.item->code);
+        enterCode(1, c.item->barcode[0] ? QString::fromLatin1(c.item->barcode) : code);
+        ASSERT_EQ(cell(1, Col::colCode), code);
+        if (!c.overStock.isEmpty())
+            answerOverStock(c.overStock);
+        if (c.overQty)
+            answerOverQty(c.overQty);
+        const int stockDialogs = modals.shown("frmOverStock");
+        const int qtyDialogs = modals.shown("frmOverQty");
+        enterQuantity(1, c.quantity);
+        EXPECT_EQ(modals.shown("frmOverStock"), stockDialogs + (c.overStock.isEmpty() ? 0 : 1));
+        EXPECT_EQ(modals.shown("frmOverQty"), qtyDialogs + (c.overQty ? 1 : 0));
+        EXPECT_EQ(cell(1, Col::colCode), c.code);
+        EXPECT_EQ(cell(1, Col::colAmount), c.amount);
+        if (c.accepted) {
+            EXPECT_EQ(cell(1, Col::colQuantity), c.quantity);
+            EXPECT_EQ(label(6), " " + c.amount);
+            // The cursor goes on to the next line's code.
+            EXPECT_EQ(entry().Row(), 2);
+            EXPECT_EQ(entry().Col(), Col::colCode);
+        } else {
+            EXPECT_EQ(cell(1, Col::colQuantity), "");
+            EXPECT_TRUE(editorFocused());
+            EXPECT_EQ(entry().EditorText(), c.quantity);
+        }
+    }
+}
+
+// A quantity keyed before the item counts the stock as 0 and gives no amount; the item then
+// prices the line without asking again.
+TEST_F(EntryLinesTest, ItemAfterTheQuantityPricesTheLine) {
+    answerOverStock("1");
+    enterQuantity(1, "4");
+    EXPECT_EQ(modals.shown("frmOverStock"), 1);
+    EXPECT_EQ(cell(1, Col::colAmount), "0.00");
+    enterCode(1, kAmoxicillin.code);
+    EXPECT_EQ(cell(1, Col::colAmount), "27.00");
+    EXPECT_EQ(label(6), " 27.00");
+    EXPECT_EQ(modals.shown("frmOverStock"), 1);
+}
+
+TEST_F(EntryLinesTest, DosageLookup) {
+    enterCode(1, kAmoxicillin.code);
+    // Right from the description reaches the dosage.
+    press(Qt::Key_Right);
+    EXPECT_EQ(entry().Col(), Col::colDosage);
+    typeAndEnter("tid");
+    EXPECT_EQ(cell(1, Col::colDosage), "TID");
+    // The frequency fills an empty quantity, without an amount.
+    EXPECT_EQ(cell(1, Col::colQuantity), "3");
+    EXPECT_EQ(cell(1, Col::colAmount), "");
+    EXPECT_EQ(entry().Col(), Col::colQuantity);
+    EXPECT_EQ(entry().EditorText(), "3");
+    press(Qt::Key_Return);
+    EXPECT_EQ(cell(1, Col::colAmount), "20.25");
+
+    // A quantity already there stays; a dosage not on file goes through the dosage list.
+    modals.on("PickListDialog", [](QDialog& d) { return pick(d, "Q6H"); });
+    entry().SetCurrentCell(1, Col::colDosage);
+    typeAndEnter("ZZ");
+    EXPECT_EQ(modals.shown("PickListDialog"), 1);
+    EXPECT_EQ(cell(1, Col::colDosage), "Q6H");
+    EXPECT_EQ(cell(1, Col::colQuantity), "3");
+}
+
+TEST_F(EntryLinesTest, PriceOverrideKeepsTheItemsOwnPrice) {
+    keyLine(1, kAmoxicillin.code, "TID", "4");
+    ASSERT_EQ(cell(1, Col::colAmount), "27.00");
+    QList<frmPriceInOut::State> given;
+    double nextPrice = 8;
+    modals.on<frmPriceInOut>([&](frmPriceInOut&) {
+        given << frmPriceInOut::state();
+        frmPriceInOut::setItemPrice(nextPrice);
+        frmPriceInOut::setTotalAmount(nextPrice * frmPriceInOut::ItemQuantity());
+        return int(QDialog::Accepted);
+    });
+    auto doubleClickAmount = [this](int row) {
+        const QRect r = grid().cellRect(row, Col::colAmount);
+        QTest::mouseClick(grid().viewport(), Qt::LeftButton, {}, r.center());
+        QTest::mouseDClick(grid().viewport(), Qt::LeftButton, {}, r.center());
+    };
+    doubleClickAmount(1);
+    ASSERT_EQ(given.size(), 1);
+    EXPECT_EQ(given[0].ItemDesc, "AMOXICILLIN 500MG CAPSULE");
+    EXPECT_EQ(given[0].ItemQuantity, 4);
+    EXPECT_DOUBLE_EQ(given[0].ItemPrice, 6.75);
+    EXPECT_DOUBLE_EQ(given[0].NewItemPrice, 6.75);
+    EXPECT_DOUBLE_EQ(given[0].TotalAmount, 27);
+    EXPECT_EQ(cell(1, Col::colAmount), "32.00");
+    EXPECT_EQ(cell(1, Col::colPrice), "8.00");
+    EXPECT_EQ(cell(1, Col::colPriceIn), "6.75");
+    EXPECT_EQ(label(6), " 32.00");
+
+    // The next override still offers the item's own price beside the one in use.
+    nextPrice = 9;
+    doubleClickAmount(1);
+    ASSERT_EQ(given.size(), 2);
+    EXPECT_DOUBLE_EQ(given[1].ItemPrice, 6.75);
+    EXPECT_DOUBLE_EQ(given[1].NewItemPrice, 8);
+    EXPECT_EQ(cell(1, Col::colAmount), "36.00");
+
+    // A blank line, and a line with an item but no quantity, have nothing to change.
+    doubleClickAmount(3);
+    enterCode(2, kCefuroxime.code);
+    doubleClickAmount(2);
+    EXPECT_EQ(given.size(), 2);
+}
+
+TEST_F(EntryLinesTest, ClearRowEmptiesTheLineAfterAsking) {
+    keyLine(1, kAmoxicillin.code, "TID", "4");
+    keyLine(2, kCefuroxime.code, "OD", "1");
+    ASSERT_EQ(label(6), " 207.00");
+    entry().SetCurrentCell(1, Col::colQuantity);
+    ASSERT_TRUE(enabled("cmdClearRow"));
+
+    messages.expect("Are you sure to delete the request?", platform::vbNo);
+    click("cmdClearRow");
+    EXPECT_EQ(cell(1, Col::colCode), kAmoxicillin.code);
+
+    messages.expect("Are you sure to delete the request?", platform::vbYes);
+    click("cmdClearRow");
+    EXPECT_EQ(messages.shown().last().icon, platform::vbQuestion);
+    for (int col = Col::colCode; col <= Col::colLot; ++col)
+        EXPECT_EQ(cell(1, col), "") << col;
+    EXPECT_EQ(cell(1, Col::colLine), " 1");
+    EXPECT_EQ(label(6), " 180.00");
+    EXPECT_FALSE(enabled("cmdClearRow"));
+    EXPECT_FALSE(editorOpen());
+    // Line 2 is still complete.
+    EXPECT_TRUE(enabled("cmdSave"));
+}
+
+TEST_F(EntryLinesTest, LeavingWithUnsavedLinesAsks) {
+    keyLine(1, kAmoxicillin.code, "TID", "4");
+    messages.expect("You have unsaved entry.  Do you wish to exit?", platform::vbNo);
+    click("cmdClose");
+    EXPECT_TRUE(window->isVisible());
+    EXPECT_EQ(messages.shown().last().icon, platform::vbInformation);
+
+    messages.expect("You have unsaved entry.  Do you wish to exit?", platform::vbYes);
+    press(Qt::Key_Escape);
+    EXPECT_FALSE(window->isVisible());
+}
+
+TEST_F(EntryLinesTest, LeavingWithoutCompleteLinesDoesNotAsk) {
+    enterCode(1, kAmoxicillin.code);
+    click("cmdClose");
+    EXPECT_FALSE(window->isVisible());
+}
+
+} // namespace

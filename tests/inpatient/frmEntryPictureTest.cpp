@@ -1,0 +1,42 @@
+// The manual in-patient window as the pharmacist sees it with a patient and lines, rendered
+// offscreen to a PNG to look at (FRMENTRY_PNG_DIR keeps the pictures).
+
+#include "frmEntryTest.h"
+
+#include "support/Screenshot.h"
+
+#include <QImage>
+
+using namespace entrytest;
+
+namespace {
+
+QString pictureFolder(const QTemporaryDir& scratch) {
+    return qEnvironmentVariableIsSet("FRMENTRY_PNG_DIR") ? qEnvironmentVariable("FRMENTRY_PNG_DIR")
+                                                         : scratch.path();
+}
+
+TEST_F(EntryTest, WindowWithLines) {
+    frmEntry& w = open();
+    const QString empty = QDir(pictureFolder(scratch)).filePath("frmEntryEmpty.png");
+    ASSERT_TRUE(support::savePng(w, empty));
+
+    search(kOther);
+    keyLine(1, kAmoxicillin.code, "TID", "21");
+    keyLine(2, kParacetamol.barcode, "Q4H", "6");
+    entry().SetCurrentCell(2, Col::colRemarks);
+    typeAndEnter("for fever");
+    entry().SetCurrentCell(3, Col::colCode);
+    typeAndEnter(kCeftriaxone.code);
+    entrygridtest::press(Qt::Key_Right);
+    typeAndEnter("Q12H");
+    selectEditorText();
+    entrygridtest::type("2");
+
+    const QString path = QDir(pictureFolder(scratch)).filePath("frmEntry.png");
+    ASSERT_TRUE(support::savePng(w, path));
+    EXPECT_EQ(QImage(path).size(), w.size());
+    EXPECT_EQ(label(6), " 156.75");
+}
+
+} // namespace

@@ -1,0 +1,335 @@
+// The manual in-patient window's posting: Save and Print post every complete line under one
+// charge slip in one transaction, Print prints the slip of a posting that went through, and the
+// hidden preview prints without posting.
+
+#include "frmEntryTest.h"
+
+#include "core/frmDeletePassword.h"
+#include "platform/MsgBox.h"
+
+using namespace entrytest;
+
+namespace {
+
+class EntrySaveTest : public EntryTest {
+protected:
+    void SetUp() override {
+        EntryTest::SetUp();
+        open();
+    }
+
+    void setSwitch(const char* key, bool on) {
+        folder.exec("UPDATE Inventory.tbPharmaSwitch SET KeyValue = ? WHERE IDKey = ?",
+                    {on ? "1" : "0", key});
+    }
+    // The text of the one slip printed since the last call; a note when not exactly one.
+    QString newSlip() {
+        const QStringList files = printed();
+        QStringList fresh;
+        for (const QString& f : files)
+            if (!seen_.contains(f))
+                fresh << f;
+        seen_ << fresh;
+        if (fresh.size() != 1)
+            return QStringLiteral("<%1 slips printed>").arg(fresh.size());
+        return pdfText(fresh.first());
+    }
+    int printedCount() const { return int(printed().size()); }
+
+private:
+    QStringList seen_;
+};
+
+// The main road, from the keyboard: the admission, three lines (the middle one incomplete), a
+// remark, Print. The lines are posted in row order under one slip, completed, and the slip is
+// printed; the window waits for the next patient.
+TEST_F(EntrySaveTest, ManualPostingIsPostedAndPrinted) {
+    // A supervisor's approval given in another window stamps nothing here.
+    frmDeletePassword::setVerifyID("2001");
+    search(kPatient);
+    keyLine(1, kAmoxicillin.code, "TID", "21");
+    entry().SetCurrentCell(2, Col::colCode);
+    typeAndEnter(kCefuroxime.code);
+    keyLine(3, kParacetamol.barcode, "Q4H", "6");
+    entry().SetCurrentCell(3, Col::colRemarks);
+    typeAndEnter("for fever");
+    EXPECT_EQ(label(6), " 156.75");
+    ASSERT_TRUE(enabled("cmdPrintSave"));
+
+    // Alt+P is shared with "&Previous Orders": it puts the focus on Print, Space presses it.
+    QTest::keyClick(window.get(), Qt::Key_P, Qt::AltModifier);
+    ASSERT_EQ(QApplication::focusWidget(), control("cmdPrintSave"));
+    entrygridtest::press(Qt::Key_Space);
+
+    EXPECT_TRUE(messages.shown().isEmpty());
+    db::Recordset lines = slipLines(kFirstSlip);
+    ASSERT_EQ(lines.recordCount(), 2);
+    EXPECT_EQ(lines.text("ItemID"), kAmoxicillin.code);
+    EXPECT_EQ(lines.text("HospNum"), "990101");
+    EXPECT_EQ(lines.text("IdNum"), kPatient);
+    EXPECT_EQ(lines.text("TransDate"), "2026-03-12 14:20:05");
+    EXPECT_DOUBLE_EQ(lines.field("Quantity").toDouble(), 21);
+    EXPECT_DOUBLE_EQ(lines.field("QtyIssued").toDouble(), 0);
+    EXPECT_DOUBLE_EQ(lines.field("Amount").toDouble(), 141.75);
+    EXPECT_EQ(lines.text("UserID"), "1001");
+    EXPECT_EQ(lines.text("DosageID"), "TID");
+    EXPECT_EQ(lines.text("DoctorID"), "9901");
+    EXPECT_EQ(lines.text("LocationID"), "20");
+    EXPECT_EQ(lines.text("RoomID"), "MW-990");
+    EXPECT_EQ(lines.field("Shift").toInt(), 2);
+    EXPECT_EQ(lines.text("SummaryCode"), "PH");
+    EXPECT_EQ(lines.text("HostID"), kHost);
+    EXPECT_EQ(lines.text("RxNumber"), kFirstSlip);
+    EXPECT_EQ(lines.text("s2number"), "");
+    EXPECT_TRUE(lines.field("RequestNum").isNull());
+    EXPECT_TRUE(lines.field("RequestSource").isNull());
+    EXPECT_TRUE(lines.field("CreditMemoNum").isNull());
+    EXPECT_TRUE(lines.field("RequestItemID").isNull());
+    EXPECT_TRUE(lines.field("VerifyID").isNull());
+    lines.moveNext();
+    EXPECT_EQ(lines.text("ItemID"), kParacetamol.code);
+    EXPECT_EQ(lines.text("Remarks"), "FOR FEVER");
+    EXPECT_EQ(lines.text("RxNumber"), kFirstSlip);
+    EXPECT_EQ(nextSlipNumber(), 100778);
+
+    const QString slip = newSlip();
+    for (const QString& part :
+         {QString("CHARGE SLIP"), kFirstSlip, QString("DELA CRUZ, JUAN B."), kPatient,
+          QString("990101"), QString("MW-990 (MW)"), QString("MW - Medical Ward"),
+          QString("BAUTISTA, MARIO L."), QString("H9901 - MEDICARD PHILS"), QString("MP"),
+          QString("AMOXICILLIN 500MG CAPSULE"), QString("PARACETAMOL 500MG TABLET"),
+          QString("141.75"), QString("15.00"), QString("156.75"), mdlMain::gstrHospitalName,
+          mdlMain::gstrEmployeeInitial})
+        EXPECT_TRUE(slip.contains(part)) << part.toStdString() << " in " << slip.toStdString();
+    EXPECT_FALSE(slip.contains("CEFUROXIME"));
+
+    // The window waits for the next patient.
+    for (int index = 0; index < 10; ++index)
+        EXPECT_EQ(label(index), "") << index;
+    EXPECT_EQ(control<QLineEdit>("txtFind")->text(), "");
+    EXPECT_EQ(control<QLineEdit>("txtDocCode")->text(), "");
+    EXPECT_EQ(cell(1, Col::colCode), "");
+    EXPECT_FALSE(grid().isEnabled());
+    EXPECT_FALSE(enabled("cmdSave"));
+    EXPECT_FALSE(enabled("cmdPrintSave"));
+    EXPECT_EQ(QApplication::focusWidget(), control("txtFind"));
+
+    // The same admission again is a new posting under the next number.
+    search(kPatient);
+    keyLine(1, kAmoxicillin.code, "TID", "3");
+    click("cmdSave");
+    EXPECT_EQ(slipLines("00100778").recordCount(), 1);
+    EXPECT_EQ(printedCount(), 1);
+    EXPECT_EQ(nextSlipNumber(), 100779);
+}
+
+struct Refusal {
+    const char* name;
+    const char* button;
+    QString quantity;
+    QString doctor;
+    QString message;
+    int icon;
+    QString title;
+};
+
+// Refused saves and prints post nothing, print nothing, take no number and keep the lines.
+TEST_F(EntrySaveTest, RefusalsKeepTheLines) {
+    const QString app = platform::applicationTitle();
+    const Refusal refusals[] = {
+        {"only incomplete lines", "cmdSave", "", "9901",
+         "Entries has incomplete information.  Please check.", platform::vbExclamation, app},
+        {"decimals", "cmdSave", "2.5", "9901",
+         "Some of the quantities entered have decimals in it. Please check quantities.",
+         platform::vbInformation, app},
+        {"no doctor to print for", "cmdPrintSave", "2", "", "pls add requesting doctor..",
+         platform::vbInformation, "Message"},
+        {"too much, not confirmed", "cmdPrintSave", "60", "9901",
+         "Some of the items in the list either exceeds qty of 50 or exceeds amount of Php "
+         "5000.00. Proceed transaction?",
+         platform::vbInformation, app},
+    };
+    for (const Refusal& r : refusals) {
+        SCOPED_TRACE(r.name);
+        window.reset();
+        open();
+        search(kPatient);
+        entry().SetCurrentCell(1, Col::colCode);
+        typeAndEnter(kAmoxicillin.code);
+        if (!r.quantity.isEmpty()) {
+            entry().SetCurrentCell(1, Col::colDosage);
+            typeAndEnter("TID");
+            typeAndEnter(r.quantity);
+        }
+        control<QLineEdit>("txtDocCode")->setText(r.doctor);
+        QPushButton* button = control<QPushButton>(r.button);
+        button->setEnabled(true);
+        messages.expect(r.message, platform::vbNo);
+        button->click();
+        ASSERT_FALSE(messages.shown().isEmpty());
+        EXPECT_EQ(messages.shown().last().prompt, r.message);
+        EXPECT_EQ(messages.shown().last().icon, r.icon);
+        EXPECT_EQ(messages.shown().last().title, r.title);
+        EXPECT_EQ(stockCardLinesOf(kPatient), 0);
+        EXPECT_EQ(printedCount(), 0);
+        EXPECT_EQ(nextSlipNumber(), 100777);
+        EXPECT_EQ(cell(1, Col::colCode), kAmoxicillin.code);
+        EXPECT_TRUE(grid().isEnabled());
+    }
+    EXPECT_FALSE(mdlMain::gblnLimitsConfirmed);
+}
+
+// Decimals pass with switch "14" off; a plain save asks for no doctor; the switch "15" question
+// is asked once per print and again for the next posting.
+TEST_F(EntrySaveTest, SwitchesAndTheDoctorAtSave) {
+    setSwitch("14", false);
+    search(kPatient);
+    keyLine(1, kAmoxicillin.code, "TID", "2.5");
+    control<QLineEdit>("txtDocCode")->clear();
+    click("cmdSave");
+    db::Recordset lines = slipLines(kFirstSlip);
+    ASSERT_EQ(lines.recordCount(), 1);
+    EXPECT_DOUBLE_EQ(lines.field("Quantity").toDouble(), 2.5);
+    EXPECT_EQ(lines.text("DoctorID"), "");
+
+    const QString limits = "Some of the items in the list either exceeds qty of 50";
+    for (const char* round : {"first", "second"}) {
+        SCOPED_TRACE(round);
+        search(kPatient);
+        keyLine(1, kAmoxicillin.code, "TID", "60");
+        const int before = int(messages.shown().size());
+        messages.expect(limits, platform::vbYes);
+        click("cmdPrintSave");
+        EXPECT_EQ(int(messages.shown().size()), before + 1);
+        EXPECT_FALSE(mdlMain::gblnLimitsConfirmed);
+    }
+    EXPECT_EQ(slipLines("00100778").recordCount(), 1);
+    EXPECT_EQ(slipLines("00100779").recordCount(), 1);
+    EXPECT_EQ(printedCount(), 2);
+}
+
+// A regulated item with a doctor code of blanks: Print takes the code, the PDEA rule does not.
+// With the outside doctor the typed S2 number goes on every line.
+TEST_F(EntrySaveTest, RegulatedItemsNeedTheDoctorsDetails) {
+    search(kOutside);
+    QTest::keyClicks(control<QLineEdit>("txtS2"), "S2-555");
+    keyLine(1, kMorphine.code, "Q4H", "2");
+    keyLine(2, kAmoxicillin.code, "TID", "3");
+    control<QLineEdit>("txtDocCode")->setText("  ");
+    messages.expect("Please provide doctor details...");
+    click("cmdPrintSave");
+    EXPECT_TRUE(messages.shown().last().prompt.startsWith("Can't process transaction."));
+    EXPECT_EQ(stockCardLinesOf(kOutside), 0);
+
+    control<QLineEdit>("txtDocCode")->setText("225");
+    click("cmdPrintSave");
+    db::Recordset lines = slipLines(kFirstSlip);
+    ASSERT_EQ(lines.recordCount(), 2);
+    for (; !lines.eof(); lines.moveNext()) {
+        EXPECT_EQ(lines.text("DoctorID"), "225");
+        EXPECT_EQ(lines.text("s2number"), "S2-555");
+    }
+    EXPECT_EQ(printedCount(), 1);
+}
+
+// The number shown at the search is already on the stock card: the posting takes the next free
+// one, and the slip carries it.
+TEST_F(EntrySaveTest, UsedSlipNumberIsSkipped) {
+    search(kPatient);
+    ASSERT_EQ(label(5), " " + kFirstSlip);
+    folder.addRow("Inventory.tbInvStockCard", {{"RefNum", kFirstSlip},
+                                               {"IdNum", "2400001"},
+                                               {"ItemID", kCefuroxime.code},
+                                               {"SummaryCode", "PH"},
+                                               {"HostID", kHost}});
+    keyLine(1, kAmoxicillin.code, "TID", "4");
+    click("cmdPrintSave");
+    EXPECT_EQ(slipLines("00100778").recordCount(), 1);
+    EXPECT_EQ(slipLines(kFirstSlip).recordCount(), 1);
+    EXPECT_EQ(nextSlipNumber(), 100779);
+    const QString slip = newSlip();
+    EXPECT_TRUE(slip.contains("00100778"));
+    EXPECT_FALSE(slip.contains(kFirstSlip));
+    EXPECT_TRUE(slip.contains("AMOXICILLIN"));
+    EXPECT_FALSE(slip.contains("CEFUROXIME"));
+}
+
+// A posting that fails part-way leaves nothing behind and prints nothing; the lines stay and the
+// next Print posts them all.
+TEST_F(EntrySaveTest, FailedPostingLeavesNothingHalfPosted) {
+    folder.exec("CREATE TRIGGER Inventory.trgFull BEFORE INSERT ON tbInvStockCard "
+                "WHEN NEW.ItemID = '770006' BEGIN SELECT RAISE(ABORT, 'disk I/O error'); END");
+    search(kPatient);
+    keyLine(1, kAmoxicillin.code, "TID", "4");
+    keyLine(2, kCefuroxime.code, "OD", "1");
+    messages.expect("disk I/O error");
+    click("cmdPrintSave");
+    EXPECT_EQ(stockCardLinesOf(kPatient), 0);
+    EXPECT_EQ(nextSlipNumber(), 100777);
+    EXPECT_EQ(printedCount(), 0);
+    EXPECT_EQ(cell(2, Col::colCode), kCefuroxime.code);
+    EXPECT_EQ(label(5), " " + kFirstSlip);
+    EXPECT_TRUE(enabled("cmdPrintSave"));
+    EXPECT_TRUE(enabled("cmdSave"));
+
+    folder.exec("DROP TRIGGER Inventory.trgFull");
+    click("cmdPrintSave");
+    EXPECT_EQ(slipLines(kFirstSlip).recordCount(), 2);
+    EXPECT_TRUE(newSlip().contains("CEFUROXIME 750MG VIAL"));
+}
+
+// The slip cannot be printed after the lines were posted: the posting stands, the window keeps
+// the slip, and the next Print prints it without posting the lines again.
+TEST_F(EntrySaveTest, FailedPrintIsRetriedWithoutPostingAgain) {
+    board::setReportsFolder(scratch.filePath("no-reports"));
+    search(kPatient);
+    keyLine(1, kAmoxicillin.code, "TID", "4");
+    messages.expect("ChargeSlip.rpt");
+    click("cmdPrintSave");
+    EXPECT_EQ(slipLines(kFirstSlip).recordCount(), 1);
+    EXPECT_EQ(printedCount(), 0);
+    EXPECT_EQ(label(5), " " + kFirstSlip);
+    EXPECT_EQ(cell(1, Col::colCode), kAmoxicillin.code);
+
+    board::setReportsFolder(QStringLiteral(PHARMACY_SOURCE_REPORTS));
+    ASSERT_TRUE(enabled("cmdPrintSave"));
+    click("cmdPrintSave");
+    EXPECT_EQ(slipLines(kFirstSlip).recordCount(), 1);
+    EXPECT_EQ(nextSlipNumber(), 100778);
+    EXPECT_TRUE(newSlip().contains(kFirstSlip));
+    EXPECT_FALSE(grid().isEnabled());
+}
+
+// The hidden preview prints the lines under the number shown: it posts nothing, takes no number
+// and leaves the lines to be saved.
+TEST_F(EntrySaveTest, PreviewPostsNothing) {
+    search(kPatient);
+    keyLine(1, kAmoxicillin.code, "TID", "4");
+    keyLine(2, kParacetamol.barcode, "Q4H", "6");
+    for (int round = 0; round < 2; ++round)
+        window->cmdPrintPreview_Click();
+    const db::Recordset preview = folder.query(
+        "SELECT * FROM Inventory.tbPharmaChargePreview WHERE RefNum = ? ORDER BY rowid",
+        {kFirstSlip});
+    ASSERT_EQ(preview.recordCount(), 2);
+    EXPECT_EQ(preview.text("IdNum"), kPatient);
+    EXPECT_EQ(preview.text("HospNum"), "990101");
+    EXPECT_EQ(preview.text("ItemID"), kAmoxicillin.code);
+    EXPECT_DOUBLE_EQ(preview.field("Quantity").toDouble(), 4);
+    EXPECT_DOUBLE_EQ(preview.field("Amount").toDouble(), 27);
+    EXPECT_EQ(preview.text("UserID"), "1001");
+    EXPECT_EQ(preview.text("RoomID"), "MW-990");
+    EXPECT_EQ(preview.text("HostID"), kHost);
+    EXPECT_EQ(stockCardLinesOf(kPatient), 0);
+    EXPECT_EQ(nextSlipNumber(), 100777);
+    ASSERT_EQ(printedCount(), 2);
+    const QString slip = pdfText(printed().last());
+    EXPECT_TRUE(slip.contains("CHARGE SLIP PREVIEW"));
+    EXPECT_TRUE(slip.contains("AMOXICILLIN 500MG CAPSULE"));
+    EXPECT_TRUE(slip.contains("42.00")); // 27.00 + 15.00, each line once
+
+    click("cmdSave");
+    EXPECT_EQ(slipLines(kFirstSlip).recordCount(), 2);
+}
+
+} // namespace

@@ -1,0 +1,280 @@
+#pragma once
+
+// Fixture of the manual in-patient posting tests: a logged-on session on the small demo
+// hospital with items, doctors and admissions of the tests' own, a PDF printer for the slips,
+// and the real window shown offscreen and driven with the keyboard.
+
+#include "EntryGridTestWindow.h"
+
+#include "board/SlipPrinting.h"
+#include "core/frmShift.h"
+#include "core/mdlMain.h"
+#include "inpatient/entrygrid/EntryEditor.h"
+#include "inpatient/entrygrid/EntryGrid.h"
+#include "inpatient/frmEntry.h"
+#include "platform/Settings.h"
+#include "platform/printing/Printers.h"
+#include "platform/widgets/FlexGrid.h"
+#include "support/FixedClock.h"
+#include "support/PharmacyTest.h"
+#include "support/TestDataFolder.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QLabel>
+#include <QLineEdit>
+#include <QProcess>
+#include <QPushButton>
+#include <QTest>
+#include <memory>
+#include <optional>
+
+namespace entrytest {
+
+using Col = frmEntry::Column;
+
+// Items of the tests, all carried at the pharmacy ("20").
+struct Item {
+    const char* code;
+    const char* name;
+    const char* desc;
+    const char* barcode;
+    double stock;
+    double priceIn;
+    bool inactive = false;
+    bool regulated = false;
+};
+inline const Item kAmoxicillin{"770001", "AMOXICILLIN", "500MG CAPSULE", "", 100, 6.75};
+inline const Item kParacetamol{"770002", "PARACETAMOL", "500MG TABLET", "4800077000028", 50, 2.5};
+inline const Item kMorphine{"770003", "MORPHINE", "10MG/ML AMPULE", "", 20, 85, false, true};
+inline const Item kRetired{"770004", "RANITIDINE", "150MG TABLET", "", 40, 6.5, true};
+inline const Item kCeftriaxone{"770005", "CEFTRIAXONE", "1G VIAL", "", 5, 210};
+inline const Item kCefuroxime{"770006", "CEFUROXIME", "750MG VIAL", "", 100, 180};
+
+// Admissions of the tests.
+inline const QString kPatient = QStringLiteral("2599101"); // open bill, attending doctor 9901
+inline const QString kOther = QStringLiteral("2599102");   // open bill, executive package
+inline const QString kBilled = QStringLiteral("2599103");  // bill made, no late charges
+inline const QString kLate = QStringLiteral("2599104");    // bill made, late charges allowed
+inline const QString kCleared = QStringLiteral("2599105"); // cleared by the pharmacy
+inline const QString kCash = QStringLiteral("2599106");    // cash basis only
+inline const QString kTagged = QStringLiteral("2599107");  // tagged under patients med
+inline const QString kOutside = QStringLiteral("2599108"); // attended by the outside doctor
+
+inline const QString kHost = QStringLiteral("PHARMA-09");
+inline const QString kFirstSlip = QStringLiteral("00100777");
+
+class EntryTest : public support::PharmacyTest {
+protected:
+    void SetUp() override {
+        PharmacyTest::SetUp();
+        ASSERT_TRUE(mdlMain::CreateComponents());
+        mdlMain::SessionComponent->PasswordDeptCode = QStringLiteral("15");
+        QString why;
+        ASSERT_TRUE(mdlMain::SessionComponent->logOn(support::TestDataFolder::kDemoEmployee,
+                                                     support::TestDataFolder::kDemoPassword, why))
+            << why.toStdString();
+        ASSERT_TRUE(mdlMain::ConnectAll());
+        ASSERT_TRUE(mdlMain::LoadHospitalInfo());
+        mdlMain::gstrEmployeeCode = mdlMain::SessionComponent->EmployeeCode;
+        mdlMain::gstrEmployeeName = mdlMain::SessionComponent->EmployeeName;
+        mdlMain::gstrEmployeeInitial = mdlMain::SessionComponent->Initial;
+        mdlMain::gstrHostID = kHost;
+        frmShift::setShift(2);
+        clock.emplace(QDateTime(QDate(2026, 3, 12), QTime(14, 20, 5)));
+        addData();
+
+        board::setReportsFolder(QStringLiteral(PHARMACY_SOURCE_REPORTS));
+        slips = platform::printing::Printer{QStringLiteral("Slips"), scratch.filePath("slips")};
+        platform::settings::SaveSetting(platform::printing::kPdfPrintersSection, slips.deviceName,
+                                        slips.pdfFolder);
+        platform::printing::setCurrentPrinter(slips);
+    }
+
+    void TearDown() override {
+        // The window goes without its close question.
+        window.reset();
+        clock.reset();
+        platform::printing::resetCurrentPrinter();
+        board::setReportsFolder({});
+        PharmacyTest::TearDown();
+    }
+
+    void addData() {
+        folder.exec("UPDATE Inventory.tbPharmaSeries SET NextNumber = 100777 "
+                    "WHERE SeriesID = 'DispensingChargeSlip'");
+        for (const Item& item :
+             {kAmoxicillin, kParacetamol, kMorphine, kRetired, kCeftriaxone, kCefuroxime})
+            addItem(item);
+        folder.addRow("Build_File.tbcodoctor", {{"DoctorID", "9901"},
+                                                {"LastName", "BAUTISTA"},
+                                                {"FirstName", "MARIO"},
+                                                {"MiddleName", "LUNA"},
+                                                {"s2number", "S2-990001"}});
+        folder.addRow("Build_File.tbcodoctor", {{"DoctorID", "9902"},
+                                                {"LastName", "AQUINO"},
+                                                {"FirstName", "CARMELA"},
+                                                {"MiddleName", "DIAZ"}});
+        folder.addRow("Build_File.tbCoRoom",
+                      {{"RoomID", "MW-990"}, {"StationID", "MW"}, {"RoomClass", "WARD"}});
+        folder.addRow("Build_File.tbCoCompany",
+                      {{"AccountNum", "H9901"}, {"Company", "MEDICARD PHILS"}, {"Class", "H"}});
+
+        addPatient(kPatient, "990101", "DELA CRUZ", "JUAN", "M", "45");
+        folder.exec("UPDATE Patient_Data.tbPatient SET AccountNum = 'H9901' WHERE IDNum = ?",
+                    {kPatient});
+        addPatient(kOther, "990102", "SANTOS", "LOURDES", "F", "72");
+        folder.exec("UPDATE Patient_Data.tbPatient SET PackageID = 'EXE01' WHERE IDNum = ?",
+                    {kOther});
+        addPatient(kBilled, "990103", "REYES", "ANTONIO", "M", "60");
+        addPatient(kLate, "990104", "GARCIA", "ELENA", "F", "58");
+        for (const QString& id : {kBilled, kLate})
+            folder.exec("UPDATE Patient_Data.tbPatient SET BillingDate = '2026-03-11' "
+                        "WHERE IDNum = ?",
+                        {id});
+        folder.exec("UPDATE Patient_Data.tbPatient SET LateCharges = 1 WHERE IDNum = ?", {kLate});
+        addPatient(kCleared, "990105", "MENDOZA", "RICO", "M", "33");
+        folder.addRow("Billing.tbClearance", {{"IDNum", kCleared},
+                                              {"RevenueID", "PH"},
+                                              {"UserID", "1001"},
+                                              {"ClearDate", "2026-03-12 09:00:00"}});
+        addPatient(kCash, "990106", "TORRES", "MARIA", "F", "29");
+        folder.exec("UPDATE Patient_Data.tbPatient SET CashBasis = 1 WHERE IDNum = ?", {kCash});
+        addPatient(kTagged, "990107", "VILLANUEVA", "ROSA", "F", "51");
+        folder.addRow("Patient_Data.tbPatient2", {{"IdNum", kTagged}, {"PatientsMed", 1}});
+        addPatient(kOutside, "990108", "NAVARRO", "PEDRO", "M", "40");
+        folder.exec("UPDATE Patient_Data.tbPatient SET DoctorID = '225' WHERE IDNum = ?",
+                    {kOutside});
+    }
+
+    void addItem(const Item& item) {
+        folder.addRow("Inventory.tbInvMaster", {{"ItemID", item.code},
+                                                {"ItemName", item.name},
+                                                {"ItemDesc", item.desc},
+                                                {"Barcode", item.barcode},
+                                                {"PDEA", item.regulated ? 1 : 0},
+                                                {"ItemStatus", item.inactive ? "1" : "0"}});
+        folder.addRow("Inventory.tbinvent", {{"ItemID", item.code},
+                                             {"LocationID", "20"},
+                                             {"StockOnHand", item.stock},
+                                             {"SellingPriceIn", item.priceIn},
+                                             {"SellingPriceOut", item.priceIn + 1}});
+    }
+
+    void addPatient(const QString& id, const QString& hospNum, const QString& last,
+                    const QString& first, const QString& sex, const QString& age) {
+        folder.addRow("Patient_Data.tbMaster", {{"HospNum", hospNum},
+                                                {"LastName", last},
+                                                {"FirstName", first},
+                                                {"MiddleName", "BAUTISTA"},
+                                                {"Sex", sex}});
+        folder.addRow("Patient_Data.tbPatient", {{"IDNum", id},
+                                                 {"HospNum", hospNum},
+                                                 {"AdmDate", "2026-03-08 10:00:00"},
+                                                 {"RoomID", "MW-990"},
+                                                 {"StationID", "MW"},
+                                                 {"DoctorID", "9901"},
+                                                 {"Age", age}});
+    }
+
+    // Opens the window as the board does.
+    frmEntry& open() {
+        window = std::make_unique<frmEntry>();
+        window->show();
+        window->activateWindow();
+        EXPECT_TRUE(QTest::qWaitForWindowActive(window.get()));
+        return *window;
+    }
+
+    // Types an admission number into the search box and presses Enter.
+    void search(const QString& text) {
+        QLineEdit* box = control<QLineEdit>("txtFind");
+        box->setFocus();
+        box->selectAll();
+        if (!text.isEmpty())
+            QTest::keyClicks(box, text);
+        else
+            QTest::keyClick(box, Qt::Key_Delete);
+        QTest::keyClick(box, Qt::Key_Return);
+    }
+
+    // Keys a line from its code cell: the code (or a scanned barcode), Enter; the dosage, Enter;
+    // the quantity, Enter. The cursor then stands on the next line's code.
+    void keyLine(int row, const QString& code, const QString& dosage, const QString& quantity) {
+        entry().SetCurrentCell(row, Col::colCode);
+        typeAndEnter(code);
+        entrygridtest::press(Qt::Key_Right); // the description takes no entry
+        typeAndEnter(dosage);
+        typeAndEnter(quantity);
+    }
+    void typeAndEnter(const QString& text) {
+        selectEditorText();
+        entrygridtest::type(text);
+        entrygridtest::press(Qt::Key_Return);
+    }
+    // What is typed replaces the editor's text, as it does when the editor opens on a cell.
+    void selectEditorText() {
+        if (editorFocused())
+            entry().txtEntry()->selectAll();
+    }
+
+    EntryGrid& entry() const { return window->entry(); }
+    platform::FlexGrid& grid() const { return *window->entry().flexMSEntry(); }
+    QString cell(int row, int col) const { return grid().TextMatrix(row, col); }
+    QString label(int index) const { return window->lblPatInfo(index)->text(); }
+    template <typename T = QWidget> T* control(const char* name) const {
+        return window->findChild<T*>(QString::fromLatin1(name));
+    }
+    bool editorOpen() const { return entry().EditorShown(); }
+    bool editorFocused() const { return QApplication::focusWidget() == entry().txtEntry(); }
+    bool enabled(const char* button) const { return control<QPushButton>(button)->isEnabled(); }
+    void click(const char* button) {
+        QTest::mouseClick(control<QPushButton>(button), Qt::LeftButton);
+    }
+
+    // Stock-card lines of a slip, in posting order.
+    db::Recordset slipLines(const QString& slip) {
+        return folder.query("SELECT * FROM Inventory.tbInvStockCard WHERE RefNum = ? "
+                            "ORDER BY StockCardID",
+                            {slip});
+    }
+    int stockCardLinesOf(const QString& admission) {
+        return folder
+            .query("SELECT count(*) AS n FROM Inventory.tbInvStockCard WHERE IdNum = ?",
+                   {admission})
+            .field("n")
+            .toInt();
+    }
+    // The next number of the dispensing charge-slip series.
+    int nextSlipNumber() {
+        return folder
+            .query("SELECT NextNumber FROM Inventory.tbPharmaSeries "
+                   "WHERE SeriesID = 'DispensingChargeSlip'")
+            .field("NextNumber")
+            .toInt();
+    }
+
+    // The PDF files the slip printer wrote, and the text of one.
+    QStringList printed() const {
+        const QDir dir(slips.pdfFolder);
+        QStringList files;
+        for (const QString& name :
+             dir.entryList({"*.pdf"}, QDir::Files, QDir::Time | QDir::Reversed))
+            files << dir.filePath(name);
+        return files;
+    }
+    static QString pdfText(const QString& pdf) {
+        QProcess p;
+        p.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
+        if (!p.waitForFinished(30000) || p.exitCode() != 0)
+            return QStringLiteral("<pdftotext failed>");
+        return QString::fromUtf8(p.readAllStandardOutput()).simplified();
+    }
+
+    support::TestDataFolder folder;
+    std::optional<support::FixedClock> clock;
+    platform::printing::Printer slips;
+    std::unique_ptr<frmEntry> window;
+};
+
+} // namespace entrytest
