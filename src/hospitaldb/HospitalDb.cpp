@@ -4,6 +4,7 @@
 #include "platform/AppError.h"
 #include "platform/Clock.h"
 #include "platform/db/Connection.h"
+#include "platform/db/Registry.h"
 #include "platform/db/Transaction.h"
 
 namespace hospitaldb {
@@ -35,6 +36,7 @@ bool DemoContext::chance(double probability) {
 }
 
 void registerStandIns() {
+    db::Registry::beginRegistrationPass();
     for (const Module& module : modules())
         if (module.registerStandIns)
             module.registerStandIns();

@@ -2,6 +2,7 @@
 #include "platform/Clock.h"
 #include "platform/Settings.h"
 #include "platform/db/Connection.h"
+#include "platform/db/Registry.h"
 
 #include <QSysInfo>
 #include <QTemporaryDir>
@@ -66,3 +67,9 @@ TEST_F(ServerFunctionsTest, GetdateFollowsTheServerClock) {
 }
 
 } // namespace
+
+TEST(StandIns, EveryProcedureIsRegisteredByOneModuleOnly) {
+    hospitaldb::registerStandIns();
+    EXPECT_TRUE(db::Registry::namesRegisteredTwiceInPass().isEmpty())
+        << db::Registry::namesRegisteredTwiceInPass().join(", ").toStdString();
+}

@@ -4,6 +4,7 @@
 #include "platform/db/Connection.h"
 
 #include <QHash>
+#include <QSet>
 #include <sqlite3.h>
 
 namespace db::Registry {
@@ -77,8 +78,29 @@ void trampoline(sqlite3_context* ctx, int argc, sqlite3_value** argv) {
 
 } // namespace
 
+struct Pass {
+    QSet<QString> seen;
+    QStringList twice;
+};
+static Pass& pass() {
+    static Pass p;
+    return p;
+}
+
+void beginRegistrationPass() {
+    pass() = Pass{};
+}
+
+QStringList namesRegisteredTwiceInPass() {
+    return pass().twice;
+}
+
 void addProcedure(const QString& name, Procedure procedure) {
-    procedures().insert(key(name), std::move(procedure));
+    const QString k = key(name);
+    if (pass().seen.contains(k) && !pass().twice.contains(k))
+        pass().twice.append(k);
+    pass().seen.insert(k);
+    procedures().insert(k, std::move(procedure));
 }
 
 Procedure procedure(const QString& name) {

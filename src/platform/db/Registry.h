@@ -20,6 +20,11 @@ using ServerFunction = std::function<QVariant(Connection&, const QVariantList& a
 // Names are given with their database ("Inventory.Pharma_GetShift"; ".." and ".dbo." also
 // accepted) and match without regard to case.
 void addProcedure(const QString& name, Procedure procedure);
+// A later registration of a name replaces the earlier one (tests rely on it). The hospital
+// database's modules must register each name once: a registration pass records the names that
+// came twice within it.
+void beginRegistrationPass();
+QStringList namesRegisteredTwiceInPass();
 Procedure procedure(const QString& name);
 bool hasProcedure(const QString& name);
 
