@@ -6,6 +6,7 @@
 //   build/bench/WardPostingBench [--benchmark_repetitions=5]
 // PHARMACY_BENCH_LINES changes the size of the stock card (default 1000000).
 
+#include "BenchSupport.h"
 #include "board/SlipPrinting.h"
 #include "core/SharedDb.h"
 #include "core/frmShift.h"
@@ -205,25 +206,8 @@ int main(int argc, char** argv) {
 
     QTemporaryDir scratch;
     const QString folder = scratch.filePath(QStringLiteral("hospital"));
-    hospitaldb::registerStandIns();
-    hospitaldb::initDataFolder(folder);
-    hospitaldb::DemoSize size;
-    bool ok = false;
-    const qint64 lines = qEnvironmentVariable("PHARMACY_BENCH_LINES").toLongLong(&ok);
-    size.stockCardLines = ok && lines > 0 ? lines : 1'000'000;
-    {
-        QElapsedTimer timer;
-        timer.start();
-        auto filling = db::Connection::openFolder(folder);
-        hospitaldb::fillDemo(*filling, size);
-        addRequest(*filling);
-        std::fprintf(stderr, "demo hospital with %lld stock-card lines made in %.1f s\n",
-                     static_cast<long long>(size.stockCardLines), timer.elapsed() / 1000.0);
-    }
-
-    platform::settings::setFilePath(scratch.filePath(QStringLiteral("user.ini")));
-    qputenv("PHARMACY_DATA", folder.toLocal8Bit());
-    suite::registerComponents();
+    benchsupport::makeHospital(folder, addRequest);
+    benchsupport::useHospital(scratch, folder);
     Bench state;
     bench = &state;
     // Nobody sits at the bench: a box that shows up is counted, and answered Yes.

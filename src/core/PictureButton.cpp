@@ -19,6 +19,13 @@ PictureButton::PictureButton(QLabel* normal, QLabel* twin, const QPixmap& normal
     showTwin(false);
 }
 
+PictureButton* PictureButton::drawn(QLabel* normal, QLabel* twin, const QString& caption,
+                                    dialogart::Glyph glyph, QColor accent, QObject* parent) {
+    return new PictureButton(
+        normal, twin, dialogart::buttonPicture(normal->size(), caption, glyph, accent, false),
+        dialogart::buttonPicture(normal->size(), caption, glyph, accent, true), parent);
+}
+
 void PictureButton::showTwin(bool on) {
     twin_->setVisible(on);
     normal_->setVisible(!on);

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/DialogArt.h"
+
 #include <QObject>
 #include <QPixmap>
 
@@ -13,6 +15,9 @@ class PictureButton : public QObject {
 public:
     PictureButton(QLabel* normal, QLabel* twin, const QPixmap& normalPicture,
                   const QPixmap& twinPicture, QObject* parent = nullptr);
+    // A button with the dialogs' drawn face of its caption and glyph, in the normal element's size.
+    static PictureButton* drawn(QLabel* normal, QLabel* twin, const QString& caption,
+                                dialogart::Glyph glyph, QColor accent, QObject* parent);
 
     // Shows the twin in place of the normal picture, or the normal picture again.
     void showTwin(bool on);

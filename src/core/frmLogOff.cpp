@@ -45,13 +45,8 @@ frmLogOff::frmLogOff(QWidget* parent) : QDialog(parent), ui(std::make_unique<Ui:
     setFixedSize(size());
     setMouseTracking(true);
 
-    image1_ =
-        new PictureButton(ui->Image1_0, ui->Image1_1,
-                          dialogart::buttonPicture(ui->Image1_0->size(), QStringLiteral("Log On"),
-                                                   dialogart::Glyph::Key, kAccent, false),
-                          dialogart::buttonPicture(ui->Image1_0->size(), QStringLiteral("Log On"),
-                                                   dialogart::Glyph::Key, kAccent, true),
-                          this);
+    image1_ = PictureButton::drawn(ui->Image1_0, ui->Image1_1, QStringLiteral("Log On"),
+                                   dialogart::Glyph::Key, kAccent, this);
     connect(image1_, &PictureButton::hovered, this, [this] { image1_->showTwin(true); });
     connect(image1_, &PictureButton::clicked, this,
             [this] { Image1_Click(image1_->twinShown() ? 1 : 0); });

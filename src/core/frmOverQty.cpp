@@ -2,26 +2,19 @@
 
 #include "core/DialogArt.h"
 #include "core/PictureButton.h"
+#include "core/mdlMain.h"
 #include "platform/report/FieldFormat.h"
 #include "ui_frmOverQty.h"
 
 #include <QCloseEvent>
 #include <QKeyEvent>
 #include <QPainter>
-#include "core/mdlMain.h"
 
 namespace {
 const bool stateResetRegistered = mdlMain::registerStateReset(&frmOverQty::resetState);
 } // namespace
 
 namespace {
-
-PictureButton* makeButton(QLabel* normal, QLabel* twin, const QString& caption,
-                          dialogart::Glyph glyph, QColor accent, QObject* owner) {
-    return new PictureButton(
-        normal, twin, dialogart::buttonPicture(normal->size(), caption, glyph, accent, false),
-        dialogart::buttonPicture(normal->size(), caption, glyph, accent, true), owner);
-}
 
 QString plainNumber(double value) {
     return QString::number(value, 'g', 15);
@@ -36,10 +29,10 @@ frmOverQty::frmOverQty(QWidget* parent) : QDialog(parent), ui(std::make_unique<U
     setMouseTracking(true);
     setFocusPolicy(Qt::StrongFocus);
 
-    yes_ = makeButton(ui->imgYes_0, ui->imgYes_1, QStringLiteral("YES"), dialogart::Glyph::Check,
-                      QColor(0x23, 0x8b, 0x57), this);
-    no_ = makeButton(ui->imgNo_0, ui->imgNo_1, QStringLiteral("NO"), dialogart::Glyph::Cross,
-                     QColor(0xb8, 0x3b, 0x32), this);
+    yes_ = PictureButton::drawn(ui->imgYes_0, ui->imgYes_1, QStringLiteral("YES"),
+                                dialogart::Glyph::Check, QColor(0x23, 0x8b, 0x57), this);
+    no_ = PictureButton::drawn(ui->imgNo_0, ui->imgNo_1, QStringLiteral("NO"),
+                               dialogart::Glyph::Cross, QColor(0xb8, 0x3b, 0x32), this);
     connect(yes_, &PictureButton::hovered, this, [this] { yes_->showTwin(true); });
     connect(no_, &PictureButton::hovered, this, [this] { no_->showTwin(true); });
     connect(yes_, &PictureButton::clicked, this,

@@ -2,26 +2,15 @@
 
 #include "core/DialogArt.h"
 #include "core/PictureButton.h"
+#include "core/mdlMain.h"
 #include "ui_frmOverStock.h"
 
 #include <QCloseEvent>
 #include <QKeyEvent>
 #include <QPainter>
-#include "core/mdlMain.h"
 
 namespace {
 const bool stateResetRegistered = mdlMain::registerStateReset(&frmOverStock::resetState);
-} // namespace
-
-namespace {
-
-PictureButton* makeButton(QLabel* normal, QLabel* twin, const QString& caption,
-                          dialogart::Glyph glyph, QColor accent, QObject* owner) {
-    return new PictureButton(
-        normal, twin, dialogart::buttonPicture(normal->size(), caption, glyph, accent, false),
-        dialogart::buttonPicture(normal->size(), caption, glyph, accent, true), owner);
-}
-
 } // namespace
 
 frmOverStock::frmOverStock(QWidget* parent)
@@ -32,13 +21,14 @@ frmOverStock::frmOverStock(QWidget* parent)
     setMouseTracking(true);
     setFocusPolicy(Qt::StrongFocus);
 
-    buttons_[0] =
-        makeButton(ui->imgProceed_0, ui->imgProceed_1, QStringLiteral("Proceed with transaction."),
-                   dialogart::Glyph::Check, QColor(0x23, 0x8b, 0x57), this);
-    buttons_[1] = makeButton(ui->imgFind_0, ui->imgFind_1, QStringLiteral("Find substitute drug."),
+    buttons_[0] = PictureButton::drawn(ui->imgProceed_0, ui->imgProceed_1,
+                                       QStringLiteral("Proceed with transaction."),
+                                       dialogart::Glyph::Check, QColor(0x23, 0x8b, 0x57), this);
+    buttons_[1] =
+        PictureButton::drawn(ui->imgFind_0, ui->imgFind_1, QStringLiteral("Find substitute drug."),
                              dialogart::Glyph::Search, QColor(0x24, 0x6b, 0xb3), this);
-    buttons_[2] = makeButton(ui->imgCancel_0, ui->imgCancel_1, QStringLiteral("Cancel"),
-                             dialogart::Glyph::Cross, QColor(0xb8, 0x3b, 0x32), this);
+    buttons_[2] = PictureButton::drawn(ui->imgCancel_0, ui->imgCancel_1, QStringLiteral("Cancel"),
+                                       dialogart::Glyph::Cross, QColor(0xb8, 0x3b, 0x32), this);
     for (PictureButton* button : buttons_)
         connect(button, &PictureButton::hovered, this, [this, button] { showOnly(button); });
     connect(buttons_[0], &PictureButton::clicked, this,

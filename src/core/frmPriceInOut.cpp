@@ -3,6 +3,7 @@
 #include "core/Conversions.h"
 #include "core/DialogArt.h"
 #include "core/PictureButton.h"
+#include "core/mdlMain.h"
 #include "platform/MsgBox.h"
 #include "platform/report/FieldFormat.h"
 #include "ui_frmPriceInOut.h"
@@ -11,7 +12,6 @@
 #include <QFocusEvent>
 #include <QKeyEvent>
 #include <QPainter>
-#include "core/mdlMain.h"
 
 namespace {
 const bool stateResetRegistered = mdlMain::registerStateReset(&frmPriceInOut::resetState);
@@ -47,13 +47,9 @@ frmPriceInOut::frmPriceInOut(QWidget* parent)
     setFixedSize(size());
     setMouseTracking(true);
 
-    const QColor accent(0x23, 0x8b, 0x57);
-    const QSize size = ui->imgProceed_0->size();
-    const QString caption = QStringLiteral("Proceed with transaction.");
-    proceed_ = new PictureButton(
-        ui->imgProceed_0, ui->imgProceed_1,
-        dialogart::buttonPicture(size, caption, dialogart::Glyph::Check, accent, false),
-        dialogart::buttonPicture(size, caption, dialogart::Glyph::Check, accent, true), this);
+    proceed_ = PictureButton::drawn(ui->imgProceed_0, ui->imgProceed_1,
+                                    QStringLiteral("Proceed with transaction."),
+                                    dialogart::Glyph::Check, QColor(0x23, 0x8b, 0x57), this);
     connect(proceed_, &PictureButton::hovered, this, [this] { proceed_->showTwin(true); });
     connect(proceed_, &PictureButton::clicked, this,
             [this] { imgProceed_Click(proceed_->twinShown() ? 1 : 0); });

@@ -5,27 +5,17 @@
 // offscreen and driven with the keyboard.
 
 #include "EntryGridTestWindow.h"
+#include "InpatientWindowTest.h"
 
 #include "core/frmOverQty.h"
 #include "core/frmOverStock.h"
 #include "core/frmPriceInOut.h"
-#include "core/mdlMain.h"
-#include "inpatient/entrygrid/EntryEditor.h"
-#include "inpatient/entrygrid/EntryGrid.h"
 #include "inpatient/entrygrid/GridPictures.h"
 #include "inpatient/frmCommEntry.h"
-#include "platform/widgets/FlexGrid.h"
 #include "platform/widgets/UpDownControl.h"
 
-#include "support/PharmacyTest.h"
-#include "support/TestDataFolder.h"
-#include <QToolButton>
-
-#include <QApplication>
-#include <QLabel>
-#include <QLineEdit>
 #include <QPushButton>
-#include <QTest>
+#include <QToolButton>
 
 namespace commentrytest {
 
@@ -61,17 +51,12 @@ inline const QString kLate = QStringLiteral("2599004");       // billed, late ch
 inline const QString kTagged = QStringLiteral("2599005");     // tagged under patients med
 inline const QString kNoRequests = QStringLiteral("2599006"); // admitted, nothing pending
 
-class CommEntryTest : public support::PharmacyTest {
+class CommEntryTest : public inpatienttest::InpatientWindowTest<frmCommEntry> {
 protected:
     void SetUp() override {
-        PharmacyTest::SetUp();
-        ASSERT_TRUE(mdlMain::CreateComponents());
-        mdlMain::SessionComponent->PasswordDeptCode = QStringLiteral("15");
-        QString why;
-        ASSERT_TRUE(mdlMain::SessionComponent->logOn(support::TestDataFolder::kDemoEmployee,
-                                                     support::TestDataFolder::kDemoPassword, why))
-            << why.toStdString();
-        ASSERT_TRUE(mdlMain::ConnectAll());
+        InpatientWindowTest::SetUp();
+        if (HasFatalFailure())
+            return;
         addData();
     }
 
@@ -82,8 +67,7 @@ protected:
     }
 
     void addData() {
-        folder.exec("UPDATE Inventory.tbPharmaSeries SET NextNumber = 100777 "
-                    "WHERE SeriesID = 'DispensingChargeSlip'");
+        addWardData();
         folder.addRow("Inventory.tbForGeneric",
                       {{"GenericID", kGeneric}, {"GenericName", "CEFUROXIME"}});
         for (const Item& item :
@@ -91,19 +75,6 @@ protected:
             addItem(item);
         folder.exec("UPDATE Inventory.tbInvMaster SET GenericID = ? WHERE ItemID = ?",
                     {kGeneric, kCefuroxime.code});
-        folder.addRow("Build_File.tbcodoctor", {{"DoctorID", "9901"},
-                                                {"LastName", "BAUTISTA"},
-                                                {"FirstName", "MARIO"},
-                                                {"MiddleName", "LUNA"},
-                                                {"s2number", "S2-990001"}});
-        folder.addRow("Build_File.tbcodoctor", {{"DoctorID", "9902"},
-                                                {"LastName", "AQUINO"},
-                                                {"FirstName", "CARMELA"},
-                                                {"MiddleName", "DIAZ"}});
-        folder.addRow("Build_File.tbCoRoom",
-                      {{"RoomID", "MW-990"}, {"StationID", "MW"}, {"RoomClass", "WARD"}});
-        folder.addRow("Build_File.tbCoCompany",
-                      {{"AccountNum", "H9901"}, {"Company", "MEDICARD PHILS"}, {"Class", "H"}});
 
         addPatient(kPatient, "990001", "DELA CRUZ", "JUAN", "M", "45", false);
         folder.exec("UPDATE Patient_Data.tbPatient SET AccountNum = 'H9901' WHERE IDNum = ?",
@@ -154,23 +125,6 @@ protected:
                                              {"SellingPriceOut", item.priceOut}});
     }
 
-    void addPatient(const QString& id, const QString& hospNum, const QString& last,
-                    const QString& first, const QString& sex, const QString& age, bool senior) {
-        folder.addRow("Patient_Data.tbMaster", {{"HospNum", hospNum},
-                                                {"LastName", last},
-                                                {"FirstName", first},
-                                                {"MiddleName", "BAUTISTA"},
-                                                {"Sex", sex}});
-        folder.addRow("Patient_Data.tbPatient", {{"IDNum", id},
-                                                 {"HospNum", hospNum},
-                                                 {"AdmDate", "2026-03-08 10:00:00"},
-                                                 {"RoomID", "MW-990"},
-                                                 {"StationID", "MW"},
-                                                 {"DoctorID", "9901"},
-                                                 {"Age", age},
-                                                 {"SeniorCitizen", senior ? 1 : 0}});
-    }
-
     void addRequest(int number, const QString& id, const QString& station, const QString& item,
                     double quantity, const QString& dosage, const QString& remarks, double amount,
                     bool generic = false, const QString& status = QStringLiteral("P")) {
@@ -197,22 +151,9 @@ protected:
     frmCommEntry& open(const QString& patientId, const QString& station) {
         frmCommEntry::setRequestedStationID(station);
         frmCommEntry::setPatientID(patientId);
-        window = std::make_unique<frmCommEntry>();
-        window->show();
-        window->activateWindow();
-        EXPECT_TRUE(QTest::qWaitForWindowActive(window.get()));
-        return *window;
+        return showWindow();
     }
 
-    EntryGrid& entry() const { return window->entry(); }
-    platform::FlexGrid& grid() const { return *window->entry().flexMSEntry(); }
-    QString cell(int row, int col) const { return grid().TextMatrix(row, col); }
-    QString label(int index) const { return window->lblPatInfo(index)->text(); }
-    template <typename T = QWidget> T* control(const char* name) const {
-        return window->findChild<T*>(QString::fromLatin1(name));
-    }
-    bool editorOpen() const { return entry().EditorShown(); }
-    bool editorFocused() const { return QApplication::focusWidget() == entry().txtEntry(); }
     bool pictureIs(int row, int col, const QPixmap& picture) const {
         return grid().cellPictureKey(row, col) == picture.cacheKey();
     }
@@ -229,9 +170,6 @@ protected:
         grid().setTextMatrix(row, Col::colScanned, QStringLiteral("1"));
         grid().setTextMatrix(row, Col::colFinished, QStringLiteral("1"));
     }
-
-    support::TestDataFolder folder;
-    std::unique_ptr<frmCommEntry> window;
 };
 
 } // namespace commentrytest

@@ -5,28 +5,18 @@
 // and the real window shown offscreen and driven with the keyboard.
 
 #include "EntryGridTestWindow.h"
+#include "InpatientWindowTest.h"
 
 #include "board/SlipPrinting.h"
 #include "core/frmShift.h"
-#include "core/mdlMain.h"
-#include "inpatient/entrygrid/EntryEditor.h"
-#include "inpatient/entrygrid/EntryGrid.h"
 #include "inpatient/frmEntry.h"
 #include "platform/Settings.h"
 #include "platform/printing/Printers.h"
-#include "platform/widgets/FlexGrid.h"
 #include "support/FixedClock.h"
-#include "support/PharmacyTest.h"
-#include "support/TestDataFolder.h"
 
-#include <QApplication>
 #include <QDir>
-#include <QLabel>
-#include <QLineEdit>
 #include <QProcess>
 #include <QPushButton>
-#include <QTest>
-#include <memory>
 #include <optional>
 
 namespace entrytest {
@@ -64,17 +54,12 @@ inline const QString kOutside = QStringLiteral("2599108"); // attended by the ou
 inline const QString kHost = QStringLiteral("PHARMA-09");
 inline const QString kFirstSlip = QStringLiteral("00100777");
 
-class EntryTest : public support::PharmacyTest {
+class EntryTest : public inpatienttest::InpatientWindowTest<frmEntry> {
 protected:
     void SetUp() override {
-        PharmacyTest::SetUp();
-        ASSERT_TRUE(mdlMain::CreateComponents());
-        mdlMain::SessionComponent->PasswordDeptCode = QStringLiteral("15");
-        QString why;
-        ASSERT_TRUE(mdlMain::SessionComponent->logOn(support::TestDataFolder::kDemoEmployee,
-                                                     support::TestDataFolder::kDemoPassword, why))
-            << why.toStdString();
-        ASSERT_TRUE(mdlMain::ConnectAll());
+        InpatientWindowTest::SetUp();
+        if (HasFatalFailure())
+            return;
         ASSERT_TRUE(mdlMain::LoadHospitalInfo());
         mdlMain::gstrEmployeeCode = mdlMain::SessionComponent->EmployeeCode;
         mdlMain::gstrEmployeeName = mdlMain::SessionComponent->EmployeeName;
@@ -101,24 +86,10 @@ protected:
     }
 
     void addData() {
-        folder.exec("UPDATE Inventory.tbPharmaSeries SET NextNumber = 100777 "
-                    "WHERE SeriesID = 'DispensingChargeSlip'");
+        addWardData();
         for (const Item& item :
              {kAmoxicillin, kParacetamol, kMorphine, kRetired, kCeftriaxone, kCefuroxime})
             addItem(item);
-        folder.addRow("Build_File.tbcodoctor", {{"DoctorID", "9901"},
-                                                {"LastName", "BAUTISTA"},
-                                                {"FirstName", "MARIO"},
-                                                {"MiddleName", "LUNA"},
-                                                {"s2number", "S2-990001"}});
-        folder.addRow("Build_File.tbcodoctor", {{"DoctorID", "9902"},
-                                                {"LastName", "AQUINO"},
-                                                {"FirstName", "CARMELA"},
-                                                {"MiddleName", "DIAZ"}});
-        folder.addRow("Build_File.tbCoRoom",
-                      {{"RoomID", "MW-990"}, {"StationID", "MW"}, {"RoomClass", "WARD"}});
-        folder.addRow("Build_File.tbCoCompany",
-                      {{"AccountNum", "H9901"}, {"Company", "MEDICARD PHILS"}, {"Class", "H"}});
 
         addPatient(kPatient, "990101", "DELA CRUZ", "JUAN", "M", "45");
         folder.exec("UPDATE Patient_Data.tbPatient SET AccountNum = 'H9901' WHERE IDNum = ?",
@@ -161,30 +132,8 @@ protected:
                                              {"SellingPriceOut", item.priceIn + 1}});
     }
 
-    void addPatient(const QString& id, const QString& hospNum, const QString& last,
-                    const QString& first, const QString& sex, const QString& age) {
-        folder.addRow("Patient_Data.tbMaster", {{"HospNum", hospNum},
-                                                {"LastName", last},
-                                                {"FirstName", first},
-                                                {"MiddleName", "BAUTISTA"},
-                                                {"Sex", sex}});
-        folder.addRow("Patient_Data.tbPatient", {{"IDNum", id},
-                                                 {"HospNum", hospNum},
-                                                 {"AdmDate", "2026-03-08 10:00:00"},
-                                                 {"RoomID", "MW-990"},
-                                                 {"StationID", "MW"},
-                                                 {"DoctorID", "9901"},
-                                                 {"Age", age}});
-    }
-
     // Opens the window as the board does.
-    frmEntry& open() {
-        window = std::make_unique<frmEntry>();
-        window->show();
-        window->activateWindow();
-        EXPECT_TRUE(QTest::qWaitForWindowActive(window.get()));
-        return *window;
-    }
+    frmEntry& open() { return showWindow(); }
 
     // Types an admission number into the search box and presses Enter.
     void search(const QString& text) {
@@ -218,15 +167,6 @@ protected:
             entry().txtEntry()->selectAll();
     }
 
-    EntryGrid& entry() const { return window->entry(); }
-    platform::FlexGrid& grid() const { return *window->entry().flexMSEntry(); }
-    QString cell(int row, int col) const { return grid().TextMatrix(row, col); }
-    QString label(int index) const { return window->lblPatInfo(index)->text(); }
-    template <typename T = QWidget> T* control(const char* name) const {
-        return window->findChild<T*>(QString::fromLatin1(name));
-    }
-    bool editorOpen() const { return entry().EditorShown(); }
-    bool editorFocused() const { return QApplication::focusWidget() == entry().txtEntry(); }
     bool enabled(const char* button) const { return control<QPushButton>(button)->isEnabled(); }
     void click(const char* button) {
         QTest::mouseClick(control<QPushButton>(button), Qt::LeftButton);
@@ -271,10 +211,8 @@ protected:
         return QString::fromUtf8(p.readAllStandardOutput()).simplified();
     }
 
-    support::TestDataFolder folder;
     std::optional<support::FixedClock> clock;
     platform::printing::Printer slips;
-    std::unique_ptr<frmEntry> window;
 };
 
 } // namespace entrytest
