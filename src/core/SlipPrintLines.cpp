@@ -1,8 +1,11 @@
 #include "core/SlipPrintLines.h"
 
 #include "core/SharedDb.h"
+#include "core/StockCard.h"
 
+#include "platform/Clock.h"
 #include "platform/db/Connection.h"
+#include "platform/db/Dates.h"
 
 #include <QVariantList>
 #include <cmath>
@@ -102,6 +105,38 @@ void EraseChargePreview(const QString& slipNumber, const QString& patientId,
                         const QString& employeeCode, const QString& hostId) {
     sessionConnection().call(QStringLiteral("Inventory.dbo.Pharma_EraseCharge_Preview"),
                              {slipNumber, patientId, employeeCode, hostId});
+}
+
+void AppendChargePreview(const ChargePreviewRow& row) {
+    const QString none;
+    sessionConnection().call(QStringLiteral("Inventory..Pharma_ReportPreview"),
+                             {row.hospitalNumber,
+                              row.patientId,
+                              row.itemCode,
+                              db::mdyTime(platform::clock::now()),
+                              kChargeLine,
+                              row.slipNumber,
+                              row.quantity,
+                              0,
+                              row.amount,
+                              row.employeeCode,
+                              row.dosage,
+                              row.doctorCode,
+                              QStringLiteral("20"),
+                              none,
+                              row.room,
+                              QString::number(row.shift),
+                              none,
+                              none,
+                              none,
+                              row.remarks,
+                              row.amountCell,
+                              none,
+                              none,
+                              none,
+                              none,
+                              QStringLiteral("0"),
+                              row.hostId});
 }
 
 void DeleteCashPrint(const QString& userKey) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QVariant>
 
 // The lines of a slip about to be printed are kept on the server, under a user key, a patient id
 // and a reference, for the slip report to read. A window erases the lines of its key, appends one
@@ -22,6 +23,25 @@ void AppendCM(const QString& userKey, const QString& reference, const QString& d
 // Clears the preview slip's lines before a request window writes them again.
 void EraseChargePreview(const QString& slipNumber, const QString& patientId,
                         const QString& employeeCode, const QString& hostId);
+// One line of a request window's preview slip, written instead of a stock-card line.
+struct ChargePreviewRow {
+    QString hospitalNumber;
+    QString patientId;
+    QString itemCode;
+    QString slipNumber;
+    QVariant quantity; // the requested quantity as the grid holds it
+    QVariant amount;   // the line's amount, as the stock-card line would carry it
+    QString employeeCode;
+    QString dosage;
+    QString doctorCode;
+    QString room;
+    qint16 shift = 0;
+    QString remarks;
+    QString amountCell; // the amount cell as shown
+    QString hostId;
+};
+// Writes one preview-slip line (stamped with the workstation clock).
+void AppendChargePreview(const ChargePreviewRow& row);
 // Clears the cash-sale receipt lines of that key (failures come back as
 // "mdlMain.DeleteCashPrint").
 void DeleteCashPrint(const QString& userKey);

@@ -195,7 +195,6 @@ void frmCommEntry::writePreview() {
 
     const suite::PatientComponent& patient = *PatientComponent;
     suite::DrugObject& drug = DrugComponent->Drug;
-    const QString none;
     bool handled = false;
     for (int row = 1; row < entry_->Rows(); ++row) {
         handled = true;
@@ -209,34 +208,21 @@ void frmCommEntry::writePreview() {
             entry_->Text(row, colGenericPending) == LineMarkers::Flag ||
             !drug.SearchDrug(entry_->Text(row, colCode)))
             continue;
-        connection.call(QStringLiteral("Inventory..Pharma_ReportPreview"),
-                        {patient.HospitalNumber,
-                         patient.AdmissionNumber,
-                         entry_->Text(row, colCode),
-                         db::mdyTime(platform::clock::now()),
-                         kChargeLine,
-                         slip,
-                         entry_->Text(row, colRequested),
-                         0,
-                         lineAmount(row),
-                         gstrEmployeeCode,
-                         entry_->Text(row, colDosage),
-                         ui->txtDocCode->text(),
-                         kPharmacy,
-                         none,
-                         patient.RoomNumber,
-                         QString::number(frmShift::Shift()),
-                         none,
-                         none,
-                         none,
-                         none,
-                         entry_->Text(row, colAmount),
-                         none,
-                         none,
-                         none,
-                         none,
-                         QStringLiteral("0"),
-                         gstrHostID});
+        ChargePreviewRow line;
+        line.hospitalNumber = patient.HospitalNumber;
+        line.patientId = patient.AdmissionNumber;
+        line.itemCode = entry_->Text(row, colCode);
+        line.slipNumber = slip;
+        line.quantity = entry_->Text(row, colRequested);
+        line.amount = lineAmount(row);
+        line.employeeCode = gstrEmployeeCode;
+        line.dosage = entry_->Text(row, colDosage);
+        line.doctorCode = ui->txtDocCode->text();
+        line.room = patient.RoomNumber;
+        line.shift = frmShift::Shift();
+        line.amountCell = entry_->Text(row, colAmount);
+        line.hostId = gstrHostID;
+        AppendChargePreview(line);
     }
     rows.commit();
     if (handled)

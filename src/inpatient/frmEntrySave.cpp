@@ -223,38 +223,25 @@ void frmEntry::writePreviewRows() {
     const QString slip = ui->lblPatInfo_5->text().trimmed();
     EraseChargePreview(slip, patient_.admissionNumber, gstrEmployeeCode, gstrHostID);
     suite::DrugObject& drug = DrugComponent->Drug;
-    const QString none;
     for (int row = 1; row < entry_->Rows(); ++row) {
         if (!CanSaveRow(qint16(row)) || !drug.SearchDrug(entry_->Text(row, colCode)))
             continue;
-        connection.call(QStringLiteral("Inventory..Pharma_ReportPreview"),
-                        {patient_.hospitalNumber,
-                         patient_.admissionNumber,
-                         drug.DrugCode,
-                         db::mdyTime(platform::clock::now()),
-                         kChargeLine,
-                         slip,
-                         entry_->Value(row, colQuantity),
-                         0,
-                         entry_->Value(row, colAmount),
-                         gstrEmployeeCode,
-                         entry_->Text(row, colDosage),
-                         ui->txtDocCode->text(),
-                         QStringLiteral("20"),
-                         none,
-                         patient_.roomNumber,
-                         QString::number(frmShift::Shift()),
-                         none,
-                         none,
-                         none,
-                         entry_->Text(row, colRemarks),
-                         entry_->Text(row, colAmount),
-                         none,
-                         none,
-                         none,
-                         none,
-                         QStringLiteral("0"),
-                         gstrHostID});
+        ChargePreviewRow line;
+        line.hospitalNumber = patient_.hospitalNumber;
+        line.patientId = patient_.admissionNumber;
+        line.itemCode = drug.DrugCode;
+        line.slipNumber = slip;
+        line.quantity = entry_->Value(row, colQuantity);
+        line.amount = entry_->Value(row, colAmount);
+        line.employeeCode = gstrEmployeeCode;
+        line.dosage = entry_->Text(row, colDosage);
+        line.doctorCode = ui->txtDocCode->text();
+        line.room = patient_.roomNumber;
+        line.shift = frmShift::Shift();
+        line.remarks = entry_->Text(row, colRemarks);
+        line.amountCell = entry_->Text(row, colAmount);
+        line.hostId = gstrHostID;
+        AppendChargePreview(line);
     }
     rows.commit();
 }
