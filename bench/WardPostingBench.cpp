@@ -7,12 +7,12 @@
 // PHARMACY_BENCH_LINES changes the size of the stock card (default 1000000).
 
 #include "BenchSupport.h"
-#include "board/SlipPrinting.h"
+#include "core/SlipPrinting.h"
 #include "core/SharedDb.h"
 #include "core/frmShift.h"
 #include "core/mdlMain.h"
 #include "hospitaldb/HospitalDb.h"
-#include "inpatient/entrygrid/EntryGrid.h"
+#include "core/entrygrid/EntryGrid.h"
 #include "inpatient/frmCommEntry.h"
 #include "platform/MsgBox.h"
 #include "platform/Settings.h"
@@ -111,7 +111,7 @@ void BM_Labels(benchmark::State& state) {
 // The final slip of the last posting, its parameters set and its tables pointed at Inventory.
 std::unique_ptr<platform::report::Report> openSlip() {
     auto report = std::make_unique<platform::report::Report>(
-        board::reportPath(QStringLiteral("\\ChargeSlip.rpt")));
+        SlipPrinting::reportPath(QStringLiteral("\\ChargeSlip.rpt")));
     for (auto& field : report->parameterFields()) {
         const QString name = field.name().trimmed().toUpper();
         if (name == QLatin1String("REFNUM"))
@@ -122,7 +122,7 @@ std::unique_ptr<platform::report::Report> openSlip() {
             field.setCurrentValue(name);
     }
     report->setPromptForParameters(false);
-    board::RepointReportTables(*report, QStringLiteral("Inventory"));
+    SlipPrinting::RepointReportTables(*report, QStringLiteral("Inventory"));
     return report;
 }
 
@@ -232,7 +232,7 @@ int main(int argc, char** argv) {
     mdlMain::LoadHospitalInfo();
     frmShift::setShift(1);
 
-    board::setReportsFolder(
+    SlipPrinting::setReportsFolder(
         QFileInfo(QStringLiteral(__FILE__)).absoluteDir().filePath(QStringLiteral("../reports")));
     state.printedFolder = scratch.filePath(QStringLiteral("printed"));
     const platform::printing::Printer printer{QStringLiteral("Bench"), state.printedFolder};

@@ -1,7 +1,7 @@
 // The board's commands on the cash assessments: reprinting and revoking an unpaid assessment, and
 // handing a paid one to the cash sales.
 
-#include "board/SlipPrinting.h"
+#include "core/SlipPrinting.h"
 #include "board/frmPharma.h"
 
 #include "core/BillingGates.h"
@@ -54,7 +54,7 @@ void frmPharma::mnuReprintAssess_Click() {
                                   lines.text(QStringLiteral("ItemID")), QString());
         transaction.commit();
     }
-    board::PrintAssessSlip(name, userKey, reference);
+    SlipPrinting::PrintAssessSlip(name, userKey, reference);
 }
 
 void frmPharma::mnuRevokeAssess_Click() {

@@ -27,28 +27,6 @@
 
 using platform::MsgBox;
 
-// Tells when a modal window of the program (not a message box, not one of Qt's own dialogs)
-// closes.
-class ModalCloseWatch : public QObject {
-public:
-    explicit ModalCloseWatch(std::function<void()> closed) : closed_(std::move(closed)) {}
-
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override {
-        if (event->type() != QEvent::Hide || !watched->isWidgetType())
-            return false;
-        auto* w = static_cast<QWidget*>(watched);
-        if (w->isWindow() && w->isModal() && qobject_cast<QDialog*>(w) &&
-            !qobject_cast<QMessageBox*>(w) &&
-            !QByteArray(w->metaObject()->className()).startsWith('Q'))
-            closed_();
-        return false;
-    }
-
-private:
-    std::function<void()> closed_;
-};
-
 namespace {
 
 // The layout is kept in the system's twips; the screen has 15 of them to a pixel.
@@ -110,14 +88,16 @@ frmPharma::frmPharma(QWidget* parent) : QMainWindow(parent), ui(std::make_unique
     grid->viewport()->installEventFilter(this);
     ui->imgSplitter->installEventFilter(this);
     ui->txtSearch->installEventFilter(this);
-    // Another modal window of the program closing gives the board back its activation.
-    activationWatch_ = new ModalCloseWatch([this] {
-        QTimer::singleShot(0, this, [this] {
-            if (isVisible() && !unloaded_ && !QApplication::activeModalWidget())
-                Form_Activate();
-        });
+    // Another modal window of the program closing gives the board back its activation, once no
+    // modal window is left open above it.
+    platform::setModalClosedObserver([board = QPointer<frmPharma>(this)](QDialog&) {
+        if (board)
+            QTimer::singleShot(0, board, [board] {
+                if (board && board->isVisible() && !board->unloaded_ &&
+                    !QApplication::activeModalWidget())
+                    board->Form_Activate();
+            });
     });
-    qApp->installEventFilter(activationWatch_);
 
     // The window sees Esc before its controls.
     auto* esc = new QShortcut(QKeySequence(Qt::Key_Escape), this);
@@ -132,7 +112,11 @@ frmPharma::frmPharma(QWidget* parent) : QMainWindow(parent), ui(std::make_unique
 }
 
 frmPharma::~frmPharma() {
-    delete activationWatch_;
+    platform::setModalClosedObserver(nullptr);
+}
+
+QMainWindow* mdlMain::NewMainWindow() {
+    return new frmPharma();
 }
 
 void frmPharma::showError(const QString& description) {

@@ -16,7 +16,6 @@ class QMenu;
 class QModelIndex;
 class QToolButton;
 class QTreeWidgetItem;
-class ModalCloseWatch;
 
 namespace Ui {
 class frmPharma;
@@ -189,7 +188,6 @@ private:
     QMenu* mnuCheckPending = nullptr;
     QMenu* mnuPopUp2 = nullptr;
     QMenu* mnuPopUp3 = nullptr;
-    ModalCloseWatch* activationWatch_ = nullptr;
 
     // Window state.
     int intCurrentRow_ = 1;

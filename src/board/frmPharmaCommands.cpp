@@ -6,6 +6,7 @@
 #include "ui_frmPharma.h"
 
 #include "core/BillingGates.h"
+#include "core/Door.h"
 #include "core/MasterPatientInfo.h"
 #include "core/clsCashInfo.h"
 #include "core/frmBarcodeSettings.h"
@@ -14,8 +15,6 @@
 #include "core/frmShift.h"
 #include "core/frmVerification.h"
 #include "core/mdlMain.h"
-#include "inpatient/frmCommEntry.h"
-#include "inpatient/frmEntry.h"
 #include "platform/AgentCharacter.h"
 #include "platform/AppError.h"
 #include "platform/Modal.h"
@@ -350,13 +349,7 @@ void frmPharma::mnuPending_Click() {
         }
         mdlMain::gblnRefreshList = true;
         QApplication::setOverrideCursor(Qt::WaitCursor);
-        frmCommEntry::setRequestedStationID(listText(row, 7).trimmed());
-        frmCommEntry::setPatientID(id);
-        {
-            frmCommEntry window(this);
-            platform::showModal(window);
-        }
-        mdlMain::gblnRefreshList = !frmCommEntry::CancelledForm();
+        mdlMain::gblnRefreshList = !door::ShowCommEntry(id, listText(row, 7).trimmed(), this);
         // The window's first activation ends the hourglass; one that never showed leaves it.
         if (QApplication::overrideCursor())
             QApplication::restoreOverrideCursor();
@@ -368,8 +361,7 @@ void frmPharma::mnuPending_Click() {
 // --- Manual postings ---
 
 void frmPharma::mnuManualInPatient_Click() {
-    frmEntry window(this);
-    platform::showModal(window);
+    door::ShowEntry(this);
 }
 
 // --- Log-off, shift, list order, options ---

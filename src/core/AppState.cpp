@@ -1,5 +1,4 @@
 #include "core/AppState.h"
-#include "board/frmPharma.h"
 #include "core/frmSplash.h"
 #include "core/mdlMain.h"
 
@@ -67,7 +66,7 @@ std::shared_ptr<clsAssessInfo> gobjAssessInfo;
 std::shared_ptr<clsCashInfo> gobjCashInfo;
 std::shared_ptr<clsEmployeeReg> gobjEmployeeReg;
 
-QPointer<frmPharma> gfrmPharma;
+QPointer<QMainWindow> gfrmPharma;
 
 namespace detail {
 std::unique_ptr<platform::SingleInstance> instanceLock;

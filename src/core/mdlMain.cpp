@@ -1,7 +1,6 @@
 #include "core/mdlMain.h"
 
 #include "core/AppState.h"
-#include "board/frmPharma.h"
 #include "core/frmSplash.h"
 
 #include "platform/AppError.h"
@@ -150,7 +149,7 @@ bool startConnected() {
     gstrEmployeeName = SessionComponent->EmployeeName;
     gstrEmployeeInitial = SessionComponent->Initial;
 
-    gfrmPharma = new frmPharma();
+    gfrmPharma = NewMainWindow();
     if (detail::splash)
         detail::splash->close();
     gfrmPharma->show();

@@ -23,6 +23,7 @@
 #include "suite/PreviousOutPatientListComponent.h"
 #include "suite/SessionComponent.h"
 
+#include <QMainWindow>
 #include <QPointer>
 #include <QString>
 #include <QVariant>
@@ -32,7 +33,6 @@ namespace db {
 class Recordset;
 }
 
-class frmPharma;
 class MasterPatientInfo;
 class clsDrugInfo;
 class clsShift;
@@ -111,8 +111,11 @@ template <typename T> T& FirstUse(std::shared_ptr<T>& slot) {
     return *slot;
 }
 
-// The one main window, created by Main.
-extern QPointer<frmPharma> gfrmPharma;
+// The one main window (the request board), created by Main through NewMainWindow.
+extern QPointer<QMainWindow> gfrmPharma;
+// Creates and loads the main window. Defined by the board, so that start-up reaches it without
+// including it.
+QMainWindow* NewMainWindow();
 
 // The start-up procedure. When it returns without a main window the program ends.
 void Main();

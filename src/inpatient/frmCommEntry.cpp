@@ -5,14 +5,16 @@
 
 #include "core/BillingGates.h"
 #include "core/Conversions.h"
+#include "core/Door.h"
 #include "core/DialogArt.h"
 #include "core/ItemHelpers.h"
 #include "core/SharedDb.h"
 #include "core/mdlMain.h"
-#include "inpatient/entrygrid/EntryGrid.h"
-#include "inpatient/entrygrid/EntryGridLayouts.h"
-#include "inpatient/entrygrid/GridPictures.h"
-#include "inpatient/entrygrid/ItemLabels.h"
+#include "core/entrygrid/EntryGrid.h"
+#include "core/entrygrid/EntryGridLayouts.h"
+#include "core/entrygrid/GridPictures.h"
+#include "core/entrygrid/ItemLabels.h"
+#include "platform/Modal.h"
 #include "platform/AppError.h"
 #include "platform/MsgBox.h"
 #include "platform/db/Connection.h"
@@ -420,4 +422,17 @@ void frmCommEntry::optQRCode_Click() {
 void frmCommEntry::cmdtestqr_Click() {
     ItemLabels::TestQRCodes({*entry_->flexMSEntry(), *ui->lblPatInfo_2, *ui->lblPatInfo_9,
                              *ui->lblPatInfo_4, *ui->optQRCode, *ui->imgQR});
+}
+
+// --- the door ---------------------------------------------------------------------------------
+
+bool door::ShowCommEntry(const QString& patientId, const QString& requestedStationId,
+                         QWidget* parent) {
+    frmCommEntry::setRequestedStationID(requestedStationId);
+    frmCommEntry::setPatientID(patientId);
+    {
+        frmCommEntry window(parent);
+        platform::showModal(window);
+    }
+    return frmCommEntry::CancelledForm();
 }

@@ -8,7 +8,7 @@
 
 #include "inpatient/frmCommEntry.h"
 
-#include "board/SlipPrinting.h"
+#include "core/SlipPrinting.h"
 #include "core/BillingGates.h"
 #include "core/Posting.h"
 #include "core/PostingChecks.h"
@@ -17,8 +17,8 @@
 #include "core/StockCard.h"
 #include "core/frmShift.h"
 #include "core/mdlMain.h"
-#include "inpatient/entrygrid/EntryGrid.h"
-#include "inpatient/entrygrid/LineMarkers.h"
+#include "core/entrygrid/EntryGrid.h"
+#include "core/entrygrid/LineMarkers.h"
 #include "platform/AppError.h"
 #include "platform/Clock.h"
 #include "platform/MsgBox.h"
@@ -231,7 +231,7 @@ void frmCommEntry::writePreview() {
 
 // --- printing -----------------------------------------------------------------------------------
 
-board::ReportParameters frmCommEntry::slipParameters(bool preview, const QString& station) const {
+SlipPrinting::ReportParameters frmCommEntry::slipParameters(bool preview, const QString& station) const {
     const QString admission = ui->lblPatInfo_7->text().trimmed();
     const QString issuedBy = entry_->Rows() > 1 ? entry_->Text(1, colNurse).trimmed() : QString();
     return {
@@ -256,7 +256,7 @@ board::ReportParameters frmCommEntry::slipParameters(bool preview, const QString
 
 void frmCommEntry::printSlip(const QString& reportFile, bool preview, const QString& station) {
     try {
-        board::PrintSlipReport(reportFile, slipParameters(preview, station), false, false);
+        SlipPrinting::PrintSlipReport(reportFile, slipParameters(preview, station), false, false);
     } catch (const platform::AppError& e) {
         platform::MsgBox(e.description());
     }

@@ -5,13 +5,15 @@
 
 #include "core/BillingGates.h"
 #include "core/Conversions.h"
+#include "core/Door.h"
 #include "core/DialogArt.h"
 #include "core/PostingChecks.h"
 #include "core/SharedDb.h"
 #include "core/mdlMain.h"
-#include "inpatient/entrygrid/EntryEditor.h"
-#include "inpatient/entrygrid/EntryGrid.h"
-#include "inpatient/entrygrid/EntryGridLayouts.h"
+#include "core/entrygrid/EntryEditor.h"
+#include "core/entrygrid/EntryGrid.h"
+#include "core/entrygrid/EntryGridLayouts.h"
+#include "platform/Modal.h"
 #include "platform/AppError.h"
 #include "platform/MsgBox.h"
 #include "platform/db/Connection.h"
@@ -336,4 +338,9 @@ void frmEntry::closeEvent(QCloseEvent* event) {
     }
     event->accept();
     QDialog::done(QDialog::Rejected);
+}
+
+void door::ShowEntry(QWidget* parent) {
+    frmEntry window(parent);
+    platform::showModal(window);
 }

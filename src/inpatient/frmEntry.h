@@ -1,6 +1,6 @@
 #pragma once
 
-#include "inpatient/entrygrid/EntryGridHost.h"
+#include "core/entrygrid/EntryGridHost.h"
 
 #include <QDialog>
 #include <array>

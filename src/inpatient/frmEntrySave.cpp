@@ -4,7 +4,7 @@
 
 #include "inpatient/frmEntry.h"
 
-#include "board/SlipPrinting.h"
+#include "core/SlipPrinting.h"
 #include "core/BillingGates.h"
 #include "core/Posting.h"
 #include "core/PostingChecks.h"
@@ -13,7 +13,7 @@
 #include "core/StockCard.h"
 #include "core/frmShift.h"
 #include "core/mdlMain.h"
-#include "inpatient/entrygrid/EntryGrid.h"
+#include "core/entrygrid/EntryGrid.h"
 #include "platform/AppError.h"
 #include "platform/Clock.h"
 #include "platform/MsgBox.h"
@@ -174,7 +174,7 @@ void frmEntry::cmdPrintSave_Click() {
 bool frmEntry::printChargeSlip(const QString& reportFile, const QString& inputUser) {
     try {
         const QString admission = patient_.admissionNumber;
-        const board::ReportParameters values = {
+        const SlipPrinting::ReportParameters values = {
             {QStringLiteral("NAME"), ui->lblPatInfo_2->text().trimmed()},
             {QStringLiteral("ADMNUM"), admission},
             {QStringLiteral("HOSPNUM"), ui->lblPatInfo_0->text().trimmed()},
@@ -192,7 +192,7 @@ bool frmEntry::printChargeSlip(const QString& reportFile, const QString& inputUs
             {QStringLiteral("HOSPITALNAME"), gstrHospitalName},
             {QStringLiteral("HOSPITALADDRESS"), gstrHospitalAddress},
         };
-        board::PrintSlipReportRaising(reportFile, values, false, false);
+        SlipPrinting::PrintSlipReportRaising(reportFile, values, false, false);
         return true;
     } catch (const platform::AppError& e) {
         platform::MsgBox(e.description());

@@ -11,16 +11,30 @@ QHash<QString, ModalHandler>& handlers() {
     return map;
 }
 ModalHandler unexpectedHandler;
-} // namespace
+ModalClosedObserver closedObserver;
 
-int showModal(QDialog& dialog) {
-    const QString name = QString::fromLatin1(dialog.metaObject()->className()).section(QLatin1String("::"), -1);
+int runModal(QDialog& dialog) {
+    const QString name =
+        QString::fromLatin1(dialog.metaObject()->className()).section(QLatin1String("::"), -1);
     const auto it = handlers().constFind(name);
     if (it != handlers().constEnd())
         return (*it)(dialog);
     if (unexpectedHandler)
         return unexpectedHandler(dialog);
     return dialog.exec();
+}
+} // namespace
+
+int showModal(QDialog& dialog) {
+    const int result = runModal(dialog);
+    // A copy: the observer may replace itself while it runs.
+    if (const ModalClosedObserver observer = closedObserver)
+        observer(dialog);
+    return result;
+}
+
+void setModalClosedObserver(ModalClosedObserver observer) {
+    closedObserver = std::move(observer);
 }
 
 void interceptModal(const QString& className, ModalHandler handler) {

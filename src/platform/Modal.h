@@ -11,6 +11,12 @@ namespace platform {
 // goes through here so that tests can intercept it by the window's class name.
 int showModal(QDialog& dialog);
 
+// Runs after every window shown through showModal has closed (also one a test answered), with
+// the window still alive. The main window takes back its activation through it. One observer at
+// a time; an empty function removes it.
+using ModalClosedObserver = std::function<void(QDialog&)>;
+void setModalClosedObserver(ModalClosedObserver observer);
+
 // Tests: answer a window of the given class (e.g. "frmShift") without running its event loop.
 // The handler receives the loaded window; it may set results, drive its widgets and close it.
 // Its return value is what showModal returns.

@@ -49,7 +49,7 @@ protected:
                const QString& password = support::TestDataFolder::kDemoPassword) {
         support::logOnAs(modals, employee, password);
         mdlMain::Main();
-        board = mdlMain::gfrmPharma.data();
+        board = qobject_cast<frmPharma*>(mdlMain::gfrmPharma.data());
         ASSERT_NE(board, nullptr);
         board->agent().clearRequests();
     }

@@ -121,9 +121,9 @@ TEST_F(CashAssessmentReprintTest, FailuresAreShownAndTheBoardGoesOn) {
         bool linesWritten; // the print lines were written before the failure
     };
     const Case cases[] = {
-        {"missing report", [&] { board::setReportsFolder(emptyReports); },
+        {"missing report", [&] { SlipPrinting::setReportsFolder(emptyReports); },
          "AssessSlip.rpt\" does not exist", true},
-        {"bad definition", [&] { board::setReportsFolder(badReports); }, "unknown key \"heigth\"",
+        {"bad definition", [&] { SlipPrinting::setReportsFolder(badReports); }, "unknown key \"heigth\"",
          true},
         {"printer failure",
          [&] {
@@ -149,7 +149,7 @@ TEST_F(CashAssessmentReprintTest, FailuresAreShownAndTheBoardGoesOn) {
         EXPECT_EQ(messages.shown().last().icon, 0);
         EXPECT_TRUE(printed().isEmpty());
         EXPECT_EQ(printLines("PH90023").size(), c.linesWritten ? 1 : 0);
-        board::setReportsFolder(QStringLiteral(PHARMACY_SOURCE_REPORTS));
+        SlipPrinting::setReportsFolder(QStringLiteral(PHARMACY_SOURCE_REPORTS));
         platform::printing::setCurrentPrinter(slips);
         folder->exec("DROP TRIGGER IF EXISTS Inventory.trRefuse");
     }

@@ -2,7 +2,7 @@
 
 #include "BoardTest.h"
 
-#include "board/SlipPrinting.h"
+#include "core/SlipPrinting.h"
 #include "platform/Clock.h"
 #include "platform/MsgBox.h"
 #include "platform/Settings.h"
@@ -30,7 +30,7 @@ protected:
 
     void SetUp() override {
         BoardTest::SetUp();
-        board::setReportsFolder(QStringLiteral(PHARMACY_SOURCE_REPORTS));
+        SlipPrinting::setReportsFolder(QStringLiteral(PHARMACY_SOURCE_REPORTS));
         slips = platform::printing::Printer{QStringLiteral("Slips"), scratch.filePath("slips")};
         platform::settings::SaveSetting(platform::printing::kPdfPrintersSection, slips.deviceName,
                                         slips.pdfFolder);
@@ -38,7 +38,7 @@ protected:
 
     void TearDown() override {
         platform::printing::resetCurrentPrinter();
-        board::setReportsFolder({});
+        SlipPrinting::setReportsFolder({});
         BoardTest::TearDown();
     }
 

@@ -5,8 +5,8 @@
 // offscreen with the look-ups the tests drive it by.
 
 #include "core/mdlMain.h"
-#include "inpatient/entrygrid/EntryEditor.h"
-#include "inpatient/entrygrid/EntryGrid.h"
+#include "core/entrygrid/EntryEditor.h"
+#include "core/entrygrid/EntryGrid.h"
 #include "platform/widgets/FlexGrid.h"
 #include "support/PharmacyTest.h"
 #include "support/TestDataFolder.h"

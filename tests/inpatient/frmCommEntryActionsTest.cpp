@@ -11,8 +11,8 @@
 #include <QRadioButton>
 
 using namespace commentrytest;
-using entrygridtest::press;
-using entrygridtest::type;
+using support::press;
+using support::type;
 
 namespace {
 

@@ -6,8 +6,8 @@
 #include "suite/PickListDialog.h"
 
 using namespace commentrytest;
-using entrygridtest::press;
-using entrygridtest::type;
+using support::press;
+using support::type;
 
 namespace {
 

@@ -3,7 +3,7 @@
 
 #include "board/BoardTest.h"
 
-#include "inpatient/entrygrid/EntryGrid.h"
+#include "core/entrygrid/EntryGrid.h"
 #include "inpatient/frmCommEntry.h"
 #include "platform/MsgBox.h"
 

@@ -10,7 +10,7 @@
 #include <QRadioButton>
 
 using namespace commentrytest;
-using entrygridtest::press;
+using support::press;
 
 namespace {
 

@@ -55,7 +55,7 @@ TEST_F(CommEntryTest, SeniorAndGenericLines) {
     entry().SetCurrentCell(1, Col::colDiscount);
     QTest::keyClick(&grid(), Qt::Key_Space);
     entry().SetCurrentCell(2, Col::colIssued);
-    entrygridtest::type("2");
+    support::type("2");
     const QString path = QDir(pictureFolder(scratch)).filePath("frmCommEntrySenior.png");
     ASSERT_TRUE(support::savePng(w, path));
     EXPECT_EQ(cell(1, Col::colAmount), "80");

@@ -257,7 +257,7 @@ TEST_F(WardPostingTest, PreviewPrintsWithoutPosting) {
     EXPECT_TRUE(window->isVisible());
     EXPECT_FALSE(frmCommEntry::CancelledForm());
 
-    entrygridtest::press(Qt::Key_Escape); // no close question after a preview
+    support::press(Qt::Key_Escape); // no close question after a preview
     EXPECT_FALSE(window->isVisible());
     EXPECT_TRUE(frmCommEntry::CancelledForm());
     messages.verify();

@@ -7,7 +7,7 @@
 
 #include "frmCommEntryTest.h"
 
-#include "board/SlipPrinting.h"
+#include "core/SlipPrinting.h"
 #include "core/frmMessageBoxBarCode.h"
 #include "core/frmShift.h"
 #include "platform/Clock.h"
@@ -45,7 +45,7 @@ protected:
         folder.exec("UPDATE Inventory.tbInvMaster SET LabelPerUnit = 1 WHERE ItemID = ?",
                     {kCeftriaxone.code});
 
-        board::setReportsFolder(QStringLiteral(PHARMACY_SOURCE_REPORTS));
+        SlipPrinting::setReportsFolder(QStringLiteral(PHARMACY_SOURCE_REPORTS));
         printer = {QStringLiteral("Ward"), scratch.filePath("printed")};
         platform::settings::SaveSetting(platform::printing::kPdfPrintersSection, printer.deviceName,
                                         printer.pdfFolder);
@@ -54,19 +54,19 @@ protected:
 
     void TearDown() override {
         platform::printing::resetCurrentPrinter();
-        board::setReportsFolder({});
+        SlipPrinting::setReportsFolder({});
         CommEntryTest::TearDown();
     }
 
     // A scanner: the code typed where the focus is, then Enter.
     void scan(const QString& code) {
         ASSERT_TRUE(editorFocused()) << "nothing to scan into";
-        entrygridtest::type(code);
-        entrygridtest::press(Qt::Key_Return);
+        support::type(code);
+        support::press(Qt::Key_Return);
     }
     void key(const QString& text) {
-        entrygridtest::type(text);
-        entrygridtest::press(Qt::Key_Return);
+        support::type(text);
+        support::press(Qt::Key_Return);
     }
     // A button of the window clicked.
     void click(const char* name) { QTest::mouseClick(button(name), Qt::LeftButton); }
@@ -110,10 +110,10 @@ protected:
         ASSERT_EQ(entry().Row(), 3);
         messages.expect("Are you sure to delay the request?", platform::vbYes);
         click("cmdDelayReq");
-        entrygridtest::press(Qt::Key_Down);
+        support::press(Qt::Key_Down);
         ASSERT_EQ(entry().Row(), 4);
         ASSERT_TRUE(editorFocused());
-        entrygridtest::press(Qt::Key_Return); // the code as loaded confirms a line without barcode
+        support::press(Qt::Key_Return); // the code as loaded confirms a line without barcode
         ASSERT_EQ(entry().Col(), int(Col::colIssued));
         key(line4Quantity);
         ASSERT_EQ(entry().Row(), 5);

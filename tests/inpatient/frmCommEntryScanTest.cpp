@@ -158,7 +158,7 @@ TEST_F(WardPostingTest, LineWithoutBarcodeIsConfirmedByItsCode) {
     entry().SetCurrentCell(4, Col::colCode);
     ASSERT_TRUE(editorFocused());
     ASSERT_EQ(entry().EditorText(), kSalbutamol.code);
-    entrygridtest::press(Qt::Key_Return);
+    support::press(Qt::Key_Return);
 
     EXPECT_TRUE(pictureIs(4, Col::colLine, GridPictures::imgCheck()));
     EXPECT_EQ(cell(4, Col::colScanned), "1");

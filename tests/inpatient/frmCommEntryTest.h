@@ -4,13 +4,13 @@
 // with patients, items and pending requests of the tests' own, and the real window shown
 // offscreen and driven with the keyboard.
 
-#include "EntryGridTestWindow.h"
+#include "support/Keys.h"
 #include "InpatientWindowTest.h"
 
 #include "core/frmOverQty.h"
 #include "core/frmOverStock.h"
 #include "core/frmPriceInOut.h"
-#include "inpatient/entrygrid/GridPictures.h"
+#include "core/entrygrid/GridPictures.h"
 #include "inpatient/frmCommEntry.h"
 #include "platform/widgets/UpDownControl.h"
 
@@ -161,8 +161,8 @@ protected:
     // Types a quantity into a line's Issued cell and presses Enter.
     void commit(int row, const QString& quantity) {
         entry().SetCurrentCell(row, Col::colIssued);
-        entrygridtest::type(quantity);
-        entrygridtest::press(Qt::Key_Return);
+        support::type(quantity);
+        support::press(Qt::Key_Return);
     }
 
     // Marks a line as the scan confirmation does once its label was accepted.

@@ -9,8 +9,8 @@
 #include "platform/MsgBox.h"
 
 using namespace entrytest;
-using entrygridtest::press;
-using entrygridtest::type;
+using support::press;
+using support::type;
 
 namespace {
 

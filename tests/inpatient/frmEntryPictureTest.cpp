@@ -28,10 +28,10 @@ TEST_F(EntryTest, WindowWithLines) {
     typeAndEnter("for fever");
     entry().SetCurrentCell(3, Col::colCode);
     typeAndEnter(kCeftriaxone.code);
-    entrygridtest::press(Qt::Key_Right);
+    support::press(Qt::Key_Right);
     typeAndEnter("Q12H");
     selectEditorText();
-    entrygridtest::type("2");
+    support::type("2");
 
     const QString path = QDir(pictureFolder(scratch)).filePath("frmEntry.png");
     ASSERT_TRUE(support::savePng(w, path));

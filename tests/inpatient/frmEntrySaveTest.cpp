@@ -59,7 +59,7 @@ TEST_F(EntrySaveTest, ManualPostingIsPostedAndPrinted) {
     // Alt+P is shared with "&Previous Orders": it puts the focus on Print, Space presses it.
     QTest::keyClick(window.get(), Qt::Key_P, Qt::AltModifier);
     ASSERT_EQ(QApplication::focusWidget(), control("cmdPrintSave"));
-    entrygridtest::press(Qt::Key_Space);
+    support::press(Qt::Key_Space);
 
     EXPECT_TRUE(messages.shown().isEmpty());
     db::Recordset lines = slipLines(kFirstSlip);
@@ -281,7 +281,7 @@ TEST_F(EntrySaveTest, FailedPostingLeavesNothingHalfPosted) {
 // The slip cannot be printed after the lines were posted: the posting stands, the window keeps
 // the slip, and the next Print prints it without posting the lines again.
 TEST_F(EntrySaveTest, FailedPrintIsRetriedWithoutPostingAgain) {
-    board::setReportsFolder(scratch.filePath("no-reports"));
+    SlipPrinting::setReportsFolder(scratch.filePath("no-reports"));
     search(kPatient);
     keyLine(1, kAmoxicillin.code, "TID", "4");
     messages.expect("ChargeSlip.rpt");
@@ -291,7 +291,7 @@ TEST_F(EntrySaveTest, FailedPrintIsRetriedWithoutPostingAgain) {
     EXPECT_EQ(label(5), " " + kFirstSlip);
     EXPECT_EQ(cell(1, Col::colCode), kAmoxicillin.code);
 
-    board::setReportsFolder(QStringLiteral(PHARMACY_SOURCE_REPORTS));
+    SlipPrinting::setReportsFolder(QStringLiteral(PHARMACY_SOURCE_REPORTS));
     ASSERT_TRUE(enabled("cmdPrintSave"));
     click("cmdPrintSave");
     EXPECT_EQ(slipLines(kFirstSlip).recordCount(), 1);

@@ -4,10 +4,10 @@
 // hospital with items, doctors and admissions of the tests' own, a PDF printer for the slips,
 // and the real window shown offscreen and driven with the keyboard.
 
-#include "EntryGridTestWindow.h"
+#include "support/Keys.h"
 #include "InpatientWindowTest.h"
 
-#include "board/SlipPrinting.h"
+#include "core/SlipPrinting.h"
 #include "core/frmShift.h"
 #include "inpatient/frmEntry.h"
 #include "platform/Settings.h"
@@ -69,7 +69,7 @@ protected:
         clock.emplace(QDateTime(QDate(2026, 3, 12), QTime(14, 20, 5)));
         addData();
 
-        board::setReportsFolder(QStringLiteral(PHARMACY_SOURCE_REPORTS));
+        SlipPrinting::setReportsFolder(QStringLiteral(PHARMACY_SOURCE_REPORTS));
         slips = platform::printing::Printer{QStringLiteral("Slips"), scratch.filePath("slips")};
         platform::settings::SaveSetting(platform::printing::kPdfPrintersSection, slips.deviceName,
                                         slips.pdfFolder);
@@ -81,7 +81,7 @@ protected:
         window.reset();
         clock.reset();
         platform::printing::resetCurrentPrinter();
-        board::setReportsFolder({});
+        SlipPrinting::setReportsFolder({});
         PharmacyTest::TearDown();
     }
 
@@ -152,14 +152,14 @@ protected:
     void keyLine(int row, const QString& code, const QString& dosage, const QString& quantity) {
         entry().SetCurrentCell(row, Col::colCode);
         typeAndEnter(code);
-        entrygridtest::press(Qt::Key_Right); // the description takes no entry
+        support::press(Qt::Key_Right); // the description takes no entry
         typeAndEnter(dosage);
         typeAndEnter(quantity);
     }
     void typeAndEnter(const QString& text) {
         selectEditorText();
-        entrygridtest::type(text);
-        entrygridtest::press(Qt::Key_Return);
+        support::type(text);
+        support::press(Qt::Key_Return);
     }
     // What is typed replaces the editor's text, as it does when the editor opens on a cell.
     void selectEditorText() {

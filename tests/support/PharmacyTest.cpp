@@ -1,6 +1,6 @@
 #include "support/PharmacyTest.h"
 
-#include "board/SlipPrinting.h"
+#include "core/SlipPrinting.h"
 #include "core/mdlMain.h"
 #include "platform/Clock.h"
 #include "platform/Settings.h"
@@ -36,7 +36,7 @@ void PharmacyTest::SetUp() {
     registerSuiteComponents();
     resetRunState();
     // Slips and reports print from the source tree's definitions.
-    board::setReportsFolder(QStringLiteral(PHARMACY_SOURCE_REPORTS));
+    SlipPrinting::setReportsFolder(QStringLiteral(PHARMACY_SOURCE_REPORTS));
 }
 
 void PharmacyTest::TearDown() {

@@ -1,10 +1,10 @@
-#include "inpatient/entrygrid/EntryGrid.h"
+#include "core/entrygrid/EntryGrid.h"
 
 #include "core/Conversions.h"
 #include "core/ItemHelpers.h"
 #include "core/StockCard.h"
-#include "inpatient/entrygrid/EntryEditor.h"
-#include "inpatient/entrygrid/EntryGridHost.h"
+#include "core/entrygrid/EntryEditor.h"
+#include "core/entrygrid/EntryGridHost.h"
 #include "platform/AppError.h"
 #include "platform/MsgBox.h"
 #include "platform/report/FieldFormat.h"

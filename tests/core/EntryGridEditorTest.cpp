@@ -3,8 +3,8 @@
 
 #include "EntryGridTestWindow.h"
 
-#include "inpatient/entrygrid/EntryEditor.h"
-#include "inpatient/entrygrid/LineMarkers.h"
+#include "core/entrygrid/EntryEditor.h"
+#include "core/entrygrid/LineMarkers.h"
 #include "platform/widgets/UpDownControl.h"
 #include "support/PharmacyTest.h"
 

@@ -1,4 +1,4 @@
-#include "inpatient/entrygrid/ItemLabels.h"
+#include "core/entrygrid/ItemLabels.h"
 
 #include "core/Conversions.h"
 #include "core/GridCells.h"

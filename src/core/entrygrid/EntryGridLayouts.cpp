@@ -1,6 +1,6 @@
-#include "inpatient/entrygrid/EntryGridLayouts.h"
+#include "core/entrygrid/EntryGridLayouts.h"
 
-#include "inpatient/entrygrid/LineMarkers.h"
+#include "core/entrygrid/LineMarkers.h"
 
 #include <initializer_list>
 #include <utility>

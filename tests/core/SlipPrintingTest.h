@@ -1,6 +1,6 @@
 #pragma once
 
-#include "board/SlipPrinting.h"
+#include "core/SlipPrinting.h"
 #include "core/mdlMain.h"
 #include "platform/Settings.h"
 #include "platform/printing/Printers.h"
@@ -35,7 +35,7 @@ protected:
         mdlMain::gstrEmployeeInitial = mdlMain::SessionComponent->Initial;
         mdlMain::gstrHostID = QStringLiteral("PHARMA-09");
 
-        board::setReportsFolder(QStringLiteral(PHARMACY_SOURCE_REPORTS));
+        SlipPrinting::setReportsFolder(QStringLiteral(PHARMACY_SOURCE_REPORTS));
         slips = platform::printing::Printer{QStringLiteral("Slips"), scratch.filePath("slips")};
         platform::settings::SaveSetting(platform::printing::kPdfPrintersSection, slips.deviceName,
                                         slips.pdfFolder);
@@ -44,7 +44,7 @@ protected:
 
     void TearDown() override {
         platform::printing::resetCurrentPrinter();
-        board::setReportsFolder({});
+        SlipPrinting::setReportsFolder({});
         PharmacyTest::TearDown();
         folder.reset();
     }
@@ -83,7 +83,7 @@ protected:
         QFile f(QDir(dir).filePath(name));
         EXPECT_TRUE(f.open(QIODevice::WriteOnly));
         f.write(json);
-        board::setReportsFolder(dir);
+        SlipPrinting::setReportsFolder(dir);
         return f.fileName();
     }
 

@@ -4,9 +4,10 @@
 // its column tables and a commit and lookup that price and store lines the way the request,
 // manual-posting and cash windows do.
 
-#include "inpatient/entrygrid/EntryGrid.h"
-#include "inpatient/entrygrid/EntryGridHost.h"
+#include "core/entrygrid/EntryGrid.h"
+#include "core/entrygrid/EntryGridHost.h"
 #include "platform/widgets/FlexGrid.h"
+#include "support/Keys.h"
 
 #include <QDialog>
 #include <QStringList>
@@ -63,8 +64,7 @@ private:
     EntryGrid* entry_ = nullptr;
 };
 
-// Sends a key to the widget that has the focus, as the keyboard does.
-void press(int key, Qt::KeyboardModifiers modifiers = Qt::NoModifier);
-void type(const QString& text);
+using support::press;
+using support::type;
 
 } // namespace entrygridtest

@@ -1,4 +1,4 @@
-#include "board/SlipPrinting.h"
+#include "core/SlipPrinting.h"
 
 #include "core/SharedDb.h"
 #include "core/mdlMain.h"
@@ -11,7 +11,7 @@
 #include <QCoreApplication>
 #include <QDir>
 
-namespace board {
+namespace SlipPrinting {
 namespace {
 
 // Every slip reads the Inventory database.
@@ -99,4 +99,4 @@ void PrintAssessSlip(const QString& name, const QString& userKey, const QString&
                     false, false);
 }
 
-} // namespace board
+} // namespace SlipPrinting

@@ -3,9 +3,9 @@
 
 #include "EntryGridTestWindow.h"
 
-#include "inpatient/entrygrid/EntryEditor.h"
-#include "inpatient/entrygrid/GridPictures.h"
-#include "inpatient/entrygrid/LineMarkers.h"
+#include "core/entrygrid/EntryEditor.h"
+#include "core/entrygrid/GridPictures.h"
+#include "core/entrygrid/LineMarkers.h"
 #include "support/PharmacyTest.h"
 #include "support/Screenshot.h"
 

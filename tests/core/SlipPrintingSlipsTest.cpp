@@ -6,8 +6,8 @@
 
 namespace {
 
-using board::PrintSlipReport;
-using board::ReportParameters;
+using SlipPrinting::PrintSlipReport;
+using SlipPrinting::ReportParameters;
 using slipprinting::SlipPrintingTest;
 
 const QString kHospital = QStringLiteral("SAN LORENZO GENERAL HOSPITAL");
@@ -201,9 +201,9 @@ TEST_F(SlipsTest, AssessSlipPrintsCashWithTheStartUpHospitalAndTheEncoderOfNow) 
 
     const QString encoder = mdlMain::gstrEmployeeName; // the demo pharmacist
     ASSERT_FALSE(encoder.isEmpty());
-    board::PrintAssessSlip("  REYES, PEDRO S.  ", "1001", "PH15231");
+    SlipPrinting::PrintAssessSlip("  REYES, PEDRO S.  ", "1001", "PH15231");
     mdlMain::gstrEmployeeName = "BAUTISTA, ROSA M."; // someone else logged on meanwhile
-    board::PrintAssessSlip("REYES, PEDRO S.", "1001", "PH15231");
+    SlipPrinting::PrintAssessSlip("REYES, PEDRO S.", "1001", "PH15231");
 
     const QStringList pdf = newPrints();
     ASSERT_EQ(pdf.size(), 2);
@@ -227,14 +227,14 @@ TEST_F(SlipsTest, EverySlipCarriesItsReferenceAsABarcode) {
     post("00100625", "PHARMA-09", "90101", 2, 1850, "Q12H");
     for (const char* file : {"\\ChargeSlip.rpt", "\\ChargeSlip_Preview.rpt", "\\AssessSlip.rpt"}) {
         SCOPED_TRACE(file);
-        platform::report::Report report(board::reportPath(file));
+        platform::report::Report report(SlipPrinting::reportPath(file));
         for (auto& field : report.parameterFields()) {
             if (field.name() == "REFNUM")
                 field.setCurrentValue("00100625");
             else if (field.name() == "INPUTUSERID")
                 field.setCurrentValue("PHARMA-09");
         }
-        board::RepointReportTables(report, "Inventory");
+        SlipPrinting::RepointReportTables(report, "Inventory");
         ASSERT_TRUE(report.fill(mdlMain::sessionConnection()));
         const platform::report::PageModel model = report.layout();
         ASSERT_EQ(model.pageCount(), 1);

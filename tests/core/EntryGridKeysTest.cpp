@@ -2,7 +2,7 @@
 
 #include "EntryGridTestWindow.h"
 
-#include "inpatient/entrygrid/EntryEditor.h"
+#include "core/entrygrid/EntryEditor.h"
 #include "platform/widgets/UpDownControl.h"
 #include "support/PharmacyTest.h"
 

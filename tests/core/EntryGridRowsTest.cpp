@@ -2,8 +2,8 @@
 
 #include "EntryGridTestWindow.h"
 
-#include "inpatient/entrygrid/EntryEditor.h"
-#include "inpatient/entrygrid/LineMarkers.h"
+#include "core/entrygrid/EntryEditor.h"
+#include "core/entrygrid/LineMarkers.h"
 #include "support/PharmacyTest.h"
 
 #include <QPushButton>

@@ -1,4 +1,4 @@
-#include "inpatient/entrygrid/GridPictures.h"
+#include "core/entrygrid/GridPictures.h"
 
 #include <QPainter>
 #include <QPainterPath>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "inpatient/entrygrid/EntryGridConfig.h"
+#include "core/entrygrid/EntryGridConfig.h"
 
 #include <QObject>
 #include <QPointer>

@@ -8,7 +8,7 @@
 
 namespace {
 
-using board::PrintSlipReport;
+using SlipPrinting::PrintSlipReport;
 using platform::report::LogOnInfo;
 using platform::report::Report;
 using slipprinting::SlipPrintingTest;
@@ -51,7 +51,7 @@ TEST_F(SlipPrintingTest, TablesMoveToTheDatabaseKeepingOwnerAndTableWithTheSessi
             {"name": "Items", "location": "Inventory.tbInvMaster"}
         ]})"));
 
-    board::RepointReportTables(report, "Inventory");
+    SlipPrinting::RepointReportTables(report, "Inventory");
     const LogOnInfo logOn{mdlMain::SessionComponent->ServerName, "Inventory",
                           mdlMain::SessionComponent->UserID};
     EXPECT_FALSE(logOn.server.isEmpty());
@@ -64,7 +64,7 @@ TEST_F(SlipPrintingTest, TablesMoveToTheDatabaseKeepingOwnerAndTableWithTheSessi
     }
 
     // The viewer moves the verification report to Billing the same way.
-    board::RepointReportTables(report, "Billing");
+    SlipPrinting::RepointReportTables(report, "Billing");
     EXPECT_EQ(report.tables()[0].location(), "Billing.dbo.tbPharmaChargePrint");
     EXPECT_EQ(report.tables()[0].logOnInfo().database, "Billing");
 }
@@ -136,7 +136,7 @@ TEST_F(SlipPrintingTest, AFailureIsShownAndNothingPrintsAndTheProgramGoesOn) {
 
 TEST_F(SlipPrintingTest, RaisingVariantPassesTheErrorToItsCaller) {
     try {
-        board::PrintSlipReportRaising("\\NoSuchSlip.rpt", {}, false, false);
+        SlipPrinting::PrintSlipReportRaising("\\NoSuchSlip.rpt", {}, false, false);
         FAIL() << "no error";
     } catch (const platform::AppError& e) {
         EXPECT_TRUE(e.description().contains("does not exist"));

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "inpatient/entrygrid/EntryGridConfig.h"
+#include "core/entrygrid/EntryGridConfig.h"
 
 // The entry grid's configuration in each entry window: its three column tables and the points
 // where the window's grid differs from the others. A window passes its own to EntryGrid when it

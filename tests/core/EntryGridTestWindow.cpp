@@ -1,9 +1,9 @@
 #include "EntryGridTestWindow.h"
 
 #include "core/Conversions.h"
-#include "inpatient/entrygrid/EntryEditor.h"
-#include "inpatient/entrygrid/EntryGridLayouts.h"
-#include "inpatient/entrygrid/GridPictures.h"
+#include "core/entrygrid/EntryEditor.h"
+#include "core/entrygrid/EntryGridLayouts.h"
+#include "core/entrygrid/GridPictures.h"
 #include "platform/AppError.h"
 #include "platform/report/FieldFormat.h"
 
@@ -267,22 +267,6 @@ void TestWindow::flexMSEntry_EnterCell() {
 
 void TestWindow::flexMSEntry_GotFocus() {
     cmdSave->setEnabled(entry_->CanSave());
-}
-
-void press(int key, Qt::KeyboardModifiers modifiers) {
-    QWidget* target = QApplication::focusWidget();
-    if (!target)
-        target = QApplication::activeWindow();
-    QTest::keyClick(target, Qt::Key(key), modifiers);
-}
-
-void type(const QString& text) {
-    for (const QChar c : text) {
-        QWidget* target = QApplication::focusWidget();
-        if (!target)
-            target = QApplication::activeWindow();
-        QTest::keyClick(target, c.toLatin1());
-    }
 }
 
 } // namespace entrygridtest

@@ -1,4 +1,4 @@
-#include "inpatient/entrygrid/EntryEditor.h"
+#include "core/entrygrid/EntryEditor.h"
 
 #include <QFocusEvent>
 #include <QKeyEvent>

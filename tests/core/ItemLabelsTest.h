@@ -4,7 +4,7 @@
 // printer, the window controls the labels are made from, and readers for the printed labels.
 
 #include "core/mdlMain.h"
-#include "inpatient/entrygrid/ItemLabels.h"
+#include "core/entrygrid/ItemLabels.h"
 #include "platform/Clock.h"
 #include "platform/Settings.h"
 #include "platform/printing/Printers.h"

@@ -4,7 +4,7 @@
 #include "core/Conversions.h"
 #include "core/ItemHelpers.h"
 #include "core/mdlMain.h"
-#include "inpatient/entrygrid/EntryGrid.h"
+#include "core/entrygrid/EntryGrid.h"
 #include "platform/AppError.h"
 #include "platform/MsgBox.h"
 #include "platform/db/Recordset.h"

@@ -11,7 +11,7 @@ class Report;
 // Every slip, receipt and label report printed directly goes through here: open the report
 // file of the program folder, fill the parameter fields the caller names, point the tables at
 // the hospital's database with the session's log-on, and print.
-namespace board {
+namespace SlipPrinting {
 
 // A value for a report's parameter field: the name as the caller knows it (upper case) and the
 // text. A field matches when its name, trimmed and upper-cased, equals the name exactly.
@@ -45,4 +45,4 @@ void RepointReportTables(platform::report::Report& report, const QString& databa
 // under `userKey` and `reference` just before.
 void PrintAssessSlip(const QString& name, const QString& userKey, const QString& reference);
 
-} // namespace board
+} // namespace SlipPrinting

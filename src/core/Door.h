@@ -1,0 +1,20 @@
+#pragma once
+
+// The one door between subsystems: every window that one subsystem opens for another is opened
+// through a function declared here, inputs in and result out, and defined beside its window. A
+// caller includes this header, never the window's own.
+
+#include <QString>
+
+class QWidget;
+
+namespace door {
+
+// The ward-request window on one admitted patient's requests from one station. Returns the
+// window's CancelledForm: true when it was left without posting.
+bool ShowCommEntry(const QString& patientId, const QString& requestedStationId, QWidget* parent);
+
+// The manual in-patient posting window.
+void ShowEntry(QWidget* parent);
+
+} // namespace door

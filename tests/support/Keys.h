@@ -1,0 +1,13 @@
+#pragma once
+
+#include <QString>
+#include <Qt>
+
+namespace support {
+
+// Sends a key to the widget that has the focus (else the active window), as the keyboard does.
+void press(int key, Qt::KeyboardModifiers modifiers = Qt::NoModifier);
+// Types each character of `text` into whatever has the focus at that moment.
+void type(const QString& text);
+
+} // namespace support
