@@ -111,7 +111,6 @@ public slots:
     void reject() override;
 
 protected:
-    void showEvent(QShowEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
     bool event(QEvent* event) override;
 
@@ -179,6 +178,5 @@ private:
     bool blnPreview = false;   // the save writes preview rows
     bool blnPostOk = false;    // the save passed its checks
     int currentLine_ = 0;      // the row of the last cell entered
-    bool loaded_ = false;
     bool activated_ = false;
 };

@@ -8,22 +8,19 @@
 
 #include "inpatient/frmCommEntry.h"
 
-#include "core/SlipPrinting.h"
 #include "core/BillingGates.h"
 #include "core/Posting.h"
 #include "core/PostingChecks.h"
 #include "core/SharedDb.h"
 #include "core/SlipPrintLines.h"
+#include "core/SlipPrinting.h"
 #include "core/StockCard.h"
-#include "core/frmShift.h"
-#include "core/mdlMain.h"
 #include "core/entrygrid/EntryGrid.h"
 #include "core/entrygrid/LineMarkers.h"
+#include "core/mdlMain.h"
 #include "platform/AppError.h"
-#include "platform/Clock.h"
 #include "platform/MsgBox.h"
 #include "platform/db/Connection.h"
-#include "platform/db/Dates.h"
 #include "platform/widgets/FlexGrid.h"
 #include "ui_frmCommEntry.h"
 
@@ -156,24 +153,21 @@ QString frmCommEntry::postLines() {
 
         const QString item = entry_->Text(row, colCode).trimmed();
         StockCardLine line;
+        FillSessionFields(line);
         line.hospitalNumber = patient.HospitalNumber;
         line.patientId = patient.AdmissionNumber;
         line.itemCode = item;
-        line.postingTime = db::mdyTime(platform::clock::now());
         line.quantity = entry_->Value(row, colIssued);
         line.secondQuantity = qint16(0);
         line.amount = lineAmount(row);
-        line.employeeCode = gstrEmployeeCode;
         line.dosage = entry_->Text(row, colDosage).trimmed();
         line.doctorCode = ui->txtDocCode->text().trimmed();
         line.location = kPharmacy;
         line.room = patient.RoomNumber;
-        line.shift = frmShift::Shift();
         line.remarks = entry_->Text(row, colRemarks).trimmed();
         line.requestNumber = entry_->Text(row, colRequestNumber).trimmed();
         line.requestSource = RequestSource::StationRequest;
         line.creditMemoNumber = entry_->Text(row, colRequestedItem);
-        line.hostId = gstrHostID;
         posting.append(line);
         UpdateStockCardLot(entry_->Text(row, colLot).trimmed(), posting.number(), item,
                            patient.AdmissionNumber, patient.HospitalNumber, QString(), QString());
@@ -209,19 +203,17 @@ void frmCommEntry::writePreview() {
             !drug.SearchDrug(entry_->Text(row, colCode)))
             continue;
         ChargePreviewRow line;
+        FillSessionFields(line);
         line.hospitalNumber = patient.HospitalNumber;
         line.patientId = patient.AdmissionNumber;
         line.itemCode = entry_->Text(row, colCode);
         line.slipNumber = slip;
         line.quantity = entry_->Text(row, colRequested);
         line.amount = lineAmount(row);
-        line.employeeCode = gstrEmployeeCode;
         line.dosage = entry_->Text(row, colDosage);
         line.doctorCode = ui->txtDocCode->text();
         line.room = patient.RoomNumber;
-        line.shift = frmShift::Shift();
         line.amountCell = entry_->Text(row, colAmount);
-        line.hostId = gstrHostID;
         AppendChargePreview(line);
     }
     rows.commit();
@@ -231,7 +223,8 @@ void frmCommEntry::writePreview() {
 
 // --- printing -----------------------------------------------------------------------------------
 
-SlipPrinting::ReportParameters frmCommEntry::slipParameters(bool preview, const QString& station) const {
+SlipPrinting::ReportParameters frmCommEntry::slipParameters(bool preview,
+                                                            const QString& station) const {
     const QString admission = ui->lblPatInfo_7->text().trimmed();
     const QString issuedBy = entry_->Rows() > 1 ? entry_->Text(1, colNurse).trimmed() : QString();
     return {

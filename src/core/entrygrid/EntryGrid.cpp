@@ -576,7 +576,7 @@ QString EntryGrid::TotalOf(int col) const {
     double sum = 0;
     for (int row = 1; row < Rows(); ++row)
         sum += Value(row, col);
-    return platform::report::FieldFormat(config_.TotalFormat).apply(sum);
+    return conv::format(sum, config_.TotalFormat);
 }
 
 void EntryGrid::ClearAll() {
@@ -594,17 +594,11 @@ void EntryGrid::NumberLines() {
 
 // --- the spinner --------------------------------------------------------------------------------
 
-QString EntryGrid::PlainNumber(double value) {
-    if (value == 0)
-        return QStringLiteral("0");
-    return QString::number(value, 'g', 15);
-}
-
 QString EntryGrid::SpinDown(const QString& text) {
     const double value = conv::leadingNumber(text);
     // Whole numbers as the spinner counts them: halves go to the even neighbour.
     if (std::nearbyint(value) > 0)
-        return PlainNumber(value - 1);
+        return conv::plainNumber(value - 1);
     return text;
 }
 

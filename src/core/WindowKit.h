@@ -1,0 +1,67 @@
+#pragma once
+
+#include "platform/AppError.h"
+
+#include <QString>
+#include <functional>
+#include <utility>
+
+class QDialog;
+class QWidget;
+
+// What every window of the program does the same way: its handlers' failures, its load at the
+// first showing, its measures in twips and the look of the entry windows' patient header.
+namespace kit {
+
+// --- handlers -----------------------------------------------------------------------------------
+
+// Shows a failure the way the windows do: its description in a plain message box.
+void showFailure(const platform::AppError& error);
+
+// A handler that shows its failure instead of passing it on: the action stops there and the
+// window keeps what it holds. Connect it: `connect(button, &QPushButton::clicked, this,
+// kit::guarded([this] { cmdSave_Click(); }))`.
+template <typename Handler> [[nodiscard]] auto guarded(Handler handler) {
+    return [handler = std::move(handler)](auto&&...) {
+        try {
+            handler();
+        } catch (const platform::AppError& error) {
+            showFailure(error);
+        }
+    };
+}
+
+// Runs a handler at once the same way.
+template <typename Handler> void runGuarded(Handler handler) {
+    guarded(std::move(handler))();
+}
+
+// --- the load of a fixed dialog -----------------------------------------------------------------
+
+enum class Placement {
+    AsIs,           // where the window system puts it
+    CentreOnScreen, // in the middle of its screen
+    CentreOnOwner,  // in the middle of its owner, or of the screen without one
+};
+
+// Runs `load` when the dialog is first shown by the program (a showing the window system makes
+// by itself, such as a restore, does not count), after placing the dialog. Call it once, in the
+// dialog's constructor; the dialog needs no showEvent of its own for it.
+void loadOnFirstShow(QDialog& dialog, Placement placement, std::function<void()> load);
+
+// --- twips --------------------------------------------------------------------------------------
+
+// The system lays its windows out in twips; the screen has 15 of them to a pixel.
+inline constexpr int kTwipsPerPixel = 15;
+// Twips as pixels, to the nearest pixel.
+int tw(double twips);
+// A computed measure in whole twips, to the nearest.
+int wholeTwips(double twips);
+
+// --- the entry windows' patient header ----------------------------------------------------------
+
+// The look of the patient header: every lblPatInfo_* label inside `frame` a white, framed box,
+// the total (lblPatInfo_6) in bold blue. `more` adds the window's own rules.
+void stylePatientHeader(QWidget& frame, const QString& more = {});
+
+} // namespace kit
