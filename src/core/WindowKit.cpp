@@ -6,6 +6,7 @@
 
 #include <QDialog>
 #include <QEvent>
+#include <QLabel>
 #include <QWidget>
 #include <cmath>
 
@@ -68,12 +69,34 @@ int wholeTwips(double twips) {
     return int(std::lround(twips));
 }
 
-void stylePatientHeader(QWidget& frame, const QString& more) {
+void fixEntryWindow(QDialog& window) {
+    window.setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                          Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint);
+    window.setFixedSize(window.size());
+}
+
+PatientHeader::PatientHeader(QWidget& frame, const QString& more) {
+    for (int index = 0;; ++index) {
+        auto* label = frame.findChild<QLabel*>(QStringLiteral("lblPatInfo_%1").arg(index));
+        if (!label)
+            break;
+        labels_ << label;
+    }
     frame.setStyleSheet(
-        QStringLiteral("QLabel[objectName^=\"lblPatInfo\"] { background: white; border: 1px "
-                       "solid #a9b4c2; padding: 1px 4px; min-height: 18px; }"
+        QStringLiteral("QLabel[objectName^=\"lblPatInfo\"] { background: white; "
+                       "border: 1px solid #a9b4c2; padding: 1px 4px; "
+                       "min-height: 18px; }"
                        "QLabel#lblPatInfo_6 { font-weight: bold; color: #0b3d91; }") +
         more);
+}
+
+QLabel* PatientHeader::label(int index) const {
+    return index >= 0 && index < labels_.size() ? labels_.at(index) : nullptr;
+}
+
+void PatientHeader::clear() const {
+    for (QLabel* label : labels_)
+        label->clear();
 }
 
 } // namespace kit

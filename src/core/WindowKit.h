@@ -2,11 +2,13 @@
 
 #include "platform/AppError.h"
 
+#include <QList>
 #include <QString>
 #include <functional>
 #include <utility>
 
 class QDialog;
+class QLabel;
 class QWidget;
 
 // What every window of the program does the same way: its handlers' failures, its load at the
@@ -58,10 +60,27 @@ int tw(double twips);
 // A computed measure in whole twips, to the nearest.
 int wholeTwips(double twips);
 
-// --- the entry windows' patient header ----------------------------------------------------------
+// --- the entry windows ------------------------------------------------------------------------
 
-// The look of the patient header: every lblPatInfo_* label inside `frame` a white, framed box,
-// the total (lblPatInfo_6) in bold blue. `more` adds the window's own rules.
-void stylePatientHeader(QWidget& frame, const QString& more = {});
+// An entry window's frame: a dialog of fixed size with a title and a close box, nothing to
+// minimise or maximise. Call it once its layout is set up.
+void fixEntryWindow(QDialog& window);
+
+// The patient header of an entry window: the labels lblPatInfo_0, lblPatInfo_1, … inside its
+// frame, in index order, with the entry windows' look (white framed boxes, the total
+// lblPatInfo_6 in bold blue). `more` adds the window's own style rules.
+class PatientHeader {
+public:
+    PatientHeader() = default;
+    explicit PatientHeader(QWidget& frame, const QString& more = {});
+
+    // The label of that index; nullptr outside the header.
+    QLabel* label(int index) const;
+    int count() const { return int(labels_.size()); }
+    void clear() const;
+
+private:
+    QList<QLabel*> labels_;
+};
 
 } // namespace kit

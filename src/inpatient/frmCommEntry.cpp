@@ -65,14 +65,9 @@ QString numberText(const QVariant& value) {
 frmCommEntry::frmCommEntry(QWidget* parent)
     : QDialog(parent), ui(std::make_unique<Ui::frmCommEntry>()) {
     ui->setupUi(this);
-    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
-                   Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint);
-    setFixedSize(size());
+    kit::fixEntryWindow(*this);
 
-    lblPatInfo_ = {ui->lblPatInfo_0, ui->lblPatInfo_1, ui->lblPatInfo_2, ui->lblPatInfo_3,
-                   ui->lblPatInfo_4, ui->lblPatInfo_5, ui->lblPatInfo_6, ui->lblPatInfo_7,
-                   ui->lblPatInfo_8, ui->lblPatInfo_9, ui->lblPatInfo_10};
-    kit::stylePatientHeader(*ui->fraPatInfo);
+    header_ = kit::PatientHeader(*ui->fraPatInfo);
     ui->lblHint->setStyleSheet(QStringLiteral("color: #0b3d91; font-weight: bold;"));
     // Alt+A reaches the doctor's code, the one box of the header that takes typing.
     ui->lblCaption_7->setBuddy(ui->txtDocCode);
@@ -129,7 +124,7 @@ void frmCommEntry::resetState() {
 }
 
 QLabel* frmCommEntry::lblPatInfo(int index) const {
-    return index >= 0 && index < int(lblPatInfo_.size()) ? lblPatInfo_[index] : nullptr;
+    return header_.label(index);
 }
 
 void frmCommEntry::enableCommand(QAbstractButton* button, bool enabled) {

@@ -1,10 +1,10 @@
 #pragma once
 
+#include "core/WindowKit.h"
 #include "core/entrygrid/EntryGridHost.h"
 
 #include <QDialog>
 #include <QList>
-#include <array>
 #include <memory>
 #include <utility>
 
@@ -169,7 +169,7 @@ private:
     void printSlip(const QString& reportFile, bool preview, const QString& station);
 
     std::unique_ptr<Ui::frmCommEntry> ui;
-    std::array<QLabel*, 11> lblPatInfo_{};
+    kit::PatientHeader header_;
     EntryGrid* entry_ = nullptr;
 
     // Window state, cleared at every load.

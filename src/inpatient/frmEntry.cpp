@@ -36,15 +36,10 @@ const QString kUnsavedEntry = QStringLiteral("You have unsaved entry.  Do you wi
 
 frmEntry::frmEntry(QWidget* parent) : QDialog(parent), ui(std::make_unique<Ui::frmEntry>()) {
     ui->setupUi(this);
-    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
-                   Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint);
-    setFixedSize(size());
+    kit::fixEntryWindow(*this);
 
-    lblPatInfo_ = {ui->lblPatInfo_0, ui->lblPatInfo_1, ui->lblPatInfo_2, ui->lblPatInfo_3,
-                   ui->lblPatInfo_4, ui->lblPatInfo_5, ui->lblPatInfo_6, ui->lblPatInfo_7,
-                   ui->lblPatInfo_8, ui->lblPatInfo_9};
-    kit::stylePatientHeader(*ui->fraPatInfo,
-                            QStringLiteral("QLabel#lblS2 { font-weight: bold; color: #8a1c1c; }"));
+    header_ = kit::PatientHeader(
+        *ui->fraPatInfo, QStringLiteral("QLabel#lblS2 { font-weight: bold; color: #8a1c1c; }"));
     ui->lblExecPackage->setStyleSheet(
         QStringLiteral("QLabel { background: #8a1c1c; color: white; font-weight: bold;"
                        " padding: 2px 10px; }"));
@@ -92,7 +87,7 @@ frmEntry::frmEntry(QWidget* parent) : QDialog(parent), ui(std::make_unique<Ui::f
 frmEntry::~frmEntry() = default;
 
 QLabel* frmEntry::lblPatInfo(int index) const {
-    return index >= 0 && index < int(lblPatInfo_.size()) ? lblPatInfo_[index] : nullptr;
+    return header_.label(index);
 }
 
 // --- opening ------------------------------------------------------------------------------------

@@ -1,9 +1,9 @@
 #pragma once
 
+#include "core/WindowKit.h"
 #include "core/entrygrid/EntryGridHost.h"
 
 #include <QDialog>
-#include <array>
 #include <memory>
 
 class EntryGrid;
@@ -111,7 +111,7 @@ private:
     void clearWindow();
 
     std::unique_ptr<Ui::frmEntry> ui;
-    std::array<QLabel*, 10> lblPatInfo_{};
+    kit::PatientHeader header_;
     EntryGrid* entry_ = nullptr;
     Patient patient_;
 

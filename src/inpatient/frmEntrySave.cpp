@@ -129,8 +129,7 @@ QString frmEntry::postLines() {
 // After a save or a print the window waits for the next patient.
 void frmEntry::clearWindow() {
     entry_->ClearAll();
-    for (QLabel* label : lblPatInfo_)
-        label->clear();
+    header_.clear();
     ui->txtFind->clear();
     ui->txtRX->clear();
     ui->txtDocCode->clear();

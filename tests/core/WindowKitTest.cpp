@@ -4,6 +4,7 @@
 
 #include <QDialog>
 #include <QGuiApplication>
+#include <QLabel>
 #include <QPushButton>
 #include <QScreen>
 
@@ -60,6 +61,25 @@ TEST_F(WindowKitTest, TwipsToPixels) {
         EXPECT_EQ(kit::tw(twips), pixels) << twips;
     EXPECT_EQ(kit::wholeTwips(1234.5), 1235);
     EXPECT_EQ(kit::wholeTwips(1234.4), 1234);
+}
+
+TEST_F(WindowKitTest, ThePatientHeaderHoldsItsFramesLabelsInIndexOrder) {
+    QWidget frame;
+    // Made out of order, as a layout file may list them; a gap ends the header.
+    for (const char* name : {"lblPatInfo_2", "lblPatInfo_0", "lblPatInfo_1", "lblPatInfo_4"}) {
+        auto* label = new QLabel(QStringLiteral("x"), &frame);
+        label->setObjectName(QString::fromLatin1(name));
+    }
+    const kit::PatientHeader header(frame);
+    ASSERT_EQ(header.count(), 3);
+    for (int index = 0; index < 3; ++index)
+        EXPECT_EQ(header.label(index)->objectName(), QStringLiteral("lblPatInfo_%1").arg(index));
+    EXPECT_EQ(header.label(3), nullptr);
+    EXPECT_EQ(header.label(-1), nullptr);
+    header.clear();
+    for (int index = 0; index < 3; ++index)
+        EXPECT_TRUE(header.label(index)->text().isEmpty());
+    EXPECT_EQ(frame.findChild<QLabel*>("lblPatInfo_4")->text(), "x");
 }
 
 } // namespace
