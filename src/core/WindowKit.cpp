@@ -75,6 +75,12 @@ void fixEntryWindow(QDialog& window) {
     window.setFixedSize(window.size());
 }
 
+bool mayLeave(bool unsaved, int icon) {
+    return !unsaved ||
+           platform::MsgBox(QStringLiteral("You have unsaved entry.  Do you wish to exit?"),
+                            platform::vbYesNo | icon) == platform::vbYes;
+}
+
 PatientHeader::PatientHeader(QWidget& frame, const QString& more) {
     for (int index = 0;; ++index) {
         auto* label = frame.findChild<QLabel*>(QStringLiteral("lblPatInfo_%1").arg(index));

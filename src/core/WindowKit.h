@@ -66,6 +66,11 @@ int wholeTwips(double twips);
 // minimise or maximise. Call it once its layout is set up.
 void fixEntryWindow(QDialog& window);
 
+// Leaving an entry window that holds unsaved entries asks "You have unsaved entry.  Do you wish
+// to exit?" (Yes/No with the window's icon). True when the window may close: nothing is unsaved,
+// or the answer was Yes.
+bool mayLeave(bool unsaved, int icon);
+
 // The patient header of an entry window: the labels lblPatInfo_0, lblPatInfo_1, … inside its
 // frame, in index order, with the entry windows' look (white framed boxes, the total
 // lblPatInfo_6 in bold blue). `more` adds the window's own style rules.

@@ -33,8 +33,6 @@ namespace {
 
 const bool stateResetRegistered = mdlMain::registerStateReset(&frmCommEntry::resetState);
 
-const QString kUnsavedEntry = QStringLiteral("You have unsaved entry.  Do you wish to exit?");
-
 const QString kFormat =
     QStringLiteral(" |<Code |<Product Description |<Dosage Frq. |>Requested|>Issued |>Stock "
                    "|>Amount |<Remarks |<SellPriceIn |<RequestNumber |<S.C. Discount |<Requesting "
@@ -346,8 +344,7 @@ void frmCommEntry::reject() {
 
 // Every way out asks first while nothing was saved; the close box leaves CancelledForm alone.
 void frmCommEntry::closeEvent(QCloseEvent* event) {
-    if (!blnSaved && platform::MsgBox(kUnsavedEntry, platform::vbYesNo | platform::vbQuestion) !=
-                         platform::vbYes) {
+    if (!kit::mayLeave(!blnSaved, platform::vbQuestion)) {
         event->ignore();
         return;
     }

@@ -6,6 +6,7 @@
 
 #include "core/Conversions.h"
 #include "core/ItemHelpers.h"
+#include "core/PostingChecks.h"
 #include "core/entrygrid/EntryGrid.h"
 #include "core/entrygrid/GridPictures.h"
 #include "core/entrygrid/LineMarkers.h"
@@ -228,19 +229,9 @@ void frmCommEntry::markLine(const QString& question, const QString& marker) {
 // --- the requesting doctor ----------------------------------------------------------------------
 
 void frmCommEntry::cmdDocCode_Click() {
-    const QString typed = ui->txtDocCode->text();
-    const QString code =
-        DoctorComponent->Search(typed) ? typed : DoctorListComponent->ShowList(typed);
-    if (!code.isEmpty()) {
-        if (DoctorComponent->Search(code)) {
-            ui->txtDocCode->setText(DoctorComponent->DoctorCode);
-            ui->lblPatInfo_3->setText(QStringLiteral(" DR. ") + DoctorComponent->DoctorName);
-            entry_->SetGridFocus();
-            return;
-        }
-        platform::MsgBox(QStringLiteral("Doctor's code is not found."), platform::vbExclamation);
-    }
-    if (ui->txtDocCode->isEnabled())
+    if (TakeRequestingDoctor(*ui->txtDocCode, *ui->lblPatInfo_3))
+        entry_->SetGridFocus();
+    else if (ui->txtDocCode->isEnabled())
         ui->txtDocCode->setFocus();
 }
 

@@ -15,6 +15,7 @@
 #include "core/SlipPrintLines.h"
 #include "core/SlipPrinting.h"
 #include "core/StockCard.h"
+#include "core/WindowKit.h"
 #include "core/entrygrid/EntryGrid.h"
 #include "core/entrygrid/LineMarkers.h"
 #include "core/mdlMain.h"
@@ -225,34 +226,26 @@ void frmCommEntry::writePreview() {
 
 SlipPrinting::ReportParameters frmCommEntry::slipParameters(bool preview,
                                                             const QString& station) const {
-    const QString admission = ui->lblPatInfo_7->text().trimmed();
-    const QString issuedBy = entry_->Rows() > 1 ? entry_->Text(1, colNurse).trimmed() : QString();
-    return {
-        {QStringLiteral("NAME"), ui->lblPatInfo_2->text().trimmed()},
-        {QStringLiteral("ADMNUM"), admission},
-        {QStringLiteral("HOSPNUM"), ui->lblPatInfo_0->text().trimmed()},
-        {QStringLiteral("ROOM"), ui->lblPatInfo_4->text().trimmed()},
-        {QStringLiteral("ENCODER"), gstrEmployeeInitial},
-        {QStringLiteral("ISSUEDBY"), issuedBy},
-        {QStringLiteral("TRANSTYPE"), preview ? QStringLiteral("MP") : QStringLiteral("CF")},
-        {QStringLiteral("INPUTUSERID"), preview ? gstrEmployeeCode : gstrHostID},
-        {QStringLiteral("REFNUM"), ui->lblPatInfo_5->text().trimmed()},
-        {QStringLiteral("DOCTOR"), ui->lblPatInfo_3->text().trimmed()},
-        {QStringLiteral("COMPANY"), SearchAccount(admission)},
-        {QStringLiteral("STATION"), preview ? ui->lblPatInfo_1->text() : station},
-        {QStringLiteral("AGE"), ui->lblPatInfo_9->text().trimmed()},
-        {QStringLiteral("SEX"), ui->lblPatInfo_10->text().trimmed()},
-        {QStringLiteral("HOSPITALNAME"), gstrHospitalName},
-        {QStringLiteral("HOSPITALADDRESS"), gstrHospitalAddress},
-    };
+    SlipPrinting::ChargeSlipFields slip;
+    slip.name = ui->lblPatInfo_2->text().trimmed();
+    slip.admission = ui->lblPatInfo_7->text().trimmed();
+    slip.hospitalNumber = ui->lblPatInfo_0->text().trimmed();
+    slip.room = ui->lblPatInfo_4->text().trimmed();
+    slip.issuedBy = entry_->Rows() > 1 ? entry_->Text(1, colNurse).trimmed() : QString();
+    slip.transactionType = preview ? QStringLiteral("MP") : QStringLiteral("CF");
+    slip.inputUser = preview ? gstrEmployeeCode : gstrHostID;
+    slip.reference = ui->lblPatInfo_5->text().trimmed();
+    slip.doctor = ui->lblPatInfo_3->text().trimmed();
+    slip.station = preview ? ui->lblPatInfo_1->text() : station;
+    slip.age = ui->lblPatInfo_9->text().trimmed();
+    slip.sex = ui->lblPatInfo_10->text().trimmed();
+    return slip.parameters();
 }
 
 void frmCommEntry::printSlip(const QString& reportFile, bool preview, const QString& station) {
-    try {
+    kit::runGuarded([&] {
         SlipPrinting::PrintSlipReport(reportFile, slipParameters(preview, station), false, false);
-    } catch (const platform::AppError& e) {
-        platform::MsgBox(e.description());
-    }
+    });
 }
 
 void frmCommEntry::cmdPrintSave_Click() {

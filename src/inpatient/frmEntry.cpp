@@ -30,7 +30,6 @@ namespace {
 
 const QString kFormat = QStringLiteral("<# |<Code |<Product Description |<Dosage Frq. |>Quantity "
                                        "|>Stock |>Amount |<Remarks |<Lot #");
-const QString kUnsavedEntry = QStringLiteral("You have unsaved entry.  Do you wish to exit?");
 
 } // namespace
 
@@ -238,20 +237,10 @@ void frmEntry::acceptPatient() {
 
 void frmEntry::cmdDocCode_Click() {
     kit::runGuarded([this] {
-        const QString typed = ui->txtDocCode->text();
-        const QString code =
-            DoctorComponent->Search(typed) ? typed : DoctorListComponent->ShowList(typed);
-        if (code.isEmpty()) {
-            ui->txtDocCode->setFocus();
-        } else if (DoctorComponent->Search(code)) {
-            ui->txtDocCode->setText(DoctorComponent->DoctorCode);
-            ui->lblPatInfo_3->setText(QStringLiteral(" DR. ") + DoctorComponent->DoctorName);
+        if (TakeRequestingDoctor(*ui->txtDocCode, *ui->lblPatInfo_3))
             entry_->SetGridFocus();
-        } else {
-            platform::MsgBox(QStringLiteral("Doctor's code is not found."),
-                             platform::vbExclamation);
+        else
             ui->txtDocCode->setFocus();
-        }
         ShowS2NumberEntry(ui->txtDocCode->text().trimmed(), ui->frameS2, ui->txtS2);
     });
 }
@@ -288,9 +277,7 @@ void frmEntry::reject() {
 }
 
 void frmEntry::closeEvent(QCloseEvent* event) {
-    if (entry_->CanSave() &&
-        platform::MsgBox(kUnsavedEntry, platform::vbYesNo | platform::vbInformation) !=
-            platform::vbYes) {
+    if (!kit::mayLeave(entry_->CanSave(), platform::vbInformation)) {
         event->ignore();
         return;
     }

@@ -167,26 +167,20 @@ void frmEntry::cmdPrintSave_Click() {
 // The charge slip of the lines in the window; false after showing why it could not be printed.
 bool frmEntry::printChargeSlip(const QString& reportFile, const QString& inputUser) {
     try {
-        const QString admission = patient_.admissionNumber;
-        const SlipPrinting::ReportParameters values = {
-            {QStringLiteral("NAME"), ui->lblPatInfo_2->text().trimmed()},
-            {QStringLiteral("ADMNUM"), admission},
-            {QStringLiteral("HOSPNUM"), ui->lblPatInfo_0->text().trimmed()},
-            {QStringLiteral("ROOM"), ui->lblPatInfo_4->text().trimmed()},
-            {QStringLiteral("ENCODER"), gstrEmployeeInitial},
-            {QStringLiteral("ISSUEDBY"), gstrEmployeeCode},
-            {QStringLiteral("TRANSTYPE"), kManualPosting},
-            {QStringLiteral("INPUTUSERID"), inputUser},
-            {QStringLiteral("REFNUM"), ui->lblPatInfo_5->text().trimmed()},
-            {QStringLiteral("DOCTOR"), ui->lblPatInfo_3->text().trimmed()},
-            {QStringLiteral("COMPANY"), SearchAccount(admission)},
-            {QStringLiteral("STATION"), ui->lblPatInfo_1->text()},
-            {QStringLiteral("AGE"), ui->lblPatInfo_8->text().trimmed()},
-            {QStringLiteral("SEX"), ui->lblPatInfo_9->text().trimmed()},
-            {QStringLiteral("HOSPITALNAME"), gstrHospitalName},
-            {QStringLiteral("HOSPITALADDRESS"), gstrHospitalAddress},
-        };
-        SlipPrinting::PrintSlipReportRaising(reportFile, values, false, false);
+        SlipPrinting::ChargeSlipFields slip;
+        slip.name = ui->lblPatInfo_2->text().trimmed();
+        slip.admission = patient_.admissionNumber;
+        slip.hospitalNumber = ui->lblPatInfo_0->text().trimmed();
+        slip.room = ui->lblPatInfo_4->text().trimmed();
+        slip.issuedBy = gstrEmployeeCode;
+        slip.transactionType = kManualPosting;
+        slip.inputUser = inputUser;
+        slip.reference = ui->lblPatInfo_5->text().trimmed();
+        slip.doctor = ui->lblPatInfo_3->text().trimmed();
+        slip.station = ui->lblPatInfo_1->text();
+        slip.age = ui->lblPatInfo_8->text().trimmed();
+        slip.sex = ui->lblPatInfo_9->text().trimmed();
+        SlipPrinting::PrintSlipReportRaising(reportFile, slip.parameters(), false, false);
         return true;
     } catch (const platform::AppError& e) {
         platform::MsgBox(e.description());

@@ -3,6 +3,7 @@
 #include "core/Conversions.h"
 #include "core/ItemHelpers.h"
 #include "core/StockCard.h"
+#include "core/WindowKit.h"
 #include "core/entrygrid/EntryEditor.h"
 #include "core/entrygrid/EntryGridHost.h"
 #include "platform/AppError.h"
@@ -312,12 +313,8 @@ template <typename F> void EntryGrid::dispatch(F&& handler) {
     };
     {
         const Depth inside(dispatchDepth_);
-        try {
-            handler();
-        } catch (const platform::AppError& e) {
-            // A failing lookup or commit stops there; the window stays open with its lines.
-            platform::MsgBox(e.description());
-        }
+        // A failing lookup or commit stops there; the window stays open with its lines.
+        kit::runGuarded(std::forward<F>(handler));
     }
     if (dispatchDepth_ == 0 && gridFocusOwed_) {
         gridFocusOwed_ = false;
