@@ -8,6 +8,7 @@
 #include "core/BillingGates.h"
 #include "core/Door.h"
 #include "core/MasterPatientInfo.h"
+#include "core/WindowKit.h"
 #include "core/clsCashInfo.h"
 #include "core/frmBarcodeSettings.h"
 #include "core/frmLogOff.h"
@@ -129,7 +130,7 @@ void frmPharma::buildToolbar() {
     lblPendingRed->hide();
     lblPendingRed->setContextMenuPolicy(Qt::CustomContextMenu);
     connect(lblPendingRed, &QWidget::customContextMenuRequested, this, [this](const QPoint& at) {
-        mnuCheckPending->exec(lblPendingRed->mapToGlobal(at) + QPoint(0, qRound(200 / 15.0)));
+        mnuCheckPending->exec(lblPendingRed->mapToGlobal(at) + QPoint(0, kit::tw(200)));
     });
     bar->addWidget(pictPending);
 

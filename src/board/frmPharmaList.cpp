@@ -5,6 +5,7 @@
 #include "ui_frmPharma.h"
 
 #include "board/BoardIcons.h"
+#include "core/WindowKit.h"
 #include "core/clsCashInfo.h"
 #include "core/mdlMain.h"
 #include "platform/AppError.h"
@@ -19,11 +20,9 @@
 
 using platform::MsgBox;
 
-namespace {
+using kit::tw;
 
-int tw(int twips) {
-    return qRound(twips / 15.0);
-}
+namespace {
 
 // The hourglass while the list is rebuilt.
 class Hourglass {
