@@ -255,6 +255,7 @@ void frmPharma::ClearGrid() {
     list_->clear(headings);
     resetColumnWidths();
     applyColumnWidths();
+    refreshHandOver();
 }
 
 void frmPharma::resetColumnWidths() {
@@ -291,6 +292,7 @@ void frmPharma::finishListLoad() {
     if (intCurrentRow_ > lastRow)
         intCurrentRow_ = lastRow;
     selectListRow(intCurrentRow_);
+    refreshHandOver();
     ui->flexMSHList->setUpdatesEnabled(true);
 }
 
@@ -380,6 +382,7 @@ void frmPharma::selectListRow(int row) {
 void frmPharma::listCurrentChanged(const QModelIndex& current) {
     if (current.isValid())
         intCurrentRow_ = current.row() + 1;
+    refreshHandOver();
 }
 
 void frmPharma::listMouseDown(const QPoint& at, Qt::MouseButton button) {
