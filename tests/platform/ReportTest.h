@@ -22,9 +22,7 @@
 namespace reporttest {
 
 inline QString dataFile(const QString& name) {
-    return QFileInfo(QStringLiteral(__FILE__))
-        .absoluteDir()
-        .filePath(QStringLiteral("data/") + name);
+    return QDir(QStringLiteral(PHARMACY_PLATFORM_TEST_DATA)).filePath(name);
 }
 
 // The text of a PDF as pdftotext reads it (layout kept, so a row's values stay on one line).
