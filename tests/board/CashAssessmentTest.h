@@ -1,6 +1,6 @@
 #pragma once
 
-#include "BoardTest.h"
+#include "support/BoardTest.h"
 
 #include "core/SlipPrinting.h"
 #include "platform/Clock.h"
@@ -18,7 +18,7 @@ namespace boardtest {
 
 // The board on the demo hospital with assessments of the test's own, the slips of the source
 // tree and a PDF printer as the current printer, so that every reprinted slip can be read back.
-class CashAssessmentTest : public BoardTest {
+class CashAssessmentTest : public support::BoardTest {
 protected:
     enum class Stage { Unpaid, Paid, Revoked, Dispensed };
     struct Line {
