@@ -124,7 +124,7 @@ const Typed kTyped[] = {
 };
 
 INSTANTIATE_TEST_SUITE_P(Editor, EntryGridTyping, ::testing::ValuesIn(kTyped),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& testParam) { return std::string(testParam.param.name); });
 
 TEST_F(EntryGridEditor, PastingIntoAQuantityTakesOnlyANumber) {
     TestWindow& w = open(Kind::Manual, 3);

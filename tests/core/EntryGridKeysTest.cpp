@@ -95,7 +95,7 @@ const Walk kWalks[] = {
 };
 
 INSTANTIATE_TEST_SUITE_P(Keys, EntryGridWalk, ::testing::ValuesIn(kWalks),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& testParam) { return std::string(testParam.param.name); });
 
 TEST_F(EntryGridKeys, EnterCommitsTheQuantityAndGoesToTheNextLine) {
     TestWindow& w = open(Kind::Manual, 5);

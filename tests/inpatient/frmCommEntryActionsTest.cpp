@@ -220,7 +220,7 @@ INSTANTIATE_TEST_SUITE_P(Marks, CommEntryMark,
                                            MarkCase{"CancelNo", true, platform::vbNo},
                                            MarkCase{"DelayYes", false, platform::vbYes},
                                            MarkCase{"DelayNo", false, platform::vbNo}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& testParam) { return std::string(testParam.param.name); });
 
 // A delayed line can still be cancelled, and a cancelled line delayed.
 TEST_F(CommEntryTest, DelayedLineCanBeCancelled) {

@@ -151,7 +151,7 @@ const CommitCase kCommits[] = {
 };
 
 INSTANTIATE_TEST_SUITE_P(Commits, CommEntryCommit, ::testing::ValuesIn(kCommits),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& testParam) { return std::string(testParam.param.name); });
 
 // The substitute replaces everything that describes the item, so that its label scans and its
 // price is charged; the request stays the line's.

@@ -89,7 +89,7 @@ INSTANTIATE_TEST_SUITE_P(
                      "880004", 2, 5, 1},
         // Change Request: the line is emptied for its substitute.
         MismatchCase{"Change", "cmdChange", 1, 0, "1", "", "", "", 0, 1, 1}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& testParam) { return std::string(testParam.param.name); });
 
 TEST_F(WardPostingTest, RetryScanReplacesTheRejectedCode) {
     open(kPatient, "ICU");
