@@ -3,6 +3,7 @@
 // The large hospital the posting benches run on, made once per run.
 
 #include "hospitaldb/HospitalDb.h"
+#include "hospitaldb/demo/DemoHospital.h"
 #include "platform/Settings.h"
 #include "platform/db/Connection.h"
 #include "suite/Component.h"

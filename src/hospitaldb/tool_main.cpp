@@ -1,6 +1,7 @@
 // pharmacy-db: makes a hospital data folder, empty or filled with the demo hospital.
 
 #include "hospitaldb/HospitalDb.h"
+#include "hospitaldb/demo/DemoHospital.h"
 #include "platform/AppError.h"
 #include "platform/db/Connection.h"
 

@@ -1,3 +1,4 @@
+#include "hospitaldb/demo/DemoHospital.h"
 #include "hospitaldb/HospitalDb.h"
 #include "platform/AppError.h"
 #include "platform/Cipher.h"
