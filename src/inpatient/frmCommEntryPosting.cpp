@@ -8,17 +8,17 @@
 
 #include "inpatient/frmCommEntry.h"
 
-#include "core/SlipPrinting.h"
 #include "core/BillingGates.h"
 #include "core/Posting.h"
 #include "core/PostingChecks.h"
 #include "core/SharedDb.h"
 #include "core/SlipPrintLines.h"
+#include "core/SlipPrinting.h"
 #include "core/StockCard.h"
-#include "core/frmShift.h"
-#include "core/mdlMain.h"
 #include "core/entrygrid/EntryGrid.h"
 #include "core/entrygrid/LineMarkers.h"
+#include "core/frmShift.h"
+#include "core/mdlMain.h"
 #include "platform/AppError.h"
 #include "platform/Clock.h"
 #include "platform/MsgBox.h"
@@ -98,6 +98,12 @@ frmCommEntry::PostingOutcome frmCommEntry::runPosting() {
         blnPostOk = false;
         endPosting();
         platform::MsgBox(e.description());
+        if (PostedElsewhere(e)) {
+            // Another workstation posted these requests: this window's lines are stale. It
+            // closes, and the board lists what is still pending.
+            blnSaved = true;
+            close();
+        }
         return PostingOutcome::Failed;
     }
 
@@ -231,7 +237,8 @@ void frmCommEntry::writePreview() {
 
 // --- printing -----------------------------------------------------------------------------------
 
-SlipPrinting::ReportParameters frmCommEntry::slipParameters(bool preview, const QString& station) const {
+SlipPrinting::ReportParameters frmCommEntry::slipParameters(bool preview,
+                                                            const QString& station) const {
     const QString admission = ui->lblPatInfo_7->text().trimmed();
     const QString issuedBy = entry_->Rows() > 1 ? entry_->Text(1, colNurse).trimmed() : QString();
     return {

@@ -17,6 +17,7 @@
 #include <QSet>
 #include <QThread>
 #include <cstdio>
+#include <functional>
 
 namespace {
 
@@ -34,6 +35,14 @@ StockCardLine line(const QString& item, const QString& host = QStringLiteral("PH
     l.room = "ICU-01";
     l.shift = 1;
     l.hostId = host;
+    return l;
+}
+
+// A charge line that issues a station request.
+StockCardLine requestLine(const QString& item, const QString& request) {
+    StockCardLine l = line(item);
+    l.requestNumber = request;
+    l.requestSource = RequestSource::StationRequest;
     return l;
 }
 
@@ -174,6 +183,56 @@ TEST_F(PostingTest, AFailureLeavesNothingHalfPostedAndARetryPostsOnce) {
             .toInt(),
         3);
     EXPECT_EQ(next("DispensingChargeSlip"), 710001);
+}
+
+// A row that another workstation moved on first (a request issued, an assessment paid) stops the
+// posting whole, and says why.
+TEST_F(PostingTest, RowsAnotherWorkstationPostedFirstStopTheWholePosting) {
+    setNext("DispensingChargeSlip", 720000);
+    auto request = [&](const char* status) {
+        folder->addRow("Station.tbnursecommunicationfile",
+                       {{"IdNum", "900001"}, {"ItemID", "10001"}, {"RecordStatus", status}});
+        return QString::number(folder->connection().lastInsertRowId());
+    };
+    const QString issuedElsewhere = request("I");
+    const QString revokedElsewhere = request("R");
+    struct Case {
+        const char* what;
+        std::function<void(Posting&)> step;
+        QString says;
+    };
+    const Case cases[] = {
+        {"a request issued by another workstation",
+         [&](Posting& p) { p.append(requestLine("10002", issuedElsewhere)); },
+         suite::requestNoLongerPending(issuedElsewhere)},
+        {"a state change of the window's own",
+         [&](Posting& p) {
+             p.changeState("UPDATE Station.tbnursecommunicationfile SET RecordStatus = 'X' "
+                           "WHERE RequestNum = ? AND RecordStatus = 'P'",
+                           {revokedElsewhere}, 1, "This assessment was already paid.");
+         },
+         "This assessment was already paid."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const QString pending = request("P");
+        try {
+            Posting posting(db(), SlipNumberKind::DispensingChargeSlip);
+            posting.append(requestLine("10001", pending));
+            c.step(posting);
+            posting.commit();
+            ADD_FAILURE() << "posted";
+        } catch (const platform::AppError& e) {
+            EXPECT_TRUE(PostedElsewhere(e));
+            EXPECT_EQ(e.description(), c.says);
+        }
+        EXPECT_EQ(linesOf("RefNum", "00720000"), 0);
+        EXPECT_EQ(scalar("SELECT RecordStatus FROM Station.tbnursecommunicationfile WHERE "
+                         "RequestNum = ?",
+                         {pending}),
+                  "P");
+        EXPECT_EQ(next("DispensingChargeSlip"), 720000);
+    }
 }
 
 TEST_F(PostingTest, KindsNumberedByTheirOwnWindowTakeTheTransactionOnly) {
