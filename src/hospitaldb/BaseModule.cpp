@@ -7,7 +7,6 @@ Module baseModule() {
     module.name = QStringLiteral("base");
     module.schema = base::schema();
     module.registerStandIns = &base::registerServerFunctions;
-    module.fillDemo = &base::fillDemo;
     return module;
 }
 

@@ -6,9 +6,15 @@
 #include "platform/db/Transaction.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QRandomGenerator>
 #include <QSettings>
+#include <cerrno>
+#include <cstring>
+#include <grp.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace hospitaldb {
 namespace {
@@ -29,6 +35,32 @@ QString newCipherKey() {
     for (int i = 0; i < kKeyLength; ++i)
         key += QChar(u'A' + random->bounded(26));
     return key;
+}
+
+QString systemError() {
+    return QString::fromLocal8Bit(std::strerror(errno));
+}
+
+// The pharmacy group that shares a folder: its id, or -1 for none.
+gid_t groupId(const QString& group) {
+    if (group.isEmpty())
+        return gid_t(-1);
+    const struct group* entry = ::getgrnam(group.toLocal8Bit().constData());
+    if (!entry)
+        refuse(QStringLiteral("There is no group \"%1\".").arg(group));
+    return entry->gr_gid;
+}
+
+// The folder is its owner's alone, or its owner's and a pharmacy group's: the cipher key and the
+// password table are nobody else's business. Files made in it later take the same access
+// (db::Connection); they belong to the folder's group (set-group-id).
+void restrictFolder(const QString& folder, gid_t group) {
+    const QByteArray path = QFile::encodeName(folder);
+    const bool shared = group != gid_t(-1);
+    if ((shared && ::chown(path.constData(), uid_t(-1), group) != 0) ||
+        ::chmod(path.constData(), shared ? 02770 : 0700) != 0)
+        refuse(QStringLiteral("Cannot restrict the access to the folder %1: %2")
+                   .arg(QDir::toNativeSeparators(folder), systemError()));
 }
 
 } // namespace
@@ -59,7 +91,7 @@ void applySchema(db::Connection& connection) {
     transaction.commit();
 }
 
-void initDataFolder(const QString& folder) {
+void initDataFolder(const QString& folder, const QString& group) {
     if (folder.trimmed().isEmpty())
         refuse(QStringLiteral("No data folder was given."));
     const QDir dir(folder);
@@ -73,9 +105,11 @@ void initDataFolder(const QString& folder) {
     if (QFileInfo::exists(settingsFile(folder)))
         refuse(QStringLiteral("The folder %1 already has a hospital.ini.")
                    .arg(QDir::toNativeSeparators(dir.absolutePath())));
+    const gid_t shared = groupId(group);
     if (!QDir().mkpath(dir.absolutePath()))
         refuse(QStringLiteral("Cannot create the folder %1.")
                    .arg(QDir::toNativeSeparators(dir.absolutePath())));
+    restrictFolder(dir.absolutePath(), shared);
 
     {
         QSettings ini(settingsFile(folder), QSettings::IniFormat);
@@ -86,6 +120,11 @@ void initDataFolder(const QString& folder) {
             refuse(QStringLiteral("Cannot write %1.")
                        .arg(QDir::toNativeSeparators(settingsFile(folder))));
     }
+    // The group reads the key (its members log on with it); only the owner changes it.
+    if (::chmod(QFile::encodeName(settingsFile(folder)).constData(),
+                group.isEmpty() ? 0600 : 0640) != 0)
+        refuse(QStringLiteral("Cannot make %1 private: %2")
+                   .arg(QDir::toNativeSeparators(settingsFile(folder)), systemError()));
     auto connection = db::Connection::openFolder(folder);
     applySchema(*connection);
 }

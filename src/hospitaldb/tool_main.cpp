@@ -1,6 +1,7 @@
 // pharmacy-db: makes a hospital data folder, empty or filled with the demo hospital.
 
 #include "hospitaldb/HospitalDb.h"
+#include "hospitaldb/demo/DemoHospital.h"
 #include "platform/AppError.h"
 #include "platform/db/Connection.h"
 
@@ -23,13 +24,14 @@ QTextStream& err() {
 }
 
 const char* const kUsage =
-    "Usage: pharmacy-db init DIR [--demo] [--patients N] [--outpatients N] [--drugs N]\n"
-    "                            [--requests N] [--stockcard N] [--seed N]\n"
+    "Usage: pharmacy-db init DIR [--group NAME] [--demo] [--patients N] [--outpatients N]\n"
+    "                            [--drugs N] [--requests N] [--stockcard N] [--seed N]\n"
     "\n"
     "Makes a hospital data folder: the seven database files and hospital.ini with a new\n"
-    "cipher key. --demo fills it with the demo hospital; the size options (which imply --demo)\n"
-    "set how many admitted patients, out-patients, drugs, pending requests and stock-card\n"
-    "lines it gets. DIR may exist but must not hold a hospital yet.\n";
+    "cipher key. The folder is yours alone (0700, files 0600); with --group its group's too\n"
+    "(2770, files 0660, hospital.ini 0640). --demo fills it with the demo hospital; the size\n"
+    "options (which imply --demo) set how many admitted patients, out-patients, drugs, pending\n"
+    "requests and stock-card lines it gets. DIR may exist but must not hold a hospital yet.\n";
 
 int usage(const QString& problem) {
     err() << "pharmacy-db: " << problem << "\n\n" << kUsage;
@@ -62,6 +64,7 @@ int main(int argc, char** argv) {
 
     const QString folder = args.at(1);
     bool demo = false;
+    QString group;
     hospitaldb::DemoSize size;
     struct Option {
         const char* name;
@@ -80,6 +83,12 @@ int main(int argc, char** argv) {
         const QString& arg = args.at(i);
         if (arg == QLatin1String("--demo")) {
             demo = true;
+            continue;
+        }
+        if (arg == QLatin1String("--group")) {
+            if (i + 1 >= args.size() || args.at(i + 1).startsWith(QLatin1String("--")))
+                return usage(QStringLiteral("--group needs the name of a group."));
+            group = args.at(++i);
             continue;
         }
         const Option* option = nullptr;
@@ -103,7 +112,7 @@ int main(int argc, char** argv) {
         hospitaldb::registerStandIns();
         QElapsedTimer timer;
         timer.start();
-        hospitaldb::initDataFolder(folder);
+        hospitaldb::initDataFolder(folder, group);
         out() << "Created the hospital data folder " << QDir(folder).absolutePath() << "\n";
         if (demo) {
             out() << "Filling the demo hospital (" << size.admittedPatients

@@ -4,7 +4,10 @@
 #include "suite/ComponentValues.h"
 #include "suite/DrugComponent.h"
 
+#include "suite/StockCardRow.h"
+
 #include "platform/db/Connection.h"
+#include "platform/db/Transaction.h"
 
 namespace suite {
 
@@ -34,9 +37,13 @@ db::Recordset DrugObject::ListPendingRequests(const QString& patientId, const QS
 
 void DrugObject::RevokePendingRequest(const QVariant& requestNumber) {
     db::Connection& c = owner_.connection();
-    c.execute(QStringLiteral("UPDATE Station.tbnursecommunicationfile SET RecordStatus = 'R' "
-                             "WHERE RequestNum = ? AND RecordStatus = 'P'"),
-              {requestNumber.toString().trimmed()});
+    // Withdrawn already (by this window's preview, or elsewhere) is withdrawn: only a request
+    // issued or assessed meanwhile stops the posting.
+    const QString request = requestNumber.toString().trimmed();
+    db::changeState(c,
+                    QStringLiteral("UPDATE Station.tbnursecommunicationfile SET RecordStatus = 'R' "
+                                   "WHERE RequestNum = ? AND RecordStatus IN ('P', 'R')"),
+                    {request}, 1, requestNoLongerPending(request));
 }
 
 // Charges only: returns and corrections are not orders. "+s.SummaryCode" keeps the lookup on the

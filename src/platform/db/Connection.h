@@ -5,6 +5,7 @@
 #include <QHash>
 #include <QString>
 #include <QVariantList>
+#include <chrono>
 #include <memory>
 
 struct sqlite3;
@@ -21,7 +22,9 @@ extern const QStringList kDatabases;
 class Connection {
 public:
     // Opens the data folder: attaches each database file (creating missing ones) and installs the
-    // server functions. Throws AppError when the folder cannot be opened.
+    // server functions. Throws AppError when the folder cannot be opened. A transaction is atomic
+    // across the files and durable once committed; files created in the folder get its access
+    // (owner only, or owner and group).
     static std::shared_ptr<Connection> openFolder(const QString& dataFolder);
     // The open connection with this connection string, opening it when none is open. Components
     // given the session's connection string thus share the session's one connection.
@@ -64,12 +67,17 @@ private:
     void beginLevel();
     void commitLevel();
     void rollbackLevel();
+    void useRollbackJournal(const QString& database);
+    void giveFolderMode(const QString& file);
+    static int waitForLock(void* self, int attempt);
 
     QString folder_;
     sqlite3* db_ = nullptr;
     QHash<QString, sqlite3_stmt*> statements_;
     int timeoutSeconds_ = 30;
+    std::chrono::steady_clock::time_point waitingSince_;
     int transactionDepth_ = 0;
+    unsigned fileMode_ = 0600; // of the files SQLite creates in the data folder
 };
 
 // Rewrites the server's "Database..Table" and "Database.dbo.Table" names into "Database.Table";

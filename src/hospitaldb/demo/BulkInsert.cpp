@@ -1,4 +1,4 @@
-#include "hospitaldb/BulkInsert.h"
+#include "hospitaldb/demo/BulkInsert.h"
 
 #include "platform/AppError.h"
 #include "platform/db/Connection.h"
