@@ -1,9 +1,10 @@
-// One posting of 30 lines (the checks, the number probe and series step, the lines, their row
-// completion and print lines, the commit) into a stock card that already holds a million lines,
-// timed posting by posting beside a raw baseline: the same statements with the same values on
-// the bare SQLite C API, on a connection of its own with the program's journal and sync settings.
-// The two take turns, so that both meet the same checkpoints and the same growing stock card;
-// before timing, the bench checks that the baseline runs exactly the posting's statements.
+// One posting of 30 lines (the checks, the number probe and series step, the lines with the stock
+// on hand each takes off, their row completion and print lines, the commit) into a stock card that
+// already holds a million lines, timed posting by posting beside a raw baseline: the same
+// statements with the same values on the bare SQLite C API, on a connection of its own with the
+// program's journal and sync settings. The two take turns, so that both meet the same checkpoints
+// and the same growing stock card; before timing, the bench checks that the baseline runs exactly
+// the posting's statements.
 //
 //   scripts/bench PostingBench [--lines 5000000]
 //   build-release/bench/PostingBench [--benchmark_filter=...]
@@ -140,6 +141,7 @@ public:
         bool first = true;
         for (const QByteArray& item : std::as_const(items_)) {
             addLine(item);
+            takeOffStock(item);
             if (first)
                 advance();
             first = false;
@@ -233,6 +235,13 @@ private:
         bind(st, 21, ""), bind(st, 22, "");       // 19, 20 NULL
         sqlite3_bind_int(st, 24, 1);              // 23 NULL
         bind(st, 27, item), bind(st, 28, kHost8); // 25, 26, 29 NULL
+        db_.run(st);
+    }
+
+    void takeOffStock(const QByteArray& item) {
+        sqlite3_stmt* st = db_.statement("UPDATE Inventory.tbinvent SET StockOnHand = StockOnHand "
+                                         "+ ? WHERE ItemID = ? AND LocationID = ?");
+        sqlite3_bind_double(st, 1, -2), bind(st, 2, item), bind(st, 3, "20");
         db_.run(st);
     }
 

@@ -99,13 +99,18 @@ TEST_F(EntrySaveTest, ManualPostingIsPostedAndPrinted) {
     EXPECT_FALSE(enabled("cmdPrintSave"));
     EXPECT_EQ(QApplication::focusWidget(), control("txtFind"));
 
-    // The same admission again is a new posting under the next number.
+    // The same admission again is a new posting under the next number; the line shows the
+    // stock the first posting left, and the second takes its quantity off too.
     search(kPatient);
     keyLine(1, kAmoxicillin.code, "TID", "3");
+    EXPECT_EQ(cell(1, Col::colStock), "79");
     click("cmdSave");
     EXPECT_EQ(slipLines("00100778").recordCount(), 1);
     EXPECT_EQ(slips->prints().size(), 1);
     EXPECT_EQ(nextSlipNumber(), 100779);
+    EXPECT_DOUBLE_EQ(stockOnHand(kAmoxicillin), 100 - 21 - 3);
+    EXPECT_DOUBLE_EQ(stockOnHand(kParacetamol), 50 - 6);
+    EXPECT_DOUBLE_EQ(stockOnHand(kCefuroxime), 100);
 }
 
 struct Refusal {
@@ -168,6 +173,9 @@ TEST_F(EntrySaveTest, RefusalsKeepTheLines) {
 // is asked once per print and again for the next posting.
 TEST_F(EntrySaveTest, SwitchesAndTheDoctorAtSave) {
     setSwitch("14", false);
+    // Stock for every round: each posting takes its quantity off.
+    folder.exec("UPDATE Inventory.tbinvent SET StockOnHand = 500 WHERE ItemID = ?",
+                {kAmoxicillin.code});
     search(kPatient);
     keyLine(1, kAmoxicillin.code, "TID", "2.5");
     control<QLineEdit>("txtDocCode")->clear();
@@ -250,6 +258,7 @@ TEST_F(EntrySaveTest, FailedPostingLeavesNothingHalfPosted) {
     messages.expect("disk I/O error");
     click("cmdPrintSave");
     EXPECT_EQ(stockCardLinesOf(kPatient), 0);
+    EXPECT_DOUBLE_EQ(stockOnHand(kAmoxicillin), 100);
     EXPECT_EQ(nextSlipNumber(), 100777);
     EXPECT_EQ(slips->prints().size(), 0);
     EXPECT_EQ(cell(2, Col::colCode), kCefuroxime.code);
@@ -260,6 +269,8 @@ TEST_F(EntrySaveTest, FailedPostingLeavesNothingHalfPosted) {
     folder.exec("DROP TRIGGER Inventory.trgFull");
     click("cmdPrintSave");
     EXPECT_EQ(slipLines(kFirstSlip).recordCount(), 2);
+    EXPECT_DOUBLE_EQ(stockOnHand(kAmoxicillin), 100 - 4);
+    EXPECT_DOUBLE_EQ(stockOnHand(kCefuroxime), 100 - 1);
     EXPECT_TRUE(slips->newPrintText().contains("CEFUROXIME 750MG VIAL"));
 }
 
