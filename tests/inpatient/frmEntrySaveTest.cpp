@@ -6,6 +6,7 @@
 
 #include "core/SlipPrinting.h"
 #include "core/frmDeletePassword.h"
+#include "core/frmOverStock.h"
 #include "platform/MsgBox.h"
 
 using namespace entrytest;
@@ -111,6 +112,27 @@ TEST_F(EntrySaveTest, ManualPostingIsPostedAndPrinted) {
     EXPECT_DOUBLE_EQ(stockOnHand(kAmoxicillin), 100 - 21 - 3);
     EXPECT_DOUBLE_EQ(stockOnHand(kParacetamol), 50 - 6);
     EXPECT_DOUBLE_EQ(stockOnHand(kCefuroxime), 100);
+}
+
+// Only a pharmacist who proceeds past the over-stock dialog takes the stock below zero: the figure
+// is the negative balance, and the next line of the item shows it.
+TEST_F(EntrySaveTest, ProceedingAboveTheStockLeavesANegativeBalance) {
+    modals.on<frmOverStock>([](frmOverStock& d) {
+        d.show();
+        QTest::keyClick(&d, Qt::Key_Return); // "Proceed"
+        return d.result();
+    });
+    search(kPatient);
+    keyLine(1, kCeftriaxone.code, "OD", "6");
+    ASSERT_EQ(modals.shown("frmOverStock"), 1);
+    click("cmdSave");
+    EXPECT_EQ(slipLines(kFirstSlip).recordCount(), 1);
+    EXPECT_DOUBLE_EQ(stockOnHand(kCeftriaxone), 5 - 6);
+
+    search(kPatient);
+    keyLine(1, kCeftriaxone.code, "OD", "1");
+    EXPECT_EQ(modals.shown("frmOverStock"), 2);
+    EXPECT_EQ(cell(1, Col::colStock), "-1");
 }
 
 struct Refusal {
