@@ -424,25 +424,12 @@ CREATE TABLE IF NOT EXISTS Build_File.tbCoExecutivePackage (
 );
 )sql";
 
-// Radiology keeps no table of its own that the pharmacy reads; its procedures read the
-// admissions and charge accounts. The file still carries the schema version.
-const char* const kVersions = R"sql(
-PRAGMA Inventory.user_version = 1;
-PRAGMA Patient_Data.user_version = 1;
-PRAGMA Station.user_version = 1;
-PRAGMA PASSWORD.user_version = 1;
-PRAGMA Billing.user_version = 1;
-PRAGMA Build_File.user_version = 1;
-PRAGMA Radiology.user_version = 1;
-)sql";
-
 } // namespace
 
 QStringList schema() {
     return {QString::fromUtf8(kInventory), QString::fromUtf8(kPatientData),
             QString::fromUtf8(kStation),   QString::fromUtf8(kPassword),
-            QString::fromUtf8(kBilling),   QString::fromUtf8(kBuildFile),
-            QString::fromUtf8(kVersions)};
+            QString::fromUtf8(kBilling),   QString::fromUtf8(kBuildFile)};
 }
 
 } // namespace hospitaldb::base

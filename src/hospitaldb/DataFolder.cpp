@@ -1,11 +1,15 @@
 #include "hospitaldb/HospitalDb.h"
 
 #include "hospitaldb/Module.h"
+#include "hospitaldb/Schema.h"
+#include "hospitaldb/SecuritySettings.h"
 #include "platform/AppError.h"
+#include "platform/Settings.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Transaction.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QRandomGenerator>
 #include <QSettings>
@@ -22,7 +26,8 @@ constexpr int kKeyLength = 13;
                              QStringLiteral("hospitaldb.initDataFolder"));
 }
 
-// A new key for each folder: the password table of one hospital cannot be read with another's.
+} // namespace
+
 QString newCipherKey() {
     QString key;
     auto* random = QRandomGenerator::system();
@@ -31,32 +36,51 @@ QString newCipherKey() {
     return key;
 }
 
-} // namespace
-
-QString settingsFile(const QString& folder) {
-    return QDir(folder).filePath(QStringLiteral("hospital.ini"));
+int newCipherSeed() {
+    return int(QRandomGenerator::system()->bounded(255));
 }
 
-QString cipherKey(const QString& folder) {
-    return QSettings(settingsFile(folder), QSettings::IniFormat).value(kKeyEntry).toString();
+QString securityKey(const QString& file) {
+    return QSettings(file, QSettings::IniFormat).value(kKeyEntry).toString();
 }
 
-int cipherSeed(const QString& folder) {
+int securitySeed(const QString& file) {
     bool ok = false;
-    const int seed = QSettings(settingsFile(folder), QSettings::IniFormat)
-                         .value(kSeedEntry)
-                         .toString()
-                         .trimmed()
-                         .toInt(&ok, 0);
+    const int seed =
+        QSettings(file, QSettings::IniFormat).value(kSeedEntry).toString().trimmed().toInt(&ok, 0);
     return ok ? seed : -1;
 }
 
+void writeSecurity(const QString& file, const QString& key, int seed, bool ownerOnly) {
+    const QString shown = QDir::toNativeSeparators(file);
+    if (!QDir().mkpath(QFileInfo(file).absolutePath()))
+        refuse(QStringLiteral("Cannot create the folder of %1.").arg(shown));
+    QFile out(file);
+    // Made empty and closed to others first, so the key is never readable by anybody else.
+    if (!out.open(QIODevice::WriteOnly | QIODevice::NewOnly))
+        refuse(QStringLiteral("Cannot write %1 (%2).").arg(shown, out.errorString()));
+    if (ownerOnly && !out.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner))
+        refuse(QStringLiteral("Cannot make %1 readable by its owner only.").arg(shown));
+    const QByteArray text =
+        QStringLiteral("[Security]\nCipherKey=%1\nCipherSeed=%2\n").arg(key).arg(seed).toUtf8();
+    if (out.write(text) != text.size() || !out.flush())
+        refuse(QStringLiteral("Cannot write %1.").arg(shown));
+}
+
+QString settingsFile(const QString& location) {
+    return platform::settings::hospitalSettingsFile(location);
+}
+
+QString cipherKey(const QString& location) {
+    return securityKey(settingsFile(location));
+}
+
+int cipherSeed(const QString& location) {
+    return securitySeed(settingsFile(location));
+}
+
 void applySchema(db::Connection& connection) {
-    db::Transaction transaction(connection);
-    for (const Module& module : modules())
-        for (const QString& script : module.schema)
-            connection.executeScript(script);
-    transaction.commit();
+    schema::apply(connection);
 }
 
 void initDataFolder(const QString& folder) {
@@ -77,15 +101,7 @@ void initDataFolder(const QString& folder) {
         refuse(QStringLiteral("Cannot create the folder %1.")
                    .arg(QDir::toNativeSeparators(dir.absolutePath())));
 
-    {
-        QSettings ini(settingsFile(folder), QSettings::IniFormat);
-        ini.setValue(kKeyEntry, newCipherKey());
-        ini.setValue(kSeedEntry, QString::number(QRandomGenerator::system()->bounded(255)));
-        ini.sync();
-        if (ini.status() != QSettings::NoError)
-            refuse(QStringLiteral("Cannot write %1.")
-                       .arg(QDir::toNativeSeparators(settingsFile(folder))));
-    }
+    writeSecurity(settingsFile(folder), newCipherKey(), newCipherSeed(), false);
     auto connection = db::Connection::openFolder(folder);
     applySchema(*connection);
 }

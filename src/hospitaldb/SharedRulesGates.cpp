@@ -117,6 +117,33 @@ Recordset duplicateBarcode(Connection& c, const QVariantList& a) {
 
 } // namespace
 
+// The same function on a server.
+QString pdeaServerFunction() {
+    return QStringLiteral(R"sql(
+CREATE OR REPLACE FUNCTION public.fn_inv_pdeasql(locations text) RETURNS text
+LANGUAGE plpgsql IMMUTABLE AS $f$
+DECLARE
+    inner_text text := btrim(coalesce(locations, ''));
+    codes text[];
+    literals text;
+BEGIN
+    IF left(inner_text, 1) = '(' AND right(inner_text, 1) = ')' THEN
+        inner_text := substr(inner_text, 2, length(inner_text) - 2);
+    END IF;
+    SELECT array_agg(replace(m[1], '''''', '''')) INTO codes
+        FROM regexp_matches(inner_text, '''((?:[^'']|'''')*)''', 'g') AS m;
+    IF codes IS NULL AND btrim(inner_text) <> '' THEN
+        codes := ARRAY[btrim(inner_text)];
+    END IF;
+    SELECT string_agg('''' || replace(c, '''', '''''') || '''', ',') INTO literals
+        FROM unnest(codes) AS c;
+    RETURN 'SELECT b.ItemID, b.ItemName, b.ItemDesc FROM Inventory.tbInvMaster b '
+        || 'WHERE b.PDEA = 1 AND EXISTS (SELECT 1 FROM Inventory.tbinvent c '
+        || 'WHERE c.ItemID = b.ItemID AND c.LocationID IN (' || coalesce(literals, '''''') || '))';
+END
+$f$)sql");
+}
+
 void registerGateProcedures() {
     using db::Registry::addProcedure;
     db::Registry::addFunction(QStringLiteral("Fn_Inv_PDEASQL"), 1, &pdeaQuery);

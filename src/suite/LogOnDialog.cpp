@@ -1,5 +1,6 @@
 #include "suite/LogOnDialog.h"
 
+#include "platform/db/Connection.h"
 #include "suite/SessionComponent.h"
 #include "ui_LogOnDialog.h"
 
@@ -58,8 +59,9 @@ LogOnDialog::LogOnDialog(SessionComponent& session, QWidget* parent)
     connect(ui->cmdCancel, &QPushButton::clicked, this, &QDialog::reject);
 
     const QString folder = session_.dataFolder();
-    const QString shown = folder.isEmpty() ? QStringLiteral("(not set)")
-                                           : QDir::toNativeSeparators(QDir(folder).absolutePath());
+    // A server's password, if its URL carries one, is never shown.
+    const QString shown =
+        folder.isEmpty() ? QStringLiteral("(not set)") : db::Connection::displayLocation(folder);
     ui->lblDataFolder->setText(shown);
     ui->lblDataFolder->setToolTip(shown);
     showMessage(session_.folderProblem());

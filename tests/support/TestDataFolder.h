@@ -8,23 +8,40 @@
 
 namespace db {
 class Connection;
-}
+enum class Engine;
+} // namespace db
 
 namespace support {
 
-// A hospital data folder of its own for one test: the schema and the small demo hospital,
-// copied from one made once per test program. While it lives, PHARMACY_DATA names it and the
-// per-user settings are a fresh file beside it.
+// The engine the tests run on: a PostgreSQL server when PHARMACY_TEST_SERVER names one (the URL
+// of a database to connect to while making others, "postgresql:///postgres?host=/tmp/pg"), else
+// the embedded engine.
+db::Engine testEngine();
+QString testServer();
+
+// A hospital of its own for one test: a data folder, or a database of its own on the test
+// server, with the schema and (by default) the small demo hospital, copied from one made once.
+// While it lives, PHARMACY_DATA names it and the per-user settings are a fresh file beside it.
 class TestDataFolder {
 public:
-    TestDataFolder();
+    enum class Content {
+        Demo,   // the small demo hospital
+        Schema, // the tables, no rows
+        Bare,   // the seven empty databases, no tables
+    };
+
+    explicit TestDataFolder(Content content = Content::Demo);
     ~TestDataFolder();
     TestDataFolder(const TestDataFolder&) = delete;
     TestDataFolder& operator=(const TestDataFolder&) = delete;
 
+    // The hospital's location: the data folder, or the test database's URL.
     QString path() const;
-    // An open connection of the test's own to the folder.
+    db::Engine engine() const;
+    // An open connection of the test's own to the hospital.
     db::Connection& connection();
+    // A new connection to it (another workstation).
+    std::shared_ptr<db::Connection> connect() const;
 
     int exec(const QString& sql, const QVariantList& params = {});
     db::Recordset query(const QString& sql, const QVariantList& params = {});
@@ -44,6 +61,8 @@ public:
 private:
     QTemporaryDir dir_;
     QString previousSettings_;
+    QString location_;
+    QString database_; // on the test server
     std::shared_ptr<db::Connection> connection_;
 };
 

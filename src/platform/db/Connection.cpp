@@ -1,27 +1,35 @@
 #include "platform/db/Connection.h"
 
 #include "platform/AppError.h"
-#include "platform/db/Dates.h"
+#include "platform/db/Backend.h"
 #include "platform/db/Registry.h"
 
-#include <QDateTime>
 #include <QDir>
-#include <QMutex>
-#include <sqlite3.h>
+#include <QHash>
+#include <QUrl>
+#include <QUrlQuery>
 
 namespace db {
 
-const QStringList kDatabases = {QStringLiteral("Inventory"),   QStringLiteral("Patient_Data"),
-                                QStringLiteral("Station"),     QStringLiteral("PASSWORD"),
-                                QStringLiteral("Billing"),     QStringLiteral("Build_File"),
+const QStringList kDatabases = {QStringLiteral("Inventory"), QStringLiteral("Patient_Data"),
+                                QStringLiteral("Station"),   QStringLiteral("PASSWORD"),
+                                QStringLiteral("Billing"),   QStringLiteral("Build_File"),
                                 QStringLiteral("Radiology")};
 
 namespace {
-const QString kPrefix = QStringLiteral("Data Source=");
+const QString kFolderPrefix = QStringLiteral("Data Source=");
+const QString kServerPrefix = QStringLiteral("Server=");
 
 QHash<QString, std::weak_ptr<Connection>>& openConnections() {
     static QHash<QString, std::weak_ptr<Connection>> map;
     return map;
+}
+
+[[noreturn]] void failedTransaction() {
+    throw platform::AppError(platform::AppError::kDatabaseError,
+                             QStringLiteral("The transaction failed and was not saved; nothing "
+                                            "more runs in it until it is rolled back."),
+                             QStringLiteral("Connection"), QStringLiteral("25P02"));
 }
 } // namespace
 
@@ -59,14 +67,35 @@ QString normalizeNames(const QString& sql) {
     return out;
 }
 
-QString Connection::connectionStringFor(const QString& dataFolder) {
-    return kPrefix + QDir(dataFolder).absolutePath();
+bool Connection::isServerLocation(const QString& location) {
+    const QString l = location.trimmed();
+    return l.startsWith(QLatin1String("postgresql://"), Qt::CaseInsensitive) ||
+           l.startsWith(QLatin1String("postgres://"), Qt::CaseInsensitive);
+}
+
+QString Connection::displayLocation(const QString& location) {
+    if (!isServerLocation(location))
+        return QDir::toNativeSeparators(QDir(location).absolutePath());
+    QUrl url(location.trimmed());
+    QUrlQuery query(url);
+    query.removeAllQueryItems(QStringLiteral("password"));
+    url.setQuery(query);
+    return url.toString(QUrl::RemovePassword);
+}
+
+QString Connection::connectionStringFor(const QString& location) {
+    if (isServerLocation(location))
+        return kServerPrefix + location.trimmed();
+    return kFolderPrefix + QDir(location).absolutePath();
 }
 
 QString Connection::dataFolderOf(const QString& connectionString) {
-    for (const QString& part : connectionString.split(QLatin1Char(';'), Qt::SkipEmptyParts))
-        if (part.trimmed().startsWith(kPrefix, Qt::CaseInsensitive))
-            return part.trimmed().mid(kPrefix.size());
+    const QString cs = connectionString.trimmed();
+    if (cs.startsWith(kServerPrefix, Qt::CaseInsensitive))
+        return cs.mid(kServerPrefix.size()).trimmed();
+    for (const QString& part : cs.split(QLatin1Char(';'), Qt::SkipEmptyParts))
+        if (part.trimmed().startsWith(kFolderPrefix, Qt::CaseInsensitive))
+            return part.trimmed().mid(kFolderPrefix.size());
     return {};
 }
 
@@ -76,36 +105,38 @@ std::shared_ptr<Connection> Connection::openFolder(const QString& dataFolder) {
         throw platform::AppError(platform::AppError::kDatabaseError,
                                  QStringLiteral("The data folder %1 does not exist.").arg(folder),
                                  QStringLiteral("Connection.Open"));
-    std::shared_ptr<Connection> conn(new Connection(folder));
-    if (sqlite3_open_v2(":memory:", &conn->db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr) != SQLITE_OK)
-        conn->fail(QStringLiteral("Connection.Open"));
-    sqlite3_extended_result_codes(conn->db_, 1);
+    std::shared_ptr<Connection> conn(new Connection(folder, makeSqliteBackend(folder)));
     conn->setCommandTimeout(conn->timeoutSeconds_);
-    for (const QString& name : kDatabases) {
-        conn->execute(QStringLiteral("ATTACH DATABASE ? AS ") + name,
-                      {QDir(folder).filePath(name + QStringLiteral(".db"))});
-        conn->executeScript(QStringLiteral("PRAGMA %1.journal_mode=WAL; PRAGMA %1.synchronous=NORMAL;").arg(name));
-    }
-    Registry::installFunctions(*conn);
+    conn->backend_->installFunctions(*conn);
     openConnections().insert(conn->connectionString(), conn);
     return conn;
 }
 
-std::shared_ptr<Connection> Connection::forConnectionString(const QString& connectionString) {
-    const QString folder = dataFolderOf(connectionString);
-    const QString key = connectionStringFor(folder);
-    if (auto existing = openConnections().value(key).lock())
-        return existing;
-    return openFolder(folder);
+std::shared_ptr<Connection> Connection::openServer(const QString& url) {
+    std::shared_ptr<Connection> conn(
+        new Connection(url.trimmed(), makePostgresBackend(url.trimmed())));
+    conn->setCommandTimeout(conn->timeoutSeconds_);
+    openConnections().insert(conn->connectionString(), conn);
+    return conn;
 }
 
-Connection::Connection(QString folder) : folder_(std::move(folder)) {}
+std::shared_ptr<Connection> Connection::openLocation(const QString& location) {
+    return isServerLocation(location) ? openServer(location) : openFolder(location);
+}
+
+std::shared_ptr<Connection> Connection::forConnectionString(const QString& connectionString) {
+    const QString location = dataFolderOf(connectionString);
+    const QString key = connectionStringFor(location);
+    if (auto existing = openConnections().value(key).lock())
+        return existing;
+    return openLocation(location);
+}
+
+Connection::Connection(QString location, std::unique_ptr<Backend> backend)
+    : location_(std::move(location)), backend_(std::move(backend)) {}
 
 Connection::~Connection() {
-    for (sqlite3_stmt* st : std::as_const(statements_))
-        sqlite3_finalize(st);
-    if (db_)
-        sqlite3_close_v2(db_);
+    backend_.reset();
     auto& map = openConnections();
     for (auto it = map.begin(); it != map.end();) {
         if (it.value().expired())
@@ -115,191 +146,112 @@ Connection::~Connection() {
     }
 }
 
+Engine Connection::engine() const {
+    return backend_->engine();
+}
+
 QString Connection::connectionString() const {
-    return connectionStringFor(folder_);
+    return connectionStringFor(location_);
 }
 
 void Connection::setCommandTimeout(int seconds) {
     timeoutSeconds_ = seconds;
-    sqlite3_busy_timeout(db_, seconds * 1000);
+    backend_->setCommandTimeout(seconds);
 }
 
-void Connection::fail(const QString& what) const {
-    const QString message = QString::fromUtf8(sqlite3_errmsg(db_));
-    throw platform::AppError(platform::AppError::kDatabaseError, message, what);
-}
-
-sqlite3_stmt* Connection::prepare(const QString& rawSql) {
-    // Cached under the text as the program wrote it, so a repeated statement costs one lookup.
-    if (sqlite3_stmt* cached = statements_.value(rawSql)) {
-        sqlite3_reset(cached);
-        sqlite3_clear_bindings(cached);
-        return cached;
-    }
-    const QString sql = normalizeNames(rawSql);
-    sqlite3_stmt* st = nullptr;
-    const QByteArray utf8 = sql.toUtf8();
-    if (sqlite3_prepare_v3(db_, utf8.constData(), int(utf8.size()), SQLITE_PREPARE_PERSISTENT, &st,
-                           nullptr) != SQLITE_OK) {
-        const QString message = QString::fromUtf8(sqlite3_errmsg(db_));
-        throw platform::AppError(platform::AppError::kDatabaseError, message,
-                                 QStringLiteral("Connection"));
-    }
-    statements_.insert(rawSql, st);
-    return st;
-}
-
-void Connection::bindAll(sqlite3_stmt* st, const QVariantList& params, const QString& sql) {
-    const int expected = sqlite3_bind_parameter_count(st);
-    if (expected != params.size())
-        throw platform::AppError(platform::AppError::kDatabaseError,
-                                 QStringLiteral("The statement takes %1 values but was given %2: %3")
-                                     .arg(expected).arg(params.size()).arg(sql.simplified()),
-                                 QStringLiteral("Connection"));
-    for (int i = 0; i < params.size(); ++i) {
-        const QVariant& v = params.at(i);
-        const int idx = i + 1;
-        int rc = SQLITE_OK;
-        if (v.isNull()) {
-            rc = sqlite3_bind_null(st, idx);
-        } else {
-            switch (v.typeId()) {
-            case QMetaType::Bool:
-            case QMetaType::Int:
-            case QMetaType::UInt:
-            case QMetaType::Short:
-            case QMetaType::UShort:
-            case QMetaType::Long:
-            case QMetaType::LongLong:
-            case QMetaType::ULongLong:
-                rc = sqlite3_bind_int64(st, idx, v.toLongLong());
-                break;
-            case QMetaType::Double:
-            case QMetaType::Float:
-                rc = sqlite3_bind_double(st, idx, v.toDouble());
-                break;
-            case QMetaType::QDate:
-                rc = sqlite3_bind_text(st, idx, isoDate(v.toDate()).toUtf8().constData(), -1, SQLITE_TRANSIENT);
-                break;
-            case QMetaType::QDateTime:
-                rc = sqlite3_bind_text(st, idx, isoDateTime(v.toDateTime()).toUtf8().constData(), -1, SQLITE_TRANSIENT);
-                break;
-            case QMetaType::QByteArray: {
-                const QByteArray b = v.toByteArray();
-                rc = sqlite3_bind_blob(st, idx, b.constData(), int(b.size()), SQLITE_TRANSIENT);
-                break;
-            }
-            default: {
-                const QByteArray t = v.toString().toUtf8();
-                rc = sqlite3_bind_text(st, idx, t.constData(), int(t.size()), SQLITE_TRANSIENT);
-            }
-            }
-        }
-        if (rc != SQLITE_OK)
-            fail(QStringLiteral("Connection"));
+// A statement that fails inside a transaction fails the transaction: the server refuses
+// everything after it, and the embedded engine is held to the same rule so that no caller can
+// go on and commit half of a posting.
+template <typename Run> auto Connection::guarded(Run run) {
+    if (failedDepth_ > 0)
+        failedTransaction();
+    try {
+        return run();
+    } catch (const platform::AppError&) {
+        if (transactionDepth_ > 0)
+            failedDepth_ = transactionDepth_;
+        throw;
     }
 }
-
-namespace {
-QVariant columnValue(sqlite3_stmt* st, int col) {
-    switch (sqlite3_column_type(st, col)) {
-    case SQLITE_INTEGER: return QVariant(qlonglong(sqlite3_column_int64(st, col)));
-    case SQLITE_FLOAT: return QVariant(sqlite3_column_double(st, col));
-    case SQLITE_TEXT:
-        return QVariant(QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, col)),
-                                          sqlite3_column_bytes(st, col)));
-    case SQLITE_BLOB:
-        return QVariant(QByteArray(static_cast<const char*>(sqlite3_column_blob(st, col)),
-                                   sqlite3_column_bytes(st, col)));
-    default: return QVariant();
-    }
-}
-} // namespace
 
 Recordset Connection::open(const QString& sql, const QVariantList& params) {
-    sqlite3_stmt* st = prepare(sql);
-    bindAll(st, params, sql);
-    const int cols = sqlite3_column_count(st);
-    QStringList names;
-    names.reserve(cols);
-    for (int c = 0; c < cols; ++c)
-        names << QString::fromUtf8(sqlite3_column_name(st, c));
-    QVector<QVector<QVariant>> rows;
-    int rc;
-    while ((rc = sqlite3_step(st)) == SQLITE_ROW) {
-        QVector<QVariant> row(cols);
-        for (int c = 0; c < cols; ++c)
-            row[c] = columnValue(st, c);
-        rows.append(std::move(row));
-    }
-    if (rc != SQLITE_DONE) {
-        sqlite3_reset(st);
-        fail(QStringLiteral("Connection"));
-    }
-    sqlite3_reset(st);
-    return Recordset(std::move(names), std::move(rows));
+    if (trace_)
+        trace_(sql, params);
+    return guarded([&] { return backend_->open(sql, params); });
 }
 
 int Connection::execute(const QString& sql, const QVariantList& params) {
-    sqlite3_stmt* st = prepare(sql);
-    bindAll(st, params, sql);
-    int rc;
-    while ((rc = sqlite3_step(st)) == SQLITE_ROW) {
-    }
-    if (rc != SQLITE_DONE) {
-        sqlite3_reset(st);
-        fail(QStringLiteral("Connection"));
-    }
-    sqlite3_reset(st);
-    return sqlite3_changes(db_);
+    if (trace_)
+        trace_(sql, params);
+    return guarded([&] { return backend_->execute(sql, params); });
 }
 
 Recordset Connection::call(const QString& procedure, const QVariantList& args) {
     const auto proc = Registry::procedure(procedure);
     if (!proc)
-        throw platform::AppError(platform::AppError::kNoSuchProcedure,
-                                 QStringLiteral("Could not find stored procedure '%1'.").arg(procedure),
-                                 QStringLiteral("Connection"));
+        throw platform::AppError(
+            platform::AppError::kNoSuchProcedure,
+            QStringLiteral("Could not find stored procedure '%1'.").arg(procedure),
+            QStringLiteral("Connection"));
     return proc(*this, args);
 }
 
 void Connection::executeScript(const QString& sql) {
-    char* error = nullptr;
-    if (sqlite3_exec(db_, normalizeNames(sql).toUtf8().constData(), nullptr, nullptr, &error) != SQLITE_OK) {
-        const QString message = QString::fromUtf8(error ? error : "unknown error");
-        sqlite3_free(error);
-        throw platform::AppError(platform::AppError::kDatabaseError, message, QStringLiteral("Connection"));
-    }
+    guarded([&] {
+        backend_->executeScript(sql);
+        return 0;
+    });
 }
 
-qint64 Connection::lastInsertRowId() const {
-    return sqlite3_last_insert_rowid(db_);
+qint64 Connection::lastInsertRowId() {
+    return guarded([&] { return backend_->lastInsertRowId(); });
 }
+
+void Connection::overrideFunction(const QString& name, const QVariant& value) {
+    backend_->overrideFunction(name, value);
+}
+
+void Connection::reinstallFunctions() {
+    backend_->installFunctions(*this);
+}
+
+namespace {
+QString levelName(int depth) {
+    return QStringLiteral("level%1").arg(depth);
+}
+} // namespace
 
 void Connection::beginLevel() {
-    if (transactionDepth_ == 0)
-        execute(QStringLiteral("BEGIN IMMEDIATE"));
-    else
-        execute(QStringLiteral("SAVEPOINT level%1").arg(transactionDepth_));
+    if (transactionDepth_ == 0) {
+        backend_->begin();
+    } else {
+        guarded([&] {
+            backend_->savepoint(levelName(transactionDepth_));
+            return 0;
+        });
+    }
     ++transactionDepth_;
 }
 
 void Connection::commitLevel() {
+    if (failedDepth_ > 0)
+        failedTransaction();
     if (transactionDepth_ == 1)
-        execute(QStringLiteral("COMMIT"));
+        backend_->commit();
     else
-        execute(QStringLiteral("RELEASE level%1").arg(transactionDepth_ - 1));
+        backend_->release(levelName(transactionDepth_ - 1));
     --transactionDepth_;
 }
 
 void Connection::rollbackLevel() {
     --transactionDepth_;
-    if (transactionDepth_ == 0) {
-        sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
-    } else {
-        const QByteArray name = QStringLiteral("level%1").arg(transactionDepth_).toUtf8();
-        sqlite3_exec(db_, ("ROLLBACK TO " + name + "; RELEASE " + name).constData(), nullptr, nullptr, nullptr);
-    }
+    if (transactionDepth_ == 0)
+        backend_->rollback();
+    else
+        backend_->rollbackTo(levelName(transactionDepth_));
+    // Rolling back to before the failure makes the transaction usable again.
+    if (failedDepth_ > transactionDepth_)
+        failedDepth_ = 0;
 }
 
 } // namespace db
