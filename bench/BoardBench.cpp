@@ -1,8 +1,11 @@
-// The request board on a busy day: 10,000 pending request lines over 500 admitted patients.
+// The request board on a busy day: 10,000 pending request lines over 500 admitted patients, in a
+// hospital whose history holds a stock card of a million lines (PHARMACY_BENCH_LINES) and one past
+// admission, with its discharge notice, per 40 of them.
 // Building the tree and reloading the list (one station, all stations) are measured beside the
 // list's query alone; the whole reload should stay within three times the query and under
 // 100 ms, and no timer tick should hold the window for more than 50 ms.
 
+#include "BenchSupport.h"
 #include "board/RequestListModel.h"
 #include "board/frmPharma.h"
 #include "core/mdlMain.h"
@@ -24,12 +27,12 @@
 namespace {
 
 struct BusyBoard {
-    QTemporaryDir dir;
+    std::unique_ptr<QTemporaryDir> dir = benchsupport::scratchFolder();
     frmPharma* board = nullptr;
     QString busiestStation;
 
     BusyBoard() {
-        const QString folder = dir.filePath(QStringLiteral("hospital"));
+        const QString folder = dir->filePath(QStringLiteral("hospital"));
         hospitaldb::registerStandIns();
         hospitaldb::initDataFolder(folder);
         {
@@ -38,11 +41,11 @@ struct BusyBoard {
             size.admittedPatients = 500;
             size.outPatients = 60;
             size.pendingRequests = 10000;
-            size.stockCardLines = 5000;
+            size.stockCardLines = benchsupport::stockCardLines();
             hospitaldb::fillDemo(*connection, size);
         }
         qputenv("PHARMACY_DATA", folder.toLocal8Bit());
-        platform::settings::setFilePath(dir.filePath(QStringLiteral("user.ini")));
+        platform::settings::setFilePath(dir->filePath(QStringLiteral("user.ini")));
         platform::setSpeechObserver([](const platform::SpeechCall&) {});
 
         suite::registerComponents();

@@ -17,9 +17,7 @@ namespace {
 using platform::report::Report;
 
 QString definition(const QString& name) {
-    return QFileInfo(QStringLiteral(__FILE__))
-        .absoluteDir()
-        .filePath(QStringLiteral("../tests/platform/data/") + name);
+    return QDir(QStringLiteral(PHARMACY_SOURCE_DIR "/tests/platform/data")).filePath(name);
 }
 
 // One data folder for every run: a slip of 30 lines and lists of 1,000, 3,000 and 10,000 lines.

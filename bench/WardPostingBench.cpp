@@ -3,16 +3,17 @@
 // parts one by one: the posting (checks, number, lines, row completions, request updates), the
 // item labels, the slip's lines read from the stock card, the slip's layout and its paint.
 //
-//   build/bench/WardPostingBench [--benchmark_repetitions=5]
-// PHARMACY_BENCH_LINES changes the size of the stock card (default 1000000).
+//   scripts/bench WardPostingBench [--lines 5000000] [-- --benchmark_repetitions=5]
+// PHARMACY_BENCH_LINES changes the size of the stock card (default 1000000), PHARMACY_BENCH_DIR
+// where the hospital is made (default the temp folder).
 
 #include "BenchSupport.h"
-#include "core/SlipPrinting.h"
 #include "core/SharedDb.h"
+#include "core/SlipPrinting.h"
+#include "core/entrygrid/EntryGrid.h"
 #include "core/frmShift.h"
 #include "core/mdlMain.h"
 #include "hospitaldb/HospitalDb.h"
-#include "core/entrygrid/EntryGrid.h"
 #include "inpatient/frmCommEntry.h"
 #include "platform/MsgBox.h"
 #include "platform/Settings.h"
@@ -85,15 +86,19 @@ void clearPrinted() {
 
 // Times one step of the window; the rest of the iteration is set-up.
 template <typename Step> void timeWindowStep(benchmark::State& state, Step step) {
+    benchsupport::Samples times;
     for (auto _ : state) {
         auto window = readyWindow();
         clearPrinted();
         QElapsedTimer timer;
         timer.start();
         step(*window);
+        times.add(timer.nsecsElapsed());
         state.SetIterationTime(double(timer.nsecsElapsed()) / 1e9);
         bench->lastSlip = window->lblPatInfo(5)->text().trimmed();
     }
+    state.counters["median_ms"] = times.median();
+    state.counters["p99_ms"] = times.p99();
 }
 
 void BM_PrintSave(benchmark::State& state) {
@@ -204,10 +209,10 @@ int main(int argc, char** argv) {
     QApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);
 
-    QTemporaryDir scratch;
-    const QString folder = scratch.filePath(QStringLiteral("hospital"));
+    const auto scratch = benchsupport::scratchFolder();
+    const QString folder = scratch->filePath(QStringLiteral("hospital"));
     benchsupport::makeHospital(folder, addRequest);
-    benchsupport::useHospital(scratch, folder);
+    benchsupport::useHospital(*scratch, folder);
     Bench state;
     bench = &state;
     // Nobody sits at the bench: a box that shows up is counted, and answered Yes.
@@ -232,9 +237,8 @@ int main(int argc, char** argv) {
     mdlMain::LoadHospitalInfo();
     frmShift::setShift(1);
 
-    SlipPrinting::setReportsFolder(
-        QFileInfo(QStringLiteral(__FILE__)).absoluteDir().filePath(QStringLiteral("../reports")));
-    state.printedFolder = scratch.filePath(QStringLiteral("printed"));
+    SlipPrinting::setReportsFolder(QStringLiteral(PHARMACY_REPORTS_DIR));
+    state.printedFolder = scratch->filePath(QStringLiteral("printed"));
     const platform::printing::Printer printer{QStringLiteral("Bench"), state.printedFolder};
     platform::settings::SaveSetting(platform::printing::kPdfPrintersSection, printer.deviceName,
                                     printer.pdfFolder);

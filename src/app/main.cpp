@@ -1,11 +1,13 @@
 #include "core/mdlMain.h"
 #include "hospitaldb/HospitalDb.h"
+#include "platform/AppFont.h"
 
 #include <QApplication>
 
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("PharmacyDispensing"));
+    platform::useApplicationFont();
     // The hospital database's procedures and server functions must be known before the session
     // opens its connection.
     hospitaldb::registerStandIns();

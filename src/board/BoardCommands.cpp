@@ -11,8 +11,8 @@ namespace {
 const QHash<QString, bool>& commands() {
     static const QHash<QString, bool> table = {
         // Post Prescriptions
-        {QStringLiteral("mnuPending"), true},               // out-patient rows: frmCommEntryOP
-        {QStringLiteral("mnuAutoDispense"), false},         // frmUDEntry (never enabled)
+        {QStringLiteral("mnuPending"), true},       // in-patient rows; out-patient rows: below
+        {QStringLiteral("mnuAutoDispense"), false}, // frmUDEntry (never enabled)
         {QStringLiteral("mnuProcessTranscription"), false}, // frmEntryCash
         {QStringLiteral("mnuAssessment"), false},           // frmCashEntry
         {QStringLiteral("mnuProcessAssessment"), false},    // no command
@@ -37,7 +37,7 @@ const QHash<QString, bool>& commands() {
         {QStringLiteral("mnuListInPatient"), false},        // frmListPosted
         {QStringLiteral("mnuListOutPatient"), false},       // frmListPostedOP
         {QStringLiteral("mnuDrugsInquiry"), true},
-        {QStringLiteral("mnuVerification"), true},
+        {QStringLiteral("mnuVerification"), false}, // frmVerification's OK opens frmView
         {QStringLiteral("mnuOptions"), true},
         // Reports: the report windows and the viewer
         {QStringLiteral("mnuAdmissionList"), false},       // frmView
@@ -72,14 +72,24 @@ const QHash<QString, bool>& commands() {
         {QStringLiteral("mnuHelpSearch"), true},
         {QStringLiteral("mnuOPDCharge"), false}, // frmCommEntryOP
         {QStringLiteral("mnuOPDCASH"), false},   // frmCashEntry
-        // The discharge windows (the character's double-click) and the viewer ("FOR ORDER").
-        {QStringLiteral("Agent1"), false},      // frmDischargeNotice
-        {QStringLiteral("lblForOrder"), false}, // frmView
+        // The discharge windows (the character's double-click).
+        {QStringLiteral("Agent1"), false}, // frmDischargeNotice
     };
     return table;
 }
 
+// The out-patient request window, which takes the hand-over of an out-patient row.
+constexpr bool kOutPatientRequestWindowBuilt = false; // frmCommEntryOP
+
 } // namespace
+
+bool isHandOverWired(const QString& patientId) {
+    // An admission number ends in a digit; anything else (an out-patient number, the blank line
+    // of an empty list) is an out-patient row.
+    const bool inPatient = !patientId.isEmpty() && patientId.back().isDigit();
+    return isWired(QStringLiteral("mnuPending")) &&
+           (inPatient || (kOutPatientRequestWindowBuilt && !patientId.isEmpty()));
+}
 
 QString buttonCommand(int index, int variant) {
     const bool in = variant != 2;

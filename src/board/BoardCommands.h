@@ -11,6 +11,11 @@ namespace board {
 // and the items of their drop-downs by "tbrPharma_<index>_<item>".
 bool isWired(const QString& command);
 
+// Whether the request hand-over can take the list row of this patient id (trimmed): an
+// in-patient row opens the ward-request window, an out-patient row the out-patient request
+// window. A blank line has nothing to hand over.
+bool isHandOverWired(const QString& patientId);
+
 // The menu entry a toolbar button runs; the drop-down buttons by variant (1 in-patient,
 // 2 out-patient). Empty for separators and buttons without a command.
 QString buttonCommand(int index, int variant = 1);

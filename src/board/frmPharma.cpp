@@ -1,6 +1,7 @@
 #include "board/frmPharma.h"
 
 #include "board/RequestListModel.h"
+#include "core/WindowKit.h"
 #include "core/frmLogOff.h"
 #include "core/frmShift.h"
 #include "core/mdlMain.h"
@@ -27,14 +28,8 @@
 
 using platform::MsgBox;
 
-namespace {
-
-// The layout is kept in the system's twips; the screen has 15 of them to a pixel.
-int tw(int twips) {
-    return qRound(twips / 15.0);
-}
-
-} // namespace
+// The layout is kept in the system's twips.
+using kit::tw;
 
 frmPharma::frmPharma(QWidget* parent) : QMainWindow(parent), ui(std::make_unique<Ui::frmPharma>()) {
     ui->setupUi(this);

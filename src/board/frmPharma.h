@@ -144,6 +144,7 @@ private:
     void applyIncomeSummaryRights(const QString& rights);
     void readStartUpRights();
     void setCommandEnabled(QAction* action, bool enabled);
+    void refreshHandOver();
     void resetAlerts();
     void setPendingBackColor(int color);
     void setForOrderBackColor(int color);

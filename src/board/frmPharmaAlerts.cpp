@@ -230,9 +230,16 @@ void frmPharma::tmrFOBlink_Timer() {
         setForOrderBackColor(kHighlightColor);
 }
 
-// A click shows the critical-stock report once the viewer is built ("lblForOrder" in
-// BoardCommands); until then the label only blinks.
-void frmPharma::lblForOrder_Click() {}
+// The pharmacist has seen the alert: the label stops blinking and the stock is checked again at
+// once, so that it blinks again while items are still critical.
+void frmPharma::lblForOrder_Click() {
+    tmrFOBlink.stop();
+    setForOrderBackColor(kHighlightColor);
+    // The report viewer shows the critical-stock report (report 26), not modal, here once it is
+    // built.
+    intFOCounter_ = 59;
+    tmrFOQuery_Timer();
+}
 
 void frmPharma::timerComm_Timer() {
     ClickTreeView();

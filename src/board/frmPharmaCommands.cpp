@@ -8,6 +8,7 @@
 #include "core/BillingGates.h"
 #include "core/Door.h"
 #include "core/MasterPatientInfo.h"
+#include "core/WindowKit.h"
 #include "core/clsCashInfo.h"
 #include "core/frmBarcodeSettings.h"
 #include "core/frmLogOff.h"
@@ -129,7 +130,7 @@ void frmPharma::buildToolbar() {
     lblPendingRed->hide();
     lblPendingRed->setContextMenuPolicy(Qt::CustomContextMenu);
     connect(lblPendingRed, &QWidget::customContextMenuRequested, this, [this](const QPoint& at) {
-        mnuCheckPending->exec(lblPendingRed->mapToGlobal(at) + QPoint(0, qRound(200 / 15.0)));
+        mnuCheckPending->exec(lblPendingRed->mapToGlobal(at) + QPoint(0, kit::tw(200)));
     });
     bar->addWidget(pictPending);
 
@@ -231,7 +232,18 @@ void frmPharma::setCommandEnabled(QAction* action, bool enabled) {
     if (!action)
         return;
     action->setProperty("wanted", enabled);
-    action->setEnabled(enabled && board::isWired(action->objectName()));
+    bool runs = enabled && board::isWired(action->objectName());
+    // The hand-over also needs the window for the kind of the selected row.
+    if (action == ui->mnuPending || action == buttons_[1])
+        runs = runs && board::isHandOverWired(listText(listRow(), 1).trimmed());
+    action->setEnabled(runs);
+}
+
+// The selected row changed: the hand-over follows its kind.
+void frmPharma::refreshHandOver() {
+    for (QAction* action : {static_cast<QAction*>(ui->mnuPending), buttons_[1]})
+        if (action)
+            setCommandEnabled(action, action->property("wanted").toBool());
 }
 
 QAction* frmPharma::command(const QString& name) const {
@@ -323,9 +335,12 @@ void frmPharma::tbrPharma_ButtonMenuClick(int index, int item) {
 void frmPharma::mnuPending_Click() {
     const int row = listRow();
     const QString id = listText(row, 1).trimmed();
-    // A blank line (an empty list) has nothing to hand over.
-    if (id.isEmpty())
+    // A blank line has nothing to hand over, and an out-patient row waits for its window; the
+    // command shows disabled on such a row, and a double-click or Enter on it beeps.
+    if (!board::isHandOverWired(id)) {
+        QApplication::beep();
         return;
+    }
     if (id.back().isDigit()) {
         try {
             bool refused = false;
@@ -355,7 +370,8 @@ void frmPharma::mnuPending_Click() {
             QApplication::restoreOverrideCursor();
         return;
     }
-    // The out-patient request window opens here once it is built.
+    // An out-patient row: the out-patient request window takes column 6 (the station's name),
+    // column 7 and the patient id here once it is built (isHandOverWired).
 }
 
 // --- Manual postings ---

@@ -5,9 +5,11 @@
 #include "ui_frmPharma.h"
 
 #include "board/BoardIcons.h"
+#include "core/WindowKit.h"
 #include "core/clsCashInfo.h"
 #include "core/mdlMain.h"
 #include "platform/AppError.h"
+#include "platform/AppFont.h"
 #include "platform/MsgBox.h"
 #include "platform/db/Connection.h"
 #include "suite/ComponentNames.h"
@@ -19,11 +21,9 @@
 
 using platform::MsgBox;
 
-namespace {
+using kit::tw;
 
-int tw(int twips) {
-    return qRound(twips / 15.0);
-}
+namespace {
 
 // The hourglass while the list is rebuilt.
 class Hourglass {
@@ -255,6 +255,7 @@ void frmPharma::ClearGrid() {
     list_->clear(headings);
     resetColumnWidths();
     applyColumnWidths();
+    refreshHandOver();
 }
 
 void frmPharma::resetColumnWidths() {
@@ -262,13 +263,16 @@ void frmPharma::resetColumnWidths() {
                      tw(2000), tw(1000), tw(1000), tw(1000)};
 }
 
+// The list's own widths hold where the texts fit them; a column whose heading or values are
+// wider grows to them, so that nothing in the list shows cut.
 void frmPharma::applyColumnWidths() {
     QTableView* grid = ui->flexMSHList;
     const int columns = list_->columnCount();
     for (int c = 0; c < columns; ++c)
-        grid->setColumnWidth(c, c < columnWidths_.size()
-                                    ? columnWidths_.at(c)
-                                    : grid->horizontalHeader()->defaultSectionSize());
+        grid->setColumnWidth(c, std::max(c < columnWidths_.size()
+                                             ? columnWidths_.at(c)
+                                             : grid->horizontalHeader()->defaultSectionSize(),
+                                         platform::fittingColumnWidth(*grid, c)));
 }
 
 // Emptying the list and binding it again is one step for the view: the widths of the emptied
@@ -291,6 +295,7 @@ void frmPharma::finishListLoad() {
     if (intCurrentRow_ > lastRow)
         intCurrentRow_ = lastRow;
     selectListRow(intCurrentRow_);
+    refreshHandOver();
     ui->flexMSHList->setUpdatesEnabled(true);
 }
 
@@ -358,6 +363,11 @@ QString frmPharma::listText(int row, int column) const {
 
 void frmPharma::setListText(int row, int column, const QString& text) {
     list_->setText(row - 1, column, text);
+    // A longer text (a prescription mark) widens its column; a hidden column stays hidden.
+    QTableView* grid = ui->flexMSHList;
+    if (grid->columnWidth(column) > 0)
+        grid->setColumnWidth(column, std::max(grid->columnWidth(column),
+                                              platform::fittingColumnWidth(*grid, column)));
 }
 
 int frmPharma::listColumnWidth(int column) const {
@@ -380,6 +390,7 @@ void frmPharma::selectListRow(int row) {
 void frmPharma::listCurrentChanged(const QModelIndex& current) {
     if (current.isValid())
         intCurrentRow_ = current.row() + 1;
+    refreshHandOver();
 }
 
 void frmPharma::listMouseDown(const QPoint& at, Qt::MouseButton button) {

@@ -4,22 +4,12 @@
 #include "core/SharedDb.h"
 
 #include "platform/Clock.h"
+#include "platform/MsgBox.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Dates.h"
 
 namespace mdlMain {
 namespace {
-
-// A flag column: NULL reads as false, a value that is no flag at all is a failure.
-bool flagOf(const QVariant& value) {
-    if (value.isNull())
-        return false;
-    bool ok = false;
-    const bool flag = conv::toFlag(value, &ok);
-    if (!ok)
-        throw platform::AppError(13, QStringLiteral("Type mismatch"));
-    return flag;
-}
 
 // Two columns that hold the same day or moment; NULL matches nothing.
 bool sameValue(const db::Recordset& rs, const QString& a, const QString& b) {
@@ -56,7 +46,7 @@ bool HasLateCharges(const QString& patientId) {
             ? QStringLiteral("select LateCharges from Patient_Data..tbPatient where IDNum = ? ")
             : QStringLiteral("select LateCharges from Patient_Data..tbOutPatient where IDNum = ?"),
         {id});
-    return rs.recordCount() > 0 && flagOf(rs.field(QStringLiteral("latecharges")));
+    return rs.recordCount() > 0 && conv::toFlag(rs.field(QStringLiteral("latecharges")));
 }
 
 bool OkeyCharge(const QString& patientId) {
@@ -71,6 +61,13 @@ bool OkeyCharge(const QString& patientId) {
         const QString text = ok.toString().trimmed();
         return !(conv::isNumeric(text) && conv::numericValue(text) == 0);
     });
+}
+
+bool IsPatientsMed(const QString& admissionNumber) {
+    const db::Recordset rs = connection().open(
+        QStringLiteral("Select PatientsMed from Patient_Data..tbPatient2 Where IdNum = ?"),
+        {admissionNumber});
+    return rs.recordCount() > 0 && conv::toFlag(rs.field(QStringLiteral("PatientsMed")));
 }
 
 QString GetExecutivePackage(const QString& admissionNumber) {
@@ -143,6 +140,12 @@ QString CashBasisMessage(const QString& patientName, const QString& admissionNum
     return patientName + QStringLiteral(" ( with Admission # ") + admissionNumber +
            QStringLiteral(" ) ") +
            QStringLiteral("is for cash basis only. Please verify with the billing section.");
+}
+
+void ShowPatientsMedNote(const QString& admissionNumber) {
+    if (IsPatientsMed(admissionNumber))
+        platform::MsgBox(QStringLiteral("This patient is tagged under patients med."),
+                         platform::vbInformation, QStringLiteral("Message"));
 }
 
 } // namespace BillingGates

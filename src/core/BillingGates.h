@@ -13,6 +13,8 @@ bool IssuedUnitDose(const QString& patientId, const QString& drugCode);
 bool HasLateCharges(const QString& patientId);
 // False only for a patient on cash basis only.
 bool OkeyCharge(const QString& patientId);
+// The admission is tagged under patients med (NULL is not).
+bool IsPatientsMed(const QString& admissionNumber);
 // The executive package of the admission, empty when none.
 QString GetExecutivePackage(const QString& admissionNumber);
 // The admission's bill was made today (workstation date).
@@ -55,6 +57,10 @@ inline const QString kBillClosedNoChargesMessage =
     QStringLiteral("Patient bill is closed.  You are not allowed to enter charges.");
 // The title of the closed-bill and cleared messages.
 inline const QString kMessageTitle = QStringLiteral("MESSAGE");
+
+// The note the entry windows show when they take a patient tagged under patients med; it changes
+// nothing else.
+void ShowPatientsMedNote(const QString& admissionNumber);
 
 } // namespace BillingGates
 } // namespace mdlMain

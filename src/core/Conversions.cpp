@@ -1,5 +1,11 @@
 #include "core/Conversions.h"
 
+#include "platform/AppError.h"
+#include "platform/report/FieldFormat.h"
+
+#include <cmath>
+#include <limits>
+
 namespace conv {
 
 double leadingNumber(const QString& text) {
@@ -47,6 +53,7 @@ double leadingNumber(const QString& text) {
 }
 
 namespace {
+
 bool parseWhole(const QString& text, double* value) {
     QString t = text.trimmed();
     if (t.isEmpty())
@@ -54,11 +61,32 @@ bool parseWhole(const QString& text, double* value) {
     t.remove(QLatin1Char(','));
     bool ok = false;
     const double v = t.toDouble(&ok);
-    if (ok && value)
+    // "nan", "inf" and their kin read as doubles but are no numbers anyone typed.
+    if (!ok || !std::isfinite(v))
+        return false;
+    if (value)
         *value = v;
-    return ok;
+    return true;
 }
+
+bool isText(const QVariant& value) {
+    return value.typeId() == QMetaType::QString || value.typeId() == QMetaType::QByteArray ||
+           value.typeId() == QMetaType::QChar;
+}
+
 } // namespace
+
+void raiseTypeMismatch(const QString& source) {
+    throw platform::AppError(13, QStringLiteral("Type mismatch"), source);
+}
+
+void raiseOverflow(const QString& source) {
+    throw platform::AppError(6, QStringLiteral("Overflow"), source);
+}
+
+void raiseInvalidUseOfNull(const QString& source) {
+    throw platform::AppError(94, QStringLiteral("Invalid use of Null"), source);
+}
 
 bool isNumeric(const QString& text) {
     return parseWhole(text, nullptr);
@@ -69,45 +97,72 @@ double numericValue(const QString& text) {
     return parseWhole(text, &v) ? v : 0;
 }
 
-bool toFlag(const QVariant& value, bool* ok) {
-    bool readable = true;
-    bool result = false;
-    if (value.isNull()) {
-        readable = false;
-    } else {
-        switch (value.typeId()) {
-        case QMetaType::Bool:
-            result = value.toBool();
-            break;
-        case QMetaType::Int:
-        case QMetaType::UInt:
-        case QMetaType::Short:
-        case QMetaType::UShort:
-        case QMetaType::Long:
-        case QMetaType::LongLong:
-        case QMetaType::ULongLong:
-            result = value.toLongLong() != 0;
-            break;
-        case QMetaType::Double:
-        case QMetaType::Float:
-            result = value.toDouble() != 0;
-            break;
-        default: {
-            const QString t = value.toString().trimmed();
-            if (t.compare(QLatin1String("true"), Qt::CaseInsensitive) == 0)
-                result = true;
-            else if (t.compare(QLatin1String("false"), Qt::CaseInsensitive) == 0)
-                result = false;
-            else if (double v = 0; parseWhole(t, &v))
-                result = v != 0;
-            else
-                readable = false;
-        }
-        }
+QVariant nonNull(const QVariant& value) {
+    if (value.isNull())
+        raiseInvalidUseOfNull();
+    return value;
+}
+
+bool toFlag(const QVariant& value) {
+    if (value.isNull())
+        return false;
+    if (value.typeId() == QMetaType::Bool)
+        return value.toBool();
+    if (!isText(value)) {
+        bool ok = false;
+        const double number = value.toDouble(&ok);
+        if (ok)
+            return number != 0;
     }
-    if (ok)
-        *ok = readable;
-    return readable && result;
+    const QString t = value.toString().trimmed();
+    if (t.compare(QLatin1String("true"), Qt::CaseInsensitive) == 0)
+        return true;
+    if (t.compare(QLatin1String("false"), Qt::CaseInsensitive) == 0)
+        return false;
+    double number = 0;
+    if (!parseWhole(t, &number))
+        raiseTypeMismatch();
+    return number != 0;
+}
+
+double toNumber(const QVariant& value) {
+    if (value.isNull())
+        raiseInvalidUseOfNull();
+    if (value.typeId() == QMetaType::Bool)
+        return value.toBool() ? -1 : 0;
+    bool ok = false;
+    double number = 0;
+    if (isText(value))
+        ok = parseWhole(value.toString(), &number);
+    else
+        number = value.toDouble(&ok);
+    if (!ok)
+        raiseTypeMismatch();
+    return number;
+}
+
+qint16 toInteger16(double value) {
+    const double rounded = std::nearbyint(value); // halves to the even neighbour
+    if (!(rounded >= std::numeric_limits<qint16>::min() &&
+          rounded <= std::numeric_limits<qint16>::max()))
+        raiseOverflow();
+    return static_cast<qint16>(rounded);
+}
+
+qint16 toInteger16(const QVariant& value) {
+    if (value.isNull())
+        return 0;
+    return toInteger16(toNumber(value));
+}
+
+QString plainNumber(double value) {
+    if (value == 0)
+        return QStringLiteral("0"); // never "-0"
+    return QString::number(value, 'g', 15);
+}
+
+QString format(double value, const QString& pattern) {
+    return platform::report::FieldFormat(pattern).apply(value);
 }
 
 } // namespace conv

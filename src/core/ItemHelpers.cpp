@@ -9,19 +9,6 @@
 #include <QTableWidget>
 
 namespace mdlMain {
-namespace {
-
-bool flagOf(const QVariant& value) {
-    if (value.isNull())
-        return false;
-    bool ok = false;
-    const bool flag = conv::toFlag(value, &ok);
-    if (!ok)
-        throw platform::AppError(13, QStringLiteral("Type mismatch"));
-    return flag;
-}
-
-} // namespace
 
 QString GetItemIDByBarcode(const QString& scanned) {
     if (scanned.isEmpty())
@@ -43,18 +30,14 @@ bool IsDuplicateBarcode(const QString& itemCode, const QString& itemText) {
                                  {itemCode.trimmed(), itemText.trimmed()});
     if (rs.recordCount() == 0)
         return true;
-    bool ok = false;
-    const bool duplicate = conv::toFlag(rs.field(QStringLiteral("Duplicate")), &ok);
-    if (!ok)
-        throw platform::AppError(13, QStringLiteral("Type mismatch"));
-    return duplicate;
+    return conv::toFlag(rs.field(QStringLiteral("Duplicate")));
 }
 
 bool IsSeniorDiscounted(const QString& itemCode) {
     const db::Recordset rs = sessionConnection().open(
         QStringLiteral("Select IsSeniorDiscounted From Inventory..tbInvMaster where ItemId = ?"),
         {itemCode});
-    return rs.recordCount() > 0 && flagOf(rs.field(QStringLiteral("isSeniorDiscounted")));
+    return rs.recordCount() > 0 && conv::toFlag(rs.field(QStringLiteral("isSeniorDiscounted")));
 }
 
 double GetSeniorDiscount(qint32 kind) {

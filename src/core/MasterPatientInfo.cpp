@@ -1,5 +1,6 @@
 #include "core/MasterPatientInfo.h"
 
+#include "core/Conversions.h"
 #include "core/SharedDb.h"
 
 #include "platform/db/Connection.h"
@@ -8,10 +9,7 @@ namespace {
 
 // A text column; NULL cannot be stored in a text property.
 QString textOf(const db::Recordset& rs, const QString& column) {
-    const QVariant value = rs.field(column);
-    if (value.isNull())
-        throw platform::AppError(94, QStringLiteral("Invalid use of Null"));
-    return value.toString();
+    return conv::nonNull(rs.field(column)).toString();
 }
 
 } // namespace

@@ -8,6 +8,7 @@
 #include "platform/MsgBox.h"
 #include "platform/db/Connection.h"
 
+#include <QLabel>
 #include <QLineEdit>
 #include <QStringList>
 #include <QTableWidget>
@@ -78,6 +79,21 @@ QString GetPDEAItemFilter(const QString& locations) {
         sessionConnection().open(QStringLiteral(" select Fn_Inv_PDEASQL(?) as PDEA "),
                                  {QStringLiteral("('") + locations + QStringLiteral("')")});
     return rs.recordCount() == 0 ? QString() : rs.text(QStringLiteral("PDEA"));
+}
+
+bool TakeRequestingDoctor(QLineEdit& doctorBox, QLabel& doctorLabel) {
+    const QString typed = doctorBox.text();
+    const QString code =
+        DoctorComponent->Search(typed) ? typed : DoctorListComponent->ShowList(typed);
+    if (code.isEmpty())
+        return false;
+    if (!DoctorComponent->Search(code)) {
+        platform::MsgBox(QStringLiteral("Doctor's code is not found."), platform::vbExclamation);
+        return false;
+    }
+    doctorBox.setText(DoctorComponent->DoctorCode);
+    doctorLabel.setText(QStringLiteral(" DR. ") + DoctorComponent->DoctorName);
+    return true;
 }
 
 void ShowS2NumberEntry(const QString& doctorCode, QWidget* s2Frame, QLineEdit* s2Box) {

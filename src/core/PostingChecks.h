@@ -2,6 +2,7 @@
 
 #include <QString>
 
+class QLabel;
 class QLineEdit;
 class QTableWidget;
 class QWidget;
@@ -38,6 +39,12 @@ bool CheckQtyAmountLimits(const QTableWidget& grid, qint16 quantityColumn, qint1
 // the item master aliased "b" with ItemID, ItemName and ItemDesc, ending inside its condition so
 // that callers append " and ..." conditions (binding their values) and an order clause.
 QString GetPDEAItemFilter(const QString& locations);
+
+// The requesting doctor typed into a window's doctor box: the code as typed when the doctor
+// component knows it, else the doctor picked from the doctor list. A known doctor's code goes into
+// the box and " DR. " and the name into `doctorLabel`; a picked code the component does not know
+// shows "Doctor's code is not found."; nothing picked shows nothing. True when a doctor was taken.
+bool TakeRequestingDoctor(QLineEdit& doctorBox, QLabel& doctorLabel);
 
 // Shows the S2-number entry only for the outside doctor "225"; the box is emptied either way.
 void ShowS2NumberEntry(const QString& doctorCode, QWidget* s2Frame, QLineEdit* s2Box);

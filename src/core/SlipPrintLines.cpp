@@ -2,6 +2,8 @@
 
 #include "core/SharedDb.h"
 #include "core/StockCard.h"
+#include "core/frmShift.h"
+#include "core/mdlMain.h"
 
 #include "platform/Clock.h"
 #include "platform/db/Connection.h"
@@ -105,6 +107,12 @@ void EraseChargePreview(const QString& slipNumber, const QString& patientId,
                         const QString& employeeCode, const QString& hostId) {
     sessionConnection().call(QStringLiteral("Inventory.dbo.Pharma_EraseCharge_Preview"),
                              {slipNumber, patientId, employeeCode, hostId});
+}
+
+void FillSessionFields(ChargePreviewRow& row) {
+    row.employeeCode = gstrEmployeeCode;
+    row.hostId = gstrHostID;
+    row.shift = frmShift::Shift();
 }
 
 void AppendChargePreview(const ChargePreviewRow& row) {

@@ -40,6 +40,9 @@ struct ChargePreviewRow {
     QString amountCell; // the amount cell as shown
     QString hostId;
 };
+// Fills the row's employee (gstrEmployeeCode), workstation (gstrHostID) and shift
+// (frmShift::Shift), as a stock-card line takes them.
+void FillSessionFields(ChargePreviewRow& row);
 // Writes one preview-slip line (stamped with the workstation clock).
 void AppendChargePreview(const ChargePreviewRow& row);
 // Clears the cash-sale receipt lines of that key (failures come back as

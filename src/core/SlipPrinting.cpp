@@ -1,6 +1,8 @@
 #include "core/SlipPrinting.h"
 
+#include "core/BillingGates.h"
 #include "core/SharedDb.h"
+#include "core/WindowKit.h"
 #include "core/mdlMain.h"
 #include "platform/AppError.h"
 #include "platform/MsgBox.h"
@@ -12,6 +14,27 @@
 #include <QDir>
 
 namespace SlipPrinting {
+
+ReportParameters ChargeSlipFields::parameters() const {
+    return {
+        {QStringLiteral("NAME"), name},
+        {QStringLiteral("ADMNUM"), admission},
+        {QStringLiteral("HOSPNUM"), hospitalNumber},
+        {QStringLiteral("ROOM"), room},
+        {QStringLiteral("ENCODER"), mdlMain::gstrEmployeeInitial},
+        {QStringLiteral("ISSUEDBY"), issuedBy},
+        {QStringLiteral("TRANSTYPE"), transactionType},
+        {QStringLiteral("INPUTUSERID"), inputUser},
+        {QStringLiteral("REFNUM"), reference},
+        {QStringLiteral("DOCTOR"), doctor},
+        {QStringLiteral("COMPANY"), mdlMain::SearchAccount(admission)},
+        {QStringLiteral("STATION"), station},
+        {QStringLiteral("AGE"), age},
+        {QStringLiteral("SEX"), sex},
+        {QStringLiteral("HOSPITALNAME"), mdlMain::gstrHospitalName},
+        {QStringLiteral("HOSPITALADDRESS"), mdlMain::gstrHospitalAddress},
+    };
+}
 namespace {
 
 // Every slip reads the Inventory database.
@@ -74,11 +97,8 @@ void PrintSlipReportRaising(const QString& reportFile, const ReportParameters& p
 
 void PrintSlipReport(const QString& reportFile, const ReportParameters& parameterValues,
                      bool reportOption, bool prompt) {
-    try {
-        PrintSlipReportRaising(reportFile, parameterValues, reportOption, prompt);
-    } catch (const platform::AppError& e) {
-        platform::MsgBox(e.description());
-    }
+    kit::runGuarded(
+        [&] { PrintSlipReportRaising(reportFile, parameterValues, reportOption, prompt); });
 }
 
 void PrintAssessSlip(const QString& name, const QString& userKey, const QString& reference) {

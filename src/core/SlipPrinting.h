@@ -18,6 +18,26 @@ namespace SlipPrinting {
 using ReportParameter = std::pair<QString, QString>;
 using ReportParameters = QList<ReportParameter>;
 
+// What a window puts on a charge slip ("\ChargeSlip.rpt", "\ChargeSlip_Preview.rpt"). The
+// slip's parameters add the encoder's initials (gstrEmployeeInitial), the admission's charge
+// account and the hospital's name and address.
+struct ChargeSlipFields {
+    QString name;
+    QString admission;
+    QString hospitalNumber;
+    QString room;
+    QString issuedBy;
+    QString transactionType; // "CF" a request's slip, "MP" a manual posting or a preview
+    QString inputUser;       // the key the slip's print lines were written under
+    QString reference;       // the slip number
+    QString doctor;
+    QString station;
+    QString age;
+    QString sex;
+
+    ReportParameters parameters() const;
+};
+
 // The folder the report files are opened from: "reports" beside the program. Tests point it at
 // the source tree's reports folder; an empty folder goes back to the program's own.
 QString reportsFolder();

@@ -2,7 +2,10 @@
 
 #include "core/GridCells.h"
 #include "core/SharedDb.h"
+#include "core/frmShift.h"
+#include "core/mdlMain.h"
 
+#include "platform/Clock.h"
 #include "platform/MsgBox.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Dates.h"
@@ -74,6 +77,13 @@ QVariantList StockCardLine::toValues() const {
     if (accountNumber)
         values << QVariant() << QVariant() << *accountNumber;
     return values;
+}
+
+void FillSessionFields(StockCardLine& line) {
+    line.employeeCode = gstrEmployeeCode;
+    line.hostId = gstrHostID;
+    line.shift = frmShift::Shift();
+    line.postingTime = db::mdyTime(platform::clock::now());
 }
 
 bool IsRefNumPosted(const QString& slipNumber) {

@@ -70,6 +70,11 @@ struct StockCardLine {
     QVariantList toValues() const;
 };
 
+// Fills the fields a posted line takes from the session: the employee (gstrEmployeeCode), the
+// workstation (gstrHostID), the shift (frmShift::Shift) and the moment of posting (the workstation
+// clock, "mm/dd/yyyy hh:mm:ss").
+void FillSessionFields(StockCardLine& line);
+
 // The stock card already holds a line of this charge slip (the number is trimmed).
 bool IsRefNumPosted(const QString& slipNumber);
 bool IsRefNumPosted(db::Connection& connection, const QString& slipNumber);

@@ -9,26 +9,11 @@
 namespace {
 
 QVariant valueOf(const db::Recordset& rs, const QString& column) {
-    const QVariant value = rs.field(column);
-    if (value.isNull())
-        throw platform::AppError(94, QStringLiteral("Invalid use of Null"));
-    return value;
+    return conv::nonNull(rs.field(column));
 }
 
 double numberOf(const db::Recordset& rs, const QString& column) {
-    bool ok = false;
-    const double number = valueOf(rs, column).toDouble(&ok);
-    if (!ok)
-        throw platform::AppError(13, QStringLiteral("Type mismatch"));
-    return number;
-}
-
-bool flagOf(const QVariant& value) {
-    bool ok = false;
-    const bool flag = conv::toFlag(value, &ok);
-    if (!ok)
-        throw platform::AppError(13, QStringLiteral("Type mismatch"));
-    return flag;
+    return conv::toNumber(rs.field(column));
 }
 
 } // namespace
@@ -47,11 +32,10 @@ bool clsDrugInfo::Search(const QString& strItemID, const QString& strLocationID)
         SellingPriceIn = numberOf(*rs, QStringLiteral("IP Price"));
         SellingPriceOut = numberOf(*rs, QStringLiteral("OP Price"));
         Classification = valueOf(*rs, QStringLiteral("ClassID")).toString();
-        Discounted = flagOf(valueOf(*rs, QStringLiteral("Discounted")));
+        Discounted = conv::toFlag(valueOf(*rs, QStringLiteral("Discounted")));
         UnitCost = numberOf(*rs, QStringLiteral("UnitCost"));
         // A set status marks an inactive item; no status counts as active.
-        const QVariant status = rs->field(QStringLiteral("Status"));
-        Active = status.isNull() || !flagOf(status);
+        Active = !conv::toFlag(rs->field(QStringLiteral("Status")));
         return true;
     });
     rs.reset();

@@ -1,5 +1,6 @@
 #include "core/clsShift.h"
 
+#include "core/Conversions.h"
 #include "core/SharedDb.h"
 #include "platform/Clock.h"
 #include "platform/db/Connection.h"
@@ -11,10 +12,6 @@ namespace {
 void splitTime(const QDateTime& moment, qint16& hour, qint16& minute) {
     hour = moment.isValid() ? qint16(moment.time().hour()) : 0;
     minute = moment.isValid() ? qint16(moment.time().minute()) : 0;
-}
-
-qint16 toInteger16(const QVariant& value) {
-    return qint16(qRound(value.toDouble()));
 }
 
 } // namespace
@@ -33,12 +30,12 @@ bool clsShift::GetShiftTime() {
             splitTime(platform::clock::now(), ServerHour, ServerMin);
             return false;
         }
-        FirstHour = toInteger16(rs.field(QStringLiteral("FirstHr")));
-        FirstMin = toInteger16(rs.field(QStringLiteral("FirstMin")));
-        SecondHour = toInteger16(rs.field(QStringLiteral("SecondHr")));
-        SecondMin = toInteger16(rs.field(QStringLiteral("SecondMin")));
-        ThirdHour = toInteger16(rs.field(QStringLiteral("ThirdHr")));
-        ThirdMin = toInteger16(rs.field(QStringLiteral("ThirdMin")));
+        FirstHour = conv::toInteger16(rs.field(QStringLiteral("FirstHr")));
+        FirstMin = conv::toInteger16(rs.field(QStringLiteral("FirstMin")));
+        SecondHour = conv::toInteger16(rs.field(QStringLiteral("SecondHr")));
+        SecondMin = conv::toInteger16(rs.field(QStringLiteral("SecondMin")));
+        ThirdHour = conv::toInteger16(rs.field(QStringLiteral("ThirdHr")));
+        ThirdMin = conv::toInteger16(rs.field(QStringLiteral("ThirdMin")));
         splitTime(db::parseDateTime(rs.field(QStringLiteral("ServerDate"))), ServerHour, ServerMin);
         return true;
     });

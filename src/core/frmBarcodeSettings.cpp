@@ -2,11 +2,11 @@
 
 #include "core/Conversions.h"
 #include "core/DialogArt.h"
+#include "core/WindowKit.h"
 #include "platform/MsgBox.h"
 #include "platform/Settings.h"
 #include "ui_frmBarcodeSettings.h"
 
-#include <QShowEvent>
 #include <cmath>
 
 namespace {
@@ -38,18 +38,10 @@ frmBarcodeSettings::frmBarcodeSettings(QWidget* parent)
     connect(ui->chkUseHardCode, &QCheckBox::clicked, this,
             &frmBarcodeSettings::chkUseHardCode_Click);
     connect(ui->cmdOK, &QPushButton::clicked, this, &frmBarcodeSettings::cmdOK_Click);
+    kit::loadOnFirstShow(*this, kit::Placement::CentreOnScreen, [this] { Form_Load(); });
 }
 
 frmBarcodeSettings::~frmBarcodeSettings() = default;
-
-void frmBarcodeSettings::showEvent(QShowEvent* event) {
-    QDialog::showEvent(event);
-    if (loaded_ || event->spontaneous())
-        return;
-    loaded_ = true;
-    dialogart::centreOnScreen(*this);
-    Form_Load();
-}
 
 void frmBarcodeSettings::Form_Load() {
     using platform::settings::GetSetting;

@@ -7,10 +7,10 @@
 #include "platform/db/Connection.h"
 #include "ui_frmDeletePassword.h"
 
-#include <QKeyEvent>
-#include <QShowEvent>
-#include <QToolTip>
+#include "core/WindowKit.h"
 #include "core/mdlMain.h"
+#include <QKeyEvent>
+#include <QToolTip>
 
 namespace {
 const bool stateResetRegistered = mdlMain::registerStateReset(&frmDeletePassword::resetState);
@@ -42,6 +42,7 @@ frmDeletePassword::frmDeletePassword(QWidget* parent)
     ui->txtUserID->installEventFilter(this);
     ui->txtPassword->installEventFilter(this);
     connect(ui->cmdEnter, &QPushButton::clicked, this, &frmDeletePassword::cmdEnter_Click);
+    kit::loadOnFirstShow(*this, kit::Placement::CentreOnScreen, [this] { Form_Activate(); });
 }
 
 frmDeletePassword::~frmDeletePassword() = default;
@@ -53,15 +54,6 @@ frmDeletePassword::State& frmDeletePassword::state() {
 
 void frmDeletePassword::resetState() {
     state() = State();
-}
-
-void frmDeletePassword::showEvent(QShowEvent* event) {
-    QDialog::showEvent(event);
-    if (activated_ || event->spontaneous())
-        return;
-    activated_ = true;
-    dialogart::centreOnScreen(*this);
-    Form_Activate();
 }
 
 void frmDeletePassword::Form_Activate() {

@@ -39,11 +39,9 @@ public:
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
-    void showEvent(QShowEvent* event) override;
 
 private:
     void Form_Activate();
 
     std::unique_ptr<Ui::frmDeletePassword> ui;
-    bool activated_ = false;
 };

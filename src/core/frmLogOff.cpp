@@ -4,6 +4,7 @@
 #include "core/PasswordForms.h"
 #include "core/PictureButton.h"
 #include "core/SharedDb.h"
+#include "core/WindowKit.h"
 #include "core/mdlMain.h"
 #include "platform/MsgBox.h"
 #include "platform/db/Connection.h"
@@ -56,6 +57,7 @@ frmLogOff::frmLogOff(QWidget* parent) : QDialog(parent), ui(std::make_unique<Ui:
     ui->txtPassword->installEventFilter(this);
     connect(ui->txtEmplNo, &QLineEdit::textEdited, this, &frmLogOff::upperCaseAsTyped);
     connect(ui->txtPassword, &QLineEdit::textEdited, this, &frmLogOff::upperCaseAsTyped);
+    kit::loadOnFirstShow(*this, kit::Placement::CentreOnScreen, [this] { Form_Load(); });
 }
 
 frmLogOff::~frmLogOff() = default;
@@ -69,16 +71,7 @@ void frmLogOff::resetState() {
     state() = State();
 }
 
-void frmLogOff::showEvent(QShowEvent* event) {
-    QDialog::showEvent(event);
-    if (loaded_ || event->spontaneous())
-        return;
-    loaded_ = true;
-    Form_Load();
-}
-
 void frmLogOff::Form_Load() {
-    dialogart::centreOnScreen(*this);
     image1_->showTwin(false);
     ui->txtEmplNo->setFocus();
 }

@@ -46,7 +46,6 @@ protected:
     void keyPressEvent(QKeyEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
-    void showEvent(QShowEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
 
 private:
@@ -57,5 +56,4 @@ private:
 
     std::unique_ptr<Ui::frmLogOff> ui;
     PictureButton* image1_ = nullptr;
-    bool loaded_ = false;
 };

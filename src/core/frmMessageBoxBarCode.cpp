@@ -1,12 +1,12 @@
 #include "core/frmMessageBoxBarCode.h"
 
 #include "core/DialogArt.h"
+#include "core/WindowKit.h"
 #include "core/mdlMain.h"
 #include "ui_frmMessageBoxBarCode.h"
 
 #include <QApplication>
 #include <QPainter>
-#include <QShowEvent>
 
 using namespace mdlMain;
 
@@ -23,18 +23,10 @@ frmMessageBoxBarCode::frmMessageBoxBarCode(QWidget* parent)
     connect(ui->cmdCancel, &QPushButton::clicked, this, &frmMessageBoxBarCode::cmdCancel_Click);
     connect(ui->cmdRetry, &QPushButton::clicked, this, &frmMessageBoxBarCode::cmdRetry_Click);
     connect(ui->Command1, &QPushButton::clicked, this, &frmMessageBoxBarCode::Command1_Click);
+    kit::loadOnFirstShow(*this, kit::Placement::CentreOnOwner, [this] { Form_Load(); });
 }
 
 frmMessageBoxBarCode::~frmMessageBoxBarCode() = default;
-
-void frmMessageBoxBarCode::showEvent(QShowEvent* event) {
-    QDialog::showEvent(event);
-    if (loaded_ || event->spontaneous())
-        return;
-    loaded_ = true;
-    dialogart::centreOnOwner(*this);
-    Form_Load();
-}
 
 void frmMessageBoxBarCode::Form_Load() {
     gblnBarcodeChange = true;

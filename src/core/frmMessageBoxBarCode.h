@@ -27,11 +27,9 @@ public slots:
 
 protected:
     void paintEvent(QPaintEvent* event) override;
-    void showEvent(QShowEvent* event) override;
 
 private:
     void Form_Load();
 
     std::unique_ptr<Ui::frmMessageBoxBarCode> ui;
-    bool loaded_ = false;
 };

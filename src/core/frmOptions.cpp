@@ -2,27 +2,25 @@
 
 #include "core/Conversions.h"
 #include "core/DialogArt.h"
+#include "core/WindowKit.h"
 #include "core/mdlMain.h"
 #include "platform/AppError.h"
 #include "platform/MsgBox.h"
 #include "ui_frmOptions.h"
 
-#include <QShowEvent>
-#include <cmath>
-#include <limits>
 #include <optional>
 
 using namespace mdlMain;
 
 namespace {
 
-// The leading number of a text rounded to a whole number, halves to the even neighbour;
-// nothing when it does not fit a 16-bit integer.
+// The leading number of a text as a 16-bit integer; nothing when it does not fit one.
 std::optional<qint16> wholeNumber(const QString& text) {
-    const double value = std::rint(conv::leadingNumber(text));
-    if (value < std::numeric_limits<qint16>::min() || value > std::numeric_limits<qint16>::max())
+    try {
+        return conv::toInteger16(conv::leadingNumber(text));
+    } catch (const platform::AppError&) {
         return std::nullopt;
-    return qint16(value);
+    }
 }
 
 void showError(const QString& description) {
@@ -45,18 +43,10 @@ frmOptions::frmOptions(QWidget* parent) : QDialog(parent), ui(std::make_unique<U
                    Qt::CustomizeWindowHint | Qt::WindowCloseButtonHint);
     setFixedSize(size());
     connect(ui->cmdOK, &QPushButton::clicked, this, &frmOptions::cmdOK_Click);
+    kit::loadOnFirstShow(*this, kit::Placement::CentreOnScreen, [this] { Form_Load(); });
 }
 
 frmOptions::~frmOptions() = default;
-
-void frmOptions::showEvent(QShowEvent* event) {
-    QDialog::showEvent(event);
-    if (loaded_ || event->spontaneous())
-        return;
-    loaded_ = true;
-    dialogart::centreOnScreen(*this);
-    Form_Load();
-}
 
 void frmOptions::Form_Load() {
     try {

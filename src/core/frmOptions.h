@@ -18,11 +18,8 @@ public:
     void cmdOK_Click();
 
 protected:
-    void showEvent(QShowEvent* event) override;
-
 private:
     void Form_Load();
 
     std::unique_ptr<Ui::frmOptions> ui;
-    bool loaded_ = false;
 };

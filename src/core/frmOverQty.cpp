@@ -1,9 +1,11 @@
 #include "core/frmOverQty.h"
 
+#include "core/Conversions.h"
 #include "core/DialogArt.h"
 #include "core/PictureButton.h"
+#include "core/WindowKit.h"
 #include "core/mdlMain.h"
-#include "platform/report/FieldFormat.h"
+#include "platform/Modal.h"
 #include "ui_frmOverQty.h"
 
 #include <QCloseEvent>
@@ -11,14 +13,11 @@
 #include <QPainter>
 
 namespace {
+
 const bool stateResetRegistered = mdlMain::registerStateReset(&frmOverQty::resetState);
-} // namespace
 
-namespace {
-
-QString plainNumber(double value) {
-    return QString::number(value, 'g', 15);
-}
+constexpr double kLargeQuantity = 100;
+constexpr double kLargeAmount = 5000;
 
 } // namespace
 
@@ -38,6 +37,7 @@ frmOverQty::frmOverQty(QWidget* parent) : QDialog(parent), ui(std::make_unique<U
     connect(yes_, &PictureButton::clicked, this,
             [this] { imgYes_Click(yes_->twinShown() ? 1 : 0); });
     connect(no_, &PictureButton::clicked, this, [this] { imgNo_Click(no_->twinShown() ? 1 : 0); });
+    kit::loadOnFirstShow(*this, kit::Placement::CentreOnScreen, [this] { Form_Load(); });
 }
 
 frmOverQty::~frmOverQty() = default;
@@ -51,22 +51,27 @@ void frmOverQty::resetState() {
     state() = State();
 }
 
-void frmOverQty::showEvent(QShowEvent* event) {
-    QDialog::showEvent(event);
-    if (loaded_ || event->spontaneous())
-        return;
-    loaded_ = true;
-    Form_Load();
+bool frmOverQty::ConfirmLargeLine(QWidget* parent, const QString& drugName, double quantity,
+                                  double unitPrice) {
+    if (!(quantity > kLargeQuantity || quantity * unitPrice > kLargeAmount))
+        return true;
+    setDrugName(drugName);
+    setQuantity(quantity);
+    setUnitPrice(unitPrice);
+    // Only this showing's answer counts.
+    setChoice(0);
+    frmOverQty dialog(parent);
+    platform::showModal(dialog);
+    return Choice() != 2;
 }
 
 void frmOverQty::Form_Load() {
-    dialogart::centreOnScreen(*this);
     const State& s = state();
-    const platform::report::FieldFormat money(QStringLiteral("#######.00"));
+    const QString money = QStringLiteral("#######.00");
     ui->lblLabel_0->setText(s.DrugName);
-    ui->lblLabel_4->setText(plainNumber(s.Quantity));
-    ui->lblLabel_5->setText(money.apply(s.UnitPrice));
-    ui->lblLabel_6->setText(money.apply(s.Quantity * s.UnitPrice));
+    ui->lblLabel_4->setText(conv::plainNumber(s.Quantity));
+    ui->lblLabel_5->setText(conv::format(s.UnitPrice, money));
+    ui->lblLabel_6->setText(conv::format(s.Quantity * s.UnitPrice, money));
     setFocus();
 }
 

@@ -35,6 +35,12 @@ public:
     static qint16 Choice() { return state().Choice; }
     static void setChoice(qint16 value) { state().Choice = value; }
 
+    // The entry windows' check of a committed line: a quantity above 100, or a value (quantity
+    // times unit price) above 5000, asks whether the entries are correct. True when the line is
+    // kept: nothing was asked, or this showing's answer was not 2.
+    static bool ConfirmLargeLine(QWidget* parent, const QString& drugName, double quantity,
+                                 double unitPrice);
+
     void imgYes_Click(int Index);
     void imgNo_Click(int Index);
 
@@ -43,7 +49,6 @@ protected:
     void keyPressEvent(QKeyEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
-    void showEvent(QShowEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
 
 private:
@@ -53,5 +58,4 @@ private:
     std::unique_ptr<Ui::frmOverQty> ui;
     PictureButton* yes_ = nullptr;
     PictureButton* no_ = nullptr;
-    bool loaded_ = false;
 };

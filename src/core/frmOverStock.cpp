@@ -2,6 +2,7 @@
 
 #include "core/DialogArt.h"
 #include "core/PictureButton.h"
+#include "core/WindowKit.h"
 #include "core/mdlMain.h"
 #include "ui_frmOverStock.h"
 
@@ -37,6 +38,7 @@ frmOverStock::frmOverStock(QWidget* parent)
             [this] { imgFind_Click(buttons_[1]->twinShown() ? 1 : 0); });
     connect(buttons_[2], &PictureButton::clicked, this,
             [this] { imgCancel_Click(buttons_[2]->twinShown() ? 1 : 0); });
+    kit::loadOnFirstShow(*this, kit::Placement::CentreOnScreen, [this] { Form_Load(); });
 }
 
 frmOverStock::~frmOverStock() = default;
@@ -50,16 +52,7 @@ void frmOverStock::resetState() {
     state() = State();
 }
 
-void frmOverStock::showEvent(QShowEvent* event) {
-    QDialog::showEvent(event);
-    if (loaded_ || event->spontaneous())
-        return;
-    loaded_ = true;
-    Form_Load();
-}
-
 void frmOverStock::Form_Load() {
-    dialogart::centreOnScreen(*this);
     highlight_ = 0;
     moveHighlight(true);
     setFocus();

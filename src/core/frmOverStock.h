@@ -40,7 +40,6 @@ protected:
     void keyPressEvent(QKeyEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
-    void showEvent(QShowEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
 
 private:
@@ -52,5 +51,4 @@ private:
     std::unique_ptr<Ui::frmOverStock> ui;
     std::array<PictureButton*, 3> buttons_{};
     qint16 highlight_ = 0;
-    bool loaded_ = false;
 };

@@ -3,9 +3,9 @@
 #include "core/Conversions.h"
 #include "core/DialogArt.h"
 #include "core/PictureButton.h"
+#include "core/WindowKit.h"
 #include "core/mdlMain.h"
 #include "platform/MsgBox.h"
-#include "platform/report/FieldFormat.h"
 #include "ui_frmPriceInOut.h"
 
 #include <QCloseEvent>
@@ -20,14 +20,6 @@ const bool stateResetRegistered = mdlMain::registerStateReset(&frmPriceInOut::re
 namespace {
 
 const QString kTitle = QStringLiteral("Message");
-
-QString formatted(const char* pattern, double value) {
-    return platform::report::FieldFormat(QString::fromLatin1(pattern)).apply(value);
-}
-
-QString plainNumber(double value) {
-    return QString::number(value, 'g', 15);
-}
 
 bool isEnter(const QKeyEvent* key) {
     return key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter;
@@ -56,6 +48,7 @@ frmPriceInOut::frmPriceInOut(QWidget* parent)
 
     ui->txtNewPrice->installEventFilter(this);
     ui->txtTotalAmount->installEventFilter(this);
+    kit::loadOnFirstShow(*this, kit::Placement::CentreOnScreen, [this] { Form_Load(); });
 }
 
 frmPriceInOut::~frmPriceInOut() = default;
@@ -69,23 +62,14 @@ void frmPriceInOut::resetState() {
     state() = State();
 }
 
-void frmPriceInOut::showEvent(QShowEvent* event) {
-    QDialog::showEvent(event);
-    if (loaded_ || event->spontaneous())
-        return;
-    loaded_ = true;
-    Form_Load();
-}
-
 void frmPriceInOut::Form_Load() {
-    dialogart::centreOnScreen(*this);
     const State& s = state();
     ui->lblCaption->setText(QStringLiteral("Change In-Patient Price"));
     ui->lblDesc->setText(s.ItemDesc);
-    ui->lblOldPrice->setText(formatted("######00.00", s.ItemPrice));
-    ui->lblQuantity->setText(formatted("######0", s.ItemQuantity));
-    ui->txtNewPrice->setText(formatted("#######0.00", s.NewItemPrice));
-    ui->txtTotalAmount->setText(formatted("######0.00", s.TotalAmount));
+    ui->lblOldPrice->setText(conv::format(s.ItemPrice, QStringLiteral("######00.00")));
+    ui->lblQuantity->setText(conv::format(s.ItemQuantity, QStringLiteral("######0")));
+    ui->txtNewPrice->setText(conv::format(s.NewItemPrice, QStringLiteral("#######0.00")));
+    ui->txtTotalAmount->setText(conv::format(s.TotalAmount, QStringLiteral("######0.00")));
     focusNewPrice();
 }
 
@@ -112,10 +96,11 @@ bool frmPriceInOut::checkPrice() {
                 QStringLiteral(
                     "New price must be greater than actual price. click ok to continue."),
                 platform::vbInformation, kTitle);
-            ui->txtNewPrice->setText(plainNumber(actual));
+            ui->txtNewPrice->setText(conv::plainNumber(actual));
         } else {
             const double quantity = conv::leadingNumber(ui->lblQuantity->text());
-            ui->txtTotalAmount->setText(formatted("########00.00", price * quantity));
+            ui->txtTotalAmount->setText(
+                conv::format(price * quantity, QStringLiteral("########00.00")));
             passed = true;
         }
     }
@@ -176,7 +161,7 @@ void frmPriceInOut::proceed() {
     State& s = state();
     const double price = conv::numericValue(ui->txtNewPrice->text());
     const double total = price * s.ItemQuantity;
-    ui->txtTotalAmount->setText(plainNumber(total));
+    ui->txtTotalAmount->setText(conv::plainNumber(total));
     s.ItemPrice = price;
     s.TotalAmount = total;
     accept();

@@ -50,7 +50,6 @@ protected:
     void keyPressEvent(QKeyEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
-    void showEvent(QShowEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
 
 private:
@@ -61,6 +60,5 @@ private:
 
     std::unique_ptr<Ui::frmPriceInOut> ui;
     PictureButton* proceed_ = nullptr;
-    bool loaded_ = false;
     bool checking_ = false;
 };

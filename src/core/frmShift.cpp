@@ -1,13 +1,12 @@
 #include "core/frmShift.h"
 
 #include "core/DialogArt.h"
+#include "core/WindowKit.h"
 #include "core/clsShift.h"
 #include "core/mdlMain.h"
 #include "platform/AppError.h"
 #include "platform/MsgBox.h"
 #include "ui_frmShift.h"
-
-#include <QShowEvent>
 
 namespace {
 const bool stateResetRegistered = mdlMain::registerStateReset(&frmShift::resetState);
@@ -24,6 +23,7 @@ frmShift::frmShift(QWidget* parent) : QDialog(parent), ui(std::make_unique<Ui::f
     ui->optFourth->hide();
     ui->Label1_3->hide();
     connect(ui->cmdOk, &QPushButton::clicked, this, &frmShift::cmdOk_Click);
+    kit::loadOnFirstShow(*this, kit::Placement::CentreOnScreen, [this] { Form_Load(); });
 }
 
 frmShift::~frmShift() = default;
@@ -35,15 +35,6 @@ frmShift::State& frmShift::state() {
 
 void frmShift::resetState() {
     state() = State();
-}
-
-void frmShift::showEvent(QShowEvent* event) {
-    QDialog::showEvent(event);
-    if (loaded_ || event->spontaneous())
-        return;
-    loaded_ = true;
-    dialogart::centreOnScreen(*this);
-    Form_Load();
 }
 
 void frmShift::selectShift(qint16 shift) {

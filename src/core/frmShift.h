@@ -33,13 +33,10 @@ public slots:
     void reject() override {}
 
 protected:
-    void showEvent(QShowEvent* event) override;
-
 private:
     void Form_Load();
     void proposeFromServerTime();
     void selectShift(qint16 shift);
 
     std::unique_ptr<Ui::frmShift> ui;
-    bool loaded_ = false;
 };

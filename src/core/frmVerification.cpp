@@ -6,12 +6,12 @@
 #include "platform/db/Connection.h"
 #include "ui_frmVerification.h"
 
+#include "core/WindowKit.h"
+#include "core/mdlMain.h"
 #include <QApplication>
 #include <QFocusEvent>
 #include <QKeyEvent>
 #include <QPainter>
-#include <QShowEvent>
-#include "core/mdlMain.h"
 
 namespace {
 const bool stateResetRegistered = mdlMain::registerStateReset(&frmVerification::resetState);
@@ -38,6 +38,8 @@ frmVerification::frmVerification(QWidget* parent)
     ui->txtRefNum->installEventFilter(this);
     connect(ui->txtRefNum, &QLineEdit::textEdited, this, &frmVerification::cleanAsTyped);
     connect(ui->optOptions_1, &QPushButton::clicked, this, [this] { optOptions_Click(1); });
+    kit::loadOnFirstShow(*this, kit::Placement::CentreOnScreen,
+                         [this] { ui->txtRefNum->setFocus(); });
 }
 
 frmVerification::~frmVerification() = default;
@@ -49,15 +51,6 @@ frmVerification::State& frmVerification::state() {
 
 void frmVerification::resetState() {
     state() = State();
-}
-
-void frmVerification::showEvent(QShowEvent* event) {
-    QDialog::showEvent(event);
-    if (loaded_ || event->spontaneous())
-        return;
-    loaded_ = true;
-    dialogart::centreOnScreen(*this);
-    ui->txtRefNum->setFocus();
 }
 
 // Reference numbers are typed in capitals and never carry an apostrophe.

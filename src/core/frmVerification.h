@@ -32,12 +32,10 @@ public:
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
-    void showEvent(QShowEvent* event) override;
 
 private:
     void cleanAsTyped(const QString& text);
 
     std::unique_ptr<Ui::frmVerification> ui;
-    bool loaded_ = false;
     bool validating_ = false;
 };

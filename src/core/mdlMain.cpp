@@ -1,6 +1,8 @@
 #include "core/mdlMain.h"
 
 #include "core/AppState.h"
+#include "core/Conversions.h"
+#include "core/SharedDb.h"
 #include "core/frmSplash.h"
 
 #include "platform/AppError.h"
@@ -10,9 +12,7 @@
 
 #include <QCoreApplication>
 #include <QProgressBar>
-#include <cmath>
 #include <functional>
-#include <limits>
 #include <vector>
 
 namespace mdlMain {
@@ -94,22 +94,6 @@ std::vector<std::function<bool(const QString&)>> connections() {
     };
 }
 
-// A value converted to a 16-bit integer the way the options have always been read: empty is 0,
-// fractions round to even, anything else that does not fit is an error.
-qint16 toInteger16(const QVariant& value, const QString& source) {
-    if (value.isNull())
-        return 0;
-    bool ok = false;
-    const double number = value.toDouble(&ok);
-    if (!ok)
-        throw platform::AppError(13, QStringLiteral("Type mismatch"), source);
-    const double rounded = std::nearbyint(number);
-    if (rounded < std::numeric_limits<qint16>::min() ||
-        rounded > std::numeric_limits<qint16>::max())
-        throw platform::AppError(6, QStringLiteral("Overflow"), source);
-    return static_cast<qint16>(rounded);
-}
-
 void stepSplash() {
     if (!detail::splash)
         return;
@@ -178,10 +162,11 @@ bool ConnectAll() {
         stepSplash();
     }
 
-    const QString source = QStringLiteral("mdlMain.ConnectAll");
     OptionsComponent->GetOptions();
-    gintCommunicationTimer = toInteger16(OptionsComponent->CommunicationTimer, source);
-    gintSeniorDiscount = toInteger16(OptionsComponent->SeniorCitizenDiscount, source);
+    passOnFailure(QStringLiteral("mdlMain.ConnectAll"), [] {
+        gintCommunicationTimer = conv::toInteger16(OptionsComponent->CommunicationTimer);
+        gintSeniorDiscount = conv::toInteger16(OptionsComponent->SeniorCitizenDiscount);
+    });
     return connected == int(steps.size());
 }
 

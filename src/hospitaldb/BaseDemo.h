@@ -58,6 +58,16 @@ struct World {
     qint64 nextHospNum = 0;
 };
 
+// Admission numbers: the current admissions come after kCurrentAdmissions; the past ones start
+// after `first` and rise by 1 to `maxStep` each, ending below the current ones however long the
+// history is (an AppError when it cannot).
+constexpr qint64 kCurrentAdmissions = 2500000;
+struct PastAdmissionNumbers {
+    qint64 first;
+    int maxStep;
+};
+PastAdmissionNumbers pastAdmissionNumbers(qint64 count);
+
 // Moment helpers.
 QString iso(const QDateTime& moment);
 QString isoDay(const QDate& day);

@@ -2,6 +2,7 @@
 
 #include "hospitaldb/BulkInsert.h"
 #include "hospitaldb/DemoCatalogue.h"
+#include "platform/AppError.h"
 #include "platform/db/Connection.h"
 
 namespace hospitaldb::base::demo {
@@ -104,6 +105,22 @@ QString displayName(const Master& m) {
 
 } // namespace
 
+PastAdmissionNumbers pastAdmissionNumbers(qint64 count) {
+    // The usual block (2400001 up, steps of one to three) holds about 33,000 admissions; a longer
+    // history starts lower, and one too long for steps of three takes smaller ones.
+    constexpr qint64 kUsualFirst = 2400000;
+    int step = 3;
+    while (step > 1 && count * step >= kCurrentAdmissions)
+        --step;
+    if (count * step >= kCurrentAdmissions)
+        throw platform::AppError(platform::AppError::kDatabaseError,
+                                 QStringLiteral("%1 past admissions do not fit below the current "
+                                                "admission numbers.")
+                                     .arg(count),
+                                 QStringLiteral("hospitaldb.fillDemo"));
+    return {std::min(kUsualFirst, kCurrentAdmissions - 1 - count * step), step};
+}
+
 void makePatients(db::Connection& c, DemoContext& demo, World& world) {
     world.nextHospNum = 35000;
     People people(c, demo, world);
@@ -127,8 +144,10 @@ void makePatients(db::Connection& c, DemoContext& demo, World& world) {
                            QStringLiteral("ClearRemarks")});
 
     // Past admissions, discharged and billed: the patients of most of the stock-card history.
+    // Each had its discharge notice and was cleared by the pharmacy.
     const int pastCount = std::max<qint64>(5, demo.size.stockCardLines / 40);
-    qint64 admissionNumber = 2400000;
+    const PastAdmissionNumbers past = pastAdmissionNumbers(pastCount);
+    qint64 admissionNumber = past.first;
     for (int i = 0; i < pastCount; ++i) {
         const Ward& ward = world.wards[size_t(i) % world.wards.size()];
         const QString account = QString::fromLatin1(demo.pick(kAccounts));
@@ -139,7 +158,7 @@ void makePatients(db::Connection& c, DemoContext& demo, World& world) {
                                      : ward.id == QLatin1String("PW") ? 14
                                                                       : 88,
                                      account);
-        admissionNumber += demo.between(1, 3);
+        admissionNumber += demo.between(1, past.maxStep);
         Admission a;
         a.id = QString::number(admissionNumber);
         a.hospNum = m.hospNum;
@@ -153,12 +172,18 @@ void makePatients(db::Connection& c, DemoContext& demo, World& world) {
                         account, QString::number(m.age), m.age >= 60 ? 1 : 0, m.age >= 60 ? 1 : 0,
                         iso(a.discharged.addSecs(-7200)), 0, 0, QVariant(), iso(a.discharged),
                         QString::fromLatin1(demo.pick(kDiagnoses))});
+        notices.add({a.id, iso(a.discharged.addSecs(-9000)), iso(a.discharged.addSecs(-10800)),
+                     world.nurseNames.value(i % std::max<qsizetype>(1, world.nurseNames.size())),
+                     QStringLiteral("MAY GO HOME.")});
+        clearances.add({a.id, QStringLiteral("PH"), world.pharmacists.value(0),
+                        iso(a.discharged.addSecs(-3600)),
+                        QStringLiteral("NO PENDING REQUEST. RETURNS POSTED.")});
         world.discharged.push_back(a);
     }
 
     // The patients in the hospital now. Their index decides which billing situation they are
     // in, so that even a small hospital has every one of them.
-    admissionNumber = 2500000;
+    admissionNumber = kCurrentAdmissions;
     for (int i = 0; i < demo.size.admittedPatients; ++i) {
         // Every ward has patients, the ICU and the NIC included.
         const Ward& ward = world.wards[size_t(i) % world.wards.size()];

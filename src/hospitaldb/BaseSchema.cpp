@@ -223,6 +223,8 @@ CREATE TABLE IF NOT EXISTS Patient_Data.tbPatient (
     Diagnosis TEXT
 );
 CREATE INDEX IF NOT EXISTS Patient_Data.ixPatientHospNum ON tbPatient(HospNum);
+-- The admissions still in the hospital (DischargeDate NULL), without reading the past ones.
+CREATE INDEX IF NOT EXISTS Patient_Data.ixPatientDischarge ON tbPatient(DischargeDate);
 CREATE TABLE IF NOT EXISTS Patient_Data.tbPatient2 (
     IdNum TEXT PRIMARY KEY,
     PatientsMed INTEGER
@@ -314,6 +316,8 @@ CREATE TABLE IF NOT EXISTS Station.tbNurseUnitDose (
     IssuedBy TEXT
 );
 CREATE INDEX IF NOT EXISTS Station.ixUnitDosePatient ON tbNurseUnitDose(IdNum);
+-- The active orders by patient, without reading the discontinued ones.
+CREATE INDEX IF NOT EXISTS Station.ixUnitDoseStatus ON tbNurseUnitDose(RecordStatus, IdNum);
 )sql";
 
 const char* const kPassword = R"sql(
@@ -343,7 +347,7 @@ CREATE TABLE IF NOT EXISTS Billing.tbCashCommunication (
     Refnum TEXT NOT NULL,
     IdNum TEXT,                                   -- admission or OPD number, or 'CASH'
     HospNum TEXT,
-    PatientName TEXT,
+    PatientName TEXT COLLATE NOCASE,              -- searched by its beginning
     RoomID TEXT,
     StationID TEXT,
     ItemID TEXT,
@@ -363,6 +367,10 @@ CREATE TABLE IF NOT EXISTS Billing.tbCashCommunication (
     RecordStatus TEXT                             -- NULL open, 'R' revoked, 'Y' dispensed
 );
 CREATE INDEX IF NOT EXISTS Billing.ixCashCommRefnum ON tbCashCommunication(Refnum);
+CREATE INDEX IF NOT EXISTS Billing.ixCashCommOR ON tbCashCommunication(ORNumber);
+CREATE INDEX IF NOT EXISTS Billing.ixCashCommName ON tbCashCommunication(PatientName);
+-- The open assessments (RecordStatus NULL), paid or not, without reading the closed ones.
+CREATE INDEX IF NOT EXISTS Billing.ixCashCommOpen ON tbCashCommunication(RecordStatus, ORNumber);
 -- Discharge clearances by department.
 CREATE TABLE IF NOT EXISTS Billing.tbClearance (
     IDNum TEXT NOT NULL,

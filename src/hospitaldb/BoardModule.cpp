@@ -9,17 +9,12 @@ namespace {
 using db::Connection;
 using db::Recordset;
 
-QString argText(const QVariantList& args, int index) {
-    return index < args.size() && !args.at(index).isNull() ? args.at(index).toString().trimmed()
-                                                           : QString();
-}
-
 // One row when any request for the department is pending. The board asks every ten seconds, so
 // it stops at the first row the pending index finds.
 Recordset checkCommunication(Connection& c, const QVariantList& a) {
     return c.open(QStringLiteral("SELECT RequestNum FROM Station.tbnursecommunicationfile "
                                  "WHERE RevenueID = ? AND RecordStatus = 'P' LIMIT 1"),
-                  {argText(a, 0)});
+                  {argKey(a, 0)});
 }
 
 // Admitted patients with a discharge notice whom the department has not cleared yet.
@@ -30,14 +25,14 @@ const QString kNoticedPatients =
                    "AND c.RevenueID = ?)");
 
 Recordset dischargeNoticeCount(Connection& c, const QVariantList& a) {
-    const QString revenue = argText(a, 0).isEmpty() ? QStringLiteral("PH") : argText(a, 0);
+    const QString revenue = argKey(a, 0).isEmpty() ? QStringLiteral("PH") : argKey(a, 0);
     return c.open(QStringLiteral("SELECT count(*) AS RecCount ") + kNoticedPatients, {revenue});
 }
 
 Recordset dischargeNoticeWarning(Connection& c, const QVariantList& a) {
     return c.open(QStringLiteral("SELECT n.IDNum, n.NoticeDate ") + kNoticedPatients +
                       QStringLiteral(" AND n.IDNum = ?"),
-                  {QStringLiteral("PH"), argText(a, 0)});
+                  {QStringLiteral("PH"), argKey(a, 0)});
 }
 
 // Active pharmacy items at or below their critical level.
@@ -59,11 +54,11 @@ Recordset setRxMark(Connection& c, const QString& id, int mark) {
 }
 
 Recordset rxOn(Connection& c, const QVariantList& a) {
-    return setRxMark(c, argText(a, 0), 1);
+    return setRxMark(c, argKey(a, 0), 1);
 }
 
 Recordset rxOff(Connection& c, const QVariantList& a) {
-    return setRxMark(c, argText(a, 0), 0);
+    return setRxMark(c, argKey(a, 0), 0);
 }
 
 void registerBoardStandIns() {

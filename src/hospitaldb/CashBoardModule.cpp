@@ -13,8 +13,7 @@ using db::Recordset;
 // lines were written under. A revoked assessment has nothing left to pay, so nothing to reprint.
 // The server ignores blanks around the reference, as it does when it compares text.
 Recordset cashReprint(Connection& c, const QVariantList& a) {
-    const QString reference =
-        !a.isEmpty() && !a.first().isNull() ? a.first().toString().trimmed() : QString();
+    const QString reference = argKey(a, 0);
     return c.open(QStringLiteral("SELECT UserID, Description, Quantity, Amount, ItemID FROM "
                                  "Billing.tbCashCommunication WHERE Refnum = ? AND "
                                  "ifnull(RecordStatus, '') <> 'R' ORDER BY CashCommID"),

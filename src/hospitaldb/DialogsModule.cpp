@@ -9,10 +9,6 @@ namespace {
 using db::Connection;
 using db::Recordset;
 
-QString argText(const QVariantList& args, int index) {
-    return index < args.size() && !args.at(index).isNull() ? args.at(index).toString() : QString();
-}
-
 // Inventory.dbo.Pharma_GetShift: the start hours of the shifts and the server's time.
 Recordset getShift(Connection& c, const QVariantList&) {
     return c.open(QStringLiteral("SELECT FirstHr, FirstMin, SecondHr, SecondMin, ThirdHr, "

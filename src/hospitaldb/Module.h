@@ -5,6 +5,8 @@
 #include <QDateTime>
 #include <QString>
 #include <QStringList>
+#include <QVariant>
+#include <QVariantList>
 #include <random>
 #include <vector>
 
@@ -57,6 +59,20 @@ struct Module {
     // the modules listed before it (may be empty).
     void (*fillDemo)(db::Connection& connection, DemoContext& demo) = nullptr;
 };
+
+// How a stand-in procedure reads the values of a call, as the server reads its typed parameters.
+// An argument the call leaves out reads as one passed as NULL.
+QVariant argValue(const QVariantList& args, int index);
+// A text parameter, as given; NULL reads as empty text.
+QString argText(const QVariantList& args, int index);
+// A text parameter the stand-in looks a row up by: blanks around it do not count.
+QString argKey(const QVariantList& args, int index);
+// A float or money parameter: NULL and blank text are NULL; a number, or text that reads as one
+// (blanks around it ignored), is that number as a double. Other text fails as the server's
+// conversion does.
+QVariant argNumber(const QVariantList& args, int index);
+// An integer parameter: as argNumber, the number cut to a whole one (toward 0) as an int.
+QVariant argInteger(const QVariantList& args, int index);
 
 // Every module, in the order they build on each other.
 const std::vector<Module>& modules();

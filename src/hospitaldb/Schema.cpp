@@ -224,30 +224,22 @@ void apply(db::Connection& connection) {
             for (const QString& function : module.serverFunctions)
                 connection.executeScript(function);
     for (const QString& name : db::kDatabases) {
-        if (engine == db::Engine::SQLite) {
-            connection.executeScript(
-                QStringLiteral("PRAGMA %1.user_version = %2").arg(name).arg(kVersion));
-        } else {
-            connection.executeScript(
-                QStringLiteral(
-                    "CREATE TABLE IF NOT EXISTS %1.tbSchemaVersion (Version BIGINT NOT NULL)")
-                    .arg(name));
-            connection.execute(QStringLiteral("DELETE FROM %1.tbSchemaVersion").arg(name));
-            connection.execute(
-                QStringLiteral("INSERT INTO %1.tbSchemaVersion (Version) VALUES (?)").arg(name),
-                {kVersion});
-        }
+        connection.executeScript(translate(
+            QStringLiteral(
+                "CREATE TABLE IF NOT EXISTS %1.tbSchemaVersion (Version INTEGER NOT NULL)")
+                .arg(name),
+            engine));
+        connection.execute(QStringLiteral("DELETE FROM %1.tbSchemaVersion").arg(name));
+        connection.execute(
+            QStringLiteral("INSERT INTO %1.tbSchemaVersion (Version) VALUES (?)").arg(name),
+            {kVersion});
     }
     transaction.commit();
 }
 
 int version(db::Connection& connection, const QString& database) {
-    if (connection.engine() == db::Engine::SQLite)
-        return connection.open(QStringLiteral("PRAGMA %1.user_version").arg(database))
-            .value(0, 0)
-            .toInt();
     const db::Recordset rs = connection.open(
-        QStringLiteral("SELECT max(Version) FROM %1.tbSchemaVersion").arg(database));
+        QStringLiteral("SELECT max(Version) AS Version FROM %1.tbSchemaVersion").arg(database));
     return rs.recordCount() == 0 ? 0 : rs.value(0, 0).toInt();
 }
 

@@ -12,8 +12,7 @@ enum class Engine;
 // embedded engine's form) and its translation for each engine.
 namespace hospitaldb::schema {
 
-// The version the description builds; kept per database (SQLite: user_version; a server: the
-// table <database>.tbSchemaVersion).
+// The version the description builds; kept per database in its table tbSchemaVersion.
 constexpr int kVersion = 1;
 
 // One schema script as `engine` reads it. On a server: NOCASE text columns become citext,

@@ -20,7 +20,7 @@ QString dayCondition(bool current) {
 // Paid assessments not yet dispensed, one row each; column 6 is set when the patient's bill is
 // closed (made, without late charges).
 Recordset paidList(Connection& c, const QVariantList& a) {
-    const bool current = argText(a, 0).trimmed() != QLatin1String("2");
+    const bool current = argKey(a, 0) != QLatin1String("2");
     return c.open(QStringLiteral("SELECT a.Refnum, a.IdNum, max(a.PatientName) AS PatientName, "
                                  "max(a.RoomID) AS RoomID, max(a.ORNumber) AS ORNumber, "
                                  "max(a.PaidDate) AS PaidDate, CASE WHEN max(p.BillingDate) IS NOT "
@@ -39,7 +39,7 @@ Recordset paidItems(Connection& c, const QVariantList& a) {
         QStringLiteral("SELECT ItemID, Description, Quantity, UnitPrice, Discount, Amount, "
                        "DosageID, DoctorID, RequestNum, Refnum FROM "
                        "Billing.tbCashCommunication WHERE ORNumber = ? ORDER BY CashCommID"),
-        {argText(a, 0).trimmed()});
+        {argKey(a, 0)});
 }
 
 // Unpaid (types 1 and 2) or revoked (3 and 4) assessments, one row each.
@@ -64,17 +64,17 @@ Recordset assessments(Connection& c, int type, const QString& search) {
 }
 
 Recordset assessmentList(Connection& c, const QVariantList& a) {
-    return assessments(c, argText(a, 0).trimmed().toInt(), QString());
+    return assessments(c, argInteger(a, 0).toInt(), QString());
 }
 
 Recordset assessmentListWithSearch(Connection& c, const QVariantList& a) {
-    return assessments(c, argText(a, 0).trimmed().toInt(), argText(a, 1));
+    return assessments(c, argInteger(a, 0).toInt(), argText(a, 1));
 }
 
 // Revokes an unpaid assessment; its station requests become pending again. "Revoked" tells how
 // many assessment lines were revoked (0: no unpaid assessment has that reference).
 Recordset revokeAssessment(Connection& c, const QVariantList& a) {
-    const QString ref = argText(a, 0).trimmed();
+    const QString ref = argKey(a, 0);
     const int revoked = c.execute(QStringLiteral("UPDATE Billing.tbCashCommunication SET "
                                                  "RecordStatus = 'R' WHERE Refnum = ? AND "
                                                  "ORNumber IS NULL AND RecordStatus IS NULL"),

@@ -58,31 +58,31 @@ Recordset issuedDate(Connection& c, const QVariantList& a) {
 Recordset okeyCharge(Connection& c, const QVariantList& a) {
     return c.open(QStringLiteral("SELECT CASE WHEN CashBasis = 1 THEN 0 ELSE 1 END AS OK "
                                  "FROM Patient_Data.tbPatient WHERE IDNum = ?"),
-                  {argText(a, 0).trimmed()});
+                  {argKey(a, 0)});
 }
 
 Recordset checkClearance(Connection& c, const QVariantList& a) {
     return c.open(QStringLiteral("SELECT IDNum, ClearDate, UserID FROM Billing.tbClearance "
                                  "WHERE IDNum = ? AND RevenueID = 'PH'"),
-                  {argText(a, 0).trimmed()});
+                  {argKey(a, 0)});
 }
 
 Recordset opdAdmissionDate(Connection& c, const QVariantList& a) {
     return c.open(QStringLiteral("SELECT date(AdmDate) AS AdmDate, ? AS DateToday "
                                  "FROM Patient_Data.tbOutPatient WHERE IDNum = ?"),
-                  {serverToday(), argText(a, 0).trimmed()});
+                  {serverToday(), argKey(a, 0)});
 }
 
 // The station that asked for a posted slip; a slip posted without a request belongs to the
 // patient's own station.
 Recordset station(Connection& c, const QVariantList& a) {
-    const QString id = argText(a, 0).trimmed();
+    const QString id = argKey(a, 0);
     const Recordset requested =
         c.open(QStringLiteral("SELECT n.StationID FROM Inventory.tbInvStockCard s "
                               "JOIN Station.tbnursecommunicationfile n ON n.RequestNum = "
                               "CAST(s.RequestNum AS INTEGER) WHERE s.RefNum = ? AND +s.IdNum = ? "
                               "AND s.RequestNum IS NOT NULL LIMIT 1"),
-               {argText(a, 1).trimmed(), id});
+               {argKey(a, 1), id});
     if (requested.recordCount() > 0)
         return requested;
     return c.open(QStringLiteral("SELECT StationID FROM Patient_Data.tbPatient WHERE IDNum = ? "
@@ -95,11 +95,11 @@ Recordset executivePackage(Connection& c, const QVariantList& a) {
     return c.open(QStringLiteral("SELECT e.Package FROM Patient_Data.tbPatient p "
                                  "JOIN Build_File.tbCoExecutivePackage e ON e.PackageID = "
                                  "p.PackageID WHERE p.IDNum = ?"),
-                  {argText(a, 0).trimmed()});
+                  {argKey(a, 0)});
 }
 
 Recordset searchAccount(Connection& c, const QVariantList& a) {
-    const QString id = argText(a, 0).trimmed();
+    const QString id = argKey(a, 0);
     return c.open(QStringLiteral("SELECT x.AccountNum, k.Company FROM (SELECT AccountNum FROM "
                                  "Patient_Data.tbPatient WHERE IDNum = ? UNION ALL SELECT "
                                  "AccountNum FROM Patient_Data.tbOutPatient WHERE IDNum = ?) x "
@@ -112,7 +112,7 @@ Recordset searchAccount(Connection& c, const QVariantList& a) {
 Recordset duplicateBarcode(Connection& c, const QVariantList& a) {
     return c.open(QStringLiteral("SELECT LabelPerUnit AS Duplicate FROM Inventory.tbInvMaster "
                                  "WHERE ItemID = ?"),
-                  {argText(a, 0).trimmed()});
+                  {argKey(a, 0)});
 }
 
 } // namespace

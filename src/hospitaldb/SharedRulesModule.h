@@ -21,14 +21,6 @@ void registerPrintProcedures();
 void registerRecordProcedures();
 void registerCashProcedures();
 
-// Argument `index` (0-based) of a stand-in call as text; missing or NULL reads as empty text.
-inline QString argText(const QVariantList& args, int index) {
-    return index < args.size() && !args.at(index).isNull() ? args.at(index).toString() : QString();
-}
-inline QVariant arg(const QVariantList& args, int index) {
-    return index < args.size() ? args.at(index) : QVariant();
-}
-
 // The server's today as the database keeps days ("yyyy-MM-dd").
 QString serverToday();
 

@@ -34,8 +34,8 @@ Recordset appendCharge(Connection& c, const QVariantList& a) {
     c.execute(QStringLiteral("INSERT INTO Inventory.tbPharmaChargePrint (UserID, RefNum, "
                              "Description, Quantity, Amount, IdNum, ItemID, Dosage) "
                              "VALUES (?, ?, ?, ?, ?, ?, ?, ?)"),
-              {argText(a, 0), argText(a, 1), argText(a, 2), arg(a, 3).toDouble(),
-               arg(a, 4).toDouble(), argText(a, 5), argText(a, 6), argText(a, 7)});
+              {argText(a, 0), argText(a, 1), argText(a, 2), argNumber(a, 3).toDouble(),
+               argNumber(a, 4).toDouble(), argText(a, 5), argText(a, 6), argText(a, 7)});
     return none();
 }
 
@@ -43,8 +43,8 @@ Recordset appendCM(Connection& c, const QVariantList& a) {
     c.execute(QStringLiteral("INSERT INTO Inventory.tbPharmaCMPrint (UserID, RefNum, "
                              "Description, Quantity, Amount, ChargeSlip, QtyIssued, IdNum) "
                              "VALUES (?, ?, ?, ?, ?, ?, ?, ?)"),
-              {argText(a, 0), argText(a, 1), argText(a, 2), arg(a, 3).toDouble(),
-               arg(a, 4).toDouble(), argText(a, 5), arg(a, 6).toInt(), argText(a, 7)});
+              {argText(a, 0), argText(a, 1), argText(a, 2), argNumber(a, 3).toDouble(),
+               argNumber(a, 4).toDouble(), argText(a, 5), argInteger(a, 6).toInt(), argText(a, 7)});
     return none();
 }
 
@@ -73,7 +73,7 @@ Recordset deleteCashPrint(Connection& c, const QVariantList& a) {
 // calling workstation.
 Recordset addStockCard(Connection& c, const QVariantList& a) {
     auto v = [&](int n) { return argText(a, n - 1); };
-    auto number = [&](int n) { return v(n).trimmed().toDouble(); };
+    auto number = [&](int n) { return argNumber(a, n - 1).toDouble(); };
     auto nullable = [&](int n) { return v(n).isEmpty() ? QVariant() : QVariant(v(n)); };
     const QString host =
         c.open(QStringLiteral("SELECT Host_ID() AS HostID")).text(QStringLiteral("HostID"));
@@ -87,8 +87,7 @@ Recordset addStockCard(Connection& c, const QVariantList& a) {
     const double discount = number(31);
     const QVariant unitPrice =
         quantity != 0 ? QVariant((amount + discount) / quantity) : QVariant();
-    const QVariant shift =
-        v(29).trimmed().isEmpty() ? QVariant() : QVariant(v(29).trimmed().toInt());
+    const QVariant shift = argInteger(a, 28);
 
     c.execute(
         QStringLiteral(
@@ -98,30 +97,10 @@ Recordset addStockCard(Connection& c, const QVariantList& a) {
             "RequestSource, CashIDnum, ReportDate, HostID) VALUES (?, ?, ?, ?, ?, ?, ?, ?, "
             "(SELECT UnitCost FROM Inventory.tbinvent WHERE ItemID = ? AND LocationID = ?), "
             "?, ?, ?, ?, 'PH', ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
-        {v(2),
-         v(3),
-         v(4),
-         postedAt,
-         v(7),
-         quantity,
-         number(9),
-         amount,
-         v(4),
-         v(16),
-         v(11),
-         nullable(12),
-         v(15),
-         v(16),
-         v(18),
-         shift,
-         v(1),
-         v(27),
-         nullable(20),
-         nullable(21),
-         v(23).trimmed().isEmpty() ? QVariant() : QVariant(v(23).trimmed().toInt()),
-         v(3),
-         reportDate,
-         host});
+        {v(2),   v(3),       v(4),  postedAt, v(7),         quantity,     number(9),
+         amount, v(4),       v(16), v(11),    nullable(12), v(15),        v(16),
+         v(18),  shift,      v(1),  v(27),    nullable(20), nullable(21), argInteger(a, 22),
+         v(3),   reportDate, host});
     c.execute(QStringLiteral(
                   "INSERT INTO Inventory.tbPharmaCashStockCard (CISlip, HospNum, IdNum, CashIDnum, "
                   "ItemID, TransDate, Quantity, UnitPrice, Discount, Amount, UserID, DosageID, "

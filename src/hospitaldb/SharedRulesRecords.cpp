@@ -27,7 +27,7 @@ Recordset masterPatientInfo(Connection& c, const QVariantList& a) {
                        "LEFT JOIN Build_File.tbCoCompany k ON k.AccountNum = m.MasterAccountCode "
                        "WHERE m.HospNum = :hosp")
             .arg(QLatin1String(kAge)),
-        {serverToday(), argText(a, 0).trimmed()});
+        {serverToday(), argKey(a, 0)});
 }
 
 // One item at one stock location; a set Status marks an inactive item.
@@ -39,16 +39,16 @@ Recordset drugMiniInfo(Connection& c, const QVariantList& a) {
                       "i.UnitCost, CASE WHEN b.ItemStatus = '1' OR i.ItemStatus = '1' THEN 1 "
                       "ELSE 0 END AS Status FROM Inventory.tbInvMaster b JOIN Inventory.tbinvent i "
                       "ON i.ItemID = b.ItemID AND i.LocationID = ? WHERE b.ItemID = ?"),
-                  {argText(a, 1).trimmed(), argText(a, 0).trimmed()});
+                  {argKey(a, 1), argKey(a, 0)});
 }
 
 // Registered patients for the assessment side: option 3 admissions in the hospital, any other
 // out-patient visits; the second option 1 lists those whose name or number begins with the
 // text, 2 gives the one patient whose id it is.
 Recordset cashAssessmentInfo(Connection& c, const QVariantList& a) {
-    const bool inPatients = argText(a, 0).trimmed() == QLatin1String("3");
-    const bool list = argText(a, 1).trimmed() != QLatin1String("2");
-    const QString search = argText(a, 2).trimmed();
+    const bool inPatients = argKey(a, 0) == QLatin1String("3");
+    const bool list = argKey(a, 1) != QLatin1String("2");
+    const QString search = argKey(a, 2);
     const QString patients =
         inPatients ? QStringLiteral("Patient_Data.tbPatient p JOIN Patient_Data.tbMaster m ON "
                                     "m.HospNum = p.HospNum")
@@ -86,8 +86,8 @@ Recordset cashTransactionsByName(Connection& c, const QVariantList& a) {
                        "ELSE 'PAID' END AS TransType FROM Billing.tbCashCommunication "
                        "WHERE ORNumber IS NOT NULL AND RevenueID = ? AND PatientName "
                        "LIKE ? ORDER BY PaidDate DESC, ORNumber LIMIT 500"),
-        {argText(a, 1).trimmed().isEmpty() ? QStringLiteral("PH") : argText(a, 1).trimmed(),
-         argText(a, 0).trimmed() + QLatin1Char('%')});
+        {argKey(a, 1).isEmpty() ? QStringLiteral("PH") : argKey(a, 1),
+         argKey(a, 0) + QLatin1Char('%')});
 }
 
 // The kind of the admission's charge account.
@@ -97,7 +97,7 @@ Recordset medicareType(Connection& c, const QVariantList& a) {
                                  "k.Company AS Description FROM Patient_Data.tbPatient p JOIN "
                                  "Build_File.tbCoCompany k ON k.AccountNum = p.AccountNum "
                                  "WHERE p.IDNum = ?"),
-                  {argText(a, 0).trimmed()});
+                  {argKey(a, 0)});
 }
 
 // What the pharmacy has charged the patient, returns taken off.
@@ -106,14 +106,14 @@ Recordset totalCharges(Connection& c, const QVariantList& a) {
         QStringLiteral("SELECT sum(CASE WHEN SummaryCode = 'PC' THEN -Amount ELSE Amount "
                        "END) AS TotalAmount FROM Inventory.tbInvStockCard WHERE IdNum = ? "
                        "HAVING count(*) > 0"),
-        {argText(a, 0).trimmed()});
+        {argKey(a, 0)});
 }
 
 Recordset generic(Connection& c, const QVariantList& a) {
     return c.open(QStringLiteral("SELECT g.GenericName AS Generic FROM Inventory.tbInvMaster b "
                                  "JOIN Inventory.tbForGeneric g ON g.GenericID = b.GenericID "
                                  "WHERE b.ItemID = ?"),
-                  {argText(a, 0).trimmed()});
+                  {argKey(a, 0)});
 }
 
 } // namespace

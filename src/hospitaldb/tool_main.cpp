@@ -81,7 +81,7 @@ int main(int argc, char** argv) {
         {"--outpatients", 1000000, [&](qint64 v) { size.outPatients = int(v); }},
         {"--drugs", 100000, [&](qint64 v) { size.drugs = int(v); }},
         {"--requests", 10000000, [&](qint64 v) { size.pendingRequests = int(v); }},
-        {"--stockcard", 100000000, [&](qint64 v) { size.stockCardLines = v; }},
+        {"--stockcard", 90000000, [&](qint64 v) { size.stockCardLines = v; }},
         {"--seed", 4294967295LL, [&](qint64 v) { size.seed = unsigned(v); }},
     };
     for (int i = 1; i < args.size(); ++i) {

@@ -6,38 +6,32 @@
 #include "core/BillingGates.h"
 #include "core/Conversions.h"
 #include "core/Door.h"
-#include "core/DialogArt.h"
 #include "core/ItemHelpers.h"
 #include "core/SharedDb.h"
-#include "core/mdlMain.h"
+#include "core/WindowKit.h"
 #include "core/entrygrid/EntryGrid.h"
 #include "core/entrygrid/EntryGridLayouts.h"
 #include "core/entrygrid/GridPictures.h"
 #include "core/entrygrid/ItemLabels.h"
-#include "platform/Modal.h"
+#include "core/mdlMain.h"
 #include "platform/AppError.h"
+#include "platform/Modal.h"
 #include "platform/MsgBox.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Recordset.h"
-#include "platform/report/FieldFormat.h"
 #include "platform/widgets/FlexGrid.h"
 #include "ui_frmCommEntry.h"
 
 #include <QApplication>
 #include <QCloseEvent>
 #include <QSet>
-#include <QShowEvent>
 #include <QSignalBlocker>
-#include <cmath>
 
 using namespace mdlMain;
 
 namespace {
 
 const bool stateResetRegistered = mdlMain::registerStateReset(&frmCommEntry::resetState);
-
-const QString kUnsavedEntry = QStringLiteral("You have unsaved entry.  Do you wish to exit?");
-const QString kPatientsMed = QStringLiteral("This patient is tagged under patients med.");
 
 const QString kFormat =
     QStringLiteral(" |<Code |<Product Description |<Dosage Frq. |>Requested|>Issued |>Stock "
@@ -54,28 +48,13 @@ const QSet<QString>& unavailableCommands() {
     return names;
 }
 
-// A failing action stops there with the error's description; the window keeps its lines.
-template <typename Handler> auto guarded(frmCommEntry* window, Handler handler) {
-    return [window, handler] {
-        try {
-            (window->*handler)();
-        } catch (const platform::AppError& e) {
-            platform::MsgBox(e.description());
-        }
-    };
-}
-
-int twips(double value) {
-    return int(std::lround(value));
-}
-
 // Numbers from the components shown as the grid has always shown them: plain, no padding.
 QString numberText(const QVariant& value) {
     if (value.isNull())
         return QString();
     bool ok = false;
     const double number = value.toDouble(&ok);
-    return ok && value.typeId() != QMetaType::QString ? EntryGrid::PlainNumber(number)
+    return ok && value.typeId() != QMetaType::QString ? conv::plainNumber(number)
                                                       : value.toString();
 }
 
@@ -84,17 +63,9 @@ QString numberText(const QVariant& value) {
 frmCommEntry::frmCommEntry(QWidget* parent)
     : QDialog(parent), ui(std::make_unique<Ui::frmCommEntry>()) {
     ui->setupUi(this);
-    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
-                   Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint);
-    setFixedSize(size());
+    kit::fixEntryWindow(*this);
 
-    lblPatInfo_ = {ui->lblPatInfo_0, ui->lblPatInfo_1, ui->lblPatInfo_2, ui->lblPatInfo_3,
-                   ui->lblPatInfo_4, ui->lblPatInfo_5, ui->lblPatInfo_6, ui->lblPatInfo_7,
-                   ui->lblPatInfo_8, ui->lblPatInfo_9, ui->lblPatInfo_10};
-    ui->fraPatInfo->setStyleSheet(QStringLiteral(
-        "QLabel[objectName^=\"lblPatInfo\"] { background: white; border: 1px solid #a9b4c2;"
-        " padding: 1px 4px; min-height: 18px; }"
-        "QLabel#lblPatInfo_6 { font-weight: bold; color: #0b3d91; }"));
+    header_ = kit::PatientHeader(*ui->fraPatInfo);
     ui->lblHint->setStyleSheet(QStringLiteral("color: #0b3d91; font-weight: bold;"));
     // Alt+A reaches the doctor's code, the one box of the header that takes typing.
     ui->lblCaption_7->setBuddy(ui->txtDocCode);
@@ -115,24 +86,28 @@ frmCommEntry::frmCommEntry(QWidget* parent)
 
     connect(ui->cmdClose, &QPushButton::clicked, this, &frmCommEntry::cmdClose_Click);
     connect(ui->cmdCancel, &QPushButton::clicked, this,
-            guarded(this, &frmCommEntry::cmdCancel_Click));
+            kit::guarded([this] { cmdCancel_Click(); }));
     connect(ui->cmdDelayReq, &QPushButton::clicked, this,
-            guarded(this, &frmCommEntry::cmdDelayReq_Click));
+            kit::guarded([this] { cmdDelayReq_Click(); }));
     connect(ui->cmdDocCode, &QPushButton::clicked, this,
-            guarded(this, &frmCommEntry::cmdDocCode_Click));
+            kit::guarded([this] { cmdDocCode_Click(); }));
     connect(ui->txtDocCode, &QLineEdit::returnPressed, this,
-            guarded(this, &frmCommEntry::cmdDocCode_Click));
+            kit::guarded([this] { cmdDocCode_Click(); }));
     connect(ui->cmdPrintBarcode, &QPushButton::clicked, this,
-            guarded(this, &frmCommEntry::cmdPrintBarcode_Click));
-    connect(ui->cmdSave, &QPushButton::clicked, this, guarded(this, &frmCommEntry::cmdSave_Click));
+            kit::guarded([this] { cmdPrintBarcode_Click(); }));
+    connect(ui->cmdSave, &QPushButton::clicked, this, kit::guarded([this] { cmdSave_Click(); }));
     connect(ui->cmdPrintSave, &QPushButton::clicked, this,
-            guarded(this, &frmCommEntry::cmdPrintSave_Click));
+            kit::guarded([this] { cmdPrintSave_Click(); }));
     connect(ui->cmdPrintPreview, &QPushButton::clicked, this,
-            guarded(this, &frmCommEntry::cmdPrintPreview_Click));
+            kit::guarded([this] { cmdPrintPreview_Click(); }));
     connect(ui->optBarcode, &QRadioButton::clicked, this, &frmCommEntry::optBarcode_Click);
     connect(ui->optQRCode, &QRadioButton::clicked, this, &frmCommEntry::optQRCode_Click);
     connect(ui->cmdtestqr, &QPushButton::clicked, this,
-            guarded(this, &frmCommEntry::cmdtestqr_Click));
+            kit::guarded([this] { cmdtestqr_Click(); }));
+    // A failing load leaves the window open with what was loaded; the pharmacist leaves it with
+    // Exit.
+    kit::loadOnFirstShow(*this, kit::Placement::CentreOnScreen,
+                         kit::guarded([this] { Form_Load(); }));
 }
 
 frmCommEntry::~frmCommEntry() = default;
@@ -147,7 +122,7 @@ void frmCommEntry::resetState() {
 }
 
 QLabel* frmCommEntry::lblPatInfo(int index) const {
-    return index >= 0 && index < int(lblPatInfo_.size()) ? lblPatInfo_[index] : nullptr;
+    return header_.label(index);
 }
 
 void frmCommEntry::enableCommand(QAbstractButton* button, bool enabled) {
@@ -155,20 +130,6 @@ void frmCommEntry::enableCommand(QAbstractButton* button, bool enabled) {
 }
 
 // --- opening ------------------------------------------------------------------------------------
-
-void frmCommEntry::showEvent(QShowEvent* event) {
-    QDialog::showEvent(event);
-    if (loaded_ || event->spontaneous())
-        return;
-    loaded_ = true;
-    dialogart::centreOnScreen(*this);
-    try {
-        Form_Load();
-    } catch (const platform::AppError& e) {
-        // The window stays open with what was loaded; the pharmacist leaves it with Exit.
-        platform::MsgBox(e.description());
-    }
-}
 
 bool frmCommEntry::event(QEvent* event) {
     if (event->type() == QEvent::WindowActivate)
@@ -204,17 +165,7 @@ void frmCommEntry::Form_Load() {
                              BillingGates::kMessageTitle);
             return;
         }
-        const db::Recordset med =
-            sessionConnection().open(QStringLiteral("Select PatientsMed from "
-                                                    "Patient_Data..tbPatient2 Where IdNum = ?"),
-                                     {patient.AdmissionNumber.trimmed()});
-        if (med.recordCount() > 0) {
-            const QVariant tagged = med.field(QStringLiteral("PatientsMed"));
-            bool readable = false;
-            const bool flag = conv::toFlag(tagged, &readable);
-            if (!tagged.isNull() && (flag || !readable))
-                platform::MsgBox(kPatientsMed, platform::vbInformation, QStringLiteral("Message"));
-        }
+        BillingGates::ShowPatientsMedNote(patient.AdmissionNumber.trimmed());
         fillHeader();
 
         senior = patient.SeniorCitizen;
@@ -237,7 +188,7 @@ void frmCommEntry::Form_Load() {
             platform::FlexGrid& grid = *entry_->flexMSEntry();
             for (int row = 1; row < grid.Rows(); ++row)
                 grid.setCellPicture(row, colLine, GridPictures::imgUncheck());
-            ui->lblPatInfo_6->setText(EntryGrid::PlainNumber(SumGridColumn(grid, colAmount, 1)));
+            ui->lblPatInfo_6->setText(conv::plainNumber(SumGridColumn(grid, colAmount, 1)));
             // The filling leaves the last line current; its earlier orders show first.
             {
                 const QSignalBlocker quiet(grid);
@@ -279,13 +230,13 @@ void frmCommEntry::layOutGrid() {
     // Wide enough for the line number, its "+" and the check picture.
     grid.setColWidth(colLine, 720);
     for (int col : {colDescription, colRemarks, colNurse})
-        grid.setColWidth(col, twips(5 * c));
-    grid.setColWidth(colDosage, twips(2 * c));
-    grid.setColWidth(colAmount, twips(2 * c));
-    grid.setColWidth(colRequested, twips(2 * c - 200));
-    grid.setColWidth(colIssued, twips(2 * c - 200));
-    grid.setColWidth(colStock, twips(2 * c - 500));
-    const int d = twips(w / 16 + 300);
+        grid.setColWidth(col, kit::wholeTwips(5 * c));
+    grid.setColWidth(colDosage, kit::wholeTwips(2 * c));
+    grid.setColWidth(colAmount, kit::wholeTwips(2 * c));
+    grid.setColWidth(colRequested, kit::wholeTwips(2 * c - 200));
+    grid.setColWidth(colIssued, kit::wholeTwips(2 * c - 200));
+    grid.setColWidth(colStock, kit::wholeTwips(2 * c - 500));
+    const int d = kit::wholeTwips(w / 16 + 300);
     grid.setColWidth(colCode, d);
     grid.setColWidth(colDiscount, d + 300);
     grid.setColWidth(colRequestDate, 2 * d);
@@ -356,19 +307,19 @@ bool frmCommEntry::fillLine(int line, const db::Recordset& request) {
         set(colSellPriceOut, none);
         set(colChargedPrice, none);
     } else {
-        const QString priceIn = EntryGrid::PlainNumber(drug.Invent.SellingPriceIn);
+        const QString priceIn = conv::plainNumber(drug.Invent.SellingPriceIn);
         set(colCode, drug.DrugCode);
         set(colDescription, drug.DrugName + QStringLiteral(" ") + drug.Description);
-        set(colStock, EntryGrid::PlainNumber(drug.Invent.StockOnHand));
-        set(colAmount, platform::report::FieldFormat(QStringLiteral("#####0.00"))
-                           .apply(drug.Invent.SellingPriceIn * entry_->Value(row, colIssued)));
+        set(colStock, conv::plainNumber(drug.Invent.StockOnHand));
+        set(colAmount, conv::format(drug.Invent.SellingPriceIn * entry_->Value(row, colIssued),
+                                    QStringLiteral("#####0.00")));
         set(colSellPriceIn, priceIn);
         set(colOldAmount, numberText(request.field(QStringLiteral("Amount"))));
         set(colRequestedItem, drug.DrugCode);
         set(colGenericPending, none);
         set(colGenericRequest, none);
         set(colGenericName, none);
-        set(colSellPriceOut, EntryGrid::PlainNumber(drug.Invent.SellingPriceOut));
+        set(colSellPriceOut, conv::plainNumber(drug.Invent.SellingPriceOut));
         set(colChargedPrice, priceIn);
     }
     grid.setCellPicture(row, colDiscount, GridPictures::ilsGrid(1));
@@ -393,8 +344,7 @@ void frmCommEntry::reject() {
 
 // Every way out asks first while nothing was saved; the close box leaves CancelledForm alone.
 void frmCommEntry::closeEvent(QCloseEvent* event) {
-    if (!blnSaved && platform::MsgBox(kUnsavedEntry, platform::vbYesNo | platform::vbQuestion) !=
-                         platform::vbYes) {
+    if (!kit::mayLeave(!blnSaved, platform::vbQuestion)) {
         event->ignore();
         return;
     }

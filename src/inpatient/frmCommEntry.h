@@ -1,10 +1,10 @@
 #pragma once
 
+#include "core/WindowKit.h"
 #include "core/entrygrid/EntryGridHost.h"
 
 #include <QDialog>
 #include <QList>
-#include <array>
 #include <memory>
 #include <utility>
 
@@ -111,7 +111,6 @@ public slots:
     void reject() override;
 
 protected:
-    void showEvent(QShowEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
     bool event(QEvent* event) override;
 
@@ -170,7 +169,7 @@ private:
     void printSlip(const QString& reportFile, bool preview, const QString& station);
 
     std::unique_ptr<Ui::frmCommEntry> ui;
-    std::array<QLabel*, 11> lblPatInfo_{};
+    kit::PatientHeader header_;
     EntryGrid* entry_ = nullptr;
 
     // Window state, cleared at every load.
@@ -179,6 +178,5 @@ private:
     bool blnPreview = false;   // the save writes preview rows
     bool blnPostOk = false;    // the save passed its checks
     int currentLine_ = 0;      // the row of the last cell entered
-    bool loaded_ = false;
     bool activated_ = false;
 };

@@ -6,35 +6,21 @@
 
 #include "core/Conversions.h"
 #include "core/ItemHelpers.h"
+#include "core/PostingChecks.h"
+#include "core/entrygrid/EntryGrid.h"
+#include "core/entrygrid/GridPictures.h"
+#include "core/entrygrid/LineMarkers.h"
 #include "core/frmOverQty.h"
 #include "core/frmOverStock.h"
 #include "core/frmPriceInOut.h"
 #include "core/mdlMain.h"
-#include "core/entrygrid/EntryGrid.h"
-#include "core/entrygrid/GridPictures.h"
-#include "core/entrygrid/LineMarkers.h"
 #include "platform/AppError.h"
 #include "platform/Modal.h"
 #include "platform/MsgBox.h"
-#include "platform/report/FieldFormat.h"
 #include "platform/widgets/FlexGrid.h"
 #include "ui_frmCommEntry.h"
 
-#include <cmath>
-#include <limits>
-
 using namespace mdlMain;
-
-namespace {
-
-constexpr double kLargeQuantity = 100;
-constexpr double kLargeAmount = 5000;
-
-QString formatted(const char* pattern, double value) {
-    return platform::report::FieldFormat(QString::fromLatin1(pattern)).apply(value);
-}
-
-} // namespace
 
 // --- the grid's calls ---------------------------------------------------------------------------
 
@@ -94,7 +80,7 @@ void frmCommEntry::setLineAmount(int row, const QString& fullAmount) {
     const double rate = conv::leadingNumber(ui->txtDiscount->text());
     const double full = conv::leadingNumber(fullAmount);
     entry_->SetText(row, colOldAmount, fullAmount);
-    entry_->SetText(row, colAmount, EntryGrid::PlainNumber(full - (rate / 100) * full));
+    entry_->SetText(row, colAmount, conv::plainNumber(full - (rate / 100) * full));
 }
 
 void frmCommEntry::commitIssued() {
@@ -118,17 +104,10 @@ void frmCommEntry::commitIssued() {
     }
 
     const double price = unitPrice(row);
-    if (quantity > kLargeQuantity || quantity * price > kLargeAmount) {
-        frmOverQty::setDrugName(entry_->Text(row, colDescription));
-        frmOverQty::setQuantity(quantity);
-        frmOverQty::setUnitPrice(price);
-        frmOverQty overQty(this);
-        platform::showModal(overQty);
-        if (frmOverQty::Choice() == 2)
-            return;
-    }
+    if (!frmOverQty::ConfirmLargeLine(this, entry_->Text(row, colDescription), quantity, price))
+        return;
 
-    setLineAmount(row, formatted("######.00", quantity * price));
+    setLineAmount(row, conv::format(quantity * price, QStringLiteral("######.00")));
     ui->lblPatInfo_6->setText(QStringLiteral(" ") + entry_->TotalCharges());
     entry_->AcceptEntry();
 }
@@ -140,13 +119,13 @@ void frmCommEntry::substituteItem(const QString& code) {
     if (!drug.SearchDrug(code, QStringLiteral("20"), true))
         return;
     const int row = entry_->Row();
-    const QString priceIn = EntryGrid::PlainNumber(drug.Invent.SellingPriceIn);
+    const QString priceIn = conv::plainNumber(drug.Invent.SellingPriceIn);
     entry_->SetText(row, colCode, drug.DrugCode);
     entry_->SetText(row, colDescription, drug.DrugName + QStringLiteral(" ") + drug.Description);
-    entry_->SetText(row, colStock, EntryGrid::PlainNumber(drug.Invent.StockOnHand));
+    entry_->SetText(row, colStock, conv::plainNumber(drug.Invent.StockOnHand));
     entry_->SetText(row, colSellPriceIn, priceIn);
     entry_->SetText(row, colChargedPrice, priceIn);
-    entry_->SetText(row, colSellPriceOut, EntryGrid::PlainNumber(drug.Invent.SellingPriceOut));
+    entry_->SetText(row, colSellPriceOut, conv::plainNumber(drug.Invent.SellingPriceOut));
     entry_->SetText(row, colBarcode, drug.Invent.Barcode);
     if (entry_->Text(row, colGenericPending) == LineMarkers::Flag) {
         entry_->SetText(row, colGenericPending, QString());
@@ -160,7 +139,7 @@ void frmCommEntry::substituteItem(const QString& code) {
 void frmCommEntry::showPlainTotal() {
     const double sum = SumGridColumn(*entry_->flexMSEntry(), colAmount, 1);
     ui->lblPatInfo_6->setText((sum >= 0 ? QStringLiteral(" ") : QString()) +
-                              EntryGrid::PlainNumber(sum));
+                              conv::plainNumber(sum));
 }
 
 // Applying keeps the amount it replaces; undoing gives that amount back. A line whose amount is
@@ -178,7 +157,7 @@ void frmCommEntry::toggleDiscount() {
             const double rate = conv::leadingNumber(ui->txtDiscount->text());
             const double full = conv::leadingNumber(amount);
             entry_->SetText(row, colOldAmount, amount);
-            entry_->SetText(row, colAmount, EntryGrid::PlainNumber(full - (rate / 100) * full));
+            entry_->SetText(row, colAmount, conv::plainNumber(full - (rate / 100) * full));
         }
         grid.setCellPicture(row, colDiscount, GridPictures::ilsGrid(2));
         entry_->SetText(row, colDiscountMark, LineMarkers::Flag);
@@ -201,21 +180,19 @@ void frmCommEntry::changePrice() {
     const QString amount = entry_->Text(row, colAmount);
     if (!conv::isNumeric(issued) || !conv::isNumeric(actual) || !conv::isNumeric(amount))
         return;
-    const double quantity = std::nearbyint(conv::numericValue(issued));
-    if (quantity > std::numeric_limits<qint16>::max() ||
-        quantity < std::numeric_limits<qint16>::min())
-        throw platform::AppError(6, QStringLiteral("Overflow"), QStringLiteral("frmCommEntry"));
+    const qint16 quantity = conv::toInteger16(conv::numericValue(issued));
 
     frmPriceInOut::setItemDesc(entry_->Text(row, colDescription));
-    frmPriceInOut::setItemQuantity(qint16(quantity));
+    frmPriceInOut::setItemQuantity(quantity);
     frmPriceInOut::setItemPrice(conv::numericValue(actual));
     frmPriceInOut::setNewItemPrice(unitPrice(row));
     frmPriceInOut::setTotalAmount(conv::numericValue(amount));
     frmPriceInOut dialog(this);
     if (platform::showModal(dialog) != QDialog::Accepted)
         return;
-    entry_->SetText(row, colChargedPrice, formatted("#######0.00", frmPriceInOut::ItemPrice()));
-    setLineAmount(row, formatted("#######0.00", frmPriceInOut::TotalAmount()));
+    entry_->SetText(row, colChargedPrice,
+                    conv::format(frmPriceInOut::ItemPrice(), QStringLiteral("#######0.00")));
+    setLineAmount(row, conv::format(frmPriceInOut::TotalAmount(), QStringLiteral("#######0.00")));
     ui->lblPatInfo_6->setText(QStringLiteral(" ") + entry_->TotalCharges());
 }
 
@@ -252,19 +229,9 @@ void frmCommEntry::markLine(const QString& question, const QString& marker) {
 // --- the requesting doctor ----------------------------------------------------------------------
 
 void frmCommEntry::cmdDocCode_Click() {
-    const QString typed = ui->txtDocCode->text();
-    const QString code =
-        DoctorComponent->Search(typed) ? typed : DoctorListComponent->ShowList(typed);
-    if (!code.isEmpty()) {
-        if (DoctorComponent->Search(code)) {
-            ui->txtDocCode->setText(DoctorComponent->DoctorCode);
-            ui->lblPatInfo_3->setText(QStringLiteral(" DR. ") + DoctorComponent->DoctorName);
-            entry_->SetGridFocus();
-            return;
-        }
-        platform::MsgBox(QStringLiteral("Doctor's code is not found."), platform::vbExclamation);
-    }
-    if (ui->txtDocCode->isEnabled())
+    if (TakeRequestingDoctor(*ui->txtDocCode, *ui->lblPatInfo_3))
+        entry_->SetGridFocus();
+    else if (ui->txtDocCode->isEnabled())
         ui->txtDocCode->setFocus();
 }
 

@@ -8,22 +8,20 @@
 
 #include "inpatient/frmCommEntry.h"
 
-#include "core/SlipPrinting.h"
 #include "core/BillingGates.h"
 #include "core/Posting.h"
 #include "core/PostingChecks.h"
 #include "core/SharedDb.h"
 #include "core/SlipPrintLines.h"
+#include "core/SlipPrinting.h"
 #include "core/StockCard.h"
-#include "core/frmShift.h"
-#include "core/mdlMain.h"
+#include "core/WindowKit.h"
 #include "core/entrygrid/EntryGrid.h"
 #include "core/entrygrid/LineMarkers.h"
+#include "core/mdlMain.h"
 #include "platform/AppError.h"
-#include "platform/Clock.h"
 #include "platform/MsgBox.h"
 #include "platform/db/Connection.h"
-#include "platform/db/Dates.h"
 #include "platform/widgets/FlexGrid.h"
 #include "ui_frmCommEntry.h"
 
@@ -156,24 +154,21 @@ QString frmCommEntry::postLines() {
 
         const QString item = entry_->Text(row, colCode).trimmed();
         StockCardLine line;
+        FillSessionFields(line);
         line.hospitalNumber = patient.HospitalNumber;
         line.patientId = patient.AdmissionNumber;
         line.itemCode = item;
-        line.postingTime = db::mdyTime(platform::clock::now());
         line.quantity = entry_->Value(row, colIssued);
         line.secondQuantity = qint16(0);
         line.amount = lineAmount(row);
-        line.employeeCode = gstrEmployeeCode;
         line.dosage = entry_->Text(row, colDosage).trimmed();
         line.doctorCode = ui->txtDocCode->text().trimmed();
         line.location = kPharmacy;
         line.room = patient.RoomNumber;
-        line.shift = frmShift::Shift();
         line.remarks = entry_->Text(row, colRemarks).trimmed();
         line.requestNumber = entry_->Text(row, colRequestNumber).trimmed();
         line.requestSource = RequestSource::StationRequest;
         line.creditMemoNumber = entry_->Text(row, colRequestedItem);
-        line.hostId = gstrHostID;
         posting.append(line);
         UpdateStockCardLot(entry_->Text(row, colLot).trimmed(), posting.number(), item,
                            patient.AdmissionNumber, patient.HospitalNumber, QString(), QString());
@@ -209,19 +204,17 @@ void frmCommEntry::writePreview() {
             !drug.SearchDrug(entry_->Text(row, colCode)))
             continue;
         ChargePreviewRow line;
+        FillSessionFields(line);
         line.hospitalNumber = patient.HospitalNumber;
         line.patientId = patient.AdmissionNumber;
         line.itemCode = entry_->Text(row, colCode);
         line.slipNumber = slip;
         line.quantity = entry_->Text(row, colRequested);
         line.amount = lineAmount(row);
-        line.employeeCode = gstrEmployeeCode;
         line.dosage = entry_->Text(row, colDosage);
         line.doctorCode = ui->txtDocCode->text();
         line.room = patient.RoomNumber;
-        line.shift = frmShift::Shift();
         line.amountCell = entry_->Text(row, colAmount);
-        line.hostId = gstrHostID;
         AppendChargePreview(line);
     }
     rows.commit();
@@ -231,35 +224,28 @@ void frmCommEntry::writePreview() {
 
 // --- printing -----------------------------------------------------------------------------------
 
-SlipPrinting::ReportParameters frmCommEntry::slipParameters(bool preview, const QString& station) const {
-    const QString admission = ui->lblPatInfo_7->text().trimmed();
-    const QString issuedBy = entry_->Rows() > 1 ? entry_->Text(1, colNurse).trimmed() : QString();
-    return {
-        {QStringLiteral("NAME"), ui->lblPatInfo_2->text().trimmed()},
-        {QStringLiteral("ADMNUM"), admission},
-        {QStringLiteral("HOSPNUM"), ui->lblPatInfo_0->text().trimmed()},
-        {QStringLiteral("ROOM"), ui->lblPatInfo_4->text().trimmed()},
-        {QStringLiteral("ENCODER"), gstrEmployeeInitial},
-        {QStringLiteral("ISSUEDBY"), issuedBy},
-        {QStringLiteral("TRANSTYPE"), preview ? QStringLiteral("MP") : QStringLiteral("CF")},
-        {QStringLiteral("INPUTUSERID"), preview ? gstrEmployeeCode : gstrHostID},
-        {QStringLiteral("REFNUM"), ui->lblPatInfo_5->text().trimmed()},
-        {QStringLiteral("DOCTOR"), ui->lblPatInfo_3->text().trimmed()},
-        {QStringLiteral("COMPANY"), SearchAccount(admission)},
-        {QStringLiteral("STATION"), preview ? ui->lblPatInfo_1->text() : station},
-        {QStringLiteral("AGE"), ui->lblPatInfo_9->text().trimmed()},
-        {QStringLiteral("SEX"), ui->lblPatInfo_10->text().trimmed()},
-        {QStringLiteral("HOSPITALNAME"), gstrHospitalName},
-        {QStringLiteral("HOSPITALADDRESS"), gstrHospitalAddress},
-    };
+SlipPrinting::ReportParameters frmCommEntry::slipParameters(bool preview,
+                                                            const QString& station) const {
+    SlipPrinting::ChargeSlipFields slip;
+    slip.name = ui->lblPatInfo_2->text().trimmed();
+    slip.admission = ui->lblPatInfo_7->text().trimmed();
+    slip.hospitalNumber = ui->lblPatInfo_0->text().trimmed();
+    slip.room = ui->lblPatInfo_4->text().trimmed();
+    slip.issuedBy = entry_->Rows() > 1 ? entry_->Text(1, colNurse).trimmed() : QString();
+    slip.transactionType = preview ? QStringLiteral("MP") : QStringLiteral("CF");
+    slip.inputUser = preview ? gstrEmployeeCode : gstrHostID;
+    slip.reference = ui->lblPatInfo_5->text().trimmed();
+    slip.doctor = ui->lblPatInfo_3->text().trimmed();
+    slip.station = preview ? ui->lblPatInfo_1->text() : station;
+    slip.age = ui->lblPatInfo_9->text().trimmed();
+    slip.sex = ui->lblPatInfo_10->text().trimmed();
+    return slip.parameters();
 }
 
 void frmCommEntry::printSlip(const QString& reportFile, bool preview, const QString& station) {
-    try {
+    kit::runGuarded([&] {
         SlipPrinting::PrintSlipReport(reportFile, slipParameters(preview, station), false, false);
-    } catch (const platform::AppError& e) {
-        platform::MsgBox(e.description());
-    }
+    });
 }
 
 void frmCommEntry::cmdPrintSave_Click() {

@@ -8,15 +8,14 @@
 #include "core/Conversions.h"
 #include "core/ItemHelpers.h"
 #include "core/PostingChecks.h"
-#include "core/frmMessageBoxBarCode.h"
-#include "core/mdlMain.h"
 #include "core/entrygrid/EntryEditor.h"
 #include "core/entrygrid/EntryGrid.h"
 #include "core/entrygrid/GridPictures.h"
 #include "core/entrygrid/LineMarkers.h"
+#include "core/frmMessageBoxBarCode.h"
+#include "core/mdlMain.h"
 #include "platform/Modal.h"
 #include "platform/MsgBox.h"
-#include "platform/report/FieldFormat.h"
 #include "platform/widgets/FlexGrid.h"
 #include "ui_frmCommEntry.h"
 
@@ -33,7 +32,7 @@ const QString kAlreadyRequested = QStringLiteral("The same medicine was already 
 const QString kPharmacy = QStringLiteral("20");
 
 QString amountText(double amount) {
-    return platform::report::FieldFormat(QStringLiteral("######.00")).apply(amount);
+    return conv::format(amount, QStringLiteral("######.00"));
 }
 
 } // namespace
@@ -174,14 +173,14 @@ bool frmCommEntry::scanWithoutBarcode(int line, const QString& text, bool accept
 // The line takes the item the drug component has just found.
 void frmCommEntry::fillFromDrug(int line, const QString& code) {
     const suite::DrugObject& drug = DrugComponent->Drug;
-    const QString priceIn = EntryGrid::PlainNumber(drug.Invent.SellingPriceIn);
+    const QString priceIn = conv::plainNumber(drug.Invent.SellingPriceIn);
     entry_->SetText(line, colCode, code);
     entry_->SetText(line, colDescription, drug.DrugName + QStringLiteral(" ") + drug.Description);
-    entry_->SetText(line, colStock, EntryGrid::PlainNumber(drug.Invent.StockOnHand));
+    entry_->SetText(line, colStock, conv::plainNumber(drug.Invent.StockOnHand));
     entry_->SetText(line, colSellPriceIn, priceIn);
     entry_->SetText(line, colChargedPrice, priceIn);
     entry_->SetText(line, colBarcode, drug.Invent.Barcode);
-    entry_->SetText(line, colSellPriceOut, EntryGrid::PlainNumber(drug.Invent.SellingPriceOut));
+    entry_->SetText(line, colSellPriceOut, conv::plainNumber(drug.Invent.SellingPriceOut));
     state().FillFlag = true;
     const double issued = entry_->Value(line, colIssued);
     if (issued > 0) {

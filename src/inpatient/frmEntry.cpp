@@ -6,15 +6,15 @@
 #include "core/BillingGates.h"
 #include "core/Conversions.h"
 #include "core/Door.h"
-#include "core/DialogArt.h"
 #include "core/PostingChecks.h"
 #include "core/SharedDb.h"
-#include "core/mdlMain.h"
+#include "core/WindowKit.h"
 #include "core/entrygrid/EntryEditor.h"
 #include "core/entrygrid/EntryGrid.h"
 #include "core/entrygrid/EntryGridLayouts.h"
-#include "platform/Modal.h"
+#include "core/mdlMain.h"
 #include "platform/AppError.h"
+#include "platform/Modal.h"
 #include "platform/MsgBox.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Recordset.h"
@@ -23,8 +23,6 @@
 
 #include <QApplication>
 #include <QCloseEvent>
-#include <QShowEvent>
-#include <cmath>
 
 using namespace mdlMain;
 
@@ -32,29 +30,15 @@ namespace {
 
 const QString kFormat = QStringLiteral("<# |<Code |<Product Description |<Dosage Frq. |>Quantity "
                                        "|>Stock |>Amount |<Remarks |<Lot #");
-const QString kUnsavedEntry = QStringLiteral("You have unsaved entry.  Do you wish to exit?");
-const QString kPatientsMed = QStringLiteral("This patient is tagged under patients med.");
-
-int twips(double value) {
-    return int(std::lround(value));
-}
 
 } // namespace
 
 frmEntry::frmEntry(QWidget* parent) : QDialog(parent), ui(std::make_unique<Ui::frmEntry>()) {
     ui->setupUi(this);
-    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
-                   Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint);
-    setFixedSize(size());
+    kit::fixEntryWindow(*this);
 
-    lblPatInfo_ = {ui->lblPatInfo_0, ui->lblPatInfo_1, ui->lblPatInfo_2, ui->lblPatInfo_3,
-                   ui->lblPatInfo_4, ui->lblPatInfo_5, ui->lblPatInfo_6, ui->lblPatInfo_7,
-                   ui->lblPatInfo_8, ui->lblPatInfo_9};
-    ui->fraPatInfo->setStyleSheet(QStringLiteral(
-        "QLabel[objectName^=\"lblPatInfo\"] { background: white; border: 1px solid #a9b4c2;"
-        " padding: 1px 4px; min-height: 18px; }"
-        "QLabel#lblPatInfo_6 { font-weight: bold; color: #0b3d91; }"
-        "QLabel#lblS2 { font-weight: bold; color: #8a1c1c; }"));
+    header_ = kit::PatientHeader(
+        *ui->fraPatInfo, QStringLiteral("QLabel#lblS2 { font-weight: bold; color: #8a1c1c; }"));
     ui->lblExecPackage->setStyleSheet(
         QStringLiteral("QLabel { background: #8a1c1c; color: white; font-weight: bold;"
                        " padding: 2px 10px; }"));
@@ -83,7 +67,7 @@ frmEntry::frmEntry(QWidget* parent) : QDialog(parent), ui(std::make_unique<Ui::f
         ui->txtFind->setCursorPosition(cursor);
     });
     connect(ui->txtFind, &QLineEdit::returnPressed, this, [this] {
-        guarded([this] { patientSearch(); });
+        kit::runGuarded([this] { patientSearch(); });
         // Then the lines, unless the accepted search already opened the first code.
         if (QApplication::focusWidget() != entry_->txtEntry())
             entry_->SetGridFocus();
@@ -96,32 +80,16 @@ frmEntry::frmEntry(QWidget* parent) : QDialog(parent), ui(std::make_unique<Ui::f
     connect(ui->cmdPrintSave, &QPushButton::clicked, this, &frmEntry::cmdPrintSave_Click);
     connect(ui->cmdPrintPreview, &QPushButton::clicked, this, &frmEntry::cmdPrintPreview_Click);
     connect(ui->cmdClose, &QPushButton::clicked, this, &frmEntry::cmdClose_Click);
+    kit::loadOnFirstShow(*this, kit::Placement::CentreOnScreen, [this] { Form_Load(); });
 }
 
 frmEntry::~frmEntry() = default;
 
 QLabel* frmEntry::lblPatInfo(int index) const {
-    return index >= 0 && index < int(lblPatInfo_.size()) ? lblPatInfo_[index] : nullptr;
-}
-
-void frmEntry::guarded(const std::function<void()>& handler) {
-    try {
-        handler();
-    } catch (const platform::AppError& e) {
-        platform::MsgBox(e.description());
-    }
+    return header_.label(index);
 }
 
 // --- opening ------------------------------------------------------------------------------------
-
-void frmEntry::showEvent(QShowEvent* event) {
-    QDialog::showEvent(event);
-    if (loaded_ || event->spontaneous())
-        return;
-    loaded_ = true;
-    dialogart::centreOnScreen(*this);
-    Form_Load();
-}
 
 void frmEntry::Form_Load() {
     gblnLimitsConfirmed = false;
@@ -156,13 +124,13 @@ void frmEntry::layOutGrid() {
     const int numbers = 450;
     const double w = grid.widthTwips() - numbers - scrollBar - 60;
     grid.setColWidth(colLine, numbers);
-    grid.setColWidth(colCode, twips(w * 0.11));
-    grid.setColWidth(colDescription, twips(w * 0.33));
-    grid.setColWidth(colDosage, twips(w * 0.09));
-    grid.setColWidth(colQuantity, twips(w * 0.09));
-    grid.setColWidth(colStock, twips(w * 0.08));
-    grid.setColWidth(colAmount, twips(w * 0.10));
-    grid.setColWidth(colRemarks, twips(w * 0.20));
+    grid.setColWidth(colCode, kit::wholeTwips(w * 0.11));
+    grid.setColWidth(colDescription, kit::wholeTwips(w * 0.33));
+    grid.setColWidth(colDosage, kit::wholeTwips(w * 0.09));
+    grid.setColWidth(colQuantity, kit::wholeTwips(w * 0.09));
+    grid.setColWidth(colStock, kit::wholeTwips(w * 0.08));
+    grid.setColWidth(colAmount, kit::wholeTwips(w * 0.10));
+    grid.setColWidth(colRemarks, kit::wholeTwips(w * 0.20));
     for (int col : {colPrice, colPriceIn, colLot})
         grid.setColWidth(col, 0);
     entry_->NumberLines();
@@ -171,7 +139,7 @@ void frmEntry::layOutGrid() {
 // --- the patient --------------------------------------------------------------------------------
 
 void frmEntry::cmdFind_Click() {
-    guarded([this] { patientSearch(); });
+    kit::runGuarded([this] { patientSearch(); });
 }
 
 // True when the admission was accepted. A refused search leaves the accepted patient, the header
@@ -217,7 +185,7 @@ bool frmEntry::patientSearch() {
             refused = true;
         }
     }
-    showPatientsMedNote(found.AdmissionNumber.trimmed());
+    BillingGates::ShowPatientsMedNote(found.AdmissionNumber.trimmed());
 
     if (refused) {
         ui->txtFind->clear();
@@ -227,17 +195,6 @@ bool frmEntry::patientSearch() {
     }
     acceptPatient();
     return true;
-}
-
-void frmEntry::showPatientsMedNote(const QString& admissionNumber) {
-    const db::Recordset med = sessionConnection().open(
-        QStringLiteral("Select PatientsMed from Patient_Data..tbPatient2 Where IdNum = ?"),
-        {admissionNumber});
-    if (med.recordCount() == 0)
-        return;
-    const QVariant tagged = med.field(QStringLiteral("PatientsMed"));
-    if (!tagged.isNull() && conv::toFlag(tagged))
-        platform::MsgBox(kPatientsMed, platform::vbInformation, QStringLiteral("Message"));
 }
 
 void frmEntry::acceptPatient() {
@@ -279,21 +236,11 @@ void frmEntry::acceptPatient() {
 // --- the doctor ---------------------------------------------------------------------------------
 
 void frmEntry::cmdDocCode_Click() {
-    guarded([this] {
-        const QString typed = ui->txtDocCode->text();
-        const QString code =
-            DoctorComponent->Search(typed) ? typed : DoctorListComponent->ShowList(typed);
-        if (code.isEmpty()) {
-            ui->txtDocCode->setFocus();
-        } else if (DoctorComponent->Search(code)) {
-            ui->txtDocCode->setText(DoctorComponent->DoctorCode);
-            ui->lblPatInfo_3->setText(QStringLiteral(" DR. ") + DoctorComponent->DoctorName);
+    kit::runGuarded([this] {
+        if (TakeRequestingDoctor(*ui->txtDocCode, *ui->lblPatInfo_3))
             entry_->SetGridFocus();
-        } else {
-            platform::MsgBox(QStringLiteral("Doctor's code is not found."),
-                             platform::vbExclamation);
+        else
             ui->txtDocCode->setFocus();
-        }
         ShowS2NumberEntry(ui->txtDocCode->text().trimmed(), ui->frameS2, ui->txtS2);
     });
 }
@@ -330,9 +277,7 @@ void frmEntry::reject() {
 }
 
 void frmEntry::closeEvent(QCloseEvent* event) {
-    if (entry_->CanSave() &&
-        platform::MsgBox(kUnsavedEntry, platform::vbYesNo | platform::vbInformation) !=
-            platform::vbYes) {
+    if (!kit::mayLeave(entry_->CanSave(), platform::vbInformation)) {
         event->ignore();
         return;
     }

@@ -1,10 +1,9 @@
 #pragma once
 
+#include "core/WindowKit.h"
 #include "core/entrygrid/EntryGridHost.h"
 
 #include <QDialog>
-#include <array>
-#include <functional>
 #include <memory>
 
 class EntryGrid;
@@ -71,7 +70,6 @@ public slots:
     void reject() override;
 
 protected:
-    void showEvent(QShowEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
 
 private:
@@ -80,12 +78,9 @@ private:
     void layOutGrid();
     bool patientSearch();
     void acceptPatient();
-    void showPatientsMedNote(const QString& admissionNumber);
     void loadProfileOf(int row);
     void refreshButtons();
     void showTotal();
-    // Runs a handler of the window; a failure is shown and the window keeps its entries.
-    void guarded(const std::function<void()>& handler);
 
     // The entry grid's calls into the window (frmEntryLines.cpp).
     void txtEntry_DblClick() override;
@@ -116,7 +111,7 @@ private:
     void clearWindow();
 
     std::unique_ptr<Ui::frmEntry> ui;
-    std::array<QLabel*, 10> lblPatInfo_{};
+    kit::PatientHeader header_;
     EntryGrid* entry_ = nullptr;
     Patient patient_;
 
@@ -124,5 +119,4 @@ private:
     bool blnSaved = false;     // the current patient's lines were posted
     bool blnPrinted = false;   // their slip was printed
     bool blnPrintMode = false; // the save runs for Print: the window stays filled to print
-    bool loaded_ = false;
 };

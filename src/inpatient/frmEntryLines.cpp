@@ -6,34 +6,19 @@
 #include "core/Conversions.h"
 #include "core/ItemHelpers.h"
 #include "core/PostingChecks.h"
+#include "core/entrygrid/EntryEditor.h"
+#include "core/entrygrid/EntryGrid.h"
 #include "core/frmOverQty.h"
 #include "core/frmOverStock.h"
 #include "core/frmPriceInOut.h"
 #include "core/mdlMain.h"
-#include "core/entrygrid/EntryEditor.h"
-#include "core/entrygrid/EntryGrid.h"
 #include "platform/AppError.h"
 #include "platform/Modal.h"
 #include "platform/MsgBox.h"
-#include "platform/report/FieldFormat.h"
 #include "platform/widgets/FlexGrid.h"
 #include "ui_frmEntry.h"
 
-#include <cmath>
-#include <limits>
-
 using namespace mdlMain;
-
-namespace {
-
-constexpr double kLargeQuantity = 100;
-constexpr double kLargeAmount = 5000;
-
-QString formatted(const char* pattern, double value) {
-    return platform::report::FieldFormat(QString::fromLatin1(pattern)).apply(value);
-}
-
-} // namespace
 
 // --- the grid's calls ---------------------------------------------------------------------------
 
@@ -156,8 +141,8 @@ bool frmEntry::takeItem(const QString& code) {
     fillItem(row);
     if (entry_->Value(row, colQuantity) > 0) {
         entry_->SetText(row, colAmount,
-                        formatted("######0.00",
-                                  entry_->Value(row, colPrice) * entry_->Value(row, colQuantity)));
+                        conv::format(entry_->Value(row, colPrice) * entry_->Value(row, colQuantity),
+                                     QStringLiteral("######0.00")));
         showTotal();
     }
     return true;
@@ -166,9 +151,9 @@ bool frmEntry::takeItem(const QString& code) {
 // The line takes the drug component's current item.
 void frmEntry::fillItem(int row) {
     const suite::DrugObject& drug = DrugComponent->Drug;
-    const QString priceIn = EntryGrid::PlainNumber(drug.Invent.SellingPriceIn);
+    const QString priceIn = conv::plainNumber(drug.Invent.SellingPriceIn);
     entry_->SetText(row, colDescription, drug.DrugName + QStringLiteral(" ") + drug.Description);
-    entry_->SetText(row, colStock, EntryGrid::PlainNumber(drug.Invent.StockOnHand));
+    entry_->SetText(row, colStock, conv::plainNumber(drug.Invent.StockOnHand));
     entry_->SetText(row, colPrice, priceIn);
     entry_->SetText(row, colPriceIn, priceIn);
 }
@@ -219,20 +204,12 @@ void frmEntry::commitQuantity() {
     }
 
     const double price = entry_->Value(row, colPrice);
-    if (quantity > kLargeQuantity || quantity * price > kLargeAmount) {
-        frmOverQty::setDrugName(entry_->Text(row, colDescription));
-        frmOverQty::setQuantity(quantity);
-        frmOverQty::setUnitPrice(price);
-        frmOverQty::setChoice(0);
-        frmOverQty overQty(this);
-        platform::showModal(overQty);
-        if (frmOverQty::Choice() != 1) {
-            storeEntry(false);
-            return;
-        }
+    if (!frmOverQty::ConfirmLargeLine(this, entry_->Text(row, colDescription), quantity, price)) {
+        storeEntry(false);
+        return;
     }
 
-    entry_->SetText(row, colAmount, formatted("###0.00", price * quantity));
+    entry_->SetText(row, colAmount, conv::format(price * quantity, QStringLiteral("###0.00")));
     showTotal();
     entry_->AcceptEntry(typed);
 }
@@ -261,21 +238,20 @@ void frmEntry::changePrice() {
     for (int col : {colQuantity, colAmount, colPrice, colPriceIn})
         if (!conv::isNumeric(entry_->Text(row, col)))
             return;
-    const double quantity = std::nearbyint(conv::numericValue(entry_->Text(row, colQuantity)));
-    if (quantity > std::numeric_limits<qint16>::max() ||
-        quantity < std::numeric_limits<qint16>::min())
-        throw platform::AppError(6, QStringLiteral("Overflow"), QStringLiteral("frmEntry"));
+    const qint16 quantity = conv::toInteger16(conv::numericValue(entry_->Text(row, colQuantity)));
 
     frmPriceInOut::setItemDesc(entry_->Text(row, colDescription));
-    frmPriceInOut::setItemQuantity(qint16(quantity));
+    frmPriceInOut::setItemQuantity(quantity);
     frmPriceInOut::setItemPrice(conv::numericValue(entry_->Text(row, colPriceIn)));
     frmPriceInOut::setNewItemPrice(conv::numericValue(entry_->Text(row, colPrice)));
     frmPriceInOut::setTotalAmount(conv::numericValue(entry_->Text(row, colAmount)));
     frmPriceInOut dialog(this);
     if (platform::showModal(dialog) != QDialog::Accepted)
         return;
-    entry_->SetText(row, colAmount, formatted("#######0.00", frmPriceInOut::TotalAmount()));
-    entry_->SetText(row, colPrice, formatted("#######0.00", frmPriceInOut::ItemPrice()));
+    entry_->SetText(row, colAmount,
+                    conv::format(frmPriceInOut::TotalAmount(), QStringLiteral("#######0.00")));
+    entry_->SetText(row, colPrice,
+                    conv::format(frmPriceInOut::ItemPrice(), QStringLiteral("#######0.00")));
     showTotal();
 }
 

@@ -4,21 +4,19 @@
 
 #include "inpatient/frmEntry.h"
 
-#include "core/SlipPrinting.h"
 #include "core/BillingGates.h"
 #include "core/Posting.h"
 #include "core/PostingChecks.h"
 #include "core/SharedDb.h"
 #include "core/SlipPrintLines.h"
+#include "core/SlipPrinting.h"
 #include "core/StockCard.h"
-#include "core/frmShift.h"
-#include "core/mdlMain.h"
+#include "core/WindowKit.h"
 #include "core/entrygrid/EntryGrid.h"
+#include "core/mdlMain.h"
 #include "platform/AppError.h"
-#include "platform/Clock.h"
 #include "platform/MsgBox.h"
 #include "platform/db/Connection.h"
-#include "platform/db/Dates.h"
 #include "platform/widgets/FlexGrid.h"
 #include "ui_frmEntry.h"
 
@@ -52,7 +50,7 @@ bool frmEntry::completeLines() {
 // --- save ---------------------------------------------------------------------------------------
 
 void frmEntry::cmdSave_Click() {
-    guarded([this] { Save(); });
+    kit::runGuarded([this] { Save(); });
 }
 
 frmEntry::SaveResult frmEntry::Save() {
@@ -103,22 +101,19 @@ QString frmEntry::postLines() {
         // The item as the item master names it, so that the row completion finds the line.
         const QString item = drug.DrugCode;
         StockCardLine line;
+        FillSessionFields(line);
         line.hospitalNumber = patient_.hospitalNumber;
         line.patientId = patient_.admissionNumber;
         line.itemCode = item;
-        line.postingTime = db::mdyTime(platform::clock::now());
         line.quantity = entry_->Value(row, colQuantity);
         line.secondQuantity = qint16(0);
         line.amount = entry_->Value(row, colAmount);
-        line.employeeCode = gstrEmployeeCode;
         line.dosage = entry_->Text(row, colDosage);
         line.doctorCode = ui->txtDocCode->text();
         line.location = QStringLiteral("20");
         line.room = patient_.roomNumber;
-        line.shift = frmShift::Shift();
         line.remarks = entry_->Text(row, colRemarks);
         line.position26 = qint16(0);
-        line.hostId = gstrHostID;
         posting.append(line);
         // The slip number is the line's Rx number too.
         UpdateStockCardLot(entry_->Text(row, colLot).trimmed(), posting.number(), item,
@@ -134,8 +129,7 @@ QString frmEntry::postLines() {
 // After a save or a print the window waits for the next patient.
 void frmEntry::clearWindow() {
     entry_->ClearAll();
-    for (QLabel* label : lblPatInfo_)
-        label->clear();
+    header_.clear();
     ui->txtFind->clear();
     ui->txtRX->clear();
     ui->txtDocCode->clear();
@@ -150,7 +144,7 @@ void frmEntry::clearWindow() {
 // --- print --------------------------------------------------------------------------------------
 
 void frmEntry::cmdPrintSave_Click() {
-    guarded([this] {
+    kit::runGuarded([this] {
         if (!PostingChecks::RequestingDoctor(*ui->txtDocCode) || !lineChecks())
             return;
         if (!blnPrinted) {
@@ -173,26 +167,20 @@ void frmEntry::cmdPrintSave_Click() {
 // The charge slip of the lines in the window; false after showing why it could not be printed.
 bool frmEntry::printChargeSlip(const QString& reportFile, const QString& inputUser) {
     try {
-        const QString admission = patient_.admissionNumber;
-        const SlipPrinting::ReportParameters values = {
-            {QStringLiteral("NAME"), ui->lblPatInfo_2->text().trimmed()},
-            {QStringLiteral("ADMNUM"), admission},
-            {QStringLiteral("HOSPNUM"), ui->lblPatInfo_0->text().trimmed()},
-            {QStringLiteral("ROOM"), ui->lblPatInfo_4->text().trimmed()},
-            {QStringLiteral("ENCODER"), gstrEmployeeInitial},
-            {QStringLiteral("ISSUEDBY"), gstrEmployeeCode},
-            {QStringLiteral("TRANSTYPE"), kManualPosting},
-            {QStringLiteral("INPUTUSERID"), inputUser},
-            {QStringLiteral("REFNUM"), ui->lblPatInfo_5->text().trimmed()},
-            {QStringLiteral("DOCTOR"), ui->lblPatInfo_3->text().trimmed()},
-            {QStringLiteral("COMPANY"), SearchAccount(admission)},
-            {QStringLiteral("STATION"), ui->lblPatInfo_1->text()},
-            {QStringLiteral("AGE"), ui->lblPatInfo_8->text().trimmed()},
-            {QStringLiteral("SEX"), ui->lblPatInfo_9->text().trimmed()},
-            {QStringLiteral("HOSPITALNAME"), gstrHospitalName},
-            {QStringLiteral("HOSPITALADDRESS"), gstrHospitalAddress},
-        };
-        SlipPrinting::PrintSlipReportRaising(reportFile, values, false, false);
+        SlipPrinting::ChargeSlipFields slip;
+        slip.name = ui->lblPatInfo_2->text().trimmed();
+        slip.admission = patient_.admissionNumber;
+        slip.hospitalNumber = ui->lblPatInfo_0->text().trimmed();
+        slip.room = ui->lblPatInfo_4->text().trimmed();
+        slip.issuedBy = gstrEmployeeCode;
+        slip.transactionType = kManualPosting;
+        slip.inputUser = inputUser;
+        slip.reference = ui->lblPatInfo_5->text().trimmed();
+        slip.doctor = ui->lblPatInfo_3->text().trimmed();
+        slip.station = ui->lblPatInfo_1->text();
+        slip.age = ui->lblPatInfo_8->text().trimmed();
+        slip.sex = ui->lblPatInfo_9->text().trimmed();
+        SlipPrinting::PrintSlipReportRaising(reportFile, slip.parameters(), false, false);
         return true;
     } catch (const platform::AppError& e) {
         platform::MsgBox(e.description());
@@ -205,7 +193,7 @@ bool frmEntry::printChargeSlip(const QString& reportFile, const QString& inputUs
 // Prints the lines as a preview slip under the number shown: nothing is posted, no number is
 // taken and the lines stay to be saved.
 void frmEntry::cmdPrintPreview_Click() {
-    guarded([this] {
+    kit::runGuarded([this] {
         if (!PostingChecks::RequestingDoctor(*ui->txtDocCode) || !lineChecks())
             return;
         if (!blnPrinted && completeLines()) {
@@ -227,20 +215,18 @@ void frmEntry::writePreviewRows() {
         if (!CanSaveRow(qint16(row)) || !drug.SearchDrug(entry_->Text(row, colCode)))
             continue;
         ChargePreviewRow line;
+        FillSessionFields(line);
         line.hospitalNumber = patient_.hospitalNumber;
         line.patientId = patient_.admissionNumber;
         line.itemCode = drug.DrugCode;
         line.slipNumber = slip;
         line.quantity = entry_->Value(row, colQuantity);
         line.amount = entry_->Value(row, colAmount);
-        line.employeeCode = gstrEmployeeCode;
         line.dosage = entry_->Text(row, colDosage);
         line.doctorCode = ui->txtDocCode->text();
         line.room = patient_.roomNumber;
-        line.shift = frmShift::Shift();
         line.remarks = entry_->Text(row, colRemarks);
         line.amountCell = entry_->Text(row, colAmount);
-        line.hostId = gstrHostID;
         AppendChargePreview(line);
     }
     rows.commit();

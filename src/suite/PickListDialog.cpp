@@ -1,5 +1,6 @@
 #include "suite/PickListDialog.h"
 
+#include "platform/AppFont.h"
 #include "platform/Modal.h"
 #include "ui_PickListDialog.h"
 
@@ -8,6 +9,7 @@
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QPalette>
+#include <QScreen>
 
 namespace suite {
 
@@ -142,15 +144,23 @@ PickListDialog::PickListDialog(PickList list, QWidget* parent)
     QHeaderView* header = ui->grdList->horizontalHeader();
     header->setHighlightSections(false);
     header->setStretchLastSection(true);
+    // The list's widths, or more where a heading or a value of any row needs it (every row
+    // shows until the search narrows the list).
     int wanted = 0;
-    for (int column = 0; column < widths.size(); ++column) {
-        ui->grdList->setColumnWidth(column, widths.at(column));
-        wanted += widths.at(column);
+    for (int column = 0; column < model_->columnCount(); ++column) {
+        const int fitting =
+            qMax(widths.value(column), platform::fittingColumnWidth(*ui->grdList, column));
+        ui->grdList->setColumnWidth(column, fitting);
+        wanted += fitting;
     }
     ui->grdList->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
     ui->grdList->verticalHeader()->setDefaultSectionSize(fontMetrics().height() + 8);
-    if (wanted > 0)
-        resize(qMax(width(), wanted + 48), height());
+    if (wanted > 0) {
+        int widest = wanted + 48;
+        if (const QScreen* screen = QGuiApplication::primaryScreen())
+            widest = qMin(widest, screen->availableGeometry().width());
+        resize(qMax(width(), widest), height());
+    }
 
     ui->txtSearch->installEventFilter(this);
     ui->grdList->installEventFilter(this);

@@ -182,5 +182,39 @@ TEST_F(BoardAlertsTest, CriticalStockMakesForOrderBlinkOnceAnHour) {
     EXPECT_EQ(board->forOrderBackColor(), frmPharma::kHighlightColor);
 }
 
+// A click on the label: the blinking stops, the colour comes back and the check runs at once,
+// whatever the hour's count, so the label blinks again only while items are still critical.
+TEST_F(BoardAlertsTest, ClickingForOrderChecksTheStockAgainAtOnce) {
+    start();
+    QLabel* forOrder = label("lblForOrder");
+    // Before the first hourly check: the click runs it.
+    for (int tick = 0; tick < 10; ++tick)
+        board->tmrFOQuery_Timer();
+    QTest::mouseClick(forOrder, Qt::LeftButton);
+    EXPECT_EQ(board->criticalStockTicks(), 0);
+    ASSERT_TRUE(board->tmrFOBlink.isActive());
+
+    // Clicked while red and items are still critical: the colour is restored, blinking resumes.
+    board->tmrFOBlink_Timer();
+    ASSERT_EQ(board->forOrderBackColor(), 192);
+    QTest::mouseClick(forOrder, Qt::LeftButton);
+    EXPECT_EQ(board->forOrderBackColor(), frmPharma::kHighlightColor);
+    EXPECT_TRUE(board->tmrFOBlink.isActive());
+
+    // Restocked: the click stops the blinking for good.
+    board->tmrFOBlink_Timer();
+    folder->exec("UPDATE Inventory.tbinvent SET StockOnHand = CriticalLevel + 100");
+    QTest::mouseClick(forOrder, Qt::LeftButton);
+    EXPECT_FALSE(board->tmrFOBlink.isActive());
+    EXPECT_EQ(board->forOrderBackColor(), frmPharma::kHighlightColor);
+    EXPECT_EQ(board->criticalStockTicks(), 0);
+    // No window opens for the report while the viewer is not built.
+    for (QWidget* w : QApplication::topLevelWidgets()) {
+        if (w->isVisible()) {
+            EXPECT_EQ(w, board) << w->metaObject()->className();
+        }
+    }
+}
+
 } // namespace
 } // namespace boardtest

@@ -5,7 +5,6 @@
 
 #include "core/frmBarcodeSettings.h"
 #include "core/frmOptions.h"
-#include "core/frmVerification.h"
 
 #include <QMenu>
 #include <QPrintDialog>
@@ -48,6 +47,7 @@ TEST_F(BoardCommandsTest, CommandsOfUnbuiltWindowsStayDisabled) {
                              "mnuSeniorCitizenReport",
                              "mnuOPDCharge",
                              "mnuOPDCASH",
+                             "mnuVerification",
                              "tbrPharma_2",
                              "tbrPharma_5",
                              "tbrPharma_7",
@@ -59,8 +59,8 @@ TEST_F(BoardCommandsTest, CommandsOfUnbuiltWindowsStayDisabled) {
     for (const char* name :
          {"mnuSorted", "mnuFIFO", "mnuRefresh", "mnuPrinterSetup", "mnuMuteUnit", "mnuChangeShift",
           "mnuLogOff", "mnuDrugsInquiry", "mnuHelpSearch", "mnuInpatient", "mnuOutPatient",
-          "mnuVerification", "mnuBarcodeUnit", "mnuReprintAssess", "mnuRevokeAssess",
-          "tbrPharma_11", "tbrPharma_12", "mnuManualInPatient", "tbrPharma_4"})
+          "mnuBarcodeUnit", "mnuReprintAssess", "mnuRevokeAssess", "tbrPharma_11", "tbrPharma_12",
+          "mnuManualInPatient", "tbrPharma_4"})
         EXPECT_TRUE(board->command(name)->isEnabled()) << name;
 }
 
@@ -90,14 +90,14 @@ TEST_F(BoardCommandsTest, DrugInquiryAndPrinterSetupOpenTheirDialogs) {
 
 TEST_F(BoardCommandsTest, CoreDialogsOpenFromTheirMenus) {
     start();
-    modals.on<frmVerification>([](frmVerification&) { return int(QDialog::Rejected); });
     modals.on<frmBarcodeSettings>([](frmBarcodeSettings&) { return int(QDialog::Rejected); });
-    frmVerification::setReportType(0);
-    board->command("mnuVerification")->trigger();
-    EXPECT_EQ(frmVerification::ReportType(), 18);
     board->command("mnuBarcodeUnit")->trigger();
-    EXPECT_EQ(modals.shown("frmVerification"), 1);
     EXPECT_EQ(modals.shown("frmBarcodeSettings"), 1);
+
+    // The verification window's OK needs the report viewer: until the viewer is built the
+    // window could only be cancelled, so its command does not open it.
+    board->command("mnuVerification")->trigger();
+    EXPECT_EQ(modals.shown("frmVerification"), 0);
 
     // The hidden options entry shows its window without waiting for it.
     board->command("mnuOptions")->trigger();

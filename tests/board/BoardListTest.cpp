@@ -253,15 +253,39 @@ TEST_F(BoardListTest, HandOverRefusesCashBasisAndClosedBills) {
         EXPECT_EQ(modals.shown("frmCommEntry"), c.messages.isEmpty() ? 1 : 0);
         EXPECT_FALSE(mdlMain::gblnRefreshList);
     }
+}
 
-    // Out-patients are handed over without either check; Enter acts as a double-click.
+// Out-patient rows wait for the out-patient request window: on such a row the hand-over shows
+// disabled, and a double-click, Enter, the toolbar or the pop-up opens nothing and asks nothing
+// (no billing check either: the window would not make one).
+TEST_F(BoardListTest, OutPatientRowsAreNotHandedOverUntilTheirWindowExists) {
     folder->exec("UPDATE Patient_Data.tbOutPatient SET BillingDate = '2026-01-02'");
+    start();
     clickNode("_2.1");
-    board->setListRow(1);
-    board->mnuPending_Click();
+    ASSERT_GE(board->listRows(), 2);
+    ASSERT_FALSE(board->listText(1, 1).trimmed().back().isDigit());
+    auto expectHandOver = [this](bool wanted, bool enabled) {
+        EXPECT_EQ(board->commandWanted("mnuPending"), wanted);
+        EXPECT_EQ(board->command("mnuPending")->isEnabled(), enabled);
+        EXPECT_EQ(board->toolbarButton(1)->isEnabled(), enabled);
+    };
+    expectHandOver(true, false);
+    EXPECT_FALSE(board->command("mnuOPDCharge")->isEnabled());
+
+    const QPoint firstRow = grid()->visualRect(grid()->model()->index(0, 1)).center();
+    QTest::mouseDClick(grid()->viewport(), Qt::LeftButton, {}, firstRow);
     grid()->setFocus();
     QTest::keyClick(grid(), Qt::Key_Return);
+    board->tbrPharma_ButtonClick(1);
+    board->mnuPending_Click();
     EXPECT_FALSE(mdlMain::gblnRefreshList);
+
+    // "By Station" keeps the out-patient rows, and the hand-over stays off for them.
+    clickNode("_1.2");
+    expectHandOver(true, false);
+    // An in-patient list gives it back.
+    clickNode("_1.1");
+    expectHandOver(true, true);
 }
 
 TEST_F(BoardListTest, BannerJumpsListAllRequestsOfOneKind) {

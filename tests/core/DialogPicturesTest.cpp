@@ -9,9 +9,11 @@
 #include "core/frmOverStock.h"
 #include "core/frmPriceInOut.h"
 #include "core/frmShift.h"
+#include "core/frmSplash.h"
 #include "core/frmVerification.h"
 #include "core/mdlMain.h"
 #include "platform/db/Connection.h"
+#include "support/CutText.h"
 #include "support/Screenshot.h"
 
 #include <QDir>
@@ -49,6 +51,7 @@ protected:
         const QImage image(path);
         EXPECT_EQ(image.size() / image.devicePixelRatio(), dlg.size());
         EXPECT_GT(colours(image), 40) << name.toStdString();
+        EXPECT_EQ(support::cutCaptions(dlg), QStringList()) << name.toStdString();
     }
 
     static void expectLitTwin(QWidget& dlg, const QString& button) {
@@ -119,6 +122,10 @@ TEST_F(DialogPicturesTest, EveryDialogIsDrawn) {
     {
         frmMessageBoxBarCode dlg;
         render(dlg, "frmMessageBoxBarCode");
+    }
+    {
+        frmSplash dlg;
+        render(dlg, "frmSplash");
     }
 }
 

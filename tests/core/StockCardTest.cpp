@@ -1,10 +1,14 @@
 #include "SharedRulesFixture.h"
 
+#include "core/SlipPrintLines.h"
 #include "core/StockCard.h"
+#include "core/frmShift.h"
+#include "core/mdlMain.h"
 #include "platform/AppError.h"
 #include "platform/MsgBox.h"
 #include "suite/ChargeSlipSeries.h"
 #include "suite/DrugComponent.h"
+#include "support/FixedClock.h"
 #include "support/ServerFunctions.h"
 
 #include <QComboBox>
@@ -63,6 +67,25 @@ TEST_F(StockCardTest, LineGivesItsPositionsAndLeavesOutTheRest) {
     EXPECT_FALSE(values[28].isValid());
     EXPECT_FALSE(values[29].isValid());
     EXPECT_EQ(values[30], "P0001");
+}
+
+TEST_F(StockCardTest, SessionFieldsComeFromTheSessionAndTheClock) {
+    support::FixedClock clock(QDateTime(QDate(2025, 3, 14), QTime(16, 7, 2)));
+    gstrEmployeeCode = "1002";
+    gstrHostID = "PHARMA-03";
+    frmShift::setShift(2);
+    StockCardLine line;
+    FillSessionFields(line);
+    EXPECT_EQ(line.employeeCode, "1002");
+    EXPECT_EQ(line.hostId, "PHARMA-03");
+    EXPECT_EQ(line.shift, 2);
+    EXPECT_EQ(line.postingTime, "03/14/2025 16:07:02");
+
+    ChargePreviewRow row;
+    FillSessionFields(row);
+    EXPECT_EQ(row.employeeCode, "1002");
+    EXPECT_EQ(row.hostId, "PHARMA-03");
+    EXPECT_EQ(row.shift, 2);
 }
 
 TEST_F(StockCardTest, DrugComponentWritesChargeAndReturnRows) {

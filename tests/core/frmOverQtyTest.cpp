@@ -1,5 +1,6 @@
 #include "CoreDialogTest.h"
 
+#include "core/Conversions.h"
 #include "core/frmOverQty.h"
 
 namespace {
@@ -81,6 +82,44 @@ TEST_F(frmOverQtyTest, TheButtonsLightUpUnderTheMouse) {
     // A click on the lit twin answers as well.
     QTest::mouseClick(child(dlg, "imgNo_1"), Qt::LeftButton);
     EXPECT_EQ(frmOverQty::Choice(), 2);
+}
+
+// The entry windows' check: asked only above 100 units or 5000 in value, both limits exclusive;
+// only an answer of 2 refuses the line, and an earlier showing's answer never counts.
+TEST_F(frmOverQtyTest, LargeLinesAreConfirmedByThisShowingsAnswer) {
+    struct Case {
+        double quantity;
+        double price;
+        bool asked;
+    };
+    const Case cases[] = {{100, 50, false},   {100.5, 0, true},   {1, 5000, false},
+                          {1, 5000.01, true}, {50, 100.02, true}, {0, 0, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.quantity << " x " << c.price);
+        const int before = modals.shown("frmOverQty");
+        int answer = 2;
+        modals.on<frmOverQty>([&](frmOverQty& dlg) {
+            dlg.show();
+            EXPECT_EQ(label(dlg, 0), "CEFUROXIME 750MG VIAL");
+            EXPECT_EQ(label(dlg, 4), conv::plainNumber(c.quantity));
+            QTest::mouseClick(child(dlg, answer == 1 ? "imgYes_0" : "imgNo_0"), Qt::LeftButton);
+            return int(QDialog::Accepted);
+        });
+        EXPECT_EQ(
+            frmOverQty::ConfirmLargeLine(nullptr, "CEFUROXIME 750MG VIAL", c.quantity, c.price),
+            !c.asked);
+        EXPECT_EQ(modals.shown("frmOverQty") - before, c.asked ? 1 : 0);
+        if (c.asked) {
+            answer = 1;
+            EXPECT_TRUE(frmOverQty::ConfirmLargeLine(nullptr, "CEFUROXIME 750MG VIAL", c.quantity,
+                                                     c.price));
+        }
+    }
+
+    // A showing closed without an answer keeps the line, whatever the last showing answered.
+    frmOverQty::setChoice(2);
+    modals.on<frmOverQty>([](frmOverQty&) { return int(QDialog::Rejected); });
+    EXPECT_TRUE(frmOverQty::ConfirmLargeLine(nullptr, "CEFUROXIME 750MG VIAL", 150, 1));
 }
 
 } // namespace

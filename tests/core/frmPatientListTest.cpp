@@ -3,6 +3,7 @@
 #include "core/frmPatientList.h"
 #include "platform/Modal.h"
 #include "platform/widgets/FlexGrid.h"
+#include "support/CutText.h"
 #include "support/FixedClock.h"
 #include "support/Screenshot.h"
 
@@ -74,6 +75,7 @@ TEST_F(frmPatientListTest, OpensOnTheSearchTextAndPicksWithTheKeyboard) {
     ASSERT_EQ(w.flexMSHList->rowCount(), 4);
     EXPECT_EQ(cell(w, 1, 2), "ZZALDE");
     support::savePng(w, QDir::temp().filePath("frmPatientList.png"));
+    EXPECT_EQ(support::cutCaptions(w), QStringList());
 
     // Typing narrows the list at once; letters come out upper-cased.
     w.txtSearch->setFocus();

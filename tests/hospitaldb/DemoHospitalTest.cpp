@@ -1,3 +1,4 @@
+#include "hospitaldb/BaseDemo.h"
 #include "hospitaldb/HospitalDb.h"
 #include "platform/AppError.h"
 #include "platform/Cipher.h"
@@ -320,6 +321,21 @@ TEST(DemoDeterminism, TheSameSeedAndClockMakeTheSameHospital) {
     size.seed += 1;
     auto third = makeHospital(dir.filePath(QStringLiteral("c")), size);
     EXPECT_FALSE(dump(*first) == dump(*third));
+}
+
+// However long the history, the past admissions' numbers end below the current ones (at five
+// million stock-card lines they once ran into them); a usual history keeps its 24000xx numbers.
+TEST(DemoFill, PastAdmissionNumbersEndBelowTheCurrentOnes) {
+    using hospitaldb::base::demo::kCurrentAdmissions;
+    using hospitaldb::base::demo::pastAdmissionNumbers;
+    EXPECT_EQ(pastAdmissionNumbers(25000).first, 2400000); // a million lines
+    for (const qint64 count : {5LL, 33333LL, 33334LL, 125000LL, 1000000LL, 2499999LL}) {
+        const auto numbers = pastAdmissionNumbers(count);
+        EXPECT_GE(numbers.maxStep, 1) << count;
+        EXPECT_GE(numbers.first, 0) << count;
+        EXPECT_LT(numbers.first + count * numbers.maxStep, kCurrentAdmissions) << count;
+    }
+    EXPECT_THROW(pastAdmissionNumbers(kCurrentAdmissions), platform::AppError);
 }
 
 TEST(DemoFill, RefusesAFolderWithoutItsCipher) {

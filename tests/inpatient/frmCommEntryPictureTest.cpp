@@ -4,6 +4,7 @@
 #include "frmCommEntryTest.h"
 
 #include "platform/db/Recordset.h"
+#include "support/CutText.h"
 #include "support/Screenshot.h"
 
 #include <QDir>
@@ -44,6 +45,7 @@ TEST_F(CommEntryTest, DemoPatientsRequests) {
 
     const QString path = QDir(pictureFolder(scratch)).filePath("frmCommEntry.png");
     ASSERT_TRUE(support::savePng(w, path));
+    EXPECT_EQ(support::cutCaptions(w), QStringList());
     const QImage picture(path);
     EXPECT_EQ(picture.size(), w.size());
     EXPECT_EQ(label(7).trimmed(), id);

@@ -3,6 +3,7 @@
 
 #include "frmEntryTest.h"
 
+#include "support/CutText.h"
 #include "support/Screenshot.h"
 
 #include <QImage>
@@ -20,6 +21,7 @@ TEST_F(EntryTest, WindowWithLines) {
     frmEntry& w = open();
     const QString empty = QDir(pictureFolder(scratch)).filePath("frmEntryEmpty.png");
     ASSERT_TRUE(support::savePng(w, empty));
+    EXPECT_EQ(support::cutCaptions(w), QStringList());
 
     search(kOther);
     keyLine(1, kAmoxicillin.code, "TID", "21");
@@ -36,6 +38,7 @@ TEST_F(EntryTest, WindowWithLines) {
     const QString path = QDir(pictureFolder(scratch)).filePath("frmEntry.png");
     ASSERT_TRUE(support::savePng(w, path));
     EXPECT_EQ(QImage(path).size(), w.size());
+    EXPECT_EQ(support::cutCaptions(w), QStringList());
     EXPECT_EQ(label(6), " 156.75");
 }
 

@@ -22,9 +22,8 @@
 namespace reporttest {
 
 inline QString dataFile(const QString& name) {
-    return QFileInfo(QStringLiteral(__FILE__))
-        .absoluteDir()
-        .filePath(QStringLiteral("data/") + name);
+    // The source tree's folder, not __FILE__: a compiler cache may make that relative.
+    return QStringLiteral(PHARMACY_SOURCE_DIR "/tests/platform/data/") + name;
 }
 
 // The text of a PDF as pdftotext reads it (layout kept, so a row's values stay on one line).

@@ -3,8 +3,10 @@
 #include "platform/Settings.h"
 #include "platform/db/Connection.h"
 #include "suite/SessionComponent.h"
+#include "support/CutText.h"
 #include "support/LogOn.h"
 #include "support/PharmacyTest.h"
+#include "support/Screenshot.h"
 #include "support/TestDataFolder.h"
 
 #include <QDir>
@@ -134,6 +136,24 @@ TEST_F(LogOnTest, WrongPasswordThenRightOneLogsOn) {
     QTest::keyClick(pwd, Qt::Key_Return);
     EXPECT_TRUE(session.Connected());
     EXPECT_FALSE(dialog.isVisible());
+}
+
+// Every caption shows whole, also with a refusal on the dialog (PHARMACY_SCREENSHOTS keeps the
+// pictures).
+TEST_F(LogOnTest, CaptionsShowWhole) {
+    suite::LogOnDialog dialog(session);
+    dialog.show();
+    const QString folder = qEnvironmentVariable("PHARMACY_SCREENSHOTS", scratch.path());
+    EXPECT_TRUE(support::savePng(dialog, QDir(folder).filePath("LogOnDialog.png")));
+    EXPECT_EQ(support::cutCaptions(dialog), QStringList());
+
+    QTest::keyClicks(child<QLineEdit>(dialog, "txtEmplNo"), "1001");
+    auto* pwd = child<QLineEdit>(dialog, "txtPassword");
+    QTest::keyClicks(pwd, "WRONG");
+    QTest::keyClick(pwd, Qt::Key_Return);
+    ASSERT_FALSE(session.Connected());
+    EXPECT_TRUE(support::savePng(dialog, QDir(folder).filePath("LogOnDialog-refused.png")));
+    EXPECT_EQ(support::cutCaptions(dialog), QStringList());
 }
 
 TEST_F(LogOnTest, EscLeavesTheSessionUnconnected) {

@@ -1,12 +1,14 @@
 #include "DataComponentFixture.h"
 
 #include "suite/PickListDialog.h"
+#include "support/CutText.h"
 #include "support/Screenshot.h"
 
 #include <QDir>
 #include <QElapsedTimer>
 #include <QLabel>
 #include <QLineEdit>
+#include <QScrollBar>
 #include <QTableView>
 #include <QTest>
 
@@ -139,6 +141,28 @@ TEST_F(PickListTest, TypingInTheListGoesOnWithTheSearch) {
     EXPECT_EQ(dialog.picked(), "10008");
 }
 
+// A name longer than its column's width, far down the list and not let through by the opening
+// search, still widens the column and the window: no row shows cut once the search lets it in.
+TEST_F(PickListTest, LongValuesWidenTheirColumnAndTheWindow) {
+    PickList list = thousandItems();
+    const QString longName = "CO-AMOXICLAV 625MG TABLET (AMOXICILLIN + CLAVULANIC ACID)";
+    list.rows.append({{"19999", longName, "CO-AMOXICLAV"}});
+    list.searchText = "10001";
+    PickListDialog dialog(list);
+    dialog.show();
+    QTableView* grid = listOf(dialog);
+    EXPECT_EQ(dialog.visibleRows(), 1);
+    EXPECT_GT(grid->columnWidth(1), grid->fontMetrics().horizontalAdvance(longName));
+    EXPECT_GE(grid->columnWidth(0), 70);
+
+    QLineEdit* box = searchBox(dialog);
+    box->clear();
+    QTest::keyClicks(box, "clavulanic");
+    ASSERT_EQ(dialog.visibleRows(), 1);
+    EXPECT_GE(grid->columnWidth(1), static_cast<QAbstractItemView*>(grid)->sizeHintForColumn(1));
+    EXPECT_EQ(grid->horizontalScrollBar()->maximum(), 0);
+}
+
 class PickListComponentTest : public DataComponentTest {
 protected:
     // Answers the next pick-list: types `typed`, presses each key, and records the title.
@@ -219,6 +243,7 @@ TEST_F(PickListComponentTest, DrugListLooksFinished) {
         QTest::keyClicks(searchBox(d), "test");
         QTest::keyClick(searchBox(d), Qt::Key_Down);
         saved = support::savePng(d, QDir::temp().filePath("PickListDialog.png"));
+        EXPECT_EQ(support::cutCaptions(d), QStringList());
         return int(QDialog::Rejected);
     });
     drugList->ShowList("");

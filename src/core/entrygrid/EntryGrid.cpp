@@ -3,6 +3,7 @@
 #include "core/Conversions.h"
 #include "core/ItemHelpers.h"
 #include "core/StockCard.h"
+#include "core/WindowKit.h"
 #include "core/entrygrid/EntryEditor.h"
 #include "core/entrygrid/EntryGridHost.h"
 #include "platform/AppError.h"
@@ -312,12 +313,8 @@ template <typename F> void EntryGrid::dispatch(F&& handler) {
     };
     {
         const Depth inside(dispatchDepth_);
-        try {
-            handler();
-        } catch (const platform::AppError& e) {
-            // A failing lookup or commit stops there; the window stays open with its lines.
-            platform::MsgBox(e.description());
-        }
+        // A failing lookup or commit stops there; the window stays open with its lines.
+        kit::runGuarded(std::forward<F>(handler));
     }
     if (dispatchDepth_ == 0 && gridFocusOwed_) {
         gridFocusOwed_ = false;
@@ -576,7 +573,7 @@ QString EntryGrid::TotalOf(int col) const {
     double sum = 0;
     for (int row = 1; row < Rows(); ++row)
         sum += Value(row, col);
-    return platform::report::FieldFormat(config_.TotalFormat).apply(sum);
+    return conv::format(sum, config_.TotalFormat);
 }
 
 void EntryGrid::ClearAll() {
@@ -594,17 +591,11 @@ void EntryGrid::NumberLines() {
 
 // --- the spinner --------------------------------------------------------------------------------
 
-QString EntryGrid::PlainNumber(double value) {
-    if (value == 0)
-        return QStringLiteral("0");
-    return QString::number(value, 'g', 15);
-}
-
 QString EntryGrid::SpinDown(const QString& text) {
     const double value = conv::leadingNumber(text);
     // Whole numbers as the spinner counts them: halves go to the even neighbour.
     if (std::nearbyint(value) > 0)
-        return PlainNumber(value - 1);
+        return conv::plainNumber(value - 1);
     return text;
 }
 

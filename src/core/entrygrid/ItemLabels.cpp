@@ -41,10 +41,7 @@ QString setting(const QString& key, const QString& defaultValue) {
 
 // A size or position setting; one that is no number stops the run as the type error it is.
 double numberSetting(const QString& key, const QString& defaultValue) {
-    const QString value = setting(key, defaultValue);
-    if (!conv::isNumeric(value))
-        throw platform::AppError(13, QStringLiteral("Type mismatch"));
-    return conv::numericValue(value);
+    return conv::toNumber(setting(key, defaultValue));
 }
 
 struct ItemRow {
@@ -213,10 +210,8 @@ void SelectBarcodePrinter() {
 }
 
 int UnitLabelCount(const QString& quantity) {
-    const double n = std::nearbyint(conv::leadingNumber(quantity)); // halves to the even one
-    if (n > 32767)
-        throw platform::AppError(6, QStringLiteral("Overflow"));
-    return n < 1 ? 0 : int(n);
+    const qint16 n = conv::toInteger16(conv::leadingNumber(quantity));
+    return n < 1 ? 0 : n;
 }
 
 void PrintBarcodes(const Controls& w) {

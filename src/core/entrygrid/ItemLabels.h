@@ -49,8 +49,8 @@ QImage LoadQRImage(const QString& text, QLabel& imgQR);
 void TestQRCodes(const Controls& window);
 
 // How many labels one unit per label gives for a requested quantity: the number the text
-// begins with, to the nearest whole number, halves to the even one; never below 0. Raises
-// AppError (overflow) above 32767.
+// begins with as a 16-bit integer (conv::toInteger16: halves to the even one, "Overflow" outside
+// its range); never below 0.
 int UnitLabelCount(const QString& quantity);
 
 } // namespace ItemLabels

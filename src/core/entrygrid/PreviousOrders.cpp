@@ -3,20 +3,19 @@
 
 #include "core/Conversions.h"
 #include "core/ItemHelpers.h"
-#include "core/mdlMain.h"
+#include "core/WindowKit.h"
 #include "core/entrygrid/EntryGrid.h"
+#include "core/mdlMain.h"
 #include "platform/AppError.h"
 #include "platform/MsgBox.h"
 #include "platform/db/Recordset.h"
 #include "platform/widgets/FlexGrid.h"
 
-#include <cmath>
-
 namespace {
 
 // A sixth of the grid's width for each column, two sixths for the product name and the remark.
 void setWidths(platform::FlexGrid& grid, bool generic) {
-    const int one = int(std::lround(grid.widthTwips() / 6.0));
+    const int one = kit::wholeTwips(grid.widthTwips() / 6.0);
     const QVector<int> widths = generic ? QVector<int>{one, 2 * one, one, one, one, 2 * one}
                                         : QVector<int>{one, one, one, one, 2 * one};
     for (int col = 0; col < widths.size() && col < grid.Cols(); ++col)

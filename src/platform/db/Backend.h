@@ -15,6 +15,7 @@ public:
     virtual ~Backend() = default;
 
     virtual Engine engine() const = 0;
+    virtual void* nativeHandle() const = 0;
     virtual Recordset open(const QString& sql, const QVariantList& params) = 0;
     virtual int execute(const QString& sql, const QVariantList& params) = 0;
     virtual void executeScript(const QString& sql) = 0;

@@ -146,6 +146,10 @@ Connection::~Connection() {
     }
 }
 
+void* Connection::nativeHandle() const {
+    return backend_->nativeHandle();
+}
+
 Engine Connection::engine() const {
     return backend_->engine();
 }

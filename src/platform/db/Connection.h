@@ -72,6 +72,10 @@ public:
     bool inTransaction() const { return transactionDepth_ > 0; }
     int transactionDepth() const { return transactionDepth_; }
 
+    // The engine's own handle (sqlite3* or PGconn*), for the raw baselines of the benchmarks only:
+    // the program speaks to the engines through this class alone.
+    void* nativeHandle() const;
+
     // Tests: sees every statement with its values before it runs (empty: none).
     using Trace = std::function<void(const QString& sql, const QVariantList& params)>;
     void setTrace(Trace trace) { trace_ = std::move(trace); }

@@ -164,6 +164,7 @@ public:
     }
 
     Engine engine() const override { return Engine::PostgreSQL; }
+    void* nativeHandle() const override { return conn_; }
 
     Recordset open(const QString& sql, const QVariantList& params) override {
         Prepared& p = prepare(sql);

@@ -164,6 +164,7 @@ public:
     }
 
     Engine engine() const override { return Engine::SQLite; }
+    void* nativeHandle() const override { return db_; }
 
     Recordset open(const QString& sql, const QVariantList& params) override {
         sqlite3_stmt* st = prepare(sql);

@@ -1,0 +1,169 @@
+// SQLite-specific: the lookups the program repeats all day must not read a table that grows with
+// the hospital's history from end to end. Each case runs the real lookup, records the statements
+// it ran and reads SQLite's EXPLAIN QUERY PLAN of each; a SCAN of a growing table fails.
+
+#include "platform/db/Connection.h"
+#include "suite/Component.h"
+#include "suite/PatientComponent.h"
+#include "support/PharmacyTest.h"
+#include "support/TestDataFolder.h"
+
+#include <QRegularExpression>
+#include <functional>
+#include <gtest/gtest.h>
+
+namespace {
+
+// Tables that gain rows with every admission, visit, posting or sale.
+const QStringList kGrowingTables = {"tbInvStockCard",
+                                    "tbPatient",
+                                    "tbPatient2",
+                                    "tbOutPatient",
+                                    "tbMaster",
+                                    "tbnursecommunicationfile",
+                                    "tbDischargeNotice",
+                                    "tbNurseUnitDose",
+                                    "tbClearance",
+                                    "tbCashCommunication",
+                                    "tbPharmaCashStockCard",
+                                    "tbInvPrescription",
+                                    "tbInvPrescriptionOrders",
+                                    "tbPharmaChargePrint",
+                                    "tbPharmaCMPrint",
+                                    "tbPharmaChargePreview",
+                                    "tbPARSDocument"};
+
+struct Statement {
+    QString sql;
+    QVariantList params;
+};
+
+// The statements run on the connection while `work` runs, with their values.
+QList<Statement> statementsRun(db::Connection& connection, const std::function<void()>& work) {
+    QList<Statement> statements;
+    connection.setTrace([&](const QString& sql, const QVariantList& params) {
+        statements.append({sql, params});
+    });
+    work();
+    connection.setTrace({});
+    return statements;
+}
+
+// The names a statement gives the growing tables it reads: the table's own and its alias.
+QStringList growingNamesIn(const QString& sql) {
+    static const QStringList keywords = {"WHERE", "JOIN",   "LEFT",   "INNER",    "CROSS", "ON",
+                                         "GROUP", "ORDER",  "LIMIT",  "UNION",    "SET",   "VALUES",
+                                         "USING", "HAVING", "EXCEPT", "INTERSECT"};
+    QStringList names;
+    for (const QString& table : kGrowingTables) {
+        const QRegularExpression use(
+            QStringLiteral("\\b(\\w+)\\.%1\\b(?:\\s+(?:AS\\s+)?(\\w+))?").arg(table),
+            QRegularExpression::CaseInsensitiveOption);
+        for (auto it = use.globalMatch(sql); it.hasNext();) {
+            const auto match = it.next();
+            names << table << match.captured(1) + QLatin1Char('.') + table;
+            const QString alias = match.captured(2);
+            if (!alias.isEmpty() && !keywords.contains(alias, Qt::CaseInsensitive))
+                names << alias;
+        }
+    }
+    return names;
+}
+
+// The plan's lines that read a growing table whole.
+QStringList fullScans(db::Connection& connection, const QString& sql,
+                      const QVariantList& params = {}) {
+    const QStringList growing = growingNamesIn(sql);
+    const db::Recordset plan = connection.open(QStringLiteral("EXPLAIN QUERY PLAN ") + sql, params);
+    QStringList scans;
+    for (const auto& row : plan.rows()) {
+        const QString detail = row.value(3).toString();
+        if (!detail.startsWith(QLatin1String("SCAN ")))
+            continue;
+        const QString name = detail.mid(5).section(QLatin1Char(' '), 0, 0);
+        if (growing.contains(name, Qt::CaseInsensitive))
+            scans << detail;
+    }
+    return scans;
+}
+
+class QueryPlanTest : public support::PharmacyTest {
+protected:
+    void SetUp() override {
+        if (folder.engine() != db::Engine::SQLite)
+            GTEST_SKIP() << "reads the embedded engine's query plans";
+        PharmacyTest::SetUp();
+    }
+    support::TestDataFolder folder;
+
+    QString first(const QString& sql) {
+        const db::Recordset rs = folder.query(sql);
+        return rs.recordCount() ? rs.value(0, 0).toString() : QString();
+    }
+};
+
+TEST_F(QueryPlanTest, RepeatedLookupsReadNoGrowingTableWhole) {
+    db::Connection& c = folder.connection();
+    const QString noticed = first(QStringLiteral(
+        "SELECT n.IDNum FROM Station.tbDischargeNotice n JOIN Patient_Data.tbPatient p "
+        "ON p.IDNum = n.IDNum WHERE p.DischargeDate IS NULL"));
+    const QString admitted = first(
+        QStringLiteral("SELECT IDNum FROM Patient_Data.tbPatient WHERE DischargeDate IS NULL"));
+    const QString paid = first(QStringLiteral(
+        "SELECT ORNumber FROM Billing.tbCashCommunication WHERE ORNumber IS NOT NULL"));
+    const QString name = first(QStringLiteral(
+        "SELECT substr(PatientName, 1, 3) FROM Billing.tbCashCommunication WHERE ORNumber IS NOT "
+        "NULL"));
+    ASSERT_FALSE(noticed.isEmpty() || admitted.isEmpty() || paid.isEmpty() || name.isEmpty());
+
+    auto patients =
+        suite::createComponentAs<suite::PatientComponent>(QStringLiteral("PatientComponent"));
+    ASSERT_TRUE(patients && patients->InitConnect(c.connectionString()));
+
+    struct Case {
+        const char* what;
+        std::function<void()> run;
+    };
+    const auto call = [&c](const char* procedure, const QVariantList& args) {
+        return [&c, procedure, args] { c.call(QString::fromLatin1(procedure), args); };
+    };
+    const Case cases[] = {
+        {"discharge-notice tick", call("Inventory.Pharma_LoadDischargeNoticeCount", {"PH"})},
+        {"discharge-notice warning",
+         call("Inventory.Pharma_LoadDischargeNoticeWarning", {noticed})},
+        {"assessment patient search, in-patients by name",
+         call("Inventory.Pharma_CashAssessmentInfo", {"3", "1", "DE"})},
+        {"assessment patient, in-patient by number",
+         call("Inventory.Pharma_CashAssessmentInfo", {"3", "2", admitted})},
+        {"cash lookup by OR number", call("Inventory.Pharma_PaidAssessmentItems", {paid})},
+        {"cash lookup by name", call("Inventory.Pharma_SearchCashTransbyName", {name, "PH"})},
+        {"paid list, today", call("Inventory.Pharma_PaidAssessmentList", {"1"})},
+        {"paid list, earlier days", call("Inventory.Pharma_PaidAssessmentList", {"2"})},
+        {"unit-dose list, every station", [&] { patients->ListUnitDosePatients(QString(), 2, 2); }},
+        {"unit-dose list, one station",
+         [&] { patients->ListUnitDosePatients(QStringLiteral("MW"), 1, 1); }},
+    };
+    for (const Case& lookup : cases) {
+        const QList<Statement> statements = statementsRun(c, lookup.run);
+        EXPECT_FALSE(statements.isEmpty()) << lookup.what;
+        for (const Statement& s : statements)
+            EXPECT_EQ(fullScans(c, s.sql, s.params), QStringList())
+                << lookup.what << ":\n  " << s.sql.toStdString();
+    }
+}
+
+// The check itself: a lookup on an unindexed column of a growing table is caught, under its alias
+// or its own name, and a small table's scan is not.
+TEST_F(QueryPlanTest, CheckFindsTheScanOfAGrowingTableOnly) {
+    db::Connection& c = folder.connection();
+    EXPECT_EQ(fullScans(c, "SELECT 1 FROM Billing.tbCashCommunication a WHERE a.PaidDate = '1'"),
+              QStringList{"SCAN a"});
+    EXPECT_EQ(fullScans(c, "SELECT 1 FROM Billing.tbCashCommunication WHERE PaidDate = '1'"),
+              QStringList{"SCAN Billing.tbCashCommunication"});
+    EXPECT_EQ(fullScans(c, "SELECT 1 FROM Build_File.tbCoStation s WHERE s.Station = 'x'"),
+              QStringList());
+    EXPECT_EQ(fullScans(c, "SELECT 1 FROM Billing.tbCashCommunication a WHERE a.Refnum = 'x'"),
+              QStringList());
+}
+
+} // namespace
