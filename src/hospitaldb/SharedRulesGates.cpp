@@ -48,7 +48,7 @@ QVariant pdeaQuery(Connection&, const QVariantList& args) {
 }
 
 Recordset issuedDate(Connection& c, const QVariantList& a) {
-    return c.open(QStringLiteral("SELECT ? AS DateToday, date(DateIssued) AS DateIssued "
+    return c.open(QStringLiteral("SELECT ? AS DateToday, substr(DateIssued, 1, 10) AS DateIssued "
                                  "FROM Station.tbNurseUnitDose WHERE IdNum = ? AND ItemID = ? "
                                  "ORDER BY DateIssued IS NULL, DateIssued DESC LIMIT 1"),
                   {serverToday(), argText(a, 0), argText(a, 1)});
@@ -68,7 +68,7 @@ Recordset checkClearance(Connection& c, const QVariantList& a) {
 }
 
 Recordset opdAdmissionDate(Connection& c, const QVariantList& a) {
-    return c.open(QStringLiteral("SELECT date(AdmDate) AS AdmDate, ? AS DateToday "
+    return c.open(QStringLiteral("SELECT substr(AdmDate, 1, 10) AS AdmDate, ? AS DateToday "
                                  "FROM Patient_Data.tbOutPatient WHERE IDNum = ?"),
                   {serverToday(), argKey(a, 0)});
 }
@@ -77,12 +77,12 @@ Recordset opdAdmissionDate(Connection& c, const QVariantList& a) {
 // patient's own station.
 Recordset station(Connection& c, const QVariantList& a) {
     const QString id = argKey(a, 0);
-    const Recordset requested =
-        c.open(QStringLiteral("SELECT n.StationID FROM Inventory.tbInvStockCard s "
-                              "JOIN Station.tbnursecommunicationfile n ON n.RequestNum = "
-                              "CAST(s.RequestNum AS INTEGER) WHERE s.RefNum = ? AND +s.IdNum = ? "
-                              "AND s.RequestNum IS NOT NULL LIMIT 1"),
-               {argKey(a, 1), id});
+    const Recordset requested = c.open(
+        QStringLiteral("SELECT n.StationID FROM Inventory.tbInvStockCard s "
+                       "JOIN Station.tbnursecommunicationfile n ON n.RequestNum = "
+                       "CAST(s.RequestNum AS INTEGER) WHERE s.RefNum = ? AND s.IdNum || '' = ? "
+                       "AND s.RequestNum IS NOT NULL LIMIT 1"),
+        {argKey(a, 1), id});
     if (requested.recordCount() > 0)
         return requested;
     return c.open(QStringLiteral("SELECT StationID FROM Patient_Data.tbPatient WHERE IDNum = ? "

@@ -129,8 +129,9 @@ void appendStockCardRow(db::Connection& connection, const QVariantList& values) 
 
     // The station's request that a charge line serves is issued by it: no longer pending, with
     // the slip, the moment and the employee that served it.
-    const QString requestNumber = at(values, 21).toString().trimmed();
-    if (!credit && at(values, 23).toInt() == 1 && !requestNumber.isEmpty())
+    bool isRequest = false;
+    const qlonglong requestNumber = at(values, 21).toString().trimmed().toLongLong(&isRequest);
+    if (!credit && at(values, 23).toInt() == 1 && isRequest)
         connection.execute(
             QStringLiteral("UPDATE Station.tbnursecommunicationfile SET RecordStatus = 'I', "
                            "ReferenceNum = ?, IssuedDate = ?, IssuedBy = ? "

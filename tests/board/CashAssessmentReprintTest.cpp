@@ -123,8 +123,8 @@ TEST_F(CashAssessmentReprintTest, FailuresAreShownAndTheBoardGoesOn) {
     const Case cases[] = {
         {"missing report", [&] { SlipPrinting::setReportsFolder(emptyReports); },
          "AssessSlip.rpt\" does not exist", true},
-        {"bad definition", [&] { SlipPrinting::setReportsFolder(badReports); }, "unknown key \"heigth\"",
-         true},
+        {"bad definition", [&] { SlipPrinting::setReportsFolder(badReports); },
+         "unknown key \"heigth\"", true},
         {"printer failure",
          [&] {
              platform::printing::setCurrentPrinter(
@@ -133,9 +133,8 @@ TEST_F(CashAssessmentReprintTest, FailuresAreShownAndTheBoardGoesOn) {
          "cannot be made", true},
         {"print lines refused",
          [&] {
-             folder->exec("CREATE TRIGGER Inventory.trRefuse BEFORE INSERT ON "
-                          "tbPharmaChargePrint BEGIN SELECT RAISE(ABORT, 'print lines locked'); "
-                          "END");
+             folder->refuse("trRefuse", "Inventory.tbPharmaChargePrint", "INSERT",
+                            "print lines locked");
          },
          "print lines locked", false},
     };
@@ -151,7 +150,7 @@ TEST_F(CashAssessmentReprintTest, FailuresAreShownAndTheBoardGoesOn) {
         EXPECT_EQ(printLines("PH90023").size(), c.linesWritten ? 1 : 0);
         SlipPrinting::setReportsFolder(QStringLiteral(PHARMACY_SOURCE_REPORTS));
         platform::printing::setCurrentPrinter(slips);
-        folder->exec("DROP TRIGGER IF EXISTS Inventory.trRefuse");
+        folder->allow("trRefuse", "Inventory.tbPharmaChargePrint");
     }
 
     reprint();

@@ -249,7 +249,7 @@ TEST(PostingRaceChild, PostsSlips) {
     const QString tag = qEnvironmentVariable("PHARMACY_RACE_TAG");
     const int slips = qEnvironmentVariableIntValue("PHARMACY_RACE_SLIPS");
     hospitaldb::registerStandIns();
-    auto connection = db::Connection::openFolder(folder);
+    auto connection = db::Connection::openLocation(folder);
     suite::DrugComponent drugs(QStringLiteral("DrugComponent"));
     ASSERT_TRUE(drugs.InitConnect(connection->connectionString()));
     suite::ChargeSlipSeries series(drugs);

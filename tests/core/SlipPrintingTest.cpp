@@ -8,9 +8,9 @@
 
 namespace {
 
-using SlipPrinting::PrintSlipReport;
 using platform::report::LogOnInfo;
 using platform::report::Report;
+using SlipPrinting::PrintSlipReport;
 using slipprinting::SlipPrintingTest;
 
 // Prints each parameter field between brackets, so that the printed text shows what it got.
@@ -103,14 +103,14 @@ TEST_F(SlipPrintingTest, AFailureIsShownAndNothingPrintsAndTheProgramGoesOn) {
 
     struct Case {
         const char* file;
-        const char* shown; // part of the description in the message box
+        QString shown; // part of the description in the message box
         bool loggedOff;
     };
     const Case cases[] = {
         {"\\NoSuchSlip.rpt", "NoSuchSlip.rpt\" does not exist", false},
         {"\\Broken.rpt", "unknown key \"heigth\"", false},
         {"\\Bare.rpt", "names no database", false},
-        {"\\BadSql.rpt", "tbNoSuchTable", false},
+        {"\\BadSql.rpt", support::noSuchTableText(), false},
         {"\\Fine.rpt", "The connection cannot be used", true},
     };
     for (const Case& c : cases) {

@@ -92,6 +92,24 @@ TEST_F(ServerFunctionsTest, RegulatedItemsQueryQuotesTheLocations) {
 
 } // namespace
 
+// Every function the embedded engine gets from the program, a server has as SQL, with as many
+// arguments.
+TEST_F(ServerFunctionsTest, AServerHasEveryRegisteredFunction) {
+    if (connection->engine() != db::Engine::PostgreSQL)
+        GTEST_SKIP() << "the embedded engine runs the registered functions themselves";
+    const auto functions = db::Registry::functions();
+    ASSERT_FALSE(functions.isEmpty());
+    for (const auto& f : functions)
+        EXPECT_EQ(connection
+                      ->open(QStringLiteral("SELECT count(*) FROM pg_proc WHERE proname = ? AND "
+                                            "pronargs = ?"),
+                             {f.name.toLower(), f.argCount})
+                      .value(0, 0)
+                      .toInt(),
+                  1)
+            << f.name.toStdString();
+}
+
 TEST(StandIns, EveryProcedureIsRegisteredByOneModuleOnly) {
     hospitaldb::registerStandIns();
     EXPECT_TRUE(db::Registry::namesRegisteredTwiceInPass().isEmpty())

@@ -112,6 +112,11 @@ QString testServer() {
     return qEnvironmentVariable("PHARMACY_TEST_SERVER").trimmed();
 }
 
+QString noSuchTableText() {
+    return testEngine() == db::Engine::SQLite ? QStringLiteral("no such table")
+                                              : QStringLiteral("does not exist");
+}
+
 db::Engine testEngine() {
     return testServer().isEmpty() ? db::Engine::SQLite : db::Engine::PostgreSQL;
 }
@@ -216,6 +221,42 @@ void TestDataFolder::addRow(const QString& table, const QVariantMap& values) {
     exec(QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
              .arg(table, columns.join(QStringLiteral(", ")), marks.join(QStringLiteral(", "))),
          params);
+}
+
+void TestDataFolder::refuse(const QString& name, const QString& table, const QString& event,
+                            const QString& message, const QString& when) {
+    checkName(name);
+    checkName(table);
+    QString text = message;
+    text.replace(QLatin1Char('\''), QStringLiteral("''"));
+    const QString database = table.section(QLatin1Char('.'), 0, 0);
+    const QString tableName = table.section(QLatin1Char('.'), 1);
+    if (engine() == db::Engine::SQLite) {
+        connection().executeScript(
+            QStringLiteral(
+                "CREATE TRIGGER %1.%2 BEFORE %3 ON %4 %5 BEGIN SELECT RAISE(ABORT, '%6'); END")
+                .arg(database, name, event, tableName,
+                     when.isEmpty() ? QString() : QStringLiteral("WHEN ") + when, text));
+    } else {
+        connection().executeScript(
+            QStringLiteral(
+                "CREATE OR REPLACE FUNCTION %1.%2() RETURNS trigger LANGUAGE plpgsql AS "
+                "$$ BEGIN RAISE EXCEPTION '%3'; END $$; "
+                "CREATE TRIGGER %2 BEFORE %4 ON %5 FOR EACH ROW %6 EXECUTE FUNCTION %1.%2()")
+                .arg(database, name, text, event, table,
+                     when.isEmpty() ? QString() : QStringLiteral("WHEN (%1)").arg(when)));
+    }
+}
+
+void TestDataFolder::allow(const QString& name, const QString& table) {
+    checkName(name);
+    checkName(table);
+    if (engine() == db::Engine::SQLite)
+        connection().executeScript(QStringLiteral("DROP TRIGGER IF EXISTS %1.%2")
+                                       .arg(table.section(QLatin1Char('.'), 0, 0), name));
+    else
+        connection().executeScript(
+            QStringLiteral("DROP TRIGGER IF EXISTS %1 ON %2").arg(name, table));
 }
 
 QString TestDataFolder::encipher(const QString& plain) const {

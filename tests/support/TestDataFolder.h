@@ -18,6 +18,8 @@ namespace support {
 // the embedded engine.
 db::Engine testEngine();
 QString testServer();
+// What the engine says of a table that is not there ("no such table", "does not exist").
+QString noSuchTableText();
 
 // A hospital of its own for one test: a data folder, or a database of its own on the test
 // server, with the schema and (by default) the small demo hospital, copied from one made once.
@@ -47,6 +49,13 @@ public:
     db::Recordset query(const QString& sql, const QVariantList& params = {});
     // Inserts one row: column names as keys ("PASSWORD.tbpasswordmain", {{"EmployeeID", "7"}}).
     void addRow(const QString& table, const QVariantMap& values);
+
+    // Makes the database refuse writes to `table` ("Inventory.tbInvStockCard") with `message`, as
+    // a rule of the server or a full disk would: `event` is "INSERT", "UPDATE" or "UPDATE OF Col";
+    // `when`, if given, a condition on the new row ("NEW.ItemID = '880003'"). allow() undoes it.
+    void refuse(const QString& name, const QString& table, const QString& event,
+                const QString& message, const QString& when = {});
+    void allow(const QString& name, const QString& table);
 
     // A password as the folder's password table stores it.
     QString encipher(const QString& plain) const;
