@@ -1,8 +1,8 @@
 // The board's commands on the cash assessments: reprinting and revoking an unpaid assessment, and
 // handing a paid one to the cash sales.
 
-#include "core/SlipPrinting.h"
 #include "board/frmPharma.h"
+#include "core/SlipPrinting.h"
 
 #include "core/BillingGates.h"
 #include "core/SharedDb.h"

@@ -21,9 +21,9 @@ DemoSize DemoSize::small() {
     return size;
 }
 
-DemoContext::DemoContext(const DemoSize& size, QDateTime now, QString cipherKey, int cipherSeed)
-    : size(size), now(std::move(now)), cipherKey(std::move(cipherKey)), cipherSeed(cipherSeed),
-      rng_(size.seed) {}
+DemoContext::DemoContext(const DemoSize& demoSize, QDateTime madeAt, QString key, int seed)
+    : size(demoSize), now(std::move(madeAt)), cipherKey(std::move(key)), cipherSeed(seed),
+      rng_(demoSize.seed) {}
 
 int DemoContext::between(int low, int high) {
     return std::uniform_int_distribution<int>(low, high)(rng_);

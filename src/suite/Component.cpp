@@ -31,10 +31,11 @@ bool DataComponent::InitConnection(const QString& connectionString) {
 
 db::Connection& DataComponent::connection() const {
     if (!connection_)
-        throw platform::AppError(3709,
-                                 QStringLiteral("The connection cannot be used to perform this operation. "
-                                                "It is either closed or invalid in this context."),
-                                 registeredName());
+        throw platform::AppError(
+            3709,
+            QStringLiteral("The connection cannot be used to perform this operation. "
+                           "It is either closed or invalid in this context."),
+            registeredName());
     return *connection_;
 }
 
@@ -61,8 +62,14 @@ std::unique_ptr<Component> createComponent(const QString& registeredName) {
 }
 
 namespace testing {
-void failCreationAt(int n) { failingCreation = n; creations = 0; }
-void failConnectionAt(int n) { failingConnection = n; connections = 0; }
+void failCreationAt(int n) {
+    failingCreation = n;
+    creations = 0;
+}
+void failConnectionAt(int n) {
+    failingConnection = n;
+    connections = 0;
+}
 void reset() {
     creations = connections = failingCreation = failingConnection = 0;
 }

@@ -51,8 +51,7 @@ void registerDataComponents();
 // Creates a component by its registered name; null when the name is unknown or creation fails.
 std::unique_ptr<Component> createComponent(const QString& registeredName);
 
-template <typename T>
-std::unique_ptr<T> createComponentAs(const QString& registeredName) {
+template <typename T> std::unique_ptr<T> createComponentAs(const QString& registeredName) {
     auto made = createComponent(registeredName);
     if (auto* typed = dynamic_cast<T*>(made.get())) {
         made.release();

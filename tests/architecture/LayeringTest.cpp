@@ -14,10 +14,9 @@ namespace {
 
 const QMap<QString, int>& layers() {
     static const QMap<QString, int> ranks = {
-        {"platform", 0},  {"suite", 1},      {"hospitaldb", 1}, {"core", 2},
-        {"inpatient", 3}, {"outpatient", 3}, {"cash", 3},       {"returns", 3},
-        {"posted", 3},    {"reports", 3},    {"wardorders", 3}, {"outsidemeds", 3},
-        {"board", 4},     {"app", 5},
+        {"platform", 0},   {"suite", 1},       {"hospitaldb", 1}, {"core", 2},   {"inpatient", 3},
+        {"outpatient", 3}, {"cash", 3},        {"returns", 3},    {"posted", 3}, {"reports", 3},
+        {"wardorders", 3}, {"outsidemeds", 3}, {"board", 4},      {"app", 5},
     };
     return ranks;
 }
@@ -74,6 +73,7 @@ TEST(Layering, OnlyTheDatabaseLayerSpeaksToTheEngines) {
         if (s.path.startsWith(QLatin1String("platform/db/")))
             continue;
         const auto m = engine.match(s.text);
-        EXPECT_FALSE(m.hasMatch()) << s.path.toStdString() << " calls " << m.captured(1).toStdString();
+        EXPECT_FALSE(m.hasMatch())
+            << s.path.toStdString() << " calls " << m.captured(1).toStdString();
     }
 }

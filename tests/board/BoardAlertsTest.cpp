@@ -1,7 +1,7 @@
 // The board's timers, each tick run directly: pending-request banner and spoken alerts,
 // discharge notices, critical stock.
 
-#include "BoardTest.h"
+#include "support/BoardTest.h"
 
 #include "platform/AgentCharacter.h"
 #include "platform/MsgBox.h"
@@ -12,7 +12,7 @@
 namespace boardtest {
 namespace {
 
-class BoardAlertsTest : public BoardTest {
+class BoardAlertsTest : public support::BoardTest {
 protected:
     QLabel* label(const char* name) const { return board->findChild<QLabel*>(name); }
 };

@@ -1,7 +1,7 @@
 // Which commands run: every command whose window is not built stays disabled, whatever the
 // tree asks; the ones that run open what they should.
 
-#include "BoardTest.h"
+#include "support/BoardTest.h"
 
 #include "core/frmBarcodeSettings.h"
 #include "core/frmOptions.h"
@@ -12,7 +12,7 @@
 namespace boardtest {
 namespace {
 
-class BoardCommandsTest : public BoardTest {};
+class BoardCommandsTest : public support::BoardTest {};
 
 TEST_F(BoardCommandsTest, CommandsOfUnbuiltWindowsStayDisabled) {
     start();

@@ -1,7 +1,7 @@
 // The category tree and the request list: node clicks, order, search, prescription marks, the
 // hand-over's checks and the jumps from the banner.
 
-#include "BoardTest.h"
+#include "support/BoardTest.h"
 
 #include "inpatient/frmCommEntry.h"
 #include "platform/Clock.h"
@@ -16,7 +16,7 @@ namespace {
 
 using platform::MessageBoxCall;
 
-class BoardListTest : public BoardTest {
+class BoardListTest : public support::BoardTest {
 protected:
     // What the patient component lists for the arguments, column 1 (the patient ids).
     QStringList expectedIds(const QString& station, int option, int sort, const QString& kind) {

@@ -24,7 +24,7 @@ protected:
     void expectListFits(const QString& key, const QString& picture) {
         clickNode(key);
         ASSERT_TRUE(grid()->isEnabled()) << "empty list under " << key.toStdString();
-        lookAtBoard(picture);
+        EXPECT_TRUE(support::keepPicture(*board, picture));
         EXPECT_EQ(support::cutCaptions(*board), QStringList()) << picture.toStdString();
         for (int c = 0; c < grid()->model()->columnCount(); ++c) {
             if (grid()->isColumnHidden(c) || grid()->columnWidth(c) == 0)
@@ -56,7 +56,7 @@ TEST_F(BoardPicturesTest, EveryListShowsItsHeadingsAndValuesUncut) {
     QTest::keyClick(grid(), Qt::Key_Delete);
     ASSERT_TRUE(board->listText(1, 3).startsWith("(RX)-"));
     EXPECT_GE(grid()->columnWidth(3), widthNeeded(*grid(), 3));
-    lookAtBoard("BoardInPatientsMarked");
+    EXPECT_TRUE(support::keepPicture(*board, "BoardInPatientsMarked"));
     expectListFits("_2.1", "BoardOutPatients");
     expectListFits("_4.1.1", "BoardPaidAssessments");
     expectListFits("_4.2.1", "BoardUnpaidAssessmentsCurrent");

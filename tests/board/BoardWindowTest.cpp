@@ -1,7 +1,7 @@
 // The board as a window: what its load prepares, the first activation, the close question,
 // log-off and change of shift, the splitter.
 
-#include "BoardTest.h"
+#include "support/BoardTest.h"
 
 #include "platform/MsgBox.h"
 #include "platform/Settings.h"
@@ -28,7 +28,7 @@ QString statusPanel(frmPharma* board, int index) {
     return board->findChild<QLabel*>(QStringLiteral("sbrPharma_%1").arg(index))->text();
 }
 
-class BoardWindowTest : public BoardTest {};
+class BoardWindowTest : public support::BoardTest {};
 
 TEST_F(BoardWindowTest, LoadBuildsTheTreeAndStartsWithAnEmptyList) {
     start();

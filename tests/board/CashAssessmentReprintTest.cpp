@@ -40,16 +40,15 @@ TEST_F(CashAssessmentReprintTest, ReprintWritesTheLinesAgainAndPrintsTheSlipForT
                                                      {"Amount", 1}});
     selectUnpaid("PH90020");
     ASSERT_TRUE(board->command("mnuReprintAssess")->isEnabled());
-    lookAtBoard("BoardUnpaidAssessments");
+    EXPECT_TRUE(support::keepPicture(*board, "BoardUnpaidAssessments"));
 
     reprint();
 
     EXPECT_EQ(printLines("PH90020"), (QStringList{"1004|PH90020|PARACETAMOL 500 mg tablet|20|50",
                                                   "1004|PH90020|CEFTRIAXONE 1 g vial|2|1850"}));
-    const QStringList pdf = printed();
-    ASSERT_EQ(pdf.size(), 1);
-    keepForLooking(pdf.first(), "AssessSlipReprint");
-    const QString text = pdfText(pdf.first());
+    ASSERT_EQ(slips->prints().size(), 1);
+    support::keepForLooking(slips->last(), "AssessSlipReprint", "slips");
+    const QString text = slips->lastText();
     ASSERT_FALSE(mdlMain::gstrEmployeeName.isEmpty());
     expectAll(text, {mdlMain::gstrHospitalName, "ASSESSMENT SLIP", "No. PH90020",
                      "Name: REYES, JUAN D.", "Adm. No.: CASH", "20 PARACETAMOL 500 mg tablet 50.00",
@@ -71,9 +70,8 @@ TEST_F(CashAssessmentReprintTest, EachLineKeepsItsUserAndTheSlipIsTheFirstUsersA
 
     EXPECT_EQ(printLines("PH90021"), (QStringList{"1001|PH90021 |LINE OF THE FIRST|1|10",
                                                   "1002|PH90021 |LINE OF THE SECOND|3|30"}));
-    const QStringList pdf = printed();
-    ASSERT_EQ(pdf.size(), 1);
-    const QString text = pdfText(pdf.first());
+    ASSERT_EQ(slips->prints().size(), 1);
+    const QString text = slips->lastText();
     expectAll(text, {"No. PH90021", "Name: SANTOS, LIZA", "1 LINE OF THE FIRST 10.00"});
     EXPECT_FALSE(text.contains("LINE OF THE SECOND"));
 }
@@ -93,7 +91,7 @@ TEST_F(CashAssessmentReprintTest, WithoutAssessmentLinesItSaysSoAndPrintsNothing
         messages.verify();
         EXPECT_EQ(messages.shown().last().icon, platform::vbInformation);
         EXPECT_EQ(messages.shown().last().title, "Message");
-        EXPECT_TRUE(printed().isEmpty());
+        EXPECT_TRUE(slips->prints().isEmpty());
         EXPECT_TRUE(printLines(ref).isEmpty());
     }
 }
@@ -146,15 +144,15 @@ TEST_F(CashAssessmentReprintTest, FailuresAreShownAndTheBoardGoesOn) {
         reprint();
         messages.verify();
         EXPECT_EQ(messages.shown().last().icon, 0);
-        EXPECT_TRUE(printed().isEmpty());
+        EXPECT_TRUE(slips->prints().isEmpty());
         EXPECT_EQ(printLines("PH90023").size(), c.linesWritten ? 1 : 0);
         SlipPrinting::setReportsFolder(QStringLiteral(PHARMACY_SOURCE_REPORTS));
-        platform::printing::setCurrentPrinter(slips);
+        slips->makeCurrent();
         folder->allow("trRefuse", "Inventory.tbPharmaChargePrint");
     }
 
     reprint();
-    EXPECT_EQ(printed().size(), 1);
+    EXPECT_EQ(slips->prints().size(), 1);
 }
 
 } // namespace

@@ -1,24 +1,23 @@
 #pragma once
 
-#include "BoardTest.h"
+#include "support/BoardTest.h"
 
 #include "core/SlipPrinting.h"
 #include "platform/Clock.h"
 #include "platform/MsgBox.h"
-#include "platform/Settings.h"
 #include "platform/db/Dates.h"
-#include "platform/printing/Printers.h"
+#include "support/PdfPrinter.h"
 #include "support/Screenshot.h"
 
 #include <QDir>
 #include <QFile>
-#include <QProcess>
+#include <optional>
 
 namespace boardtest {
 
-// The board on the demo hospital with assessments of the test's own, the slips of the source
-// tree and a PDF printer as the current printer, so that every reprinted slip can be read back.
-class CashAssessmentTest : public BoardTest {
+// The board on the demo hospital with assessments of the test's own and a PDF printer as the
+// current printer, so that every reprinted slip can be read back.
+class CashAssessmentTest : public support::BoardTest {
 protected:
     enum class Stage { Unpaid, Paid, Revoked, Dispensed };
     struct Line {
@@ -30,22 +29,18 @@ protected:
 
     void SetUp() override {
         BoardTest::SetUp();
-        SlipPrinting::setReportsFolder(QStringLiteral(PHARMACY_SOURCE_REPORTS));
-        slips = platform::printing::Printer{QStringLiteral("Slips"), scratch.filePath("slips")};
-        platform::settings::SaveSetting(platform::printing::kPdfPrintersSection, slips.deviceName,
-                                        slips.pdfFolder);
+        slips.emplace(scratch.filePath("slips"));
     }
 
     void TearDown() override {
-        platform::printing::resetCurrentPrinter();
-        SlipPrinting::setReportsFolder({});
+        slips.reset();
         BoardTest::TearDown();
     }
 
     // Starts the board and prints on the PDF printer from then on.
     void startPrinting() {
         start();
-        platform::printing::setCurrentPrinter(slips);
+        slips->makeCurrent();
     }
 
     // One assessment line per entry of `lines`, dated today or `daysAgo` days before.
@@ -84,43 +79,6 @@ protected:
         return 0;
     }
 
-    // Every PDF file the slip printer has written.
-    QStringList printed() const {
-        const QDir dir(slips.pdfFolder);
-        QStringList files;
-        for (const QString& name : dir.entryList({"*.pdf"}, QDir::Files))
-            files << dir.filePath(name);
-        return files;
-    }
-
-    // The text of a printed PDF, blanks and line breaks reduced to single blanks.
-    static QString pdfText(const QString& pdf) {
-        QProcess p;
-        p.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
-        if (!p.waitForFinished(30000) || p.exitCode() != 0)
-            return QStringLiteral("<pdftotext failed>");
-        return QString::fromUtf8(p.readAllStandardOutput()).simplified();
-    }
-
-    // Keeps a printed slip where PHARMACY_SCREENSHOTS says, to look at it.
-    static void keepForLooking(const QString& pdf, const QString& name) {
-        const QString wanted = qEnvironmentVariable("PHARMACY_SCREENSHOTS");
-        if (wanted.isEmpty())
-            return;
-        const QString dir = QDir(wanted).filePath(QStringLiteral("slips"));
-        QDir().mkpath(dir);
-        const QString target = QDir(dir).filePath(name + QStringLiteral(".pdf"));
-        QFile::remove(target);
-        QFile::copy(pdf, target);
-    }
-
-    // Keeps a picture of the board where PHARMACY_SCREENSHOTS says.
-    void lookAtBoard(const QString& name) const {
-        const QString wanted = qEnvironmentVariable("PHARMACY_SCREENSHOTS");
-        if (!wanted.isEmpty())
-            support::savePng(*board, QDir(wanted).filePath(name + QStringLiteral(".png")));
-    }
-
     // The print lines kept for a cash customer's slip, as "user|ref|description|qty|amount".
     QStringList printLines(const QString& ref) {
         db::Recordset rs = folder->query(
@@ -137,7 +95,7 @@ protected:
         return lines;
     }
 
-    platform::printing::Printer slips;
+    std::optional<support::PdfPrinter> slips;
 };
 
 } // namespace boardtest

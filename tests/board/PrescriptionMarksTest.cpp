@@ -1,13 +1,13 @@
 // The prescription marks of the selected patient and the checks of automatic dispensing.
 
-#include "BoardTest.h"
+#include "support/BoardTest.h"
 
 #include "platform/MsgBox.h"
 
 namespace boardtest {
 namespace {
 
-class PrescriptionMarksTest : public BoardTest {
+class PrescriptionMarksTest : public support::BoardTest {
 protected:
     int rxMark(const QString& table, const QString& id) {
         return folder->query("SELECT RxMark FROM " + table + " WHERE IDNum = ?", {id})

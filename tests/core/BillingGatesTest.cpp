@@ -15,12 +15,13 @@ protected:
     void SetUp() override {
         SharedRulesTest::SetUp();
         clock = std::make_unique<support::FixedClock>(kNow);
-        addAdmission("900001",
-                     {{"AccountNum", "S0009"}, {"PackageID", "EXEZ"}, {"StationID", "ICU"}});
-        addAdmission("900002", {{"BillingDate", "2025-03-14 08:15:00"}, {"LateCharges", 1}});
-        addAdmission("900003", {{"BillingDate", "2025-03-13 16:00:00"}, {"CashBasis", 1}});
-        addAdmission("900004", {});
-        addAdmission("900005", {{"BillingDate", "2025-03-14 23:59:00"}});
+        folder->addAdmission(
+            {.id = "900001", .station = "ICU", .account = "S0009", .package = "EXEZ"});
+        folder->addAdmission(
+            {.id = "900002", .billed = "2025-03-14 08:15:00", .lateCharges = true});
+        folder->addAdmission({.id = "900003", .billed = "2025-03-13 16:00:00", .cashBasis = true});
+        folder->addAdmission({.id = "900004"});
+        folder->addAdmission({.id = "900005", .billed = "2025-03-14 23:59:00"});
         folder->addRow("Billing.tbClearance", {{"IDNum", "900004"}, {"RevenueID", "PH"}});
         folder->addRow("Billing.tbClearance", {{"IDNum", "900001"}, {"RevenueID", "LB"}});
         folder->addRow(
@@ -43,11 +44,6 @@ protected:
     void TearDown() override {
         clock.reset();
         SharedRulesTest::TearDown();
-    }
-    void addAdmission(const QString& id, QVariantMap values) {
-        values.insert("IDNum", id);
-        values.insert("HospNum", "H" + id);
-        folder->addRow("Patient_Data.tbPatient", values);
     }
     std::unique_ptr<support::FixedClock> clock;
 };

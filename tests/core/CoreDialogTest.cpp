@@ -8,7 +8,7 @@
 #include "core/frmShift.h"
 #include "core/frmVerification.h"
 #include "core/mdlMain.h"
-#include "suite/SessionComponent.h"
+#include "support/SignIn.h"
 
 namespace coretest {
 
@@ -20,13 +20,7 @@ void CoreDialogTest::SetUp() {
     PharmacyTest::SetUp();
     resetDialogStates();
     folder = std::make_unique<support::TestDataFolder>();
-    mdlMain::SessionComponent =
-        std::make_unique<suite::SessionComponent>(suite::kSessionComponentName);
-    mdlMain::SessionComponent->PasswordDeptCode = QStringLiteral("15");
-    QString message;
-    ASSERT_TRUE(mdlMain::SessionComponent->logOn(support::TestDataFolder::kDemoEmployee,
-                                                 support::TestDataFolder::kDemoPassword, message))
-        << message.toStdString();
+    support::signIn({.allComponents = false});
 }
 
 void CoreDialogTest::TearDown() {

@@ -13,8 +13,8 @@ namespace coretest {
 // Puts the surviving properties of the core's dialogs back to their first values.
 void resetDialogStates();
 
-// A test of one of the core's dialogs: a data folder of its own, pharmacist 1001 logged on to
-// the session, and every dialog's surviving properties at their first values.
+// A test of one of the core's dialogs: a data folder of its own, pharmacist 1001 signed in with
+// the session component alone, and every dialog's surviving properties at their first values.
 class CoreDialogTest : public support::PharmacyTest {
 protected:
     void SetUp() override;

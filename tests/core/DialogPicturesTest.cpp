@@ -28,12 +28,7 @@ using coretest::CoreDialogTest;
 // PHARMACY_SCREENSHOTS when it is set, to look at them.
 class DialogPicturesTest : public CoreDialogTest {
 protected:
-    QString outputFolder() {
-        const QString wanted = qEnvironmentVariable("PHARMACY_SCREENSHOTS");
-        const QString folder = wanted.isEmpty() ? scratch.filePath("pictures") : wanted;
-        QDir().mkpath(folder);
-        return folder;
-    }
+    QString outputFolder() { return support::lookingFolderOr(scratch.filePath("pictures")); }
 
     // A finished window shows a picture, not a plain fill.
     static int colours(const QImage& image) {

@@ -20,16 +20,9 @@ using namespace entrygridtest;
 
 namespace {
 
-class EntryGridEditor : public support::PharmacyTest {
+class EntryGridEditor : public EntryGridTest {
 protected:
-    TestWindow& open(Kind kind, int lines) {
-        window = std::make_unique<TestWindow>(kind, lines);
-        EXPECT_TRUE(window->showActive());
-        return *window;
-    }
     EntryEditor& editor() { return *window->entry().txtEntry(); }
-
-    std::unique_ptr<TestWindow> window;
 };
 
 enum class Companion { None, Button, Spinner };
@@ -131,7 +124,7 @@ const Typed kTyped[] = {
 };
 
 INSTANTIATE_TEST_SUITE_P(Editor, EntryGridTyping, ::testing::ValuesIn(kTyped),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& testParam) { return std::string(testParam.param.name); });
 
 TEST_F(EntryGridEditor, PastingIntoAQuantityTakesOnlyANumber) {
     TestWindow& w = open(Kind::Manual, 3);

@@ -15,18 +15,7 @@ using namespace entrygridtest;
 
 namespace {
 
-class EntryGridKeys : public support::PharmacyTest {
-protected:
-    TestWindow& open(Kind kind, int lines) {
-        window = std::make_unique<TestWindow>(kind, lines);
-        EXPECT_TRUE(window->showActive());
-        return *window;
-    }
-    bool editorOpen() { return window->entry().EditorShown(); }
-    bool editorHasFocus() { return QApplication::focusWidget() == window->entry().txtEntry(); }
-
-    std::unique_ptr<TestWindow> window;
-};
+using EntryGridKeys = EntryGridTest;
 
 TEST_F(EntryGridKeys, OpensWithTheEditorOnTheFirstCode) {
     TestWindow& w = open(Kind::Request, 3);
@@ -106,7 +95,7 @@ const Walk kWalks[] = {
 };
 
 INSTANTIATE_TEST_SUITE_P(Keys, EntryGridWalk, ::testing::ValuesIn(kWalks),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& testParam) { return std::string(testParam.param.name); });
 
 TEST_F(EntryGridKeys, EnterCommitsTheQuantityAndGoesToTheNextLine) {
     TestWindow& w = open(Kind::Manual, 5);

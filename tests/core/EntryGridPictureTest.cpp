@@ -1,5 +1,5 @@
 // A configured request grid with sample lines, rendered offscreen to a PNG to be looked at.
-// ENTRYGRID_PNG_DIR names a folder to keep the picture in.
+// PHARMACY_SCREENSHOTS names a folder to keep the picture in.
 
 #include "EntryGridTestWindow.h"
 
@@ -45,9 +45,7 @@ TEST_F(EntryGridPicture, RequestLinesWithTheEditorOpen) {
     w.entry().SetCurrentCell(2, 5);
     type("10");
 
-    const QString folder = qEnvironmentVariableIsSet("ENTRYGRID_PNG_DIR")
-                               ? qEnvironmentVariable("ENTRYGRID_PNG_DIR")
-                               : scratch.path();
+    const QString folder = support::lookingFolderOr(scratch.path());
     const QString path = QDir(folder).filePath(QStringLiteral("EntryGridRequest.png"));
     ASSERT_TRUE(support::savePng(w, path));
 
@@ -68,9 +66,7 @@ TEST_F(EntryGridPicture, ManualLinesWithTheLookupButton) {
     type("6");
     press(Qt::Key_Return);
     type("10107");
-    const QString folder = qEnvironmentVariableIsSet("ENTRYGRID_PNG_DIR")
-                               ? qEnvironmentVariable("ENTRYGRID_PNG_DIR")
-                               : scratch.path();
+    const QString folder = support::lookingFolderOr(scratch.path());
     ASSERT_TRUE(support::savePng(w, QDir(folder).filePath(QStringLiteral("EntryGridManual.png"))));
     EXPECT_TRUE(w.entry().cmdEntry()->isVisible());
     EXPECT_EQ(w.entry().cmdEntry()->geometry().left(),

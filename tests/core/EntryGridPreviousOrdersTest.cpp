@@ -23,14 +23,9 @@ protected:
             suite::createComponentAs<suite::DrugComponent>(QStringLiteral("DrugComponent"));
         ASSERT_TRUE(mdlMain::DrugComponent);
         ASSERT_TRUE(mdlMain::DrugComponent->InitConnect(folder.connection().connectionString()));
-        folder.addRow(QStringLiteral("Inventory.tbInvMaster"), {{"ItemID", "EG-001"},
-                                                                {"ItemName", "ZINC SULFATE"},
-                                                                {"ItemDesc", "20MG TAB"},
-                                                                {"GenericID", 99001}});
-        folder.addRow(QStringLiteral("Inventory.tbInvMaster"), {{"ItemID", "EG-002"},
-                                                                {"ItemName", "ZINC SULFATE"},
-                                                                {"ItemDesc", "SYRUP"},
-                                                                {"GenericID", 99001}});
+        folder.addItem(
+            {.id = "EG-001", .name = "ZINC SULFATE", .desc = "20MG TAB", .generic = 99001});
+        folder.addItem({.id = "EG-002", .name = "ZINC SULFATE", .desc = "SYRUP", .generic = 99001});
         charge("EG-001", "2025-03-10 09:15:00", 6, "After meals");
         charge("EG-002", "2025-03-12 14:40:00", 1, "");
         // A return and another patient's charge are no earlier orders of this patient.
@@ -92,10 +87,10 @@ TEST_F(EntryGridPreviousOrders, ShowsThePatientsEarlierOrdersOfTheItem) {
     EXPECT_EQ(previous->TextMatrix(1, 1), "ZINC SULFATE SYRUP");
     EXPECT_EQ(previous->TextMatrix(2, 1), "ZINC SULFATE 20MG TAB");
 
-    if (qEnvironmentVariableIsSet("ENTRYGRID_PNG_DIR")) {
+    if (!support::lookingFolder().isEmpty()) {
         ASSERT_TRUE(w.showActive());
         w.entry().LoadListProfile(QStringLiteral(" 7700432"), QStringLiteral("EG-001"));
-        support::savePng(w, qEnvironmentVariable("ENTRYGRID_PNG_DIR") + "/EntryGridPrevious.png");
+        EXPECT_TRUE(support::keepPicture(w, "EntryGridPrevious"));
     }
 }
 

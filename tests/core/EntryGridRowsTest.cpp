@@ -12,14 +12,7 @@ using namespace entrygridtest;
 
 namespace {
 
-class EntryGridRows : public support::PharmacyTest {
-protected:
-    TestWindow& make(Kind kind, int lines) {
-        window = std::make_unique<TestWindow>(kind, lines);
-        return *window;
-    }
-    std::unique_ptr<TestWindow> window;
-};
+using EntryGridRows = EntryGridTest;
 
 TEST_F(EntryGridRows, CellsReadAsTheirLeadingNumber) {
     const struct {

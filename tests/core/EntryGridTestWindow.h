@@ -4,13 +4,17 @@
 // its column tables and a commit and lookup that price and store lines the way the request,
 // manual-posting and cash windows do.
 
+#include "core/entrygrid/EntryEditor.h"
 #include "core/entrygrid/EntryGrid.h"
 #include "core/entrygrid/EntryGridHost.h"
 #include "platform/widgets/FlexGrid.h"
 #include "support/Keys.h"
+#include "support/PharmacyTest.h"
 
+#include <QApplication>
 #include <QDialog>
 #include <QStringList>
+#include <memory>
 
 class QLabel;
 class QPushButton;
@@ -66,5 +70,26 @@ private:
 
 using support::press;
 using support::type;
+
+// A test of the grid on a test window of its own.
+class EntryGridTest : public support::PharmacyTest {
+protected:
+    TestWindow& make(Kind kind, int lines) {
+        window = std::make_unique<TestWindow>(kind, lines);
+        return *window;
+    }
+    // Makes the window and shows it as the active one.
+    TestWindow& open(Kind kind, int lines) {
+        make(kind, lines);
+        EXPECT_TRUE(window->showActive());
+        return *window;
+    }
+    bool editorOpen() const { return window->entry().EditorShown(); }
+    bool editorHasFocus() const {
+        return QApplication::focusWidget() == window->entry().txtEntry();
+    }
+
+    std::unique_ptr<TestWindow> window;
+};
 
 } // namespace entrygridtest

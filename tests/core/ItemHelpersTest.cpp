@@ -11,16 +11,16 @@ class ItemHelpersTest : public support::SharedRulesTest {
 protected:
     void SetUp() override {
         SharedRulesTest::SetUp();
-        folder->addRow("Inventory.tbInvMaster", {{"ItemID", "B1"},
-                                                 {"ItemName", "WITH BARCODE"},
-                                                 {"Barcode", "4800000000017"},
-                                                 {"LabelPerUnit", 1},
-                                                 {"IsSeniorDiscounted", 1}});
-        folder->addRow("Inventory.tbInvMaster", {{"ItemID", "B2"},
-                                                 {"ItemName", "EMPTY BARCODE"},
-                                                 {"Barcode", ""},
-                                                 {"IsSeniorDiscounted", 0}});
-        folder->addRow("Inventory.tbInvMaster", {{"ItemID", "B3"}, {"ItemName", "NULL BARCODE"}});
+        folder->addItem({.id = "B1",
+                         .name = "WITH BARCODE",
+                         .barcode = "4800000000017",
+                         .labelPerUnit = true,
+                         .master = {{"IsSeniorDiscounted", 1}}});
+        folder->addItem({.id = "B2",
+                         .name = "EMPTY BARCODE",
+                         .barcode = "",
+                         .master = {{"IsSeniorDiscounted", 0}}});
+        folder->addItem({.id = "B3", .name = "NULL BARCODE"});
     }
 };
 

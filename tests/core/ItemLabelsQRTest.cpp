@@ -19,14 +19,6 @@ protected:
         return QDir(tempFolder()).entryList({"*"}, QDir::Files | QDir::Hidden);
     }
 
-    static QRectF box(const QList<Word>& words, const QString& word) {
-        for (const Word& w : words)
-            if (w.text == word)
-                return w.box;
-        ADD_FAILURE() << "no word " << word.toStdString();
-        return {};
-    }
-
     // The modules of the QR picture printed in `area` (points), read at their centres: true dark.
     static QList<QList<bool>> readQR(const QImage& page, const QRectF& area, int modules,
                                      double dotsPerPoint) {
@@ -80,7 +72,7 @@ TEST_F(ItemLabelsQRTest, QRLabelAtItsDefaultPlaces) {
 
     const QStringList labels = printedLabels();
     ASSERT_EQ(labels.size(), 2);
-    const QString raw = run("pdftotext", {"-raw", labels[1], "-"});
+    const QString raw = support::pdfLines(labels[1], support::PdfLines::Raw);
     for (const char* line :
          {"DELA CRUZ, JUAN(45)", "Room: 3W - 301", "CEFTRIAXONE SODIUM", "lbl-unit desc of line 1",
           "Qty.: 2 of 2 Dosage / BID", "03/12/2026 08:15:00", "stat"})
@@ -88,20 +80,20 @@ TEST_F(ItemLabelsQRTest, QRLabelAtItsDefaultPlaces) {
 
     // Twips to points: name line at 580/980, the others at 990; generic name at 850, the
     // description at 1000.
-    const QList<Word> w = words(labels[0]);
-    EXPECT_NEAR(box(w, "Room:").left(), 49.5, 0.3);
-    EXPECT_NEAR(box(w, "DELA").top(), 29, 1);
-    EXPECT_LT(box(w, "DELA").left(), 52);
-    EXPECT_NEAR(box(w, "CEFTRIAXONE").left(), 49.5, 0.3);
-    EXPECT_NEAR(box(w, "CEFTRIAXONE").top(), 42.5, 1);
-    EXPECT_NEAR(box(w, "lbl-unit").left(), 49.5, 0.3);
-    EXPECT_NEAR(box(w, "lbl-unit").top(), 50, 1);
-    EXPECT_NEAR(box(w, "stat").left(), 0, 0.3); // the remarks start at the left edge
-    EXPECT_GT(box(w, "CEFTRIAXONE").height(), box(w, "DELA").height()); // 8 points against 6.5
+    const QList<support::PrintedWord> w = pdfWords(labels[0]);
+    EXPECT_NEAR(boxOf(w, "Room:").left(), 49.5, 0.3);
+    EXPECT_NEAR(boxOf(w, "DELA").top(), 29, 1);
+    EXPECT_LT(boxOf(w, "DELA").left(), 52);
+    EXPECT_NEAR(boxOf(w, "CEFTRIAXONE").left(), 49.5, 0.3);
+    EXPECT_NEAR(boxOf(w, "CEFTRIAXONE").top(), 42.5, 1);
+    EXPECT_NEAR(boxOf(w, "lbl-unit").left(), 49.5, 0.3);
+    EXPECT_NEAR(boxOf(w, "lbl-unit").top(), 50, 1);
+    EXPECT_NEAR(boxOf(w, "stat").left(), 0, 0.3); // the remarks start at the left edge
+    EXPECT_GT(boxOf(w, "CEFTRIAXONE").height(), boxOf(w, "DELA").height()); // 8 points against 6.5
 
     // The picture fills 912 twips across from 50, 500 down; its modules are the item's QR code.
     const double dots = 4; // 288 dpi
-    const QImage page = render(labels[0], 288);
+    const QImage page = renderPdf(labels[0], 288);
     const QImage symbol =
         platform::report::encodeBarcode(platform::report::Symbology::QrCode, kCeftriaxone.barcode);
     const QRectF area(2.5, 25, 45.6, 47.75);
@@ -115,13 +107,13 @@ TEST_F(ItemLabelsQRTest, StoredPlacesAndFontsServeEveryBlock) {
     ItemLabels::PrintBarcodes(controls);
     const QStringList labels = printedLabels();
     ASSERT_EQ(labels.size(), 1);
-    const QList<Word> w = words(labels[0]);
+    const QList<support::PrintedWord> w = pdfWords(labels[0]);
     // One height for the three blocks, one left edge for the lines that set it.
     for (const char* word : {"DELA", "lbl-line"})
-        EXPECT_NEAR(box(w, word).top(), 60, 1) << word;
-    EXPECT_NEAR(box(w, "Room:").left(), 55, 0.3);
-    EXPECT_NEAR(box(w, "lbl-line").left(), 55, 0.3);
-    EXPECT_NEAR(box(w, "Qty.:").left(), 55, 0.3);
+        EXPECT_NEAR(boxOf(w, word).top(), 60, 1) << word;
+    EXPECT_NEAR(boxOf(w, "Room:").left(), 55, 0.3);
+    EXPECT_NEAR(boxOf(w, "lbl-line").left(), 55, 0.3);
+    EXPECT_NEAR(boxOf(w, "Qty.:").left(), 55, 0.3);
 }
 
 // Without a picture the run stops: both messages, no label for that line or any later line,
@@ -150,7 +142,7 @@ TEST_F(ItemLabelsQRTest, MissingPictureStopsTheRun) {
     ItemLabels::PrintBarcodes(controls);
     const QStringList labels = printedLabels();
     ASSERT_EQ(labels.size(), 2);
-    EXPECT_EQ(text(labels[1]).count("Room:"), 1);
+    EXPECT_EQ(pdfText(labels[1]).count("Room:"), 1);
 }
 
 TEST_F(ItemLabelsQRTest, TemporaryFolderUnusableMeansNoPicture) {

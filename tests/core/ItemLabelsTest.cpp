@@ -107,8 +107,8 @@ TEST_F(ItemLabelsTest, OneLabelPerUnitOrPerLineAsTheItemMasterSays) {
     };
     ASSERT_EQ(labels.size(), expected.size());
     for (int i = 0; i < labels.size(); ++i)
-        EXPECT_TRUE(text(labels[i]).contains(expected[i]))
-            << i << ": " << text(labels[i]).toStdString();
+        EXPECT_TRUE(pdfText(labels[i]).contains(expected[i]))
+            << i << ": " << pdfText(labels[i]).toStdString();
 }
 
 TEST_F(ItemLabelsTest, BarcodeLabelShowsPatientItemAndScannableBars) {
@@ -119,7 +119,7 @@ TEST_F(ItemLabelsTest, BarcodeLabelShowsPatientItemAndScannableBars) {
     ASSERT_EQ(labels.size(), 1);
 
     // The lines in their order; the quantity line keeps its six blanks before "Dosage".
-    const QString raw = run("pdftotext", {"-raw", labels[0], "-"});
+    const QString raw = support::pdfLines(labels[0], support::PdfLines::Raw);
     EXPECT_EQ(raw.trimmed().split('\n'),
               QStringList({"DELA CRUZ, JUAN(45) Room: 3W - 301", "PARACETAMOL", "500mg tablet",
                            "Qty.: 2 Dosage TID", "03/12/2026 08:15:00", "after meals"}))
@@ -128,14 +128,10 @@ TEST_F(ItemLabelsTest, BarcodeLabelShowsPatientItemAndScannableBars) {
     // The bars, read back off the printed page, are the Code 128 symbol of the item's barcode,
     // starting 200 twips from the left edge.
     const int dpi = 576; // 8 dots a point
-    const QImage page = render(labels[0], dpi);
+    const QImage page = renderPdf(labels[0], dpi);
     ASSERT_FALSE(page.isNull());
-    const QList<Word> w = words(labels[0]);
-    const auto box = [&](const QString& word) {
-        const auto it =
-            std::find_if(w.begin(), w.end(), [&](const Word& x) { return x.text == word; });
-        return it == w.end() ? QRectF() : it->box;
-    };
+    const QList<support::PrintedWord> w = pdfWords(labels[0]);
+    const auto box = [&](const QString& word) { return boxOf(w, word); };
     const double barsTop = box("Room:").bottom();
     const double itemTop = box("PARACETAMOL").top();
     ASSERT_LT(barsTop + 6, itemTop);
@@ -144,8 +140,8 @@ TEST_F(ItemLabelsTest, BarcodeLabelShowsPatientItemAndScannableBars) {
     const int y = qRound((barsTop + itemTop) / 2 * dpi / 72);
     const QImage symbol =
         platform::report::encodeBarcode(platform::report::Symbology::Code128, kParacetamol.barcode);
-    const QList<int> expected = runs(symbol, 0);
-    const QList<int> dots = runs(page, y);
+    const QList<int> expected = darkRuns(symbol, 0);
+    const QList<int> dots = darkRuns(page, y);
     const double module = 25.0 / 24 * dpi / 72;
     EXPECT_EQ(inModules(dots, module), expected);
     int firstDark = 0;
@@ -178,20 +174,20 @@ TEST_P(BarcodeFontTest, BarcodeLineFollowsTheFontSetting) {
     const QStringList labels = printedLabels();
     ASSERT_EQ(labels.size(), 1);
 
-    const bool digits = text(labels[0]).contains(kParacetamol.barcode);
+    const bool digits = pdfText(labels[0]).contains(kParacetamol.barcode);
     EXPECT_EQ(digits, c.symbology == nullptr);
     if (!c.symbology)
         return;
     const int dpi = 576;
-    const QImage page = render(labels[0], dpi);
+    const QImage page = renderPdf(labels[0], dpi);
     const auto symbology = platform::report::symbologyFromName(c.symbology);
     const QList<int> expected =
-        runs(platform::report::encodeBarcode(*symbology, kParacetamol.barcode), 0);
+        darkRuns(platform::report::encodeBarcode(*symbology, kParacetamol.barcode), 0);
     const double module = 20.0 / 24 * dpi / 72;
     // Some row between the patient line and the item's name crosses the bars.
     bool found = false;
     for (int y = 10 * dpi / 72; y < 30 * dpi / 72 && !found; y += 4)
-        found = inModules(runs(page, y), module) == expected;
+        found = inModules(darkRuns(page, y), module) == expected;
     EXPECT_TRUE(found) << c.symbology;
 }
 

@@ -19,22 +19,16 @@ protected:
     void SetUp() override {
         SharedRulesTest::SetUp();
         // Two regulated drugs at the pharmacy, one regulated only at the supply room, one free.
-        addItem("RX1", "MORPHINE", true, {"20"});
-        addItem("RX2", "DIAZEPAM", true, {"20", "17"});
-        addItem("RX3", "KETAMINE", true, {"17"});
-        addItem("N1", "PARACETAMOL", false, {"20"});
+        folder->addItem({.id = "RX1", .name = "MORPHINE", .regulated = true});
+        folder->addItem(
+            {.id = "RX2", .name = "DIAZEPAM", .regulated = true, .locations = {"20", "17"}});
+        folder->addItem({.id = "RX3", .name = "KETAMINE", .regulated = true, .locations = {"17"}});
+        folder->addItem({.id = "N1", .name = "PARACETAMOL"});
         addDoctor("D1", QStringLiteral("S2-1001"));
         addDoctor("D2", QString(""));
         addDoctor("D3", QVariant());
     }
 
-    void addItem(const QString& id, const QString& name, bool regulated,
-                 const QStringList& locations) {
-        folder->addRow("Inventory.tbInvMaster",
-                       {{"ItemID", id}, {"ItemName", name}, {"PDEA", regulated ? 1 : 0}});
-        for (const QString& location : locations)
-            folder->addRow("Inventory.tbinvent", {{"ItemID", id}, {"LocationID", location}});
-    }
     void addDoctor(const QString& id, const QVariant& s2) {
         folder->addRow("Build_File.tbcodoctor", {{"DoctorID", id}, {"s2number", s2}});
     }

@@ -46,13 +46,13 @@ protected:
     Posting::LineWriter writer() {
         return [](const QVariantList& values) { suite::appendStockCardRow(db(), values); };
     }
-    void setNext(const QString& series, int next) {
+    void setNext(const QString& seriesId, int next) {
         exec("UPDATE Inventory.tbPharmaSeries SET NextNumber = ? WHERE SeriesID = ?",
-             {next, series});
+             {next, seriesId});
     }
-    int next(const QString& series) {
+    int next(const QString& seriesId) {
         return scalar("SELECT NextNumber FROM Inventory.tbPharmaSeries WHERE SeriesID = ?",
-                      {series})
+                      {seriesId})
             .toInt();
     }
     int linesOf(const QString& column, const QString& number) {

@@ -19,12 +19,15 @@ protected:
                        {{"AccountNum", "H0099"}, {"Company", "ACME HMO"}, {"Class", "H"}});
         addMaster("0990001", "ZZREYES", "ANA", "LOPEZ", "F", "1950-06-01", "H0099");
         addMaster("0990002", "ZZCRUZ", "BEN", "", "M", "1990-01-20", QVariant());
-        folder->addRow(
-            "Patient_Data.tbPatient",
-            {{"IDNum", "990001"}, {"HospNum", "0990001"}, {"BillingDate", "2025-03-01 08:00:00"}});
-        folder->addRow("Patient_Data.tbPatient", {{"IDNum", "990002"}, {"HospNum", "0990002"}});
-        addItem("D1", "AMOXICILLIN", "500 mg capsule", "0", 12.5);
-        addItem("D2", "CEFALEXIN", "250 mg capsule", "1", 30);
+        folder->addAdmission(
+            {.id = "990001", .hospNum = "0990001", .billed = "2025-03-01 08:00:00"});
+        folder->addAdmission({.id = "990002", .hospNum = "0990002"});
+        addItem({.id = "D1", .name = "AMOXICILLIN", .desc = "500 mg capsule", .priceIn = 12.5});
+        addItem({.id = "D2",
+                 .name = "CEFALEXIN",
+                 .desc = "250 mg capsule",
+                 .priceIn = 30,
+                 .inactive = true});
     }
     // Override a stand-in for one test.
     template <typename F> void replaceProcedure(const QString& name, F procedure) {
@@ -50,19 +53,13 @@ protected:
                                                  {"Barangay", "SAN ROQUE"},
                                                  {"CivilStatusID", "M"}});
     }
-    void addItem(const QString& id, const QString& name, const QString& desc, const QString& status,
-                 double price) {
-        folder->addRow("Inventory.tbInvMaster", {{"ItemID", id},
-                                                 {"ItemName", name},
-                                                 {"ItemDesc", desc},
-                                                 {"ItemStatus", status},
-                                                 {"ItemClassificationID", "A"}});
-        folder->addRow("Inventory.tbinvent", {{"ItemID", id},
-                                              {"LocationID", "20"},
-                                              {"StockOnHand", 100},
-                                              {"SellingPriceIn", price},
-                                              {"SellingPriceOut", price - 1},
-                                              {"UnitCost", 5}});
+    // A drug of class A, 100 in stock at 5 a unit, sold to out-patients for 1 less.
+    void addItem(support::TestDataFolder::Item item) {
+        item.stock = 100;
+        item.priceOut = item.priceIn - 1;
+        item.master = {{"ItemClassificationID", "A"}};
+        item.stockRow = {{"UnitCost", 5}};
+        folder->addItem(item);
     }
     bool restore = false;
 };

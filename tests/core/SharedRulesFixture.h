@@ -7,6 +7,7 @@
 #include "platform/db/Registry.h"
 #include "suite/Component.h"
 #include "support/PharmacyTest.h"
+#include "support/SignIn.h"
 #include "support/TestDataFolder.h"
 
 #include <QScopeGuard>
@@ -15,27 +16,14 @@
 
 namespace support {
 
-// A logged-on session on a hospital of its own, with the drug component connected: what the
-// shared routines run on.
+// The demo pharmacist signed in at PHARMA-09 on a hospital of its own, every component connected:
+// what the shared routines run on.
 class SharedRulesTest : public PharmacyTest {
 protected:
     void SetUp() override {
         PharmacyTest::SetUp();
         folder = std::make_unique<TestDataFolder>();
-        mdlMain::SessionComponent =
-            suite::createComponentAs<suite::SessionComponent>(QStringLiteral("SessionComponent"));
-        ASSERT_TRUE(mdlMain::SessionComponent);
-        mdlMain::SessionComponent->PasswordDeptCode = QStringLiteral("15");
-        QString message;
-        ASSERT_TRUE(mdlMain::SessionComponent->logOn(TestDataFolder::kDemoEmployee,
-                                                     TestDataFolder::kDemoPassword, message))
-            << message.toStdString();
-        mdlMain::DrugComponent =
-            suite::createComponentAs<suite::DrugComponent>(QStringLiteral("DrugComponent"));
-        ASSERT_TRUE(mdlMain::DrugComponent);
-        ASSERT_TRUE(mdlMain::DrugComponent->InitConnect(db().connectionString()));
-        mdlMain::gstrEmployeeCode = TestDataFolder::kDemoEmployee;
-        mdlMain::gstrHostID = QStringLiteral("PHARMA-09");
+        signIn();
     }
     void TearDown() override {
         PharmacyTest::TearDown();

@@ -9,6 +9,7 @@ namespace {
 using SlipPrinting::PrintSlipReport;
 using SlipPrinting::ReportParameters;
 using slipprinting::SlipPrintingTest;
+using support::pdfText;
 
 const QString kHospital = QStringLiteral("SAN LORENZO GENERAL HOSPITAL");
 const QString kAddress = QStringLiteral("McArthur Highway, Brgy. San Isidro, Tarlac City");
@@ -20,16 +21,10 @@ protected:
         SlipPrintingTest::SetUp();
         folder->addRow("Inventory.tbForGeneric",
                        {{"GenericID", 90001}, {"GenericName", "Ceftriaxone sodium"}});
-        addItem("90101", "CEFTRIAXONE", "1 g vial", 90001);
-        addItem("90102", "PARACETAMOL", "500 mg tablet");
-        addItem("90103", "LACTATED RINGER'S", "1 L bottle");
-    }
-
-    void addItem(const QString& id, const QString& name, const QString& desc, int generic = 0) {
-        QVariantMap row{{"ItemID", id}, {"ItemName", name}, {"ItemDesc", desc}};
-        if (generic)
-            row.insert("GenericID", generic);
-        folder->addRow("Inventory.tbInvMaster", row);
+        folder->addItem(
+            {.id = "90101", .name = "CEFTRIAXONE", .desc = "1 g vial", .generic = 90001});
+        folder->addItem({.id = "90102", .name = "PARACETAMOL", .desc = "500 mg tablet"});
+        folder->addItem({.id = "90103", .name = "LACTATED RINGER'S", .desc = "1 L bottle"});
     }
 
     // A charge line as the posting writes it.
@@ -73,11 +68,9 @@ protected:
     QString printAndRead(const QString& file, const ReportParameters& values,
                          const QString& keepAs) {
         PrintSlipReport(file, values, false, false);
-        const QStringList pdf = newPrints();
-        if (pdf.size() != 1)
-            return QStringLiteral("<%1 files printed>").arg(pdf.size());
-        keepForLooking(pdf.first(), keepAs);
-        return pdfText(pdf.first());
+        const QString text = slips->newPrintText();
+        support::keepForLooking(slips->last(), keepAs, "slips");
+        return text;
     }
 
     static void expectAll(const QString& text, const QStringList& pieces) {
@@ -205,13 +198,10 @@ TEST_F(SlipsTest, AssessSlipPrintsCashWithTheStartUpHospitalAndTheEncoderOfNow) 
     mdlMain::gstrEmployeeName = "BAUTISTA, ROSA M."; // someone else logged on meanwhile
     SlipPrinting::PrintAssessSlip("REYES, PEDRO S.", "1001", "PH15231");
 
-    const QStringList pdf = newPrints();
+    const QStringList pdf = slips->newPrints();
     ASSERT_EQ(pdf.size(), 2);
-    const QString first = pdfText(pdf.at(0)), second = pdfText(pdf.at(1));
-    const bool firstIsFirst = first.contains(encoder);
-    const QString& before = firstIsFirst ? first : second;
-    const QString& after = firstIsFirst ? second : first;
-    keepForLooking(firstIsFirst ? pdf.at(0) : pdf.at(1), "AssessSlip");
+    const QString before = pdfText(pdf.at(0)), after = pdfText(pdf.at(1));
+    support::keepForLooking(pdf.at(0), "AssessSlip", "slips");
 
     expectAll(before, {kHospital, kAddress, "ASSESSMENT SLIP", "No. PH15231",
                        "Name: REYES, PEDRO S.", "Adm. No.: CASH",

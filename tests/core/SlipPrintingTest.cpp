@@ -37,9 +37,7 @@ TEST_F(SlipPrintingTest, FieldsMatchByTrimmedUpperCaseNameAndOthersAreLeftAlone)
                      {"NAME", "SECOND PAIR"}},
                     false, false);
 
-    const QStringList pdf = newPrints();
-    ASSERT_EQ(pdf.size(), 1);
-    EXPECT_EQ(pdfText(pdf.first()),
+    EXPECT_EQ(slips->newPrintText(),
               "NAME=[DELA CRUZ, JUAN] ADMNUM=[2500012] ROOM=[PRESET] HOSPNUM=[] DOCTOR=[]");
 }
 
@@ -85,9 +83,7 @@ TEST_F(SlipPrintingTest, ASlipWrittenForAnotherDatabaseReadsTheInventoryLines) {
 
     PrintSlipReport("\\Moved.rpt", {{"INPUTUSERID", "1001"}, {"REFNUM", "00100700"}}, false, false);
 
-    const QStringList pdf = newPrints();
-    ASSERT_EQ(pdf.size(), 1);
-    EXPECT_EQ(pdfText(pdf.first()), "LINE FOUND 50.00");
+    EXPECT_EQ(slips->newPrintText(), "LINE FOUND 50.00");
 }
 
 TEST_F(SlipPrintingTest, AFailureIsShownAndNothingPrintsAndTheProgramGoesOn) {
@@ -123,15 +119,13 @@ TEST_F(SlipPrintingTest, AFailureIsShownAndNothingPrintsAndTheProgramGoesOn) {
         messages.verify();
         ASSERT_FALSE(messages.shown().isEmpty());
         EXPECT_EQ(messages.shown().last().icon, 0);
-        EXPECT_TRUE(printed().isEmpty());
+        EXPECT_TRUE(slips->prints().isEmpty());
         if (session)
             mdlMain::SessionComponent = std::move(session);
     }
 
     PrintSlipReport("\\Fine.rpt", {}, false, false);
-    const QStringList pdf = newPrints();
-    ASSERT_EQ(pdf.size(), 1);
-    EXPECT_EQ(pdfText(pdf.first()), "PRINTED AFTERWARDS");
+    EXPECT_EQ(slips->newPrintText(), "PRINTED AFTERWARDS");
 }
 
 TEST_F(SlipPrintingTest, RaisingVariantPassesTheErrorToItsCaller) {
@@ -142,7 +136,7 @@ TEST_F(SlipPrintingTest, RaisingVariantPassesTheErrorToItsCaller) {
         EXPECT_TRUE(e.description().contains("does not exist"));
     }
     EXPECT_TRUE(messages.shown().isEmpty());
-    EXPECT_TRUE(printed().isEmpty());
+    EXPECT_TRUE(slips->prints().isEmpty());
 }
 
 TEST_F(SlipPrintingTest, PromptedPrintAsksForUnsetFieldsAndShowsThePrintDialog) {
@@ -153,9 +147,7 @@ TEST_F(SlipPrintingTest, PromptedPrintAsksForUnsetFieldsAndShowsThePrintDialog) 
 
     // A direct print asks nothing and shows no dialog (an unexpected window fails the test).
     PrintSlipReport("\\Note.rpt", {{"NAME", "REYES, ANA"}}, false, false);
-    QStringList pdf = newPrints();
-    ASSERT_EQ(pdf.size(), 1);
-    EXPECT_EQ(pdfText(pdf.first()), "REYES, ANA /");
+    EXPECT_EQ(slips->newPrintText(), "REYES, ANA /");
 
     // The transcription note: the unset field is asked for, then the print dialog comes.
     modals.on<QInputDialog>([](QInputDialog& d) {
@@ -166,13 +158,11 @@ TEST_F(SlipPrintingTest, PromptedPrintAsksForUnsetFieldsAndShowsThePrintDialog) 
     modals.on("QPrintDialog", [](QDialog&) { return int(QDialog::Rejected); });
     PrintSlipReport("\\Note.rpt", {{"NAME", "REYES, ANA"}}, true, true);
     EXPECT_EQ(modals.shown("QPrintDialog"), 1);
-    EXPECT_TRUE(newPrints().isEmpty()); // cancelled in the dialog: nothing printed
+    EXPECT_TRUE(slips->newPrints().isEmpty()); // cancelled in the dialog: nothing printed
 
     modals.on("QPrintDialog", [](QDialog&) { return int(QDialog::Accepted); });
     PrintSlipReport("\\Note.rpt", {{"NAME", "REYES, ANA"}}, true, true);
-    pdf = newPrints();
-    ASSERT_EQ(pdf.size(), 1);
-    EXPECT_EQ(pdfText(pdf.first()), "REYES, ANA / AFTER MEALS");
+    EXPECT_EQ(slips->newPrintText(), "REYES, ANA / AFTER MEALS");
     EXPECT_TRUE(messages.shown().isEmpty());
 }
 

@@ -174,7 +174,9 @@ TEST_P(StartUpCreation, FailingComponentEndsTheProgramAndNothingAfterItIsCreated
 
 // The first, the session (6th) and the last of the 22.
 INSTANTIATE_TEST_SUITE_P(Positions, StartUpCreation, ::testing::Values(1, 6, 22),
-                         [](const auto& info) { return "Component" + std::to_string(info.param); });
+                         [](const auto& testParam) {
+                             return "Component" + std::to_string(testParam.param);
+                         });
 
 TEST_F(StartUpTest, SecondCopyEndsBeforeTheLogOn) {
     platform::SingleInstance running(QStringLiteral("PharmacyDispensing"));
@@ -235,8 +237,8 @@ TEST_P(StartUpNoHostId, EndsTheProgramBeforeConnecting) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Answers, StartUpNoHostId, ::testing::Values(nullptr, "   "),
-                         [](const auto& info) {
-                             return std::string(info.param ? "Blank" : "Null");
+                         [](const auto& testParam) {
+                             return std::string(testParam.param ? "Blank" : "Null");
                          });
 
 TEST_F(StartUpTest, HostIdIsKeptTrimmed) {
@@ -285,8 +287,8 @@ TEST_P(StartUpRefusal, StopsAtTheComponentAndStillReadsTheOptions) {
 INSTANTIATE_TEST_SUITE_P(Components, StartUpRefusal,
                          ::testing::Values(Refusal{10, false}, Refusal{21, true},
                                            Refusal{1, false}),
-                         [](const auto& info) {
-                             return "Component" + std::to_string(info.param.component);
+                         [](const auto& testParam) {
+                             return "Component" + std::to_string(testParam.param.component);
                          });
 
 TEST_F(StartUpTest, EmptyHospitalTableEndsSilently) {
@@ -343,6 +345,6 @@ INSTANTIATE_TEST_SUITE_P(
         StartUpFault{"OptionTooLarge",
                      "UPDATE Inventory.tbPharmaOptions SET CommunicationTimer = 40000",
                      "Overflow"}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& testParam) { return std::string(testParam.param.name); });
 
 } // namespace

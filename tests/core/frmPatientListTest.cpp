@@ -20,9 +20,12 @@ protected:
     void SetUp() override {
         SharedRulesTest::SetUp();
         frmPatientList::resetState();
-        addPatient("880001", "0880001", "ZZALDE", "ANA");
-        addPatient("880002", "0880002", "ZZBANA", "BEN");
-        addPatient("880003", "0880003", "ZZCARO", "CELIA");
+        folder->addAdmission(
+            {.id = "880001", .hospNum = "0880001", .last = "ZZALDE", .first = "ANA"});
+        folder->addAdmission(
+            {.id = "880002", .hospNum = "0880002", .last = "ZZBANA", .first = "BEN"});
+        folder->addAdmission(
+            {.id = "880003", .hospNum = "0880003", .last = "ZZCARO", .first = "CELIA"});
         folder->addRow("Billing.tbCashCommunication", {{"Refnum", "PH77001"},
                                                        {"IdNum", "CASH"},
                                                        {"PatientName", "ZZDELA, DINA"},
@@ -43,12 +46,6 @@ protected:
         hospitaldb::registerStandIns();
         frmPatientList::resetState();
         SharedRulesTest::TearDown();
-    }
-    void addPatient(const QString& id, const QString& hosp, const QString& last,
-                    const QString& first) {
-        folder->addRow("Patient_Data.tbMaster",
-                       {{"HospNum", hosp}, {"LastName", last}, {"FirstName", first}});
-        folder->addRow("Patient_Data.tbPatient", {{"IDNum", id}, {"HospNum", hosp}});
     }
     static void showActive(QWidget& w) {
         w.show();
@@ -74,7 +71,7 @@ TEST_F(frmPatientListTest, OpensOnTheSearchTextAndPicksWithTheKeyboard) {
     EXPECT_FALSE(w.cmdSearch->isEnabled());
     ASSERT_EQ(w.flexMSHList->rowCount(), 4);
     EXPECT_EQ(cell(w, 1, 2), "ZZALDE");
-    support::savePng(w, QDir::temp().filePath("frmPatientList.png"));
+    EXPECT_TRUE(support::keepPicture(w, "frmPatientList"));
     EXPECT_EQ(support::cutCaptions(w), QStringList());
 
     // Typing narrows the list at once; letters come out upper-cased.

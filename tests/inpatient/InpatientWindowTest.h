@@ -1,14 +1,15 @@
 #pragma once
 
-// What the fixtures of the in-patient entry windows share: a logged-on session on the small demo
-// hospital, the doctors, room and company their admissions refer to, and the real window shown
-// offscreen with the look-ups the tests drive it by.
+// What the fixtures of the in-patient entry windows share: the demo pharmacist signed in on the
+// small demo hospital, the doctors, room and company their admissions refer to, and the real window
+// shown offscreen with the look-ups the tests drive it by.
 
-#include "core/mdlMain.h"
 #include "core/entrygrid/EntryEditor.h"
 #include "core/entrygrid/EntryGrid.h"
+#include "core/mdlMain.h"
 #include "platform/widgets/FlexGrid.h"
 #include "support/PharmacyTest.h"
+#include "support/SignIn.h"
 #include "support/TestDataFolder.h"
 
 #include <QApplication>
@@ -19,17 +20,36 @@
 
 namespace inpatienttest {
 
+// An item of the tests, carried at the pharmacy ("20").
+struct Item {
+    const char* code;
+    const char* name;
+    const char* desc;
+    const char* barcode;
+    double stock;
+    double priceIn;
+    double priceOut;
+    bool inactive = false;
+    bool regulated = false;
+
+    support::TestDataFolder::Item row() const {
+        return {.id = code,
+                .name = name,
+                .desc = desc,
+                .barcode = barcode,
+                .stock = stock,
+                .priceIn = priceIn,
+                .priceOut = priceOut,
+                .inactive = inactive,
+                .regulated = regulated};
+    }
+};
+
 template <typename Window> class InpatientWindowTest : public support::PharmacyTest {
 protected:
     void SetUp() override {
         PharmacyTest::SetUp();
-        ASSERT_TRUE(mdlMain::CreateComponents());
-        mdlMain::SessionComponent->PasswordDeptCode = QStringLiteral("15");
-        QString why;
-        ASSERT_TRUE(mdlMain::SessionComponent->logOn(support::TestDataFolder::kDemoEmployee,
-                                                     support::TestDataFolder::kDemoPassword, why))
-            << why.toStdString();
-        ASSERT_TRUE(mdlMain::ConnectAll());
+        support::signIn(workstation);
     }
 
     // The charge-slip series, and the doctors, room and company of the tests' admissions.
@@ -51,23 +71,30 @@ protected:
                       {{"AccountNum", "H9901"}, {"Company", "MEDICARD PHILS"}, {"Class", "H"}});
     }
 
-    // An admission in room MW-990 under doctor 9901.
+    void addItem(const Item& item) { folder.addItem(item.row()); }
+
+    // An admission of the tests: the patient's names, sex and age, and what `more` sets; by
+    // default in room MW-990 of the ward under doctor 9901 since 8 March, with the middle name
+    // BAUTISTA.
     void addPatient(const QString& id, const QString& hospNum, const QString& last,
                     const QString& first, const QString& sex, const QString& age,
-                    bool senior = false) {
-        folder.addRow("Patient_Data.tbMaster", {{"HospNum", hospNum},
-                                                {"LastName", last},
-                                                {"FirstName", first},
-                                                {"MiddleName", "BAUTISTA"},
-                                                {"Sex", sex}});
-        folder.addRow("Patient_Data.tbPatient", {{"IDNum", id},
-                                                 {"HospNum", hospNum},
-                                                 {"AdmDate", "2026-03-08 10:00:00"},
-                                                 {"RoomID", "MW-990"},
-                                                 {"StationID", "MW"},
-                                                 {"DoctorID", "9901"},
-                                                 {"Age", age},
-                                                 {"SeniorCitizen", senior ? 1 : 0}});
+                    support::TestDataFolder::Admission more = {}) {
+        const auto byDefault = [](QString& value, const char* text) {
+            if (value.isNull())
+                value = QString::fromLatin1(text);
+        };
+        more.id = id;
+        more.hospNum = hospNum;
+        more.last = last;
+        more.first = first;
+        more.sex = sex;
+        more.age = age;
+        byDefault(more.middle, "BAUTISTA");
+        byDefault(more.admitted, "2026-03-08 10:00:00");
+        byDefault(more.room, "MW-990");
+        byDefault(more.station, "MW");
+        byDefault(more.doctor, "9901");
+        folder.addAdmission(more);
     }
 
     // Makes the window afresh and shows it as the active one.
@@ -89,6 +116,8 @@ protected:
     bool editorOpen() const { return entry().EditorShown(); }
     bool editorFocused() const { return QApplication::focusWidget() == entry().txtEntry(); }
 
+    // Who signs in where; a fixture sets it before this SetUp runs.
+    support::SignIn workstation;
     support::TestDataFolder folder;
     std::unique_ptr<Window> window;
 };

@@ -5,6 +5,7 @@
 
 #include "platform/MsgBox.h"
 #include "platform/printing/Printers.h"
+#include "support/PickList.h"
 
 #include <QDir>
 
@@ -219,7 +220,7 @@ INSTANTIATE_TEST_SUITE_P(Marks, CommEntryMark,
                                            MarkCase{"CancelNo", true, platform::vbNo},
                                            MarkCase{"DelayYes", false, platform::vbYes},
                                            MarkCase{"DelayNo", false, platform::vbNo}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& testParam) { return std::string(testParam.param.name); });
 
 // A delayed line can still be cancelled, and a cancelled line delayed.
 TEST_F(CommEntryTest, DelayedLineCanBeCancelled) {
@@ -283,18 +284,6 @@ TEST_F(CommEntryTest, InactiveDrugsFindsTheLineToRefuse) {
 // --- the requesting doctor ----------------------------------------------------------------------
 
 TEST_F(CommEntryTest, DoctorLookup) {
-    QString pick;
-    modals.on("PickListDialog", [&pick](QDialog& d) {
-        d.show();
-        auto* search = d.findChild<QLineEdit*>("txtSearch");
-        if (pick.isEmpty()) {
-            QTest::keyClick(search, Qt::Key_Escape);
-        } else {
-            search->setText(pick);
-            QTest::keyClick(search, Qt::Key_Return);
-        }
-        return d.result();
-    });
     open(kPatient, "ICU");
     auto* code = control<QLineEdit>("txtDocCode");
 
@@ -312,7 +301,7 @@ TEST_F(CommEntryTest, DoctorLookup) {
     code->setFocus();
     code->selectAll();
     type("BAUT");
-    pick = "9901";
+    support::answerPickList(modals, "9901");
     press(Qt::Key_Return);
     EXPECT_EQ(code->text(), "9901");
     EXPECT_EQ(label(3), " DR. BAUTISTA, MARIO L.");
@@ -321,7 +310,7 @@ TEST_F(CommEntryTest, DoctorLookup) {
     code->setFocus();
     code->selectAll();
     type("NOBODY");
-    pick.clear();
+    support::answerPickList(modals, "");
     press(Qt::Key_Return);
     EXPECT_EQ(label(3), " DR. BAUTISTA, MARIO L.");
     EXPECT_EQ(QApplication::focusWidget(), code);

@@ -4,6 +4,7 @@
 #include "frmCommEntryTest.h"
 
 #include "suite/PickListDialog.h"
+#include "support/PickList.h"
 
 using namespace commentrytest;
 using support::press;
@@ -104,17 +105,7 @@ protected:
                 d.imgYes_Click(0);
             return d.result();
         });
-        modals.on("PickListDialog", [c](QDialog& d) {
-            d.show();
-            auto* search = d.findChild<QLineEdit*>("txtSearch");
-            if (QString::fromLatin1(c.pick).isEmpty()) {
-                QTest::keyClick(search, Qt::Key_Escape);
-            } else {
-                search->setText(QString::fromLatin1(c.pick));
-                QTest::keyClick(search, Qt::Key_Return);
-            }
-            return d.result();
-        });
+        support::answerPickList(modals, QString::fromLatin1(c.pick));
     }
 };
 
@@ -160,7 +151,7 @@ const CommitCase kCommits[] = {
 };
 
 INSTANTIATE_TEST_SUITE_P(Commits, CommEntryCommit, ::testing::ValuesIn(kCommits),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& testParam) { return std::string(testParam.param.name); });
 
 // The substitute replaces everything that describes the item, so that its label scans and its
 // price is charged; the request stays the line's.
@@ -170,13 +161,7 @@ TEST_F(CommEntryTest, SubstituteBecomesTheLinesItem) {
         d.imgFind_Click(0);
         return d.result();
     });
-    modals.on("PickListDialog", [](QDialog& d) {
-        d.show();
-        auto* search = d.findChild<QLineEdit*>("txtSearch");
-        search->setText(QString::fromLatin1(kCefuroxime.code));
-        QTest::keyClick(search, Qt::Key_Return);
-        return d.result();
-    });
+    support::answerPickList(modals, kCefuroxime.code);
     open(kPatient, "ICU");
     // The generic request (no stock of its own) takes a product of the generic.
     commit(3, "2");

@@ -1,7 +1,7 @@
 // The request board hands a selected in-patient row over to the ward-request window, and reloads
 // its list afterwards unless the window was left without saving.
 
-#include "board/BoardTest.h"
+#include "support/BoardTest.h"
 
 #include "core/entrygrid/EntryGrid.h"
 #include "inpatient/frmCommEntry.h"
@@ -13,7 +13,7 @@
 namespace boardtest {
 namespace {
 
-class CommEntryHandOver : public BoardTest {
+class CommEntryHandOver : public support::BoardTest {
 protected:
     // A row of the in-patient list whose patient passes the cash-basis and billing checks.
     int chargeableRow() {

@@ -175,7 +175,7 @@ INSTANTIATE_TEST_SUITE_P(Bills, CommEntryBill,
                          ::testing::Values(BillCase{"BilledWithoutLateCharges", kBilled, true},
                                            BillCase{"BilledWithLateCharges", kLate, false},
                                            BillCase{"NotBilled", kSenior, false}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& testParam) { return std::string(testParam.param.name); });
 
 TEST_F(CommEntryTest, PatientsMedIsANoteOnly) {
     messages.expect("This patient is tagged under patients med.");

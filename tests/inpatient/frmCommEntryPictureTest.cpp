@@ -1,5 +1,5 @@
 // The ward-request window as the pharmacist sees it, with a demo patient's requests, rendered
-// offscreen to a PNG to look at (FRMCOMMENTRY_PNG_DIR keeps the pictures).
+// offscreen to a PNG to look at (PHARMACY_SCREENSHOTS keeps the pictures).
 
 #include "frmCommEntryTest.h"
 
@@ -13,12 +13,6 @@
 using namespace commentrytest;
 
 namespace {
-
-QString pictureFolder(const QTemporaryDir& scratch) {
-    return qEnvironmentVariableIsSet("FRMCOMMENTRY_PNG_DIR")
-               ? qEnvironmentVariable("FRMCOMMENTRY_PNG_DIR")
-               : scratch.path();
-}
 
 // The demo's admitted patient with the most pending requests from one station, whose bill is
 // open and who may be charged.
@@ -43,7 +37,8 @@ TEST_F(CommEntryTest, DemoPatientsRequests) {
     w.cmdDelayReq_Click();
     entry().SetCurrentCell(1, Col::colIssued);
 
-    const QString path = QDir(pictureFolder(scratch)).filePath("frmCommEntry.png");
+    const QString path =
+        QDir(support::lookingFolderOr(scratch.path())).filePath("frmCommEntry.png");
     ASSERT_TRUE(support::savePng(w, path));
     EXPECT_EQ(support::cutCaptions(w), QStringList());
     const QImage picture(path);
@@ -58,14 +53,16 @@ TEST_F(CommEntryTest, SeniorAndGenericLines) {
     QTest::keyClick(&grid(), Qt::Key_Space);
     entry().SetCurrentCell(2, Col::colIssued);
     support::type("2");
-    const QString path = QDir(pictureFolder(scratch)).filePath("frmCommEntrySenior.png");
+    const QString path =
+        QDir(support::lookingFolderOr(scratch.path())).filePath("frmCommEntrySenior.png");
     ASSERT_TRUE(support::savePng(w, path));
     EXPECT_EQ(cell(1, Col::colAmount), "80");
 
     window.reset();
     frmCommEntry& g = open(kPatient, "ICU");
     entry().SetCurrentCell(3, Col::colIssued);
-    ASSERT_TRUE(support::savePng(g, QDir(pictureFolder(scratch)).filePath("frmCommEntryICU.png")));
+    ASSERT_TRUE(support::savePng(
+        g, QDir(support::lookingFolderOr(scratch.path())).filePath("frmCommEntryICU.png")));
     EXPECT_EQ(cell(3, Col::colLine), "3+");
 }
 

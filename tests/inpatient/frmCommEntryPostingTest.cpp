@@ -70,11 +70,11 @@ TEST_F(WardPostingTest, PrintSaveWorksOffTheWholeRequest) {
     EXPECT_EQ(nextSlip(), kSlipSeries + 1);
 
     // The labels (paracetamol once, ceftriaxone once a vial) and then the slip.
-    EXPECT_EQ(printed("ItemLabel").size(), 4);
-    const QStringList slips = printed("ChargeSlip");
+    EXPECT_EQ(printer->prints("ItemLabel").size(), 4);
+    const QStringList slips = printer->prints("ChargeSlip");
     ASSERT_EQ(slips.size(), 1);
     keepForLooking(slips.first(), "chargeslip");
-    const QString slip = pdfText(slips.first());
+    const QString slip = support::pdfText(slips.first());
     for (const char* text : {"CHARGE SLIP", "00100777", "PARACETAMOL", "CEFTRIAXONE", "SALBUTAMOL",
                              "Intensive Care Unit", "CF", "DELA CRUZ", "H9901 - MEDICARD PHILS",
                              "SAN LORENZO GENERAL HOSPITAL", "1,145.00"})
@@ -102,7 +102,7 @@ TEST_F(WardPostingTest, FailedPostingLeavesNothingAndARetryPostsEachLineOnce) {
     for (int request : {9900001, 9900003, 9900004, 9900005, 9900006})
         EXPECT_EQ(requestStatus(request), "P") << request;
     EXPECT_EQ(nextSlip(), kSlipSeries);
-    EXPECT_TRUE(printed("ChargeSlip").isEmpty());
+    EXPECT_TRUE(printer->prints("ChargeSlip").isEmpty());
     EXPECT_TRUE(window->isVisible());
     EXPECT_FALSE(frmCommEntry::CancelledForm());
     EXPECT_EQ(label(5), " " + kSlip);
@@ -122,7 +122,7 @@ TEST_F(WardPostingTest, FailedPostingLeavesNothingAndARetryPostsEachLineOnce) {
               3);
     EXPECT_EQ(requestStatus(9900006), "R");
     EXPECT_EQ(nextSlip(), kSlipSeries + 1);
-    EXPECT_EQ(printed("ChargeSlip").size(), 1);
+    EXPECT_EQ(printer->prints("ChargeSlip").size(), 1);
     EXPECT_FALSE(window->isVisible());
 }
 
@@ -139,9 +139,9 @@ TEST_F(WardPostingTest, UsedNumberIsSkipped) {
     EXPECT_EQ(stockCard().text("RefNum"), "00100778");
     EXPECT_EQ(label(5), " 00100778");
     EXPECT_EQ(nextSlip(), kSlipSeries + 2);
-    const QStringList slips = printed("ChargeSlip");
+    const QStringList slips = printer->prints("ChargeSlip");
     ASSERT_EQ(slips.size(), 1);
-    EXPECT_TRUE(pdfText(slips.first()).contains("00100778"));
+    EXPECT_TRUE(support::pdfText(slips.first()).contains("00100778"));
 }
 
 // Every line delayed: nothing is posted and no number is taken; the slip still prints under the
@@ -159,9 +159,9 @@ TEST_F(WardPostingTest, PostingWithoutLinesTakesNoNumber) {
     EXPECT_EQ(nextSlip(), kSlipSeries);
     EXPECT_EQ(requestStatus(9900011), "P");
     EXPECT_EQ(requestStatus(9900012), "P");
-    const QStringList slips = printed("ChargeSlip");
+    const QStringList slips = printer->prints("ChargeSlip");
     ASSERT_EQ(slips.size(), 1);
-    EXPECT_TRUE(pdfText(slips.first()).contains(kSlip));
+    EXPECT_TRUE(support::pdfText(slips.first()).contains(kSlip));
     EXPECT_FALSE(window->isVisible());
     EXPECT_FALSE(frmCommEntry::CancelledForm());
 }
@@ -172,7 +172,7 @@ TEST_F(WardPostingTest, SaveAlonePostsWithoutPrinting) {
     click("cmdSave");
     EXPECT_EQ(stockCard().recordCount(), 3);
     EXPECT_EQ(requestStatus(9900006), "R");
-    EXPECT_TRUE(QDir(printer.pdfFolder).entryList({"*.pdf"}, QDir::Files).isEmpty());
+    EXPECT_TRUE(printer->prints().isEmpty());
     EXPECT_FALSE(window->isVisible());
     EXPECT_FALSE(frmCommEntry::CancelledForm());
 }
@@ -186,8 +186,8 @@ TEST_F(WardPostingTest, InactiveDrugStopsThePosting) {
     EXPECT_EQ(messages.shown().last().icon, platform::vbExclamation);
     EXPECT_EQ(stockCard().recordCount(), 0);
     EXPECT_EQ(nextSlip(), kSlipSeries);
-    EXPECT_EQ(printed("ItemLabel").size(), 5); // the delayed omeprazole too
-    EXPECT_TRUE(printed("ChargeSlip").isEmpty());
+    EXPECT_EQ(printer->prints("ItemLabel").size(), 5); // the delayed omeprazole too
+    EXPECT_TRUE(printer->prints("ChargeSlip").isEmpty());
     EXPECT_TRUE(window->isVisible());
     EXPECT_FALSE(frmCommEntry::CancelledForm());
     messages.verify();
@@ -244,11 +244,11 @@ TEST_F(WardPostingTest, PreviewPrintsWithoutPosting) {
     EXPECT_EQ(stockCard().recordCount(), 0);
     EXPECT_EQ(nextSlip(), kSlipSeries);
     EXPECT_EQ(requestStatus(9900006), "R");
-    EXPECT_EQ(printed("ItemLabel").size(), 4); // omeprazole is cancelled
-    const QStringList slips = printed("ChargeSlip_Preview");
+    EXPECT_EQ(printer->prints("ItemLabel").size(), 4); // omeprazole is cancelled
+    const QStringList slips = printer->prints("ChargeSlip_Preview");
     ASSERT_EQ(slips.size(), 1);
     keepForLooking(slips.first(), "chargeslip-preview");
-    const QString slip = pdfText(slips.first());
+    const QString slip = support::pdfText(slips.first());
     for (const char* text : {"CHARGE SLIP PREVIEW", "Not posted", "MW - ", "MP", "PARACETAMOL"})
         EXPECT_TRUE(slip.contains(QString::fromLatin1(text))) << text << "\n" << slip.toStdString();
     EXPECT_FALSE(slip.contains("Intensive Care Unit"));

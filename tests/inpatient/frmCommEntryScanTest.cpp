@@ -89,7 +89,7 @@ INSTANTIATE_TEST_SUITE_P(
                      "880004", 2, 5, 1},
         // Change Request: the line is emptied for its substitute.
         MismatchCase{"Change", "cmdChange", 1, 0, "1", "", "", "", 0, 1, 1}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& testParam) { return std::string(testParam.param.name); });
 
 TEST_F(WardPostingTest, RetryScanReplacesTheRejectedCode) {
     open(kPatient, "ICU");
@@ -177,7 +177,7 @@ TEST_F(WardPostingTest, GenericRequestIsResolvedFromTheGenericsProducts) {
     open(kPatient, "ICU");
     entry().SetCurrentCell(3, Col::colCode);
     ASSERT_EQ(cell(3, Col::colLine).trimmed(), "3+");
-    answerPickList(QString());
+    support::answerPickList(modals, QString());
     scan(kCefuroxime.barcode);
     EXPECT_EQ(cell(3, Col::colGenericPending), "*");
     EXPECT_EQ(cell(3, Col::colFinished), "1");
@@ -185,7 +185,7 @@ TEST_F(WardPostingTest, GenericRequestIsResolvedFromTheGenericsProducts) {
     EXPECT_FALSE(window->CanSaveRow(3));
 
     int rows = -1;
-    answerPickList(kCefuroxime.code, &rows);
+    support::answerPickList(modals, kCefuroxime.code, &rows);
     entry().SetCurrentCell(3, Col::colCode);
     scan(kCefuroxime.barcode);
     EXPECT_EQ(modals.shown("PickListDialog"), 2);
@@ -211,7 +211,7 @@ TEST_F(WardPostingTest, DosageIsLookedUpOrPicked) {
     EXPECT_EQ(cell(1, Col::colDosage), "BID");
     EXPECT_EQ(entry().Col(), int(Col::colIssued));
 
-    answerPickList("TID");
+    support::answerPickList(modals, "TID");
     entry().SetCurrentCell(2, Col::colDosage);
     key("THRICE");
     EXPECT_EQ(modals.shown("PickListDialog"), 1);

@@ -4,13 +4,13 @@
 // with patients, items and pending requests of the tests' own, and the real window shown
 // offscreen and driven with the keyboard.
 
-#include "support/Keys.h"
 #include "InpatientWindowTest.h"
+#include "support/Keys.h"
 
+#include "core/entrygrid/GridPictures.h"
 #include "core/frmOverQty.h"
 #include "core/frmOverStock.h"
 #include "core/frmPriceInOut.h"
-#include "core/entrygrid/GridPictures.h"
 #include "inpatient/frmCommEntry.h"
 #include "platform/widgets/UpDownControl.h"
 
@@ -21,17 +21,7 @@ namespace commentrytest {
 
 using Col = frmCommEntry::Column;
 
-// Items of the tests, all carried at the pharmacy ("20").
-struct Item {
-    const char* code;
-    const char* name;
-    const char* desc;
-    const char* barcode;
-    double stock;
-    double priceIn;
-    double priceOut;
-    bool inactive = false;
-};
+using inpatienttest::Item;
 inline const Item kParacetamol{"880001", "PARACETAMOL", "500MG TABLET", "4800088000012", 50, 2.5,
                                3};
 inline const Item kCeftriaxone{"880002", "CEFTRIAXONE", "1G VIAL", "4800088000029", 5, 210, 250};
@@ -76,9 +66,7 @@ protected:
         folder.exec("UPDATE Inventory.tbInvMaster SET GenericID = ? WHERE ItemID = ?",
                     {kGeneric, kCefuroxime.code});
 
-        addPatient(kPatient, "990001", "DELA CRUZ", "JUAN", "M", "45", false);
-        folder.exec("UPDATE Patient_Data.tbPatient SET AccountNum = 'H9901' WHERE IDNum = ?",
-                    {kPatient});
+        addPatient(kPatient, "990001", "DELA CRUZ", "JUAN", "M", "45", {.account = "H9901"});
         addRequest(9900001, kPatient, "ICU", kParacetamol.code, 6, "Q4H", "FOR FEVER", 15);
         addRequest(9900002, kPatient, "ICU", "889999", 2, "BID", "", 0); // item no longer exists
         addRequest(9900003, kPatient, "ICU", kCeftriaxone.code, 3, "Q12H", "", 630);
@@ -90,39 +78,21 @@ protected:
         addRequest(9900007, kPatient, "MW", kParacetamol.code, 2, "TID", "", 5);
         addRequest(9900008, kPatient, "ICU", kParacetamol.code, 2, "TID", "", 5, false, "I");
 
-        addPatient(kSenior, "990002", "SANTOS", "LOURDES", "F", "72", true);
+        addPatient(kSenior, "990002", "SANTOS", "LOURDES", "F", "72", {.senior = true});
         addRequest(9900011, kSenior, "MW", kParacetamol.code, 40, "TID", "", 100);
         addRequest(9900012, kSenior, "MW", kCeftriaxone.code, 2, "Q12H", "", 420);
 
-        addPatient(kBilled, "990003", "REYES", "ANTONIO", "M", "60", false);
-        addPatient(kLate, "990004", "GARCIA", "ELENA", "F", "58", false);
-        for (const QString& id : {kBilled, kLate}) {
-            folder.exec("UPDATE Patient_Data.tbPatient SET BillingDate = '2026-03-01' "
-                        "WHERE IDNum = ?",
-                        {id});
-            addRequest(id == kBilled ? 9900021 : 9900022, id, "MW", kParacetamol.code, 4, "TID", "",
-                       10);
-        }
-        folder.exec("UPDATE Patient_Data.tbPatient SET LateCharges = 1 WHERE IDNum = ?", {kLate});
+        addPatient(kBilled, "990003", "REYES", "ANTONIO", "M", "60", {.billed = "2026-03-01"});
+        addRequest(9900021, kBilled, "MW", kParacetamol.code, 4, "TID", "", 10);
+        addPatient(kLate, "990004", "GARCIA", "ELENA", "F", "58",
+                   {.billed = "2026-03-01", .lateCharges = true});
+        addRequest(9900022, kLate, "MW", kParacetamol.code, 4, "TID", "", 10);
 
-        addPatient(kTagged, "990005", "MENDOZA", "RICO", "M", "33", false);
+        addPatient(kTagged, "990005", "MENDOZA", "RICO", "M", "33");
         folder.addRow("Patient_Data.tbPatient2", {{"IdNum", kTagged}, {"PatientsMed", 1}});
         addRequest(9900031, kTagged, "MW", kParacetamol.code, 4, "TID", "", 10);
 
-        addPatient(kNoRequests, "990006", "TORRES", "MARIA", "F", "29", false);
-    }
-
-    void addItem(const Item& item) {
-        folder.addRow("Inventory.tbInvMaster", {{"ItemID", item.code},
-                                                {"ItemName", item.name},
-                                                {"ItemDesc", item.desc},
-                                                {"Barcode", item.barcode},
-                                                {"ItemStatus", item.inactive ? "1" : "0"}});
-        folder.addRow("Inventory.tbinvent", {{"ItemID", item.code},
-                                             {"LocationID", "20"},
-                                             {"StockOnHand", item.stock},
-                                             {"SellingPriceIn", item.priceIn},
-                                             {"SellingPriceOut", item.priceOut}});
+        addPatient(kNoRequests, "990006", "TORRES", "MARIA", "F", "29");
     }
 
     void addRequest(int number, const QString& id, const QString& station, const QString& item,

@@ -7,6 +7,7 @@
 #include "core/frmOverStock.h"
 #include "core/frmPriceInOut.h"
 #include "platform/MsgBox.h"
+#include "support/PickList.h"
 
 using namespace entrytest;
 using support::press;
@@ -15,14 +16,6 @@ using support::type;
 namespace {
 
 // Picks a code in a pick-list as the keyboard does: the code typed into its search box, Enter.
-int pick(QDialog& list, const QString& code) {
-    QLineEdit* box = list.findChild<QLineEdit*>();
-    box->selectAll();
-    QTest::keyClicks(box, code);
-    QTest::keyClick(box, Qt::Key_Return);
-    return list.result();
-}
-
 class EntryLinesTest : public EntryTest {
 protected:
     // An open window with the first patient accepted.
@@ -114,7 +107,7 @@ TEST_F(EntryLinesTest, ItemCodeLookup) {
     QString listedWith;
     modals.on("PickListDialog", [&](QDialog& d) {
         listedWith = d.findChild<QLineEdit*>()->text();
-        return pick(d, kCefuroxime.code);
+        return support::pickFromList(d, kCefuroxime.code);
     });
     typeAndEnter("cefur");
     EXPECT_EQ(listedWith, "CEFUR");
@@ -167,7 +160,7 @@ TEST_F(EntryLinesTest, QuantityCommit) {
         {"exactly 5000", &kCefuroxime, "25", "", 0, true, kCefuroxime.code, "5000.00"},
         {"above 5000, not correct", &kCefuroxime, "26", "", 2, false, kCefuroxime.code, ""},
     };
-    modals.on("PickListDialog", [](QDialog& d) { return pick(d, kCefuroxime.code); });
+    support::answerPickList(modals, kCefuroxime.code);
     for (const QuantityCase& c : cases) {
         SCOPED_TRACE(c.name);
         window.reset();
@@ -230,7 +223,7 @@ TEST_F(EntryLinesTest, DosageLookup) {
     EXPECT_EQ(cell(1, Col::colAmount), "20.25");
 
     // A quantity already there stays; a dosage not on file goes through the dosage list.
-    modals.on("PickListDialog", [](QDialog& d) { return pick(d, "Q6H"); });
+    support::answerPickList(modals, "Q6H");
     entry().SetCurrentCell(1, Col::colDosage);
     typeAndEnter("ZZ");
     EXPECT_EQ(modals.shown("PickListDialog"), 1);

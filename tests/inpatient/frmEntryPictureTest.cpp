@@ -1,5 +1,5 @@
 // The manual in-patient window as the pharmacist sees it with a patient and lines, rendered
-// offscreen to a PNG to look at (FRMENTRY_PNG_DIR keeps the pictures).
+// offscreen to a PNG to look at (PHARMACY_SCREENSHOTS keeps the pictures).
 
 #include "frmEntryTest.h"
 
@@ -12,14 +12,10 @@ using namespace entrytest;
 
 namespace {
 
-QString pictureFolder(const QTemporaryDir& scratch) {
-    return qEnvironmentVariableIsSet("FRMENTRY_PNG_DIR") ? qEnvironmentVariable("FRMENTRY_PNG_DIR")
-                                                         : scratch.path();
-}
-
 TEST_F(EntryTest, WindowWithLines) {
     frmEntry& w = open();
-    const QString empty = QDir(pictureFolder(scratch)).filePath("frmEntryEmpty.png");
+    const QString empty =
+        QDir(support::lookingFolderOr(scratch.path())).filePath("frmEntryEmpty.png");
     ASSERT_TRUE(support::savePng(w, empty));
     EXPECT_EQ(support::cutCaptions(w), QStringList());
 
@@ -35,7 +31,7 @@ TEST_F(EntryTest, WindowWithLines) {
     selectEditorText();
     support::type("2");
 
-    const QString path = QDir(pictureFolder(scratch)).filePath("frmEntry.png");
+    const QString path = QDir(support::lookingFolderOr(scratch.path())).filePath("frmEntry.png");
     ASSERT_TRUE(support::savePng(w, path));
     EXPECT_EQ(QImage(path).size(), w.size());
     EXPECT_EQ(support::cutCaptions(w), QStringList());

@@ -4,6 +4,7 @@
 
 #include "frmEntryTest.h"
 
+#include "core/SlipPrinting.h"
 #include "core/frmDeletePassword.h"
 #include "platform/MsgBox.h"
 
@@ -22,22 +23,6 @@ protected:
         folder.exec("UPDATE Inventory.tbPharmaSwitch SET KeyValue = ? WHERE IDKey = ?",
                     {on ? "1" : "0", key});
     }
-    // The text of the one slip printed since the last call; a note when not exactly one.
-    QString newSlip() {
-        const QStringList files = printed();
-        QStringList fresh;
-        for (const QString& f : files)
-            if (!seen_.contains(f))
-                fresh << f;
-        seen_ << fresh;
-        if (fresh.size() != 1)
-            return QStringLiteral("<%1 slips printed>").arg(fresh.size());
-        return pdfText(fresh.first());
-    }
-    int printedCount() const { return int(printed().size()); }
-
-private:
-    QStringList seen_;
 };
 
 // The main road, from the keyboard: the admission, three lines (the middle one incomplete), a
@@ -92,7 +77,7 @@ TEST_F(EntrySaveTest, ManualPostingIsPostedAndPrinted) {
     EXPECT_EQ(lines.text("RxNumber"), kFirstSlip);
     EXPECT_EQ(nextSlipNumber(), 100778);
 
-    const QString slip = newSlip();
+    const QString slip = slips->newPrintText();
     for (const QString& part :
          {QString("CHARGE SLIP"), kFirstSlip, QString("DELA CRUZ, JUAN B."), kPatient,
           QString("990101"), QString("MW-990 (MW)"), QString("MW - Medical Ward"),
@@ -119,7 +104,7 @@ TEST_F(EntrySaveTest, ManualPostingIsPostedAndPrinted) {
     keyLine(1, kAmoxicillin.code, "TID", "3");
     click("cmdSave");
     EXPECT_EQ(slipLines("00100778").recordCount(), 1);
-    EXPECT_EQ(printedCount(), 1);
+    EXPECT_EQ(slips->prints().size(), 1);
     EXPECT_EQ(nextSlipNumber(), 100779);
 }
 
@@ -171,7 +156,7 @@ TEST_F(EntrySaveTest, RefusalsKeepTheLines) {
         EXPECT_EQ(messages.shown().last().icon, r.icon);
         EXPECT_EQ(messages.shown().last().title, r.title);
         EXPECT_EQ(stockCardLinesOf(kPatient), 0);
-        EXPECT_EQ(printedCount(), 0);
+        EXPECT_EQ(slips->prints().size(), 0);
         EXPECT_EQ(nextSlipNumber(), 100777);
         EXPECT_EQ(cell(1, Col::colCode), kAmoxicillin.code);
         EXPECT_TRUE(grid().isEnabled());
@@ -205,7 +190,7 @@ TEST_F(EntrySaveTest, SwitchesAndTheDoctorAtSave) {
     }
     EXPECT_EQ(slipLines("00100778").recordCount(), 1);
     EXPECT_EQ(slipLines("00100779").recordCount(), 1);
-    EXPECT_EQ(printedCount(), 2);
+    EXPECT_EQ(slips->prints().size(), 2);
 }
 
 // A regulated item with a doctor code of blanks: Print takes the code, the PDEA rule does not.
@@ -229,7 +214,7 @@ TEST_F(EntrySaveTest, RegulatedItemsNeedTheDoctorsDetails) {
         EXPECT_EQ(lines.text("DoctorID"), "225");
         EXPECT_EQ(lines.text("s2number"), "S2-555");
     }
-    EXPECT_EQ(printedCount(), 1);
+    EXPECT_EQ(slips->prints().size(), 1);
 }
 
 // The number shown at the search is already on the stock card: the posting takes the next free
@@ -247,7 +232,7 @@ TEST_F(EntrySaveTest, UsedSlipNumberIsSkipped) {
     EXPECT_EQ(slipLines("00100778").recordCount(), 1);
     EXPECT_EQ(slipLines(kFirstSlip).recordCount(), 1);
     EXPECT_EQ(nextSlipNumber(), 100779);
-    const QString slip = newSlip();
+    const QString slip = slips->newPrintText();
     EXPECT_TRUE(slip.contains("00100778"));
     EXPECT_FALSE(slip.contains(kFirstSlip));
     EXPECT_TRUE(slip.contains("AMOXICILLIN"));
@@ -266,7 +251,7 @@ TEST_F(EntrySaveTest, FailedPostingLeavesNothingHalfPosted) {
     click("cmdPrintSave");
     EXPECT_EQ(stockCardLinesOf(kPatient), 0);
     EXPECT_EQ(nextSlipNumber(), 100777);
-    EXPECT_EQ(printedCount(), 0);
+    EXPECT_EQ(slips->prints().size(), 0);
     EXPECT_EQ(cell(2, Col::colCode), kCefuroxime.code);
     EXPECT_EQ(label(5), " " + kFirstSlip);
     EXPECT_TRUE(enabled("cmdPrintSave"));
@@ -275,7 +260,7 @@ TEST_F(EntrySaveTest, FailedPostingLeavesNothingHalfPosted) {
     folder.allow("trgFull", "Inventory.tbInvStockCard");
     click("cmdPrintSave");
     EXPECT_EQ(slipLines(kFirstSlip).recordCount(), 2);
-    EXPECT_TRUE(newSlip().contains("CEFUROXIME 750MG VIAL"));
+    EXPECT_TRUE(slips->newPrintText().contains("CEFUROXIME 750MG VIAL"));
 }
 
 // The slip cannot be printed after the lines were posted: the posting stands, the window keeps
@@ -287,7 +272,7 @@ TEST_F(EntrySaveTest, FailedPrintIsRetriedWithoutPostingAgain) {
     messages.expect("ChargeSlip.rpt");
     click("cmdPrintSave");
     EXPECT_EQ(slipLines(kFirstSlip).recordCount(), 1);
-    EXPECT_EQ(printedCount(), 0);
+    EXPECT_EQ(slips->prints().size(), 0);
     EXPECT_EQ(label(5), " " + kFirstSlip);
     EXPECT_EQ(cell(1, Col::colCode), kAmoxicillin.code);
 
@@ -296,7 +281,7 @@ TEST_F(EntrySaveTest, FailedPrintIsRetriedWithoutPostingAgain) {
     click("cmdPrintSave");
     EXPECT_EQ(slipLines(kFirstSlip).recordCount(), 1);
     EXPECT_EQ(nextSlipNumber(), 100778);
-    EXPECT_TRUE(newSlip().contains(kFirstSlip));
+    EXPECT_TRUE(slips->newPrintText().contains(kFirstSlip));
     EXPECT_FALSE(grid().isEnabled());
 }
 
@@ -322,8 +307,8 @@ TEST_F(EntrySaveTest, PreviewPostsNothing) {
     EXPECT_EQ(preview.text("HostID"), kHost);
     EXPECT_EQ(stockCardLinesOf(kPatient), 0);
     EXPECT_EQ(nextSlipNumber(), 100777);
-    ASSERT_EQ(printedCount(), 2);
-    const QString slip = pdfText(printed().last());
+    ASSERT_EQ(slips->prints().size(), 2);
+    const QString slip = slips->lastText();
     EXPECT_TRUE(slip.contains("CHARGE SLIP PREVIEW"));
     EXPECT_TRUE(slip.contains("AMOXICILLIN 500MG CAPSULE"));
     EXPECT_TRUE(slip.contains("42.00")); // 27.00 + 15.00, each line once

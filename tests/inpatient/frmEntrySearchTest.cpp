@@ -5,6 +5,7 @@
 
 #include "platform/MsgBox.h"
 #include "suite/PickListDialog.h"
+#include "support/PickList.h"
 
 #include <QFrame>
 
@@ -130,12 +131,7 @@ TEST_F(EntryTest, NamesAndAnEmptyBoxGoThroughTheAdmissionList) {
     QString answer;
     modals.on("PickListDialog", [&](QDialog& d) {
         listedWith = d.findChild<QLineEdit*>()->text();
-        if (answer.isEmpty())
-            return int(QDialog::Rejected);
-        d.findChild<QLineEdit*>()->selectAll();
-        QTest::keyClicks(d.findChild<QLineEdit*>(), answer);
-        QTest::keyClick(d.findChild<QLineEdit*>(), Qt::Key_Return);
-        return d.result();
+        return support::pickFromList(d, answer);
     });
     open();
     search("");

@@ -4,18 +4,13 @@
 // hospital with items, doctors and admissions of the tests' own, a PDF printer for the slips,
 // and the real window shown offscreen and driven with the keyboard.
 
-#include "support/Keys.h"
 #include "InpatientWindowTest.h"
+#include "support/Keys.h"
 
-#include "core/SlipPrinting.h"
-#include "core/frmShift.h"
 #include "inpatient/frmEntry.h"
-#include "platform/Settings.h"
-#include "platform/printing/Printers.h"
 #include "support/FixedClock.h"
+#include "support/PdfPrinter.h"
 
-#include <QDir>
-#include <QProcess>
 #include <QPushButton>
 #include <optional>
 
@@ -23,23 +18,14 @@ namespace entrytest {
 
 using Col = frmEntry::Column;
 
-// Items of the tests, all carried at the pharmacy ("20").
-struct Item {
-    const char* code;
-    const char* name;
-    const char* desc;
-    const char* barcode;
-    double stock;
-    double priceIn;
-    bool inactive = false;
-    bool regulated = false;
-};
-inline const Item kAmoxicillin{"770001", "AMOXICILLIN", "500MG CAPSULE", "", 100, 6.75};
-inline const Item kParacetamol{"770002", "PARACETAMOL", "500MG TABLET", "4800077000028", 50, 2.5};
-inline const Item kMorphine{"770003", "MORPHINE", "10MG/ML AMPULE", "", 20, 85, false, true};
-inline const Item kRetired{"770004", "RANITIDINE", "150MG TABLET", "", 40, 6.5, true};
-inline const Item kCeftriaxone{"770005", "CEFTRIAXONE", "1G VIAL", "", 5, 210};
-inline const Item kCefuroxime{"770006", "CEFUROXIME", "750MG VIAL", "", 100, 180};
+using inpatienttest::Item;
+inline const Item kAmoxicillin{"770001", "AMOXICILLIN", "500MG CAPSULE", "", 100, 6.75, 7.75};
+inline const Item kParacetamol{"770002", "PARACETAMOL", "500MG TABLET", "4800077000028", 50, 2.5,
+                               3.5};
+inline const Item kMorphine{"770003", "MORPHINE", "10MG/ML AMPULE", "", 20, 85, 86, false, true};
+inline const Item kRetired{"770004", "RANITIDINE", "150MG TABLET", "", 40, 6.5, 7.5, true};
+inline const Item kCeftriaxone{"770005", "CEFTRIAXONE", "1G VIAL", "", 5, 210, 211};
+inline const Item kCefuroxime{"770006", "CEFUROXIME", "750MG VIAL", "", 100, 180, 181};
 
 // Admissions of the tests.
 inline const QString kPatient = QStringLiteral("2599101"); // open bill, attending doctor 9901
@@ -57,31 +43,20 @@ inline const QString kFirstSlip = QStringLiteral("00100777");
 class EntryTest : public inpatienttest::InpatientWindowTest<frmEntry> {
 protected:
     void SetUp() override {
+        workstation = {.host = kHost, .shift = 2};
         InpatientWindowTest::SetUp();
         if (HasFatalFailure())
             return;
-        ASSERT_TRUE(mdlMain::LoadHospitalInfo());
-        mdlMain::gstrEmployeeCode = mdlMain::SessionComponent->EmployeeCode;
-        mdlMain::gstrEmployeeName = mdlMain::SessionComponent->EmployeeName;
-        mdlMain::gstrEmployeeInitial = mdlMain::SessionComponent->Initial;
-        mdlMain::gstrHostID = kHost;
-        frmShift::setShift(2);
         clock.emplace(QDateTime(QDate(2026, 3, 12), QTime(14, 20, 5)));
         addData();
-
-        SlipPrinting::setReportsFolder(QStringLiteral(PHARMACY_SOURCE_REPORTS));
-        slips = platform::printing::Printer{QStringLiteral("Slips"), scratch.filePath("slips")};
-        platform::settings::SaveSetting(platform::printing::kPdfPrintersSection, slips.deviceName,
-                                        slips.pdfFolder);
-        platform::printing::setCurrentPrinter(slips);
+        slips.emplace(scratch.filePath("slips"));
     }
 
     void TearDown() override {
         // The window goes without its close question.
         window.reset();
         clock.reset();
-        platform::printing::resetCurrentPrinter();
-        SlipPrinting::setReportsFolder({});
+        slips.reset();
         PharmacyTest::TearDown();
     }
 
@@ -91,45 +66,20 @@ protected:
              {kAmoxicillin, kParacetamol, kMorphine, kRetired, kCeftriaxone, kCefuroxime})
             addItem(item);
 
-        addPatient(kPatient, "990101", "DELA CRUZ", "JUAN", "M", "45");
-        folder.exec("UPDATE Patient_Data.tbPatient SET AccountNum = 'H9901' WHERE IDNum = ?",
-                    {kPatient});
-        addPatient(kOther, "990102", "SANTOS", "LOURDES", "F", "72");
-        folder.exec("UPDATE Patient_Data.tbPatient SET PackageID = 'EXE01' WHERE IDNum = ?",
-                    {kOther});
-        addPatient(kBilled, "990103", "REYES", "ANTONIO", "M", "60");
-        addPatient(kLate, "990104", "GARCIA", "ELENA", "F", "58");
-        for (const QString& id : {kBilled, kLate})
-            folder.exec("UPDATE Patient_Data.tbPatient SET BillingDate = '2026-03-11' "
-                        "WHERE IDNum = ?",
-                        {id});
-        folder.exec("UPDATE Patient_Data.tbPatient SET LateCharges = 1 WHERE IDNum = ?", {kLate});
+        addPatient(kPatient, "990101", "DELA CRUZ", "JUAN", "M", "45", {.account = "H9901"});
+        addPatient(kOther, "990102", "SANTOS", "LOURDES", "F", "72", {.package = "EXE01"});
+        addPatient(kBilled, "990103", "REYES", "ANTONIO", "M", "60", {.billed = "2026-03-11"});
+        addPatient(kLate, "990104", "GARCIA", "ELENA", "F", "58",
+                   {.billed = "2026-03-11", .lateCharges = true});
         addPatient(kCleared, "990105", "MENDOZA", "RICO", "M", "33");
         folder.addRow("Billing.tbClearance", {{"IDNum", kCleared},
                                               {"RevenueID", "PH"},
                                               {"UserID", "1001"},
                                               {"ClearDate", "2026-03-12 09:00:00"}});
-        addPatient(kCash, "990106", "TORRES", "MARIA", "F", "29");
-        folder.exec("UPDATE Patient_Data.tbPatient SET CashBasis = 1 WHERE IDNum = ?", {kCash});
+        addPatient(kCash, "990106", "TORRES", "MARIA", "F", "29", {.cashBasis = true});
         addPatient(kTagged, "990107", "VILLANUEVA", "ROSA", "F", "51");
         folder.addRow("Patient_Data.tbPatient2", {{"IdNum", kTagged}, {"PatientsMed", 1}});
-        addPatient(kOutside, "990108", "NAVARRO", "PEDRO", "M", "40");
-        folder.exec("UPDATE Patient_Data.tbPatient SET DoctorID = '225' WHERE IDNum = ?",
-                    {kOutside});
-    }
-
-    void addItem(const Item& item) {
-        folder.addRow("Inventory.tbInvMaster", {{"ItemID", item.code},
-                                                {"ItemName", item.name},
-                                                {"ItemDesc", item.desc},
-                                                {"Barcode", item.barcode},
-                                                {"PDEA", item.regulated ? 1 : 0},
-                                                {"ItemStatus", item.inactive ? "1" : "0"}});
-        folder.addRow("Inventory.tbinvent", {{"ItemID", item.code},
-                                             {"LocationID", "20"},
-                                             {"StockOnHand", item.stock},
-                                             {"SellingPriceIn", item.priceIn},
-                                             {"SellingPriceOut", item.priceIn + 1}});
+        addPatient(kOutside, "990108", "NAVARRO", "PEDRO", "M", "40", {.doctor = "225"});
     }
 
     // Opens the window as the board does.
@@ -194,25 +144,8 @@ protected:
             .toInt();
     }
 
-    // The PDF files the slip printer wrote, and the text of one.
-    QStringList printed() const {
-        const QDir dir(slips.pdfFolder);
-        QStringList files;
-        for (const QString& name :
-             dir.entryList({"*.pdf"}, QDir::Files, QDir::Time | QDir::Reversed))
-            files << dir.filePath(name);
-        return files;
-    }
-    static QString pdfText(const QString& pdf) {
-        QProcess p;
-        p.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
-        if (!p.waitForFinished(30000) || p.exitCode() != 0)
-            return QStringLiteral("<pdftotext failed>");
-        return QString::fromUtf8(p.readAllStandardOutput()).simplified();
-    }
-
     std::optional<support::FixedClock> clock;
-    platform::printing::Printer slips;
+    std::optional<support::PdfPrinter> slips;
 };
 
 } // namespace entrytest

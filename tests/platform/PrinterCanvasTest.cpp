@@ -2,8 +2,11 @@
 
 #include "platform/printing/PrinterCanvas.h"
 #include "platform/report/Barcode.h"
+#include "support/FixedClock.h"
+#include "support/PdfPrinter.h"
 
 #include <QFontInfo>
+#include <QProcess>
 
 namespace {
 using namespace platform::printing;
@@ -11,14 +14,7 @@ using platform::report::ItemKind;
 using platform::report::Symbology;
 using reporttest::ReportFixture;
 
-class PrinterCanvasTest : public ReportFixture {
-protected:
-    Printer pdfPrinter(const QString& name) {
-        const QString folder = path(name + "-out");
-        platform::settings::SaveSetting(kPdfPrintersSection, name, folder);
-        return {name, folder};
-    }
-};
+class PrinterCanvasTest : public ReportFixture {};
 
 TEST(BarcodeFonts, NamesOfBarcodeFontsGiveTheirSymbology) {
     const struct {
@@ -41,7 +37,7 @@ TEST(BarcodeFonts, NamesOfBarcodeFontsGiveTheirSymbology) {
 }
 
 TEST_F(PrinterCanvasTest, LinesMoveDownByTheirFontAndBackToTheLeftEdge) {
-    PrinterCanvas canvas(pdfPrinter("Labels"));
+    PrinterCanvas canvas(addPdfPrinter("Labels"));
     canvas.setFontName("Arial");
     canvas.setFontSize(6);
     canvas.setCurrentY(50);
@@ -67,7 +63,7 @@ TEST_F(PrinterCanvasTest, LinesMoveDownByTheirFontAndBackToTheLeftEdge) {
 // No barcode font is installed: a line in one is drawn as the symbol of its text, and the 3-of-9
 // fonts' start and stop characters are left to the symbol.
 TEST_F(PrinterCanvasTest, BarcodeFontsDrawTheSymbol) {
-    PrinterCanvas canvas(pdfPrinter("Labels"));
+    PrinterCanvas canvas(addPdfPrinter("Labels"));
     const struct {
         const char* font;
         const char* text;
@@ -98,7 +94,7 @@ TEST_F(PrinterCanvasTest, BarcodeFontsDrawTheSymbol) {
 }
 
 TEST_F(PrinterCanvasTest, EachEndedDocumentIsOneJob) {
-    const Printer labels = pdfPrinter("Labels");
+    const Printer labels = addPdfPrinter("Labels");
     PrinterCanvas canvas(labels);
     canvas.setDocumentName("ItemLabel");
     EXPECT_FALSE(canvas.endDoc().printed); // nothing drawn, nothing sent
@@ -114,13 +110,13 @@ TEST_F(PrinterCanvasTest, EachEndedDocumentIsOneJob) {
     EXPECT_TRUE(canvas.page().items.isEmpty());
     EXPECT_EQ(canvas.currentY(), 0);
     EXPECT_TRUE(QFileInfo(first.file).fileName().startsWith("ItemLabel-"));
-    EXPECT_TRUE(reporttest::pdfText(first.file).contains("cefTRIAXONE 1g vial"));
+    EXPECT_TRUE(support::pdfLines(first.file).contains("cefTRIAXONE 1g vial"));
 
     canvas.printLine("thrown away");
     canvas.killDoc();
     canvas.printLine("second");
     const QString second = canvas.endDoc().file;
-    const QString text = reporttest::pdfText(second);
+    const QString text = support::pdfLines(second);
     EXPECT_TRUE(text.contains("second"));
     EXPECT_FALSE(text.contains("thrown away"));
     EXPECT_EQ(QDir(labels.pdfFolder).entryList({"*.pdf"}).size(), 2);
@@ -128,7 +124,7 @@ TEST_F(PrinterCanvasTest, EachEndedDocumentIsOneJob) {
 
 // A PDF printer has no paper: its page is a label that grows to what was drawn.
 TEST_F(PrinterCanvasTest, PdfPageIsALabelThatGrowsToItsContents) {
-    PrinterCanvas canvas(pdfPrinter("Labels"));
+    PrinterCanvas canvas(addPdfPrinter("Labels"));
     canvas.setFontName("Arial");
     canvas.setFontSize(6);
     canvas.printLine("short");
@@ -142,7 +138,7 @@ TEST_F(PrinterCanvasTest, PdfPageIsALabelThatGrowsToItsContents) {
 }
 
 TEST_F(PrinterCanvasTest, ArialNarrowPrintsInItsMetricTwin) {
-    PrinterCanvas canvas(pdfPrinter("Labels"));
+    PrinterCanvas canvas(addPdfPrinter("Labels"));
     QFont narrow("Arial Narrow");
     EXPECT_EQ(QFontInfo(narrow).family(), "Liberation Sans Narrow");
     canvas.setFontName("Arial Narrow");
@@ -153,6 +149,33 @@ TEST_F(PrinterCanvasTest, ArialNarrowPrintsInItsMetricTwin) {
     fonts.start("pdffonts", {r.file});
     ASSERT_TRUE(fonts.waitForFinished(30000));
     EXPECT_TRUE(fonts.readAllStandardOutput().contains("LiberationSansNarrow"));
+}
+
+// The tests' PDF printer: its prints read back in printing order, also when a frozen clock gives
+// every job the same moment, and the settings and current printer as they were once it is gone.
+TEST_F(PrinterCanvasTest, TestPdfPrinterReadsBackItsPrintsAndLeavesNothingBehind) {
+    platform::settings::SaveSetting(kPdfPrintersSection, "Slips", path("elsewhere"));
+    const Printer before = currentPrinter();
+    {
+        support::FixedClock clock(QDateTime(QDate(2026, 3, 12), QTime(9, 30)));
+        support::PdfPrinter slips(path("slips"));
+        EXPECT_EQ(currentPrinter(), slips.printer());
+        EXPECT_EQ(findPrinter("Slips"), slips.printer());
+        for (const char* job : {"Zeta:first", "Alpha:second", "Zeta:R&D <third>"}) {
+            PrinterCanvas canvas(currentPrinter());
+            canvas.setDocumentName(QString(job).section(':', 0, 0));
+            canvas.printLine(QString(job).section(':', 1));
+            ASSERT_TRUE(canvas.endDoc().printed);
+        }
+        EXPECT_EQ(slips.texts(), (QStringList{"first", "second", "R&D <third>"}));
+        EXPECT_EQ(slips.prints("Zeta").size(), 2);
+        EXPECT_EQ(slips.lastText(), "R&D <third>");
+        EXPECT_FALSE(support::boxOf(slips.lastWords(), "<third>").isEmpty());
+        EXPECT_EQ(slips.newPrints(), slips.prints());
+        EXPECT_TRUE(slips.newPrints().isEmpty());
+    }
+    EXPECT_EQ(currentPrinter(), before);
+    EXPECT_EQ(findPrinter("Slips")->pdfFolder, path("elsewhere"));
 }
 
 } // namespace

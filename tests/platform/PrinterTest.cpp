@@ -1,6 +1,7 @@
 #include "ReportTest.h"
 
 #include "platform/printing/PrintJob.h"
+#include "support/PdfPrinter.h"
 
 #include <QPrintDialog>
 #include <QPrinter>
@@ -14,11 +15,6 @@ using reporttest::ReportFixture;
 
 class PrinterTest : public ReportFixture {
 protected:
-    Printer addPdfPrinter(const QString& name) {
-        const QString folder = path(name + "-out");
-        platform::settings::SaveSetting(kPdfPrintersSection, name, folder);
-        return {name, folder};
-    }
     static QStringList pdfFiles(const QString& folder) {
         return QDir(folder).entryList({"*.pdf"}, QDir::Files, QDir::Name);
     }
@@ -61,7 +57,7 @@ TEST_F(PrinterTest, PrintedSlipIsANewPdfHoldingItsValues) {
     EXPECT_EQ(QFileInfo(first.file).absolutePath(), QDir(slips.pdfFolder).absolutePath());
     EXPECT_TRUE(QFileInfo(first.file).fileName().startsWith("SampleSlip-"));
 
-    const QString text = reporttest::pdfText(first.file);
+    const QString text = support::pdfLines(first.file);
     for (const char* expected :
          {"SAINT LUKE GENERAL HOSPITAL", "12 Rizal Avenue, Quezon City", "CHARGE SLIP",
           "DELA CRUZ, JUAN", "0001234", "03/12/2026", "AMOXICILLIN 500 MG CAPSULE", "1,234.50",
@@ -83,8 +79,7 @@ TEST_F(PrinterTest, ReportWithoutParametersOrTablesPrintsAsItIs) {
     const PrintResult result = r.print(defaultPrinter(), false);
     if (!defaultPrinter().isPdf())
         GTEST_SKIP() << "printed on the system's printer";
-    EXPECT_TRUE(
-        reporttest::pdfText(result.file).contains("Pharmacy closes at 10 PM on {holidays}."));
+    EXPECT_TRUE(support::pdfLines(result.file).contains("Pharmacy closes at 10 PM on {holidays}."));
 }
 
 TEST_F(PrinterTest, PrintDialogDecidesCopiesOrCancelsTheJob) {
@@ -103,7 +98,7 @@ TEST_F(PrinterTest, PrintDialogDecidesCopiesOrCancelsTheJob) {
     });
     const PrintResult printed = r.print(out, true);
     ASSERT_TRUE(printed.printed);
-    const QString text = reporttest::pdfText(printed.file);
+    const QString text = support::pdfLines(printed.file);
     EXPECT_EQ(text.count("TRANSCRIPTION NOTE"), 2);
     EXPECT_EQ(text.count('\f'), 2); // two pages
 }

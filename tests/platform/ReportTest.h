@@ -1,7 +1,7 @@
 #pragma once
 
 // Shared fixture of the report engine and printer tests: a temporary data folder with its own
-// settings file and default PDF folder, the sample definitions, and a reader for printed PDFs.
+// settings file and default PDF folder, PDF printers named in it, and the sample definitions.
 
 #include "platform/AppError.h"
 #include "platform/Modal.h"
@@ -14,7 +14,6 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QProcess>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 #include <memory>
@@ -22,18 +21,7 @@
 namespace reporttest {
 
 inline QString dataFile(const QString& name) {
-    // The source tree's folder, not __FILE__: a compiler cache may make that relative.
-    return QStringLiteral(PHARMACY_SOURCE_DIR "/tests/platform/data/") + name;
-}
-
-// The text of a PDF as pdftotext reads it (layout kept, so a row's values stay on one line).
-inline QString pdfText(const QString& pdf) {
-    QProcess p;
-    p.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
-    if (!p.waitForFinished(30000) || p.exitCode() != 0)
-        return QStringLiteral("<pdftotext failed: %1>")
-            .arg(QString::fromLocal8Bit(p.readAllStandardError()));
-    return QString::fromUtf8(p.readAllStandardOutput());
+    return QDir(QStringLiteral(PHARMACY_PLATFORM_TEST_DATA)).filePath(name);
 }
 
 class ReportFixture : public ::testing::Test {
@@ -52,6 +40,13 @@ protected:
     }
 
     QString path(const QString& name) const { return dir_.filePath(name); }
+
+    // A PDF printer named in the settings, writing into a folder of its own.
+    platform::printing::Printer addPdfPrinter(const QString& name) {
+        const QString folder = path(name + "-out");
+        platform::settings::SaveSetting(platform::printing::kPdfPrintersSection, name, folder);
+        return {name, folder};
+    }
 
     db::Connection& connection() {
         if (!conn_)

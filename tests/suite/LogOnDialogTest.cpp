@@ -121,7 +121,7 @@ INSTANTIATE_TEST_SUITE_P(Entries, LogOnEntries,
                                            Entry{"QuotesInBoth", "x' or 1=1 --", "x' or 1=1 --",
                                                  false},
                                            Entry{"OtherDepartment", "2001", "NURSE", false}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& testParam) { return std::string(testParam.param.name); });
 
 TEST_F(LogOnTest, WrongPasswordThenRightOneLogsOn) {
     suite::LogOnDialog dialog(session);
@@ -150,8 +150,8 @@ TEST_F(LogOnTest, WrongPasswordThenRightOneLogsOn) {
 TEST_F(LogOnTest, CaptionsShowWhole) {
     suite::LogOnDialog dialog(session);
     dialog.show();
-    const QString folder = qEnvironmentVariable("PHARMACY_SCREENSHOTS", scratch.path());
-    EXPECT_TRUE(support::savePng(dialog, QDir(folder).filePath("LogOnDialog.png")));
+    const QString pictures = qEnvironmentVariable("PHARMACY_SCREENSHOTS", scratch.path());
+    EXPECT_TRUE(support::savePng(dialog, QDir(pictures).filePath("LogOnDialog.png")));
     EXPECT_EQ(support::cutCaptions(dialog), QStringList());
 
     QTest::keyClicks(child<QLineEdit>(dialog, "txtEmplNo"), "1001");
@@ -159,7 +159,7 @@ TEST_F(LogOnTest, CaptionsShowWhole) {
     QTest::keyClicks(pwd, "WRONG");
     QTest::keyClick(pwd, Qt::Key_Return);
     ASSERT_FALSE(session.Connected());
-    EXPECT_TRUE(support::savePng(dialog, QDir(folder).filePath("LogOnDialog-refused.png")));
+    EXPECT_TRUE(support::savePng(dialog, QDir(pictures).filePath("LogOnDialog-refused.png")));
     EXPECT_EQ(support::cutCaptions(dialog), QStringList());
 }
 
@@ -248,7 +248,7 @@ INSTANTIATE_TEST_SUITE_P(Folders, LogOnBadFolder,
                          ::testing::Values(BadFolder{"missing", false, "cannot be found"},
                                            BadFolder{"empty", true,
                                                      "does not hold a hospital database"}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& testParam) { return std::string(testParam.param.name); });
 
 TEST_F(LogOnTest, NoFolderSetIsToldOnTheDialog) {
     qunsetenv("PHARMACY_DATA");

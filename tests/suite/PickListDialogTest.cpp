@@ -242,7 +242,8 @@ TEST_F(PickListComponentTest, DrugListLooksFinished) {
         d.show();
         QTest::keyClicks(searchBox(d), "test");
         QTest::keyClick(searchBox(d), Qt::Key_Down);
-        saved = support::savePng(d, QDir::temp().filePath("PickListDialog.png"));
+        saved = support::savePng(
+            d, QDir(support::lookingFolderOr(scratch.path())).filePath("PickListDialog.png"));
         EXPECT_EQ(support::cutCaptions(d), QStringList());
         return int(QDialog::Rejected);
     });

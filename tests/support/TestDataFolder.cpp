@@ -18,6 +18,22 @@
 namespace support {
 namespace {
 
+// The row's values without those left unset: a null string is a column not given.
+QVariantMap given(const QVariantMap& row) {
+    QVariantMap values;
+    for (auto it = row.cbegin(); it != row.cend(); ++it) {
+        const QVariant& v = it.value();
+        if (v.isValid() && !(v.typeId() == QMetaType::QString && v.toString().isNull()))
+            values.insert(it.key(), v);
+    }
+    return values;
+}
+
+QVariantMap merged(QVariantMap row, const QVariantMap& more) {
+    row.insert(more);
+    return row;
+}
+
 void checkName(const QString& name) {
     static const QRegularExpression identifier(QStringLiteral("^[A-Za-z_][A-Za-z0-9_.]*$"));
     if (!identifier.match(name).hasMatch())
@@ -274,6 +290,55 @@ void TestDataFolder::addEmployee(const QString& employeeId, const QString& depar
             {QStringLiteral("Name"), name},
             {QStringLiteral("Initials"), initials},
             {QStringLiteral("Rights"), rights}});
+}
+
+void TestDataFolder::addItem(const Item& item) {
+    addRow(QStringLiteral("Inventory.tbInvMaster"),
+           given(merged({{QStringLiteral("ItemID"), item.id},
+                         {QStringLiteral("ItemName"), item.name},
+                         {QStringLiteral("ItemDesc"), item.desc},
+                         {QStringLiteral("Barcode"), item.barcode},
+                         {QStringLiteral("GenericID"), item.generic},
+                         {QStringLiteral("ItemStatus"), item.inactive ? "1" : "0"},
+                         {QStringLiteral("PDEA"), item.regulated ? 1 : 0},
+                         {QStringLiteral("LabelPerUnit"), item.labelPerUnit ? 1 : 0}},
+                        item.master)));
+    for (const QString& location : item.locations)
+        addRow(QStringLiteral("Inventory.tbinvent"),
+               given(merged(
+                   {{QStringLiteral("ItemID"), item.id},
+                    {QStringLiteral("LocationID"), location},
+                    {QStringLiteral("StockOnHand"), item.stock},
+                    {QStringLiteral("SellingPriceIn"), item.priceIn},
+                    {QStringLiteral("SellingPriceOut"), item.priceOut.value_or(item.priceIn)}},
+                   item.stockRow)));
+}
+
+void TestDataFolder::addAdmission(const Admission& a) {
+    const QString hospNum = a.hospNum.isNull() ? QStringLiteral("H") + a.id : a.hospNum;
+    if (!a.last.isNull())
+        addRow(QStringLiteral("Patient_Data.tbMaster"),
+               given(merged({{QStringLiteral("HospNum"), hospNum},
+                             {QStringLiteral("LastName"), a.last},
+                             {QStringLiteral("FirstName"), a.first},
+                             {QStringLiteral("MiddleName"), a.middle},
+                             {QStringLiteral("Sex"), a.sex}},
+                            a.master)));
+    addRow(QStringLiteral("Patient_Data.tbPatient"),
+           given(merged({{QStringLiteral("IDNum"), a.id},
+                         {QStringLiteral("HospNum"), hospNum},
+                         {QStringLiteral("AdmDate"), a.admitted},
+                         {QStringLiteral("RoomID"), a.room},
+                         {QStringLiteral("StationID"), a.station},
+                         {QStringLiteral("DoctorID"), a.doctor},
+                         {QStringLiteral("AccountNum"), a.account},
+                         {QStringLiteral("Age"), a.age},
+                         {QStringLiteral("PackageID"), a.package},
+                         {QStringLiteral("BillingDate"), a.billed},
+                         {QStringLiteral("LateCharges"), a.lateCharges ? 1 : 0},
+                         {QStringLiteral("CashBasis"), a.cashBasis ? 1 : 0},
+                         {QStringLiteral("SeniorCitizen"), a.senior ? 1 : 0}},
+                        a.admission)));
 }
 
 } // namespace support

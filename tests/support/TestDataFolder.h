@@ -2,9 +2,11 @@
 
 #include "platform/db/Recordset.h"
 
+#include <QStringList>
 #include <QTemporaryDir>
 #include <QVariantMap>
 #include <memory>
+#include <optional>
 
 namespace db {
 class Connection;
@@ -62,6 +64,51 @@ public:
     void addEmployee(const QString& employeeId, const QString& departmentId,
                      const QString& password, const QString& name, const QString& initials,
                      const QString& rights = QStringLiteral("A"));
+
+    // An item of the item master with its stock and prices at each of `locations`. What is left
+    // unset is the tables' own default (NULL for a barcode, description or generic).
+    struct Item {
+        QString id;
+        QString name;
+        QVariant desc = {};
+        QVariant barcode = {};
+        QVariant generic = {};
+        double stock = 0;
+        double priceIn = 0;
+        std::optional<double> priceOut = {}; // the in-patient price unless given
+        bool inactive = false;
+        bool regulated = false;                         // the doctor needs an S2 number
+        bool labelPerUnit = false;                      // one label a unit instead of one a line
+        QStringList locations = {QStringLiteral("20")}; // the pharmacy; none: the master alone
+        QVariantMap master = {};                        // further item-master columns
+        QVariantMap stockRow = {};                      // further columns of each stock row
+    };
+    void addItem(const Item& item);
+
+    // An admission (Patient_Data.tbPatient) and, when a last name is given, its patient's master
+    // row. What is left unset stays NULL (or the column's default).
+    struct Admission {
+        QString id = {};      // the admission number
+        QString hospNum = {}; // "H" and the admission number unless given
+        QString last = {};
+        QString first = {};
+        QString middle = {};
+        QString sex = {};
+        QString age = {};
+        QString admitted = {}; // "yyyy-MM-dd hh:mm:ss"
+        QString room = {};
+        QString station = {};
+        QString doctor = {};
+        QString account = {};
+        QString package = {};     // an executive package
+        QString billed = {};      // the billing date; unset while no bill was made
+        bool lateCharges = false; // charges allowed after the bill
+        bool cashBasis = false;   // may not be charged on account
+        bool senior = false;
+        QVariantMap admission = {}; // further admission columns
+        QVariantMap master = {};    // further columns of the patient's master row
+    };
+    void addAdmission(const Admission& admission);
 
     // The demo log-on.
     static inline const QString kDemoEmployee = QStringLiteral("1001");

@@ -17,18 +17,18 @@
 #include <QTest>
 #include <QTreeWidget>
 
-namespace boardtest {
+namespace support {
 
 // The real board on the small demo hospital, started as the program starts it: log-on, then
 // Main. The shift window is answered with the second shift; speech is recorded, not spoken.
-class BoardTest : public support::PharmacyTest {
+class BoardTest : public PharmacyTest {
 protected:
     void SetUp() override {
         PharmacyTest::SetUp();
         frmShift::resetState();
         frmLogOff::resetState();
         platform::setSpeechObserver([this](const platform::SpeechCall& call) { spoken << call; });
-        folder = std::make_unique<support::TestDataFolder>();
+        folder = std::make_unique<TestDataFolder>();
         modals.on<frmShift>([this](frmShift& w) {
             w.show();
             w.findChild<QRadioButton*>(shiftOption)->setChecked(true);
@@ -45,9 +45,9 @@ protected:
         folder.reset();
     }
 
-    void start(const QString& employee = support::TestDataFolder::kDemoEmployee,
-               const QString& password = support::TestDataFolder::kDemoPassword) {
-        support::logOnAs(modals, employee, password);
+    void start(const QString& employee = TestDataFolder::kDemoEmployee,
+               const QString& password = TestDataFolder::kDemoPassword) {
+        logOnAs(modals, employee, password);
         mdlMain::Main();
         board = qobject_cast<frmPharma*>(mdlMain::gfrmPharma.data());
         ASSERT_NE(board, nullptr);
@@ -96,10 +96,10 @@ protected:
         return texts;
     }
 
-    std::unique_ptr<support::TestDataFolder> folder;
+    std::unique_ptr<TestDataFolder> folder;
     frmPharma* board = nullptr;
     QList<platform::SpeechCall> spoken;
     QString shiftOption = QStringLiteral("optSecond");
 };
 
-} // namespace boardtest
+} // namespace support
