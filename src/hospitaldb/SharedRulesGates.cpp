@@ -78,10 +78,11 @@ Recordset opdAdmissionDate(Connection& c, const QVariantList& a) {
 Recordset station(Connection& c, const QVariantList& a) {
     const QString id = argKey(a, 0);
     const Recordset requested = c.open(
+        // A manual posting's lines carry a blank request number, which is no number at all.
         QStringLiteral("SELECT n.StationID FROM Inventory.tbInvStockCard s "
                        "JOIN Station.tbnursecommunicationfile n ON n.RequestNum = "
-                       "CAST(s.RequestNum AS INTEGER) WHERE s.RefNum = ? AND s.IdNum || '' = ? "
-                       "AND s.RequestNum IS NOT NULL LIMIT 1"),
+                       "CASE WHEN s.RequestNum <> '' THEN CAST(s.RequestNum AS INTEGER) END "
+                       "WHERE s.RefNum = ? AND s.IdNum || '' = ? LIMIT 1"),
         {argKey(a, 1), id});
     if (requested.recordCount() > 0)
         return requested;

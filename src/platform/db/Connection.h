@@ -16,6 +16,10 @@ extern const QStringList kDatabases;
 
 enum class Engine { SQLite, PostgreSQL };
 
+// The key of the hospital's write lock on a server (pg_advisory_xact_lock), for a tool that must
+// take the same lock as the program's transactions.
+constexpr qint64 kServerWriteLockKey = 0x5048415244420001;
+
 class Backend;
 
 // The one open connection to the hospital's databases. Every value goes in as a bound

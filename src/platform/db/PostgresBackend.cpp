@@ -16,9 +16,6 @@
 namespace db {
 namespace {
 
-// The one key of the hospital's write lock: every posting takes it for its transaction, so
-// numbers are taken one writer at a time.
-constexpr const char* kWriteLockKey = "5784945542945701889"; // 0x5048415244420001
 
 // Type oids of the built-in types the program reads as numbers or bytes.
 enum : Oid {
@@ -222,10 +219,12 @@ public:
 
     // READ COMMITTED, so that each statement after the lock sees what the writer before committed
     // (a REPEATABLE READ waiter would read a stale series number).
+    // The one key of the hospital's write lock: every transaction takes it, so numbers are taken
+    // one writer at a time.
     void begin() override {
         Result res(PQexec(conn_, QByteArray("BEGIN ISOLATION LEVEL READ COMMITTED; "
                                             "SELECT pg_advisory_xact_lock(") +
-                                     kWriteLockKey + ")"));
+                                     QByteArray::number(kServerWriteLockKey) + ")"));
         if (PQresultStatus(res.get()) != PGRES_TUPLES_OK) {
             const platform::AppError error = errorOf(res.get());
             rollback();
