@@ -5,6 +5,7 @@
 // median and slowest 1 % of timed runs.
 
 #include "hospitaldb/HospitalDb.h"
+#include "hospitaldb/demo/DemoHospital.h"
 #include "platform/Settings.h"
 #include "platform/db/Connection.h"
 #include "suite/Component.h"

@@ -12,6 +12,7 @@
 #include "board/frmPharma.h"
 #include "core/mdlMain.h"
 #include "hospitaldb/HospitalDb.h"
+#include "hospitaldb/demo/DemoHospital.h"
 #include "platform/AgentCharacter.h"
 #include "platform/Settings.h"
 #include "platform/Speech.h"

@@ -5,15 +5,13 @@
 // or on bare libpq (a connection of its own to the same server database, the same write lock).
 // The two take turns, so that both meet the same checkpoints and the same growing stock card;
 // before timing, the bench checks that the baseline runs exactly the posting's statements.
-// Then 4 and 16 workstations (processes of their own) post at once for a few seconds: postings
-// per second, and no number given twice.
 //
 //   scripts/bench PostingBench [--lines 5000000] [--sqlite | --postgres]
 //   build-release/bench/PostingBench [--benchmark_filter=...]
 // PHARMACY_BENCH_LINES sets the size of the stock card (default 1000000), PHARMACY_BENCH_POSTINGS
-// the number of timed postings of each side (default 1000), PHARMACY_BENCH_SECONDS how long the
-// workstations post (default 5), PHARMACY_BENCH_DIR where the hospital is made (default the temp
-// folder; it must be on the disk to be measured), PHARMACY_BENCH_SERVER the server to run on.
+// the number of timed postings of each side (default 1000), PHARMACY_BENCH_DIR where the hospital
+// is made (default the temp folder; it must be on the disk to be measured), PHARMACY_BENCH_SERVER
+// the server to run on.
 
 #include "BenchSupport.h"
 #include "core/Posting.h"
@@ -30,14 +28,9 @@
 #include "suite/SessionComponent.h"
 
 #include <QApplication>
-#include <QDir>
 #include <QElapsedTimer>
-#include <QFileInfo>
-#include <QProcess>
-#include <QSet>
-#include <QThread>
-#include <QTimeZone>
 #include <QTableWidget>
+#include <QTimeZone>
 #include <benchmark/benchmark.h>
 #include <cstdio>
 
@@ -349,20 +342,43 @@ public:
         PQclear(db_.run(statements::kErase, {kEmployee8, kPatient8, slip_.constData()}));
         bool first = true;
         for (const QByteArray& item : std::as_const(items_)) {
-            PQclear(db_.run(statements::kLine,
-                            {kHospNum8, kPatient8, item.constData(), "2025-03-14 10:00:00",
-                             slip_.constData(), "2", "0", "25", item.constData(), "20", kEmployee8,
-                             "TID", "101", "20", "ICU-01", "1", "PH", "PH", nullptr, nullptr, "",
-                             "", nullptr, "1", nullptr, nullptr, item.constData(),
-                             kHost8, nullptr}));
+            PQclear(db_.run(statements::kLine, {kHospNum8,
+                                                kPatient8,
+                                                item.constData(),
+                                                "2025-03-14 10:00:00",
+                                                slip_.constData(),
+                                                "2",
+                                                "0",
+                                                "25",
+                                                item.constData(),
+                                                "20",
+                                                kEmployee8,
+                                                "TID",
+                                                "101",
+                                                "20",
+                                                "ICU-01",
+                                                "1",
+                                                "PH",
+                                                "PH",
+                                                nullptr,
+                                                nullptr,
+                                                "",
+                                                "",
+                                                nullptr,
+                                                "1",
+                                                nullptr,
+                                                nullptr,
+                                                item.constData(),
+                                                kHost8,
+                                                nullptr}));
             if (first)
                 advance();
             first = false;
             PQclear(db_.run(statements::kCompleteRow, {"LOT-1", "RX-1", "", slip_.constData(),
                                                        item.constData(), kPatient8, kHospNum8}));
-            PQclear(db_.run(statements::kPrintLine,
-                            {kEmployee8, slip_.constData(), item.constData(), "2", "25", kPatient8,
-                             item.constData(), "TID"}));
+            PQclear(
+                db_.run(statements::kPrintLine, {kEmployee8, slip_.constData(), item.constData(),
+                                                 "2", "25", kPatient8, item.constData(), "TID"}));
         }
         db_.exec("COMMIT");
         return slip_;
@@ -390,7 +406,8 @@ private:
         }
         const QByteArray number =
             QByteArray(PQgetvalue(res, 0, 0)) +
-            QByteArray(PQgetvalue(res, 0, 1)).rightJustified(QByteArray(PQgetvalue(res, 0, 2)).toInt(), '0');
+            QByteArray(PQgetvalue(res, 0, 1))
+                .rightJustified(QByteArray(PQgetvalue(res, 0, 2)).toInt(), '0');
         PQclear(res);
         return number;
     }
@@ -437,16 +454,16 @@ bool sameStatements() {
     QString programSlip;
     QByteArray rawSlip;
     const auto postProgram = [&] { programSlip = bench->program.post(); };
-    QStringList program =
-        connection().engine() == db::Engine::SQLite
-            ? benchsupport::statementsRun(static_cast<sqlite3*>(connection().nativeHandle()),
-                                          postProgram)
-            : benchsupport::programStatements(connection(), postProgram);
+    QStringList program = connection().engine() == db::Engine::SQLite
+                              ? benchsupport::statementsRun(
+                                    static_cast<sqlite3*>(connection().nativeHandle()), postProgram)
+                              : benchsupport::programStatements(connection(), postProgram);
     QStringList raw = bench->raw->statementsOf([&] { rawSlip = bench->raw->post(); });
     for (QString& statement : program)
         statement = statement.simplified().replace(programSlip, QStringLiteral("<slip>"));
     for (QString& statement : raw)
-        statement = statement.simplified().replace(QString::fromUtf8(rawSlip), QStringLiteral("<slip>"));
+        statement =
+            statement.simplified().replace(QString::fromUtf8(rawSlip), QStringLiteral("<slip>"));
     if (program == raw)
         return true;
     std::fprintf(stderr, "The raw baseline does not run the posting's statements:\n");
@@ -545,7 +562,6 @@ void printSummary(const QString& settings) {
     std::printf("%-10s %12.2f %16.2f\n", "ratio", p.median() / r.median(), p.p99() / r.p99());
 }
 
-
 // Logs on to the hospital as the bench's pharmacist on workstation `host` and readies the
 // posting's items and grid.
 bool logOn(const QString& host) {
@@ -585,95 +601,11 @@ ProgramPosting programPosting() {
     return posting;
 }
 
-// --- workstations at once ---------------------------------------------------------------------
-
-int seconds() {
-    bool ok = false;
-    const int n = qEnvironmentVariableIntValue("PHARMACY_BENCH_SECONDS", &ok);
-    return ok && n > 0 ? n : 5;
-}
-
-// One workstation of the run below, a process of its own: it logs on, says READY, waits for the
-// go file and posts until its time is up, printing each number.
-int workstation() {
-    const QString scratch = qEnvironmentVariable("PHARMACY_BENCH_SCRATCH");
-    platform::settings::setFilePath(QDir(scratch).filePath(QStringLiteral("user.ini")));
-    qputenv("PHARMACY_DATA", qgetenv("PHARMACY_BENCH_LOCATION"));
-    suite::registerComponents();
-    hospitaldb::registerStandIns();
-    if (!logOn(qEnvironmentVariable("PHARMACY_BENCH_WORKSTATION")))
-        return 1;
-    ProgramPosting posting = programPosting();
-    std::printf("READY\n");
-    std::fflush(stdout);
-    const QString go = QDir(scratch).filePath(QStringLiteral("go"));
-    QElapsedTimer waited;
-    waited.start();
-    while (!QFileInfo::exists(go) && waited.elapsed() < 120000)
-        QThread::msleep(1);
-    QElapsedTimer running;
-    running.start();
-    while (running.elapsed() < seconds() * 1000LL) {
-        std::printf("NUMBER %s\n", qPrintable(posting.post()));
-        std::fflush(stdout);
-    }
-    mdlMain::releaseAll();
-    return 0;
-}
-
-// `count` workstations post at once; every number is taken once.
-void workstationsAtOnce(const QTemporaryDir& scratch, const QString& location, int count) {
-    QFile::remove(scratch.filePath(QStringLiteral("go")));
-    std::vector<std::unique_ptr<QProcess>> children;
-    for (int i = 0; i < count; ++i) {
-        auto child = std::make_unique<QProcess>();
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert(QStringLiteral("PHARMACY_BENCH_WORKSTATION"), QStringLiteral("BENCH-W%1").arg(i + 1));
-        env.insert(QStringLiteral("PHARMACY_BENCH_LOCATION"), location);
-        env.insert(QStringLiteral("PHARMACY_BENCH_SCRATCH"), scratch.path());
-        child->setProcessEnvironment(env);
-        child->start(QCoreApplication::applicationFilePath(), {});
-        children.push_back(std::move(child));
-    }
-    QList<QByteArray> output(count);
-    for (int i = 0; i < count; ++i)
-        while (!output[i].contains("READY")) {
-            if (!children[size_t(i)]->waitForReadyRead(120000))
-                throw std::runtime_error("a workstation did not start");
-            output[i] += children[size_t(i)]->readAllStandardOutput();
-        }
-    QFile(scratch.filePath(QStringLiteral("go"))).open(QIODevice::WriteOnly);
-    QSet<QString> numbers;
-    int postings = 0;
-    int shared = 0;
-    for (int i = 0; i < count; ++i) {
-        QProcess& child = *children[size_t(i)];
-        child.waitForFinished(seconds() * 1000 + 120000);
-        output[i] += child.readAllStandardOutput();
-        if (child.exitCode() != 0)
-            throw std::runtime_error("a workstation failed: " + child.readAllStandardError().toStdString());
-        for (const QByteArray& line : output[i].split('\n')) {
-            if (!line.startsWith("NUMBER "))
-                continue;
-            ++postings;
-            if (numbers.contains(QString::fromUtf8(line.mid(7))))
-                ++shared;
-            numbers.insert(QString::fromUtf8(line.mid(7)));
-        }
-    }
-    std::printf("%s: %2d workstations at once: %6.1f postings of %d lines per second (%d in %d s), "
-                "%d numbers given twice\n",
-                benchsupport::engineName(), count, double(postings) / seconds(), kLines, postings,
-                seconds(), shared);
-}
-
 } // namespace
 
 int main(int argc, char** argv) {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
-    if (!qEnvironmentVariableIsEmpty("PHARMACY_BENCH_WORKSTATION"))
-        return workstation();
     benchmark::Initialize(&argc, argv);
 
     const auto scratch = benchsupport::scratchFolder();
@@ -698,7 +630,8 @@ int main(int argc, char** argv) {
                     .value(0, 0)
                     .toString()
                     .toUtf8();
-            state.raw = std::make_unique<RawPosting>(*state.rawConnection, state.program.items, pdea);
+            state.raw =
+                std::make_unique<RawPosting>(*state.rawConnection, state.program.items, pdea);
         } else {
             state.raw = std::make_unique<PgRawPosting>(hospital.location(), state.program.items);
         }
@@ -711,9 +644,6 @@ int main(int argc, char** argv) {
                 ->Iterations(postings());
             benchmark::RunSpecifiedBenchmarks();
             printSummary(state.raw->settings());
-            std::printf("\n");
-            for (int count : {4, 16})
-                workstationsAtOnce(*scratch, hospital.location(), count);
         }
     } catch (const std::exception& e) {
         std::fprintf(stderr, "%s\n", e.what());

@@ -112,8 +112,17 @@ void Posting::append(StockCardLine line) {
         advance();
 }
 
+void Posting::changeState(const QString& sql, const QVariantList& params, int rows,
+                          const QString& message) {
+    db::changeState(connection_, sql, params, rows, message);
+}
+
 void Posting::commit() {
     transaction_.commit();
+}
+
+bool PostedElsewhere(const platform::AppError& error) {
+    return error.number() == platform::AppError::kAlreadyPosted;
 }
 
 } // namespace mdlMain

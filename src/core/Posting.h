@@ -7,6 +7,9 @@
 #include <QString>
 #include <functional>
 
+namespace platform {
+class AppError;
+}
 namespace suite {
 class ChargeSlipSeries;
 }
@@ -57,6 +60,14 @@ public:
     void append(StockCardLine line);
     int linesWritten() const { return lines_; }
 
+    // Moves rows of the posting from one state to the next (an assessment from unpaid to paid, an
+    // order from active to dispensed): the statement's WHERE names the state they must be in, and
+    // it must change `rows` rows. Otherwise another workstation posted them first: AppError
+    // kAlreadyPosted with `message` is thrown, and the posting rolls back whole. The drug
+    // component's AppendStockCard checks the station requests it issues the same way.
+    void changeState(const QString& sql, const QVariantList& params, int rows,
+                     const QString& message);
+
     void commit();
 
 private:
@@ -72,5 +83,9 @@ private:
     QString number_;
     int lines_ = 0;
 };
+
+// The posting failed because another workstation had already posted its rows: the window shows
+// the message and closes (or reloads), so that the user sees what stands now.
+bool PostedElsewhere(const platform::AppError& error);
 
 } // namespace mdlMain

@@ -8,7 +8,6 @@ Module baseModule() {
     module.schema = base::schema();
     module.registerStandIns = &base::registerServerFunctions;
     module.serverFunctions = base::serverFunctions();
-    module.fillDemo = &base::fillDemo;
     return module;
 }
 

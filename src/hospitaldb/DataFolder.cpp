@@ -13,6 +13,11 @@
 #include <QFileInfo>
 #include <QRandomGenerator>
 #include <QSettings>
+#include <cerrno>
+#include <cstring>
+#include <grp.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace hospitaldb {
 namespace {
@@ -24,6 +29,32 @@ constexpr int kKeyLength = 13;
 [[noreturn]] void refuse(const QString& text) {
     throw platform::AppError(platform::AppError::kDatabaseError, text,
                              QStringLiteral("hospitaldb.initDataFolder"));
+}
+
+QString systemError() {
+    return QString::fromLocal8Bit(std::strerror(errno));
+}
+
+// The pharmacy group that shares a folder: its id, or -1 for none.
+gid_t groupId(const QString& group) {
+    if (group.isEmpty())
+        return gid_t(-1);
+    const struct group* entry = ::getgrnam(group.toLocal8Bit().constData());
+    if (!entry)
+        refuse(QStringLiteral("There is no group \"%1\".").arg(group));
+    return entry->gr_gid;
+}
+
+// The folder is its owner's alone, or its owner's and a pharmacy group's: the cipher key and the
+// password table are nobody else's business. Files made in it later take the same access
+// (db::Connection); they belong to the folder's group (set-group-id).
+void restrictFolder(const QString& folder, gid_t group) {
+    const QByteArray path = QFile::encodeName(folder);
+    const bool shared = group != gid_t(-1);
+    if ((shared && ::chown(path.constData(), uid_t(-1), group) != 0) ||
+        ::chmod(path.constData(), shared ? 02770 : 0700) != 0)
+        refuse(QStringLiteral("Cannot restrict the access to the folder %1: %2")
+                   .arg(QDir::toNativeSeparators(folder), systemError()));
 }
 
 } // namespace
@@ -51,7 +82,7 @@ int securitySeed(const QString& file) {
     return ok ? seed : -1;
 }
 
-void writeSecurity(const QString& file, const QString& key, int seed, bool ownerOnly) {
+void writeSecurity(const QString& file, const QString& key, int seed, bool groupReads) {
     const QString shown = QDir::toNativeSeparators(file);
     if (!QDir().mkpath(QFileInfo(file).absolutePath()))
         refuse(QStringLiteral("Cannot create the folder of %1.").arg(shown));
@@ -59,8 +90,10 @@ void writeSecurity(const QString& file, const QString& key, int seed, bool owner
     // Made empty and closed to others first, so the key is never readable by anybody else.
     if (!out.open(QIODevice::WriteOnly | QIODevice::NewOnly))
         refuse(QStringLiteral("Cannot write %1 (%2).").arg(shown, out.errorString()));
-    if (ownerOnly && !out.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner))
-        refuse(QStringLiteral("Cannot make %1 readable by its owner only.").arg(shown));
+    const QFile::Permissions mode = QFileDevice::ReadOwner | QFileDevice::WriteOwner |
+                                    (groupReads ? QFileDevice::ReadGroup : QFileDevice::Permissions());
+    if (!out.setPermissions(mode))
+        refuse(QStringLiteral("Cannot make %1 private: %2").arg(shown, systemError()));
     const QByteArray text =
         QStringLiteral("[Security]\nCipherKey=%1\nCipherSeed=%2\n").arg(key).arg(seed).toUtf8();
     if (out.write(text) != text.size() || !out.flush())
@@ -83,7 +116,7 @@ void applySchema(db::Connection& connection) {
     schema::apply(connection);
 }
 
-void initDataFolder(const QString& folder) {
+void initDataFolder(const QString& folder, const QString& group) {
     if (folder.trimmed().isEmpty())
         refuse(QStringLiteral("No data folder was given."));
     const QDir dir(folder);
@@ -97,11 +130,14 @@ void initDataFolder(const QString& folder) {
     if (QFileInfo::exists(settingsFile(folder)))
         refuse(QStringLiteral("The folder %1 already has a hospital.ini.")
                    .arg(QDir::toNativeSeparators(dir.absolutePath())));
+    const gid_t shared = groupId(group);
     if (!QDir().mkpath(dir.absolutePath()))
         refuse(QStringLiteral("Cannot create the folder %1.")
                    .arg(QDir::toNativeSeparators(dir.absolutePath())));
+    restrictFolder(dir.absolutePath(), shared);
 
-    writeSecurity(settingsFile(folder), newCipherKey(), newCipherSeed(), false);
+    // The group reads the key (its members log on with it); only the owner changes it.
+    writeSecurity(settingsFile(folder), newCipherKey(), newCipherSeed(), !group.isEmpty());
     auto connection = db::Connection::openFolder(folder);
     applySchema(*connection);
 }

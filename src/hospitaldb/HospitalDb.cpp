@@ -1,66 +1,15 @@
 #include "hospitaldb/HospitalDb.h"
 
 #include "hospitaldb/Module.h"
-#include "hospitaldb/Schema.h"
-#include "hospitaldb/SecuritySettings.h"
-#include "platform/AppError.h"
-#include "platform/Clock.h"
-#include "platform/db/Connection.h"
 #include "platform/db/Registry.h"
-#include "platform/db/Transaction.h"
 
 namespace hospitaldb {
-
-DemoSize DemoSize::small() {
-    DemoSize size;
-    size.admittedPatients = 16;
-    size.outPatients = 6;
-    size.drugs = 60;
-    size.pendingRequests = 30;
-    size.stockCardLines = 200;
-    return size;
-}
-
-DemoContext::DemoContext(const DemoSize& demoSize, QDateTime madeAt, QString key, int seed)
-    : size(demoSize), now(std::move(madeAt)), cipherKey(std::move(key)), cipherSeed(seed),
-      rng_(demoSize.seed) {}
-
-int DemoContext::between(int low, int high) {
-    return std::uniform_int_distribution<int>(low, high)(rng_);
-}
-
-double DemoContext::real(double low, double high) {
-    return std::uniform_real_distribution<double>(low, high)(rng_);
-}
-
-bool DemoContext::chance(double probability) {
-    return real(0.0, 1.0) < probability;
-}
 
 void registerStandIns() {
     db::Registry::beginRegistrationPass();
     for (const Module& module : modules())
         if (module.registerStandIns)
             module.registerStandIns();
-}
-
-void fillDemo(db::Connection& connection, const DemoSize& size, const QString& settings) {
-    const QString file = settings.isEmpty() ? settingsFile(connection.dataFolder()) : settings;
-    const QString key = securityKey(file);
-    const int seed = securitySeed(file);
-    if (key.isEmpty() || seed < 0)
-        throw platform::AppError(platform::AppError::kDatabaseError,
-                                 QStringLiteral("The hospital has no cipher key and seed in %1; "
-                                                "create it with pharmacy-db init.")
-                                     .arg(file),
-                                 QStringLiteral("hospitaldb.fillDemo"));
-    DemoContext demo(size, platform::clock::serverNow(), key, seed);
-    db::Transaction transaction(connection);
-    for (const Module& module : modules())
-        if (module.fillDemo)
-            module.fillDemo(connection, demo);
-    schema::syncGeneratedKeys(connection);
-    transaction.commit();
 }
 
 } // namespace hospitaldb

@@ -8,35 +8,18 @@ class Connection;
 
 namespace hospitaldb {
 
-// Sizes of a generated hospital. The defaults make the demo hospital; tests and benchmarks ask
-// for smaller or much larger ones.
-struct DemoSize {
-    int admittedPatients = 40;
-    int outPatients = 15;
-    int drugs = 320;
-    int pendingRequests = 60;
-    qint64 stockCardLines = 2000;
-    unsigned seed = 20261212;
-
-    static DemoSize small(); // a quick, fully featured data set for tests
-};
-
 // Registers the hospital database's stand-in stored procedures and server functions (idempotent).
 // Must run before the first connection is opened.
 void registerStandIns();
 
 // Makes an empty hospital data folder: the seven database files with their schema and the
 // folder's settings (a new random cipher key and seed). The folder may exist but must hold no
-// database yet.
-void initDataFolder(const QString& folder);
+// database yet. It is made its owner's alone (0700, files 0600), or with `group` its owner's and
+// that group's (2770, files 0660, hospital.ini 0640).
+void initDataFolder(const QString& folder, const QString& group = QString());
 
 // Creates every module's tables that the open folder lacks (initDataFolder runs it).
 void applySchema(db::Connection& connection);
-
-// Fills an initialised hospital with a generated one, in one transaction. The same size and
-// server clock give the same hospital. Passwords are enciphered with the key and seed of the
-// hospital's settings file (`settings`, else the one of the connection's location).
-void fillDemo(db::Connection& connection, const DemoSize& size, const QString& settings = {});
 
 // Makes an empty hospital in a database of a PostgreSQL server ("postgresql://host/hospital"):
 // the seven schemas with their tables and the server functions. The database must exist and hold

@@ -2,47 +2,18 @@
 
 #include "hospitaldb/HospitalDb.h"
 
-#include <QDateTime>
 #include <QString>
 #include <QStringList>
 #include <QVariant>
 #include <QVariantList>
-#include <random>
 #include <vector>
-
-namespace db {
-class Connection;
-}
 
 namespace hospitaldb {
 
-// What a demo filler gets besides the connection: the sizes asked for, one random source that
-// makes the whole hospital reproducible from the seed, the moment the hospital is made (the
-// server clock) and the folder's cipher key and seed for the password table.
-class DemoContext {
-public:
-    DemoContext(const DemoSize& size, QDateTime now, QString cipherKey, int cipherSeed);
-
-    const DemoSize& size;
-    const QDateTime now;
-    const QString cipherKey;
-    const int cipherSeed;
-
-    int between(int low, int high);       // inclusive
-    double real(double low, double high); // [low, high)
-    bool chance(double probability);
-    template <typename List> const auto& pick(const List& list) {
-        return list[between(0, int(std::size(list)) - 1)];
-    }
-    std::mt19937& engine() { return rng_; }
-
-private:
-    std::mt19937 rng_;
-};
-
-// One part of the hospital database: its tables, its stand-in procedures and functions, and its
-// share of the demo hospital. Every module lives in files of its own and is listed once in
-// Modules.cpp; initDataFolder, registerStandIns and fillDemo run all of them in list order.
+// One part of the hospital database: its tables and its stand-in procedures and functions. Every
+// module lives in files of its own and is listed once in Modules.cpp; initDataFolder and
+// registerStandIns run all of them in list order. Its share of the demo hospital is a filler of
+// the demo library (demo/DemoModule.h), which only pharmacy-db and the tests link.
 struct Module {
     QString name;
     // Schema scripts in the embedded engine's form, which hospitaldb::schema translates for a
@@ -55,9 +26,6 @@ struct Module {
     QStringList serverFunctions;
     // Registers the module's procedures and server functions in db::Registry (may be empty).
     void (*registerStandIns)() = nullptr;
-    // Adds the module's demo rows; runs inside the demo's one transaction, after the fillers of
-    // the modules listed before it (may be empty).
-    void (*fillDemo)(db::Connection& connection, DemoContext& demo) = nullptr;
 };
 
 // How a stand-in procedure reads the values of a call, as the server reads its typed parameters.

@@ -76,7 +76,7 @@ void copyTable(db::Connection& from, db::Connection& to, const QString& table) {
 void initServer(const QString& url, const QString& settings) {
     auto connection = emptyServer(url);
     const QString file = settingsFor(url, settings);
-    writeSecurity(file, newCipherKey(), newCipherSeed(), true);
+    writeSecurity(file, newCipherKey(), newCipherSeed());
     try {
         applySchema(*connection);
     } catch (...) {
@@ -104,7 +104,7 @@ void copyToServer(const QString& folder, const QString& url, const QString& sett
         schema::syncGeneratedKeys(*to);
         transaction.commit();
     }
-    writeSecurity(file, key, seed, true);
+    writeSecurity(file, key, seed);
 }
 
 } // namespace hospitaldb

@@ -2,6 +2,7 @@
 // with the demo hospital, and copies a data folder into a server.
 
 #include "hospitaldb/HospitalDb.h"
+#include "hospitaldb/demo/DemoHospital.h"
 #include "platform/AppError.h"
 #include "platform/db/Connection.h"
 
@@ -24,13 +25,14 @@ QTextStream& err() {
 }
 
 const char* const kUsage =
-    "Usage: pharmacy-db init DIR [--demo] [--patients N] [--outpatients N] [--drugs N]\n"
-    "                            [--requests N] [--stockcard N] [--seed N]\n"
+    "Usage: pharmacy-db init DIR [--group NAME] [--demo] [--patients N] [--outpatients N]\n"
+    "                            [--drugs N] [--requests N] [--stockcard N] [--seed N]\n"
     "       pharmacy-db init --server URL [--settings FILE] [--demo] [size options]\n"
     "       pharmacy-db copy DIR --server URL [--settings FILE]\n"
     "\n"
     "init DIR makes a hospital data folder: the seven database files and hospital.ini with a\n"
-    "new cipher key. DIR may exist but must not hold a hospital yet.\n"
+    "new cipher key. The folder is yours alone (0700, files 0600); with --group its group's too\n"
+    "(2770, files 0660, hospital.ini 0640). DIR may exist but must not hold a hospital yet.\n"
     "init --server makes the hospital in the PostgreSQL database URL\n"
     "(postgresql://host/database), which must exist and hold no hospital yet; its cipher key\n"
     "goes into FILE (default: hospital.ini beside your settings file), readable by you only.\n"
@@ -70,6 +72,7 @@ int main(int argc, char** argv) {
 
     QString folder, server, settings;
     bool demo = false;
+    QString group;
     hospitaldb::DemoSize size;
     struct Option {
         const char* name;
@@ -94,6 +97,12 @@ int main(int argc, char** argv) {
             if (i + 1 >= args.size() || args.at(i + 1).startsWith(QLatin1String("--")))
                 return usage(QStringLiteral("%1 needs a value.").arg(arg));
             (arg == QLatin1String("--server") ? server : settings) = args.at(++i);
+            continue;
+        }
+        if (arg == QLatin1String("--group") && command == QLatin1String("init")) {
+            if (i + 1 >= args.size() || args.at(i + 1).startsWith(QLatin1String("--")))
+                return usage(QStringLiteral("--group needs the name of a group."));
+            group = args.at(++i);
             continue;
         }
         if (!arg.startsWith(QLatin1String("--")) && folder.isEmpty()) {
@@ -122,6 +131,8 @@ int main(int argc, char** argv) {
         return usage(QStringLiteral("init needs the data folder or --server, not both."));
     if (!settings.isEmpty() && server.isEmpty())
         return usage(QStringLiteral("--settings goes with --server."));
+    if (!group.isEmpty() && !server.isEmpty())
+        return usage(QStringLiteral("--group goes with a data folder."));
     if (!server.isEmpty() && !db::Connection::isServerLocation(server))
         return usage(QStringLiteral("the server is named by its URL, postgresql://host/database."));
 
@@ -142,7 +153,7 @@ int main(int argc, char** argv) {
             return 0;
         }
         if (server.isEmpty()) {
-            hospitaldb::initDataFolder(folder);
+            hospitaldb::initDataFolder(folder, group);
             out() << "Created the hospital data folder " << QDir(folder).absolutePath() << "\n";
         } else {
             hospitaldb::initServer(server, settingsFile);

@@ -18,6 +18,7 @@
 #include "core/WindowKit.h"
 #include "core/entrygrid/EntryGrid.h"
 #include "core/entrygrid/LineMarkers.h"
+#include "core/frmShift.h"
 #include "core/mdlMain.h"
 #include "platform/AppError.h"
 #include "platform/MsgBox.h"
@@ -96,6 +97,12 @@ frmCommEntry::PostingOutcome frmCommEntry::runPosting() {
         blnPostOk = false;
         endPosting();
         platform::MsgBox(e.description());
+        if (PostedElsewhere(e)) {
+            // Another workstation posted these requests: this window's lines are stale. It
+            // closes, and the board lists what is still pending.
+            blnSaved = true;
+            close();
+        }
         return PostingOutcome::Failed;
     }
 

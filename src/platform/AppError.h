@@ -16,6 +16,8 @@ public:
     // Numbers of errors raised by the platform itself.
     static constexpr long kDatabaseError = 3604;
     static constexpr long kNoSuchProcedure = 3605;
+    // A posting found its rows already moved on by another workstation (db::changeState).
+    static constexpr long kAlreadyPosted = 3606;
 
     AppError(long number, QString description, QString source = {}, QString sqlState = {});
 

@@ -7,6 +7,7 @@
 #include "platform/AppError.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Dates.h"
+#include "platform/db/Transaction.h"
 
 #include <QDate>
 #include <QTime>
@@ -128,15 +129,29 @@ void appendStockCardRow(db::Connection& connection, const QVariantList& values) 
          text(values, 31)});
 
     // The station's request that a charge line serves is issued by it: no longer pending, with
-    // the slip, the moment and the employee that served it.
-    bool isRequest = false;
-    const qlonglong requestNumber = at(values, 21).toString().trimmed().toLongLong(&isRequest);
-    if (!credit && at(values, 23).toInt() == 1 && isRequest)
-        connection.execute(
+    // the slip, the moment and the employee that served it. A request another workstation
+    // issued or withdrew meanwhile stops the posting: it would be charged and dispensed twice.
+    const QString requestNumber = at(values, 21).toString().trimmed();
+    if (!credit && at(values, 23).toInt() == 1 && !requestNumber.isEmpty())
+        db::changeState(
+            connection,
             QStringLiteral("UPDATE Station.tbnursecommunicationfile SET RecordStatus = 'I', "
                            "ReferenceNum = ?, IssuedDate = ?, IssuedBy = ? "
                            "WHERE RequestNum = ? AND RecordStatus = 'P'"),
-            {text(values, 5), postedAt, text(values, 9), requestNumber});
+            {text(values, 5), postedAt, text(values, 9), requestKey(requestNumber)}, 1,
+            requestNoLongerPending(requestNumber));
+}
+
+QVariant requestKey(const QString& requestNumber) {
+    bool isNumber = false;
+    const qlonglong number = requestNumber.trimmed().toLongLong(&isNumber);
+    return isNumber ? QVariant(number) : QVariant();
+}
+
+QString requestNoLongerPending(const QString& requestNumber) {
+    return QStringLiteral("Request %1 was already posted or cancelled by another workstation. "
+                          "Nothing was saved.")
+        .arg(requestNumber.trimmed());
 }
 
 void DrugObject::AppendStockCard(const QVariantList& values) {

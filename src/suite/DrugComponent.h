@@ -53,7 +53,9 @@ public:
     DrugGeneric Generic;
     ChargeSlipSeries ChargeSlip;
 
-    // Records one posted line on the stock card from its 28 (or 31) positional values.
+    // Records one posted line on the stock card from its 28 (or 31) positional values. A charge
+    // line of a station request issues that request; one no longer pending throws AppError
+    // kAlreadyPosted (suite::requestNoLongerPending).
     void AppendStockCard(const QVariantList& values);
 
     // The patient's pending request lines from one requesting station, oldest first; `kind` "O"
@@ -61,7 +63,8 @@ public:
     // "RequestNumber", "user", "Request Date", "Barcode", "Amount".
     db::Recordset ListPendingRequests(const QString& patientId, const QString& stationId,
                                       const QString& kind = QString());
-    // Withdraws one pending request line; a line no longer pending is left as it is.
+    // Withdraws one pending request line (one withdrawn already stays so); one issued or assessed
+    // meanwhile throws AppError kAlreadyPosted.
     void RevokePendingRequest(const QVariant& requestNumber);
 
     // The patient's earlier charges of an item, latest first: "Trans. Date", "Frequency",

@@ -4,7 +4,10 @@
 #include "suite/ComponentValues.h"
 #include "suite/DrugComponent.h"
 
+#include "suite/StockCardRow.h"
+
 #include "platform/db/Connection.h"
+#include "platform/db/Transaction.h"
 
 namespace suite {
 
@@ -33,15 +36,14 @@ db::Recordset DrugObject::ListPendingRequests(const QString& patientId, const QS
 }
 
 void DrugObject::RevokePendingRequest(const QVariant& requestNumber) {
-    // Request numbers are whole numbers: any other text is no request at all.
-    bool isNumber = false;
-    const qlonglong number = requestNumber.toString().trimmed().toLongLong(&isNumber);
-    if (!isNumber)
-        return;
     db::Connection& c = owner_.connection();
-    c.execute(QStringLiteral("UPDATE Station.tbnursecommunicationfile SET RecordStatus = 'R' "
-                             "WHERE RequestNum = ? AND RecordStatus = 'P'"),
-              {number});
+    // Withdrawn already (by this window's preview, or elsewhere) is withdrawn: only a request
+    // issued or assessed meanwhile stops the posting.
+    const QString request = requestNumber.toString().trimmed();
+    db::changeState(c,
+                    QStringLiteral("UPDATE Station.tbnursecommunicationfile SET RecordStatus = 'R' "
+                                   "WHERE RequestNum = ? AND RecordStatus IN ('P', 'R')"),
+                    {requestKey(request)}, 1, requestNoLongerPending(request));
 }
 
 // Charges only: returns and corrections are not orders. "s.SummaryCode || ''" keeps the lookup on

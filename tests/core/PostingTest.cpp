@@ -1,3 +1,4 @@
+#include "CountingVfs.h"
 #include "SharedRulesFixture.h"
 
 #include "core/Posting.h"
@@ -16,7 +17,11 @@
 #include <QProcess>
 #include <QSet>
 #include <QThread>
+#include <algorithm>
+#include <csignal>
 #include <cstdio>
+#include <functional>
+#include <sys/stat.h>
 
 namespace {
 
@@ -34,6 +39,14 @@ StockCardLine line(const QString& item, const QString& host = QStringLiteral("PH
     l.room = "ICU-01";
     l.shift = 1;
     l.hostId = host;
+    return l;
+}
+
+// A charge line that issues a station request.
+StockCardLine requestLine(const QString& item, const QString& request) {
+    StockCardLine l = line(item);
+    l.requestNumber = request;
+    l.requestSource = RequestSource::StationRequest;
     return l;
 }
 
@@ -176,6 +189,56 @@ TEST_F(PostingTest, AFailureLeavesNothingHalfPostedAndARetryPostsOnce) {
     EXPECT_EQ(next("DispensingChargeSlip"), 710001);
 }
 
+// A row that another workstation moved on first (a request issued, an assessment paid) stops the
+// posting whole, and says why.
+TEST_F(PostingTest, RowsAnotherWorkstationPostedFirstStopTheWholePosting) {
+    setNext("DispensingChargeSlip", 720000);
+    auto request = [&](const char* status) {
+        folder->addRow("Station.tbnursecommunicationfile",
+                       {{"IdNum", "900001"}, {"ItemID", "10001"}, {"RecordStatus", status}});
+        return QString::number(folder->connection().lastInsertRowId());
+    };
+    const QString issuedElsewhere = request("I");
+    const QString revokedElsewhere = request("R");
+    struct Case {
+        const char* what;
+        std::function<void(Posting&)> step;
+        QString says;
+    };
+    const Case cases[] = {
+        {"a request issued by another workstation",
+         [&](Posting& p) { p.append(requestLine("10002", issuedElsewhere)); },
+         suite::requestNoLongerPending(issuedElsewhere)},
+        {"a state change of the window's own",
+         [&](Posting& p) {
+             p.changeState("UPDATE Station.tbnursecommunicationfile SET RecordStatus = 'X' "
+                           "WHERE RequestNum = ? AND RecordStatus = 'P'",
+                           {revokedElsewhere}, 1, "This assessment was already paid.");
+         },
+         "This assessment was already paid."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const QString pending = request("P");
+        try {
+            Posting posting(db(), SlipNumberKind::DispensingChargeSlip);
+            posting.append(requestLine("10001", pending));
+            c.step(posting);
+            posting.commit();
+            ADD_FAILURE() << "posted";
+        } catch (const platform::AppError& e) {
+            EXPECT_TRUE(PostedElsewhere(e));
+            EXPECT_EQ(e.description(), c.says);
+        }
+        EXPECT_EQ(linesOf("RefNum", "00720000"), 0);
+        EXPECT_EQ(scalar("SELECT RecordStatus FROM Station.tbnursecommunicationfile WHERE "
+                         "RequestNum = ?",
+                         {pending}),
+                  "P");
+        EXPECT_EQ(next("DispensingChargeSlip"), 720000);
+    }
+}
+
 TEST_F(PostingTest, KindsNumberedByTheirOwnWindowTakeTheTransactionOnly) {
     EXPECT_THROW(Posting(db(), SlipNumberKind::AssessmentReference), platform::AppError);
     Posting posting(db());
@@ -269,6 +332,213 @@ TEST(PostingRaceChild, PostsSlips) {
         std::printf("NUMBER %s\n", qPrintable(posting.number()));
         std::fflush(stdout);
     }
+}
+
+// A ward-request posting writes two database files: the stock-card lines and the number series in
+// Inventory.db, the issued requests in Station.db. The program killed at any file operation of the
+// posting leaves it wholly posted or not at all, and the files sound. The posting runs in a child
+// process (this test program again) whose SQLite counts the file operations and kills the process
+// at the n-th (CountingVfs.h). On a server the child is killed before its n-th statement, or after
+// its commit: the server keeps a posting whole or rolls it back when the workstation is gone.
+struct ChildRun {
+    bool killed = false;
+    QString output;
+};
+
+class PostingKillTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        if (onServer())
+            return;
+        // Owner-only, as pharmacy-db makes a folder: what the posting creates must stay so.
+        ::chmod(QFile::encodeName(folder.path()).constData(), 0700);
+        for (const QString& file : QDir(folder.path()).entryList(QDir::Files))
+            ::chmod(QFile::encodeName(QDir(folder.path()).filePath(file)).constData(), 0600);
+    }
+
+    // Two new pending requests of the test's patient.
+    QStringList addRequests() {
+        QStringList numbers;
+        for (const char* item : {"10001", "10002"}) {
+            folder.addRow("Station.tbnursecommunicationfile", {{"IdNum", "900001"},
+                                                               {"ItemID", item},
+                                                               {"Quantity", 2},
+                                                               {"StationID", "ICU"},
+                                                               {"RecordStatus", "P"}});
+            numbers << QString::number(folder.connection().lastInsertRowId());
+        }
+        return numbers;
+    }
+
+    static bool onServer() { return support::testEngine() == db::Engine::PostgreSQL; }
+
+    ChildRun post(const QStringList& requests, int killAt) {
+        QProcess child;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert("PHARMACY_KILL_FOLDER", folder.path());
+        env.insert("PHARMACY_KILL_AT", QString::number(killAt));
+        env.insert("PHARMACY_KILL_REQUESTS", requests.join(','));
+        child.setProcessEnvironment(env);
+        child.start(QCoreApplication::applicationFilePath(), {"--gtest_filter=PostingKillChild.*"});
+        EXPECT_TRUE(child.waitForFinished(60000));
+        return {child.exitStatus() == QProcess::CrashExit,
+                QString::fromUtf8(child.readAllStandardOutput())};
+    }
+
+    int nextSlip() {
+        return folder
+            .query("SELECT NextNumber FROM Inventory.tbPharmaSeries "
+                   "WHERE SeriesID = 'DispensingChargeSlip'")
+            .field("NextNumber")
+            .toInt();
+    }
+
+    // Every file in the folder, journals and super-journals left by the kill included.
+    QStringList filesNotPrivate() const {
+        QStringList loose;
+        if (onServer())
+            return loose;
+        const QDir dir(folder.path());
+        for (const QString& file : dir.entryList(QDir::Files)) {
+            struct stat info {};
+            ::stat(QFile::encodeName(dir.filePath(file)).constData(), &info);
+            if ((info.st_mode & 0777) != 0600)
+                loose << QStringLiteral("%1 %2").arg(file).arg(info.st_mode & 0777, 0, 8);
+        }
+        return loose;
+    }
+
+    // The posting of these requests as the folder holds it now: 1 whole, 0 absent, -1 torn.
+    int state(const QStringList& requests, int slipBefore) {
+        const db::Recordset rs = folder.query(
+            "SELECT (SELECT count(*) FROM Inventory.tbInvStockCard WHERE RequestNum IN (?, ?)) AS "
+            "lines, (SELECT count(*) FROM Station.tbnursecommunicationfile WHERE RequestNum IN "
+            "(?, ?) AND RecordStatus = 'I') AS issued",
+            {requests[0], requests[1], requests[0], requests[1]});
+        const int lines = rs.field("lines").toInt();
+        const int issued = rs.field("issued").toInt();
+        const int advanced = nextSlip() - slipBefore;
+        if (lines == 2 && issued == 2 && advanced == 1)
+            return 1;
+        if (lines == 0 && issued == 0 && advanced == 0)
+            return 0;
+        ADD_FAILURE() << "torn: " << lines << " lines, " << issued << " issued, series moved by "
+                      << advanced;
+        return -1;
+    }
+
+    void expectSound() {
+        if (onServer())
+            return;
+        for (const QString& name : QStringList{"main"} + db::kDatabases)
+            EXPECT_EQ(folder.query(QStringLiteral("PRAGMA %1.integrity_check").arg(name))
+                          .value(0, 0)
+                          .toString(),
+                      "ok")
+                << name.toStdString();
+    }
+
+    support::TestDataFolder folder;
+};
+
+TEST_F(PostingKillTest, AKillAtAnyFileOperationLeavesThePostingWholeOrAbsent) {
+    // Once without a kill: how many file operations the posting makes, and on which files.
+    QStringList requests = addRequests();
+    int slip = nextSlip();
+    const ChildRun whole = post(requests, 0);
+    ASSERT_FALSE(whole.killed) << whole.output.toStdString();
+    int operations = 0;
+    QStringList written;
+    for (const QString& line : whole.output.split('\n')) {
+        if (line.startsWith("OPERATIONS "))
+            operations = line.mid(11).toInt();
+        if (line.startsWith("WRITTEN "))
+            written = line.mid(8).trimmed().split(' ');
+    }
+    ASSERT_GT(operations, onServer() ? 5 : 10) << whole.output.toStdString();
+    EXPECT_EQ(state(requests, slip), 1);
+    // Both files, tied by a super-journal beside the connection's main database.
+    if (!onServer()) {
+        EXPECT_TRUE(written.contains("Inventory.db")) << written.join(' ').toStdString();
+        EXPECT_TRUE(written.contains("Station.db")) << written.join(' ').toStdString();
+        EXPECT_TRUE(std::any_of(written.cbegin(), written.cend(), [](const QString& f) {
+            return f.startsWith("Main.db-mj");
+        })) << written.join(' ').toStdString();
+    }
+
+    // Then killed at its first file operation, its second, ... until a posting runs through.
+    int kills = 0, absent = 0, present = 0;
+    for (int killAt = 1; killAt < 10 * operations; ++killAt) {
+        SCOPED_TRACE(QStringLiteral("killed at file operation %1").arg(killAt).toStdString());
+        requests = addRequests();
+        slip = nextSlip();
+        const ChildRun run = post(requests, killAt);
+        if (!run.killed) {
+            EXPECT_TRUE(run.output.contains("OPERATIONS")) << run.output.toStdString();
+            EXPECT_EQ(state(requests, slip), 1);
+            break;
+        }
+        ++kills;
+        // What the killed posting left (journals, a super-journal) is as private as the folder.
+        EXPECT_EQ(filesNotPrivate(), QStringList());
+        // The next workstation to read recovers the folder.
+        const int s = state(requests, slip);
+        absent += s == 0;
+        present += s == 1;
+        expectSound();
+    }
+    // Kills before the commit point leave nothing; kills after it, while the journals are
+    // cleared, leave the whole posting.
+    EXPECT_GT(kills, onServer() ? 5 : 10);
+    EXPECT_GT(absent, 0);
+    EXPECT_GT(present, 0);
+    EXPECT_EQ(absent + present, kills);
+    RecordProperty("kills", kills);
+    RecordProperty("torn", kills - absent - present);
+    std::printf("%d kills: %d postings absent, %d whole, %d torn\n", kills, absent, present,
+                kills - absent - present);
+}
+
+// The posting side of the test above, run in a process of its own.
+TEST(PostingKillChild, PostsTwoRequests) {
+    const QString folder = qEnvironmentVariable("PHARMACY_KILL_FOLDER");
+    if (folder.isEmpty())
+        GTEST_SKIP() << "runs only as the child of PostingKillTest";
+    const QStringList requests = qEnvironmentVariable("PHARMACY_KILL_REQUESTS").split(',');
+    const int killAt = qEnvironmentVariableIntValue("PHARMACY_KILL_AT");
+    const bool onServer = db::Connection::isServerLocation(folder);
+    if (!onServer)
+        countingvfs::installDefault(killAt);
+    hospitaldb::registerStandIns();
+    auto connection = db::Connection::openLocation(folder);
+    suite::DrugComponent drugs(QStringLiteral("DrugComponent"));
+    ASSERT_TRUE(drugs.InitConnect(connection->connectionString()));
+    suite::ChargeSlipSeries series(drugs);
+
+    // On a server: statements of the posting, then one point after its commit.
+    int points = 0;
+    const auto point = [&] {
+        if (++points == killAt)
+            ::raise(SIGKILL);
+    };
+    if (onServer)
+        connection->setTrace([&](const QString&, const QVariantList&) { point(); });
+    countingvfs::arm(!onServer);
+    {
+        Posting posting(*connection, SlipNumberKind::DispensingChargeSlip, series,
+                        [&](const QVariantList& v) { suite::appendStockCardRow(*connection, v); });
+        posting.append(requestLine("10001", requests[0]));
+        posting.append(requestLine("10002", requests[1]));
+        posting.commit();
+    }
+    countingvfs::arm(false);
+    if (onServer) {
+        connection->setTrace({});
+        point();
+    }
+    std::printf("OPERATIONS %d\nWRITTEN %s\n", onServer ? points : countingvfs::operations(),
+                qPrintable(countingvfs::written().join(' ')));
+    std::fflush(stdout);
 }
 
 } // namespace

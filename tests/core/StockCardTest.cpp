@@ -89,7 +89,12 @@ TEST_F(StockCardTest, SessionFieldsComeFromTheSessionAndTheClock) {
 }
 
 TEST_F(StockCardTest, DrugComponentWritesChargeAndReturnRows) {
+    folder->addRow("Station.tbnursecommunicationfile",
+                   {{"RequestNum", 555}, {"IdNum", "900001"}, {"RecordStatus", "P"}});
     DrugComponent->Drug.AppendStockCard(requestLine().toValues());
+    EXPECT_EQ(scalar("SELECT RecordStatus || ReferenceNum FROM Station.tbnursecommunicationfile "
+                     "WHERE RequestNum = 555"),
+              "I00200001");
 
     StockCardLine back = requestLine();
     back.reference = "00200001";
@@ -130,6 +135,7 @@ TEST_F(StockCardTest, DrugComponentWritesChargeAndReturnRows) {
     opd.reference = "00200002";
     opd.patientKind = "O";
     opd.creditMemoNumber = "0";
+    opd.requestNumber.reset();
     DrugComponent->Drug.AppendStockCard(opd.toValues());
     EXPECT_FALSE(IsCreditMemoPosted("0"));
     EXPECT_TRUE(

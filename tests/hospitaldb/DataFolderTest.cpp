@@ -2,13 +2,17 @@
 #include "hospitaldb/Schema.h"
 #include "platform/AppError.h"
 #include "platform/db/Connection.h"
+#include "platform/db/Transaction.h"
 #include "support/TestDataFolder.h"
 
 #include <QDir>
 #include <QFile>
 #include <QRegularExpression>
 #include <QTemporaryDir>
+#include <grp.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -44,6 +48,50 @@ TEST_F(DataFolderTest, InitMakesTheSevenDatabasesAndTheFolderSettings) {
             << name.toStdString();
     // The schema can be applied again to an initialised folder.
     EXPECT_NO_THROW(hospitaldb::applySchema(*c));
+}
+
+// The folder and all in it are its owner's, or its owner's and the pharmacy group's: the cipher key
+// and the password table are nobody else's, nor are the journals a posting leaves later.
+TEST_F(DataFolderTest, TheFolderIsItsOwnersAloneOrItsGroups) {
+    const QString ownGroup = QString::fromLocal8Bit(::getgrgid(::getegid())->gr_name);
+    struct Case {
+        QString group;
+        unsigned folder, files, ini;
+    };
+    const Case cases[] = {{QString(), 0700, 0600, 0600}, {ownGroup, 02770, 0660, 0640}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.group.toStdString());
+        const QString f =
+            folder(c.group.isEmpty() ? QStringLiteral("own") : QStringLiteral("group"));
+        hospitaldb::initDataFolder(f, c.group);
+        {
+            auto conn = db::Connection::openFolder(f);
+            db::Transaction posting(*conn);
+            conn->execute(
+                QStringLiteral("INSERT INTO Inventory.tbPharmaSwitch (IDKey) VALUES ('99')"));
+            conn->execute(QStringLiteral("INSERT INTO Station.tbnursecommunicationfile (IdNum) "
+                                         "VALUES ('1')"));
+            posting.commit();
+        }
+        const auto modeOf = [](const QString& path) {
+            struct stat info {};
+            EXPECT_EQ(::stat(QFile::encodeName(path).constData(), &info), 0) << path.toStdString();
+            return unsigned(info.st_mode) & 07777;
+        };
+        EXPECT_EQ(modeOf(f), c.folder);
+        const QStringList files = QDir(f).entryList(QDir::Files);
+        EXPECT_TRUE(files.contains(QStringLiteral("Station.db-journal")))
+            << files.join(' ').toStdString();
+        for (const QString& file : files)
+            EXPECT_EQ(modeOf(QDir(f).filePath(file)),
+                      file == QLatin1String("hospital.ini") ? c.ini : c.files)
+                << file.toStdString();
+    }
+
+    EXPECT_THROW(hospitaldb::initDataFolder(folder(QStringLiteral("none")),
+                                            QStringLiteral("no-such-pharmacy-group")),
+                 platform::AppError);
+    EXPECT_FALSE(QDir(folder(QStringLiteral("none"))).exists());
 }
 
 TEST_F(DataFolderTest, EveryFolderGetsAKeyOfItsOwn) {

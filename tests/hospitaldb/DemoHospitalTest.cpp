@@ -1,4 +1,5 @@
-#include "hospitaldb/BaseDemo.h"
+#include "hospitaldb/demo/BaseDemo.h"
+#include "hospitaldb/demo/DemoHospital.h"
 #include "hospitaldb/HospitalDb.h"
 #include "platform/AppError.h"
 #include "platform/Cipher.h"

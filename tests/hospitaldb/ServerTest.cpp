@@ -3,6 +3,7 @@
 
 #include "hospitaldb/HospitalDb.h"
 #include "hospitaldb/Schema.h"
+#include "hospitaldb/demo/DemoHospital.h"
 #include "platform/AppError.h"
 #include "platform/db/Connection.h"
 #include "support/TestDataFolder.h"

@@ -76,6 +76,10 @@ TEST(PharmacyDbTool, BadInputIsRefusedWithAMessageAndNothingMade) {
          "whole number"},
         {{QStringLiteral("init"), folder, QStringLiteral("--drugs"), QStringLiteral("0")},
          "at least one drug"},
+        {{QStringLiteral("init"), folder, QStringLiteral("--group")}, "needs the name of a group"},
+        {{QStringLiteral("init"), folder, QStringLiteral("--group"),
+          QStringLiteral("no-such-pharmacy-group")},
+         "There is no group"},
     };
     for (const Case& c : cases) {
         const ToolRun run = runTool(c.args);

@@ -4,6 +4,8 @@
 
 #include "frmCommEntryPostingTest.h"
 
+#include "suite/StockCardRow.h"
+
 using namespace commentrytest;
 
 namespace {
@@ -124,6 +126,34 @@ TEST_F(WardPostingTest, FailedPostingLeavesNothingAndARetryPostsEachLineOnce) {
     EXPECT_EQ(nextSlip(), kSlipSeries + 1);
     EXPECT_EQ(printer->prints("ChargeSlip").size(), 1);
     EXPECT_FALSE(window->isVisible());
+}
+
+// Two workstations open the same patient's requests before either saves: the first posts them; the
+// second posts nothing, says why and closes, so that the board lists what is still pending.
+TEST_F(WardPostingTest, ASecondWindowOnTheSameRequestsPostsNothing) {
+    open(kPatient, "ICU");
+    std::unique_ptr<frmCommEntry> stale = std::move(window);
+    workRequest();
+    click("cmdPrintSave");
+    ASSERT_EQ(stockCard().recordCount(), 3);
+    ASSERT_FALSE(window->isVisible());
+
+    window = std::move(stale);
+    window->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+    workLines();
+    messages.expect(suite::requestNoLongerPending(QStringLiteral("9900001")));
+    click("cmdPrintSave");
+    messages.verify();
+
+    EXPECT_EQ(stockCard().recordCount(), 3);
+    EXPECT_EQ(nextSlip(), kSlipSeries + 1);
+    EXPECT_EQ(printer->prints("ChargeSlip").size(), 1);
+    for (int request : {9900001, 9900003, 9900005})
+        EXPECT_EQ(requestStatus(request), "I") << request;
+    EXPECT_EQ(requestStatus(9900004), "P");
+    EXPECT_FALSE(window->isVisible());
+    EXPECT_FALSE(frmCommEntry::CancelledForm());
 }
 
 // The number shown at load was taken meanwhile: the lines post under the next free number,

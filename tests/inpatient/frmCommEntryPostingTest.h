@@ -71,6 +71,10 @@ protected:
     // by its code and issued, the inactive line 5 cancelled (or delayed).
     void workRequest(const QString& line4Quantity = QStringLiteral("10"), bool delayLine5 = false) {
         open(kPatient, "ICU");
+        workLines(line4Quantity, delayLine5);
+    }
+    // The same in the window open on the standard patient.
+    void workLines(const QString& line4Quantity = QStringLiteral("10"), bool delayLine5 = false) {
         scan(kParacetamol.barcode);
         key("6");
         scan(kCeftriaxone.barcode);

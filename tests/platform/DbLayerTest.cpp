@@ -5,8 +5,12 @@
 #include "platform/db/Transaction.h"
 #include "support/TestDataFolder.h"
 
+#include <QDir>
 #include <QElapsedTimer>
+#include <QFile>
+#include <QTemporaryDir>
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 
 namespace {
 
@@ -300,6 +304,49 @@ TEST(ConnectionStrings, NameAFolderOrAServerAndNeverShowAPassword) {
         QStringLiteral("postgresql:///hospital?host=/run/pg&password=s3cret"));
     EXPECT_FALSE(inQuery.contains(QStringLiteral("s3cret"))) << inQuery.toStdString();
     EXPECT_TRUE(inQuery.contains(QStringLiteral("host=/run/pg"))) << inQuery.toStdString();
+}
+
+// A folder an earlier version kept in WAL mode is switched to the rollback journal on its first
+// open, its data kept; while an earlier copy still has it open, the open says so and changes
+// nothing.
+TEST(DbFolderJournal, AFolderInWalModeIsSwitchedOnItsFirstOpen) {
+    QTemporaryDir old;
+    const QByteArray inventory = QFile::encodeName(QDir(old.path()).filePath("Inventory.db"));
+    for (const QString& name : db::kDatabases) {
+        sqlite3* file = nullptr;
+        ASSERT_EQ(
+            sqlite3_open(QFile::encodeName(QDir(old.path()).filePath(name + ".db")).constData(),
+                         &file),
+            SQLITE_OK);
+        ASSERT_EQ(sqlite3_exec(file,
+                               "PRAGMA journal_mode=WAL; CREATE TABLE tbNotes (Note TEXT); "
+                               "INSERT INTO tbNotes VALUES ('kept');",
+                               nullptr, nullptr, nullptr),
+                  SQLITE_OK);
+        sqlite3_close(file);
+    }
+
+    sqlite3* earlierCopy = nullptr;
+    ASSERT_EQ(sqlite3_open(inventory.constData(), &earlierCopy), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(earlierCopy, "SELECT count(*) FROM tbNotes", nullptr, nullptr, nullptr),
+              SQLITE_OK);
+    try {
+        db::Connection::openFolder(old.path());
+        ADD_FAILURE() << "switched while an earlier copy had the folder open";
+    } catch (const platform::AppError& e) {
+        EXPECT_TRUE(e.description().contains(QStringLiteral("Close every copy of the program")))
+            << e.what();
+    }
+    sqlite3_close(earlierCopy);
+
+    auto conn = db::Connection::openFolder(old.path());
+    for (const QString& name : db::kDatabases) {
+        EXPECT_EQ(conn->open(QStringLiteral("PRAGMA %1.journal_mode").arg(name)).value(0, 0),
+                  QStringLiteral("truncate"));
+        EXPECT_EQ(conn->open(QStringLiteral("SELECT Note FROM %1.tbNotes").arg(name)).value(0, 0),
+                  QStringLiteral("kept"));
+        EXPECT_FALSE(QFile::exists(QDir(old.path()).filePath(name + ".db-wal")));
+    }
 }
 
 } // namespace

@@ -1,5 +1,7 @@
 #include "DataComponentFixture.h"
 
+#include "platform/AppError.h"
+
 namespace {
 
 using suitetest::DataComponentTest;
@@ -106,6 +108,8 @@ TEST_F(DrugComponentTest, PendingRequestsOfOnePatientAndStation) {
     EXPECT_EQ(drug().ListPendingRequests("3100001", "MW").recordCount(), 0);
 }
 
+// A request issued meanwhile (by another workstation) is not withdrawn: the posting that asks
+// stops with a message; one withdrawn already stays withdrawn.
 TEST_F(DrugComponentTest, RevokePendingRequestWithdrawsOnlyThatPendingLine) {
     clearRequests();
     const qint64 first = addRequest("3100001", "TW", "99001", "2026-12-10 08:00:00");
@@ -120,8 +124,19 @@ TEST_F(DrugComponentTest, RevokePendingRequestWithdrawsOnlyThatPendingLine) {
     };
 
     drug().RevokePendingRequest(QString::number(first));
-    drug().RevokePendingRequest(issued);
-    drug().RevokePendingRequest("' OR '1'='1");
+    drug().RevokePendingRequest(first);
+    for (const QVariant& stale : {QVariant(issued), QVariant("' OR '1'='1")}) {
+        try {
+            drug().RevokePendingRequest(stale);
+            ADD_FAILURE() << "withdrew " << stale.toString().toStdString();
+        } catch (const platform::AppError& e) {
+            EXPECT_EQ(e.number(), platform::AppError::kAlreadyPosted);
+            EXPECT_EQ(e.description(),
+                      QStringLiteral("Request %1 was already posted or cancelled by another "
+                                     "workstation. Nothing was saved.")
+                          .arg(stale.toString()));
+        }
+    }
 
     EXPECT_EQ(status(first), "R");
     EXPECT_EQ(status(second), "P");

@@ -1,4 +1,5 @@
 #include "hospitaldb/HospitalDb.h"
+#include "hospitaldb/demo/DemoHospital.h"
 #include "platform/db/Connection.h"
 #include "suite/ComponentNames.h"
 #include "suite/PatientComponent.h"

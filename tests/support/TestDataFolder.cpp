@@ -1,6 +1,7 @@
 #include "support/TestDataFolder.h"
 
 #include "hospitaldb/HospitalDb.h"
+#include "hospitaldb/demo/DemoHospital.h"
 #include "platform/Cipher.h"
 #include "platform/Settings.h"
 #include "platform/db/Connection.h"

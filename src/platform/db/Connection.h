@@ -31,7 +31,9 @@ class Backend;
 class Connection {
 public:
     // Opens the data folder: attaches each database file (creating missing ones) and installs the
-    // server functions. Throws AppError when the folder cannot be opened.
+    // server functions. Throws AppError when the folder cannot be opened. A transaction is atomic
+    // across the files and durable once committed; files created in the folder get its access
+    // (owner only, or owner and group).
     static std::shared_ptr<Connection> openFolder(const QString& dataFolder);
     // Logs on to the database server. Throws AppError when it cannot.
     static std::shared_ptr<Connection> openServer(const QString& url);

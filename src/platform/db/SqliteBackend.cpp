@@ -1,5 +1,5 @@
-// The embedded engine: the seven databases are SQLite files of one data folder, attached to one
-// in-memory main database under their own names.
+// The embedded engine: the seven databases are SQLite files of one data folder, attached to the
+// connection's main database under their own names.
 
 #include "platform/AppError.h"
 #include "platform/db/Backend.h"
@@ -7,11 +7,43 @@
 #include "platform/db/Registry.h"
 
 #include <QDir>
+#include <QFile>
 #include <QHash>
+#include <chrono>
 #include <sqlite3.h>
+#include <sys/stat.h>
 
 namespace db {
 namespace {
+
+// The connection's main database: empty, but a file in the data folder, so that a commit spanning
+// several of the hospital's files is atomic across them (SQLite then writes a super-journal beside
+// it). With an in-memory main database, or in WAL mode, each file commits on its own, and a process
+// killed between two files' commits leaves half a posting.
+const QString kMainFile = QStringLiteral("Main.db");
+
+// Every file SQLite creates while this lives (database files, the super-journal of a commit) gets
+// no more access than the data folder gives: owner only, or owner and group (a super-journal is
+// then 0640: the group reads it to recover). Journals copy the mode of their database file, and
+// temporary files are private, on SQLite's own.
+class FolderFileModes {
+public:
+    explicit FolderFileModes(unsigned fileMode) : previous_(::umask(0777 & ~mode_t(fileMode))) {}
+    ~FolderFileModes() { ::umask(previous_); }
+    FolderFileModes(const FolderFileModes&) = delete;
+    FolderFileModes& operator=(const FolderFileModes&) = delete;
+
+private:
+    mode_t previous_;
+};
+
+// Read and write for whom the folder lets in: 0700 gives 0600, 0770 gives 0660.
+unsigned fileModeFor(const QString& folder) {
+    struct stat info {};
+    if (::stat(QFile::encodeName(folder).constData(), &info) != 0)
+        return 0600;
+    return unsigned(info.st_mode) & 0666;
+}
 
 // The SQLSTATE a server would give for the same failure, so that callers test one code.
 QString sqlStateOf(sqlite3* db, int code) {
@@ -142,26 +174,21 @@ QVariant columnValue(sqlite3_stmt* st, int col) {
 
 class SqliteBackend final : public Backend {
 public:
-    explicit SqliteBackend(const QString& folder) {
-        if (sqlite3_open_v2(":memory:", &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE,
-                            nullptr) != SQLITE_OK)
-            fail(QStringLiteral("Connection.Open"));
-        sqlite3_extended_result_codes(db_, 1);
-        for (const QString& name : kDatabases) {
-            execute(QStringLiteral("ATTACH DATABASE ? AS ") + name,
-                    {QDir(folder).filePath(name + QStringLiteral(".db"))});
-            executeScript(
-                QStringLiteral("PRAGMA %1.journal_mode=WAL; PRAGMA %1.synchronous=NORMAL;")
-                    .arg(name));
+    // A transaction is atomic across the files and durable once committed; files created in the
+    // folder get its access (owner only, or owner and group).
+    explicit SqliteBackend(const QString& folder)
+        : folder_(folder), fileMode_(fileModeFor(folder)) {
+        // A constructor that throws runs no destructor: the half-opened files must let go here,
+        // or they stay locked for the next open.
+        try {
+            openFiles();
+        } catch (...) {
+            closeFiles();
+            throw;
         }
     }
 
-    ~SqliteBackend() override {
-        for (sqlite3_stmt* st : std::as_const(statements_))
-            sqlite3_finalize(st);
-        if (db_)
-            sqlite3_close_v2(db_);
-    }
+    ~SqliteBackend() override { closeFiles(); }
 
     Engine engine() const override { return Engine::SQLite; }
     void* nativeHandle() const override { return db_; }
@@ -211,12 +238,19 @@ public:
 
     qint64 lastInsertRowId() override { return sqlite3_last_insert_rowid(db_); }
 
-    void setCommandTimeout(int seconds) override { sqlite3_busy_timeout(db_, seconds * 1000); }
+    void setCommandTimeout(int seconds) override {
+        timeoutSeconds_ = seconds;
+        sqlite3_busy_handler(db_, &SqliteBackend::waitForLock, this);
+    }
 
     // BEGIN IMMEDIATE takes the write lock at once, so two workstations never read the same
     // number of a series and both advance it.
     void begin() override { execute(QStringLiteral("BEGIN IMMEDIATE"), {}); }
-    void commit() override { execute(QStringLiteral("COMMIT"), {}); }
+    void commit() override {
+        // A commit spanning files creates the super-journal.
+        const FolderFileModes modes(fileMode_);
+        execute(QStringLiteral("COMMIT"), {});
+    }
     void rollback() override { sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr); }
     void savepoint(const QString& name) override {
         execute(QStringLiteral("SAVEPOINT ") + name, {});
@@ -257,6 +291,94 @@ public:
     }
 
 private:
+    void openFiles() {
+        const FolderFileModes modes(fileMode_);
+        const QString mainFile = QDir(folder_).filePath(kMainFile);
+        const bool mainExisted = QFile::exists(mainFile);
+        if (sqlite3_open_v2(QFile::encodeName(mainFile).constData(), &db_,
+                            SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr) != SQLITE_OK)
+            fail(QStringLiteral("Connection.Open"));
+        if (!mainExisted)
+            giveFolderMode(mainFile);
+        sqlite3_extended_result_codes(db_, 1);
+        setCommandTimeout(timeoutSeconds_);
+        useRollbackJournal(QStringLiteral("main"));
+        for (const QString& name : kDatabases) {
+            const QString file = QDir(folder_).filePath(name + QStringLiteral(".db"));
+            const bool existed = QFile::exists(file);
+            execute(QStringLiteral("ATTACH DATABASE ? AS ") + name, {file});
+            if (!existed)
+                giveFolderMode(file);
+            useRollbackJournal(name);
+        }
+    }
+
+    void closeFiles() {
+        for (sqlite3_stmt* st : std::as_const(statements_))
+            sqlite3_finalize(st);
+        statements_.clear();
+        if (db_)
+            sqlite3_close_v2(db_);
+        db_ = nullptr;
+    }
+
+    // Another workstation holds the lock: try again every millisecond until the command time-out.
+    // (SQLite's own waiting backs off to 100 ms naps, which with several workstations posting
+    // leaves the lock free most of the time.)
+    static int waitForLock(void* self, int attempt) {
+        auto* backend = static_cast<SqliteBackend*>(self);
+        const auto now = std::chrono::steady_clock::now();
+        if (attempt == 0)
+            backend->waitingSince_ = now;
+        if (now - backend->waitingSince_ >= std::chrono::seconds(backend->timeoutSeconds_))
+            return 0;
+        sqlite3_sleep(1);
+        return 1;
+    }
+
+    // A database file just made: SQLite creates it at most 0644, so that a group's write access
+    // must be given. Its journals copy its mode.
+    void giveFolderMode(const QString& file) {
+        if (::chmod(QFile::encodeName(file).constData(), mode_t(fileMode_)) != 0)
+            throw platform::AppError(
+                platform::AppError::kDatabaseError,
+                QStringLiteral("Cannot set the access to %1.").arg(QDir::toNativeSeparators(file)),
+                QStringLiteral("Connection.Open"));
+    }
+
+    // A rollback journal with full syncs: a commit reported is on the disk, and one that spans
+    // files is all or nothing across them. A folder still in WAL mode (made by an earlier version)
+    // is switched here, which needs it to be open nowhere else.
+    void useRollbackJournal(const QString& database) {
+        const QString pragma = QStringLiteral("PRAGMA %1.journal_mode").arg(database);
+        const QString truncate = QStringLiteral("truncate");
+        if (open(pragma, {}).value(0, 0).toString().toLower() != QLatin1String("wal")) {
+            executeScript(pragma + QLatin1Char('=') + truncate);
+        } else {
+            // An earlier copy holding the folder does not let go: wait briefly, not a command
+            // time-out.
+            const int timeout = timeoutSeconds_;
+            setCommandTimeout(2);
+            QString mode;
+            try {
+                mode =
+                    open(pragma + QLatin1Char('=') + truncate, {}).value(0, 0).toString().toLower();
+            } catch (const platform::AppError&) {
+            }
+            setCommandTimeout(timeout);
+            if (mode != truncate)
+                throw platform::AppError(
+                    platform::AppError::kDatabaseError,
+                    QStringLiteral(
+                        "The data folder %1 must be switched to its new journal, and another "
+                        "copy of the program has it open. Close every copy of the program "
+                        "that uses this folder, then start again.")
+                        .arg(QDir::toNativeSeparators(folder_)),
+                    QStringLiteral("Connection.Open"));
+        }
+        executeScript(QStringLiteral("PRAGMA %1.synchronous=FULL").arg(database));
+    }
+
     [[noreturn]] void fail(const QString& what) const {
         const QString message = QString::fromUtf8(sqlite3_errmsg(db_));
         throw platform::AppError(platform::AppError::kDatabaseError, message, what,
@@ -348,8 +470,12 @@ private:
         }
     }
 
+    QString folder_;
+    unsigned fileMode_ = 0600; // of the files SQLite creates in the data folder
     sqlite3* db_ = nullptr;
     QHash<QString, sqlite3_stmt*> statements_;
+    int timeoutSeconds_ = 30;
+    std::chrono::steady_clock::time_point waitingSince_;
 };
 
 } // namespace

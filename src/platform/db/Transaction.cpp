@@ -1,5 +1,6 @@
 #include "platform/db/Transaction.h"
 
+#include "platform/AppError.h"
 #include "platform/db/Connection.h"
 
 namespace db {
@@ -25,6 +26,13 @@ void Transaction::rollback() {
         return;
     open_ = false;
     connection_.rollbackLevel();
+}
+
+void changeState(Connection& connection, const QString& sql, const QVariantList& params, int rows,
+                 const QString& message) {
+    if (connection.execute(sql, params) != rows)
+        throw platform::AppError(platform::AppError::kAlreadyPosted, message,
+                                 QStringLiteral("Posting"));
 }
 
 } // namespace db

@@ -1,5 +1,8 @@
 #pragma once
 
+#include <QString>
+#include <QVariantList>
+
 namespace db {
 
 class Connection;
@@ -21,5 +24,12 @@ private:
     Connection& connection_;
     bool open_ = true;
 };
+
+// Runs a statement that moves rows from one state to the next inside a posting (a request from
+// pending to issued, an assessment from unpaid to paid); its WHERE names the state the rows must
+// be in. It must change `rows` rows: fewer means another workstation moved them on first, and
+// AppError kAlreadyPosted is thrown with `message`, so that the posting rolls back whole.
+void changeState(Connection& connection, const QString& sql, const QVariantList& params, int rows,
+                 const QString& message);
 
 } // namespace db

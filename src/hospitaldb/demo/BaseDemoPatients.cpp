@@ -1,7 +1,7 @@
-#include "hospitaldb/BaseDemo.h"
+#include "hospitaldb/demo/BaseDemo.h"
 
 #include "hospitaldb/BulkInsert.h"
-#include "hospitaldb/DemoCatalogue.h"
+#include "hospitaldb/demo/DemoCatalogue.h"
 #include "platform/AppError.h"
 #include "platform/db/Connection.h"
 

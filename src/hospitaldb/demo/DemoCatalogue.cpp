@@ -1,4 +1,4 @@
-#include "hospitaldb/DemoCatalogue.h"
+#include "hospitaldb/demo/DemoCatalogue.h"
 
 // The demo hospital's formulary and the names its people are made of. Products are listed under
 // their generic name, as a hospital formulary does.

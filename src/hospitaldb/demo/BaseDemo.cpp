@@ -1,4 +1,4 @@
-#include "hospitaldb/BaseDemo.h"
+#include "hospitaldb/demo/BaseDemo.h"
 
 namespace hospitaldb::base {
 

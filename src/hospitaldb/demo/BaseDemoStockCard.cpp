@@ -1,4 +1,4 @@
-#include "hospitaldb/BaseDemo.h"
+#include "hospitaldb/demo/BaseDemo.h"
 
 #include "hospitaldb/BulkInsert.h"
 #include "platform/db/Connection.h"

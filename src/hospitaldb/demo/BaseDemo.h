@@ -1,13 +1,20 @@
 #pragma once
 
-#include "hospitaldb/BaseModule.h"
+#include "hospitaldb/demo/DemoModule.h"
 
 #include <QDateTime>
 #include <QString>
 #include <QStringList>
 #include <vector>
 
-// The steps that make the base module's demo hospital, and what they hand on to one another.
+// The base module's share of the demo hospital: its people, places, drugs, requests and stock card.
+namespace hospitaldb::base {
+
+void fillDemo(db::Connection& connection, DemoContext& demo);
+
+} // namespace hospitaldb::base
+
+// The steps that make it, and what they hand on to one another.
 namespace hospitaldb::base::demo {
 
 struct Ward {

@@ -1,0 +1,174 @@
+// Ward-request postings per second with one workstation and with 4 and 16 posting at once on one
+// hospital (a data folder, or the server PHARMACY_BENCH_SERVER names). Each posting is what a ward
+// request writes to two databases: two stock-card lines under a new charge-slip number and their
+// row completion in Inventory, the two requests issued in Station. Every workstation is a process
+// of its own; the numbers they took are checked to be all different.
+//
+//   build/bench/ConcurrentPostingBench [seconds per run, default 10]
+// PHARMACY_BENCH_LINES changes the size of the stock card (default 1000000).
+
+#include "BenchSupport.h"
+#include "core/Posting.h"
+#include "core/StockCard.h"
+#include "hospitaldb/BulkInsert.h"
+#include "platform/db/Transaction.h"
+#include "suite/ChargeSlipSeries.h"
+#include "suite/DrugComponent.h"
+#include "suite/StockCardRow.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QFileInfo>
+#include <QProcess>
+#include <QSet>
+#include <QTemporaryDir>
+#include <QThread>
+#include <cstdio>
+#include <memory>
+#include <vector>
+
+namespace {
+
+constexpr int kFirstRequest = 5000001;
+constexpr int kRequestsPerWorkstation = 40000; // two a posting: far more than a run takes
+constexpr int kRuns[] = {1, 4, 16};
+constexpr int kSlots = 1 + 4 + 16; // a slot of requests for each workstation of each run
+
+mdlMain::StockCardLine requestLine(const QString& item, int request, const QString& host) {
+    mdlMain::StockCardLine line;
+    line.hospitalNumber = QStringLiteral("0035001");
+    line.patientId = QStringLiteral("2500001");
+    line.itemCode = item;
+    line.postingTime = QStringLiteral("03/14/2025 10:00:00");
+    line.quantity = 2;
+    line.amount = 25;
+    line.employeeCode = QStringLiteral("1001");
+    line.dosage = QStringLiteral("TID");
+    line.room = QStringLiteral("ICU-01");
+    line.shift = 1;
+    line.requestNumber = QString::number(request);
+    line.requestSource = mdlMain::RequestSource::StationRequest;
+    line.hostId = host;
+    return line;
+}
+
+// One workstation: posts the requests of its slot until the time is up, then prints how many
+// postings and their numbers.
+int workstation(const QString& location, int slot, double seconds, const QString& go) {
+    hospitaldb::registerStandIns();
+    auto connection = db::Connection::openLocation(location);
+    suite::DrugComponent drugs(QStringLiteral("DrugComponent"));
+    if (!drugs.InitConnect(connection->connectionString()))
+        return 1;
+    suite::ChargeSlipSeries series(drugs);
+    const QString host = QStringLiteral("BENCH-%1").arg(slot);
+    std::printf("READY\n");
+    std::fflush(stdout);
+    while (!QFileInfo::exists(go))
+        QThread::usleep(200);
+
+    int request = kFirstRequest + slot * kRequestsPerWorkstation;
+    QStringList numbers;
+    QElapsedTimer timer;
+    timer.start();
+    while (timer.elapsed() < seconds * 1000) {
+        mdlMain::Posting posting(
+            *connection, mdlMain::SlipNumberKind::DispensingChargeSlip, series,
+            [&](const QVariantList& v) { suite::appendStockCardRow(*connection, v); });
+        for (const char* item : {"10001", "10002"}) {
+            posting.append(requestLine(QString::fromLatin1(item), request++, host));
+            connection->execute(
+                QStringLiteral("UPDATE Inventory.tbInvStockCard SET Lotnumber = ? "
+                               "WHERE SummaryCode = 'PH' AND RefNum = ? AND "
+                               "ItemID = ?"),
+                {QStringLiteral("LOT-1"), posting.number(), QString::fromLatin1(item)});
+        }
+        posting.commit();
+        numbers << posting.number();
+    }
+    std::printf("ELAPSED %lld\nPOSTED %lld\nNUMBERS %s\n", static_cast<long long>(timer.elapsed()),
+                static_cast<long long>(numbers.size()), qPrintable(numbers.join(' ')));
+    std::fflush(stdout);
+    return 0;
+}
+
+// Runs `count` workstations at once, the first on the requests of `slot`, the next on the next
+// slot's; prints and returns the postings per second of all together.
+double run(const QString& scratch, const QString& location, int count, double seconds, int slot) {
+    const QString go = QDir(scratch).filePath(QStringLiteral("go-%1").arg(count));
+    std::vector<std::unique_ptr<QProcess>> children;
+    for (int i = 0; i < count; ++i) {
+        auto child = std::make_unique<QProcess>();
+        child->start(QCoreApplication::applicationFilePath(),
+                     {QStringLiteral("--workstation"), location, QString::number(slot + i),
+                      QString::number(seconds), go});
+        children.push_back(std::move(child));
+    }
+    QList<QByteArray> output(count);
+    for (int i = 0; i < count; ++i)
+        while (!output[i].contains("READY") && children[i]->waitForReadyRead(60000))
+            output[i] += children[i]->readAllStandardOutput();
+    QFile(go).open(QIODevice::WriteOnly);
+
+    qint64 posted = 0, longest = 0;
+    QSet<QString> numbers;
+    bool shared = false;
+    for (int i = 0; i < count; ++i) {
+        children[i]->waitForFinished(int(seconds * 1000) + 120000);
+        output[i] += children[i]->readAllStandardOutput();
+        for (const QByteArray& line : output[i].split('\n')) {
+            if (line.startsWith("ELAPSED "))
+                longest = std::max(longest, line.mid(8).toLongLong());
+            else if (line.startsWith("POSTED "))
+                posted += line.mid(7).toLongLong();
+            else if (line.startsWith("NUMBERS "))
+                for (const QByteArray& n : line.mid(8).trimmed().split(' ')) {
+                    const QString number = QString::fromLatin1(n);
+                    shared = shared || numbers.contains(number);
+                    numbers.insert(number);
+                }
+        }
+        if (children[i]->exitCode() != 0)
+            std::fprintf(stderr, "workstation %d failed:\n%s\n", i,
+                         qPrintable(QString::fromUtf8(children[i]->readAllStandardError())));
+    }
+    const double rate = longest > 0 ? posted * 1000.0 / double(longest) : 0;
+    std::printf("%s: %2d workstation(s): %lld postings in %.1f s = %.1f postings/s; numbers %s\n",
+                benchsupport::engineName(), count, static_cast<long long>(posted), longest / 1000.0,
+                rate, shared ? "SHARED (a fault)" : "all different");
+    std::fflush(stdout);
+    return rate;
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    QCoreApplication app(argc, argv);
+    const QStringList args = QCoreApplication::arguments();
+    if (args.size() == 6 && args.at(1) == QLatin1String("--workstation"))
+        return workstation(args.at(2), args.at(3).toInt(), args.at(4).toDouble(), args.at(5));
+
+    const double seconds = args.size() > 1 ? args.at(1).toDouble() : 10.0;
+    const auto scratch = benchsupport::scratchFolder();
+    benchsupport::Hospital hospital(*scratch);
+    benchsupport::makeHospital(hospital, [](db::Connection& c) {
+        // The pending requests the workstations issue.
+        hospitaldb::BulkInsert requests(c, QStringLiteral("Station.tbnursecommunicationfile"),
+                                        {QStringLiteral("RequestNum"), QStringLiteral("IdNum"),
+                                         QStringLiteral("ItemID"), QStringLiteral("Quantity"),
+                                         QStringLiteral("StationID"),
+                                         QStringLiteral("RecordStatus")});
+        for (int i = 0; i < kSlots * kRequestsPerWorkstation; ++i)
+            requests.add({kFirstRequest + i, QStringLiteral("2500001"), QStringLiteral("10001"), 2,
+                          QStringLiteral("ICU"), QStringLiteral("P")});
+        requests.flush();
+    });
+    int slot = 0;
+    for (int count : kRuns) {
+        run(scratch->path(), hospital.location(), count, seconds, slot);
+        slot += count;
+    }
+    return 0;
+}
