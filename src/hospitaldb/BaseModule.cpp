@@ -10,6 +10,7 @@ Module baseModule() {
         base::registerServerFunctions();
         base::registerStockProcedures();
     };
+    module.serverFunctions = base::serverFunctions();
     return module;
 }
 

@@ -8,6 +8,8 @@ namespace hospitaldb::base {
 
 QStringList schema();
 void registerServerFunctions();
+// Host_ID() and Getdate() as SQL functions of a server.
+QStringList serverFunctions();
 // The stock on hand's rule as a procedure (StockOnHand.h).
 void registerStockProcedures();
 
