@@ -147,8 +147,8 @@ TEST_F(StockOnHandTest, EachPostingMovesTheFigureByItsSign) {
 // A stock move that fails takes its line with it, inside a posting (which rolls back whole) and
 // outside one; an item the location does not carry has no figure to move and posts as before.
 TEST_F(StockOnHandTest, ALineAndItsStockMoveStandOrFallTogether) {
-    exec("CREATE TRIGGER Inventory.tgStockLocked BEFORE UPDATE ON tbinvent "
-         "WHEN NEW.ItemID = '660001' BEGIN SELECT RAISE(ABORT, 'stock row locked'); END");
+    folder->refuse("tgStockLocked", "Inventory.tbinvent", "UPDATE", "stock row locked",
+                   "NEW.ItemID = '660001'");
     const auto lines = [&] {
         return scalar("SELECT count(*) FROM Inventory.tbInvStockCard WHERE ItemID = '660001'")
             .toInt();
@@ -162,7 +162,7 @@ TEST_F(StockOnHandTest, ALineAndItsStockMoveStandOrFallTogether) {
     EXPECT_EQ(lines(), 0);
     EXPECT_DOUBLE_EQ(stock(), 100);
 
-    exec("DROP TRIGGER Inventory.tgStockLocked");
+    folder->allow("tgStockLocked", "Inventory.tbinvent");
     folder->addItem({.id = "660002", .name = "NOT STOCKED", .locations = {}});
     StockCardLine notStocked = charge(2);
     notStocked.itemCode = "660002";
