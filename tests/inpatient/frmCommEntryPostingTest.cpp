@@ -295,6 +295,10 @@ TEST_F(WardPostingTest, PreviewPrintsWithoutPosting) {
     EXPECT_FALSE(button("cmdPrintPreview")->isEnabled());
     EXPECT_TRUE(window->isVisible());
     EXPECT_FALSE(frmCommEntry::CancelledForm());
+    // The labels are scanned next, starting with the first line.
+    EXPECT_TRUE(editorFocused());
+    EXPECT_EQ(entry().Row(), 1);
+    EXPECT_EQ(entry().Col(), Col::colCode);
 
     support::press(Qt::Key_Escape); // no close question after a preview
     EXPECT_FALSE(window->isVisible());
