@@ -37,12 +37,12 @@ const QHash<QString, bool>& commands() {
         {QStringLiteral("mnuListInPatient"), false},        // frmListPosted
         {QStringLiteral("mnuListOutPatient"), false},       // frmListPostedOP
         {QStringLiteral("mnuDrugsInquiry"), true},
-        {QStringLiteral("mnuVerification"), false}, // frmVerification's OK opens frmView
+        {QStringLiteral("mnuVerification"), true},
         {QStringLiteral("mnuOptions"), true},
         // Reports: the report windows and the viewer
-        {QStringLiteral("mnuAdmissionList"), false},       // frmView
+        {QStringLiteral("mnuAdmissionList"), true},
         {QStringLiteral("mnuDischarge"), false},           // frmReports
-        {QStringLiteral("mnuUnitDoseList"), false},        // frmView
+        {QStringLiteral("mnuUnitDoseList"), true},
         {QStringLiteral("mnuForDischarge"), false},        // frmReports
         {QStringLiteral("mnuDIRIP"), false},               // frmReports
         {QStringLiteral("mnuOPD"), false},                 // frmReports
@@ -52,7 +52,7 @@ const QHash<QString, bool>& commands() {
         {QStringLiteral("mnuIncomeSummary"), false},       // frmReportsRange
         {QStringLiteral("mnuConsumption"), false},         // frmPostedDrugs
         {QStringLiteral("mnuDispenserReport"), false},     // frmDispReport
-        {QStringLiteral("mnuCriticalStock"), false},       // frmView
+        {QStringLiteral("mnuCriticalStock"), true},
         {QStringLiteral("mnuPDEA"), false},                // frmPDEA
         {QStringLiteral("mnuSeniorCitizenReport"), false}, // frmReportsRange
         // Options

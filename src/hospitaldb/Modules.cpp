@@ -3,6 +3,7 @@
 #include "hospitaldb/DialogsModule.h"
 #include "hospitaldb/ManualPostingModule.h"
 #include "hospitaldb/Module.h"
+#include "hospitaldb/ReportsModule.h"
 #include "hospitaldb/SharedRulesModule.h"
 
 #include "platform/AppError.h"
@@ -63,6 +64,7 @@ const std::vector<Module>& modules() {
     static const std::vector<Module> list = {
         baseModule(),  sharedRulesModule(),   dialogsModule(),
         boardModule(), manualPostingModule(), cashBoardModule(),
+        reportsModule(),
     };
     return list;
 }
