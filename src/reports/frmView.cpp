@@ -14,6 +14,7 @@
 #include "reports/ReportTable.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QFileDialog>
 #include <QKeyEvent>
 #include <QLabel>
@@ -257,6 +258,7 @@ void frmView::exportReport(platform::report::ExportFormat format) {
     dlgOpen.setFileMode(QFileDialog::AnyFile);
     dlgOpen.setOption(QFileDialog::DontUseNativeDialog);
     dlgOpen.setNameFilter(filter.value(0));
+    dlgOpen.setDirectory(QDir::homePath());
     if (platform::showModal(dlgOpen) != QDialog::Accepted)
         return;
     const QString file = dlgOpen.selectedFiles().value(0);
@@ -326,4 +328,7 @@ void door::ShowReport(qint16 whatReport, const ReportInputs& inputs, QWidget* pa
     window->setAttribute(Qt::WA_DeleteOnClose);
     modelessViewer() = window;
     window->show();
+    // It comes forward and takes the keys (Enter closes it), as a modal one would.
+    window->raise();
+    window->activateWindow();
 }

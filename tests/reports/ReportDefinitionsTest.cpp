@@ -60,6 +60,11 @@ TEST_F(ReportDefinitionsTest, EachReportShowsTheRowsOfItsDataSource) {
     ASSERT_GT(orders, 0);
     ASSERT_GT(criticalItems, 1);
 
+    auto verifying = [](const QString& refnum) {
+        door::ReportInputs in;
+        in.vlRefnum = refnum;
+        return in;
+    };
     const struct {
         int code;
         door::ReportInputs inputs;
@@ -69,8 +74,8 @@ TEST_F(ReportDefinitionsTest, EachReportShowsTheRowsOfItsDataSource) {
     } cases[] = {
         {1, {}, admitted, "PatientCount", {"ADMISSION LIST", reportstest::kHospital, reportstest::kAddress}},
         {3, {}, orders, "TotalOrders", {"PATIENTS' UNIT DOSE REPORT", reportstest::kHospital}},
-        {18, {.vlRefnum = reference}, 1, "Found", {reference, "STATEMENT OF ACCOUNT", reportstest::kHospital}},
-        {18, {.vlRefnum = "SOA' OR '1'='1"}, 0, "Found", {}},
+        {18, verifying(reference), 1, "Found", {reference, "STATEMENT OF ACCOUNT", reportstest::kHospital}},
+        {18, verifying("SOA' OR '1'='1"), 0, "Found", {}},
         {24, {}, criticalItems, "ItemCount", {"CRITICAL STOCK REPORT", reportstest::kHospital}},
         // Every field 0: the heading is the hospital's own, read from the data.
         {26, {}, criticalItems, "ItemCount", {"PHARMACY CRITICAL STOCKS", "SAN LORENZO GENERAL HOSPITAL"}},

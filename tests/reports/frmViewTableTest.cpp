@@ -185,8 +185,9 @@ TEST_F(frmViewTableTest, EveryReportGetsItsFieldsCaptionAndDatabase) {
         EXPECT_EQ(table.location(), row.database + ".dbo.tbAnything");
         EXPECT_EQ(table.logOnInfo().database, row.database);
         EXPECT_EQ(table.logOnInfo().user, support::TestDataFolder::kDemoEmployee);
-        if (row.code == 25)
+        if (row.code == 25) {
             EXPECT_EQ(w->report()->title(), "MORPHINE 10 MG/ML");
+        }
     }
 }
 

@@ -13,6 +13,7 @@
 #include <QFileDialog>
 #include <QPrintDialog>
 #include <QPushButton>
+#include <QTest>
 #include <QToolButton>
 
 namespace {
@@ -151,6 +152,7 @@ TEST_F(frmViewTest, ModelessReportsReplaceEachOtherAndModalOnesGetTheirOwnViewer
     ASSERT_EQ(open.size(), 1);
     EXPECT_EQ(open.at(0)->windowTitle(), "Admission List Report");
     EXPECT_FALSE(open.at(0)->isModal());
+    EXPECT_TRUE(QTest::qWaitForWindowActive(open.at(0))); // it takes the keys: Enter closes it
     QPointer<frmView> first = open.at(0);
 
     door::ShowReport(26, {}, &owner);

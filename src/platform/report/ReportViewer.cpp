@@ -308,6 +308,7 @@ void ReportViewer::buildGroupTree() {
                                           : root;
             auto* node = new QTreeWidgetItem(parent, QStringList(texts.join(QLatin1Char(' '))));
             node->setData(0, Qt::UserRole, p);
+            node->setToolTip(0, node->text(0));
             if (open.size() <= level)
                 open.resize(level + 1);
             open[level] = node;
@@ -318,7 +319,8 @@ void ReportViewer::buildGroupTree() {
     const bool anyGroup = root->childCount() > 0;
     if (anyGroup) {
         tree_->addTopLevelItem(root);
-        root->setExpanded(true);
+        tree_->expandAll();
+        fitTree();
     } else {
         delete root;
     }
@@ -327,11 +329,22 @@ void ReportViewer::buildGroupTree() {
     showTree(displayGroupTree_ && anyGroup && button->isChecked());
 }
 
+// The tree as wide as its longest heading, so that none is cut, but never more than a third of
+// the viewer.
+void ReportViewer::fitTree() {
+    tree_->resizeColumnToContents(0);
+    const int wanted = tree_->columnWidth(0) + 2 * tree_->frameWidth() +
+                       tree_->verticalScrollBar()->sizeHint().width();
+    treeWidth_ = std::clamp(wanted, 160, std::max(160, width() / 3));
+    if (tree_->isVisible())
+        splitter_->setSizes({treeWidth_, std::max(200, splitter_->width() - treeWidth_)});
+}
+
 void ReportViewer::showTree(bool show) {
     tree_->setVisible(show);
     // A tree shown again gets its width back (the splitter leaves a hidden pane none).
-    if (show && splitter_->sizes().value(0) == 0)
-        splitter_->setSizes({220, std::max(200, splitter_->width() - 220)});
+    if (show)
+        splitter_->setSizes({treeWidth_, std::max(200, splitter_->width() - treeWidth_)});
 }
 
 void ReportViewer::keyPressEvent(QKeyEvent* event) {

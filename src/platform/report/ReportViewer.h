@@ -68,6 +68,7 @@ private:
     void render();
     void buildGroupTree();
     void showTree(bool show);
+    void fitTree();
     void updateControls();
 
     PageModel model_;
@@ -75,6 +76,7 @@ private:
     bool displayGroupTree_ = true;
     int page_ = 0;
     int zoom_ = 100;
+    int treeWidth_ = 220;
     QImage picture_;
 
     QToolButton* print_ = nullptr;
