@@ -113,8 +113,8 @@ void BM_GroupedListLayoutOnly(benchmark::State& state) {
 BENCHMARK(BM_GroupedListLayoutOnly)->Unit(benchmark::kMillisecond);
 
 // The grouped list laid out once, exported in each iteration.
-void exportList(benchmark::State& state, void (*write)(const platform::report::PageModel&,
-                                                       const QString&),
+void exportList(benchmark::State& state,
+                void (*write)(const platform::report::PageModel&, const QString&),
                 const QString& name) {
     Report list(definition(QStringLiteral("GroupedList.rpt")));
     list.parameterFields()[0].setCurrentValue(QString::number(state.range(0)));

@@ -21,10 +21,10 @@ void ShowEntry(QWidget* parent);
 // The inputs of the report viewer. Each report reads the ones its caller sets (the viewer's
 // report table says which); the others go unread.
 struct ReportInputs {
-    QDateTime ReportDate;             // its date alone counts
-    QString StartDate, EndDate;       // "mm/dd/yyyy"
+    QDateTime ReportDate;       // its date alone counts
+    QString StartDate, EndDate; // "mm/dd/yyyy"
     QString DrugCode, DrugName, OnHand;
-    bool Checked = false;             // the distribution reports: location 17; cash receipt: remark
+    bool Checked = false; // the distribution reports: location 17; cash receipt: remark
     QString AdmNum;
     double TotalPosted = 0, TotalReturned = 0, TotalDiscount = 0, TotalAdjusted = 0;
     QString DispenserCode;

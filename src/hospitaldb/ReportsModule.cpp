@@ -47,39 +47,39 @@ const char* const kDoctorName =
 
 // The patients in the hospital, by station and room.
 Recordset admissionList(Connection& c, const QVariantList&) {
-    return c.open(QStringLiteral(
-                      "SELECT coalesce(s.Station, p.StationID, '') AS Station, "
-                      "coalesce(p.RoomID, '') AS RoomID, p.IDNum, %1 AS PatientName, "
-                      "coalesce(p.Age, '') || '/' || coalesce(m.Sex, '') AS AgeSex, p.AdmDate, "
-                      "%2 AS Doctor, coalesce(k.Company, '') AS Account "
-                      "FROM Patient_Data.tbPatient p "
-                      "LEFT JOIN Patient_Data.tbMaster m ON m.HospNum = p.HospNum "
-                      "LEFT JOIN Build_File.tbCoStation s ON s.StationID = p.StationID "
-                      "LEFT JOIN Build_File.tbcodoctor d ON d.DoctorID = p.DoctorID "
-                      "LEFT JOIN Build_File.tbCoCompany k ON k.AccountNum = p.AccountNum "
-                      "WHERE p.DischargeDate IS NULL "
-                      "ORDER BY Station, RoomID, PatientName, p.IDNum")
-                      .arg(QLatin1String(kPatientName), QLatin1String(kDoctorName)));
+    return c.open(
+        QStringLiteral("SELECT coalesce(s.Station, p.StationID, '') AS Station, "
+                       "coalesce(p.RoomID, '') AS RoomID, p.IDNum, %1 AS PatientName, "
+                       "coalesce(p.Age, '') || '/' || coalesce(m.Sex, '') AS AgeSex, p.AdmDate, "
+                       "%2 AS Doctor, coalesce(k.Company, '') AS Account "
+                       "FROM Patient_Data.tbPatient p "
+                       "LEFT JOIN Patient_Data.tbMaster m ON m.HospNum = p.HospNum "
+                       "LEFT JOIN Build_File.tbCoStation s ON s.StationID = p.StationID "
+                       "LEFT JOIN Build_File.tbcodoctor d ON d.DoctorID = p.DoctorID "
+                       "LEFT JOIN Build_File.tbCoCompany k ON k.AccountNum = p.AccountNum "
+                       "WHERE p.DischargeDate IS NULL "
+                       "ORDER BY Station, RoomID, PatientName, p.IDNum")
+            .arg(QLatin1String(kPatientName), QLatin1String(kDoctorName)));
 }
 
 // The active unit-dose orders of the patients in the hospital, by station and patient.
 Recordset listUnitDose(Connection& c, const QVariantList&) {
-    return c.open(QStringLiteral(
-                      "SELECT coalesce(s.Station, p.StationID, '') AS Station, p.IDNum, "
-                      "%1 AS PatientName, coalesce(p.RoomID, '') AS RoomID, u.ItemID, "
-                      "coalesce(i.ItemName, u.ItemID) || CASE WHEN coalesce(i.ItemDesc, '') = '' "
-                      "THEN '' ELSE ' ' || i.ItemDesc END AS Medicine, "
-                      "coalesce(u.DosageID, '') AS Dosage, u.Quantity, u.StartDate, "
-                      "u.DateIssued, %2 AS Doctor "
-                      "FROM Station.tbNurseUnitDose u "
-                      "JOIN Patient_Data.tbPatient p ON p.IDNum = u.IdNum "
-                      "LEFT JOIN Patient_Data.tbMaster m ON m.HospNum = p.HospNum "
-                      "LEFT JOIN Build_File.tbCoStation s ON s.StationID = p.StationID "
-                      "LEFT JOIN Inventory.tbInvMaster i ON i.ItemID = u.ItemID "
-                      "LEFT JOIN Build_File.tbcodoctor d ON d.DoctorID = u.DoctorID "
-                      "WHERE u.RecordStatus = 'A' AND p.DischargeDate IS NULL "
-                      "ORDER BY Station, PatientName, p.IDNum, Medicine")
-                      .arg(QLatin1String(kPatientName), QLatin1String(kDoctorName)));
+    return c.open(
+        QStringLiteral("SELECT coalesce(s.Station, p.StationID, '') AS Station, p.IDNum, "
+                       "%1 AS PatientName, coalesce(p.RoomID, '') AS RoomID, u.ItemID, "
+                       "coalesce(i.ItemName, u.ItemID) || CASE WHEN coalesce(i.ItemDesc, '') = '' "
+                       "THEN '' ELSE ' ' || i.ItemDesc END AS Medicine, "
+                       "coalesce(u.DosageID, '') AS Dosage, u.Quantity, u.StartDate, "
+                       "u.DateIssued, %2 AS Doctor "
+                       "FROM Station.tbNurseUnitDose u "
+                       "JOIN Patient_Data.tbPatient p ON p.IDNum = u.IdNum "
+                       "LEFT JOIN Patient_Data.tbMaster m ON m.HospNum = p.HospNum "
+                       "LEFT JOIN Build_File.tbCoStation s ON s.StationID = p.StationID "
+                       "LEFT JOIN Inventory.tbInvMaster i ON i.ItemID = u.ItemID "
+                       "LEFT JOIN Build_File.tbcodoctor d ON d.DoctorID = u.DoctorID "
+                       "WHERE u.RecordStatus = 'A' AND p.DischargeDate IS NULL "
+                       "ORDER BY Station, PatientName, p.IDNum, Medicine")
+            .arg(QLatin1String(kPatientName), QLatin1String(kDoctorName)));
 }
 
 // The billing document of a reference, with its patient.

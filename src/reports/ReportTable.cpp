@@ -142,12 +142,10 @@ ParameterValues reportParameters(int code, const door::ReportInputs& in,
     case 15:
         return {{"@STRUSERID", in.EmployeeNumber}, {"REMARKS", discountRemark(in.Checked)}};
     case 16:
-        return {{"@IDNUM", in.AdmNum},        {"IDNUM", in.AdmNum},
-                {"PATIENTNAME", in.PatientName}, {"DOCTOR", in.Doctor},
-                {"ROOM", in.Room},            {"HOSPNUM", in.HospNum},
-                {"STATION", in.Station},      {"AGE", category.Age},
-                {"SEX", category.Sex},        {"SR", category.SR},
-                {"PM", category.PM},          {"CASH", category.CASH}};
+        return {{"@IDNUM", in.AdmNum},   {"IDNUM", in.AdmNum},  {"PATIENTNAME", in.PatientName},
+                {"DOCTOR", in.Doctor},   {"ROOM", in.Room},     {"HOSPNUM", in.HospNum},
+                {"STATION", in.Station}, {"AGE", category.Age}, {"SEX", category.Sex},
+                {"SR", category.SR},     {"PM", category.PM},   {"CASH", category.CASH}};
     case 17:
         return {{"@DEPARTMENTID", QStringLiteral("PH")}};
     case 18:
@@ -169,9 +167,8 @@ ParameterValues reportParameters(int code, const door::ReportInputs& in,
                 {"@ENDDATE", in.EndDate},
                 {"@LOCATIONID", in.LocationID}};
     case 27:
-        return {{"@STARTDATE", in.StartDate},
-                {"@ENDDATE", in.EndDate},
-                {"@SUPPLIERID", in.SupplierID}};
+        return {
+            {"@STARTDATE", in.StartDate}, {"@ENDDATE", in.EndDate}, {"@SUPPLIERID", in.SupplierID}};
     default:
         return {}; // 1, 3 and 26 (whose every field gets 0) take no input
     }

@@ -14,8 +14,8 @@ namespace reports {
 
 struct ReportRow {
     int code = 0;
-    QString file;          // in the reports folder
-    QString caption;       // empty: the window keeps "View Report"
+    QString file;    // in the reports folder
+    QString caption; // empty: the window keeps "View Report"
     bool hospitalFields = true;
     bool groupTree = true; // the viewer's display option
     QString database = QStringLiteral("Inventory");

@@ -18,8 +18,8 @@
 #include <QFileDialog>
 #include <QKeyEvent>
 #include <QLabel>
-#include <QPointer>
 #include <QMouseEvent>
+#include <QPointer>
 #include <QPushButton>
 #include <QScreen>
 #include <QShortcut>
@@ -223,8 +223,7 @@ void frmView::printReport() {
     if (!hasReport())
         return;
     kit::runGuarded([this] {
-        platform::printing::print(CRViewer1->report(), platform::printing::currentPrinter(),
-                                  true);
+        platform::printing::print(CRViewer1->report(), platform::printing::currentPrinter(), true);
     });
 }
 

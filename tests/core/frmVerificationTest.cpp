@@ -1,8 +1,8 @@
 #include "CoreDialogTest.h"
 
 #include "core/frmVerification.h"
-#include "reports/frmView.h"
 #include "platform/MsgBox.h"
+#include "reports/frmView.h"
 
 #include <QApplication>
 #include <QLineEdit>

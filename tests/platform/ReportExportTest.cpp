@@ -114,8 +114,7 @@ TEST_F(ReportExportTest, TheRichTextHoldsThePagesInOrderWithTheirOwnCharacters) 
     const qsizetype title = text.indexOf("Issued Medicines by Station");
     const qsizetype first = text.indexOf("ITEM 0 CAPSULE 250 MG");
     const qsizetype last = text.indexOf("ITEM 119 CAPSULE 250 MG");
-    const qsizetype lastPage =
-        text.indexOf(QStringLiteral("Page %1 of %1").arg(model.pageCount()));
+    const qsizetype lastPage = text.indexOf(QStringLiteral("Page %1 of %1").arg(model.pageCount()));
     EXPECT_TRUE(title >= 0 && title < first && first < last && last < lastPage)
         << text.left(2000).toStdString();
     // A line keeps its cells on it, in their order.
@@ -134,8 +133,9 @@ TEST_F(ReportExportTest, AFileThatCannotBeWrittenIsAnError) {
             write(model, nowhere);
             ADD_FAILURE() << "wrote into a missing folder";
         } catch (const AppError& e) {
-            EXPECT_TRUE(e.description().startsWith(
-                QStringLiteral("The file \"%1\" cannot be written").arg(QDir::toNativeSeparators(nowhere))))
+            EXPECT_TRUE(
+                e.description().startsWith(QStringLiteral("The file \"%1\" cannot be written")
+                                               .arg(QDir::toNativeSeparators(nowhere))))
                 << e.description().toStdString();
             EXPECT_EQ(e.source(), "Report.Export");
         }

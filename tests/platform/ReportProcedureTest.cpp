@@ -78,7 +78,8 @@ TEST_F(ReportProcedureTest, FaultyCallsAreRefusedWhenTheFileIsOpened) {
     for (const auto& c : cases) {
         const QByteArray json = QByteArray(R"({"parameters": [{"name": "@X"}],
             "tables": [{"name": "Echo", "location": "Inventory.dbo.Test_RptEcho"}],
-            "queries": [)") + c.query + "]}";
+            "queries": [)") + c.query +
+                                "]}";
         try {
             Report r(writeDefinition("Bad.rpt", json));
             ADD_FAILURE() << "accepted " << c.query;

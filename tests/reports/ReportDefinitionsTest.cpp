@@ -49,12 +49,15 @@ TEST_F(ReportDefinitionsTest, EachReportShowsTheRowsOfItsDataSource) {
     const QString reference =
         folder.query("SELECT RefNum FROM Billing.tbPARSDocument ORDER BY RefNum LIMIT 1")
             .text("RefNum");
-    const int admitted = count("SELECT count(*) FROM Patient_Data.tbPatient WHERE DischargeDate IS NULL");
-    const int orders = count("SELECT count(*) FROM Station.tbNurseUnitDose u JOIN Patient_Data.tbPatient p "
-                             "ON p.IDNum = u.IdNum WHERE u.RecordStatus = 'A' AND p.DischargeDate IS NULL");
-    const QString critical = "FROM Inventory.tbinvent i JOIN Inventory.tbInvMaster m ON m.ItemID = i.ItemID "
-                             "WHERE i.LocationID = '20' AND i.ItemStatus = '0' AND m.ItemStatus <> '1' "
-                             "AND i.StockOnHand <= i.CriticalLevel";
+    const int admitted =
+        count("SELECT count(*) FROM Patient_Data.tbPatient WHERE DischargeDate IS NULL");
+    const int orders =
+        count("SELECT count(*) FROM Station.tbNurseUnitDose u JOIN Patient_Data.tbPatient p "
+              "ON p.IDNum = u.IdNum WHERE u.RecordStatus = 'A' AND p.DischargeDate IS NULL");
+    const QString critical =
+        "FROM Inventory.tbinvent i JOIN Inventory.tbInvMaster m ON m.ItemID = i.ItemID "
+        "WHERE i.LocationID = '20' AND i.ItemStatus = '0' AND m.ItemStatus <> '1' "
+        "AND i.StockOnHand <= i.CriticalLevel";
     const int criticalItems = count("SELECT count(*) " + critical);
     ASSERT_GT(admitted, 0);
     ASSERT_GT(orders, 0);
@@ -72,13 +75,25 @@ TEST_F(ReportDefinitionsTest, EachReportShowsTheRowsOfItsDataSource) {
         QString total; // the report's count of them
         QStringList shows;
     } cases[] = {
-        {1, {}, admitted, "PatientCount", {"ADMISSION LIST", reportstest::kHospital, reportstest::kAddress}},
+        {1,
+         {},
+         admitted,
+         "PatientCount",
+         {"ADMISSION LIST", reportstest::kHospital, reportstest::kAddress}},
         {3, {}, orders, "TotalOrders", {"PATIENTS' UNIT DOSE REPORT", reportstest::kHospital}},
-        {18, verifying(reference), 1, "Found", {reference, "STATEMENT OF ACCOUNT", reportstest::kHospital}},
+        {18,
+         verifying(reference),
+         1,
+         "Found",
+         {reference, "STATEMENT OF ACCOUNT", reportstest::kHospital}},
         {18, verifying("SOA' OR '1'='1"), 0, "Found", {}},
         {24, {}, criticalItems, "ItemCount", {"CRITICAL STOCK REPORT", reportstest::kHospital}},
         // Every field 0: the heading is the hospital's own, read from the data.
-        {26, {}, criticalItems, "ItemCount", {"PHARMACY CRITICAL STOCKS", "SAN LORENZO GENERAL HOSPITAL"}},
+        {26,
+         {},
+         criticalItems,
+         "ItemCount",
+         {"PHARMACY CRITICAL STOCKS", "SAN LORENZO GENERAL HOSPITAL"}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.code);
@@ -101,10 +116,12 @@ TEST_F(ReportDefinitionsTest, GroupsCountTheirOwnRows) {
     auto list = open(1);
     ASSERT_TRUE(list->hasReport());
     const PageModel& model = list->viewer()->report();
-    const db::Recordset stations = folder.query(
-        "SELECT coalesce(s.Station, p.StationID) AS Station, count(*) AS N FROM Patient_Data.tbPatient p "
-        "LEFT JOIN Build_File.tbCoStation s ON s.StationID = p.StationID WHERE p.DischargeDate IS NULL "
-        "GROUP BY 1 ORDER BY 1");
+    const db::Recordset stations =
+        folder.query("SELECT coalesce(s.Station, p.StationID) AS Station, count(*) AS N FROM "
+                     "Patient_Data.tbPatient p "
+                     "LEFT JOIN Build_File.tbCoStation s ON s.StationID = p.StationID WHERE "
+                     "p.DischargeDate IS NULL "
+                     "GROUP BY 1 ORDER BY 1");
     QList<int> counted;
     for (const Page& page : model.pages)
         for (const PageItem& item : page.items)
@@ -116,12 +133,16 @@ TEST_F(ReportDefinitionsTest, GroupsCountTheirOwnRows) {
     EXPECT_EQ(counted, expected);
 
     // One supplier: only its items.
-    const QString supplier = folder.query(
-        "SELECT m.SupplierID FROM Inventory.tbinvent i JOIN Inventory.tbInvMaster m ON m.ItemID = i.ItemID "
-        "WHERE i.LocationID = '20' AND i.StockOnHand <= i.CriticalLevel AND m.SupplierID IS NOT NULL "
-        "AND m.ItemStatus <> '1' AND i.ItemStatus = '0' LIMIT 1").text("SupplierID");
+    const QString supplier = folder
+                                 .query("SELECT m.SupplierID FROM Inventory.tbinvent i JOIN "
+                                        "Inventory.tbInvMaster m ON m.ItemID = i.ItemID "
+                                        "WHERE i.LocationID = '20' AND i.StockOnHand <= "
+                                        "i.CriticalLevel AND m.SupplierID IS NOT NULL "
+                                        "AND m.ItemStatus <> '1' AND i.ItemStatus = '0' LIMIT 1")
+                                 .text("SupplierID");
     ASSERT_FALSE(supplier.isEmpty());
-    const db::Recordset rows = folder.connection().call("Inventory.Pharma_RptCriticalStock", {"20", supplier});
+    const db::Recordset rows =
+        folder.connection().call("Inventory.Pharma_RptCriticalStock", {"20", supplier});
     ASSERT_GT(rows.recordCount(), 0);
     for (const auto& row : rows.rows())
         EXPECT_EQ(row.at(0).toString(), supplier);

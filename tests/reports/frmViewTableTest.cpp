@@ -22,11 +22,12 @@ protected:
     void writeDefinition(const QString& file, const QStringList& names) {
         QStringList parameters;
         for (qsizetype i = 0; i < names.size(); ++i) {
-            const QString written = i % 2 ? QStringLiteral(" %1 ").arg(names.at(i).toLower())
-                                          : names.at(i);
+            const QString written =
+                i % 2 ? QStringLiteral(" %1 ").arg(names.at(i).toLower()) : names.at(i);
             parameters << QStringLiteral("{\"name\": \"%1\"}").arg(written);
         }
-        parameters << R"({"name": " hospitalName "})" << R"({"name": "HOSPITALADDRESS"})"
+        parameters << R"({"name": " hospitalName "})"
+                   << R"({"name": "HOSPITALADDRESS"})"
                    << R"({"name": "UNRELATED"})";
         writeReport(file, QStringLiteral(R"({"parameters": [%1],
             "tables": [{"name": "Rows", "location": "Elsewhere.dbo.tbAnything"}],
@@ -79,9 +80,12 @@ struct Row {
     bool groupTree = true;
 };
 
-const QList<Expected> kDistribution = {{"@STRSTARTDATE", "03/01/2026"}, {"@STRENDDATE", "03/12/2026"},
-                                       {"@STRITEMID", "10045"},         {"DRUGNAME", "AMOXICILLIN 500 MG"},
-                                       {"ONHAND", "120"},               {"@LOCATIONID", "20"}};
+const QList<Expected> kDistribution = {{"@STRSTARTDATE", "03/01/2026"},
+                                       {"@STRENDDATE", "03/12/2026"},
+                                       {"@STRITEMID", "10045"},
+                                       {"DRUGNAME", "AMOXICILLIN 500 MG"},
+                                       {"ONHAND", "120"},
+                                       {"@LOCATIONID", "20"}};
 const QList<Expected> kPosted = {{"@STRIDNUM", "2599001"},
                                  {"TOTALPOSTED", 1500.5},
                                  {"TOTALRETURNED", 120.25},
@@ -91,43 +95,83 @@ const QList<Expected> kDay = {{"@STRTRANSDATE", "03/12/2026"}};
 
 const QList<Row> kTable = {
     {1, "AdmissionList.rpt", "Admission List Report", {}},
-    {2, "DailyDischarge.rpt", "Discharge List Report", {{"DCRDATE", "03/12/2026"}, {"@STRDCRDATE", "03/12/2026"}}},
+    {2,
+     "DailyDischarge.rpt",
+     "Discharge List Report",
+     {{"DCRDATE", "03/12/2026"}, {"@STRDCRDATE", "03/12/2026"}}},
     {3, "ListUnitDose.rpt", "Unit Dose Report", {}},
     {4, "IncomeReport.rpt", "Daily Income Report", kDay},
     {5, "IncomeReportOPD.rpt", "Daily Income Report (OPD)", kDay},
-    {6, "IncomeStmt.rpt", "Income Summary Report", {{"STARTDATE", "03/01/2026"}, {"ENDDATE", "03/12/2026"}}},
+    {6,
+     "IncomeStmt.rpt",
+     "Income Summary Report",
+     {{"STARTDATE", "03/01/2026"}, {"ENDDATE", "03/12/2026"}}},
     {7, "DistributionReport.rpt", "Drug Distribution Report", kDistribution},
     {8, "CashDailyIncome.rpt", "Cash Daily Income Report", {{"@STRREPORTDATE", "03/12/2026"}}},
     {9, "PostedByIndividual.rpt", "List of Posted Medicines (In-Patient)", kPosted},
     {10, "PostedByIndividualOP.rpt", "List of Posted Medicines (Out-Patient)", kPosted.mid(0, 4)},
-    {11, "PostedByDispenser.rpt", "List of Posted Medicines by Dispenser",
+    {11,
+     "PostedByDispenser.rpt",
+     "List of Posted Medicines by Dispenser",
      {{"@STRDISPENSERCODE", "1002"}, {"@STRTRANSDATE", "03/12/2026"}}},
     {12, "IncomeReportOPDZUL.rpt", "Daily Income Report (ZUL)", kDay},
     {13, "IncomeReportOPDSis.rpt", "Daily Income Report (Sister's Medicines)", kDay},
     {14, "ForDischarge.rpt", "Patients for Discharge", {{"@DATETODAY", "03/12/2026"}}},
     {15, "ORPrint.rpt", "", {{"@STRUSERID", "1001"}, {"REMARKS", ""}}, false, "Inventory", false},
-    {16, "DrugProfile.rpt", "",
-     {{"@IDNUM", "2599001"}, {"IDNUM", "2599001"}, {"PATIENTNAME", "CRUZ, ANA L."},
-      {"DOCTOR", "DR. SANTOS"}, {"ROOM", "301"}, {"HOSPNUM", "H2599001"}, {"STATION", "MW"},
-      {"AGE", "67"}, {"SEX", "F"}, {"SR", "Y"}, {"PM", "Y"}, {"CASH", "N"}},
+    {16,
+     "DrugProfile.rpt",
+     "",
+     {{"@IDNUM", "2599001"},
+      {"IDNUM", "2599001"},
+      {"PATIENTNAME", "CRUZ, ANA L."},
+      {"DOCTOR", "DR. SANTOS"},
+      {"ROOM", "301"},
+      {"HOSPNUM", "H2599001"},
+      {"STATION", "MW"},
+      {"AGE", "67"},
+      {"SEX", "F"},
+      {"SR", "Y"},
+      {"PM", "Y"},
+      {"CASH", "N"}},
      false},
-    {17, "PatientsWithDischargeNotice.rpt", "", {{"@DEPARTMENTID", "PH"}}, true, "Inventory", false},
-    {18, "Verification.rpt", "Verification Reference Number",
-     {{"@REFNUM", "SOA2210401"}, {"HOSPADD", kHospital}}, false, "Billing", false},
+    {17,
+     "PatientsWithDischargeNotice.rpt",
+     "",
+     {{"@DEPARTMENTID", "PH"}},
+     true,
+     "Inventory",
+     false},
+    {18,
+     "Verification.rpt",
+     "Verification Reference Number",
+     {{"@REFNUM", "SOA2210401"}, {"HOSPADD", kHospital}},
+     false,
+     "Billing",
+     false},
     {19, "PostedByIndividual.rpt", "List of Discounted Medicines (In-Patient)", kPosted},
-    {20, "DrugDistributionReport_User.rpt", "Distribution Report",
+    {20,
+     "DrugDistributionReport_User.rpt",
+     "Distribution Report",
      {{"@STARTDATE", "03/01/2026"}, {"@ENDDATE", "03/12/2026"}, {"@USERID", "1002"}}},
-    {21, "DistributionReportAll.rpt", "Distribution Report ALL",
+    {21,
+     "DistributionReportAll.rpt",
+     "Distribution Report ALL",
      {{"@STRSTARTDATE", "03/01/2026"}, {"@STRENDDATE", "03/12/2026"}, {"@LOCATIONID", "20"}}},
     {22, "DistributionReportLogbook.rpt", "Drug Distribution Report", kDistribution},
     {23, "DistributionReportLogbook.rpt", "Drug Distribution Report", kDistribution},
     {24, "CriticalStockReport2.rpt", "", {{"@LOCATIONID", "20"}, {"@SUPPLIERID", ""}}},
-    {25, "PDEAReport.rpt", "",
-     {{"@ITEMID", "10077"}, {"@STARTDATE", "03/01/2026"}, {"@ENDDATE", "03/12/2026"},
+    {25,
+     "PDEAReport.rpt",
+     "",
+     {{"@ITEMID", "10077"},
+      {"@STARTDATE", "03/01/2026"},
+      {"@ENDDATE", "03/12/2026"},
       {"@LOCATIONID", "20"}},
      false},
     {26, "PharmaCriticalStocks.rpt", "", {{"@TOP1", 0}}, false},
-    {27, "SeniorDispensedRpt.rpt", "",
+    {27,
+     "SeniorDispensedRpt.rpt",
+     "",
      {{"@STARTDATE", "03/01/2026"}, {"@ENDDATE", "03/12/2026"}, {"@SUPPLIERID", "3"}},
      false},
 };
@@ -148,8 +192,8 @@ QStringList fieldsOf(const QString& file) {
 
 TEST_F(frmViewTableTest, EveryReportGetsItsFieldsCaptionAndDatabase) {
     mdlMain::gdblSeniorDiscount = 20;
-    folder.addAdmission({.id = "2599001", .last = "CRUZ", .first = "ANA", .sex = "F", .age = "67",
-                         .senior = true});
+    folder.addAdmission(
+        {.id = "2599001", .last = "CRUZ", .first = "ANA", .sex = "F", .age = "67", .senior = true});
     folder.addRow("Patient_Data.tbPatient2", {{"IdNum", "2599001"}, {"PatientsMed", 1}});
     for (const Row& row : kTable) {
         SCOPED_TRACE(row.code);
@@ -161,7 +205,8 @@ TEST_F(frmViewTableTest, EveryReportGetsItsFieldsCaptionAndDatabase) {
 
         QList<Expected> expected = row.fields;
         if (row.hospital)
-            expected << Expected{"HOSPITALNAME", kHospital} << Expected{"HOSPITALADDRESS", kAddress};
+            expected << Expected{"HOSPITALNAME", kHospital}
+                     << Expected{"HOSPITALADDRESS", kAddress};
         for (const auto& f : w->report()->parameterFields()) {
             const QString name = f.name().trimmed().toUpper();
             SCOPED_TRACE(name.toStdString());
@@ -225,7 +270,8 @@ TEST_F(frmViewTableTest, ValueRulesFollowTheirInputs) {
 // before.
 TEST_F(frmViewTableTest, TheDrugProfileReadsTheCategoriesOfItsOwnPatient) {
     folder.addAdmission({.id = "2599001", .last = "CRUZ", .sex = "F", .age = "67", .senior = true});
-    folder.addAdmission({.id = "2599002", .last = "LIM", .sex = "M", .age = "34", .cashBasis = true});
+    folder.addAdmission(
+        {.id = "2599002", .last = "LIM", .sex = "M", .age = "34", .cashBasis = true});
     writeDefinition("DrugProfile.rpt", fieldsOf("DrugProfile.rpt"));
     door::ReportInputs in;
     const struct {

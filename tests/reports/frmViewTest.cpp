@@ -42,13 +42,21 @@ protected:
         ViewerTest::SetUp();
         writeReport("CriticalStockReport2.rpt", kCritical);
         // Two items in critical stock, one each of two suppliers.
-        folder.addRow("Inventory.tbInvSupplier", {{"SupplierID", "901"}, {"SupplierName", "AAA PHARMA"}});
-        folder.addRow("Inventory.tbInvSupplier", {{"SupplierID", "902"}, {"SupplierName", "BBB DRUG"}});
+        folder.addRow("Inventory.tbInvSupplier",
+                      {{"SupplierID", "901"}, {"SupplierName", "AAA PHARMA"}});
+        folder.addRow("Inventory.tbInvSupplier",
+                      {{"SupplierID", "902"}, {"SupplierName", "BBB DRUG"}});
         folder.exec("UPDATE Inventory.tbinvent SET StockOnHand = CriticalLevel + 10");
-        folder.addItem({.id = "99001", .name = "AAA ITEM", .stock = 1,
-                        .master = {{"SupplierID", "901"}}, .stockRow = {{"CriticalLevel", 5}}});
-        folder.addItem({.id = "99002", .name = "BBB ITEM", .stock = 2,
-                        .master = {{"SupplierID", "902"}}, .stockRow = {{"CriticalLevel", 5}}});
+        folder.addItem({.id = "99001",
+                        .name = "AAA ITEM",
+                        .stock = 1,
+                        .master = {{"SupplierID", "901"}},
+                        .stockRow = {{"CriticalLevel", 5}}});
+        folder.addItem({.id = "99002",
+                        .name = "BBB ITEM",
+                        .stock = 2,
+                        .master = {{"SupplierID", "902"}},
+                        .stockRow = {{"CriticalLevel", 5}}});
     }
 
     // The one failure box of a load: its text alone, OK only, no icon, the program's title.
@@ -77,7 +85,7 @@ TEST_F(frmViewTest, AReportShowsInTheViewerMaximised) {
     const QStringList texts = printedTexts(*w);
     EXPECT_TRUE(texts.contains(reportstest::kHospital + " CRITICAL ITEMS"));
     EXPECT_EQ(texts.mid(1, 7), QStringList({"AAA PHARMA", "99001", "AAA ITEM", "1.00", "BBB DRUG",
-                                             "99002", "BBB ITEM"}));
+                                            "99002", "BBB ITEM"}));
     // The viewer fills the window, over the buttons; the hourglass is gone.
     EXPECT_EQ(w->viewer()->geometry(), w->rect());
     EXPECT_EQ(QApplication::overrideCursor(), nullptr);
@@ -137,7 +145,8 @@ TEST_F(frmViewTest, EnterClosesTheWindowAndEscDoesNot) {
 TEST_F(frmViewTest, ModelessReportsReplaceEachOtherAndModalOnesGetTheirOwnViewer) {
     writeReport("AdmissionList.rpt", R"({"title": "LIST", "sections": {"reportHeader": {"items": [
         {"type": "text", "width": 300, "height": 12, "text": "{#Title}"}]}}})");
-    writeReport("PharmaCriticalStocks.rpt", R"({"parameters": [{"name": "@TOP1"}], "sections": {"reportHeader": {"items": [
+    writeReport("PharmaCriticalStocks.rpt",
+                R"({"parameters": [{"name": "@TOP1"}], "sections": {"reportHeader": {"items": [
         {"type": "text", "width": 300, "height": 12, "text": "CRITICAL {?@TOP1}"}]}}})");
     auto viewers = [] {
         QList<frmView*> open;

@@ -87,7 +87,8 @@ QString rtfText(const QString& path) {
         return QStringLiteral("<unrtf failed: %1>")
             .arg(QString::fromLocal8Bit(p.readAllStandardError()).trimmed());
     QStringList lines;
-    for (const QString& line : QString::fromUtf8(p.readAllStandardOutput()).split(QLatin1Char('\n')))
+    for (const QString& line :
+         QString::fromUtf8(p.readAllStandardOutput()).split(QLatin1Char('\n')))
         if (!line.startsWith(QLatin1String("###")))
             lines << line;
     return lines.join(QLatin1Char('\n'));

@@ -24,8 +24,8 @@ const Supplier kSuppliers[] = {
      "(02) 8858-8000", "A"},
     {"SILANGAN MEDICAL SUPPLIES INC.", "Silangan Bldg., Shaw Blvd.", "Pasig City",
      "NAVARRO, CARLOS", "(02) 8637-5555", "A"},
-    {"TARLAC MEDICAL SUPPLY", "F. Tanedo Street", "Tarlac City", "GARCIA, LORNA",
-     "(045) 982-1212", "A"},
+    {"TARLAC MEDICAL SUPPLY", "F. Tanedo Street", "Tarlac City", "GARCIA, LORNA", "(045) 982-1212",
+     "A"},
     {"MALOLOS GENERICS LABORATORY INC.", "10 Industrial Ave., Bulacan Industrial Park", "Malolos",
      "MERCADO, PAOLO", "(044) 791-3300", "A"},
     {"RIZAL CREST PHARMACEUTICALS", "Marcos Highway", "Antipolo City", "ROXAS, DIANE",
@@ -48,14 +48,13 @@ void fillDemo(db::Connection& c, DemoContext& demo) {
     int id = 0;
     for (const Supplier& s : kSuppliers) {
         ++id;
-        suppliers.add({QString::number(id), QString::fromLatin1(s.name),
-                       QString::fromLatin1(s.status), QStringLiteral("D"),
-                       QString::fromLatin1(s.address), QString::fromLatin1(s.city),
-                       QStringLiteral("Philippines"), 1 + id % 3, QString::fromLatin1(s.phone),
-                       id % 2, 1, QString::fromLatin1(s.contact), 0.0, 1.0,
-                       QStringLiteral("DOH-%1").arg(4100 + id),
-                       QStringLiteral("%1-%2-000").arg(100 + id * 7).arg(200 + id * 13),
-                       QStringLiteral("PDEA-S-%1").arg(20230 + id)});
+        suppliers.add(
+            {QString::number(id), QString::fromLatin1(s.name), QString::fromLatin1(s.status),
+             QStringLiteral("D"), QString::fromLatin1(s.address), QString::fromLatin1(s.city),
+             QStringLiteral("Philippines"), 1 + id % 3, QString::fromLatin1(s.phone), id % 2, 1,
+             QString::fromLatin1(s.contact), 0.0, 1.0, QStringLiteral("DOH-%1").arg(4100 + id),
+             QStringLiteral("%1-%2-000").arg(100 + id * 7).arg(200 + id * 13),
+             QStringLiteral("PDEA-S-%1").arg(20230 + id)});
     }
     suppliers.flush();
 
@@ -66,8 +65,9 @@ void fillDemo(db::Connection& c, DemoContext& demo) {
     for (const auto& row : items.rows()) {
         if (demo.chance(0.04))
             continue;
-        c.execute(QStringLiteral("UPDATE Inventory.tbInvMaster SET SupplierID = ? WHERE ItemID = ?"),
-                  {QString::number(demo.between(1, active)), row.at(0)});
+        c.execute(
+            QStringLiteral("UPDATE Inventory.tbInvMaster SET SupplierID = ? WHERE ItemID = ?"),
+            {QString::number(demo.between(1, active)), row.at(0)});
     }
 }
 

@@ -342,7 +342,8 @@ void Reader::readCall(QueryDef& q, const QJsonObject& o, const QString& at) cons
         if (def_.tables.at(k).name.compare(table, Qt::CaseInsensitive) == 0)
             q.procedure = int(k);
     if (q.procedure < 0)
-        fail(at, QStringLiteral("the procedure \"%1\" is not one of the report's tables.").arg(table));
+        fail(at,
+             QStringLiteral("the procedure \"%1\" is not one of the report's tables.").arg(table));
     const QString argsAt = at + QStringLiteral(".arguments");
     const QJsonArray args = array(o.value(QLatin1String("arguments")), argsAt);
     for (qsizetype i = 0; i < args.size(); ++i) {

@@ -27,8 +27,8 @@ QList<Line<Piece>> printedLines(QList<Piece> pieces, RectOf rectOf) {
     QList<Line<Piece>> lines;
     for (const Piece& piece : std::as_const(pieces)) {
         const QRectF r = rectOf(piece);
-        const bool sameLine = !lines.isEmpty() &&
-                              r.top() < lines.last().top + std::max(3.0, lines.last().height / 2);
+        const bool sameLine =
+            !lines.isEmpty() && r.top() < lines.last().top + std::max(3.0, lines.last().height / 2);
         if (!sameLine)
             lines.append({r.top(), r.height(), {}});
         Line<Piece>& line = lines.last();
@@ -36,10 +36,9 @@ QList<Line<Piece>> printedLines(QList<Piece> pieces, RectOf rectOf) {
         line.pieces.append(piece);
     }
     for (Line<Piece>& line : lines)
-        std::stable_sort(line.pieces.begin(), line.pieces.end(),
-                         [&](const Piece& a, const Piece& b) {
-                             return rectOf(a).left() < rectOf(b).left();
-                         });
+        std::stable_sort(
+            line.pieces.begin(), line.pieces.end(),
+            [&](const Piece& a, const Piece& b) { return rectOf(a).left() < rectOf(b).left(); });
     return lines;
 }
 

@@ -117,9 +117,8 @@ ReportViewer::ReportViewer(QWidget* parent) : QWidget(parent) {
         b->setToolButtonStyle(Qt::ToolButtonIconOnly);
     pageLabel_ = new QLabel(bar);
     pageLabel_->setObjectName(QStringLiteral("lblPage"));
-    pageLabel_->setMinimumWidth(pageLabel_->fontMetrics().horizontalAdvance(
-                                    QStringLiteral("Page 9999 of 9999")) +
-                                8);
+    pageLabel_->setMinimumWidth(
+        pageLabel_->fontMetrics().horizontalAdvance(QStringLiteral("Page 9999 of 9999")) + 8);
     pageLabel_->setAlignment(Qt::AlignCenter);
     zoomBox_ = new QComboBox(bar);
     zoomBox_->setObjectName(QStringLiteral("cboZoom"));
@@ -280,8 +279,8 @@ void ReportViewer::updateControls() {
 // opens the page its heading prints on.
 void ReportViewer::buildGroupTree() {
     tree_->clear();
-    auto* root = new QTreeWidgetItem(
-        QStringList(model_.title.isEmpty() ? model_.name : model_.title));
+    auto* root =
+        new QTreeWidgetItem(QStringList(model_.title.isEmpty() ? model_.name : model_.title));
     root->setData(0, Qt::UserRole, 0);
     QList<QTreeWidgetItem*> open; // the latest node of each level
     for (int p = 0; p < model_.pageCount(); ++p) {

@@ -121,9 +121,9 @@ struct CellFormats {
 
 void fontRecord(Bytes& out, bool bold) {
     Bytes b;
-    b.u16(200);        // 10 points in twentieths
+    b.u16(200);          // 10 points in twentieths
     b.u16(bold ? 1 : 0); // readers look at this bit as well as at the weight
-    b.u16(0x7FFF); // the window text colour
+    b.u16(0x7FFF);       // the window text colour
     b.u16(bold ? 700 : 400);
     b.u16(0);
     b.u8(0);
@@ -250,8 +250,7 @@ QByteArray compoundFile(QByteArray workbook) {
         const quint32 total = streamSectors + 1 + fatSectors + difatSectors;
         const quint32 neededFat = (total + entriesPerSector - 1) / entriesPerSector;
         const quint32 neededDifat =
-            neededFat > 109 ? (neededFat - 109 + entriesPerSector - 2) / (entriesPerSector - 1)
-                            : 0;
+            neededFat > 109 ? (neededFat - 109 + entriesPerSector - 2) / (entriesPerSector - 1) : 0;
         if (neededFat == fatSectors && neededDifat == difatSectors)
             break;
         fatSectors = neededFat;
@@ -385,7 +384,8 @@ void writeXls(const PageModel& model, const QString& path) {
             items.append(&item);
             (item.section == SectionKind::Detail ? lefts : allLefts).append(item.rect.left());
         }
-        const auto lines = exporting::printedLines(items, [](const PageItem* i) { return i->rect; });
+        const auto lines =
+            exporting::printedLines(items, [](const PageItem* i) { return i->rect; });
         for (const auto& line : lines)
             rows.append(line.pieces);
     }
