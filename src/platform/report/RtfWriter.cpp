@@ -64,6 +64,8 @@ void writeRtf(const PageModel& model, const QString& path) {
     QStringList families;
     double left = model.pageSize.width();
     double top = model.pageSize.height();
+    double textRight = 0; // the furthest any text reaches
+    double textBottom = 0;
     QList<QList<Run>> pages;
     for (const Page& page : model.pages) {
         QList<Run> runs;
@@ -78,6 +80,8 @@ void writeRtf(const PageModel& model, const QString& path) {
                 runs.append({&item, &run});
                 left = std::min(left, run.rect.left());
                 top = std::min(top, run.rect.top());
+                textRight = std::max(textRight, run.rect.right());
+                textBottom = std::max(textBottom, run.rect.bottom());
             }
         }
         pages.append(runs);
@@ -86,6 +90,9 @@ void writeRtf(const PageModel& model, const QString& path) {
         families.append(QStringLiteral("Arial"));
     left = std::max(0.0, std::floor(left));
     top = std::max(0.0, std::floor(top));
+    // The margins leave the text where it prints: no line wraps and no page runs over.
+    const double marginRight = std::max(0.0, std::floor(model.pageSize.width() - textRight) - 1);
+    const double marginBottom = std::max(0.0, std::floor(model.pageSize.height() - textBottom) - 1);
 
     QByteArray out;
     out.append("{\\rtf1\\ansi\\ansicpg1252\\uc1\\deff0{\\fonttbl");
@@ -95,8 +102,9 @@ void writeRtf(const PageModel& model, const QString& path) {
     out.append("{\\info{\\title " + escaped(model.title) + "}}\n");
     out.append("\\paperw" + QByteArray::number(twips(model.pageSize.width())) + "\\paperh" +
                QByteArray::number(twips(model.pageSize.height())) + "\\margl" +
-               QByteArray::number(twips(left)) + "\\margr0\\margt" +
-               QByteArray::number(twips(top)) + "\\margb0");
+               QByteArray::number(twips(left)) + "\\margr" +
+               QByteArray::number(twips(marginRight)) + "\\margt" + QByteArray::number(twips(top)) +
+               "\\margb" + QByteArray::number(twips(marginBottom)));
     if (model.orientation == QPageLayout::Landscape)
         out.append("\\landscape");
     out.append("\n");
