@@ -112,7 +112,7 @@ TEST_F(frmViewTest, AFailedLoadIsShownAloneAndLeavesAnEmptyViewer) {
 
     // A failing data source.
     folder.exec("DROP TABLE Inventory.tbInvSupplier");
-    expectFailure("no such table");
+    expectFailure(support::noSuchTableText());
     EXPECT_FALSE(open(24)->hasReport());
     messages.verify();
 
