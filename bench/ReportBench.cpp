@@ -1,12 +1,17 @@
 // The report engine's cost from the database to a PDF: fill, layout and paint of a 30-line slip
-// and of grouped lists of growing length (the time should grow in proportion to the lines).
+// and of grouped lists of growing length (the time should grow in proportion to the lines); the
+// exports of the grouped list to Excel and Rich Text; a 10,000-row list from a data-source
+// procedure, from opening its file to the picture of its first page (what the viewer shows).
 
 #include "platform/db/Connection.h"
+#include "platform/db/Registry.h"
 #include "platform/db/Transaction.h"
+#include "platform/report/Export.h"
 #include "platform/report/PagePainter.h"
 #include "platform/report/Report.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QTemporaryDir>
@@ -106,6 +111,82 @@ void BM_GroupedListLayoutOnly(benchmark::State& state) {
         benchmark::DoNotOptimize(list.layout().pageCount());
 }
 BENCHMARK(BM_GroupedListLayoutOnly)->Unit(benchmark::kMillisecond);
+
+// The grouped list laid out once, exported in each iteration.
+void exportList(benchmark::State& state,
+                void (*write)(const platform::report::PageModel&, const QString&),
+                const QString& name) {
+    Report list(definition(QStringLiteral("GroupedList.rpt")));
+    list.parameterFields()[0].setCurrentValue(QString::number(state.range(0)));
+    list.fill(*data().conn);
+    const auto model = list.layout();
+    const QString file = data().dir.filePath(name);
+    for (auto _ : state)
+        write(model, file);
+    state.SetComplexityN(state.range(0));
+    state.counters["kB"] = double(QFileInfo(file).size()) / 1024;
+}
+
+void BM_ExportXls(benchmark::State& state) {
+    exportList(state, &platform::report::writeXls, QStringLiteral("list.xls"));
+}
+BENCHMARK(BM_ExportXls)
+    ->Arg(1000)
+    ->Arg(3000)
+    ->Arg(10000)
+    ->Unit(benchmark::kMillisecond)
+    ->Complexity(benchmark::oN);
+
+void BM_ExportRtf(benchmark::State& state) {
+    exportList(state, &platform::report::writeRtf, QStringLiteral("list.rtf"));
+}
+BENCHMARK(BM_ExportRtf)
+    ->Arg(1000)
+    ->Arg(3000)
+    ->Arg(10000)
+    ->Unit(benchmark::kMillisecond)
+    ->Complexity(benchmark::oN);
+
+// The grouped list's layout over a data-source procedure that returns the 10,000 lines.
+void BM_ProcedureReportFirstPage(benchmark::State& state) {
+    db::Registry::addProcedure(
+        QStringLiteral("Inventory.Bench_RptLines"), [](db::Connection& c, const QVariantList& a) {
+            return c.open(QStringLiteral("SELECT Station, ItemNo, Description, Amount FROM "
+                                         "Inventory.tbListLines WHERE LocationID = ? "
+                                         "ORDER BY Station, ItemNo"),
+                          {a.value(0)});
+        });
+    QFile grouped(definition(QStringLiteral("GroupedList.rpt")));
+    grouped.open(QIODevice::ReadOnly);
+    QString json = QString::fromUtf8(grouped.readAll());
+    json.replace(QStringLiteral("\"sql\": \"SELECT Station, ItemNo, Description, Amount FROM "
+                                "{Lines} WHERE LocationID = {?@LOCATIONID} ORDER BY Station, "
+                                "ItemNo\""),
+                 QStringLiteral("\"procedure\": \"Lines\", \"arguments\": [\"?@LOCATIONID\"]"));
+    json.replace(QStringLiteral("Inventory.dbo.tbListLines"),
+                 QStringLiteral("OldServer.dbo.Bench_RptLines"));
+    if (!json.contains(QStringLiteral("\"procedure\""))) {
+        state.SkipWithError("GroupedList.rpt no longer reads its lines as this benchmark expects");
+        return;
+    }
+    const QString path = data().dir.filePath(QStringLiteral("ProcedureList.rpt"));
+    QFile out(path);
+    out.open(QIODevice::WriteOnly);
+    out.write(json.toUtf8());
+    out.close();
+    int pages = 0;
+    for (auto _ : state) {
+        Report list(path);
+        list.parameterFields()[0].setCurrentValue(QStringLiteral("10000"));
+        list.tables()[0].setLocation(QStringLiteral("Inventory.dbo.Bench_RptLines"));
+        list.fill(*data().conn);
+        const auto model = list.layout();
+        benchmark::DoNotOptimize(platform::report::renderPage(model, 0, 96).width());
+        pages = model.pageCount();
+    }
+    state.counters["pages"] = pages;
+}
+BENCHMARK(BM_ProcedureReportFirstPage)->Unit(benchmark::kMillisecond);
 } // namespace
 
 int main(int argc, char** argv) {

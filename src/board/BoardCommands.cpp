@@ -37,22 +37,22 @@ const QHash<QString, bool>& commands() {
         {QStringLiteral("mnuListInPatient"), false},        // frmListPosted
         {QStringLiteral("mnuListOutPatient"), false},       // frmListPostedOP
         {QStringLiteral("mnuDrugsInquiry"), true},
-        {QStringLiteral("mnuVerification"), false}, // frmVerification's OK opens frmView
+        {QStringLiteral("mnuVerification"), true},
         {QStringLiteral("mnuOptions"), true},
         // Reports: the report windows and the viewer
-        {QStringLiteral("mnuAdmissionList"), false},       // frmView
-        {QStringLiteral("mnuDischarge"), false},           // frmReports
-        {QStringLiteral("mnuUnitDoseList"), false},        // frmView
-        {QStringLiteral("mnuForDischarge"), false},        // frmReports
-        {QStringLiteral("mnuDIRIP"), false},               // frmReports
-        {QStringLiteral("mnuOPD"), false},                 // frmReports
-        {QStringLiteral("mnuZULAdmin"), false},            // frmReports
-        {QStringLiteral("mnuRepSisMeds"), false},          // frmReports
-        {QStringLiteral("mnuDIRCashSales"), false},        // frmReports
-        {QStringLiteral("mnuIncomeSummary"), false},       // frmReportsRange
-        {QStringLiteral("mnuConsumption"), false},         // frmPostedDrugs
-        {QStringLiteral("mnuDispenserReport"), false},     // frmDispReport
-        {QStringLiteral("mnuCriticalStock"), false},       // frmView
+        {QStringLiteral("mnuAdmissionList"), true},
+        {QStringLiteral("mnuDischarge"), false}, // frmReports
+        {QStringLiteral("mnuUnitDoseList"), true},
+        {QStringLiteral("mnuForDischarge"), false},    // frmReports
+        {QStringLiteral("mnuDIRIP"), false},           // frmReports
+        {QStringLiteral("mnuOPD"), false},             // frmReports
+        {QStringLiteral("mnuZULAdmin"), false},        // frmReports
+        {QStringLiteral("mnuRepSisMeds"), false},      // frmReports
+        {QStringLiteral("mnuDIRCashSales"), false},    // frmReports
+        {QStringLiteral("mnuIncomeSummary"), false},   // frmReportsRange
+        {QStringLiteral("mnuConsumption"), false},     // frmPostedDrugs
+        {QStringLiteral("mnuDispenserReport"), false}, // frmDispReport
+        {QStringLiteral("mnuCriticalStock"), true},
         {QStringLiteral("mnuPDEA"), false},                // frmPDEA
         {QStringLiteral("mnuSeniorCitizenReport"), false}, // frmReportsRange
         // Options

@@ -95,6 +95,9 @@ public:
     void mnuPrinterSetup_Click();
     void mnuDrugsInquiry_Click();
     void mnuVerification_Click();
+    void mnuAdmissionList_Click();
+    void mnuUnitDoseList_Click();
+    void mnuCriticalStock_Click();
     void mnuOptions_Click();
     void mnuBarcodeUnit_Click();
     void tbrPharma_ButtonClick(int index);

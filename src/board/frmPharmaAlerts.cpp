@@ -5,6 +5,7 @@
 #include "ui_frmPharma.h"
 
 #include "board/BoardIcons.h"
+#include "core/Door.h"
 #include "core/mdlMain.h"
 #include "platform/AgentCharacter.h"
 #include "platform/AppError.h"
@@ -235,8 +236,7 @@ void frmPharma::tmrFOBlink_Timer() {
 void frmPharma::lblForOrder_Click() {
     tmrFOBlink.stop();
     setForOrderBackColor(kHighlightColor);
-    // The report viewer shows the critical-stock report (report 26), not modal, here once it is
-    // built.
+    door::ShowReport(26, {}, this);
     intFOCounter_ = 59;
     tmrFOQuery_Timer();
 }

@@ -276,6 +276,9 @@ const QHash<QString, void (frmPharma::*)()>& frmPharma::commandHandlers() {
         {QStringLiteral("mnuRefresh"), &frmPharma::mnuRefresh_Click},
         {QStringLiteral("mnuDrugsInquiry"), &frmPharma::mnuDrugsInquiry_Click},
         {QStringLiteral("mnuVerification"), &frmPharma::mnuVerification_Click},
+        {QStringLiteral("mnuAdmissionList"), &frmPharma::mnuAdmissionList_Click},
+        {QStringLiteral("mnuUnitDoseList"), &frmPharma::mnuUnitDoseList_Click},
+        {QStringLiteral("mnuCriticalStock"), &frmPharma::mnuCriticalStock_Click},
         {QStringLiteral("mnuOptions"), &frmPharma::mnuOptions_Click},
         {QStringLiteral("mnuPrinterSetup"), &frmPharma::mnuPrinterSetup_Click},
         {QStringLiteral("mnuBarcodeUnit"), &frmPharma::mnuBarcodeUnit_Click},
@@ -458,6 +461,20 @@ void frmPharma::mnuVerification_Click() {
     frmVerification::setReportType(18);
     frmVerification window(this);
     platform::showModal(window);
+}
+
+// --- Reports shown in the viewer ---
+
+void frmPharma::mnuAdmissionList_Click() {
+    door::ShowReport(1, {}, this);
+}
+
+void frmPharma::mnuUnitDoseList_Click() {
+    door::ShowReport(3, {}, this);
+}
+
+void frmPharma::mnuCriticalStock_Click() {
+    door::ShowReport(24, {}, this);
 }
 
 // The options window is shown without waiting for it.

@@ -4,6 +4,7 @@
 // through a function declared here, inputs in and result out, and defined beside its window. A
 // caller includes this header, never the window's own.
 
+#include <QDateTime>
 #include <QString>
 
 class QWidget;
@@ -16,6 +17,28 @@ bool ShowCommEntry(const QString& patientId, const QString& requestedStationId, 
 
 // The manual in-patient posting window.
 void ShowEntry(QWidget* parent);
+
+// The inputs of the report viewer. Each report reads the ones its caller sets (the viewer's
+// report table says which); the others go unread.
+struct ReportInputs {
+    QDateTime ReportDate;       // its date alone counts
+    QString StartDate, EndDate; // "mm/dd/yyyy"
+    QString DrugCode, DrugName, OnHand;
+    bool Checked = false; // the distribution reports: location 17; cash receipt: remark
+    QString AdmNum;
+    double TotalPosted = 0, TotalReturned = 0, TotalDiscount = 0, TotalAdjusted = 0;
+    QString DispenserCode;
+    QString EmployeeNumber;
+    QString PatientName, Doctor, Room, HospNum, Station; // the drug profile
+    QString vlRefnum;                                    // the verification report
+    QString ItemID, ItemName, LocationID;                // the PDEA report
+    QString SupplierID;                                  // the senior-citizen report
+};
+
+// The report viewer showing report `whatReport` (1 to 27) with those inputs. Reports 1, 25 and
+// 26 open beside the caller and return at once; a new one of them replaces the one open. Every
+// other report is shown modally and returns when the viewer closes.
+void ShowReport(qint16 whatReport, const ReportInputs& inputs, QWidget* parent);
 
 // The cash assessment window. Without a patient it opens for a walk-in buyer (the board's
 // "Assessment Entry"); with an out-patient id and the requesting station it opens with that

@@ -1,6 +1,7 @@
 #include "core/frmVerification.h"
 
 #include "core/DialogArt.h"
+#include "core/Door.h"
 #include "core/SharedDb.h"
 #include "platform/MsgBox.h"
 #include "platform/db/Connection.h"
@@ -31,12 +32,9 @@ frmVerification::frmVerification(QWidget* parent)
     setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
                    Qt::CustomizeWindowHint | Qt::WindowCloseButtonHint);
     setFixedSize(size());
-    // OK shows the verification report in the report viewer, which this program does not have
-    // yet: until it has, the button stays disabled.
-    ui->optOptions_0->setEnabled(false);
-
     ui->txtRefNum->installEventFilter(this);
     connect(ui->txtRefNum, &QLineEdit::textEdited, this, &frmVerification::cleanAsTyped);
+    connect(ui->optOptions_0, &QPushButton::clicked, this, [this] { optOptions_Click(0); });
     connect(ui->optOptions_1, &QPushButton::clicked, this, [this] { optOptions_Click(1); });
     kit::loadOnFirstShow(*this, kit::Placement::CentreOnScreen,
                          [this] { ui->txtRefNum->setFocus(); });
@@ -113,9 +111,19 @@ bool frmVerification::txtRefNum_Validate() {
     return keepFocus;
 }
 
+// OK shows the report of the reference in the viewer and stays open for another number.
 void frmVerification::optOptions_Click(int Index) {
-    if (Index == 1)
+    if (Index == 1) {
         done(QDialog::Rejected);
+        return;
+    }
+    // A reference the check refused keeps the focus, and the click that left the field for OK
+    // shows nothing.
+    if (ui->txtRefNum->hasFocus())
+        return;
+    door::ReportInputs inputs;
+    inputs.vlRefnum = ui->txtRefNum->text().trimmed();
+    door::ShowReport(ReportType(), inputs, this);
 }
 
 void frmVerification::paintEvent(QPaintEvent* event) {

@@ -35,7 +35,8 @@ CREATE TABLE IF NOT EXISTS Inventory.tbInvMaster (
     Discounted INTEGER NOT NULL DEFAULT 1,        -- takes the cash discounts
     PDEA INTEGER NOT NULL DEFAULT 0,              -- regulated: the doctor needs an S2 number
     LabelPerUnit INTEGER NOT NULL DEFAULT 0,      -- one item label per unit instead of per line
-    ItemType TEXT NOT NULL DEFAULT 'D'            -- 'D' drug, 'S' supply
+    ItemType TEXT NOT NULL DEFAULT 'D',           -- 'D' drug, 'S' supply
+    SupplierID TEXT                               -- Inventory.tbInvSupplier
 );
 CREATE INDEX IF NOT EXISTS Inventory.ixInvMasterBarcode ON tbInvMaster(Barcode);
 CREATE INDEX IF NOT EXISTS Inventory.ixInvMasterGeneric ON tbInvMaster(GenericID);

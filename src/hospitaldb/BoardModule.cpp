@@ -35,13 +35,17 @@ Recordset dischargeNoticeWarning(Connection& c, const QVariantList& a) {
                   {QStringLiteral("PH"), argKey(a, 0)});
 }
 
-// Active pharmacy items at or below their critical level.
-Recordset criticalStocks(Connection& c, const QVariantList&) {
-    return c.open(QStringLiteral(
-        "SELECT i.ItemID, m.ItemName, m.ItemDesc, i.StockOnHand, i.CriticalLevel, "
-        "i.ReorderQuantity FROM Inventory.tbinvent i JOIN Inventory.tbInvMaster m "
-        "ON m.ItemID = i.ItemID WHERE i.LocationID = '20' AND i.ItemStatus = '0' "
-        "AND m.ItemStatus <> '1' AND i.StockOnHand <= i.CriticalLevel ORDER BY m.ItemName"));
+// Active pharmacy items at or below their critical level. @TOP1 above 0 asks for that many rows
+// at most (the board's check asks for one), 0 or nothing for every row (the report).
+Recordset criticalStocks(Connection& c, const QVariantList& a) {
+    const int top = argInteger(a, 0).toInt();
+    const QString sql =
+        QStringLiteral("SELECT i.ItemID, m.ItemName, m.ItemDesc, i.StockOnHand, i.CriticalLevel, "
+                       "i.ReorderQuantity FROM Inventory.tbinvent i JOIN Inventory.tbInvMaster m "
+                       "ON m.ItemID = i.ItemID WHERE i.LocationID = '20' AND i.ItemStatus = '0' "
+                       "AND m.ItemStatus <> '1' AND i.StockOnHand <= i.CriticalLevel "
+                       "ORDER BY m.ItemName, i.ItemID");
+    return top > 0 ? c.open(sql + QStringLiteral(" LIMIT ?"), {top}) : c.open(sql);
 }
 
 // The prescription mark of an admission or an out-patient visit, shown on the board's list.

@@ -4,6 +4,7 @@
 #include "hospitaldb/DialogsModule.h"
 #include "hospitaldb/ManualPostingModule.h"
 #include "hospitaldb/Module.h"
+#include "hospitaldb/ReportsModule.h"
 #include "hospitaldb/SharedRulesModule.h"
 
 #include "platform/AppError.h"
@@ -62,8 +63,17 @@ QVariant argInteger(const QVariantList& args, int index) {
 // whose tables or demo rows it builds on.
 const std::vector<Module>& modules() {
     static const std::vector<Module> list = {
-        baseModule(),          sharedRulesModule(), dialogsModule(),    boardModule(),
-        manualPostingModule(), cashBoardModule(),   assessmentModule(),
+        // One module per line, so that new ones merge cleanly.
+        // clang-format off
+        baseModule(),
+        sharedRulesModule(),
+        dialogsModule(),
+        boardModule(),
+        manualPostingModule(),
+        cashBoardModule(),
+        assessmentModule(),
+        reportsModule(),
+        // clang-format on
     };
     return list;
 }

@@ -6,6 +6,7 @@
 #include "core/Posting.h"
 #include "core/SharedDb.h"
 #include "core/StockCard.h"
+#include "reports/frmView.h"
 
 #include "platform/AgentCharacter.h"
 #include "platform/MsgBox.h"
@@ -248,12 +249,15 @@ TEST_F(BoardAlertsTest, ClickingForOrderChecksTheStockAgainAtOnce) {
     EXPECT_FALSE(board->tmrFOBlink.isActive());
     EXPECT_EQ(board->forOrderBackColor(), frmPharma::kHighlightColor);
     EXPECT_EQ(board->criticalStockTicks(), 0);
-    // No window opens for the report while the viewer is not built.
-    for (QWidget* w : QApplication::topLevelWidgets()) {
-        if (w->isVisible()) {
-            EXPECT_EQ(w, board) << w->metaObject()->className();
-        }
-    }
+    // Each click shows the pharmacy's critical stocks beside the board, in one viewer.
+    QList<frmView*> viewers;
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (auto* v = qobject_cast<frmView*>(w); v && v->isVisible())
+            viewers << v;
+    ASSERT_EQ(viewers.size(), 1);
+    EXPECT_EQ(frmView::state().WhatReport, 26);
+    EXPECT_FALSE(viewers.at(0)->isModal());
+    EXPECT_TRUE(viewers.at(0)->hasReport());
 }
 
 } // namespace

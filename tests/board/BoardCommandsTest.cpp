@@ -5,6 +5,11 @@
 
 #include "core/frmBarcodeSettings.h"
 #include "core/frmOptions.h"
+#include "core/frmVerification.h"
+#include "reports/frmView.h"
+
+#include <QLineEdit>
+#include <QPushButton>
 
 #include <QMenu>
 #include <QPrintDialog>
@@ -31,9 +36,7 @@ TEST_F(BoardCommandsTest, CommandsOfUnbuiltWindowsStayDisabled) {
                              "mnuCashAdjustment",
                              "mnuListInPatient",
                              "mnuListOutPatient",
-                             "mnuAdmissionList",
                              "mnuDischarge",
-                             "mnuUnitDoseList",
                              "mnuForDischarge",
                              "mnuDIRIP",
                              "mnuOPD",
@@ -41,11 +44,9 @@ TEST_F(BoardCommandsTest, CommandsOfUnbuiltWindowsStayDisabled) {
                              "mnuIncomeSummary",
                              "mnuConsumption",
                              "mnuDispenserReport",
-                             "mnuCriticalStock",
                              "mnuPDEA",
                              "mnuSeniorCitizenReport",
                              "mnuOPDCharge",
-                             "mnuVerification",
                              "tbrPharma_2",
                              "tbrPharma_5",
                              "tbrPharma_7",
@@ -54,10 +55,12 @@ TEST_F(BoardCommandsTest, CommandsOfUnbuiltWindowsStayDisabled) {
                              "tbrPharma_14"})
         EXPECT_FALSE(board->command(name)->isEnabled()) << name;
     for (const char* name :
-         {"mnuSorted", "mnuFIFO", "mnuRefresh", "mnuPrinterSetup", "mnuMuteUnit", "mnuChangeShift",
-          "mnuLogOff", "mnuDrugsInquiry", "mnuHelpSearch", "mnuInpatient", "mnuOutPatient",
-          "mnuBarcodeUnit", "mnuReprintAssess", "mnuRevokeAssess", "tbrPharma_11", "tbrPharma_12",
-          "mnuManualInPatient", "tbrPharma_4"})
+         {"mnuSorted",          "mnuFIFO",         "mnuRefresh",       "mnuPrinterSetup",
+          "mnuMuteUnit",        "mnuChangeShift",  "mnuLogOff",        "mnuDrugsInquiry",
+          "mnuHelpSearch",      "mnuInpatient",    "mnuOutPatient",    "mnuBarcodeUnit",
+          "mnuReprintAssess",   "mnuRevokeAssess", "tbrPharma_11",     "tbrPharma_12",
+          "mnuManualInPatient", "tbrPharma_4",     "mnuAdmissionList", "mnuUnitDoseList",
+          "mnuCriticalStock",   "mnuVerification"})
         EXPECT_TRUE(board->command(name)->isEnabled()) << name;
 }
 
@@ -91,10 +94,25 @@ TEST_F(BoardCommandsTest, CoreDialogsOpenFromTheirMenus) {
     board->command("mnuBarcodeUnit")->trigger();
     EXPECT_EQ(modals.shown("frmBarcodeSettings"), 1);
 
-    // The verification window's OK needs the report viewer: until the viewer is built the
-    // window could only be cancelled, so its command does not open it.
+    // Verification's OK shows the document of the reference typed, trimmed, in the viewer.
+    modals.on<frmVerification>([](frmVerification& w) {
+        w.show();
+        w.findChild<QLineEdit*>("txtRefNum")->setText("SOA2210 ");
+        w.findChild<QPushButton*>("optOptions_0")->click();
+        EXPECT_TRUE(w.isVisible()); // it stays for another number
+        return int(QDialog::Rejected);
+    });
+    modals.on<frmView>([](frmView& v) {
+        v.show();
+        EXPECT_EQ(frmView::state().WhatReport, 18);
+        EXPECT_EQ(frmView::state().vlRefnum, "SOA2210");
+        EXPECT_EQ(v.windowTitle(), "Verification Reference Number");
+        EXPECT_TRUE(v.hasReport());
+        return int(QDialog::Rejected);
+    });
     board->command("mnuVerification")->trigger();
-    EXPECT_EQ(modals.shown("frmVerification"), 0);
+    EXPECT_EQ(modals.shown("frmVerification"), 1);
+    EXPECT_EQ(modals.shown("frmView"), 1);
 
     // The hidden options entry shows its window without waiting for it.
     board->command("mnuOptions")->trigger();
@@ -103,6 +121,33 @@ TEST_F(BoardCommandsTest, CoreDialogsOpenFromTheirMenus) {
     EXPECT_TRUE(options->isVisible());
     EXPECT_TRUE(board->isEnabled());
     options->close();
+}
+
+// The Reports menu's lists: the unit-dose and critical-stock reports modally, the admission list
+// beside the board.
+TEST_F(BoardCommandsTest, ReportCommandsShowTheirReportsInTheViewer) {
+    start();
+    QList<int> shown;
+    modals.on<frmView>([&](frmView& v) {
+        v.show();
+        EXPECT_TRUE(v.hasReport());
+        shown << frmView::state().WhatReport;
+        return int(QDialog::Rejected);
+    });
+    board->command("mnuUnitDoseList")->trigger();
+    board->command("mnuCriticalStock")->trigger();
+    EXPECT_EQ(shown, QList<int>({3, 24}));
+
+    board->command("mnuAdmissionList")->trigger();
+    frmView* list = nullptr;
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (auto* v = qobject_cast<frmView*>(w); v && v->isVisible())
+            list = v;
+    ASSERT_NE(list, nullptr);
+    EXPECT_FALSE(list->isModal());
+    EXPECT_EQ(list->windowTitle(), "Admission List Report");
+    EXPECT_TRUE(list->hasReport());
+    EXPECT_TRUE(board->isEnabled());
 }
 
 TEST_F(BoardCommandsTest, EachDropDownButtonRemembersItsOwnChoice) {

@@ -3,6 +3,7 @@
 
 #include "core/frmVerification.h"
 #include "platform/MsgBox.h"
+#include "reports/frmView.h"
 
 #include <QApplication>
 #include <QLineEdit>
@@ -33,11 +34,28 @@ TEST_F(frmVerificationTest, ReferencesAreTypedInCapitalsWithoutApostrophes) {
     EXPECT_EQ(refNum(dlg)->text(), "SOA2210401");
 }
 
-TEST_F(frmVerificationTest, TheViewerCannotBeOpenedYet) {
+// OK shows the report of ReportType for the reference, and the window stays for another; a
+// reference the check refuses shows nothing.
+TEST_F(frmVerificationTest, OkShowsTheReportOfTheReference) {
     frmVerification::setReportType(18);
     frmVerification dlg;
     showActive(dlg);
-    EXPECT_FALSE(child<QPushButton>(dlg, "optOptions_0")->isEnabled());
+    QString shownFor;
+    modals.on("frmView", [&](QDialog&) {
+        shownFor = frmView::state().vlRefnum;
+        EXPECT_EQ(frmView::state().WhatReport, 18);
+        return int(QDialog::Rejected);
+    });
+    QTest::keyClicks(refNum(dlg), "SOA0000000");
+    messages.expect(kNoDocument);
+    QTest::mouseClick(child<QPushButton>(dlg, "optOptions_0"), Qt::LeftButton);
+    messages.verify();
+    EXPECT_EQ(modals.shown("frmView"), 0);
+
+    refNum(dlg)->setText(someReference());
+    QTest::mouseClick(child<QPushButton>(dlg, "optOptions_0"), Qt::LeftButton);
+    EXPECT_EQ(shownFor, someReference());
+    EXPECT_TRUE(dlg.isVisible());
     EXPECT_EQ(frmVerification::ReportType(), 18);
 }
 
@@ -71,7 +89,6 @@ TEST_F(frmVerificationTest, LeavingTheFieldRunsTheCheckButNotForCancel) {
     frmVerification dlg;
     showActive(dlg);
     auto* ok = child<QPushButton>(dlg, "optOptions_0");
-    ok->setEnabled(true); // as it will be once the report viewer exists
     QTest::keyClicks(refNum(dlg), "SOA0000000");
     messages.expect(kNoDocument);
     QTest::keyClick(refNum(dlg), Qt::Key_Return);
@@ -92,10 +109,9 @@ TEST_F(frmVerificationTest, LeavingTheFieldRunsTheCheckButNotForCancel) {
 TEST_F(frmVerificationTest, EnterMovesOnAndEscCloses) {
     frmVerification dlg;
     showActive(dlg);
-    QTest::keyClicks(refNum(dlg), "SOA0000000");
-    // With OK disabled the next control is Cancel, which asks for no check.
+    QTest::keyClicks(refNum(dlg), someReference());
     QTest::keyClick(refNum(dlg), Qt::Key_Return);
-    EXPECT_TRUE(child<QPushButton>(dlg, "optOptions_1")->hasFocus());
+    EXPECT_TRUE(child<QPushButton>(dlg, "optOptions_0")->hasFocus());
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
     EXPECT_FALSE(dlg.isVisible());
 }

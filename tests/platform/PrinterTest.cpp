@@ -92,12 +92,17 @@ TEST_F(PrinterTest, PrintDialogDecidesCopiesOrCancelsTheJob) {
     EXPECT_FALSE(cancelled.printed);
     EXPECT_TRUE(pdfFiles(out.pdfFolder).isEmpty());
 
-    platform::interceptModal("QPrintDialog", [](QDialog& d) {
-        static_cast<QPrintDialog&>(d).printer()->setCopyCount(2);
+    // The file the dialog offers is not there yet: the dialog asks no overwrite question.
+    bool offeredFileExists = true;
+    platform::interceptModal("QPrintDialog", [&](QDialog& d) {
+        QPrinter* p = static_cast<QPrintDialog&>(d).printer();
+        offeredFileExists = QFile::exists(p->outputFileName());
+        p->setCopyCount(2);
         return int(QDialog::Accepted);
     });
     const PrintResult printed = r.print(out, true);
     ASSERT_TRUE(printed.printed);
+    EXPECT_FALSE(offeredFileExists);
     const QString text = support::pdfLines(printed.file);
     EXPECT_EQ(text.count("TRANSCRIPTION NOTE"), 2);
     EXPECT_EQ(text.count('\f'), 2); // two pages

@@ -5,6 +5,7 @@
 #include "hospitaldb/SecuritySettings.h"
 #include "hospitaldb/demo/BaseDemo.h"
 #include "hospitaldb/demo/DemoModule.h"
+#include "hospitaldb/demo/ReportsDemo.h"
 #include "platform/AppError.h"
 #include "platform/Clock.h"
 #include "platform/db/Connection.h"
@@ -42,6 +43,7 @@ bool DemoContext::chance(double probability) {
 const std::vector<DemoFiller>& demoFillers() {
     static const std::vector<DemoFiller> list = {
         {QStringLiteral("base"), &base::fillDemo},
+        {QStringLiteral("reports"), &reports::fillDemo},
     };
     return list;
 }

@@ -77,10 +77,20 @@ PrintResult print(const report::PageModel& model, const Printer& printer, bool s
         qp.setCopyCount(copies);
         QPrintDialog dialog(&qp);
         dialog.setMinMax(1, qMax(1, model.pageCount()));
-        if (showModal(dialog) != QDialog::Accepted) {
-            if (!reserved.isEmpty())
-                QFile::remove(reserved);
+        // The dialog would take the claimed, still empty file for one to overwrite and ask; the
+        // name is claimed again once the dialog is closed.
+        if (!reserved.isEmpty())
+            QFile::remove(reserved);
+        if (showModal(dialog) != QDialog::Accepted)
             return {};
+        if (!reserved.isEmpty() && qp.outputFileName() == reserved) {
+            QFile again(reserved);
+            if (!again.open(QIODevice::WriteOnly | QIODevice::NewOnly)) {
+                reserved = reserveFile(printer.pdfFolder, model.name);
+                qp.setOutputFileName(reserved);
+            }
+        } else {
+            reserved.clear();
         }
         copies = qMax(1, qp.copyCount());
         if (qp.printRange() == QPrinter::PageRange && qp.fromPage() > 0) {

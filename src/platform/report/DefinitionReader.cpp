@@ -75,6 +75,7 @@ private:
     void readParameters(const QJsonValue& v);
     void readTables(const QJsonValue& v);
     void readQueries(const QJsonValue& v);
+    void readCall(QueryDef& q, const QJsonObject& o, const QString& at) const;
     void readSections(const QJsonValue& v, const QJsonValue& groups);
     SectionDef section(const QJsonValue& v, const QString& where, Keys extra = {});
     ItemDef item(const QJsonValue& v, const QString& where);
@@ -312,17 +313,57 @@ void Reader::readQueries(const QJsonValue& v) {
     for (qsizetype i = 0; i < list.size(); ++i) {
         const QString at = QStringLiteral("queries[%1]").arg(i);
         const QJsonObject o = object(list.at(i), at);
-        checkKeys(o, {"name", "sql"}, at);
+        checkKeys(o, {"name", "sql", "procedure", "arguments"}, at);
         QueryDef q;
         q.name = text(o, "name", at, true);
-        q.sql = text(o, "sql", at, true);
         if (q.name.isEmpty() || q.name.contains(QLatin1Char('.')))
             fail(at, QStringLiteral("a query needs a name without dots."));
         for (const QueryDef& other : std::as_const(def_.queries))
             if (other.name.compare(q.name, Qt::CaseInsensitive) == 0)
                 fail(at, QStringLiteral("a second query named \"%1\".").arg(q.name));
-        q.pieces = queryPieces(q.sql, at);
+        const bool isCall = o.contains(QLatin1String("procedure"));
+        if (isCall == o.contains(QLatin1String("sql")))
+            fail(at, QStringLiteral("a query has either \"sql\" or \"procedure\"."));
+        if (!isCall) {
+            if (o.contains(QLatin1String("arguments")))
+                fail(at, QStringLiteral("only a procedure takes \"arguments\"."));
+            q.sql = text(o, "sql", at, true);
+            q.pieces = queryPieces(q.sql, at);
+        } else {
+            readCall(q, o, at);
+        }
         def_.queries.append(q);
+    }
+}
+
+void Reader::readCall(QueryDef& q, const QJsonObject& o, const QString& at) const {
+    const QString table = text(o, "procedure", at, true);
+    for (qsizetype k = 0; k < def_.tables.size() && q.procedure < 0; ++k)
+        if (def_.tables.at(k).name.compare(table, Qt::CaseInsensitive) == 0)
+            q.procedure = int(k);
+    if (q.procedure < 0)
+        fail(at,
+             QStringLiteral("the procedure \"%1\" is not one of the report's tables.").arg(table));
+    const QString argsAt = at + QStringLiteral(".arguments");
+    const QJsonArray args = array(o.value(QLatin1String("arguments")), argsAt);
+    for (qsizetype i = 0; i < args.size(); ++i) {
+        const QJsonValue a = args.at(i);
+        QueryDef::Argument argument;
+        if (a.isString() && a.toString().startsWith(QLatin1Char('?'))) {
+            argument.parameter = findParameter(def_.parameters, a.toString().mid(1));
+            if (argument.parameter < 0)
+                fail(argsAt, QStringLiteral("the procedure is given the parameter field \"%1\", "
+                                            "which the report does not have.")
+                                 .arg(a.toString().mid(1).trimmed()));
+        } else if (a.isNull()) {
+            argument.value = QVariant();
+        } else if (a.isString() || a.isDouble() || a.isBool()) {
+            argument.value = a.toVariant();
+        } else {
+            fail(argsAt, QStringLiteral("an argument is \"?FIELD\", a text, a number, true, false "
+                                        "or null."));
+        }
+        q.arguments.append(argument);
     }
 }
 

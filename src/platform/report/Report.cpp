@@ -47,11 +47,28 @@ bool Report::askForParameters() {
     return true;
 }
 
+// A data-source procedure, where its table entry now locates it ("Inventory.dbo.Pharma_Rpt…"),
+// given its arguments as bound values.
+db::Recordset Report::call(db::Connection& connection, const QueryDef& query) const {
+    QVariantList values;
+    for (const QueryDef::Argument& a : query.arguments)
+        values.append(a.parameter >= 0 ? parameters_.at(a.parameter).currentValue() : a.value);
+    try {
+        return connection.call(tables_.at(query.procedure).location(), values);
+    } catch (const AppError& e) {
+        throw e.withSource(QStringLiteral("Report.Fill"));
+    }
+}
+
 bool Report::fill(db::Connection& connection) {
     if (prompt_ && !askForParameters())
         return false;
     QVector<db::Recordset> data;
     for (const QueryDef& query : std::as_const(def_.queries)) {
+        if (query.procedure >= 0) {
+            data.append(call(connection, query));
+            continue;
+        }
         QString sql;
         QVariantList values;
         for (const QueryDef::Piece& piece : query.pieces) {

@@ -81,7 +81,9 @@ public:
 
     // In the report's order.
     std::span<ParameterField> parameterFields() { return parameters_; }
+    std::span<const ParameterField> parameterFields() const { return parameters_; }
     std::span<DatabaseTable> tables() { return tables_; }
+    std::span<const DatabaseTable> tables() const { return tables_; }
 
     // Whether fill() asks the user for parameter fields nobody gave a value.
     bool promptForParameters() const { return prompt_; }
@@ -102,6 +104,7 @@ public:
 
 private:
     bool askForParameters();
+    db::Recordset call(db::Connection& connection, const QueryDef& query) const;
 
     ReportDefinition def_;
     QString title_;

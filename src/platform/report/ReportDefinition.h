@@ -81,7 +81,8 @@ struct TableDef {
     QString location;
 };
 
-// A query: its text cut into SQL, table references and parameter references.
+// A query: its text cut into SQL, table references and parameter references; or a call of the
+// data-source procedure that a table entry locates, with its arguments.
 struct QueryDef {
     struct Piece {
         enum class Kind { Sql, Table, Parameter };
@@ -89,9 +90,16 @@ struct QueryDef {
         QString sql;
         int index = -1;
     };
+    // An argument of a procedure: a parameter field's current value, or a value written out.
+    struct Argument {
+        int parameter = -1;
+        QVariant value;
+    };
     QString name;
     QString sql;
     QVector<Piece> pieces;
+    int procedure = -1; // the table entry naming the procedure; -1 for an SQL query
+    QVector<Argument> arguments;
 };
 
 struct ReportDefinition {

@@ -1,0 +1,49 @@
+#pragma once
+
+#include <QByteArray>
+#include <QList>
+#include <QRectF>
+#include <QString>
+#include <algorithm>
+
+// What the exports share: reading the printed lines off a page and writing the file.
+namespace platform::report::exporting {
+
+// One printed line: the pieces (text items or runs) whose tops lie together, left to right.
+template <typename Piece> struct Line {
+    double top = 0;
+    double height = 0;
+    QList<Piece> pieces;
+};
+
+// Groups pieces into printed lines, top to bottom; `rectOf(piece)` gives where one prints.
+// Pieces of one line stand a point or two apart at most; the next line starts at least half a
+// line lower.
+template <typename Piece, typename RectOf>
+QList<Line<Piece>> printedLines(QList<Piece> pieces, RectOf rectOf) {
+    std::stable_sort(pieces.begin(), pieces.end(), [&](const Piece& a, const Piece& b) {
+        return rectOf(a).top() < rectOf(b).top();
+    });
+    QList<Line<Piece>> lines;
+    for (const Piece& piece : std::as_const(pieces)) {
+        const QRectF r = rectOf(piece);
+        const bool sameLine =
+            !lines.isEmpty() && r.top() < lines.last().top + std::max(3.0, lines.last().height / 2);
+        if (!sameLine)
+            lines.append({r.top(), r.height(), {}});
+        Line<Piece>& line = lines.last();
+        line.height = std::max(line.height, r.bottom() - line.top);
+        line.pieces.append(piece);
+    }
+    for (Line<Piece>& line : lines)
+        std::stable_sort(
+            line.pieces.begin(), line.pieces.end(),
+            [&](const Piece& a, const Piece& b) { return rectOf(a).left() < rectOf(b).left(); });
+    return lines;
+}
+
+// Writes the bytes to the file as a whole (a failure leaves no half-written file), or raises
+// AppError with the reason.
+void saveFile(const QString& path, const QByteArray& bytes);
+
+} // namespace platform::report::exporting

@@ -1,0 +1,388 @@
+#include "platform/report/ReportViewer.h"
+
+#include "platform/report/PagePainter.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QPainter>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QSplitter>
+#include <QStyle>
+#include <QToolButton>
+#include <QTreeWidget>
+#include <QVBoxLayout>
+
+namespace platform::report {
+namespace {
+
+constexpr double kScreenDpi = 96;
+
+// The toolbar's own pictures, drawn so that they look the same everywhere.
+QIcon drawnIcon(const std::function<void(QPainter&)>& draw) {
+    QPixmap pixmap(32, 32);
+    pixmap.fill(Qt::transparent);
+    QPainter p(&pixmap);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.scale(2, 2);
+    draw(p);
+    return QIcon(pixmap);
+}
+
+QIcon drawPrinter() {
+    return drawnIcon([](QPainter& p) {
+        p.setPen(QPen(QColor(0x40, 0x40, 0x40), 1));
+        p.setBrush(Qt::white);
+        p.drawRect(QRectF(4.5, 1.5, 7, 5));
+        p.setBrush(QColor(0x9a, 0xa4, 0xb0));
+        p.drawRoundedRect(QRectF(1.5, 6.5, 13, 6), 1, 1);
+        p.setBrush(Qt::white);
+        p.drawRect(QRectF(4.5, 10.5, 7, 4));
+    });
+}
+
+QIcon drawSheet() {
+    return drawnIcon([](QPainter& p) {
+        p.setPen(QPen(QColor(0x1d, 0x6f, 0x42), 1));
+        p.setBrush(QColor(0xe8, 0xf5, 0xe9));
+        p.drawRect(QRectF(1.5, 1.5, 13, 13));
+        for (double y : {5.5, 9.5})
+            p.drawLine(QPointF(1.5, y), QPointF(14.5, y));
+        p.drawLine(QPointF(6.5, 1.5), QPointF(6.5, 14.5));
+    });
+}
+
+QIcon drawDocument() {
+    return drawnIcon([](QPainter& p) {
+        p.setPen(QPen(QColor(0x2b, 0x57, 0x9a), 1));
+        p.setBrush(Qt::white);
+        p.drawRect(QRectF(2.5, 1.5, 11, 13));
+        for (double y : {4.5, 7.0, 9.5, 12.0})
+            p.drawLine(QPointF(4.5, y), QPointF(11.5, y));
+    });
+}
+
+QToolButton* toolButton(QWidget* parent, const QString& name, const QString& text,
+                        const QIcon& icon, const QString& tip) {
+    auto* b = new QToolButton(parent);
+    b->setObjectName(name);
+    b->setText(text);
+    b->setIcon(icon);
+    b->setToolTip(tip);
+    b->setAutoRaise(true);
+    b->setFocusPolicy(Qt::NoFocus);
+    b->setToolButtonStyle(icon.isNull() ? Qt::ToolButtonTextOnly : Qt::ToolButtonTextBesideIcon);
+    return b;
+}
+
+} // namespace
+
+ReportViewer::ReportViewer(QWidget* parent) : QWidget(parent) {
+    setObjectName(QStringLiteral("CRViewer1"));
+    setFocusPolicy(Qt::StrongFocus);
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+
+    auto* bar = new QWidget(this);
+    bar->setObjectName(QStringLiteral("barViewer"));
+    bar->setAutoFillBackground(true);
+    auto* row = new QHBoxLayout(bar);
+    row->setContentsMargins(4, 2, 4, 2);
+    row->setSpacing(2);
+    const QStyle* st = style();
+    print_ = toolButton(bar, QStringLiteral("btnPrint"), tr("Print"), printIcon(),
+                        tr("Print the report"));
+    excel_ = toolButton(bar, QStringLiteral("btnExportExcel"), tr("Excel"), excelIcon(),
+                        tr("Export the report to an Excel workbook"));
+    rtf_ = toolButton(bar, QStringLiteral("btnExportRtf"), tr("Rich Text"), richTextIcon(),
+                      tr("Export the report to a Rich Text document"));
+    auto* treeButton = toolButton(bar, QStringLiteral("btnGroupTree"), tr("Groups"),
+                                  st->standardIcon(QStyle::SP_FileDialogListView),
+                                  tr("Show or hide the group tree"));
+    treeButton->setCheckable(true);
+    first_ = toolButton(bar, QStringLiteral("btnFirstPage"), {},
+                        st->standardIcon(QStyle::SP_MediaSkipBackward), tr("First page"));
+    previous_ = toolButton(bar, QStringLiteral("btnPreviousPage"), {},
+                           st->standardIcon(QStyle::SP_MediaSeekBackward), tr("Previous page"));
+    next_ = toolButton(bar, QStringLiteral("btnNextPage"), {},
+                       st->standardIcon(QStyle::SP_MediaSeekForward), tr("Next page"));
+    last_ = toolButton(bar, QStringLiteral("btnLastPage"), {},
+                       st->standardIcon(QStyle::SP_MediaSkipForward), tr("Last page"));
+    for (QToolButton* b : {first_, previous_, next_, last_})
+        b->setToolButtonStyle(Qt::ToolButtonIconOnly);
+    pageLabel_ = new QLabel(bar);
+    pageLabel_->setObjectName(QStringLiteral("lblPage"));
+    pageLabel_->setMinimumWidth(
+        pageLabel_->fontMetrics().horizontalAdvance(QStringLiteral("Page 9999 of 9999")) + 8);
+    pageLabel_->setAlignment(Qt::AlignCenter);
+    zoomBox_ = new QComboBox(bar);
+    zoomBox_->setObjectName(QStringLiteral("cboZoom"));
+    zoomBox_->setFocusPolicy(Qt::NoFocus);
+    zoomBox_->addItem(tr("Page Width"), 0);
+    for (int percent : {50, 75, 100, 125, 150, 200})
+        zoomBox_->addItem(QStringLiteral("%1%").arg(percent), percent);
+    zoomBox_->setCurrentIndex(zoomBox_->findData(zoom_));
+
+    row->addWidget(print_);
+    row->addWidget(excel_);
+    row->addWidget(rtf_);
+    row->addSpacing(8);
+    row->addWidget(treeButton);
+    row->addSpacing(8);
+    row->addWidget(first_);
+    row->addWidget(previous_);
+    row->addWidget(pageLabel_);
+    row->addWidget(next_);
+    row->addWidget(last_);
+    row->addSpacing(8);
+    row->addWidget(zoomBox_);
+    row->addStretch(1);
+    layout->addWidget(bar);
+
+    splitter_ = new QSplitter(Qt::Horizontal, this);
+    tree_ = new QTreeWidget(splitter_);
+    tree_->setObjectName(QStringLiteral("treGroups"));
+    tree_->setHeaderHidden(true);
+    tree_->setFocusPolicy(Qt::NoFocus);
+    scroll_ = new QScrollArea(splitter_);
+    scroll_->setObjectName(QStringLiteral("scrPage"));
+    scroll_->setFocusPolicy(Qt::NoFocus);
+    scroll_->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
+    scroll_->setBackgroundRole(QPalette::Dark);
+    paper_ = new QLabel;
+    paper_->setObjectName(QStringLiteral("lblPaper"));
+    paper_->setAlignment(Qt::AlignCenter);
+    scroll_->setWidget(paper_);
+    scroll_->setWidgetResizable(false);
+    splitter_->addWidget(tree_);
+    splitter_->addWidget(scroll_);
+    splitter_->setStretchFactor(1, 1);
+    splitter_->setSizes({220, 800});
+    layout->addWidget(splitter_, 1);
+
+    connect(print_, &QToolButton::clicked, this, &ReportViewer::printRequested);
+    connect(excel_, &QToolButton::clicked, this,
+            [this] { emit exportRequested(ExportFormat::Excel); });
+    connect(rtf_, &QToolButton::clicked, this,
+            [this] { emit exportRequested(ExportFormat::RichText); });
+    connect(first_, &QToolButton::clicked, this, [this] { showPage(0); });
+    connect(previous_, &QToolButton::clicked, this, [this] { showPage(page_ - 1); });
+    connect(next_, &QToolButton::clicked, this, [this] { showPage(page_ + 1); });
+    connect(last_, &QToolButton::clicked, this, [this] { showPage(pageCount() - 1); });
+    connect(zoomBox_, &QComboBox::activated, this,
+            [this](int index) { setZoom(zoomBox_->itemData(index).toInt()); });
+    connect(treeButton, &QToolButton::toggled, this, [this](bool on) {
+        showTree(on && displayGroupTree_ && tree_->topLevelItemCount() > 0);
+    });
+    connect(tree_, &QTreeWidget::itemClicked, this, [this](QTreeWidgetItem* item) {
+        const QVariant page = item->data(0, Qt::UserRole);
+        if (page.isValid())
+            showPage(page.toInt());
+    });
+    treeButton->setChecked(true);
+    clear();
+}
+
+ReportViewer::~ReportViewer() = default;
+
+QIcon ReportViewer::printIcon() {
+    return drawPrinter();
+}
+
+QIcon ReportViewer::excelIcon() {
+    return drawSheet();
+}
+
+QIcon ReportViewer::richTextIcon() {
+    return drawDocument();
+}
+
+void ReportViewer::setReport(PageModel model) {
+    model_ = std::move(model);
+    hasReport_ = true;
+    page_ = 0;
+    buildGroupTree();
+    render();
+}
+
+void ReportViewer::clear() {
+    model_ = PageModel();
+    hasReport_ = false;
+    page_ = 0;
+    buildGroupTree();
+    render();
+}
+
+void ReportViewer::setDisplayGroupTree(bool display) {
+    displayGroupTree_ = display;
+    buildGroupTree();
+}
+
+void ReportViewer::showPage(int page) {
+    if (!hasReport_ || pageCount() == 0)
+        return;
+    page = std::clamp(page, 0, pageCount() - 1);
+    if (page == page_ && !picture_.isNull())
+        return;
+    page_ = page;
+    render();
+    scroll_->verticalScrollBar()->setValue(0);
+}
+
+void ReportViewer::setZoom(int percent) {
+    zoom_ = percent == 0 ? 0 : std::clamp(percent, 10, 400);
+    const int at = zoomBox_->findData(zoom_);
+    if (at >= 0)
+        zoomBox_->setCurrentIndex(at);
+    render();
+}
+
+void ReportViewer::render() {
+    if (!hasReport_ || pageCount() == 0) {
+        picture_ = QImage();
+        paper_->clear();
+        paper_->resize(0, 0);
+        updateControls();
+        return;
+    }
+    double scale = zoom_ / 100.0;
+    if (zoom_ == 0) {
+        const double room = scroll_->viewport()->width() - 24;
+        scale = std::max(0.1, room / (model_.pageSize.width() * kScreenDpi / 72));
+    }
+    const double ratio = devicePixelRatioF();
+    picture_ = renderPage(model_, page_, kScreenDpi * scale * ratio);
+    QPixmap pixmap = QPixmap::fromImage(picture_);
+    pixmap.setDevicePixelRatio(ratio);
+    paper_->setPixmap(pixmap);
+    paper_->resize(pixmap.deviceIndependentSize().toSize() + QSize(24, 24));
+    updateControls();
+}
+
+void ReportViewer::updateControls() {
+    const bool any = hasReport_ && pageCount() > 0;
+    for (QToolButton* b : {print_, excel_, rtf_})
+        b->setEnabled(any);
+    first_->setEnabled(any && page_ > 0);
+    previous_->setEnabled(any && page_ > 0);
+    next_->setEnabled(any && page_ + 1 < pageCount());
+    last_->setEnabled(any && page_ + 1 < pageCount());
+    pageLabel_->setText(any ? tr("Page %1 of %2").arg(page_ + 1).arg(pageCount()) : QString());
+}
+
+// A node for each printed group heading, under the heading of the group around it; a node
+// opens the page its heading prints on.
+void ReportViewer::buildGroupTree() {
+    tree_->clear();
+    auto* root =
+        new QTreeWidgetItem(QStringList(model_.title.isEmpty() ? model_.name : model_.title));
+    root->setData(0, Qt::UserRole, 0);
+    QList<QTreeWidgetItem*> open; // the latest node of each level
+    for (int p = 0; p < model_.pageCount(); ++p) {
+        const QList<PageItem>& items = model_.pages.at(p).items;
+        for (qsizetype i = 0; i < items.size(); ++i) {
+            if (items.at(i).section != SectionKind::GroupHeader)
+                continue;
+            // One band: the group heading items that follow each other at one level, side by
+            // side.
+            const int level = items.at(i).group;
+            const double bottom = items.at(i).rect.bottom();
+            QStringList texts;
+            qsizetype j = i;
+            for (; j < items.size() && items.at(j).section == SectionKind::GroupHeader &&
+                   items.at(j).group == level && items.at(j).rect.top() < bottom;
+                 ++j)
+                if (items.at(j).kind == ItemKind::Text && !items.at(j).text.trimmed().isEmpty())
+                    texts << items.at(j).text.trimmed();
+            i = j - 1;
+            if (texts.isEmpty())
+                continue;
+            QTreeWidgetItem* parent = level > 0 && level - 1 < open.size() && open.at(level - 1)
+                                          ? open.at(level - 1)
+                                          : root;
+            auto* node = new QTreeWidgetItem(parent, QStringList(texts.join(QLatin1Char(' '))));
+            node->setData(0, Qt::UserRole, p);
+            node->setToolTip(0, node->text(0));
+            if (open.size() <= level)
+                open.resize(level + 1);
+            open[level] = node;
+            for (qsizetype k = level + 1; k < open.size(); ++k)
+                open[k] = nullptr;
+        }
+    }
+    const bool anyGroup = root->childCount() > 0;
+    if (anyGroup) {
+        tree_->addTopLevelItem(root);
+        tree_->expandAll();
+        fitTree();
+    } else {
+        delete root;
+    }
+    auto* button = findChild<QToolButton*>(QStringLiteral("btnGroupTree"));
+    button->setEnabled(displayGroupTree_ && anyGroup);
+    showTree(displayGroupTree_ && anyGroup && button->isChecked());
+}
+
+// The tree as wide as its longest heading, so that none is cut, but never more than a third of
+// the viewer.
+void ReportViewer::fitTree() {
+    tree_->resizeColumnToContents(0);
+    const int wanted = tree_->columnWidth(0) + 2 * tree_->frameWidth() +
+                       tree_->verticalScrollBar()->sizeHint().width();
+    treeWidth_ = std::clamp(wanted, 160, std::max(160, width() / 3));
+    if (tree_->isVisible())
+        splitter_->setSizes({treeWidth_, std::max(200, splitter_->width() - treeWidth_)});
+}
+
+void ReportViewer::showTree(bool show) {
+    tree_->setVisible(show);
+    // A tree shown again gets its width back (the splitter leaves a hidden pane none).
+    if (show)
+        splitter_->setSizes({treeWidth_, std::max(200, splitter_->width() - treeWidth_)});
+}
+
+void ReportViewer::keyPressEvent(QKeyEvent* event) {
+    switch (event->key()) {
+    case Qt::Key_PageDown:
+        showPage(page_ + 1);
+        break;
+    case Qt::Key_PageUp:
+        showPage(page_ - 1);
+        break;
+    case Qt::Key_Home:
+        if (event->modifiers() & Qt::ControlModifier)
+            showPage(0);
+        else
+            scroll_->verticalScrollBar()->setValue(0);
+        break;
+    case Qt::Key_End:
+        if (event->modifiers() & Qt::ControlModifier)
+            showPage(pageCount() - 1);
+        else
+            scroll_->verticalScrollBar()->setValue(scroll_->verticalScrollBar()->maximum());
+        break;
+    case Qt::Key_Down:
+        scroll_->verticalScrollBar()->triggerAction(QAbstractSlider::SliderSingleStepAdd);
+        break;
+    case Qt::Key_Up:
+        scroll_->verticalScrollBar()->triggerAction(QAbstractSlider::SliderSingleStepSub);
+        break;
+    default:
+        QWidget::keyPressEvent(event);
+        return;
+    }
+    event->accept();
+}
+
+void ReportViewer::resizeEvent(QResizeEvent* event) {
+    QWidget::resizeEvent(event);
+    if (zoom_ == 0)
+        render();
+}
+
+} // namespace platform::report

@@ -1,0 +1,121 @@
+// The viewer control: pages, zoom and the group tree of a laid-out report.
+
+#include "ReportTest.h"
+
+#include "platform/db/Transaction.h"
+
+#include "platform/report/ReportViewer.h"
+
+#include <QComboBox>
+#include <QLabel>
+#include <QSignalSpy>
+#include <QTest>
+#include <QToolButton>
+#include <QTreeWidget>
+
+namespace {
+using namespace platform::report;
+using reporttest::ReportFixture;
+
+class ReportViewerTest : public ReportFixture {
+protected:
+    PageModel groupedList(int perStation) {
+        connection().execute(QStringLiteral(
+            "CREATE TABLE IF NOT EXISTS Inventory.tbListLines (LocationID TEXT, Station TEXT, "
+            "ItemNo INTEGER, Description TEXT, Amount REAL)"));
+        db::Transaction rows(connection());
+        for (int i = 0; i < 3 * perStation; ++i)
+            connection().execute(
+                QStringLiteral("INSERT INTO Inventory.tbListLines VALUES ('20', ?, ?, ?, ?)"),
+                {QStringLiteral("STATION %1").arg(i / perStation), i,
+                 QStringLiteral("ITEM %1").arg(i), 10.0});
+        rows.commit();
+        Report r(reporttest::dataFile("GroupedList.rpt"));
+        r.parameterFields()[0].setCurrentValue("20");
+        r.tables()[0].setLocation("Inventory.dbo.tbListLines");
+        EXPECT_TRUE(r.fill(connection()));
+        return r.layout();
+    }
+    template <typename T> static T* part(ReportViewer& v, const char* name) {
+        T* found = v.findChild<T*>(name);
+        EXPECT_NE(found, nullptr) << name;
+        return found;
+    }
+};
+
+TEST_F(ReportViewerTest, PagesMoveByButtonAndKeyAndTheLabelFollows) {
+    ReportViewer viewer;
+    viewer.resize(900, 700);
+    viewer.show();
+    EXPECT_FALSE(part<QToolButton>(viewer, "btnPrint")->isEnabled());
+    viewer.setReport(groupedList(60));
+    const int pages = viewer.pageCount();
+    ASSERT_GE(pages, 4);
+    auto* label = part<QLabel>(viewer, "lblPage");
+    EXPECT_EQ(label->text(), QStringLiteral("Page 1 of %1").arg(pages));
+    EXPECT_FALSE(part<QToolButton>(viewer, "btnPreviousPage")->isEnabled());
+
+    part<QToolButton>(viewer, "btnNextPage")->click();
+    EXPECT_EQ(viewer.currentPage(), 1);
+    part<QToolButton>(viewer, "btnLastPage")->click();
+    EXPECT_EQ(label->text(), QStringLiteral("Page %1 of %1").arg(pages));
+    EXPECT_FALSE(part<QToolButton>(viewer, "btnNextPage")->isEnabled());
+    QTest::keyClick(&viewer, Qt::Key_PageUp);
+    EXPECT_EQ(viewer.currentPage(), pages - 2);
+    QTest::keyClick(&viewer, Qt::Key_Home, Qt::ControlModifier);
+    EXPECT_EQ(viewer.currentPage(), 0);
+    part<QToolButton>(viewer, "btnPreviousPage")->click(); // disabled: nothing happens
+    EXPECT_EQ(viewer.currentPage(), 0);
+
+    // Zoom: the picture grows with it; "Page Width" fits the page into the view.
+    viewer.setZoom(100);
+    const int at100 = viewer.pagePicture().width();
+    viewer.setZoom(200);
+    EXPECT_NEAR(viewer.pagePicture().width(), 2 * at100, 2);
+    EXPECT_EQ(part<QComboBox>(viewer, "cboZoom")->currentText(), "200%");
+    viewer.setZoom(0);
+    EXPECT_LT(viewer.pagePicture().width(), viewer.width());
+
+    // The toolbar asks the owner to print and export.
+    QSignalSpy print(&viewer, &ReportViewer::printRequested);
+    QSignalSpy exports(&viewer, &ReportViewer::exportRequested);
+    part<QToolButton>(viewer, "btnPrint")->click();
+    part<QToolButton>(viewer, "btnExportRtf")->click();
+    EXPECT_EQ(print.count(), 1);
+    ASSERT_EQ(exports.count(), 1);
+    EXPECT_EQ(exports.at(0).at(0).value<ExportFormat>(), ExportFormat::RichText);
+
+    viewer.clear();
+    EXPECT_TRUE(label->text().isEmpty());
+    EXPECT_TRUE(viewer.pagePicture().isNull());
+}
+
+TEST_F(ReportViewerTest, GroupHeadingsOpenTheirPagesUnlessTheTreeIsSwitchedOff) {
+    ReportViewer viewer;
+    viewer.resize(900, 700);
+    viewer.show();
+    viewer.setReport(groupedList(60));
+    auto* tree = part<QTreeWidget>(viewer, "treGroups");
+    ASSERT_TRUE(tree->isVisible());
+    ASSERT_EQ(tree->topLevelItemCount(), 1);
+    QTreeWidgetItem* root = tree->topLevelItem(0);
+    EXPECT_EQ(root->text(0), "Issued Medicines by Station");
+    ASSERT_EQ(root->childCount(), 3);
+    EXPECT_EQ(root->child(2)->text(0), "STATION 2");
+
+    // Station 2 starts on the page whose items print its heading.
+    int expected = -1;
+    for (int p = 0; p < viewer.pageCount() && expected < 0; ++p)
+        for (const PageItem& item : viewer.report().pages.at(p).items)
+            if (item.section == SectionKind::GroupHeader && item.text == "STATION 2")
+                expected = p;
+    ASSERT_GT(expected, 0);
+    emit tree->itemClicked(root->child(2), 0);
+    EXPECT_EQ(viewer.currentPage(), expected);
+
+    viewer.setDisplayGroupTree(false);
+    EXPECT_FALSE(tree->isVisible());
+    EXPECT_FALSE(part<QToolButton>(viewer, "btnGroupTree")->isEnabled());
+}
+
+} // namespace
