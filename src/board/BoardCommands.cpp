@@ -28,9 +28,9 @@ const QHash<QString, bool>& commands() {
         {QStringLiteral("mnuPrintChargeSlip"), false},
         {QStringLiteral("mnuPrintCreditMemo"), false},
         // Others
-        {QStringLiteral("mnuPostInPatient"), false},        // frmReturn
+        {QStringLiteral("mnuPostInPatient"), true},         // frmReturn
         {QStringLiteral("mnuPostOutPatient"), false},       // frmReturnOP
-        {QStringLiteral("mnuAdjustmentInPatient"), false},  // frmReturn
+        {QStringLiteral("mnuAdjustmentInPatient"), true},   // frmReturn
         {QStringLiteral("mnuAdjustmentOutPatient"), false}, // frmReturnOP
         {QStringLiteral("mnuCashAdjustment"), false},       // frmCashReplace
         {QStringLiteral("mnuPatientDrugProfile"), false},   // no command

@@ -17,4 +17,8 @@ bool ShowCommEntry(const QString& patientId, const QString& requestedStationId, 
 // The manual in-patient posting window.
 void ShowEntry(QWidget* parent);
 
+// The return window of an admitted patient: `returnOrAdjustment` 1 posts returned medicines
+// under a credit memo, 2 corrections under an adjustment slip.
+void ShowReturn(int returnOrAdjustment, QWidget* parent);
+
 } // namespace door

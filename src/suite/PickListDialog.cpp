@@ -48,6 +48,9 @@ public:
             return {};
         return list_.rows.at(visible_.at(visibleRow)).cells.value(0).trimmed();
     }
+    int sourceRow(int visibleRow) const {
+        return visibleRow >= 0 && visibleRow < visible_.size() ? visible_.at(visibleRow) : -1;
+    }
 
     int rowCount(const QModelIndex& parent = {}) const override {
         return parent.isValid() ? 0 : int(visible_.size());
@@ -184,6 +187,13 @@ QString PickListDialog::pick(PickList list) {
     return dialog.picked();
 }
 
+int PickListDialog::pickRow(PickList list) {
+    PickListDialog dialog(std::move(list));
+    if (platform::showModal(dialog) != QDialog::Accepted)
+        return -1;
+    return dialog.pickedRow();
+}
+
 int PickListDialog::visibleRows() const {
     return model_->rowCount();
 }
@@ -218,6 +228,7 @@ void PickListDialog::cmdOk_Click() {
     if (code.isEmpty())
         return;
     picked_ = code;
+    pickedRow_ = model_->sourceRow(ui->grdList->currentIndex().row());
     accept();
 }
 

@@ -44,9 +44,13 @@ public:
 
     // Shows the list modally: the code picked, or "" when the list was closed without a choice.
     static QString pick(PickList list);
+    // The same for a list whose codes repeat (one item on several slips): the index in
+    // `list.rows` of the row picked, or -1.
+    static int pickRow(PickList list);
 
     // The code of the row picked; empty until a row is picked.
     QString picked() const { return picked_; }
+    int pickedRow() const { return pickedRow_; }
     // The rows the search lets through, and the code of the current one ("" when none).
     int visibleRows() const;
     QString currentCode() const;
@@ -63,6 +67,7 @@ private:
     std::unique_ptr<Ui::PickListDialog> ui;
     PickListModel* model_ = nullptr; // owned by the dialog
     QString picked_;
+    int pickedRow_ = -1;
 };
 
 } // namespace suite

@@ -25,9 +25,7 @@ TEST_F(BoardCommandsTest, CommandsOfUnbuiltWindowsStayDisabled) {
                              "mnuAssessment",
                              "mnuManualOutPatient",
                              "mnuOutsideMeds",
-                             "mnuPostInPatient",
                              "mnuPostOutPatient",
-                             "mnuAdjustmentInPatient",
                              "mnuAdjustmentOutPatient",
                              "mnuCashAdjustment",
                              "mnuListInPatient",
@@ -50,8 +48,6 @@ TEST_F(BoardCommandsTest, CommandsOfUnbuiltWindowsStayDisabled) {
                              "mnuVerification",
                              "tbrPharma_2",
                              "tbrPharma_5",
-                             "tbrPharma_7",
-                             "tbrPharma_8",
                              "tbrPharma_10",
                              "tbrPharma_14",
                              "tbrPharma_16"})
@@ -61,6 +57,10 @@ TEST_F(BoardCommandsTest, CommandsOfUnbuiltWindowsStayDisabled) {
           "mnuLogOff", "mnuDrugsInquiry", "mnuHelpSearch", "mnuInpatient", "mnuOutPatient",
           "mnuBarcodeUnit", "mnuReprintAssess", "mnuRevokeAssess", "tbrPharma_11", "tbrPharma_12",
           "mnuManualInPatient", "tbrPharma_4"})
+        EXPECT_TRUE(board->command(name)->isEnabled()) << name;
+    // The return windows.
+    for (const char* name :
+         {"mnuPostInPatient", "mnuAdjustmentInPatient", "tbrPharma_7", "tbrPharma_8"})
         EXPECT_TRUE(board->command(name)->isEnabled()) << name;
 }
 
@@ -110,6 +110,8 @@ TEST_F(BoardCommandsTest, CoreDialogsOpenFromTheirMenus) {
 
 TEST_F(BoardCommandsTest, EachDropDownButtonRemembersItsOwnChoice) {
     start();
+    // A choice runs its command: the return windows open and are left.
+    modals.on("frmReturn", [](QDialog&) { return int(QDialog::Rejected); });
     for (int button : {4, 7, 8, 10})
         EXPECT_EQ(board->dropDownChoice(button), 1) << button;
     board->tbrPharma_ButtonMenuClick(8, 2);
