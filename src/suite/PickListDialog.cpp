@@ -44,12 +44,13 @@ public:
 
     int total() const { return int(list_.rows.size()); }
     QString code(int visibleRow) const {
-        if (visibleRow < 0 || visibleRow >= visible_.size())
-            return {};
-        return list_.rows.at(visible_.at(visibleRow)).cells.value(0).trimmed();
+        const int row = listRow(visibleRow);
+        return row < 0 ? QString() : list_.rows.at(row).cells.value(0).trimmed();
     }
-    int sourceRow(int visibleRow) const {
-        return visibleRow >= 0 && visibleRow < visible_.size() ? visible_.at(visibleRow) : -1;
+    int listRow(int visibleRow) const {
+        if (visibleRow < 0 || visibleRow >= visible_.size())
+            return -1;
+        return visible_.at(visibleRow);
     }
 
     int rowCount(const QModelIndex& parent = {}) const override {
@@ -228,7 +229,7 @@ void PickListDialog::cmdOk_Click() {
     if (code.isEmpty())
         return;
     picked_ = code;
-    pickedRow_ = model_->sourceRow(ui->grdList->currentIndex().row());
+    pickedRow_ = model_->listRow(ui->grdList->currentIndex().row());
     accept();
 }
 

@@ -44,12 +44,13 @@ public:
 
     // Shows the list modally: the code picked, or "" when the list was closed without a choice.
     static QString pick(PickList list);
-    // The same for a list whose codes repeat (one item on several slips): the index in
-    // `list.rows` of the row picked, or -1.
+    // The same, giving the position in `list.rows` of the row picked (-1 for none): for lists
+    // whose rows of different kinds may carry the same code.
     static int pickRow(PickList list);
 
     // The code of the row picked; empty until a row is picked.
     QString picked() const { return picked_; }
+    // The position in the list's rows of the row picked; -1 until a row is picked.
     int pickedRow() const { return pickedRow_; }
     // The rows the search lets through, and the code of the current one ("" when none).
     int visibleRows() const;
