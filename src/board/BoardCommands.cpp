@@ -29,9 +29,9 @@ const QHash<QString, bool>& commands() {
         {QStringLiteral("mnuPrintCreditMemo"), false},
         // Others
         {QStringLiteral("mnuPostInPatient"), true},         // frmReturn
-        {QStringLiteral("mnuPostOutPatient"), false},       // frmReturnOP
+        {QStringLiteral("mnuPostOutPatient"), true},        // frmReturnOP
         {QStringLiteral("mnuAdjustmentInPatient"), true},   // frmReturn
-        {QStringLiteral("mnuAdjustmentOutPatient"), false}, // frmReturnOP
+        {QStringLiteral("mnuAdjustmentOutPatient"), true},  // frmReturnOP
         {QStringLiteral("mnuCashAdjustment"), false},       // frmCashReplace
         {QStringLiteral("mnuPatientDrugProfile"), false},   // no command
         {QStringLiteral("mnuListInPatient"), false},        // frmListPosted

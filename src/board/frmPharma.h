@@ -77,6 +77,8 @@ public:
     void mnuManualInPatient_Click();
     void mnuPostInPatient_Click();
     void mnuAdjustmentInPatient_Click();
+    void mnuPostOutPatient_Click();
+    void mnuAdjustmentOutPatient_Click();
     void mnuLogOff_Click();
     void mnuChangeShift_Click();
     void mnuInpatient_Click();

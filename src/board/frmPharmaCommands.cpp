@@ -273,6 +273,8 @@ const QHash<QString, void (frmPharma::*)()>& frmPharma::commandHandlers() {
         {QStringLiteral("mnuManualInPatient"), &frmPharma::mnuManualInPatient_Click},
         {QStringLiteral("mnuPostInPatient"), &frmPharma::mnuPostInPatient_Click},
         {QStringLiteral("mnuAdjustmentInPatient"), &frmPharma::mnuAdjustmentInPatient_Click},
+        {QStringLiteral("mnuPostOutPatient"), &frmPharma::mnuPostOutPatient_Click},
+        {QStringLiteral("mnuAdjustmentOutPatient"), &frmPharma::mnuAdjustmentOutPatient_Click},
         {QStringLiteral("mnuSorted"), &frmPharma::mnuSorted_Click},
         {QStringLiteral("mnuFIFO"), &frmPharma::mnuFIFO_Click},
         {QStringLiteral("mnuRefresh"), &frmPharma::mnuRefresh_Click},
@@ -392,6 +394,14 @@ void frmPharma::mnuPostInPatient_Click() {
 
 void frmPharma::mnuAdjustmentInPatient_Click() {
     door::ShowReturn(2, this);
+}
+
+void frmPharma::mnuPostOutPatient_Click() {
+    door::ShowReturnOP(1, this);
+}
+
+void frmPharma::mnuAdjustmentOutPatient_Click() {
+    door::ShowReturnOP(2, this);
 }
 
 // --- Log-off, shift, list order, options ---

@@ -3,6 +3,8 @@
 
 #include "returns/ReturnWindow.h"
 
+#include "returns/ReturnPosting.h"
+
 #include "core/Conversions.h"
 #include "core/Posting.h"
 #include "core/PostingChecks.h"
@@ -103,63 +105,80 @@ ReturnWindow::SaveResult ReturnWindow::Save() {
 // One posting: every complete line of the accepted patient under one number, a return line with
 // the lot of the charge it reverses. Returns the number, or nothing when no line was posted.
 QString ReturnWindow::postLines() {
-    const bool returns = state_.ReturnOrAdjustment == 1;
-    Posting posting(sessionConnection(),
-                    returns ? SlipNumberKind::CreditMemo : SlipNumberKind::AdjustmentSlip);
-    const QString shown = label(kind_.slipLabel)->text().trimmed();
-    if (blnPrinting)
-        EraseCM(gstrEmployeeCode, patient_.id, shown);
-
-    suite::DrugObject& drug = DrugComponent->Drug;
-    suite::IssuedMedicinesComponent& issued = *IssuedMedicinesComponent;
+    ReturnPosting::Request request;
+    request.returns = state_.ReturnOrAdjustment == 1;
+    request.outPatient = kind_.outPatient;
+    request.patientId = patient_.id;
+    request.hospitalNumber = patient_.hospitalNumber;
+    request.room = patient_.room;
+    request.doctorCode = txtDocCode->text().trimmed();
+    request.shown = label(kind_.slipLabel)->text().trimmed();
+    request.eraseSlipLines = blnPrinting;
     for (int row = 1; row < entry_->Rows(); ++row) {
         if (!CanSaveRow(qint16(row)))
             continue;
-        const QString code = entry_->Text(row, colCode);
-        if (!drug.SearchDrug(code))
+        request.lines.append({row, entry_->Text(row, colChargeSlip).trimmed(),
+                              entry_->Text(row, colCode), entry_->Value(row, colQuantity),
+                              entry_->Value(row, colIssued), entry_->Value(row, colAmount)});
+    }
+    return ReturnPosting::post(sessionConnection(), request);
+}
+
+QString ReturnPosting::post(db::Connection& connection, const Request& request) {
+    Posting posting(connection,
+                    request.returns ? SlipNumberKind::CreditMemo : SlipNumberKind::AdjustmentSlip);
+    if (request.eraseSlipLines)
+        EraseCM(gstrEmployeeCode, request.patientId, request.shown);
+
+    suite::DrugObject& drug = DrugComponent->Drug;
+    suite::IssuedMedicinesComponent& issued = *IssuedMedicinesComponent;
+    for (const Line& entered : request.lines) {
+        if (!drug.SearchDrug(entered.itemCode))
             throw platform::AppError(
                 kLineRefused,
                 QStringLiteral("The item %1 of line %2 was not found. Nothing was saved.")
-                    .arg(code.trimmed())
-                    .arg(row));
+                    .arg(entered.itemCode.trimmed())
+                    .arg(entered.row));
         const QString item = drug.DrugCode;
-        const QString slip = entry_->Text(row, colChargeSlip).trimmed();
-        const double quantity = entry_->Value(row, colQuantity);
+        const QString& slip = entered.chargeSlip;
         // What is left of the issue now, inside the posting: another workstation may have
         // credited it since it was picked.
-        const double left = issued.Search(patient_.id, slip, item) ? issued.IssuedQuantity : 0;
-        if (quantity > left)
+        const double left =
+            issued.Search(request.patientId, slip, item) ? issued.IssuedQuantity : 0;
+        if (entered.quantity > left)
             throw platform::AppError(
                 kLineRefused,
                 QStringLiteral("Only %1 of %2 on charge slip %3 is left to credit (line %4). "
                                "Nothing was saved.")
                     .arg(conv::plainNumber(left), drug.DrugName.trimmed(), slip)
-                    .arg(row));
+                    .arg(entered.row));
 
         StockCardLine line;
         FillSessionFields(line);
-        line.hospitalNumber = patient_.hospitalNumber;
-        line.patientId = patient_.id;
+        line.hospitalNumber = request.hospitalNumber;
+        line.patientId = request.patientId;
         line.itemCode = item;
         line.reference = slip;
-        line.quantity = quantity;
-        line.secondQuantity = entry_->Value(row, colIssued);
-        line.amount = entry_->Value(row, colAmount);
+        line.quantity = entered.quantity;
+        line.secondQuantity = entered.issued;
+        line.amount = entered.amount;
         line.dosage = QString();
-        line.doctorCode = txtDocCode->text().trimmed();
+        line.doctorCode = request.doctorCode;
         line.location = QStringLiteral("20");
-        line.room = patient_.room;
-        if (returns) {
+        line.room = request.room;
+        if (request.returns) {
             line.lineCode = kReturnLine;
             line.lineCode2 = kReturnLine;
             line.creditFlag = QStringLiteral("C");
         }
-        if (kind_.outPatient)
+        if (request.outPatient)
             line.patientKind = QStringLiteral("O");
         line.position26 = qint16(0);
+        // The number shown is where the series starts, moved past numbers already used.
+        posting.number(request.shown);
         posting.append(line);
-        if (returns)
-            CopyLotToCreditMemo(patient_.id, slip, item, posting.number());
+        if (request.returns)
+            CopyLotToCreditMemo(request.patientId, slip, item, posting.number());
     }
     if (posting.linesWritten() == 0)
         return QString();

@@ -168,7 +168,12 @@ void ReturnWindow::layOutGrid() {
 // --- the patient --------------------------------------------------------------------------------
 
 void ReturnWindow::cmdFind_Click() {
-    kit::runGuarded([this] { findInPatient(); });
+    kit::runGuarded([this] {
+        if (kind_.outPatient)
+            findOutPatient();
+        else
+            findInPatient();
+    });
 }
 
 void ReturnWindow::findInPatient() {
@@ -231,6 +236,63 @@ void ReturnWindow::acceptInPatient() {
     label(kind_.slipLabel)->setText(kBlank + slipNumberShown());
     cmdFind->setEnabled(false);
     startLines();
+}
+
+void ReturnWindow::findOutPatient() {
+    suite::OutPatientComponent& visit = *OutPatientComponent;
+    const QString text = txtFind->text();
+    const QString id = visit.Search(text) ? text : OutPatientListComponent->ShowList(text);
+    if (id.trimmed().isEmpty())
+        return;
+    if (!visit.Search(id)) {
+        // Nothing posts until a find is accepted; what the window shows stays.
+        patient_ = Patient();
+        refreshButtons();
+        platform::MsgBox(QStringLiteral("Hospital Number not found."), platform::vbExclamation);
+        entry_->HideEditor();
+        entry_->flexMSEntry()->setEnabled(false);
+        txtFind->setFocus();
+        return;
+    }
+    const QString opd = id.trimmed();
+    if (!IsOPDAdmittedToday(opd) && !HasLateCharges(opd)) {
+        refuseOutPatient();
+        return;
+    }
+
+    // The lines go to this visit, whatever the out-patient component loads later.
+    patient_ = {visit.OPDNumber.trimmed(), visit.HospitalNumber.trimmed(), QStringLiteral("OPD")};
+    txtFind->setText(kBlank + visit.OPDNumber);
+    label(0)->setText(kBlank + visit.HospitalNumber);
+    label(kind_.nameLabel)->setText(kBlank + visit.PatientName);
+    txtDocCode->setText(visit.DoctorCode);
+    label(kind_.doctorLabel)->setText(kBlank + visit.Doctor);
+    label(kind_.ageLabel)->setText(kBlank + visit.Age);
+    label(kind_.sexLabel)->setText(kBlank + visit.Sex.left(1));
+    label(kind_.slipLabel)->setText(kBlank + slipNumberShown());
+    startLines();
+}
+
+// A visit whose bill is closed: its header goes, the slip number and the total stay; the lines
+// keep only their charge slips once the age is gone.
+void ReturnWindow::refuseOutPatient() {
+    patient_ = Patient();
+    refreshButtons();
+    platform::MsgBox(BillingGates::kBillClosedMessage, platform::vbInformation,
+                     BillingGates::kMessageTitle);
+    const bool ageShown = !label(kind_.ageLabel)->text().isEmpty();
+    txtFind->clear();
+    txtDocCode->clear();
+    for (int index : {0, kind_.nameLabel, kind_.doctorLabel, kind_.ageLabel, kind_.sexLabel})
+        label(index)->clear();
+    if (ageShown) {
+        for (int row = 1; row < entry_->Rows(); ++row)
+            clearCells(row, colCode);
+        entry_->SetEditorText(QString());
+        entry_->HideEditor();
+        lineChanged();
+    }
+    txtFind->setFocus();
 }
 
 // Only what the next slip would be: the posting settles the number it takes.

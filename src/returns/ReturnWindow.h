@@ -123,6 +123,8 @@ private:
     void acceptInPatient();
     void startLines();
     void refuseInPatient(const QString& message);
+    void findOutPatient();
+    void refuseOutPatient();
     // The billing gates of the accepted patient, again; false after showing the refusal.
     bool gatesOpen();
     QString slipNumberShown() const;

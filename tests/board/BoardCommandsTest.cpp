@@ -24,8 +24,6 @@ TEST_F(BoardCommandsTest, CommandsOfUnbuiltWindowsStayDisabled) {
     for (const char* name : {"mnuAutoDispense",
                              "mnuManualOutPatient",
                              "mnuOutsideMeds",
-                             "mnuPostOutPatient",
-                             "mnuAdjustmentOutPatient",
                              "mnuCashAdjustment",
                              "mnuListInPatient",
                              "mnuListOutPatient",
@@ -56,8 +54,8 @@ TEST_F(BoardCommandsTest, CommandsOfUnbuiltWindowsStayDisabled) {
           "mnuManualInPatient", "tbrPharma_4"})
         EXPECT_TRUE(board->command(name)->isEnabled()) << name;
     // The return windows.
-    for (const char* name :
-         {"mnuPostInPatient", "mnuAdjustmentInPatient", "tbrPharma_7", "tbrPharma_8"})
+    for (const char* name : {"mnuPostInPatient", "mnuAdjustmentInPatient", "mnuPostOutPatient",
+                             "mnuAdjustmentOutPatient", "tbrPharma_7", "tbrPharma_8"})
         EXPECT_TRUE(board->command(name)->isEnabled()) << name;
 }
 
@@ -109,6 +107,7 @@ TEST_F(BoardCommandsTest, EachDropDownButtonRemembersItsOwnChoice) {
     start();
     // A choice runs its command: the return windows open and are left.
     modals.on("frmReturn", [](QDialog&) { return int(QDialog::Rejected); });
+    modals.on("frmReturnOP", [](QDialog&) { return int(QDialog::Rejected); });
     for (int button : {4, 7, 8, 10})
         EXPECT_EQ(board->dropDownChoice(button), 1) << button;
     board->tbrPharma_ButtonMenuClick(8, 2);

@@ -1,9 +1,10 @@
-// The board opens the return windows from "&Others" and from toolbar buttons 7 and 8, each in
-// its mode.
+// The board opens the in-patient and out-patient return windows from "&Others" and from toolbar
+// buttons 7 and 8, each in its mode.
 
 #include "support/BoardTest.h"
 
 #include "returns/frmReturn.h"
+#include "returns/frmReturnOP.h"
 
 #include <QMenu>
 
@@ -23,10 +24,23 @@ TEST_F(ReturnBoardTest, MenusAndToolbarOpenTheReturnWindowsInTheirModes) {
     board->command("mnuAdjustmentInPatient")->trigger();
     board->toolbarButton(7)->trigger();
     board->toolbarButton(8)->trigger();
-    EXPECT_EQ(opened, (QStringList{"Post Returned Medicines ( IN-PATIENT )",
-                                   "Adjust Posted Medicines ( IN-PATIENT )",
-                                   "Post Returned Medicines ( IN-PATIENT )",
-                                   "Adjust Posted Medicines ( IN-PATIENT )"}));
+    modals.on<frmReturnOP>([&opened](frmReturnOP& w) {
+        w.show();
+        opened << w.windowTitle();
+        return int(QDialog::Rejected);
+    });
+    board->command("mnuPostOutPatient")->trigger();
+    board->command("mnuAdjustmentOutPatient")->trigger();
+    // The buttons' out-patient choices.
+    board->tbrPharma_ButtonMenuClick(7, 2);
+    board->tbrPharma_ButtonMenuClick(8, 2);
+    EXPECT_EQ(
+        opened,
+        (QStringList{
+            "Post Returned Medicines ( IN-PATIENT )", "Adjust Posted Medicines ( IN-PATIENT )",
+            "Post Returned Medicines ( IN-PATIENT )", "Adjust Posted Medicines ( IN-PATIENT )",
+            "Post Returned Medicines ( OUT-PATIENT )", "Adjust Posted Medicines ( OUT-PATIENT )",
+            "Post Returned Medicines ( OUT-PATIENT )", "Adjust Posted Medicines ( OUT-PATIENT )"}));
 }
 
 } // namespace

@@ -131,8 +131,9 @@ TEST_F(ReturnPostingTest, CorrectionsArePostedUnderAnAdjustmentSlip) {
     EXPECT_EQ(label(5), " AS001251");
 }
 
-// The number shown is already on the stock card (another workstation took it): the posting takes
-// the next free one, shows it and prints it.
+// The number shown is already on the stock card (another workstation took it): starting from the
+// number shown, the series moves on until a number no line carries, and the posting takes that
+// one and prints it.
 TEST_F(ReturnPostingTest, UsedNumberIsSkipped) {
     open(1);
     search(kPatient);
@@ -141,11 +142,11 @@ TEST_F(ReturnPostingTest, UsedNumberIsSkipped) {
                 "'CreditMemo'");
     keyLine(1, kSlip1, kAmoxicillin.code, "2");
     click("cmdPrintSave");
-    EXPECT_EQ(postedUnder("CM004131").recordCount(), 1);
+    EXPECT_EQ(postedUnder("CM004132").recordCount(), 1);
     EXPECT_EQ(postedUnder(kFirstMemo).recordCount(), 1);
-    EXPECT_EQ(nextNumber("CreditMemo"), 4132);
+    EXPECT_EQ(nextNumber("CreditMemo"), 4133);
     const QString slip = slips->newPrintText();
-    EXPECT_TRUE(slip.contains("CM004131"));
+    EXPECT_TRUE(slip.contains("CM004132"));
     EXPECT_FALSE(slip.contains(kFirstMemo));
     EXPECT_FALSE(slip.contains("GARCIA"));
 }
