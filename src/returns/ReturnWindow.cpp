@@ -70,12 +70,11 @@ void ReturnWindow::attach() {
     cmdClose = control<QPushButton>("cmdClose");
 
     kit::fixEntryWindow(*this);
-    // The total stands out wherever the window has it.
+    // The total stands out wherever the window has it, and only the total.
     header_ = kit::PatientHeader(
-        *fraPatInfo,
-        QStringLiteral("QLabel[objectName^=\"lblPatInfo\"] { font-weight: normal; color: black; }"
-                       "QLabel#lblPatInfo_%1 { font-weight: bold; color: #0b3d91; }")
-            .arg(kind_.totalLabel));
+        *fraPatInfo, QStringLiteral("QLabel#lblPatInfo_6 { font-weight: normal; color: black; }"
+                                    "QLabel#lblPatInfo_%1 { font-weight: bold; color: #0b3d91; }")
+                         .arg(kind_.totalLabel));
 
     entry_ = new EntryGrid(*this, *this, kind_.grid);
     entry_->flexMSEntry()->setEnabled(false);

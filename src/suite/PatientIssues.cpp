@@ -22,31 +22,33 @@ QVector<PatientIssue> openIssues(db::Connection& connection, const QString& pati
         narrow += QStringLiteral(" AND ItemID = ?");
         narrowing << itemCode.trimmed();
     }
-    // Charges are the pharmacy's own 'PH' lines without a credit-memo or adjustment number (cash
-    // sales are credited by replacement, not here). The coalesce() keep the lookup on the
-    // patient's index: the summary and credit-memo indexes would read the whole history.
+    // One pass over the patient's lines, grouped by slip and item: the charges are the pharmacy's
+    // own 'PH' lines without a credit-memo or adjustment number (cash sales are credited by
+    // replacement, not here), the credits the lines that carry one. The coalesce() keep the
+    // lookup on the patient's index: the summary and credit-memo indexes would read the whole
+    // history, and so would the slip index if the grouping began with the slip.
+    const QString charge =
+        QStringLiteral("coalesce(SummaryCode, '') = 'PH' AND CreditMemoNum IS NULL AND "
+                       "coalesce(TransactionKind, 0) NOT IN (2, 3) AND CashIDnum IS NULL");
+    const QString credit = QStringLiteral("coalesce(CreditMemoNum, '') <> ''");
     const QString sql =
         QStringLiteral(
-            "SELECT c.RefNum AS RefNum, c.ItemID AS ItemID, "
-            "c.Issued - coalesce(r.Credited, 0) AS Quantity, "
-            "c.Charged - coalesce(r.CreditedAmount, 0) AS Amount, c.Posted AS Posted, "
+            "SELECT g.RefNum AS RefNum, g.ItemID AS ItemID, g.Issued - g.Credited AS Quantity, "
+            "g.Charged - g.CreditedAmount AS Amount, substr(g.Posted, 1, 10) AS Posted, "
             "coalesce(m.ItemName, '') AS ItemName, coalesce(m.ItemDesc, '') AS ItemDesc "
-            "FROM (SELECT RefNum, ItemID, sum(Quantity) AS Issued, sum(Amount) AS Charged, "
-            "min(TransDate) AS Posted FROM Inventory.tbInvStockCard "
-            "WHERE IdNum = ? AND coalesce(SummaryCode, '') = 'PH' AND CreditMemoNum IS NULL "
-            "AND coalesce(TransactionKind, 0) NOT IN (2, 3) AND CashIDnum IS NULL%1 "
-            "GROUP BY RefNum, ItemID) c "
-            "LEFT JOIN (SELECT RefNum, ItemID, sum(Quantity) AS Credited, "
-            "sum(Amount) AS CreditedAmount FROM Inventory.tbInvStockCard "
-            "WHERE IdNum = ? AND coalesce(CreditMemoNum, '') <> ''%1 "
-            "GROUP BY RefNum, ItemID) r ON r.RefNum = c.RefNum AND r.ItemID = c.ItemID "
-            "LEFT JOIN Inventory.tbInvMaster m ON m.ItemID = c.ItemID "
-            "WHERE c.Issued - coalesce(r.Credited, 0) > 0 "
-            "ORDER BY c.Posted DESC, c.RefNum DESC, ItemName, c.ItemID")
-            .arg(narrow);
+            "FROM (SELECT RefNum, ItemID, "
+            "sum(CASE WHEN %1 THEN coalesce(Quantity, 0) ELSE 0 END) AS Issued, "
+            "sum(CASE WHEN %1 THEN coalesce(Amount, 0) ELSE 0 END) AS Charged, "
+            "sum(CASE WHEN %2 THEN coalesce(Quantity, 0) ELSE 0 END) AS Credited, "
+            "sum(CASE WHEN %2 THEN coalesce(Amount, 0) ELSE 0 END) AS CreditedAmount, "
+            "min(CASE WHEN %1 THEN TransDate END) AS Posted, "
+            "count(CASE WHEN %1 THEN 1 END) AS Charges "
+            "FROM Inventory.tbInvStockCard WHERE IdNum = ?%3 GROUP BY ItemID, RefNum) g "
+            "LEFT JOIN Inventory.tbInvMaster m ON m.ItemID = g.ItemID "
+            "WHERE g.Charges > 0 AND g.Issued - g.Credited > 0 "
+            "ORDER BY g.Posted DESC, g.RefNum DESC, ItemName, g.ItemID")
+            .arg(charge, credit, narrow);
     QVariantList params{patient};
-    params += narrowing;
-    params << patient;
     params += narrowing;
 
     QVector<PatientIssue> issues;
