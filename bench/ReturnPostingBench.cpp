@@ -156,9 +156,9 @@ int main(int argc, char** argv) {
     benchmark::Initialize(&argc, argv);
 
     const auto scratch = benchsupport::scratchFolder();
-    const QString folder = scratch->filePath(QStringLiteral("hospital"));
-    benchsupport::makeHospital(folder, &addPatient);
-    benchsupport::useHospital(*scratch, folder);
+    benchsupport::Hospital hospital(*scratch);
+    benchsupport::makeHospital(hospital, &addPatient);
+    benchsupport::useHospital(*scratch, hospital.location());
     using namespace mdlMain;
     SessionComponent =
         suite::createComponentAs<suite::SessionComponent>(QStringLiteral("SessionComponent"));
@@ -215,9 +215,18 @@ int main(int argc, char** argv) {
 
     int result = 0;
     try {
-        state.raw = std::make_unique<benchsupport::RawConnection>(connection().handle());
-        // The raw side replays what one posting of the program ran, in one transaction.
-        state.rawStatements = benchsupport::statementsRun(connection().handle(), [] { post(); });
+        // The raw side replays what one posting of the program ran, in one transaction, on the
+        // embedded engine's C API (on a server only the pick queries are timed).
+        if (connection().engine() != db::Engine::SQLite) {
+            benchmark::RunSpecifiedBenchmarks();
+            benchmark::Shutdown();
+            bench = nullptr;
+            mdlMain::releaseAll();
+            return 0;
+        }
+        auto* handle = static_cast<sqlite3*>(connection().nativeHandle());
+        state.raw = std::make_unique<benchsupport::RawConnection>(handle);
+        state.rawStatements = benchsupport::statementsRun(handle, [] { post(); });
         if (state.rawStatements.isEmpty() ||
             !state.rawStatements.first().startsWith(QLatin1String("BEGIN")))
             throw std::runtime_error("the posting ran outside one transaction");

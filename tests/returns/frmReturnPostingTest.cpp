@@ -255,8 +255,8 @@ TEST_F(ReturnPostingTest, LargeLinesAreConfirmedOncePerPosting) {
 // A posting that fails part-way leaves nothing behind (lines, lots, series) and prints nothing;
 // the lines stay and the next Print posts them all.
 TEST_F(ReturnPostingTest, FailedPostingLeavesNothingHalfPosted) {
-    folder.exec("CREATE TRIGGER Inventory.trgFull BEFORE INSERT ON tbInvStockCard "
-                "WHEN NEW.ItemID = '770005' BEGIN SELECT RAISE(ABORT, 'disk I/O error'); END");
+    folder.refuse("trgFull", "Inventory.tbInvStockCard", "INSERT", "disk I/O error",
+                  "NEW.ItemID = '770005'");
     open(1);
     search(kPatient);
     keyLine(1, kSlip1, kAmoxicillin.code, "3");
@@ -271,7 +271,7 @@ TEST_F(ReturnPostingTest, FailedPostingLeavesNothingHalfPosted) {
     EXPECT_TRUE(enabled("cmdPrintSave"));
     EXPECT_TRUE(enabled("cmdSave"));
 
-    folder.exec("DROP TRIGGER Inventory.trgFull");
+    folder.allow("trgFull", "Inventory.tbInvStockCard");
     click("cmdPrintSave");
     db::Recordset lines = postedUnder(kFirstMemo);
     ASSERT_EQ(lines.recordCount(), 2);
