@@ -19,6 +19,7 @@
 #include <QTemporaryDir>
 #include <QUrl>
 #include <algorithm>
+#include <benchmark/benchmark.h>
 #include <cmath>
 #include <cstdio>
 #include <functional>
@@ -160,6 +161,46 @@ private:
     }
     std::vector<double> ms_;
 };
+
+// One iteration per run of each side: the program's `program` and the baseline's `raw`, taking
+// turns at going first so that both meet the same checkpoints and the same growing tables. The
+// iteration's time is the program's run; the counters compare the two sides' times.
+inline void timeBesideRaw(benchmark::State& state, const std::function<void()>& program,
+                          const std::function<void()>& raw, Samples& programTimes,
+                          Samples& rawTimes) {
+    qint64 iteration = 0;
+    for (auto _ : state) {
+        QElapsedTimer timer;
+        qint64 programNs = 0;
+        qint64 rawNs = 0;
+        const auto timeProgram = [&] {
+            timer.start();
+            program();
+            programNs = timer.nsecsElapsed();
+        };
+        const auto timeRaw = [&] {
+            timer.start();
+            raw();
+            rawNs = timer.nsecsElapsed();
+        };
+        if (iteration++ % 2 == 0) {
+            timeProgram();
+            timeRaw();
+        } else {
+            timeRaw();
+            timeProgram();
+        }
+        programTimes.add(programNs);
+        rawTimes.add(rawNs);
+        state.SetIterationTime(double(programNs) / 1e9);
+    }
+    state.counters["median_ms"] = programTimes.median();
+    state.counters["p99_ms"] = programTimes.p99();
+    state.counters["raw_median_ms"] = rawTimes.median();
+    state.counters["raw_p99_ms"] = rawTimes.p99();
+    state.counters["ratio_median"] = programTimes.median() / rawTimes.median();
+    state.counters["ratio_p99"] = programTimes.p99() / rawTimes.p99();
+}
 
 // The statements run on `handle` while `work` runs, in order, with their values written in.
 inline QStringList statementsRun(sqlite3* handle, const std::function<void()>& work) {

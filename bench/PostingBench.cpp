@@ -492,40 +492,9 @@ bool sameStatements() {
 // Each iteration posts once through the program and once raw, in turns of which goes first; the
 // iteration's time is the program's posting.
 void BM_PostingBesideRaw(benchmark::State& state) {
-    qint64 iteration = 0;
-    for (auto _ : state) {
-        QElapsedTimer timer;
-        qint64 programNs = 0;
-        qint64 rawNs = 0;
-        const auto timeProgram = [&] {
-            timer.start();
-            bench->program.post();
-            programNs = timer.nsecsElapsed();
-        };
-        const auto timeRaw = [&] {
-            timer.start();
-            bench->raw->post();
-            rawNs = timer.nsecsElapsed();
-        };
-        if (iteration++ % 2 == 0) {
-            timeProgram();
-            timeRaw();
-        } else {
-            timeRaw();
-            timeProgram();
-        }
-        bench->programTimes.add(programNs);
-        bench->rawTimes.add(rawNs);
-        state.SetIterationTime(double(programNs) / 1e9);
-    }
-    const auto& p = bench->programTimes;
-    const auto& r = bench->rawTimes;
-    state.counters["median_ms"] = p.median();
-    state.counters["p99_ms"] = p.p99();
-    state.counters["raw_median_ms"] = r.median();
-    state.counters["raw_p99_ms"] = r.p99();
-    state.counters["ratio_median"] = p.median() / r.median();
-    state.counters["ratio_p99"] = p.p99() / r.p99();
+    benchsupport::timeBesideRaw(
+        state, [] { bench->program.post(); }, [] { bench->raw->post(); }, bench->programTimes,
+        bench->rawTimes);
     state.SetItemsProcessed(state.iterations() * kLines);
 }
 

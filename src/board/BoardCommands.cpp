@@ -28,14 +28,14 @@ const QHash<QString, bool>& commands() {
         {QStringLiteral("mnuPrintChargeSlip"), false},
         {QStringLiteral("mnuPrintCreditMemo"), false},
         // Others
-        {QStringLiteral("mnuPostInPatient"), false},        // frmReturn
-        {QStringLiteral("mnuPostOutPatient"), false},       // frmReturnOP
-        {QStringLiteral("mnuAdjustmentInPatient"), false},  // frmReturn
-        {QStringLiteral("mnuAdjustmentOutPatient"), false}, // frmReturnOP
-        {QStringLiteral("mnuCashAdjustment"), false},       // frmCashReplace
-        {QStringLiteral("mnuPatientDrugProfile"), false},   // no command
-        {QStringLiteral("mnuListInPatient"), false},        // frmListPosted
-        {QStringLiteral("mnuListOutPatient"), false},       // frmListPostedOP
+        {QStringLiteral("mnuPostInPatient"), true},        // frmReturn
+        {QStringLiteral("mnuPostOutPatient"), true},       // frmReturnOP
+        {QStringLiteral("mnuAdjustmentInPatient"), true},  // frmReturn
+        {QStringLiteral("mnuAdjustmentOutPatient"), true}, // frmReturnOP
+        {QStringLiteral("mnuCashAdjustment"), false},      // frmCashReplace
+        {QStringLiteral("mnuPatientDrugProfile"), false},  // no command
+        {QStringLiteral("mnuListInPatient"), false},       // frmListPosted
+        {QStringLiteral("mnuListOutPatient"), false},      // frmListPostedOP
         {QStringLiteral("mnuDrugsInquiry"), true},
         {QStringLiteral("mnuVerification"), true},
         {QStringLiteral("mnuOptions"), true},

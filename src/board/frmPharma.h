@@ -75,6 +75,10 @@ public:
     // --- Commands ---
     void mnuPending_Click();
     void mnuManualInPatient_Click();
+    void mnuPostInPatient_Click();
+    void mnuAdjustmentInPatient_Click();
+    void mnuPostOutPatient_Click();
+    void mnuAdjustmentOutPatient_Click();
     void mnuLogOff_Click();
     void mnuChangeShift_Click();
     void mnuInpatient_Click();

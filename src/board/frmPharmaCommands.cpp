@@ -271,6 +271,10 @@ const QHash<QString, void (frmPharma::*)()>& frmPharma::commandHandlers() {
     static const QHash<QString, void (frmPharma::*)()> handlers = {
         {QStringLiteral("mnuPending"), &frmPharma::mnuPending_Click},
         {QStringLiteral("mnuManualInPatient"), &frmPharma::mnuManualInPatient_Click},
+        {QStringLiteral("mnuPostInPatient"), &frmPharma::mnuPostInPatient_Click},
+        {QStringLiteral("mnuAdjustmentInPatient"), &frmPharma::mnuAdjustmentInPatient_Click},
+        {QStringLiteral("mnuPostOutPatient"), &frmPharma::mnuPostOutPatient_Click},
+        {QStringLiteral("mnuAdjustmentOutPatient"), &frmPharma::mnuAdjustmentOutPatient_Click},
         {QStringLiteral("mnuSorted"), &frmPharma::mnuSorted_Click},
         {QStringLiteral("mnuFIFO"), &frmPharma::mnuFIFO_Click},
         {QStringLiteral("mnuRefresh"), &frmPharma::mnuRefresh_Click},
@@ -383,6 +387,24 @@ void frmPharma::mnuPending_Click() {
 
 void frmPharma::mnuManualInPatient_Click() {
     door::ShowEntry(this);
+}
+
+// --- Returns and corrections ---
+
+void frmPharma::mnuPostInPatient_Click() {
+    door::ShowReturn(1, this);
+}
+
+void frmPharma::mnuAdjustmentInPatient_Click() {
+    door::ShowReturn(2, this);
+}
+
+void frmPharma::mnuPostOutPatient_Click() {
+    door::ShowReturnOP(1, this);
+}
+
+void frmPharma::mnuAdjustmentOutPatient_Click() {
+    door::ShowReturnOP(2, this);
 }
 
 // --- Log-off, shift, list order, options ---

@@ -49,4 +49,10 @@ void ShowCashEntry(const QString& patientId, const QString& requestedStationId, 
 // The replacement of the items of a paid receipt ("Replace Medicine").
 void ShowCashReplace(QWidget* parent);
 
+// The return window of an admitted patient: `returnOrAdjustment` 1 posts returned medicines
+// under a credit memo, 2 corrections under an adjustment slip.
+void ShowReturn(int returnOrAdjustment, QWidget* parent);
+// The same for an out-patient visit.
+void ShowReturnOP(int returnOrAdjustment, QWidget* parent);
+
 } // namespace door

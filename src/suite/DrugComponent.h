@@ -70,6 +70,10 @@ public:
     // meanwhile throws AppError kAlreadyPosted.
     void RevokePendingRequest(const QVariant& requestNumber);
 
+    // How much of the item was issued to the patient and is not yet returned or corrected, over
+    // all the patient's charge slips; 0 when none (an empty code included).
+    double QuantityIssued(const QString& patientId, const QString& itemCode);
+
     // The patient's earlier charges of an item, latest first: "Trans. Date", "Frequency",
     // "Quantity", "Dosage", "Remark".
     db::Recordset ListProfile(const QString& patientId, const QString& itemCode);

@@ -26,32 +26,16 @@ TEST_F(BoardCommandsTest, CommandsOfUnbuiltWindowsStayDisabled) {
     EXPECT_TRUE(board->commandWanted("mnuPending"));
     EXPECT_TRUE(board->command("mnuPending")->isEnabled());
 
-    for (const char* name : {"mnuAutoDispense",
-                             "mnuManualOutPatient",
-                             "mnuOutsideMeds",
-                             "mnuPostInPatient",
-                             "mnuPostOutPatient",
-                             "mnuAdjustmentInPatient",
-                             "mnuAdjustmentOutPatient",
-                             "mnuCashAdjustment",
-                             "mnuListInPatient",
-                             "mnuListOutPatient",
-                             "mnuDischarge",
-                             "mnuForDischarge",
-                             "mnuDIRIP",
-                             "mnuOPD",
-                             "mnuDIRCashSales",
-                             "mnuIncomeSummary",
-                             "mnuConsumption",
-                             "mnuDispenserReport",
-                             "mnuPDEA",
-                             "mnuSeniorCitizenReport",
-                             "mnuOPDCharge",
-                             "tbrPharma_2",
-                             "tbrPharma_5",
-                             "tbrPharma_7",
-                             "tbrPharma_8",
-                             "tbrPharma_10",
+    for (const char* name : {"mnuAutoDispense",  "mnuManualOutPatient",
+                             "mnuOutsideMeds",   "mnuCashAdjustment",
+                             "mnuListInPatient", "mnuListOutPatient",
+                             "mnuDischarge",     "mnuForDischarge",
+                             "mnuDIRIP",         "mnuOPD",
+                             "mnuDIRCashSales",  "mnuIncomeSummary",
+                             "mnuConsumption",   "mnuDispenserReport",
+                             "mnuPDEA",          "mnuSeniorCitizenReport",
+                             "mnuOPDCharge",     "tbrPharma_2",
+                             "tbrPharma_5",      "tbrPharma_10",
                              "tbrPharma_14"})
         EXPECT_FALSE(board->command(name)->isEnabled()) << name;
     for (const char* name :
@@ -61,6 +45,10 @@ TEST_F(BoardCommandsTest, CommandsOfUnbuiltWindowsStayDisabled) {
           "mnuReprintAssess",   "mnuRevokeAssess", "tbrPharma_11",     "tbrPharma_12",
           "mnuManualInPatient", "tbrPharma_4",     "mnuAdmissionList", "mnuUnitDoseList",
           "mnuCriticalStock",   "mnuVerification"})
+        EXPECT_TRUE(board->command(name)->isEnabled()) << name;
+    // The return windows.
+    for (const char* name : {"mnuPostInPatient", "mnuAdjustmentInPatient", "mnuPostOutPatient",
+                             "mnuAdjustmentOutPatient", "tbrPharma_7", "tbrPharma_8"})
         EXPECT_TRUE(board->command(name)->isEnabled()) << name;
 }
 
@@ -152,6 +140,9 @@ TEST_F(BoardCommandsTest, ReportCommandsShowTheirReportsInTheViewer) {
 
 TEST_F(BoardCommandsTest, EachDropDownButtonRemembersItsOwnChoice) {
     start();
+    // A choice runs its command: the return windows open and are left.
+    modals.on("frmReturn", [](QDialog&) { return int(QDialog::Rejected); });
+    modals.on("frmReturnOP", [](QDialog&) { return int(QDialog::Rejected); });
     for (int button : {4, 7, 8, 10})
         EXPECT_EQ(board->dropDownChoice(button), 1) << button;
     board->tbrPharma_ButtonMenuClick(8, 2);

@@ -5,6 +5,7 @@
 #include "platform/db/Connection.h"
 #include "suite/Component.h"
 #include "suite/PatientComponent.h"
+#include "suite/PatientIssues.h"
 #include "support/PharmacyTest.h"
 #include "support/TestDataFolder.h"
 
@@ -115,6 +116,11 @@ TEST_F(QueryPlanTest, RepeatedLookupsReadNoGrowingTableWhole) {
         "SELECT substr(PatientName, 1, 3) FROM Billing.tbCashCommunication WHERE ORNumber IS NOT "
         "NULL"));
     ASSERT_FALSE(noticed.isEmpty() || admitted.isEmpty() || paid.isEmpty() || name.isEmpty());
+    const db::Recordset charged = folder.query(QStringLiteral(
+        "SELECT IdNum, RefNum, ItemID FROM Inventory.tbInvStockCard WHERE SummaryCode = 'PH' "
+        "AND CreditMemoNum IS NULL LIMIT 1"));
+    ASSERT_EQ(charged.recordCount(), 1);
+    const QString chargedPatient = charged.text(QStringLiteral("IdNum"));
 
     auto patients =
         suite::createComponentAs<suite::PatientComponent>(QStringLiteral("PatientComponent"));
@@ -142,6 +148,12 @@ TEST_F(QueryPlanTest, RepeatedLookupsReadNoGrowingTableWhole) {
         {"unit-dose list, every station", [&] { patients->ListUnitDosePatients(QString(), 2, 2); }},
         {"unit-dose list, one station",
          [&] { patients->ListUnitDosePatients(QStringLiteral("MW"), 1, 1); }},
+        {"a patient's charge slips and issues", [&] { suite::openIssues(c, chargedPatient); }},
+        {"one issue of a slip",
+         [&] {
+             suite::openIssues(c, chargedPatient, charged.text(QStringLiteral("RefNum")),
+                               charged.text(QStringLiteral("ItemID")));
+         }},
     };
     for (const Case& lookup : cases) {
         const QList<Statement> statements = statementsRun(c, lookup.run);

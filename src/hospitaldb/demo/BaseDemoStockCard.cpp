@@ -33,6 +33,29 @@ struct LastCharge {
 constexpr qint64 kFirstChargeSlip = 100000;
 constexpr int kFirstCreditMemo = 4100;
 const char* const kHosts[] = {"PHARMA-01", "PHARMA-02", "PHARMA-03"};
+constexpr int kRecentSlips = 6;
+constexpr int kRecentLines = 3;
+
+// Who gets today's charges: the demo's open admission 2500004, today's first visits and the
+// first visit of yesterday whose late charges billing allows.
+std::vector<std::pair<const Admission*, bool>> recentPatients(const DemoContext& demo,
+                                                              const World& world) {
+    std::vector<std::pair<const Admission*, bool>> patients;
+    for (const Admission& a : world.admitted)
+        if (a.id == QLatin1String("2500004"))
+            patients.push_back({&a, false});
+    const Admission* late = nullptr;
+    for (const Admission& a : world.outPatients) {
+        const qint64 ago = a.admitted.secsTo(demo.now);
+        if (!late && ago >= 24 * 3600 && ago <= 27 * 3600)
+            late = &a;
+        else if (a.admitted.date() == demo.now.date() && patients.size() < kRecentSlips - 1)
+            patients.push_back({&a, true});
+    }
+    if (late)
+        patients.push_back({late, true});
+    return patients;
+}
 
 } // namespace
 
@@ -40,7 +63,11 @@ const char* const kHosts[] = {"PHARMA-01", "PHARMA-02", "PHARMA-03"};
 // few returns, in time order under rising slip numbers; then the number series continue after
 // the last numbers used.
 void makeStockCard(db::Connection& c, DemoContext& demo, World& world) {
-    const qint64 wanted = demo.size.stockCardLines;
+    // The last few lines are today's charges that can still be returned (below).
+    const auto recentFor = recentPatients(demo, world);
+    const qint64 recent =
+        std::min<qint64>(qint64(recentFor.size()) * kRecentLines, demo.size.stockCardLines / 5);
+    const qint64 wanted = demo.size.stockCardLines - recent;
     qint64 nextSlip = kFirstChargeSlip;
     int nextCreditMemo = kFirstCreditMemo;
 
@@ -208,6 +235,48 @@ void makeStockCard(db::Connection& c, DemoContext& demo, World& world) {
                           host,
                           enc.outPatient ? QVariant(QStringLiteral("P0001")) : QVariant()});
                 previous = {refNum, index, quantity};
+                ++written;
+            }
+        }
+        // Today's charges of a few patients, each a slip of three items, some from a lot.
+        qint64 left = recent;
+        for (const auto& [patient, outPatient] : recentFor) {
+            const Admission& a = *patient;
+            const QDateTime when = std::min(a.admitted.addSecs(1800), demo.now.addSecs(-600));
+            const QString refNum = QString::number(nextSlip++).rightJustified(8, QLatin1Char('0'));
+            for (int l = 0; l < kRecentLines && left > 0; ++l, --left) {
+                const Item& item = *chargeable[size_t(demo.between(0, int(chargeable.size()) - 1))];
+                const double quantity = item.injectable ? 2 : 10;
+                const double price = outPatient ? money(item.priceIn * 0.92) : item.priceIn;
+                card.add({a.hospNum,
+                          a.id,
+                          item.id,
+                          iso(when),
+                          refNum,
+                          quantity,
+                          0.0,
+                          money(quantity * price),
+                          item.unitCost,
+                          demo.pick(world.pharmacists),
+                          item.supply ? QVariant() : QVariant(demo.pick(world.dosages)),
+                          a.doctorId,
+                          QStringLiteral("20"),
+                          QStringLiteral("PH"),
+                          outPatient ? QStringLiteral("OPD") : a.roomId,
+                          shiftOf(when),
+                          QStringLiteral("PH"),
+                          QVariant(),
+                          QVariant(),
+                          QVariant(),
+                          outPatient ? QVariant(QStringLiteral("O")) : QVariant(),
+                          QVariant(),
+                          QVariant(),
+                          QVariant(),
+                          QVariant(),
+                          l == 0 ? QVariant(QStringLiteral("L%1").arg(demo.between(100000, 999999)))
+                                 : QVariant(),
+                          QString::fromLatin1(kHosts[0]),
+                          outPatient ? QVariant(QStringLiteral("P0001")) : QVariant()});
                 ++written;
             }
         }

@@ -1,0 +1,427 @@
+// The return windows' frame: opening in the caller's mode, finding the patient through the
+// billing gates, the header with the slip number, the requesting doctor, clearing and leaving.
+
+#include "returns/ReturnWindow.h"
+
+#include "core/BillingGates.h"
+#include "core/Conversions.h"
+#include "core/PostingChecks.h"
+#include "core/entrygrid/EntryEditor.h"
+#include "core/entrygrid/EntryGrid.h"
+#include "core/mdlMain.h"
+#include "platform/MsgBox.h"
+#include "platform/widgets/FlexGrid.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QStyle>
+
+using namespace mdlMain;
+
+namespace {
+
+const QString kFormat = QStringLiteral("<Charge Slip |<Code |<Product Description |<Qty. Issued "
+                                       "|<Quantity |<Stock |<Amount |<Remarks");
+const QString kBlank = QStringLiteral(" ");
+
+// Double-clicks on a box run `action` (the out-patient find box).
+class DoubleClickAction : public QObject {
+public:
+    DoubleClickAction(QWidget& box, std::function<void()> action)
+        : QObject(&box), action_(std::move(action)) {
+        box.installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override {
+        if (event->type() == QEvent::MouseButtonDblClick) {
+            action_();
+            return true;
+        }
+        return false;
+    }
+
+private:
+    std::function<void()> action_;
+};
+
+} // namespace
+
+ReturnWindow::ReturnWindow(ReturnState& state, ReturnWindowKind kind, QWidget* parent)
+    : QDialog(parent), state_(state), kind_(std::move(kind)) {}
+
+ReturnWindow::~ReturnWindow() = default;
+
+void ReturnWindow::attach() {
+    fraPatInfo = control<QGroupBox>("fraPatInfo");
+    Label1_0 = control<QLabel>("Label1_0");
+    txtFind = control<QLineEdit>("txtFind");
+    cmdFind = control<QPushButton>("cmdFind");
+    txtDocCode = control<QLineEdit>("txtDocCode");
+    cmdDocCode = control<QPushButton>("cmdDocCode");
+    cmdPosted = control<QPushButton>("cmdPosted");
+    cmdClearRow = control<QPushButton>("cmdClearRow");
+    cmdPrintSave = control<QPushButton>("cmdPrintSave");
+    cmdSave = control<QPushButton>("cmdSave");
+    cmdClose = control<QPushButton>("cmdClose");
+
+    kit::fixEntryWindow(*this);
+    // The total stands out wherever the window has it, and only the total.
+    header_ = kit::PatientHeader(
+        *fraPatInfo, QStringLiteral("QLabel#lblPatInfo_6 { font-weight: normal; color: black; }"
+                                    "QLabel#lblPatInfo_%1 { font-weight: bold; color: #0b3d91; }")
+                         .arg(kind_.totalLabel));
+
+    entry_ = new EntryGrid(*this, *this, kind_.grid);
+    entry_->flexMSEntry()->setEnabled(false);
+
+    // The list of posted medicines is a window the program does not offer yet; the posted lists
+    // enable this button when they come, opening the list of the find box's patient.
+    cmdPosted->setEnabled(false);
+
+    if (!kind_.outPatient)
+        connect(txtFind, &QLineEdit::textChanged, this, [this] { cmdFind->setEnabled(true); });
+    else
+        new DoubleClickAction(*txtFind, [this] { cmdFind_Click(); });
+    // Letters typed into the find box are capitals.
+    connect(txtFind, &QLineEdit::textEdited, this, [this](const QString& text) {
+        const QString upper = text.toUpper();
+        if (upper == text)
+            return;
+        const int cursor = txtFind->cursorPosition();
+        txtFind->setText(upper);
+        txtFind->setCursorPosition(cursor);
+    });
+    connect(txtFind, &QLineEdit::returnPressed, this, &ReturnWindow::cmdFind_Click);
+    connect(cmdFind, &QPushButton::clicked, this, &ReturnWindow::cmdFind_Click);
+    connect(txtDocCode, &QLineEdit::returnPressed, this, &ReturnWindow::cmdDocCode_Click);
+    connect(cmdDocCode, &QPushButton::clicked, this, &ReturnWindow::cmdDocCode_Click);
+    connect(cmdClearRow, &QPushButton::clicked, this, &ReturnWindow::cmdClearRow_Click);
+    connect(cmdSave, &QPushButton::clicked, this, &ReturnWindow::cmdSave_Click);
+    connect(cmdPrintSave, &QPushButton::clicked, this, &ReturnWindow::cmdPrintSave_Click);
+    connect(cmdClose, &QPushButton::clicked, this, &ReturnWindow::cmdClose_Click);
+    kit::loadOnFirstShow(*this, kit::Placement::CentreOnScreen, [this] { Form_Load(); });
+}
+
+QLabel* ReturnWindow::lblPatInfo(int index) const {
+    return header_.label(index);
+}
+
+QLabel* ReturnWindow::label(int index) const {
+    return header_.label(index);
+}
+
+// --- opening ------------------------------------------------------------------------------------
+
+void ReturnWindow::Form_Load() {
+    gblnLimitsConfirmed = false;
+    blnPrinting = blnSaved = blnPrinted = false;
+    patient_ = Patient();
+    postedNumber_.clear();
+
+    setWindowTitle((state_.ReturnOrAdjustment == 1 ? QStringLiteral("Post Returned Medicines ( ")
+                                                   : QStringLiteral("Adjust Posted Medicines ( ")) +
+                   kind_.patientKind + QStringLiteral(" )"));
+    if (state_.InorOut == 1)
+        Label1_0->setText(QStringLiteral("Admission No."));
+    else if (state_.InorOut == 2)
+        Label1_0->setText(QStringLiteral("OPD No."));
+
+    layOutGrid();
+    entry_->Reset();
+    entry_->flexMSEntry()->setEnabled(false);
+    cmdPrintSave->setEnabled(false);
+    cmdSave->setEnabled(false);
+    cmdClearRow->setEnabled(false);
+    // The window opens with no patient: the find box is where work starts.
+    txtFind->setFocus(Qt::OtherFocusReason);
+}
+
+void ReturnWindow::layOutGrid() {
+    platform::FlexGrid& grid = *entry_->flexMSEntry();
+    grid.setFixedRows(1);
+    grid.setFixedCols(0);
+    grid.setCols(kColumns);
+    grid.setRows(kRows);
+    grid.setFormatString(kFormat);
+
+    // Sixteenths of the width beside the scroll bar: the slip 2, the code one and a bit, the
+    // description 5, the four numbers 2 each; the hidden columns none.
+    const int scrollBar = grid.style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, &grid) *
+                          platform::FlexGrid::kTwipsPerPixel;
+    const double room = grid.widthTwips() - scrollBar - 400 - 60;
+    const double w = room / 16;
+    grid.setColWidth(colChargeSlip, kit::wholeTwips(2 * w));
+    grid.setColWidth(colCode, kit::wholeTwips(w + 400));
+    grid.setColWidth(colDescription, kit::wholeTwips(5 * w));
+    for (int col : {colIssued, colQuantity, colStock, colAmount})
+        grid.setColWidth(col, kit::wholeTwips(2 * w));
+    for (int col = colRemarks; col < kColumns; ++col)
+        grid.setColWidth(col, 0);
+}
+
+// --- the patient --------------------------------------------------------------------------------
+
+void ReturnWindow::cmdFind_Click() {
+    kit::runGuarded([this] {
+        if (kind_.outPatient)
+            findOutPatient();
+        else
+            findInPatient();
+    });
+}
+
+void ReturnWindow::findInPatient() {
+    QString text = txtFind->text();
+    if (!conv::isNumeric(text)) {
+        text = AdmissionListComponent->ShowList(text);
+        txtFind->setText(text);
+    }
+    if (text.trimmed().isEmpty())
+        return;
+
+    const QString id = text.trimmed();
+    suite::PatientComponent& found = *PatientComponent;
+    if (!found.LoadInfo(id)) {
+        // Nothing posts until a find is accepted.
+        patient_ = Patient();
+        refreshButtons();
+        platform::MsgBox(QStringLiteral("Patient number not found!"), platform::vbInformation);
+        txtFind->setFocus();
+        return;
+    }
+    if (BillingGates::BillMade(found.Billed)) {
+        // A made bill takes returns only while billing allows late charges; then the clearance
+        // no longer applies.
+        if (!HasLateCharges(id)) {
+            refuseInPatient(BillingGates::kBillClosedMessage);
+            return;
+        }
+    } else if (CheckClearance(found.AdmissionNumber)) {
+        refuseInPatient(BillingGates::kAlreadyClearedMessage);
+        return;
+    }
+    acceptInPatient();
+}
+
+// The refused patient's header goes; the lines stay, but nothing posts until a find is accepted.
+void ReturnWindow::refuseInPatient(const QString& message) {
+    patient_ = Patient();
+    refreshButtons();
+    platform::MsgBox(message, platform::vbInformation, BillingGates::kMessageTitle);
+    entry_->SetEditorText(QString());
+    for (int index : {0, 1, 2, 3, 4, 5, 7, 8})
+        label(index)->clear();
+}
+
+void ReturnWindow::acceptInPatient() {
+    const suite::PatientComponent& p = *PatientComponent;
+    // The lines go to this admission, whatever the patient component loads later.
+    patient_ = {p.AdmissionNumber.trimmed(), p.HospitalNumber.trimmed(), p.RoomNumber.trimmed()};
+
+    txtFind->setText(kBlank + p.AdmissionNumber);
+    label(0)->setText(kBlank + p.HospitalNumber);
+    label(kind_.stationLabel)->setText(kBlank + p.StationID + QStringLiteral(" - ") + p.Station);
+    label(kind_.nameLabel)->setText(kBlank + p.PatientName);
+    txtDocCode->setText(kBlank + p.DoctorID);
+    label(kind_.doctorLabel)->setText(kBlank + p.Doctor);
+    label(kind_.roomLabel)->setText(kBlank + p.RoomNumber + QStringLiteral(" - ") + p.Room);
+    label(kind_.ageLabel)->setText(kBlank + p.Age);
+    label(kind_.sexLabel)->setText(kBlank + p.Sex.left(1));
+    label(kind_.slipLabel)->setText(kBlank + slipNumberShown());
+    cmdFind->setEnabled(false);
+    startLines();
+}
+
+void ReturnWindow::findOutPatient() {
+    suite::OutPatientComponent& visit = *OutPatientComponent;
+    const QString text = txtFind->text();
+    const QString id = visit.Search(text) ? text : OutPatientListComponent->ShowList(text);
+    if (id.trimmed().isEmpty())
+        return;
+    if (!visit.Search(id)) {
+        // Nothing posts until a find is accepted; what the window shows stays.
+        patient_ = Patient();
+        refreshButtons();
+        platform::MsgBox(QStringLiteral("Hospital Number not found."), platform::vbExclamation);
+        entry_->HideEditor();
+        entry_->flexMSEntry()->setEnabled(false);
+        txtFind->setFocus();
+        return;
+    }
+    const QString opd = id.trimmed();
+    if (!IsOPDAdmittedToday(opd) && !HasLateCharges(opd)) {
+        refuseOutPatient();
+        return;
+    }
+
+    // The lines go to this visit, whatever the out-patient component loads later.
+    patient_ = {visit.OPDNumber.trimmed(), visit.HospitalNumber.trimmed(), QStringLiteral("OPD")};
+    txtFind->setText(kBlank + visit.OPDNumber);
+    label(0)->setText(kBlank + visit.HospitalNumber);
+    label(kind_.nameLabel)->setText(kBlank + visit.PatientName);
+    txtDocCode->setText(visit.DoctorCode);
+    label(kind_.doctorLabel)->setText(kBlank + visit.Doctor);
+    label(kind_.ageLabel)->setText(kBlank + visit.Age);
+    label(kind_.sexLabel)->setText(kBlank + visit.Sex.left(1));
+    label(kind_.slipLabel)->setText(kBlank + slipNumberShown());
+    startLines();
+}
+
+// A visit whose bill is closed: its header goes, the slip number and the total stay; the lines
+// keep only their charge slips once the age is gone.
+void ReturnWindow::refuseOutPatient() {
+    patient_ = Patient();
+    refreshButtons();
+    platform::MsgBox(BillingGates::kBillClosedMessage, platform::vbInformation,
+                     BillingGates::kMessageTitle);
+    const bool ageShown = !label(kind_.ageLabel)->text().isEmpty();
+    txtFind->clear();
+    txtDocCode->clear();
+    for (int index : {0, kind_.nameLabel, kind_.doctorLabel, kind_.ageLabel, kind_.sexLabel})
+        label(index)->clear();
+    if (ageShown) {
+        for (int row = 1; row < entry_->Rows(); ++row)
+            clearCells(row, colCode);
+        entry_->SetEditorText(QString());
+        entry_->HideEditor();
+        lineChanged();
+    }
+    txtFind->setFocus();
+}
+
+// Only what the next slip would be: the posting settles the number it takes.
+QString ReturnWindow::slipNumberShown() const {
+    suite::ChargeSlipSeries& series = DrugComponent->Drug.ChargeSlip;
+    return state_.ReturnOrAdjustment == 1 ? series.CurrentCreditMemo()
+                                          : series.CurrentAdjustmentSlip();
+}
+
+// A patient found: the lines start afresh on line 1, in the Code cell.
+void ReturnWindow::startLines() {
+    blnSaved = false;
+    blnPrinted = false;
+    postedNumber_.clear();
+    entry_->HideEditor();
+    for (int row = 1; row < entry_->Rows(); ++row)
+        clearCells(row, colChargeSlip);
+    entry_->SetEditorText(QString());
+    lineChanged();
+    platform::FlexGrid& grid = *entry_->flexMSEntry();
+    grid.setEnabled(true);
+    entry_->SetCurrentCell(1, colCode);
+    entry_->RequestMove(EntryGrid::Move::PlaceEditor);
+    entry_->SetGridFocus();
+}
+
+// The gates of the find, run again for the accepted patient before anything is posted: the bill
+// may have closed or the patient been cleared since. False after showing why.
+bool ReturnWindow::gatesOpen() {
+    const QString id = patient_.id;
+    QString refusal;
+    if (kind_.outPatient) {
+        if (!IsOPDAdmittedToday(id) && !HasLateCharges(id))
+            refusal = BillingGates::kBillClosedMessage;
+    } else {
+        suite::PatientComponent& found = *PatientComponent;
+        if (!found.LoadInfo(id)) {
+            platform::MsgBox(QStringLiteral("Patient number not found!"), platform::vbInformation);
+            return false;
+        }
+        if (BillingGates::BillMade(found.Billed)) {
+            if (!HasLateCharges(id))
+                refusal = BillingGates::kBillClosedMessage;
+        } else if (CheckClearance(found.AdmissionNumber)) {
+            refusal = BillingGates::kAlreadyClearedMessage;
+        }
+    }
+    if (refusal.isEmpty())
+        return true;
+    platform::MsgBox(refusal, platform::vbInformation, BillingGates::kMessageTitle);
+    return false;
+}
+
+// --- the doctor ---------------------------------------------------------------------------------
+
+void ReturnWindow::cmdDocCode_Click() {
+    kit::runGuarded([this] {
+        if (TakeRequestingDoctor(*txtDocCode, *label(kind_.doctorLabel))) {
+            entry_->SetGridFocus();
+        } else if (txtDocCode->isEnabled()) {
+            txtDocCode->setFocus();
+        }
+    });
+}
+
+// --- the buttons the lines decide ---------------------------------------------------------------
+
+void ReturnWindow::refreshButtons() {
+    const int row = entry_->Row();
+    cmdClearRow->setEnabled(row >= 1 && !BlankRow(qint16(row)));
+    // Lines post only for a patient a find accepted.
+    const bool canSave = patient_.accepted() && CanSave();
+    cmdSave->setEnabled(canSave);
+    cmdPrintSave->setEnabled(canSave);
+}
+
+// The total and the buttons follow every change of a line.
+void ReturnWindow::lineChanged() {
+    label(kind_.totalLabel)->setText(kBlank + TotalCharges());
+    refreshButtons();
+}
+
+QString ReturnWindow::patientName() const {
+    return label(kind_.nameLabel)->text().trimmed();
+}
+
+// --- clearing -----------------------------------------------------------------------------------
+
+void ReturnWindow::ClearAll() {
+    header_.clear();
+    patient_ = Patient();
+    for (int row = 1; row < entry_->Rows(); ++row)
+        clearCells(row, colChargeSlip);
+    cmdFind->setEnabled(true);
+    txtFind->clear();
+    txtDocCode->clear();
+    entry_->SetEditorText(QString());
+    txtFind->setEnabled(true);
+    cmdPrintSave->setEnabled(false);
+    cmdSave->setEnabled(false);
+    entry_->HideEditor();
+    if (txtFind->isEnabled() && (kind_.outPatient || txtFind->isVisible()))
+        txtFind->setFocus();
+}
+
+void ReturnWindow::clearCells(int row, int fromCol) {
+    for (int col = fromCol; col < entry_->Cols(); ++col)
+        entry_->SetText(row, col, QString());
+}
+
+// --- leaving ------------------------------------------------------------------------------------
+
+void ReturnWindow::cmdClose_Click() {
+    QWidget* before = QApplication::focusWidget();
+    close();
+    // Kept open with lines to post: Esc from the find box or the lines goes to Exit.
+    if (isVisible() && !kind_.outPatient &&
+        (before == txtFind || before == entry_->txtEntry() || before == entry_->flexMSEntry()))
+        cmdClose->setFocus();
+}
+
+void ReturnWindow::reject() {
+    cmdClose_Click();
+}
+
+void ReturnWindow::closeEvent(QCloseEvent* event) {
+    if (!kit::mayLeave(CanSave(), platform::vbInformation)) {
+        event->ignore();
+        return;
+    }
+    event->accept();
+    QDialog::done(QDialog::Rejected);
+}
