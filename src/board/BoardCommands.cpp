@@ -13,7 +13,7 @@ const QHash<QString, bool>& commands() {
         // Post Prescriptions
         {QStringLiteral("mnuPending"), true},       // in-patient rows; out-patient rows: below
         {QStringLiteral("mnuAutoDispense"), false}, // frmUDEntry (never enabled)
-        {QStringLiteral("mnuProcessTranscription"), false}, // frmEntryCash
+        {QStringLiteral("mnuProcessTranscription"), true},  // frmEntryCash
         {QStringLiteral("mnuAssessment"), false},           // frmCashEntry
         {QStringLiteral("mnuProcessAssessment"), false},    // no command
         {QStringLiteral("mnuManualInPatient"), true},       // frmEntry

@@ -5,6 +5,7 @@
 #include "core/SlipPrinting.h"
 
 #include "core/BillingGates.h"
+#include "core/Door.h"
 #include "core/SharedDb.h"
 #include "core/SlipPrintLines.h"
 #include "core/clsCashInfo.h"
@@ -75,6 +76,7 @@ void frmPharma::mnuProcessTranscription_Click() {
                mdlMain::BillingGates::kMessageTitle);
         return;
     }
-    // The cash-sales window takes the room (column 3) and the patient id (column 1) here once it
-    // is built; a saved sale reloads the list.
+    // A saved sale leaves the paid list at once.
+    if (door::ShowEntryCash(listText(row, 1).trimmed(), listText(row, 3).trimmed(), this))
+        reloadSelected();
 }

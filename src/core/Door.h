@@ -17,4 +17,8 @@ bool ShowCommEntry(const QString& patientId, const QString& requestedStationId, 
 // The manual in-patient posting window.
 void ShowEntry(QWidget* parent);
 
+// The cash-sales window on one patient's paid transcribed orders in one room. Returns the
+// window's EntrySaved: true when a sale was posted.
+bool ShowEntryCash(const QString& idNum, const QString& roomId, QWidget* parent);
+
 } // namespace door

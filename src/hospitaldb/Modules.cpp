@@ -1,5 +1,6 @@
 #include "hospitaldb/BoardModule.h"
 #include "hospitaldb/CashBoardModule.h"
+#include "hospitaldb/CashSalesModule.h"
 #include "hospitaldb/DialogsModule.h"
 #include "hospitaldb/ManualPostingModule.h"
 #include "hospitaldb/Module.h"
@@ -63,6 +64,7 @@ const std::vector<Module>& modules() {
     static const std::vector<Module> list = {
         baseModule(),  sharedRulesModule(),   dialogsModule(),
         boardModule(), manualPostingModule(), cashBoardModule(),
+        cashSalesModule(),
     };
     return list;
 }
