@@ -10,6 +10,7 @@
 #include "core/SlipPrintLines.h"
 #include "core/clsCashInfo.h"
 #include "core/mdlMain.h"
+#include "platform/AppError.h"
 #include "platform/MsgBox.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Transaction.h"
@@ -79,4 +80,20 @@ void frmPharma::mnuProcessTranscription_Click() {
     // A saved sale leaves the paid list at once.
     if (door::ShowEntryCash(listText(row, 1).trimmed(), listText(row, 3).trimmed(), this))
         reloadSelected();
+}
+
+// A walk-in buyer's assessment.
+void frmPharma::mnuAssessment_Click() {
+    door::ShowCashEntry(QString(), QString(), this);
+}
+
+// The selected out-patient's pending requests of its station, assessed for a cash payment. The
+// list is not reloaded: the assessed requests leave it at the next reload.
+void frmPharma::mnuOPDCASH_Click() {
+    try {
+        const int row = listRow();
+        door::ShowCashEntry(listText(row, 1).trimmed(), listText(row, 7).trimmed(), this);
+    } catch (const platform::AppError& e) {
+        MsgBox(e.description() + QStringLiteral(" frmPharma"));
+    }
 }

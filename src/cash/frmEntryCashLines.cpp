@@ -98,18 +98,13 @@ bool frmEntryCash::CanSave() const {
 }
 
 QString frmEntryCash::TotalCharges() {
-    double total = 0;
-    double discount = 0;
-    for (int row = 1; row < entry_->Rows(); ++row) {
-        total += entry_->Value(row, colAmount);
-        discount += entry_->Value(row, colDiscount);
-    }
+    const double discount = SumGridColumn(*entry_->flexMSEntry(), colDiscount, 1);
     const bool discounted = discount > 0;
     ui->lblDiscountTitle->setVisible(discounted);
     ui->lblDiscount->setVisible(discounted);
     ui->lblDiscount->setText(discounted ? conv::format(discount, QStringLiteral("##,###,##0.00"))
                                         : QString());
-    return conv::format(total, QStringLiteral("##,###,##0.00"));
+    return entry_->TotalCharges();
 }
 
 // --- item entry ---------------------------------------------------------------------------------

@@ -17,6 +17,15 @@ bool ShowCommEntry(const QString& patientId, const QString& requestedStationId, 
 // The manual in-patient posting window.
 void ShowEntry(QWidget* parent);
 
+// The cash assessment window. Without a patient it opens for a walk-in buyer (the board's
+// "Assessment Entry"); with an out-patient id and the requesting station it opens with that
+// patient's pending requests of the station as lines (the board's "CASH", the out-patient request
+// window's "Process as CASH").
+void ShowCashEntry(const QString& patientId, const QString& requestedStationId, QWidget* parent);
+
+// The replacement of the items of a paid receipt ("Replace Medicine").
+void ShowCashReplace(QWidget* parent);
+
 // The cash-sales window on one patient's paid transcribed orders in one room. Returns the
 // window's EntrySaved: true when a sale was posted.
 bool ShowEntryCash(const QString& idNum, const QString& roomId, QWidget* parent);

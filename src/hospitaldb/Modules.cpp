@@ -1,3 +1,4 @@
+#include "hospitaldb/AssessmentModule.h"
 #include "hospitaldb/BoardModule.h"
 #include "hospitaldb/CashBoardModule.h"
 #include "hospitaldb/CashSalesModule.h"
@@ -64,6 +65,7 @@ const std::vector<Module>& modules() {
     static const std::vector<Module> list = {
         baseModule(),  sharedRulesModule(),   dialogsModule(),
         boardModule(), manualPostingModule(), cashBoardModule(),
+        assessmentModule(),
         cashSalesModule(),
     };
     return list;

@@ -25,6 +25,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDateTime>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -39,7 +40,7 @@ inline void PrintTo(const QString& text, std::ostream* os) {
     *os << '"' << text.toStdString() << '"';
 }
 
-namespace cashtest {
+namespace entrycashtest {
 
 using Col = frmEntryCash::Column;
 
@@ -175,8 +176,10 @@ protected:
                        {"DoctorID", "9911"},
                        {"StationID", "MW"},
                        {"RoomID", where},
-                       {"TransDate",
-                        QString("2026-03-12 08:%1:00").arg(request % 60, 2, 10, QLatin1Char('0'))},
+                       // Later orders are later in the day, whatever test runs first.
+                       {"TransDate", QDateTime(QDate(2026, 3, 12), QTime(6, 0))
+                                         .addSecs(request - 880000)
+                                         .toString("yyyy-MM-dd hh:mm:ss")},
                        {"isAssessed", 1},
                        {"Remarks", remarks}});
         folder.addRow(
@@ -253,4 +256,4 @@ protected:
     std::unique_ptr<frmEntryCash> window;
 };
 
-} // namespace cashtest
+} // namespace entrycashtest

@@ -3,7 +3,7 @@
 
 #include "EntryCashTest.h"
 
-using namespace cashtest;
+using namespace entrycashtest;
 
 namespace {
 

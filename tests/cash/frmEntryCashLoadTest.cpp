@@ -7,7 +7,7 @@
 #include "support/CutText.h"
 #include "support/Screenshot.h"
 
-using namespace cashtest;
+using namespace entrycashtest;
 
 namespace {
 

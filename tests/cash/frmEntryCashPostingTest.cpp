@@ -7,7 +7,7 @@
 #include "hospitaldb/HospitalDb.h"
 #include "platform/db/Registry.h"
 
-using namespace cashtest;
+using namespace entrycashtest;
 
 namespace {
 
