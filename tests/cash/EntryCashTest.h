@@ -132,6 +132,9 @@ protected:
                              .room = kOtherRoom,
                              .station = "SW",
                              .doctor = "9911"});
+        // The tests' own sales alone stand on the cash stock card.
+        folder.exec("DELETE FROM Inventory.tbPharmaCashStockCard");
+        folder.exec("DELETE FROM Inventory.tbPharmaCashNumberGroup");
         folder.exec("DELETE FROM Inventory.tbPharmaCashNumbers");
         folder.exec("INSERT INTO Inventory.tbPharmaCashNumbers (NumbersID, CashNumber, DrugNumber, "
                     "NonDrugNumber, GroupDate) VALUES (1, 1234, 57, 12, '2026-03-12')");

@@ -197,6 +197,18 @@ TEST_F(EntryCashPostingTest, SlipsAlreadyOnTheCashStockCardAreSkipped) {
     EXPECT_EQ(numbers(), "1238 58 13");
 }
 
+// The slip the non-drug lines start on is looked up as every other slip is.
+TEST_F(EntryCashPostingTest, TheFirstNonDrugSlipIsLookedUpToo) {
+    folder.addRow("Inventory.tbPharmaCashStockCard",
+                  {{"CISlip", "PH00001235"}, {"ItemID", kGauze.code}, {"Quantity", 1}});
+    addOrders(3, false);
+    addOrders(1, true);
+    openAndTakeBrands();
+    print();
+    EXPECT_EQ(slips(), (QStringList{"PH00001234:PH57:3", "PH00001235::1", "PH00001236:SC12:1"}));
+    EXPECT_EQ(numbers(), "1236 57 12");
+}
+
 TEST_F(EntryCashPostingTest, EveryValueOfALine) {
     addOrder(kPatient, kKeflex, 3, "PH881001", "AFTER MEALS");
     addOrder(kPatient, kGauze, 2, "PH881001", "");
