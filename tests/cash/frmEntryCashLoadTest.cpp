@@ -156,6 +156,16 @@ TEST_F(EntryCashLoadTest, TenderedCashGivesTheChange) {
         control<QWidget>("cmdClose")->setFocus();
         EXPECT_EQ(cash->text(), shown);
     }
+
+    // Enough cash and Enter: the focus is on Print, and Enter there prints.
+    cash->setFocus();
+    cash->selectAll();
+    support::type("1500");
+    support::press(Qt::Key_Return);
+    ASSERT_EQ(QApplication::focusWidget(), control<QWidget>("cmdPrintSave"));
+    support::press(Qt::Key_Return);
+    EXPECT_TRUE(frmEntryCash::EntrySaved());
+    EXPECT_FALSE(window->isVisible());
 }
 
 TEST_F(EntryCashLoadTest, LeavingAsksOnlyWhileTheSaleCanBePrinted) {
