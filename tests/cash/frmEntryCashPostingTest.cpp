@@ -5,6 +5,7 @@
 #include "EntryCashTest.h"
 
 #include "hospitaldb/HospitalDb.h"
+#include "platform/AppError.h"
 #include "platform/db/Registry.h"
 
 using namespace entrycashtest;
@@ -326,10 +327,17 @@ TEST_F(EntryCashPostingTest, AFailureTakesTheWholeSaleBack) {
     addOrders(8, false);
     openAndTakeBrands();
     // The eighth line, on the second slip, cannot be written.
-    folder.exec(QString("CREATE TRIGGER Inventory.trFailCashLine BEFORE INSERT ON "
-                        "tbPharmaCashStockCard WHEN NEW.ItemID = '%1' BEGIN SELECT "
-                        "RAISE(ABORT, 'the disk is full'); END")
-                    .arg(QString::fromLatin1(codes.at(7))));
+    bool failing = true;
+    recording = true;
+    const auto writer = db::Registry::procedure("Inventory.Drug_AddStockCard");
+    const QString failingItem = QString::fromLatin1(codes.at(7));
+    db::Registry::addProcedure(
+        "Inventory.Drug_AddStockCard",
+        [&failing, writer, failingItem](db::Connection& c, const QVariantList& args) {
+            if (failing && args.contains(QVariant(failingItem)))
+                throw platform::AppError(-2147217900, "the disk is full");
+            return writer(c, args);
+        });
     messages.expect("the disk is full");
     print();
     EXPECT_EQ(cashLines(), QStringList());
@@ -343,7 +351,7 @@ TEST_F(EntryCashPostingTest, AFailureTakesTheWholeSaleBack) {
     EXPECT_FALSE(frmEntryCash::EntrySaved());
 
     // Once the fault is gone, Print posts the sale once.
-    folder.exec("DROP TRIGGER Inventory.trFailCashLine");
+    failing = false;
     print();
     EXPECT_EQ(slips(), (QStringList{"PH00001234:PH57:6", "PH00001235:PH57:2"}));
     EXPECT_EQ(stockCardLines(), 8);
