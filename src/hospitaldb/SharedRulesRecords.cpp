@@ -36,9 +36,9 @@ Recordset masterPatientInfo(Connection& c, const QVariantList& a) {
 Recordset drugMiniInfo(Connection& c, const QVariantList& a) {
     return c.open(
         QStringLiteral(
-            "SELECT b.ItemName AS [Drug Name], ifnull(b.ItemDesc, '') AS Description, "
-            "i.StockOnHand AS Stock, i.SellingPriceIn AS [IP Price], i.SellingPriceOut "
-            "AS [OP Price], CASE WHEN b.ItemType = 'S' THEN 'S' WHEN i.UnitCost >= 100 THEN 'A' "
+            "SELECT b.ItemName AS \"Drug Name\", coalesce(b.ItemDesc, '') AS Description, "
+            "i.StockOnHand AS Stock, i.SellingPriceIn AS \"IP Price\", i.SellingPriceOut "
+            "AS \"OP Price\", CASE WHEN b.ItemType = 'S' THEN 'S' WHEN i.UnitCost >= 100 THEN 'A' "
             "WHEN i.UnitCost >= 10 THEN 'B' ELSE 'C' END AS ClassID, b.Discounted, "
             "i.UnitCost, CASE WHEN b.ItemStatus = '1' OR i.ItemStatus = '1' THEN 1 "
             "ELSE 0 END AS Status FROM Inventory.tbInvMaster b JOIN Inventory.tbinvent i "
