@@ -330,10 +330,15 @@ int main(int argc, char** argv) {
     QApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);
 
+    if (!benchsupport::benchServer().isEmpty()) {
+        std::fprintf(stderr, "CashSaleBench compares with a raw baseline on the embedded engine "
+                             "only: run it without PHARMACY_BENCH_SERVER\n");
+        return 1;
+    }
     const auto scratch = benchsupport::scratchFolder();
-    const QString folder = scratch->filePath(QStringLiteral("hospital"));
-    benchsupport::makeHospital(folder, &addCashStockCard);
-    benchsupport::useHospital(*scratch, folder);
+    benchsupport::Hospital hospital(*scratch);
+    benchsupport::makeHospital(hospital, &addCashStockCard);
+    benchsupport::useHospital(*scratch, hospital.location());
 
     using namespace mdlMain;
     QString message;
@@ -367,7 +372,8 @@ int main(int argc, char** argv) {
         state.sale.lines = itemsOfType(QStringLiteral("D"), QStringLiteral("A"), kDrugLines) +
                            itemsOfType(QStringLiteral("S"), QStringLiteral("S"), kSupplyLines);
         bench = &state;
-        state.rawConnection = std::make_unique<benchsupport::RawConnection>(connection().handle());
+        state.rawConnection = std::make_unique<benchsupport::RawConnection>(
+            static_cast<sqlite3*>(connection().nativeHandle()));
         state.raw = std::make_unique<RawSale>(*state.rawConnection, state.sale);
         benchmark::RegisterBenchmark("BM_CashSaleBesideRaw", BM_CashSaleBesideRaw)
             ->Unit(benchmark::kMillisecond)
