@@ -13,13 +13,13 @@ const QHash<QString, bool>& commands() {
         // Post Prescriptions
         {QStringLiteral("mnuPending"), true},       // in-patient rows; out-patient rows: below
         {QStringLiteral("mnuAutoDispense"), false}, // frmUDEntry (never enabled)
-        {QStringLiteral("mnuProcessTranscription"), false}, // frmEntryCash
-        {QStringLiteral("mnuAssessment"), true},            // frmCashEntry
-        {QStringLiteral("mnuProcessAssessment"), false},    // no command
-        {QStringLiteral("mnuManualInPatient"), true},       // frmEntry
-        {QStringLiteral("mnuManualOutPatient"), false},     // frmEntryOP
-        {QStringLiteral("mnuEmployeesMeds"), false},        // frmEmployee
-        {QStringLiteral("mnuOutsideMeds"), false},          // frmOutsideMeds
+        {QStringLiteral("mnuProcessTranscription"), true}, // frmEntryCash
+        {QStringLiteral("mnuAssessment"), true},           // frmCashEntry
+        {QStringLiteral("mnuProcessAssessment"), false},   // no command
+        {QStringLiteral("mnuManualInPatient"), true},      // frmEntry
+        {QStringLiteral("mnuManualOutPatient"), false},    // frmEntryOP
+        {QStringLiteral("mnuEmployeesMeds"), false},       // frmEmployee
+        {QStringLiteral("mnuOutsideMeds"), false},         // frmOutsideMeds
         // View
         {QStringLiteral("mnuSorted"), true},
         {QStringLiteral("mnuFIFO"), true},

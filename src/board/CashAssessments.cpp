@@ -77,8 +77,9 @@ void frmPharma::mnuProcessTranscription_Click() {
                mdlMain::BillingGates::kMessageTitle);
         return;
     }
-    // The cash-sales window takes the room (column 3) and the patient id (column 1) here once it
-    // is built; a saved sale reloads the list.
+    // A saved sale leaves the paid list at once.
+    if (door::ShowEntryCash(listText(row, 1).trimmed(), listText(row, 3).trimmed(), this))
+        reloadSelected();
 }
 
 // A walk-in buyer's assessment.

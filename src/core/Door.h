@@ -54,5 +54,8 @@ void ShowCashReplace(QWidget* parent);
 void ShowReturn(int returnOrAdjustment, QWidget* parent);
 // The same for an out-patient visit.
 void ShowReturnOP(int returnOrAdjustment, QWidget* parent);
+// The cash-sales window on one patient's paid transcribed orders in one room. Returns the
+// window's EntrySaved: true when a sale was posted.
+bool ShowEntryCash(const QString& idNum, const QString& roomId, QWidget* parent);
 
 } // namespace door

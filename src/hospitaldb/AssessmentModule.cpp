@@ -163,28 +163,6 @@ Recordset revokeTranscription(Connection& c, const QVariantList& a) {
     return Recordset();
 }
 
-// Inventory..Drug_ListTranscription (admission, room, 'PH'): the patient's transcribed orders in
-// that room that are paid and not yet dispensed, oldest first, each with the paid assessment
-// that covers it.
-Recordset listTranscription(Connection& c, const QVariantList& a) {
-    return c.open(
-        QStringLiteral(
-            "SELECT r.Refnum AS \"RefNumber\", p.ItemID AS \"Generic Code\", "
-            "coalesce(g.GenericName, '') AS \"Generic Name\", p.Quantity AS \"Quantity\", "
-            "coalesce(p.DosageID, '') AS \"Dosage\", '' AS \"Remarks\", "
-            "p.RequestNum AS \"RequestNum\" FROM Inventory.tbInvPrescription p "
-            "JOIN (SELECT IdNum, ItemID, max(Refnum) AS Refnum FROM Billing.tbCashCommunication "
-            "WHERE IdNum = ? AND ORNumber IS NOT NULL AND RecordStatus IS NULL "
-            "GROUP BY IdNum, ItemID) r ON r.IdNum = p.IdNum AND r.ItemID = p.ItemID "
-            "LEFT JOIN Inventory.tbInvMaster m ON m.ItemID = p.ItemID "
-            "LEFT JOIN Inventory.tbForGeneric g ON g.GenericID = m.GenericID "
-            "WHERE p.IdNum = ? AND coalesce(p.RoomID, '') = ? AND p.isAssessed = 1 "
-            "AND p.RecordStatus IS NULL AND coalesce(p.RevenueID, 'PH') = ? "
-            "ORDER BY p.TransDate, p.RequestNum"),
-        {argKey(a, 0), argKey(a, 0), argKey(a, 1),
-         argKey(a, 2).isEmpty() ? QStringLiteral("PH") : argKey(a, 2)});
-}
-
 // Inventory..Pharma_GetProductToReplace (OR number): the lines paid under that receipt, in the
 // order they were assessed: 1 item, 2 description, 3 unit price, 4 quantity, 5 discount,
 // 6 amount, 7 dosage, 8 date paid, 9 doctor, 10 hospital number, 11 patient id, then the receipt
@@ -212,7 +190,6 @@ void registerAssessmentStandIns() {
     addProcedure(QStringLiteral("Inventory.Pharma_GlobalAssess"), &globalAssess);
     addProcedure(QStringLiteral("Inventory.Pharma_GlobalAssessTransNote"), &globalAssessTransNote);
     addProcedure(QStringLiteral("Inventory.Drug_RevokTranscription"), &revokeTranscription);
-    addProcedure(QStringLiteral("Inventory.Drug_ListTranscription"), &listTranscription);
     addProcedure(QStringLiteral("Inventory.Pharma_GetProductToReplace"), &productToReplace);
 }
 

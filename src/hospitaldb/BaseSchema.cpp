@@ -149,8 +149,10 @@ CREATE TABLE IF NOT EXISTS Inventory.tbPharmaCMPrint (
 CREATE INDEX IF NOT EXISTS Inventory.ixCMPrint ON tbPharmaCMPrint(UserID, RefNum);
 CREATE TABLE IF NOT EXISTS Inventory.tbPharmaCashPrint (
     UserID TEXT, CISlip TEXT, IdNum TEXT, ItemID TEXT, Description TEXT, Quantity REAL,
-    UnitPrice REAL, Discount REAL, Amount REAL, LineID INTEGER PRIMARY KEY
+    UnitPrice REAL, Discount REAL, Amount REAL, LineID INTEGER PRIMARY KEY,
+    PatientName TEXT, Doctor TEXT                 -- as the sale's window showed them
 );
+CREATE INDEX IF NOT EXISTS Inventory.ixCashPrintUser ON tbPharmaCashPrint(UserID);
 -- Lines of a preview charge slip (nothing posted yet).
 CREATE TABLE IF NOT EXISTS Inventory.tbPharmaChargePreview (
     HospNum TEXT, IdNum TEXT, ItemID TEXT, TransDate TEXT, SummaryCode TEXT, RefNum TEXT,
@@ -180,7 +182,8 @@ CREATE TABLE IF NOT EXISTS Inventory.tbInvPrescription (
     IdNum TEXT, HospNum TEXT, ItemID TEXT, Quantity REAL, DosageID TEXT, DoctorID TEXT,
     StationID TEXT, RoomID TEXT, RevenueID TEXT DEFAULT 'PH', TransDate TEXT, UserID TEXT,
     isAssessed INTEGER NOT NULL DEFAULT 0,
-    RecordStatus TEXT
+    RecordStatus TEXT,                            -- NULL open, 'R' revoked, 'D' sold as cash
+    Remarks TEXT
 );
 CREATE INDEX IF NOT EXISTS Inventory.ixPrescriptionPatient ON tbInvPrescription(IdNum);
 CREATE TABLE IF NOT EXISTS Inventory.tbInvPrescriptionOrders (

@@ -1,6 +1,7 @@
 #include "hospitaldb/AssessmentModule.h"
 #include "hospitaldb/BoardModule.h"
 #include "hospitaldb/CashBoardModule.h"
+#include "hospitaldb/CashSalesModule.h"
 #include "hospitaldb/DialogsModule.h"
 #include "hospitaldb/ManualPostingModule.h"
 #include "hospitaldb/Module.h"
@@ -73,6 +74,7 @@ const std::vector<Module>& modules() {
         cashBoardModule(),
         assessmentModule(),
         reportsModule(),
+        cashSalesModule(),
         // clang-format on
     };
     return list;

@@ -74,8 +74,11 @@ Recordset deleteCashPrint(Connection& c, const QVariantList& a) {
 //  name, 27 slip group, 28 report date, 29 shift, 30 (0), 31 discount amount, 32 (empty),
 //  33 doctor.
 // The line goes on the pharmacy stock card, whose stock on hand it takes off, on the cash stock
-// card, and onto the receipt of the calling workstation; outside a posting, in a transaction of
-// its own.
+// card, and onto the receipt of the calling workstation with the patient and doctor the receipt
+// names; outside a posting, in a transaction of its own. The transcribed order of the request
+// number is dispensed by it and its paid assessment line closed ('Y'), so that neither the paid
+// list nor the order list offers it again; an order another workstation dispensed meanwhile
+// stops the sale.
 Recordset addStockCard(Connection& c, const QVariantList& a) {
     auto v = [&](int n) { return argText(a, n - 1); };
     auto number = [&](int n) { return argNumber(a, n - 1).toDouble(); };
@@ -119,10 +122,28 @@ Recordset addStockCard(Connection& c, const QVariantList& a) {
                nullable(12), v(15), v(16), shift, v(27), nullable(21), reportDate, host});
     c.execute(
         QStringLiteral("INSERT INTO Inventory.tbPharmaCashPrint (UserID, CISlip, IdNum, ItemID, "
-                       "Description, Quantity, UnitPrice, Discount, Amount) SELECT ?, ?, ?, ?, "
-                       "trim(coalesce(ItemName, '') || ' ' || coalesce(ItemDesc, '')), ?, ?, ?, ? "
-                       "FROM (SELECT ? AS id) x LEFT JOIN Inventory.tbInvMaster ON ItemID = x.id"),
-        {host, v(7), v(3), v(4), quantity, unitPrice, discount, amount, v(4)});
+                       "Description, Quantity, UnitPrice, Discount, Amount, PatientName, Doctor) "
+                       "SELECT ?, ?, ?, ?, trim(coalesce(ItemName, '') || ' ' || "
+                       "coalesce(ItemDesc, '')), ?, ?, ?, ?, ?, ? FROM (SELECT ? AS id) x "
+                       "LEFT JOIN Inventory.tbInvMaster ON ItemID = x.id"),
+        {host, v(7), v(3), v(4), quantity, unitPrice, discount, amount, v(26).trimmed(),
+         v(33).trimmed(), v(4)});
+    const QString order = v(20).trimmed();
+    if (!order.isEmpty()) {
+        const QString taken =
+            QStringLiteral("Order %1 was already dispensed by another workstation. Nothing was "
+                           "saved.")
+                .arg(order);
+        db::changeState(c,
+                        QStringLiteral("UPDATE Inventory.tbInvPrescription SET RecordStatus = "
+                                       "'D' WHERE RequestNum = ? AND RecordStatus IS NULL"),
+                        {order}, 1, taken);
+        db::changeState(c,
+                        QStringLiteral("UPDATE Billing.tbCashCommunication SET RecordStatus = "
+                                       "'Y' WHERE RequestNum = ? AND ORNumber IS NOT NULL AND "
+                                       "RecordStatus IS NULL"),
+                        {order}, 1, taken);
+    }
     if (own)
         own->commit();
     return none();

@@ -31,13 +31,16 @@ Recordset masterPatientInfo(Connection& c, const QVariantList& a) {
         {serverToday(), serverToday(), argKey(a, 0)});
 }
 
-// One item at one stock location; a set Status marks an inactive item.
+// One item at one stock location; a set Status marks an inactive item. ClassID is the line class
+// the cash sale slips by: "S" for a supply, else the drug's cost class "A" (a unit cost of 100 or
+// more), "B" (10 or more) or "C".
 Recordset drugMiniInfo(Connection& c, const QVariantList& a) {
     return c.open(
         QStringLiteral(
             "SELECT b.ItemName AS \"Drug Name\", coalesce(b.ItemDesc, '') AS Description, "
             "i.StockOnHand AS Stock, i.SellingPriceIn AS \"IP Price\", i.SellingPriceOut "
-            "AS \"OP Price\", coalesce(b.ItemClassificationID, '') AS ClassID, b.Discounted, "
+            "AS \"OP Price\", CASE WHEN b.ItemType = 'S' THEN 'S' WHEN i.UnitCost >= 100 THEN 'A' "
+            "WHEN i.UnitCost >= 10 THEN 'B' ELSE 'C' END AS ClassID, b.Discounted, "
             "i.UnitCost, CASE WHEN b.ItemStatus = '1' OR i.ItemStatus = '1' THEN 1 "
             "ELSE 0 END AS Status FROM Inventory.tbInvMaster b JOIN Inventory.tbinvent i "
             "ON i.ItemID = b.ItemID AND i.LocationID = ? WHERE b.ItemID = ?"),

@@ -3,6 +3,8 @@
 
 #include "CashAssessmentTest.h"
 
+#include "cash/frmEntryCash.h"
+
 namespace boardtest {
 namespace {
 
@@ -59,10 +61,9 @@ TEST_F(CashAssessmentListTest, EveryCashNodeListsItsOwnAssessments) {
     EXPECT_EQ(board->listText(paid, 1), "CASH");
     EXPECT_EQ(board->listText(paid, 3), "MW-301");
     EXPECT_EQ(board->listText(paid, 6), "");
-    // The hand-over is asked for, but the cash-sales window is not built.
+    // The hand-over to the cash sales runs.
     EXPECT_TRUE(board->commandWanted("tbrPharma_14"));
-    EXPECT_FALSE(board->toolbarButton(14)->isEnabled());
-    EXPECT_FALSE(board->command("mnuProcessTranscription")->isEnabled());
+    EXPECT_TRUE(board->toolbarButton(14)->isEnabled());
     EXPECT_FALSE(board->commandWanted("tbrPharma_18"));
 }
 
@@ -162,7 +163,7 @@ TEST_F(CashAssessmentListTest, HandOverOfAPaidAssessmentRefusesAClosedBill) {
     addAssessment("PH90010", id, "BILLED PATIENT", Stage::Paid, 0,
                   {{"1001", "AMOXICILLIN 500 mg capsule", 21, 136.5}});
     addAssessment("PH90011", "CASH", "OPEN PATIENT", Stage::Paid, 0,
-                  {{"1001", "AMOXICILLIN 500 mg capsule", 21, 136.5}});
+                  {{"1001", "AMOXICILLIN 500 mg capsule", 21, 136.5}}, "MW-311");
     start();
     clickNode("_4.1.1");
     const int billed = rowOfReference("PH90010");
@@ -177,17 +178,35 @@ TEST_F(CashAssessmentListTest, HandOverOfAPaidAssessmentRefusesAClosedBill) {
     EXPECT_EQ(messages.shown().last().icon, platform::vbInformation);
     EXPECT_EQ(messages.shown().last().title, "MESSAGE");
 
-    // An open bill passes; the cash-sales window is not built, so nothing opens.
+    // An open bill passes: the cash-sales window opens on the row's patient and room. A window
+    // left without a sale leaves the list as it is; a saved sale reloads it.
+    bool saved = false;
+    modals.on("frmEntryCash", [&](QDialog&) {
+        EXPECT_EQ(frmEntryCash::IDNum(), "CASH");
+        EXPECT_EQ(frmEntryCash::RoomID(), "MW-311");
+        if (saved)
+            folder->exec("UPDATE Billing.tbCashCommunication SET RecordStatus = 'Y' WHERE "
+                         "Refnum = 'PH90011'");
+        frmEntryCash::setEntrySaved(saved);
+        return int(QDialog::Rejected);
+    });
     board->setListRow(rowOfReference("PH90011"));
     board->mnuProcessTranscription_Click();
+    EXPECT_EQ(modals.shown("frmEntryCash"), 1);
+    EXPECT_GT(rowOfReference("PH90011"), 0);
+    saved = true;
+    board->mnuProcessTranscription_Click();
+    EXPECT_EQ(modals.shown("frmEntryCash"), 2);
+    EXPECT_EQ(rowOfReference("PH90011"), 0);
     EXPECT_EQ(messages.shown().size(), 1);
 
-    // From the category node a double-click asks for the hand-over, which stays disabled.
+    // From the category node a double-click runs the hand-over on the selected row.
     clickNode("_4.1");
-    board->setListRow(billed);
+    board->setListRow(rowOfReference("PH90010"));
     grid()->setFocus();
+    messages.expect("Patient's bill has been closed.  Please verify with Billing section.");
     QTest::keyClick(grid(), Qt::Key_Return);
-    EXPECT_EQ(messages.shown().size(), 1);
+    EXPECT_EQ(messages.shown().size(), 2);
 }
 
 } // namespace

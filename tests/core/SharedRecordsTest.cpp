@@ -53,12 +53,12 @@ protected:
                                                  {"Barangay", "SAN ROQUE"},
                                                  {"CivilStatusID", "M"}});
     }
-    // A drug of class A, 100 in stock at 5 a unit, sold to out-patients for 1 less.
+    // A drug of cost class A (150 a unit), 100 in stock, sold to out-patients for 1 less.
     void addItem(support::TestDataFolder::Item item) {
         item.stock = 100;
         item.priceOut = item.priceIn - 1;
-        item.master = {{"ItemClassificationID", "A"}};
-        item.stockRow = {{"UnitCost", 5}};
+        item.master = {{"ItemClassificationID", "ANTI"}};
+        item.stockRow = {{"UnitCost", 150}};
         folder->addItem(item);
     }
     bool restore = false;

@@ -344,6 +344,48 @@ TEST_F(DemoHospitalTest, ReferenceDataOfThePostingChecks) {
               1);
 }
 
+// The cash sale of the walk-through: the paid in-patient's orders are listed for the sale, a
+// supply among them, with the patient's orders text; the cash-invoice numbers continue after
+// the sale already dispensed, whose slips have the window's form.
+TEST_F(DemoHospitalTest, APaidInPatientWaitsForItsCashSale) {
+    const db::Recordset paid = connection->open(QStringLiteral(
+        "SELECT DISTINCT IdNum, RoomID FROM Billing.tbCashCommunication WHERE ORNumber IS NOT "
+        "NULL AND RecordStatus IS NULL AND RequestNum IS NOT NULL"));
+    ASSERT_EQ(paid.recordCount(), 1);
+    hospitaldb::registerStandIns();
+    const QString id = paid.value(0, 0).toString();
+    db::Recordset orders =
+        connection->call(QStringLiteral("Inventory..Drug_ListTranscription"),
+                         {id, paid.value(0, 1).toString(), QStringLiteral("PH")});
+    ASSERT_EQ(orders.recordCount(), 3);
+    int supplies = 0;
+    for (orders.moveFirst(); !orders.eof(); orders.moveNext()) {
+        EXPECT_FALSE(orders.text(QStringLiteral("Generic Code")).isEmpty());
+        supplies += count(QStringLiteral("SELECT count(*) FROM Inventory.tbInvPrescription p JOIN "
+                                         "Inventory.tbInvMaster m ON m.ItemID = p.ItemID WHERE "
+                                         "p.RequestNum = ? AND m.ItemType = 'S'"),
+                          {orders.field(QStringLiteral("RequestNum"))});
+    }
+    // The small hospital's formulary stops before the supplies.
+    const bool stocksSupplies = count(QStringLiteral(
+        "SELECT count(*) FROM Inventory.tbInvMaster WHERE ItemType = 'S' AND ItemStatus = '0'"));
+    EXPECT_EQ(supplies, stocksSupplies ? 1 : 0);
+    EXPECT_FALSE(scalar(QStringLiteral("SELECT Orders FROM Inventory.tbInvPrescriptionOrders "
+                                       "WHERE IdNum = ?"),
+                        {id})
+                     .toString()
+                     .isEmpty());
+
+    const QString slip =
+        scalar(QStringLiteral("SELECT max(CISlip) FROM Inventory.tbPharmaCashStockCard"))
+            .toString();
+    EXPECT_TRUE(QRegularExpression(QStringLiteral("^PH\\d{8}$")).match(slip).hasMatch())
+        << slip.toStdString();
+    EXPECT_EQ(
+        scalar(QStringLiteral("SELECT CashNumber FROM Inventory.tbPharmaCashNumbers")).toInt(),
+        slip.mid(2).toInt() + 1);
+}
+
 QVector<QVector<QVariant>> dump(db::Connection& c) {
     QVector<QVector<QVariant>> all;
     for (const char* table :

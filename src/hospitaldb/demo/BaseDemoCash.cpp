@@ -3,6 +3,7 @@
 #include "hospitaldb/BulkInsert.h"
 #include "platform/db/Connection.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace hospitaldb::base::demo {
@@ -32,6 +33,10 @@ void makeCashSide(db::Connection& c, DemoContext& demo, World& world) {
             sellable.push_back(&item);
     if (sellable.empty())
         return;
+    const Item* supply = nullptr;
+    for (const Item* item : sellable)
+        if (item->supply && !supply)
+            supply = item;
 
     // The paid in-patient is the cash-basis one (every eleventh from the sixth).
     const Admission* admitted = world.admitted.empty()      ? nullptr
@@ -52,19 +57,20 @@ void makeCashSide(db::Connection& c, DemoContext& demo, World& world) {
 
     BulkInsert lines(
         c, QStringLiteral("Billing.tbCashCommunication"),
-        {QStringLiteral("Refnum"), QStringLiteral("IdNum"), QStringLiteral("HospNum"),
-         QStringLiteral("PatientName"), QStringLiteral("RoomID"), QStringLiteral("StationID"),
-         QStringLiteral("ItemID"), QStringLiteral("Description"), QStringLiteral("Quantity"),
-         QStringLiteral("UnitPrice"), QStringLiteral("Discount"), QStringLiteral("Amount"),
-         QStringLiteral("DosageID"), QStringLiteral("DoctorID"), QStringLiteral("UserID"),
-         QStringLiteral("TransDate"), QStringLiteral("ORNumber"), QStringLiteral("PaidDate"),
-         QStringLiteral("RecordStatus")});
+        {QStringLiteral("Refnum"),       QStringLiteral("IdNum"),       QStringLiteral("HospNum"),
+         QStringLiteral("PatientName"),  QStringLiteral("RoomID"),      QStringLiteral("StationID"),
+         QStringLiteral("ItemID"),       QStringLiteral("Description"), QStringLiteral("Quantity"),
+         QStringLiteral("UnitPrice"),    QStringLiteral("Discount"),    QStringLiteral("Amount"),
+         QStringLiteral("DosageID"),     QStringLiteral("DoctorID"),    QStringLiteral("UserID"),
+         QStringLiteral("TransDate"),    QStringLiteral("ORNumber"),    QStringLiteral("PaidDate"),
+         QStringLiteral("RecordStatus"), QStringLiteral("RequestNum")});
     BulkInsert orders(c, QStringLiteral("Inventory.tbInvPrescription"),
                       {QStringLiteral("IdNum"), QStringLiteral("HospNum"), QStringLiteral("ItemID"),
                        QStringLiteral("Quantity"), QStringLiteral("DosageID"),
                        QStringLiteral("DoctorID"), QStringLiteral("StationID"),
                        QStringLiteral("RoomID"), QStringLiteral("TransDate"),
-                       QStringLiteral("UserID"), QStringLiteral("isAssessed")});
+                       QStringLiteral("UserID"), QStringLiteral("isAssessed"),
+                       QStringLiteral("RequestNum"), QStringLiteral("Remarks")});
     BulkInsert sales(
         c, QStringLiteral("Inventory.tbPharmaCashStockCard"),
         {QStringLiteral("CISlip"), QStringLiteral("ORNumber"), QStringLiteral("AssessRefNum"),
@@ -78,6 +84,9 @@ void makeCashSide(db::Connection& c, DemoContext& demo, World& world) {
     int assessmentNum = 15230;
     int receipt = 482110;
     int cashInvoice = 3301;
+    int requestNum = 70400;
+    QString dispensedSlip;
+    QDate dispensedDay;
     for (const Assessment& a : assessments) {
         const QString ref = QStringLiteral("PH") + QString::number(++assessmentNum);
         const QDateTime when = demo.now.addDays(-a.daysAgo).addSecs(-demo.between(600, 5 * 3600));
@@ -87,32 +96,65 @@ void makeCashSide(db::Connection& c, DemoContext& demo, World& world) {
         const QString id = a.patient ? a.patient->id : QStringLiteral("CASH");
         const QString name = a.patient ? a.patient->name : QString::fromLatin1(a.walkIn);
         const QString room = a.patient ? a.patient->roomId : QString();
-        const int count = demo.between(1, 3);
+        // The paid in-patient's orders are the cash sale of the walk-through: three of them, the
+        // last a supply.
+        const bool transcribed = a.patient && paid;
+        const int count = transcribed ? 3 : demo.between(1, 3);
         const QString slip =
             a.stage == Stage::Dispensed
-                ? QStringLiteral("CI") +
-                      QString::number(++cashInvoice).rightJustified(6, QLatin1Char('0'))
+                ? QStringLiteral("PH") +
+                      QString::number(++cashInvoice).rightJustified(8, QLatin1Char('0'))
                 : QString();
+        if (!slip.isEmpty()) {
+            dispensedSlip = slip;
+            dispensedDay = when.date();
+        }
+        std::vector<const Item*> taken;
         for (int k = 0; k < count; ++k) {
-            const Item& item = *sellable[size_t(demo.between(0, int(sellable.size()) - 1))];
+            const Item* pick = sellable[size_t(demo.between(0, int(sellable.size()) - 1))];
+            // Each order of the sale is a different item, so that each takes a brand of its own.
+            for (int tries = 0;
+                 transcribed && tries < 200 && (pick->supply || std::ranges::count(taken, pick));
+                 ++tries)
+                pick = sellable[size_t(demo.between(0, int(sellable.size()) - 1))];
+            if (transcribed && k == count - 1 && supply)
+                pick = supply;
+            taken.push_back(pick);
+            const Item& item = *pick;
+            const QVariant request = transcribed ? QVariant(++requestNum) : QVariant();
             const double quantity = item.injectable ? 1 : demo.between(2, 20);
             const double price = money(item.priceIn * 0.92);
             const QString dosage = item.supply ? QString() : demo.pick(world.dosages);
             const QString doctor = a.patient ? a.patient->doctorId : QStringLiteral("225");
-            lines.add({ref, id, a.patient ? a.patient->hospNum : QStringLiteral("CASH"), name, room,
-                       a.patient ? a.patient->stationId : QString(), item.id,
-                       item.name + QLatin1Char(' ') + item.description, quantity, price, 0.0,
-                       money(quantity * price), dosage, doctor, user, iso(when),
+            lines.add({ref,
+                       id,
+                       a.patient ? a.patient->hospNum : QStringLiteral("CASH"),
+                       name,
+                       room,
+                       a.patient ? a.patient->stationId : QString(),
+                       item.id,
+                       item.name + QLatin1Char(' ') + item.description,
+                       quantity,
+                       price,
+                       0.0,
+                       money(quantity * price),
+                       dosage,
+                       doctor,
+                       user,
+                       iso(when),
                        paid ? QVariant(orNumber) : QVariant(),
                        paid ? QVariant(iso(when.addSecs(1500))) : QVariant(),
                        a.stage == Stage::Revoked     ? QVariant(QStringLiteral("R"))
                        : a.stage == Stage::Dispensed ? QVariant(QStringLiteral("Y"))
-                                                     : QVariant()});
+                                                     : QVariant(),
+                       transcribed ? QVariant(QString::number(requestNum)) : QVariant()});
             // A paid in-patient assessment stands for transcribed orders waiting to be dispensed.
-            if (a.patient && paid)
+            if (transcribed)
                 orders.add({a.patient->id, a.patient->hospNum, item.id, quantity, dosage, doctor,
-                            a.patient->stationId, room, iso(when.addSecs(-900)),
-                            demo.pick(world.nurses), 1});
+                            a.patient->stationId, room, iso(when.addSecs(-900 + k)),
+                            demo.pick(world.nurses), 1, request,
+                            item.supply ? QStringLiteral("FOR WOUND DRESSING")
+                                        : QStringLiteral("AFTER MEALS")});
             if (a.stage == Stage::Dispensed)
                 sales.add({slip, orNumber, ref, QStringLiteral("CASH"), id, id, item.id,
                            iso(when.addSecs(2400)), quantity, price, 0.0, money(quantity * price),
@@ -126,9 +168,25 @@ void makeCashSide(db::Connection& c, DemoContext& demo, World& world) {
     sales.flush();
     c.execute(QStringLiteral("INSERT INTO Billing.tbAssessmentNum (AssessmentNum) VALUES (?)"),
               {assessmentNum + 1});
-    c.execute(QStringLiteral("INSERT INTO Inventory.tbPharmaSeries (SeriesID, Prefix, NextNumber, "
-                             "Digits) VALUES (?, ?, ?, ?)"),
-              {QStringLiteral("CashInvoice"), QStringLiteral("CI"), cashInvoice + 1, 6});
+    // The cash-sale numbers continue after the dispensed sale, in that report date's groups.
+    c.execute(
+        QStringLiteral("INSERT INTO Inventory.tbPharmaCashNumbers (NumbersID, CashNumber, "
+                       "DrugNumber, NonDrugNumber, GroupDate) VALUES (1, ?, ?, ?, ?)"),
+        {cashInvoice + 1, 57, 12, isoDay(dispensedDay.isValid() ? dispensedDay : demo.now.date())});
+    if (!dispensedSlip.isEmpty())
+        c.execute(QStringLiteral("INSERT INTO Inventory.tbPharmaCashNumberGroup (CISlip, "
+                                 "DrugGroup, NonDrugGroup, ReportDate, HostID, TransDate) VALUES "
+                                 "(?, ?, ?, ?, ?, ?)"),
+                  {dispensedSlip, QStringLiteral("PH57"), QStringLiteral("SC12"),
+                   isoDay(dispensedDay), QStringLiteral("PHARMA-01"), iso(demo.now.addDays(-1))});
+    if (admitted)
+        c.execute(QStringLiteral("INSERT INTO Inventory.tbInvPrescriptionOrders (IdNum, Orders, "
+                                 "TransDate, DoctorID) VALUES (?, ?, ?, ?)"),
+                  {admitted->id,
+                   QStringLiteral("Continue present medications.\nPlease dispense the paid "
+                                  "transcribed medicines; dressing supplies for the wound care "
+                                  "at the bedside."),
+                   iso(demo.now.addSecs(-4 * 3600)), admitted->doctorId});
 
     // Statements of account of the billed patients: the references the verification looks up.
     BulkInsert documents(c, QStringLiteral("Billing.tbPARSDocument"),

@@ -1,0 +1,240 @@
+// The cash sale's posting: every line on the cash stock card under cash-invoice slips, the drug
+// lines and the other lines on slips of their own, then the receipt.
+
+#include "cash/frmEntryCash.h"
+
+#include "core/Conversions.h"
+#include "core/Posting.h"
+#include "core/SharedDb.h"
+#include "core/SlipPrintLines.h"
+#include "core/SlipPrinting.h"
+#include "core/StockCard.h"
+#include "core/entrygrid/EntryGrid.h"
+#include "core/frmShift.h"
+#include "core/mdlMain.h"
+#include "platform/AppError.h"
+#include "platform/Clock.h"
+#include "platform/MsgBox.h"
+#include "platform/db/Connection.h"
+#include "platform/db/Dates.h"
+#include "ui_frmEntryCash.h"
+
+using namespace mdlMain;
+
+namespace {
+
+// A slip takes this many lines after its first: the first slip of a pass carries one less.
+constexpr int kSlipCounterLimit = 7;
+
+const QString kCash = QStringLiteral("CASH");
+
+enum UpdateKind { NewDrugSlip = 1, NewNonDrugSlip = 2, FirstNonDrugSlip = 4 };
+
+bool isDrugClass(const QString& classId) {
+    const QString c = classId.trimmed();
+    return c == QLatin1String("A") || c == QLatin1String("B") || c == QLatin1String("C");
+}
+
+QString drugGroup(double number) {
+    return QStringLiteral("PH") + QString::number(qlonglong(number));
+}
+
+QString nonDrugGroup(double number) {
+    return QStringLiteral("SC") + QString::number(qlonglong(number));
+}
+
+} // namespace
+
+bool frmEntryCash::FoundCISlip(const QString& slip) const {
+    return passOnFailure(QStringLiteral("frmEntry.FoundCiSlip"), [&] {
+        return sessionConnection()
+                   .open(QStringLiteral("Select CISlip from Inventory.dbo.tbPharmaCashStockCard "
+                                        "Where CISlip = ? LIMIT 1"),
+                         {slip.trimmed()})
+                   .recordCount() > 0;
+    });
+}
+
+void frmEntryCash::cmdPrintSave_Click() {
+    kit::runGuarded([this] {
+        if (printRefused())
+            return;
+        ui->cmdPrintSave->setEnabled(false);
+        try {
+            postSale();
+        } catch (const platform::AppError& e) {
+            // Nothing of the sale was written, its numbers included: the lines stay for another
+            // try, unless another workstation sold the orders meanwhile.
+            platform::MsgBox(e.description());
+            if (PostedElsewhere(e))
+                Form_Load();
+            else
+                refreshPrint();
+            return;
+        }
+        posted_ = true;
+        setEntrySaved(true);
+        printReceipt();
+        close();
+    });
+}
+
+// The refusals before anything is posted; each says why and leaves the lines as they are.
+bool frmEntryCash::printRefused() {
+    if (entry_->BlankRows() == entry_->Rows() - 1) {
+        platform::MsgBox(QStringLiteral("You have no entries yet."), platform::vbExclamation,
+                         QStringLiteral("MESSAGE"));
+        entry_->SetGridFocus();
+        return true;
+    }
+    if (!CanSave()) {
+        platform::MsgBox(QStringLiteral("You have incomplete entry in line # ") +
+                             entry_->NoSaveRows(),
+                         platform::vbCritical, QStringLiteral("WARNING"));
+        entry_->SetGridFocus();
+        return true;
+    }
+    if (ui->chkTypeA->isChecked() || ui->chkTypeB->isChecked()) {
+        const int answer = platform::MsgBox(
+            QStringLiteral("Please make sure than the discount rate was applied to the entries.  "
+                           "You can do this by clicking the APPLY button.  Do you wish to save "
+                           "your entries now?"),
+            platform::vbCritical | platform::vbYesNo);
+        if (answer != platform::vbYes) {
+            (ui->chkTypeA->isChecked() ? ui->cmdApplyA : ui->cmdApplyB)->setFocus();
+            return true;
+        }
+    }
+    return false;
+}
+
+// The current cash-invoice slip, moved on past every slip the cash stock card already holds.
+QString frmEntryCash::freeSlip(int kind) {
+    suite::CashNumbersComponent& numbers = *CashNumbersComponent;
+    numbers.GetNumbers();
+    QString slip = CashInvoiceSlip(numbers.CashNumber);
+    while (FoundCISlip(slip)) {
+        numbers.UpdateCashNumbers(kind);
+        numbers.GetNumbers();
+        slip = CashInvoiceSlip(numbers.CashNumber);
+    }
+    return slip;
+}
+
+// One transaction: the numbers, the receipt's rows and every line. Under the write lock no
+// other workstation reads or moves the numbers meanwhile, and a failure takes everything back.
+void frmEntryCash::postSale() {
+    Posting posting(sessionConnection());
+    suite::CashNumbersComponent& numbers = *CashNumbersComponent;
+
+    QString slip = freeSlip(NewDrugSlip);
+    numbers.UpdateNumberGroup(slip, drugGroup(numbers.DrugNumber),
+                              nonDrugGroup(numbers.NonDrugNumber), gstrCashReportDate);
+    numbers.GetNumbers();
+    double drugNumber = numbers.DrugNumber;
+    double nonDrugNumber = numbers.NonDrugNumber;
+
+    DeleteCashPrint(gstrHostID);
+
+    // A line whose item has no class goes with the non-drug lines.
+    QList<int> drugLines;
+    QList<int> otherLines;
+    for (int row = 1; row < entry_->Rows(); ++row) {
+        if (entry_->BlankRow(qint16(row)) || !CanSaveRow(qint16(row)))
+            continue;
+        (isDrugClass(entry_->Text(row, colClass)) ? drugLines : otherLines) << row;
+    }
+
+    int counter = 1;
+    for (int row : std::as_const(drugLines)) {
+        if (counter == kSlipCounterLimit) {
+            numbers.UpdateCashNumbers(NewDrugSlip);
+            slip = freeSlip(NewDrugSlip);
+            drugNumber = numbers.DrugNumber;
+            counter = 1;
+        } else {
+            ++counter;
+        }
+        postLine(row, slip, drugGroup(drugNumber), true);
+    }
+
+    if (!otherLines.isEmpty()) {
+        if (!drugLines.isEmpty())
+            numbers.UpdateCashNumbers(FirstNonDrugSlip);
+        slip = freeSlip(NewNonDrugSlip);
+        nonDrugNumber = numbers.NonDrugNumber;
+        counter = 1;
+        for (int row : std::as_const(otherLines)) {
+            if (counter == kSlipCounterLimit) {
+                numbers.UpdateCashNumbers(NewNonDrugSlip);
+                slip = freeSlip(NewNonDrugSlip);
+                nonDrugNumber = numbers.NonDrugNumber;
+                counter = 1;
+            } else {
+                ++counter;
+            }
+            postLine(row, slip, nonDrugGroup(nonDrugNumber), false);
+        }
+    }
+    posting.commit();
+}
+
+// One line of the sale, as the drug component's cash-sale writer takes it (33 values).
+void frmEntryCash::postLine(int row, const QString& slip, const QString& group, bool drug) {
+    const QString name = ui->lblPatInfo_0->text().trimmed();
+    const QString doctor = drug ? ui->lblPatInfo_2->text().trimmed() : ui->lblPatInfo_2->text();
+    const QVariantList values = {
+        kCash,                                                          // 1
+        name == kCash ? kCash : slip,                                   // 2
+        entry_->Text(row, colCode).trimmed(),                           // 3
+        db::mdyTime(platform::clock::now()),                            // 4
+        slip,                                                           // 5
+        entry_->Value(row, colQuantity),                                // 6
+        0.0,                                                            // 7
+        entry_->Value(row, colAmount),                                  // 8
+        gstrEmployeeCode,                                               // 9
+        entry_->Text(row, colOrderRemarks),                             // 10
+        gstrEmployeeCode,                                               // 11
+        QStringLiteral("20"),                                           // 12
+        QString(),                                                      // 13
+        QString(),                                                      // 14
+        QStringLiteral("PH"),                                           // 15
+        QStringLiteral("PH"),                                           // 16
+        QStringLiteral("*"),                                            // 17
+        QStringLiteral("D"),                                            // 18
+        QString(),                                                      // 19
+        entry_->Text(row, colRequest),                                  // 20
+        QStringLiteral("O"),                                            // 21
+        qint16(0),                                                      // 22
+        qint16(1),                                                      // 23
+        drug ? ui->lblDiscount->text() : QString(),                     // 24
+        qint16(entry_->Text(row, colDiscounted) == QLatin1String("*")), // 25
+        name,                                                           // 26
+        group,                                                          // 27
+        gstrCashReportDate,                                             // 28
+        frmShift::Shift(),                                              // 29
+        qint16(0),                                                      // 30
+        entry_->Text(row, colDiscount),                                 // 31
+        QString(),                                                      // 32
+        doctor,                                                         // 33
+    };
+    AppendStockCard(values);
+}
+
+// The receipt of the workstation's lines. The sale is posted whatever happens here.
+void frmEntryCash::printReceipt() {
+    try {
+        SlipPrinting::PrintSlipReportRaising(
+            QStringLiteral("\\ORPrint.rpt"),
+            {{QStringLiteral("@STRUSERID"), gstrHostID},
+             {QStringLiteral("REMARKS"), QStringLiteral("Senior Citizen Discount (") +
+                                             conv::plainNumber(gdblSeniorDiscount) +
+                                             QStringLiteral("%)")}},
+            false, false);
+    } catch (const platform::AppError& e) {
+        platform::MsgBox(QStringLiteral("The sale was posted, but its receipt could not be "
+                                        "printed:\n") +
+                             e.description(),
+                         platform::vbExclamation, QStringLiteral("MESSAGE"));
+    }
+}
