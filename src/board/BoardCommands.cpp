@@ -32,7 +32,7 @@ const QHash<QString, bool>& commands() {
         {QStringLiteral("mnuPostOutPatient"), false},       // frmReturnOP
         {QStringLiteral("mnuAdjustmentInPatient"), false},  // frmReturn
         {QStringLiteral("mnuAdjustmentOutPatient"), false}, // frmReturnOP
-        {QStringLiteral("mnuCashAdjustment"), false},       // frmCashReplace
+        {QStringLiteral("mnuCashAdjustment"), true},        // frmCashReplace
         {QStringLiteral("mnuPatientDrugProfile"), false},   // no command
         {QStringLiteral("mnuListInPatient"), false},        // frmListPosted
         {QStringLiteral("mnuListOutPatient"), false},       // frmListPostedOP

@@ -28,7 +28,6 @@ TEST_F(BoardCommandsTest, CommandsOfUnbuiltWindowsStayDisabled) {
                              "mnuPostOutPatient",
                              "mnuAdjustmentInPatient",
                              "mnuAdjustmentOutPatient",
-                             "mnuCashAdjustment",
                              "mnuListInPatient",
                              "mnuListOutPatient",
                              "mnuAdmissionList",
