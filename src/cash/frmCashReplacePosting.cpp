@@ -119,8 +119,8 @@ void frmCashReplace::postReplacement(const QString& number) {
     Posting posting(connection);
     if (IsRefNumPosted(connection, number))
         throw platform::AppError(platform::AppError::kAlreadyPosted,
-                                 QStringLiteral("Receipt %1 was already replaced at another "
-                                                "workstation. Nothing was posted.")
+                                 QStringLiteral("Receipt %1 was already replaced by another "
+                                                "workstation. Nothing was saved.")
                                      .arg(number),
                                  QStringLiteral("frmCashReplace.SaveReplacement"));
 

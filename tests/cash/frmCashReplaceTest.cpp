@@ -238,25 +238,32 @@ TEST_F(CashReplaceTest, Refusals) {
     EXPECT_EQ(cell(3, colCode), kCefuroxime.code);
 }
 
-// Another workstation replaced the receipt first: nothing more is posted, the window closes.
+// Two workstations load the same receipt: the first to save replaces it; the second posts
+// nothing, says why and closes.
 TEST_F(CashReplaceTest, ReplacedElsewhereFirst) {
     open();
     lookUp(kReceipt);
     keyLine(1, kVitaminC.code, "1");
-    folder.addRow("Inventory.tbInvStockCard", {{"RefNum", kReceipt},
-                                               {"IdNum", kOutPatient},
-                                               {"ItemID", kAmoxicillin.code},
-                                               {"Amount", -50.5},
-                                               {"SummaryCode", "PH"}});
-    messages.expect("Receipt 490001 was already replaced at another workstation. Nothing was "
-                    "posted.");
+    auto waiting = std::move(window);
+
+    open();
+    lookUp(kReceipt);
+    keyLine(1, kCefuroxime.code, "0.5");
     click("cmdSave");
-    EXPECT_EQ(stockCard(kReceipt).recordCount(), 1);
+    EXPECT_EQ(stockCard(kReceipt).recordCount(), 4);
+
+    window = std::move(waiting);
+    window->activateWindow();
+    messages.expect("Receipt 490001 was already replaced by another workstation. Nothing was "
+                    "saved.");
+    click("cmdPrintSave");
+    EXPECT_EQ(stockCard(kReceipt).recordCount(), 4);
+    EXPECT_EQ(slips->prints().size(), 0);
     EXPECT_FALSE(window->isVisible());
 }
 
-// A failure part-way posts nothing and keeps the entries; a receipt that fails to print leaves
-// the replacement posted and the window closes.
+// A failure part-way posts nothing, prints nothing and keeps the entries; a receipt that fails to
+// print leaves the replacement posted and the window closes.
 TEST_F(CashReplaceTest, FailuresLeaveNothingHalfPosted) {
     folder.exec("CREATE TRIGGER Inventory.trgFull BEFORE INSERT ON tbInvStockCard "
                 "WHEN NEW.ItemID = '660006' BEGIN SELECT RAISE(ABORT, 'disk I/O error'); END");
@@ -265,8 +272,10 @@ TEST_F(CashReplaceTest, FailuresLeaveNothingHalfPosted) {
     keyLine(1, kVitaminC.code, "1");
     keyLine(2, kCefuroxime.code, "0.5");
     messages.expect("disk I/O error");
-    click("cmdSave");
+    click("cmdPrintSave");
     EXPECT_EQ(stockCard(kReceipt).recordCount(), 0);
+    EXPECT_EQ(slips->prints().size(), 0);
+    EXPECT_TRUE(enabled("cmdPrintSave"));
     EXPECT_TRUE(window->isVisible());
     EXPECT_EQ(cell(2, colCode), kCefuroxime.code);
 
