@@ -78,7 +78,13 @@ void frmCashReplace::Form_Load() {
     LayOutLines(*entry_->flexMSEntry(), kRows, kColumns);
     entry_->Reset();
     ClearAll(true);
-    ui->txtORNumber->setFocus();
+}
+
+// The window opens on the receipt's number: the lines come after it.
+void frmCashReplace::showEvent(QShowEvent* event) {
+    QDialog::showEvent(event);
+    if (ui->txtORNumber->isEnabled())
+        ui->txtORNumber->setFocus();
 }
 
 // Before a receipt is loaded: its heading over 30 empty rows.
@@ -118,6 +124,8 @@ bool frmCashReplace::GetItemToReplace(const QString& orNumber) {
     ui->txtPatName->setText(
         items.value(0, items.fieldIndex(QStringLiteral("PaymentFrom"))).toString());
     ui->flexGrdReplace->setDataSource(items);
+    // The receipt is only looked at: every value shows whole.
+    ui->flexGrdReplace->resizeColumnsToContents();
     receiptRows_ = items.recordCount();
     return true;
 }

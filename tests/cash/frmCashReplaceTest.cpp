@@ -11,6 +11,8 @@ namespace {
 
 TEST_F(CashReplaceTest, ReceiptLookup) {
     open();
+    // The receipt's number is asked for first.
+    EXPECT_EQ(QApplication::focusWidget(), control<QLineEdit>("txtORNumber"));
     EXPECT_EQ(text("txtPatName"), "CASH");
     EXPECT_EQ(flexGrdReplaceRows(), 31);
 
