@@ -412,7 +412,8 @@ CREATE TABLE IF NOT EXISTS Build_File.tbCoCompany (
     Company TEXT NOT NULL,
     Class TEXT,                                   -- 'S' employees, 'H' HMO, 'C' company, 'P' personal
     Address TEXT,
-    Status TEXT NOT NULL DEFAULT 'A'
+    Status TEXT NOT NULL DEFAULT 'A',
+    DateEmployed TEXT                             -- employee accounts: when the employee started
 );
 CREATE TABLE IF NOT EXISTS Build_File.tbcodosage (
     DosageID TEXT PRIMARY KEY COLLATE NOCASE,
