@@ -52,6 +52,11 @@ void LayOutLines(platform::FlexGrid& grid, int rows, int cols) {
 CashLineEntry::CashLineEntry(QWidget& window, EntryGrid& entry, Rules rules)
     : window_(window), entry_(entry), rules_(std::move(rules)) {}
 
+bool CashLineEntry::Complete(int row) const {
+    return !entry_.BlankRow(qint16(row)) && entry_.Value(row, colQuantity) > 0 &&
+           !entry_.Text(row, colCode).trimmed().isEmpty();
+}
+
 QString CashLineEntry::TwoDecimals(double value) {
     return conv::format(value, QStringLiteral("#########0.00"));
 }

@@ -72,6 +72,9 @@ public:
     // on the line before it goes. False when nothing was removed.
     bool CancelLine(const std::function<void(int row)>& removing = {});
 
+    // A line that can be posted: it has a code and a quantity above 0.
+    bool Complete(int row) const;
+
     // The line takes the drug component's current item (code left as it is).
     void FillItem(int row);
     // A line with a quantity priced from the item's selling price, raised to the quarter.

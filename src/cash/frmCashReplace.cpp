@@ -178,8 +178,7 @@ void frmCashReplace::refreshCancelButton() {
 }
 
 bool frmCashReplace::CanSaveRow(qint16 intRow) {
-    return !entry_->BlankRow(intRow) && entry_->Value(intRow, colQuantity) > 0 &&
-           !entry_->Text(intRow, colCode).trimmed().isEmpty();
+    return lines_->Complete(intRow);
 }
 
 void frmCashReplace::showTotal() {
