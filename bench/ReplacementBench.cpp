@@ -16,7 +16,7 @@
 #include "core/entrygrid/EntryGrid.h"
 #include "core/frmShift.h"
 #include "core/mdlMain.h"
-#include "hospitaldb/demo/BulkInsert.h"
+#include "hospitaldb/BulkInsert.h"
 #include "platform/MsgBox.h"
 #include "platform/db/Connection.h"
 #include "suite/SessionComponent.h"
@@ -257,9 +257,13 @@ int main(int argc, char** argv) {
     Bench state;
     bench = &state;
     const auto scratch = benchsupport::scratchFolder();
-    const QString folder = scratch->filePath(QStringLiteral("hospital"));
-    benchsupport::makeHospital(folder, addAssessments);
-    benchsupport::useHospital(*scratch, folder);
+    if (!benchsupport::benchServer().isEmpty()) {
+        std::fprintf(stderr, "the replacement bench runs on the embedded engine only\n");
+        return 1;
+    }
+    benchsupport::Hospital hospital(*scratch);
+    benchsupport::makeHospital(hospital, addAssessments);
+    benchsupport::useHospital(*scratch, hospital.location());
     if (state.items.size() != kItems) {
         std::fprintf(stderr, "the demo hospital has %lld items to sell, not %d\n",
                      static_cast<long long>(state.items.size()), kItems);
@@ -273,7 +277,8 @@ int main(int argc, char** argv) {
     });
     if (!benchsupport::signInAtBench())
         return 1;
-    state.raw = std::make_unique<benchsupport::RawConnection>(connection().handle());
+    state.raw = std::make_unique<benchsupport::RawConnection>(
+        static_cast<sqlite3*>(connection().nativeHandle()));
 
     benchmark::RegisterBenchmark("BM_ReplacementBesideRaw", BM_ReplacementBesideRaw)
         ->Unit(benchmark::kMillisecond)

@@ -131,8 +131,8 @@ TEST_F(CashEntrySaveTest, RequestIssuedElsewhereStopsTheSave) {
 
 // A failure part-way writes nothing; the lines stay and the next Print saves them all once.
 TEST_F(CashEntrySaveTest, FailedSaveWritesNothing) {
-    folder.exec("CREATE TRIGGER Billing.trgFull BEFORE INSERT ON tbCashCommunication "
-                "WHEN NEW.ItemID = '660006' BEGIN SELECT RAISE(ABORT, 'disk I/O error'); END");
+    folder.refuse("trgFull", "Billing.tbCashCommunication", "INSERT", "disk I/O error",
+                  "NEW.ItemID = '660006'");
     keyLine(1, kAmoxicillin.code, "3");
     keyLine(2, kCefuroxime.code, "1");
     messages.expect("disk I/O error");
@@ -143,7 +143,7 @@ TEST_F(CashEntrySaveTest, FailedSaveWritesNothing) {
     EXPECT_EQ(slips->prints().size(), 0);
     EXPECT_EQ(cell(2, colCode), kCefuroxime.code);
 
-    folder.exec("DROP TRIGGER Billing.trgFull");
+    folder.allow("trgFull", "Billing.tbCashCommunication");
     click("cmdPrintSave");
     EXPECT_EQ(assessed("PH1234").recordCount(), 2);
     EXPECT_EQ(printLines(), 2);

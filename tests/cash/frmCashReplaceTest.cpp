@@ -267,8 +267,8 @@ TEST_F(CashReplaceTest, ReplacedElsewhereFirst) {
 // A failure part-way posts nothing, prints nothing and keeps the entries; a receipt that fails to
 // print leaves the replacement posted and the window closes.
 TEST_F(CashReplaceTest, FailuresLeaveNothingHalfPosted) {
-    folder.exec("CREATE TRIGGER Inventory.trgFull BEFORE INSERT ON tbInvStockCard "
-                "WHEN NEW.ItemID = '660006' BEGIN SELECT RAISE(ABORT, 'disk I/O error'); END");
+    folder.refuse("trgFull", "Inventory.tbInvStockCard", "INSERT", "disk I/O error",
+                  "NEW.ItemID = '660006'");
     open();
     lookUp(kReceipt);
     keyLine(1, kVitaminC.code, "1");
@@ -281,7 +281,7 @@ TEST_F(CashReplaceTest, FailuresLeaveNothingHalfPosted) {
     EXPECT_TRUE(window->isVisible());
     EXPECT_EQ(cell(2, colCode), kCefuroxime.code);
 
-    folder.exec("DROP TRIGGER Inventory.trgFull");
+    folder.allow("trgFull", "Inventory.tbInvStockCard");
     SlipPrinting::setReportsFolder(scratch.filePath("no-reports"));
     messages.expect("The replacement of receipt 490001 is posted.");
     click("cmdPrintSave");
