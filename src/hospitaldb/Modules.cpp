@@ -62,9 +62,8 @@ QVariant argInteger(const QVariantList& args, int index) {
 // whose tables or demo rows it builds on.
 const std::vector<Module>& modules() {
     static const std::vector<Module> list = {
-        baseModule(),  sharedRulesModule(),   dialogsModule(),
-        boardModule(), manualPostingModule(), cashBoardModule(),
-        assessmentModule(),
+        baseModule(),          sharedRulesModule(), dialogsModule(),    boardModule(),
+        manualPostingModule(), cashBoardModule(),   assessmentModule(),
     };
     return list;
 }
