@@ -115,6 +115,16 @@ TEST_F(CashReplaceTest, NewLines) {
 TEST_F(CashReplaceTest, ReplacementIsPostedAndPrinted) {
     // The pharmacist logged on now is the one who posts.
     mdlMain::gstrEmployeeCode = "1002";
+    const auto stock = [this](const char* item) {
+        return folder
+            .query("SELECT StockOnHand FROM Inventory.tbinvent WHERE ItemID = ? AND "
+                   "LocationID = '20'",
+                   {QString(item)})
+            .field("StockOnHand")
+            .toDouble();
+    };
+    const double before[] = {stock(kAmoxicillin.code), stock(kVitaminC.code),
+                             stock(kParacetamol.code), stock(kCefuroxime.code)};
     open();
     lookUp(kReceipt);
     keyLine(1, kCefuroxime.code, "0.5");
@@ -161,6 +171,12 @@ TEST_F(CashReplaceTest, ReplacementIsPostedAndPrinted) {
         EXPECT_TRUE(lines.field("CreditMemoNum").isNull());
         lines.moveNext();
     }
+
+    // The items taken back are in stock again; the new one is taken off.
+    EXPECT_DOUBLE_EQ(stock(kAmoxicillin.code), before[0] + 5);
+    EXPECT_DOUBLE_EQ(stock(kVitaminC.code), before[1] + 10);
+    EXPECT_DOUBLE_EQ(stock(kParacetamol.code), before[2] + 17);
+    EXPECT_DOUBLE_EQ(stock(kCefuroxime.code), before[3] - 0.5);
 
     const QString receipt = slips->newPrintText();
     for (const QString& part :
