@@ -4,11 +4,14 @@
 // PostgreSQL server; a raw SQLite connection laid out as the program's for baselines; and the
 // median and slowest 1 % of timed runs.
 
+#include "core/frmShift.h"
+#include "core/mdlMain.h"
 #include "hospitaldb/HospitalDb.h"
 #include "hospitaldb/demo/DemoHospital.h"
 #include "platform/Settings.h"
 #include "platform/db/Connection.h"
 #include "suite/Component.h"
+#include "suite/SessionComponent.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -139,6 +142,27 @@ inline void useHospital(const QTemporaryDir& scratch, const QString& location) {
     platform::settings::setFilePath(scratch.filePath(QStringLiteral("user.ini")));
     qputenv("PHARMACY_DATA", location.toLocal8Bit());
     suite::registerComponents();
+}
+
+// The program's components made and pharmacist 1001 logged on at workstation BENCH-01, first
+// shift, as the log-on window leaves them. False (told on stderr) when that fails.
+inline bool signInAtBench() {
+    if (!mdlMain::CreateComponents())
+        return false;
+    mdlMain::SessionComponent->PasswordDeptCode = QStringLiteral("15");
+    QString message;
+    if (!mdlMain::SessionComponent->logOn(QStringLiteral("1001"), QStringLiteral("PHARMA"),
+                                          message) ||
+        !mdlMain::ConnectAll()) {
+        std::fprintf(stderr, "cannot log on: %s\n", qPrintable(message));
+        return false;
+    }
+    mdlMain::gstrEmployeeCode = mdlMain::SessionComponent->EmployeeCode;
+    mdlMain::gstrEmployeeInitial = mdlMain::SessionComponent->Initial;
+    mdlMain::gstrHostID = QStringLiteral("BENCH-01");
+    mdlMain::LoadHospitalInfo();
+    frmShift::setShift(1);
+    return true;
 }
 
 // Times of single runs and their median and slowest 1 % (the 99th percentile, nearest rank).

@@ -221,21 +221,8 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "message: %s\n", qPrintable(call.prompt));
         return int(platform::vbYes);
     });
-    if (!mdlMain::CreateComponents())
+    if (!benchsupport::signInAtBench())
         return 1;
-    mdlMain::SessionComponent->PasswordDeptCode = QStringLiteral("15");
-    QString message;
-    if (!mdlMain::SessionComponent->logOn(QStringLiteral("1001"), QStringLiteral("PHARMA"),
-                                          message) ||
-        !mdlMain::ConnectAll()) {
-        std::fprintf(stderr, "cannot log on: %s\n", qPrintable(message));
-        return 1;
-    }
-    mdlMain::gstrEmployeeCode = mdlMain::SessionComponent->EmployeeCode;
-    mdlMain::gstrEmployeeInitial = mdlMain::SessionComponent->Initial;
-    mdlMain::gstrHostID = QStringLiteral("BENCH-01");
-    mdlMain::LoadHospitalInfo();
-    frmShift::setShift(1);
 
     SlipPrinting::setReportsFolder(QStringLiteral(PHARMACY_REPORTS_DIR));
     state.printedFolder = scratch->filePath(QStringLiteral("printed"));

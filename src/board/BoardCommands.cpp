@@ -32,7 +32,7 @@ const QHash<QString, bool>& commands() {
         {QStringLiteral("mnuPostOutPatient"), true},       // frmReturnOP
         {QStringLiteral("mnuAdjustmentInPatient"), true},  // frmReturn
         {QStringLiteral("mnuAdjustmentOutPatient"), true}, // frmReturnOP
-        {QStringLiteral("mnuCashAdjustment"), false},      // frmCashReplace
+        {QStringLiteral("mnuCashAdjustment"), true},       // frmCashReplace
         {QStringLiteral("mnuPatientDrugProfile"), false},  // no command
         {QStringLiteral("mnuListInPatient"), false},       // frmListPosted
         {QStringLiteral("mnuListOutPatient"), false},      // frmListPostedOP

@@ -97,3 +97,8 @@ void frmPharma::mnuOPDCASH_Click() {
         MsgBox(e.description() + QStringLiteral(" frmPharma"));
     }
 }
+
+// The items of a paid receipt replaced.
+void frmPharma::mnuCashAdjustment_Click() {
+    door::ShowCashReplace(this);
+}

@@ -93,6 +93,7 @@ public:
     void mnuProcessTranscription_Click();
     void mnuAssessment_Click();
     void mnuOPDCASH_Click();
+    void mnuCashAdjustment_Click();
     void mnuRxOn_Click();
     void mnuRxOFF_Click();
     void mnuAutoDispense_Click();

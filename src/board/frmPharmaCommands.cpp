@@ -298,6 +298,7 @@ const QHash<QString, void (frmPharma::*)()>& frmPharma::commandHandlers() {
         {QStringLiteral("mnuProcessTranscription"), &frmPharma::mnuProcessTranscription_Click},
         {QStringLiteral("mnuAssessment"), &frmPharma::mnuAssessment_Click},
         {QStringLiteral("mnuOPDCASH"), &frmPharma::mnuOPDCASH_Click},
+        {QStringLiteral("mnuCashAdjustment"), &frmPharma::mnuCashAdjustment_Click},
         {QStringLiteral("mnuAutoDispense"), &frmPharma::mnuAutoDispense_Click},
         {QStringLiteral("mnuHelpSearch"), &frmPharma::mnuHelpSearch_Click},
         {QStringLiteral("mnuOPDCharge"), &frmPharma::flexMSHList_DblClick},

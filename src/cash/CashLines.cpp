@@ -3,6 +3,7 @@
 #include "core/CashPricing.h"
 #include "core/Conversions.h"
 #include "core/ItemHelpers.h"
+#include "core/WindowKit.h"
 #include "core/entrygrid/EntryEditor.h"
 #include "core/entrygrid/EntryGrid.h"
 #include "core/frmOverStock.h"
@@ -12,6 +13,8 @@
 #include "platform/MsgBox.h"
 #include "platform/widgets/FlexGrid.h"
 
+#include <QStyle>
+
 using namespace mdlMain;
 
 namespace cash {
@@ -19,10 +22,40 @@ namespace {
 
 const QString kPharmacy = QStringLiteral("20");
 
+const QString kFormat = QStringLiteral("<# |<Code |<Product Description |>Unit Price |>Quantity "
+                                       "|>Stock |>Amount |<Remarks |<OldUnitPrice |<OldAmount "
+                                       "|<IP Price");
+
 } // namespace
+
+void LayOutLines(platform::FlexGrid& grid, int rows, int cols) {
+    grid.Clear();
+    grid.setFixedRows(1);
+    grid.setFixedCols(1);
+    grid.setCols(cols);
+    grid.setRows(rows);
+    grid.setFormatString(kFormat);
+
+    const int scrollBar = grid.style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, &grid) *
+                          platform::FlexGrid::kTwipsPerPixel;
+    const int w = kit::wholeTwips((grid.widthTwips() - scrollBar) / 16.0);
+    grid.setColWidth(colLine, 400);
+    grid.setColWidth(colCode, w + 400);
+    grid.setColWidth(colDescription, 5 * w + 200);
+    for (int col : {colUnitPrice, colQuantity, colStock, colAmount})
+        grid.setColWidth(col, 2 * w);
+    // The rest holds what the user does not edit.
+    for (int col = colRemarks; col < cols; ++col)
+        grid.setColWidth(col, 0);
+}
 
 CashLineEntry::CashLineEntry(QWidget& window, EntryGrid& entry, Rules rules)
     : window_(window), entry_(entry), rules_(std::move(rules)) {}
+
+bool CashLineEntry::Complete(int row) const {
+    return !entry_.BlankRow(qint16(row)) && entry_.Value(row, colQuantity) > 0 &&
+           !entry_.Text(row, colCode).trimmed().isEmpty();
+}
 
 QString CashLineEntry::TwoDecimals(double value) {
     return conv::format(value, QStringLiteral("#########0.00"));

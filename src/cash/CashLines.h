@@ -6,6 +6,10 @@
 class EntryGrid;
 class QWidget;
 
+namespace platform {
+class FlexGrid;
+}
+
 // The line entry of the cash windows, the assessment and the replacement of a paid receipt: an
 // item looked up by code or name, a quantity committed against the stock shown, the price
 // changed, a line cancelled. The two windows differ only in the points their Rules name.
@@ -32,6 +36,10 @@ enum Column : int {
     colLot = 16,          // lot number (never filled)
     colRequestNumber = 17 // the station request a line came from
 };
+
+// The cash grid's heading and column widths: a sixteenth of the grid's width shared out over the
+// visible columns 0 to 6; the rest are hidden.
+void LayOutLines(platform::FlexGrid& grid, int rows, int cols);
 
 class CashLineEntry {
 public:
@@ -63,6 +71,9 @@ public:
     // The Cancel button: after the question, the lines below move up one row. `removing` runs
     // on the line before it goes. False when nothing was removed.
     bool CancelLine(const std::function<void(int row)>& removing = {});
+
+    // A line that can be posted: it has a code and a quantity above 0.
+    bool Complete(int row) const;
 
     // The line takes the drug component's current item (code left as it is).
     void FillItem(int row);

@@ -30,9 +30,6 @@ namespace {
 
 const bool stateResetRegistered = mdlMain::registerStateReset(&frmCashEntry::resetState);
 
-const QString kFormat = QStringLiteral("<# |<Code |<Product Description |>Unit Price |>Quantity "
-                                       "|>Stock |>Amount |<Remarks |<OldUnitPrice |<OldAmount "
-                                       "|<IP Price");
 const QString kWalkInId = QStringLiteral("ASSESS");
 const QString kCash = QStringLiteral("CASH");
 
@@ -119,7 +116,7 @@ void frmCashEntry::resetState() {
 void frmCashEntry::Form_Load() {
     loading_ = true;
     try {
-        layOutGrid();
+        LayOutLines(*entry_->flexMSEntry(), kRows, kColumns);
         entry_->Reset();
         loadRates();
         ClearAll(true);
@@ -135,29 +132,6 @@ void frmCashEntry::Form_Load() {
         // The window opens with what was loaded; the grid's first focus ends the load.
         platform::MsgBox(e.description() + QStringLiteral(" Form Load"));
     }
-}
-
-void frmCashEntry::layOutGrid() {
-    platform::FlexGrid& grid = *entry_->flexMSEntry();
-    grid.Clear();
-    grid.setFixedRows(1);
-    grid.setFixedCols(1);
-    grid.setCols(kColumns);
-    grid.setRows(kRows);
-    grid.setFormatString(kFormat);
-
-    // A sixteenth of the width inside the frame and the scroll bar.
-    const int scrollBar = grid.style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, &grid) *
-                          platform::FlexGrid::kTwipsPerPixel;
-    const int w = kit::wholeTwips((grid.widthTwips() - scrollBar) / 16.0);
-    grid.setColWidth(colLine, 400);
-    grid.setColWidth(colCode, w + 400);
-    grid.setColWidth(colDescription, 5 * w + 200);
-    for (int col : {colUnitPrice, colQuantity, colStock, colAmount})
-        grid.setColWidth(col, 2 * w);
-    // The rest holds what the user does not edit.
-    for (int col = colRemarks; col < kColumns; ++col)
-        grid.setColWidth(col, 0);
 }
 
 bool frmCashEntry::event(QEvent* event) {

@@ -84,7 +84,6 @@ private:
     // Opening, the patient, the doctor, clearing (frmCashEntry.cpp).
     void Form_Load();
     void Form_Activate();
-    void layOutGrid();
     void SetPatientMode();
     void patientLookup();
     void txtIdNumber_Change();

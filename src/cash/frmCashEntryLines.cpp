@@ -79,8 +79,7 @@ void frmCashEntry::refreshCancelButton() {
 }
 
 bool frmCashEntry::CanSaveRow(qint16 intRow) {
-    return !entry_->BlankRow(intRow) && entry_->Value(intRow, colQuantity) > 0 &&
-           !entry_->Text(intRow, colCode).trimmed().isEmpty();
+    return lines_->Complete(intRow);
 }
 
 void frmCashEntry::showTotal() {

@@ -26,16 +26,25 @@ TEST_F(BoardCommandsTest, CommandsOfUnbuiltWindowsStayDisabled) {
     EXPECT_TRUE(board->commandWanted("mnuPending"));
     EXPECT_TRUE(board->command("mnuPending")->isEnabled());
 
-    for (const char* name : {"mnuAutoDispense",  "mnuManualOutPatient",
-                             "mnuOutsideMeds",   "mnuCashAdjustment",
-                             "mnuListInPatient", "mnuListOutPatient",
-                             "mnuDischarge",     "mnuForDischarge",
-                             "mnuDIRIP",         "mnuOPD",
-                             "mnuDIRCashSales",  "mnuIncomeSummary",
-                             "mnuConsumption",   "mnuDispenserReport",
-                             "mnuPDEA",          "mnuSeniorCitizenReport",
-                             "mnuOPDCharge",     "tbrPharma_2",
-                             "tbrPharma_5",      "tbrPharma_10",
+    for (const char* name : {"mnuAutoDispense",
+                             "mnuManualOutPatient",
+                             "mnuOutsideMeds",
+                             "mnuListInPatient",
+                             "mnuListOutPatient",
+                             "mnuDischarge",
+                             "mnuForDischarge",
+                             "mnuDIRIP",
+                             "mnuOPD",
+                             "mnuDIRCashSales",
+                             "mnuIncomeSummary",
+                             "mnuConsumption",
+                             "mnuDispenserReport",
+                             "mnuPDEA",
+                             "mnuSeniorCitizenReport",
+                             "mnuOPDCharge",
+                             "tbrPharma_2",
+                             "tbrPharma_5",
+                             "tbrPharma_10",
                              "tbrPharma_14"})
         EXPECT_FALSE(board->command(name)->isEnabled()) << name;
     for (const char* name :

@@ -1,9 +1,11 @@
 // The board's cash commands: "Assessment Entry" (menu and toolbar button 16) opens the assessment
-// for a walk-in buyer, "CASH" on an out-patient's row opens it with the row's pending requests.
+// for a walk-in buyer, "CASH" on an out-patient's row opens it with the row's pending requests,
+// "Cash Adjustment" the replacement of a paid receipt's items.
 
 #include "support/BoardTest.h"
 
 #include "cash/frmCashEntry.h"
+#include "cash/frmCashReplace.h"
 #include "core/entrygrid/EntryGrid.h"
 #include "platform/MsgBox.h"
 #include "platform/widgets/FlexGrid.h"
@@ -99,6 +101,24 @@ TEST_F(BoardCashCommandsTest, CashOnAnOutPatientRowAssessesItsRequests) {
     // Every closing lets go of the patient and the station.
     EXPECT_EQ(frmCashEntry::PatientID(), "");
     EXPECT_EQ(frmCashEntry::RequestedStationID(), "");
+}
+
+// The demo's dispensed walk-in sale carries the paid receipt the README replaces.
+TEST_F(BoardCashCommandsTest, CashAdjustmentReplacesTheDemoReceipt) {
+    start();
+    int shown = 0;
+    modals.on<frmCashReplace>([&shown](frmCashReplace& w) {
+        ++shown;
+        w.show();
+        EXPECT_EQ(w.windowTitle(), "Replace Medicine");
+        EXPECT_TRUE(w.GetItemToReplace("482113"));
+        EXPECT_GE(w.receiptRows(), 1);
+        EXPECT_EQ(w.findChild<QLineEdit*>("txtPatName")->text(), "SORIANO, AURORA B.");
+        return int(QDialog::Rejected);
+    });
+    ASSERT_TRUE(board->command("mnuCashAdjustment")->isEnabled());
+    board->command("mnuCashAdjustment")->trigger();
+    EXPECT_EQ(shown, 1);
 }
 
 } // namespace

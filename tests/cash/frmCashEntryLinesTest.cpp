@@ -1,0 +1,279 @@
+// The assessment's lines: the item lookup and its refusals, the quantity against the stock, the
+// type A discount, the price change, cancelling a line, a request longer than the grid, leaving.
+
+#include "CashEntryTest.h"
+
+#include "support/PickList.h"
+
+using namespace cashtest;
+
+namespace {
+
+class CashEntryLinesTest : public CashEntryTest {
+protected:
+    void SetUp() override {
+        CashEntryTest::SetUp();
+        if (!HasFatalFailure())
+            open();
+    }
+
+    // Ticks the discount, chooses a rate and applies it.
+    void applyRate(const QString& rate) {
+        auto* box = control<QCheckBox>("chkTypeA");
+        if (!box->isChecked())
+            box->click();
+        auto* rates = control<QComboBox>("cmbA");
+        rates->setCurrentIndex(rates->findText(rate));
+        ASSERT_EQ(rates->currentText(), rate);
+        click("cmdApplyA");
+    }
+};
+
+struct Refusal {
+    const char* name;
+    QString typed;
+    QString message;
+    int icon;
+    QString title;
+    bool emptied; // the editor is emptied
+};
+
+// A refused lookup keeps the line and the editor; only the inactive item empties the editor.
+TEST_F(CashEntryLinesTest, RefusedLookupsKeepTheLine) {
+    keyLine(1, kAmoxicillin.code, "3");
+    const QString app = platform::applicationTitle();
+    const Refusal refusals[] = {
+        {"duplicate", kAmoxicillin.code, "The same item was already requested",
+         platform::vbExclamation, app, false},
+        {"unknown", "669999", "Item code not found.", platform::vbInformation, app, false},
+        {"inactive", kRetired.code, "RANITIDINE 150MG TABLET was set to inactive.",
+         platform::vbInformation, "MESSAGE", true},
+    };
+    for (const Refusal& r : refusals) {
+        SCOPED_TRACE(r.name);
+        messages.expect(r.message);
+        enter(2, colCode, r.typed);
+        ASSERT_FALSE(messages.shown().isEmpty());
+        EXPECT_EQ(messages.shown().last().prompt, r.message);
+        EXPECT_EQ(messages.shown().last().icon, r.icon);
+        EXPECT_EQ(messages.shown().last().title, r.title);
+        EXPECT_TRUE(entry().BlankRow(2));
+        EXPECT_TRUE(editorFocused());
+        EXPECT_EQ(entry().EditorText(), r.emptied ? QString() : r.typed);
+    }
+
+    // "..." on an empty code opens the drug list with no search; no pick changes nothing.
+    int listed = 0;
+    support::answerPickList(modals, "", &listed);
+    entry().SetCurrentCell(2, colCode);
+    entry().SetEditorText("");
+    click("cmdEntry");
+    EXPECT_EQ(modals.shown("PickListDialog"), 1);
+    EXPECT_GT(listed, 0);
+    EXPECT_TRUE(entry().BlankRow(2));
+
+    // A name opens the list at that name; the item picked is taken.
+    support::answerPickList(modals, kCefuroxime.code);
+    enter(2, colCode, "cefu");
+    EXPECT_EQ(cell(2, colCode), kCefuroxime.code);
+    EXPECT_EQ(cell(2, colDescription), kCefuroxime.text());
+    EXPECT_EQ(cell(2, colUnitPrice), "200.00");
+    EXPECT_EQ(cell(2, colStock), "100");
+}
+
+// A regulated item without the doctor's details: the message, the line filled, the editor open.
+TEST_F(CashEntryLinesTest, RegulatedItemNeedsTheDoctor) {
+    messages.expect("Please provide doctor details...");
+    enter(1, colCode, kMorphine.code);
+    EXPECT_TRUE(messages.shown().last().prompt.startsWith("Can't process transaction."));
+    EXPECT_EQ(cell(1, colDescription), kMorphine.text());
+    EXPECT_TRUE(editorFocused());
+    EXPECT_EQ(entry().Col(), colCode);
+
+    // The outside doctor's S2 number lets it pass.
+    typeDoctor("225");
+    EXPECT_FALSE(control("frameS2")->isHidden());
+    control<QLineEdit>("txtS2")->setText("S2-12345");
+    keyLine(1, kMorphine.code, "1");
+    EXPECT_EQ(cell(1, colAmount), "86.00");
+}
+
+struct StockCase {
+    const char* name;
+    QString choice;
+    QString pick;         // the drug list's answer to "find a substitute"
+    bool committed;       // the quantity went into the cell
+    const char* lineItem; // the line's item afterwards
+};
+
+TEST_F(CashEntryLinesTest, QuantityAboveTheStockIsQuestioned) {
+    const StockCase cases[] = {
+        {"cancelled", "X", "", false, kCeftriaxone.code},
+        {"proceeded", "1", "", true, kCeftriaxone.code},
+        {"no substitute picked", "2", "", false, kCeftriaxone.code},
+        {"substitute taken", "2", kCefuroxime.code, true, kCefuroxime.code},
+    };
+    for (const StockCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        window.reset();
+        open();
+        answerOverStock(c.choice);
+        support::answerPickList(modals, c.pick);
+        const int asked = modals.shown("frmOverStock");
+        enter(1, colCode, kCeftriaxone.code);
+        enter(1, colQuantity, "6");
+        EXPECT_EQ(modals.shown("frmOverStock"), asked + 1);
+        EXPECT_EQ(cell(1, colCode), c.lineItem);
+        EXPECT_EQ(cell(1, colQuantity), c.committed ? "6" : "");
+        if (c.committed)
+            EXPECT_EQ(cell(1, colAmount), c.pick.isEmpty() ? "1500.00" : "1200.00");
+        else
+            EXPECT_TRUE(editorFocused());
+    }
+}
+
+// The worked example: 3 at 10.10 commits to 30.30; a rate of 10 recomputes 30.5, discounts 3.25
+// (3.05 raised) and leaves 27.25; applying again gives the same; clearing restores 30.30.
+TEST_F(CashEntryLinesTest, TypeADiscount) {
+    keyLine(1, kAmoxicillin.code, "3");
+    EXPECT_EQ(cell(1, colAmount), "30.30");
+    EXPECT_FALSE(enabled("TypeA"));
+    EXPECT_EQ(control<QComboBox>("cmbA")->itemText(0), "5%");
+    for (int round = 0; round < 2; ++round) {
+        applyRate("10%");
+        EXPECT_EQ(cell(1, colAmount), "27.25");
+        EXPECT_EQ(cell(1, colDiscount), "3.25");
+        EXPECT_EQ(cell(1, colDiscountMark), "*");
+        EXPECT_EQ(text("lblTotal"), "27.25");
+        EXPECT_EQ(text("lblDiscount"), "3.25");
+    }
+    control<QCheckBox>("chkTypeA")->click();
+    EXPECT_EQ(cell(1, colAmount), "30.30");
+    EXPECT_EQ(cell(1, colDiscount), "");
+    EXPECT_EQ(cell(1, colDiscountMark), "");
+    EXPECT_EQ(text("lblDiscount"), "0.00");
+    EXPECT_EQ(control<QComboBox>("cmbA")->currentIndex(), 0);
+    EXPECT_FALSE(enabled("TypeA"));
+}
+
+// Rates count in whole percent, and the rounding works in cents: 7 % of 100.00 is 7.00.
+TEST_F(CashEntryLinesTest, DiscountRatesAndCents) {
+    for (double rate : {7.0, 12.5})
+        folder.addRow("Inventory.tbPharmaDiscounts", {{"Discount", rate}, {"TypeA", 1}});
+    window.reset();
+    open();
+    const struct {
+        const char* rate;
+        const char* discount;
+        const char* net;
+    } cases[] = {{"7%", "7.00", "93.00"}, {"12.5%", "12.00", "88.00"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.rate);
+        keyLine(1, kCefuroxime.code, "0.5");
+        ASSERT_EQ(cell(1, colAmount), "100.00");
+        applyRate(c.rate);
+        EXPECT_EQ(cell(1, colDiscount), c.discount);
+        EXPECT_EQ(cell(1, colAmount), c.net);
+        control<QCheckBox>("chkTypeA")->click();
+    }
+}
+
+// The dialog counts whole units (2 for 2.5); the line is charged 2.5 at the new price.
+TEST_F(CashEntryLinesTest, PriceChange) {
+    setSwitch("14", false);
+    keyLine(1, kAmoxicillin.code, "2.5");
+    EXPECT_EQ(cell(1, colAmount), "25.25");
+    qint16 shownQuantity = -1;
+    double shownActual = 0;
+    modals.on<frmPriceInOut>([&](frmPriceInOut&) {
+        shownQuantity = frmPriceInOut::ItemQuantity();
+        shownActual = frmPriceInOut::ItemPrice();
+        frmPriceInOut::setItemPrice(12);
+        frmPriceInOut::setTotalAmount(24);
+        return int(QDialog::Accepted);
+    });
+    // Only the unit price opens it.
+    entry().SetCurrentCell(1, colQuantity);
+    emit grid().DblClick();
+    EXPECT_EQ(modals.shown("frmPriceInOut"), 0);
+    entry().SetCurrentCell(1, colUnitPrice);
+    emit grid().DblClick();
+    EXPECT_EQ(shownQuantity, 2);
+    EXPECT_DOUBLE_EQ(shownActual, 10.10);
+    EXPECT_EQ(cell(1, colAmount), "30.00");
+    EXPECT_EQ(cell(1, colUnitPrice), "12.00");
+    EXPECT_EQ(cell(1, colSellingPrice), "10.1");
+    EXPECT_EQ(text("lblTotal"), "30.00");
+
+    // A quantity committed afterwards keeps the new price; the discount prices from the list.
+    enter(1, colQuantity, "3");
+    EXPECT_EQ(cell(1, colAmount), "36.00");
+    applyRate("10%");
+    EXPECT_EQ(cell(1, colAmount), "27.25");
+}
+
+// Cancelling line 1 of a full grid moves every line up one row.
+TEST_F(CashEntryLinesTest, CancellingALineMovesTheRestUp) {
+    for (int row = 1; row <= 30; ++row) {
+        grid().setTextMatrix(row, colCode, QString::number(700000 + row));
+        grid().setTextMatrix(row, colQuantity, "1");
+        grid().setTextMatrix(row, colAmount, "2.00");
+        grid().setTextMatrix(row, colRequestNumber, QString::number(row));
+    }
+    // The button follows the line the cursor enters.
+    entry().SetCurrentCell(2, colCode);
+    entry().SetCurrentCell(1, colCode);
+    messages.expect("Are you sure to delete the request?", platform::vbNo);
+    click("cmdClearRow");
+    EXPECT_EQ(cell(1, colCode), "700001");
+    messages.expect("Are you sure to delete the request?", platform::vbYes);
+    click("cmdClearRow");
+    ASSERT_EQ(messages.shown().size(), 2);
+    EXPECT_EQ(messages.shown().last().icon, platform::vbQuestion);
+    for (int row = 1; row <= 29; ++row) {
+        EXPECT_EQ(cell(row, colCode), QString::number(700001 + row));
+        EXPECT_EQ(cell(row, colRequestNumber), QString::number(row + 1));
+        EXPECT_EQ(cell(row, colLine), " " + QString::number(row));
+    }
+    EXPECT_TRUE(entry().BlankRow(30));
+    EXPECT_EQ(text("lblTotal"), "58.00");
+    EXPECT_FALSE(enabled("cmdClearRow"));
+}
+
+// A request longer than the grid fills its 30 lines and says how many stay pending.
+TEST_F(CashEntryLinesTest, LongRequestLoadsThirtyLines) {
+    for (int n = 1; n <= 32; ++n) {
+        const QString code = QString::number(670000 + n);
+        folder.addItem({.id = code, .name = "ITEM " + code, .stock = 10, .priceOut = 2});
+        addRequest(6600000 + n, code, 1); // requested in this order
+    }
+    window.reset();
+    messages.expect("the first 30 requested items are listed. The other 2 stay pending");
+    openFor(kOutPatient, "OPD");
+    EXPECT_EQ(messages.shown().size(), 1);
+    EXPECT_EQ(cell(30, colCode), "670030");
+    EXPECT_EQ(text("lblTotal"), " 60");
+    click("cmdSave");
+    EXPECT_EQ(assessed("PH1234").recordCount(), 30);
+    EXPECT_EQ(requestStatus(6600031), "P/");
+    EXPECT_EQ(requestStatus(6600030), "X/PH1234");
+}
+
+// Leaving asks only when a line could be saved; No keeps the window.
+TEST_F(CashEntryLinesTest, LeavingWithUnsavedLines) {
+    enter(1, colCode, kAmoxicillin.code);
+    window->close();
+    EXPECT_FALSE(window->isVisible());
+    window.reset();
+    open();
+    keyLine(1, kAmoxicillin.code, "2");
+    messages.expect("You have unsaved entry.  Do you wish to exit?", platform::vbNo);
+    support::press(Qt::Key_Escape);
+    EXPECT_TRUE(window->isVisible());
+    EXPECT_EQ(messages.shown().last().icon & 0x70, platform::vbInformation);
+    messages.expect("You have unsaved entry.  Do you wish to exit?", platform::vbYes);
+    click("cmdClose");
+    EXPECT_FALSE(window->isVisible());
+}
+
+} // namespace
