@@ -75,6 +75,7 @@ public:
     // --- Commands ---
     void mnuPending_Click();
     void mnuManualInPatient_Click();
+    void mnuOutsideMeds_Click();
     void mnuLogOff_Click();
     void mnuChangeShift_Click();
     void mnuInpatient_Click();

@@ -271,6 +271,7 @@ const QHash<QString, void (frmPharma::*)()>& frmPharma::commandHandlers() {
     static const QHash<QString, void (frmPharma::*)()> handlers = {
         {QStringLiteral("mnuPending"), &frmPharma::mnuPending_Click},
         {QStringLiteral("mnuManualInPatient"), &frmPharma::mnuManualInPatient_Click},
+        {QStringLiteral("mnuOutsideMeds"), &frmPharma::mnuOutsideMeds_Click},
         {QStringLiteral("mnuSorted"), &frmPharma::mnuSorted_Click},
         {QStringLiteral("mnuFIFO"), &frmPharma::mnuFIFO_Click},
         {QStringLiteral("mnuRefresh"), &frmPharma::mnuRefresh_Click},
@@ -378,6 +379,12 @@ void frmPharma::mnuPending_Click() {
 
 void frmPharma::mnuManualInPatient_Click() {
     door::ShowEntry(this);
+}
+
+// --- Outside medicines ---
+
+void frmPharma::mnuOutsideMeds_Click() {
+    door::ShowOutsideMeds(this);
 }
 
 // --- Log-off, shift, list order, options ---

@@ -17,4 +17,7 @@ bool ShowCommEntry(const QString& patientId, const QString& requestedStationId, 
 // The manual in-patient posting window.
 void ShowEntry(QWidget* parent);
 
+// The outside-medicine window.
+void ShowOutsideMeds(QWidget* parent);
+
 } // namespace door

@@ -3,6 +3,7 @@
 #include "hospitaldb/DialogsModule.h"
 #include "hospitaldb/ManualPostingModule.h"
 #include "hospitaldb/Module.h"
+#include "hospitaldb/OutsideMedsModule.h"
 #include "hospitaldb/SharedRulesModule.h"
 
 #include "platform/AppError.h"
@@ -60,10 +61,13 @@ QVariant argInteger(const QVariantList& args, int index) {
 // Every module of the hospital database. A new module adds one line here, after the modules
 // whose tables or demo rows it builds on.
 const std::vector<Module>& modules() {
+    // clang-format off
     static const std::vector<Module> list = {
         baseModule(),  sharedRulesModule(),   dialogsModule(),
         boardModule(), manualPostingModule(), cashBoardModule(),
+        outsideMedsModule(),
     };
+    // clang-format on
     return list;
 }
 

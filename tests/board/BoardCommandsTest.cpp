@@ -24,7 +24,6 @@ TEST_F(BoardCommandsTest, CommandsOfUnbuiltWindowsStayDisabled) {
     for (const char* name : {"mnuAutoDispense",
                              "mnuAssessment",
                              "mnuManualOutPatient",
-                             "mnuOutsideMeds",
                              "mnuPostInPatient",
                              "mnuPostOutPatient",
                              "mnuAdjustmentInPatient",
@@ -60,7 +59,7 @@ TEST_F(BoardCommandsTest, CommandsOfUnbuiltWindowsStayDisabled) {
          {"mnuSorted", "mnuFIFO", "mnuRefresh", "mnuPrinterSetup", "mnuMuteUnit", "mnuChangeShift",
           "mnuLogOff", "mnuDrugsInquiry", "mnuHelpSearch", "mnuInpatient", "mnuOutPatient",
           "mnuBarcodeUnit", "mnuReprintAssess", "mnuRevokeAssess", "tbrPharma_11", "tbrPharma_12",
-          "mnuManualInPatient", "tbrPharma_4"})
+          "mnuManualInPatient", "tbrPharma_4", "mnuOutsideMeds"})
         EXPECT_TRUE(board->command(name)->isEnabled()) << name;
 }
 
@@ -75,6 +74,16 @@ TEST_F(BoardCommandsTest, ManualInPatientPostingOpensFromMenuAndToolbar) {
     board->tbrPharma_ButtonMenuClick(4, 2);
     board->toolbarButton(4)->trigger();
     EXPECT_EQ(modals.shown("frmEntry"), 2);
+}
+
+TEST_F(BoardCommandsTest, OutsideMedsOpensTheOutsideMedicineWindow) {
+    start();
+    modals.on("frmOutsideMeds", [](QDialog& d) {
+        EXPECT_EQ(d.windowTitle(), "Outside Meds");
+        return int(QDialog::Rejected);
+    });
+    board->command("mnuOutsideMeds")->trigger();
+    EXPECT_EQ(modals.shown("frmOutsideMeds"), 1);
 }
 
 TEST_F(BoardCommandsTest, DrugInquiryAndPrinterSetupOpenTheirDialogs) {

@@ -3,6 +3,7 @@
 #include "hospitaldb/HospitalDb.h"
 #include "hospitaldb/demo/BaseDemo.h"
 #include "hospitaldb/demo/DemoModule.h"
+#include "hospitaldb/demo/OutsideMedsDemo.h"
 #include "platform/AppError.h"
 #include "platform/Clock.h"
 #include "platform/db/Connection.h"
@@ -40,6 +41,7 @@ bool DemoContext::chance(double probability) {
 const std::vector<DemoFiller>& demoFillers() {
     static const std::vector<DemoFiller> list = {
         {QStringLiteral("base"), &base::fillDemo},
+        {QStringLiteral("outside medicines"), &outsidemeds::fillDemo},
     };
     return list;
 }
