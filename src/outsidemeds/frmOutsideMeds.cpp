@@ -11,6 +11,7 @@
 #include "core/entrygrid/EntryEditor.h"
 #include "core/entrygrid/EntryGrid.h"
 #include "core/entrygrid/EntryGridLayouts.h"
+#include "core/entrygrid/EntryLines.h"
 #include "core/entrygrid/ItemLabels.h"
 #include "core/frmDeletePassword.h"
 #include "core/mdlMain.h"
@@ -80,20 +81,15 @@ frmOutsideMeds::frmOutsideMeds(QWidget* parent)
         hidden->hide();
 
     entry_ = new EntryGrid(*this, *this, EntryGridLayouts::frmOutsideMeds());
+    lines_ = std::make_unique<EntryLines>(
+        *this, *entry_, EntryLines::Columns{.barcode = colBarcode, .last = colBarcode},
+        [this] { showTotal(); });
     entry_->flexMSEntry()->setEnabled(false);
     entry_->flexMSEntry()->installEventFilter(this);
     entry_->flexMSHPrevious()->installEventFilter(this);
 
     connect(ui->txtFind, &QLineEdit::textChanged, this, [this] { ui->cmdFind->setEnabled(true); });
-    // Letters typed into the search box are capitals.
-    connect(ui->txtFind, &QLineEdit::textEdited, this, [this](const QString& text) {
-        const QString upper = text.toUpper();
-        if (upper == text)
-            return;
-        const int cursor = ui->txtFind->cursorPosition();
-        ui->txtFind->setText(upper);
-        ui->txtFind->setCursorPosition(cursor);
-    });
+    kit::upperCaseAsTyped(*ui->txtFind);
     connect(ui->txtFind, &QLineEdit::returnPressed, this, [this] {
         kit::runGuarded([this] { patientSearch(); });
         // Then the lines, unless the accepted search already opened the first code.
@@ -279,21 +275,10 @@ bool frmOutsideMeds::patientSearch() {
     return true;
 }
 
-// The header of the patient component's admission.
+// The header of the patient component's admission; the number is only what the next would be:
+// the save takes the number it records under.
 void frmOutsideMeds::showPatient() {
-    const suite::PatientComponent& p = *PatientComponent;
-    const QString blank = QStringLiteral(" ");
-    ui->lblPatInfo_0->setText(blank + p.HospitalNumber);
-    ui->lblPatInfo_1->setText(blank + p.StationID + QStringLiteral(" - ") + p.Station);
-    ui->lblPatInfo_2->setText(blank + p.PatientName);
-    ui->lblPatInfo_3->setText(blank + p.Doctor);
-    ui->lblPatInfo_4->setText(blank + p.RoomNumber + QStringLiteral(" (") + p.StationID +
-                              QStringLiteral(")"));
-    // Only what the next number would be: the save takes the number it records under.
-    ui->lblPatInfo_5->setText(blank + clsOutsideMeds().getChargeSlip());
-    ui->lblPatInfo_7->setText(blank + p.Company);
-    ui->lblPatInfo_8->setText(blank + p.Age);
-    ui->lblPatInfo_9->setText(blank + p.Sex.left(1));
+    header_.showAdmission(*PatientComponent, clsOutsideMeds().getChargeSlip());
 }
 
 void frmOutsideMeds::acceptPatient() {

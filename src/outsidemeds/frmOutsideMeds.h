@@ -7,6 +7,7 @@
 #include <memory>
 
 class EntryGrid;
+class EntryLines;
 class QLabel;
 
 namespace Ui {
@@ -113,12 +114,7 @@ private:
     // Lines (frmOutsideMedsLines.cpp).
     void itemLookup();
     bool takeItem();
-    void fillItem(int row);
-    void dosageLookup();
-    void commitQuantity();
     bool substituteDrug();
-    void storeEntry(bool taken);
-    void changePrice();
 
     // Save, labels and the preview (frmOutsideMedsSave.cpp).
     bool Save();
@@ -128,6 +124,7 @@ private:
     std::unique_ptr<Ui::frmOutsideMeds> ui;
     kit::PatientHeader header_;
     EntryGrid* entry_ = nullptr;
+    std::unique_ptr<EntryLines> lines_;
     Patient patient_;
     QString savedNumber_; // the number the last save recorded its lines under
     int designHeight_ = 0;

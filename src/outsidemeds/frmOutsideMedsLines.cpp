@@ -1,6 +1,5 @@
-// The outside-medicine window's lines: the item lookup (only items with a barcode), the dosage,
-// the quantity's commit with its stock and large-quantity checks, the price shown and clearing a
-// line.
+// The outside-medicine window's lines: the item lookup (only items with a barcode) and the
+// over-stock substitute; the rest of a line's work is the manual entry windows' (EntryLines).
 
 #include "outsidemeds/frmOutsideMeds.h"
 
@@ -9,16 +8,11 @@
 #include "core/PostingChecks.h"
 #include "core/entrygrid/EntryEditor.h"
 #include "core/entrygrid/EntryGrid.h"
-#include "core/frmOverQty.h"
-#include "core/frmOverStock.h"
-#include "core/frmPriceInOut.h"
+#include "core/entrygrid/EntryLines.h"
 #include "core/mdlMain.h"
-#include "platform/Modal.h"
 #include "platform/MsgBox.h"
 #include "platform/widgets/FlexGrid.h"
 #include "ui_frmOutsideMeds.h"
-
-#include <limits>
 
 using namespace mdlMain;
 
@@ -44,7 +38,8 @@ void showInactive() {
 void frmOutsideMeds::txtEntry_DblClick() {
     switch (entry_->Col()) {
     case colQuantity:
-        commitQuantity();
+        if (!lines_->CommitQuantity([this] { return substituteDrug(); }))
+            lines_->StoreEntry(false);
         break;
     case colRemarks:
         entry_->AcceptEntry();
@@ -61,10 +56,10 @@ void frmOutsideMeds::cmdEntry_Click() {
         itemLookup();
         break;
     case colDosage:
-        dosageLookup();
+        lines_->StoreEntry(lines_->DosageLookup());
         break;
     default:
-        storeEntry(false);
+        lines_->StoreEntry(false);
         break;
     }
 }
@@ -72,7 +67,7 @@ void frmOutsideMeds::cmdEntry_Click() {
 void frmOutsideMeds::flexMSEntry_DblClick() {
     const int row = entry_->Row();
     if (entry_->Col() == colAmount && row >= 1 && !entry_->BlankRow(qint16(row)))
-        changePrice();
+        lines_->ChangePrice();
 }
 
 // The earlier orders follow the line being looked at.
@@ -94,17 +89,6 @@ bool frmOutsideMeds::CanSaveRow(qint16 intRow) {
            !entry_->Text(intRow, colCode).trimmed().isEmpty();
 }
 
-// The end of a lookup: a code taken goes into the cell and the grid moves on; otherwise the
-// editor stays with its text.
-void frmOutsideMeds::storeEntry(bool taken) {
-    if (taken && !entry_->EditorText().isEmpty()) {
-        entry_->AcceptEntry();
-        return;
-    }
-    if (entry_->EditorShown())
-        entry_->txtEntry()->setFocus();
-}
-
 // --- the item -----------------------------------------------------------------------------------
 
 void frmOutsideMeds::itemLookup() {
@@ -116,7 +100,7 @@ void frmOutsideMeds::itemLookup() {
         entry_->SetEditorText(code);
         if (!HasBarcode(code)) {
             showNoBarcode();
-            storeEntry(false);
+            lines_->StoreEntry(false);
             return;
         }
     }
@@ -128,7 +112,7 @@ void frmOutsideMeds::itemLookup() {
     } else if (DrugComponent->Drug.SearchDrug(code, QStringLiteral("20"), true)) {
         if (DrugComponent->Drug.Invent.Barcode.trimmed().isEmpty()) {
             showNoBarcode();
-            storeEntry(false);
+            lines_->StoreEntry(false);
             return;
         }
         taken = takeItem();
@@ -137,7 +121,7 @@ void frmOutsideMeds::itemLookup() {
     if (!CheckPDEARegulated(ui->txtDocCode->text().trimmed(), *entry_->flexMSEntry(),
                             GetItemIDByBarcode(entry_->EditorText()), ui->txtS2))
         return;
-    storeEntry(taken);
+    lines_->StoreEntry(taken);
 }
 
 // The drug component's current item goes into the line, unless it is inactive.
@@ -147,82 +131,12 @@ bool frmOutsideMeds::takeItem() {
         return false;
     }
     const int row = entry_->Row();
-    fillItem(row);
-    if (entry_->Value(row, colQuantity) > 0) {
-        entry_->SetText(row, colAmount,
-                        conv::format(entry_->Value(row, colPrice) * entry_->Value(row, colQuantity),
-                                     QStringLiteral("######0.00")));
-        showTotal();
-    }
+    lines_->FillItem(row);
+    lines_->PriceLine(row);
     return true;
 }
 
-// The line takes the drug component's current item.
-void frmOutsideMeds::fillItem(int row) {
-    const suite::DrugObject& drug = DrugComponent->Drug;
-    const QString priceIn = conv::plainNumber(drug.Invent.SellingPriceIn);
-    entry_->SetText(row, colDescription, drug.DrugName + QStringLiteral(" ") + drug.Description);
-    entry_->SetText(row, colStock, conv::plainNumber(drug.Invent.StockOnHand));
-    entry_->SetText(row, colPrice, priceIn);
-    entry_->SetText(row, colPriceIn, priceIn);
-    entry_->SetText(row, colBarcode, drug.Invent.Barcode);
-}
-
-// --- the dosage ---------------------------------------------------------------------------------
-
-void frmOutsideMeds::dosageLookup() {
-    suite::DosageComponent& dosage = *DosageComponent;
-    bool found = dosage.GetInfo(entry_->EditorText());
-    if (!found) {
-        entry_->SetEditorText(DosageListComponent->ShowList());
-        found = dosage.GetInfo(entry_->EditorText());
-    }
-    const bool taken = found && !entry_->EditorText().isEmpty();
-    if (taken) {
-        entry_->SetEditorText(dosage.DosageID);
-        const int row = entry_->Row();
-        if (!(entry_->Value(row, colQuantity) > 0))
-            entry_->SetText(row, colQuantity, dosage.Frequency);
-    }
-    storeEntry(taken);
-}
-
 // --- the quantity -------------------------------------------------------------------------------
-
-void frmOutsideMeds::commitQuantity() {
-    const int row = entry_->Row();
-    if (row < 1)
-        return;
-    const QString typed = entry_->EditorText();
-    const double quantity = conv::leadingNumber(typed);
-
-    if (entry_->Value(row, colStock) < quantity) {
-        // Only this showing's answer counts.
-        frmOverStock::setChoice(QString());
-        frmOverStock overStock(this);
-        platform::showModal(overStock);
-        const QString choice = frmOverStock::Choice();
-        if (choice == QStringLiteral("2")) {
-            if (!substituteDrug()) {
-                storeEntry(false);
-                return;
-            }
-        } else if (choice != QStringLiteral("1")) {
-            storeEntry(false);
-            return;
-        }
-    }
-
-    const double price = entry_->Value(row, colPrice);
-    if (!frmOverQty::ConfirmLargeLine(this, entry_->Text(row, colDescription), quantity, price)) {
-        storeEntry(false);
-        return;
-    }
-
-    entry_->SetText(row, colAmount, conv::format(price * quantity, QStringLiteral("###0.00")));
-    showTotal();
-    entry_->AcceptEntry(typed);
-}
 
 // The over-stock dialog's "find substitute drug": the line takes another item, which must carry a
 // barcode, be active and not stand on another line already.
@@ -249,55 +163,13 @@ bool frmOutsideMeds::substituteDrug() {
     }
     const int row = entry_->Row();
     entry_->SetText(row, colCode, drug.DrugCode);
-    fillItem(row);
+    lines_->FillItem(row);
     return true;
-}
-
-// --- the price ----------------------------------------------------------------------------------
-
-// The price dialog takes the quantity as a whole number of at most 32767; a line without an item
-// or a quantity has no price to change.
-void frmOutsideMeds::changePrice() {
-    const int row = entry_->Row();
-    for (int col : {colQuantity, colPrice, colPriceIn})
-        if (!conv::isNumeric(entry_->Text(row, col)))
-            return;
-    const double quantity = conv::numericValue(entry_->Text(row, colQuantity));
-    if (quantity > std::numeric_limits<qint16>::max()) {
-        platform::MsgBox(QStringLiteral("The quantity is too large to change the price."),
-                         platform::vbInformation);
-        return;
-    }
-
-    frmPriceInOut::setItemDesc(entry_->Text(row, colDescription));
-    frmPriceInOut::setItemQuantity(conv::toInteger16(quantity));
-    frmPriceInOut::setItemPrice(conv::numericValue(entry_->Text(row, colPriceIn)));
-    frmPriceInOut::setNewItemPrice(conv::numericValue(entry_->Text(row, colPrice)));
-    frmPriceInOut::setTotalAmount(conv::numericValue(entry_->Text(row, colAmount)));
-    frmPriceInOut dialog(this);
-    if (platform::showModal(dialog) != QDialog::Accepted)
-        return;
-    entry_->SetText(row, colAmount,
-                    conv::format(frmPriceInOut::TotalAmount(), QStringLiteral("#######0.00")));
-    entry_->SetText(row, colPrice,
-                    conv::format(frmPriceInOut::ItemPrice(), QStringLiteral("#######0.00")));
-    showTotal();
 }
 
 // --- clearing a line ----------------------------------------------------------------------------
 
 void frmOutsideMeds::cmdClearRow_Click() {
-    const int row = entry_->Row();
-    if (row < 1 || entry_->BlankRow(qint16(row)))
-        return;
-    if (platform::MsgBox(QStringLiteral("Are you sure to delete the request?"),
-                         platform::vbYesNo | platform::vbQuestion) != platform::vbYes)
-        return;
-    for (int col = colCode; col < kColumns; ++col)
-        entry_->SetText(row, col, QString());
-    ui->cmdClearRow->setEnabled(false);
-    entry_->HideEditor();
-    entry_->SetEditorText(QString());
-    entry_->SetGridFocus();
-    showTotal();
+    if (lines_->ClearLine())
+        ui->cmdClearRow->setEnabled(false);
 }
