@@ -282,28 +282,9 @@ Bench* bench = nullptr;
 
 // The statements of one posting of each side, each side's slip number masked: they must match.
 bool sameStatements() {
-    QString programSlip;
-    QByteArray rawSlip;
-    QStringList program = benchsupport::statementsRun(connection().handle(),
-                                                      [&] { programSlip = bench->program.post(); });
-    QStringList raw = benchsupport::statementsRun(bench->rawConnection->handle(),
-                                                  [&] { rawSlip = bench->raw->post(); });
-    program.replaceInStrings(QLatin1Char('\'') + programSlip + QLatin1Char('\''),
-                             QStringLiteral("'<slip>'"));
-    raw.replaceInStrings(QLatin1Char('\'') + QString::fromUtf8(rawSlip) + QLatin1Char('\''),
-                         QStringLiteral("'<slip>'"));
-    if (program == raw)
-        return true;
-    std::fprintf(stderr, "The raw baseline does not run the posting's statements:\n");
-    for (qsizetype i = 0; i < std::max(program.size(), raw.size()); ++i) {
-        if (program.value(i) == raw.value(i))
-            continue;
-        std::fprintf(stderr, "statement %lld\n  posting: %s\n  raw:     %s\n",
-                     static_cast<long long>(i + 1), qPrintable(program.value(i)),
-                     qPrintable(raw.value(i)));
-        break;
-    }
-    return false;
+    return benchsupport::sameStatements(
+        connection().handle(), [] { return bench->program.post(); }, bench->rawConnection->handle(),
+        [] { return bench->raw->post(); });
 }
 
 // Each iteration posts once through the program and once raw, in turns of which goes first; the
@@ -311,28 +292,9 @@ bool sameStatements() {
 void BM_PostingBesideRaw(benchmark::State& state) {
     qint64 iteration = 0;
     for (auto _ : state) {
-        QElapsedTimer timer;
-        qint64 programNs = 0;
-        qint64 rawNs = 0;
-        const auto timeProgram = [&] {
-            timer.start();
-            bench->program.post();
-            programNs = timer.nsecsElapsed();
-        };
-        const auto timeRaw = [&] {
-            timer.start();
-            bench->raw->post();
-            rawNs = timer.nsecsElapsed();
-        };
-        if (iteration++ % 2 == 0) {
-            timeProgram();
-            timeRaw();
-        } else {
-            timeRaw();
-            timeProgram();
-        }
-        bench->programTimes.add(programNs);
-        bench->rawTimes.add(rawNs);
+        const qint64 programNs = benchsupport::timeInTurns(
+            iteration++, [] { bench->program.post(); }, [] { bench->raw->post(); },
+            bench->programTimes, bench->rawTimes);
         state.SetIterationTime(double(programNs) / 1e9);
     }
     const auto& p = bench->programTimes;
