@@ -61,8 +61,13 @@ void PrintSlipReportRaising(const QString& reportFile, const ReportParameters& p
 // nobody is logged on or a location cannot be moved.
 void RepointReportTables(platform::report::Report& report, const QString& databaseName);
 
-// The board's assessment slip: "\AssessSlip.rpt" for a cash customer, whose lines were written
-// under `userKey` and `reference` just before.
+// The assessment slip of a cash customer, whose lines were written under `userKey` and
+// `reference` just before.
+inline const QString kAssessSlip = QStringLiteral("\\AssessSlip.rpt");
+// Its parameters, as the board's reprint gives them; the assessment window adds the doctor.
+ReportParameters AssessSlipParameters(const QString& name, const QString& userKey,
+                                      const QString& reference);
+// The board's reprint of the slip.
 void PrintAssessSlip(const QString& name, const QString& userKey, const QString& reference);
 
 } // namespace SlipPrinting

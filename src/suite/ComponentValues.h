@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QString>
 #include <QVariant>
 #include <cmath>
 #include <optional>
@@ -14,6 +15,14 @@ inline std::optional<qlonglong> genericCodeOf(const QVariant& value) {
     if (!ok || !std::isfinite(number) || std::floor(number) != number)
         return std::nullopt;
     return static_cast<qlonglong>(number);
+}
+
+// An ISO date ("yyyy-mm-dd", a time after it ignored) as the program shows it, "mm/dd/yyyy";
+// anything else as it stands. Cheap enough for lists of hundreds of thousands of rows.
+inline QString mdyFromIso(const QString& iso) {
+    if (iso.size() < 10 || iso.at(4) != QLatin1Char('-') || iso.at(7) != QLatin1Char('-'))
+        return iso;
+    return iso.mid(5, 2) + QLatin1Char('/') + iso.mid(8, 2) + QLatin1Char('/') + iso.left(4);
 }
 
 } // namespace suite

@@ -30,6 +30,7 @@ bool DrugObject::SearchDrug(const QString& code, const QString& location,
             "SELECT m.ItemID, m.ItemName, ifnull(m.ItemDesc, '') AS ItemDesc, "
             "ifnull(g.GenericName, '') AS GenericName, ifnull(m.Barcode, '') AS Barcode, "
             "CASE WHEN m.ItemStatus = '1' OR i.ItemStatus = '1' THEN 1 ELSE 0 END AS Inactive, "
+            "coalesce(m.IsSeniorDiscounted, 0) AS SeniorDiscounted, "
             "i.ItemID IS NOT NULL AS Stocked, ifnull(i.StockOnHand, 0) AS StockOnHand, "
             "ifnull(i.SellingPriceIn, 0) AS SellingPriceIn, "
             "ifnull(i.SellingPriceOut, 0) AS SellingPriceOut "
@@ -48,6 +49,7 @@ bool DrugObject::SearchDrug(const QString& code, const QString& location,
     Description = rs.text(QStringLiteral("ItemDesc"));
     GenericName = rs.text(QStringLiteral("GenericName"));
     Status = rs.field(QStringLiteral("Inactive")).toBool();
+    SeniorCitizenDiscounted = rs.field(QStringLiteral("SeniorDiscounted")).toInt() != 0;
     Invent.StockOnHand = rs.field(QStringLiteral("StockOnHand")).toDouble();
     Invent.SellingPriceIn = rs.field(QStringLiteral("SellingPriceIn")).toDouble();
     Invent.SellingPriceOut = rs.field(QStringLiteral("SellingPriceOut")).toDouble();

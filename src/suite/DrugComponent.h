@@ -49,6 +49,8 @@ public:
     QString Description;
     QString GenericName; // empty when the item has no generic
     bool Status = false; // True: the item is inactive
+    // True: the item takes the senior-citizen (and employee) discount.
+    bool SeniorCitizenDiscounted = false;
     DrugInvent Invent;
     DrugGeneric Generic;
     ChargeSlipSeries ChargeSlip;
@@ -60,7 +62,8 @@ public:
 
     // The patient's pending request lines from one requesting station, oldest first; `kind` "O"
     // for an out-patient. Fields: "IsGeneric", "Drug Code", "Dosage", "Quantity", "Remarks",
-    // "RequestNumber", "user", "Request Date", "Barcode", "Amount".
+    // "RequestNumber", "user", "Request Date", "DoctorID", "Doctor" (both NULL when the request
+    // names no doctor), "Barcode", "Amount".
     db::Recordset ListPendingRequests(const QString& patientId, const QString& stationId,
                                       const QString& kind = QString());
     // Withdraws one pending request line (one withdrawn already stays so); one issued or assessed

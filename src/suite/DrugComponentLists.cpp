@@ -23,14 +23,18 @@ db::Recordset DrugObject::ListPendingRequests(const QString& patientId, const QS
             "ifnull(r.Remarks, '') AS \"Remarks\", r.RequestNum AS \"RequestNumber\", "
             "ifnull((SELECT w.Name FROM PASSWORD.tbpasswordmain w WHERE w.EmployeeID = r.UserID "
             "ORDER BY w.DepartmentID = '06' DESC LIMIT 1), ifnull(r.UserID, '')) AS \"user\", "
-            "%1 AS \"Request Date\", CASE WHEN r.IsGeneric = 1 THEN '' "
+            "%1 AS \"Request Date\", r.DoctorID AS \"DoctorID\", "
+            "CASE WHEN d.DoctorID IS NULL THEN NULL ELSE %2 END AS \"Doctor\", "
+            "CASE WHEN r.IsGeneric = 1 THEN '' "
             "ELSE ifnull(m.Barcode, '') END AS \"Barcode\", r.Amount AS \"Amount\" "
             "FROM Station.tbnursecommunicationfile r "
             "LEFT JOIN Inventory.tbInvMaster m ON m.ItemID = r.ItemID "
+            "LEFT JOIN Build_File.tbcodoctor d ON d.DoctorID = r.DoctorID "
             "WHERE r.IdNum = ? AND r.StationID = ? AND r.RevenueID = 'PH' "
             "AND r.RecordStatus = 'P' AND r.PatientType = ? "
             "ORDER BY r.RequestDate, r.RequestNum")
-            .arg(sql::mdyTime(QStringLiteral("r.RequestDate"))),
+            .arg(sql::mdyTime(QStringLiteral("r.RequestDate")),
+                 sql::personName(QStringLiteral("d"))),
         {patientId.trimmed(), stationId.trimmed(),
          outPatient ? QStringLiteral("O") : QStringLiteral("I")});
 }

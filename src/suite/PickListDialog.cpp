@@ -44,9 +44,13 @@ public:
 
     int total() const { return int(list_.rows.size()); }
     QString code(int visibleRow) const {
+        const int row = listRow(visibleRow);
+        return row < 0 ? QString() : list_.rows.at(row).cells.value(0).trimmed();
+    }
+    int listRow(int visibleRow) const {
         if (visibleRow < 0 || visibleRow >= visible_.size())
-            return {};
-        return list_.rows.at(visible_.at(visibleRow)).cells.value(0).trimmed();
+            return -1;
+        return visible_.at(visibleRow);
     }
 
     int rowCount(const QModelIndex& parent = {}) const override {
@@ -184,6 +188,13 @@ QString PickListDialog::pick(PickList list) {
     return dialog.picked();
 }
 
+int PickListDialog::pickRow(PickList list) {
+    PickListDialog dialog(std::move(list));
+    if (platform::showModal(dialog) != QDialog::Accepted)
+        return -1;
+    return dialog.pickedRow();
+}
+
 int PickListDialog::visibleRows() const {
     return model_->rowCount();
 }
@@ -218,6 +229,7 @@ void PickListDialog::cmdOk_Click() {
     if (code.isEmpty())
         return;
     picked_ = code;
+    pickedRow_ = model_->listRow(ui->grdList->currentIndex().row());
     accept();
 }
 

@@ -44,9 +44,14 @@ public:
 
     // Shows the list modally: the code picked, or "" when the list was closed without a choice.
     static QString pick(PickList list);
+    // The same, giving the position in `list.rows` of the row picked (-1 for none): for lists
+    // whose rows of different kinds may carry the same code.
+    static int pickRow(PickList list);
 
     // The code of the row picked; empty until a row is picked.
     QString picked() const { return picked_; }
+    // The position in the list's rows of the row picked; -1 until a row is picked.
+    int pickedRow() const { return pickedRow_; }
     // The rows the search lets through, and the code of the current one ("" when none).
     int visibleRows() const;
     QString currentCode() const;
@@ -63,6 +68,7 @@ private:
     std::unique_ptr<Ui::PickListDialog> ui;
     PickListModel* model_ = nullptr; // owned by the dialog
     QString picked_;
+    int pickedRow_ = -1;
 };
 
 } // namespace suite
