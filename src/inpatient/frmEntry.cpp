@@ -54,8 +54,11 @@ frmEntry::frmEntry(QWidget* parent) : QDialog(parent), ui(std::make_unique<Ui::f
     ui->cmdPosted->setEnabled(false);
 
     entry_ = new EntryGrid(*this, *this, EntryGridLayouts::frmEntry());
-    lines_ = std::make_unique<EntryLines>(*this, *entry_, EntryLines::Columns{.last = colLot},
-                                          [this] { showTotal(); });
+    lines_ = std::make_unique<EntryLines>(
+        *this, *entry_, EntryLines::Columns{.last = colLot},
+        EntryLines::Window{.showTotal = [this] { showTotal(); },
+                           .itemLookup = [this] { itemLookup(); },
+                           .substitute = [this] { return substituteDrug(); }});
     // No lines before a patient is accepted.
     entry_->flexMSEntry()->setEnabled(false);
 

@@ -20,38 +20,15 @@ using namespace mdlMain;
 // --- the grid's calls ---------------------------------------------------------------------------
 
 void frmEntry::txtEntry_DblClick() {
-    switch (entry_->Col()) {
-    case colQuantity:
-        if (!lines_->CommitQuantity([this] { return substituteDrug(); }))
-            lines_->StoreEntry(false);
-        break;
-    case colRemarks:
-        entry_->AcceptEntry();
-        break;
-    default:
-        cmdEntry_Click();
-        break;
-    }
+    lines_->EditorDoubleClicked();
 }
 
 void frmEntry::cmdEntry_Click() {
-    switch (entry_->Col()) {
-    case colCode:
-        itemLookup();
-        break;
-    case colDosage:
-        lines_->StoreEntry(lines_->DosageLookup());
-        break;
-    default:
-        lines_->StoreEntry(false);
-        break;
-    }
+    lines_->ButtonClicked();
 }
 
 void frmEntry::flexMSEntry_DblClick() {
-    const int row = entry_->Row();
-    if (entry_->Col() == colAmount && row >= 1 && !entry_->BlankRow(qint16(row)))
-        lines_->ChangePrice();
+    lines_->GridDoubleClicked();
 }
 
 // The earlier orders follow the line being looked at.

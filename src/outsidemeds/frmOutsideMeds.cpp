@@ -83,7 +83,9 @@ frmOutsideMeds::frmOutsideMeds(QWidget* parent)
     entry_ = new EntryGrid(*this, *this, EntryGridLayouts::frmOutsideMeds());
     lines_ = std::make_unique<EntryLines>(
         *this, *entry_, EntryLines::Columns{.barcode = colBarcode, .last = colBarcode},
-        [this] { showTotal(); });
+        EntryLines::Window{.showTotal = [this] { showTotal(); },
+                           .itemLookup = [this] { itemLookup(); },
+                           .substitute = [this] { return substituteDrug(); }});
     entry_->flexMSEntry()->setEnabled(false);
     entry_->flexMSEntry()->installEventFilter(this);
     entry_->flexMSHPrevious()->installEventFilter(this);

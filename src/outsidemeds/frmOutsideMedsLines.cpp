@@ -36,38 +36,15 @@ void showInactive() {
 // --- the grid's calls ---------------------------------------------------------------------------
 
 void frmOutsideMeds::txtEntry_DblClick() {
-    switch (entry_->Col()) {
-    case colQuantity:
-        if (!lines_->CommitQuantity([this] { return substituteDrug(); }))
-            lines_->StoreEntry(false);
-        break;
-    case colRemarks:
-        entry_->AcceptEntry();
-        break;
-    default:
-        cmdEntry_Click();
-        break;
-    }
+    lines_->EditorDoubleClicked();
 }
 
 void frmOutsideMeds::cmdEntry_Click() {
-    switch (entry_->Col()) {
-    case colCode:
-        itemLookup();
-        break;
-    case colDosage:
-        lines_->StoreEntry(lines_->DosageLookup());
-        break;
-    default:
-        lines_->StoreEntry(false);
-        break;
-    }
+    lines_->ButtonClicked();
 }
 
 void frmOutsideMeds::flexMSEntry_DblClick() {
-    const int row = entry_->Row();
-    if (entry_->Col() == colAmount && row >= 1 && !entry_->BlankRow(qint16(row)))
-        lines_->ChangePrice();
+    lines_->GridDoubleClicked();
 }
 
 // The earlier orders follow the line being looked at.

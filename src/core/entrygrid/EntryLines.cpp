@@ -12,9 +12,36 @@
 
 #include <limits>
 
-EntryLines::EntryLines(QWidget& window, EntryGrid& grid, Columns columns,
-                       std::function<void()> showTotal)
-    : window_(window), grid_(grid), col_(columns), showTotal_(std::move(showTotal)) {}
+EntryLines::EntryLines(QWidget& window, EntryGrid& grid, Columns columns, Window calls)
+    : window_(window), grid_(grid), col_(columns), calls_(std::move(calls)) {}
+
+void EntryLines::EditorDoubleClicked() {
+    const int col = grid_.Col();
+    if (col == col_.quantity) {
+        if (!CommitQuantity())
+            StoreEntry(false);
+    } else if (col == col_.remarks) {
+        grid_.AcceptEntry();
+    } else {
+        ButtonClicked();
+    }
+}
+
+void EntryLines::ButtonClicked() {
+    const int col = grid_.Col();
+    if (col == col_.code)
+        calls_.itemLookup();
+    else if (col == col_.dosage)
+        StoreEntry(DosageLookup());
+    else
+        StoreEntry(false);
+}
+
+void EntryLines::GridDoubleClicked() {
+    const int row = grid_.Row();
+    if (grid_.Col() == col_.amount && row >= 1 && !grid_.BlankRow(qint16(row)))
+        ChangePrice();
+}
 
 void EntryLines::StoreEntry(bool taken) {
     if (taken && !grid_.EditorText().isEmpty()) {
@@ -42,7 +69,7 @@ void EntryLines::PriceLine(int row) {
     grid_.SetText(row, col_.amount,
                   conv::format(grid_.Value(row, col_.price) * grid_.Value(row, col_.quantity),
                                QStringLiteral("######0.00")));
-    showTotal_();
+    calls_.showTotal();
 }
 
 bool EntryLines::DosageLookup() {
@@ -62,7 +89,7 @@ bool EntryLines::DosageLookup() {
     return taken;
 }
 
-bool EntryLines::CommitQuantity(const std::function<bool()>& substitute) {
+bool EntryLines::CommitQuantity() {
     const int row = grid_.Row();
     if (row < 1)
         return false;
@@ -75,7 +102,7 @@ bool EntryLines::CommitQuantity(const std::function<bool()>& substitute) {
         frmOverStock overStock(&window_);
         platform::showModal(overStock);
         const QString choice = frmOverStock::Choice();
-        if (choice == QStringLiteral("2") ? !substitute() : choice != QStringLiteral("1"))
+        if (choice == QStringLiteral("2") ? !calls_.substitute() : choice != QStringLiteral("1"))
             return false;
     }
 
@@ -84,7 +111,7 @@ bool EntryLines::CommitQuantity(const std::function<bool()>& substitute) {
         return false;
 
     grid_.SetText(row, col_.amount, conv::format(price * quantity, QStringLiteral("###0.00")));
-    showTotal_();
+    calls_.showTotal();
     grid_.AcceptEntry(typed);
     return true;
 }
@@ -113,7 +140,7 @@ void EntryLines::ChangePrice() {
                   conv::format(frmPriceInOut::TotalAmount(), QStringLiteral("#######0.00")));
     grid_.SetText(row, col_.price,
                   conv::format(frmPriceInOut::ItemPrice(), QStringLiteral("#######0.00")));
-    showTotal_();
+    calls_.showTotal();
 }
 
 bool EntryLines::ClearLine() {
@@ -128,6 +155,6 @@ bool EntryLines::ClearLine() {
     grid_.HideEditor();
     grid_.SetEditorText(QString());
     grid_.SetGridFocus();
-    showTotal_();
+    calls_.showTotal();
     return true;
 }

@@ -7,9 +7,10 @@ class EntryGrid;
 class QWidget;
 
 // What the manual entry windows (manual posting, outside medicines) do alike with a line of their
-// entry grid: take the drug component's item, the dosage lookup, the quantity's commit with the
-// stock and large-quantity dialogs, the price change and clearing a line. Each window names its
-// columns and shows its own total.
+// entry grid: the grid's double-clicks and "..." button, take the drug component's item, the
+// dosage lookup, the quantity's commit with the stock and large-quantity dialogs, the price change
+// and clearing a line. Each window names its columns and brings its own total, item lookup and
+// over-stock substitute.
 class EntryLines {
 public:
     // The defaults are the manual entry windows' common layout.
@@ -20,13 +21,29 @@ public:
         int quantity = 4;
         int stock = 5;
         int amount = 6;
+        int remarks = 7;
         int price = 8;   // the unit price in use
         int priceIn = 9; // the item's own in-patient price
         int barcode = -1;
         int last = 10; // clearing a line empties the columns from the code to this one
     };
 
-    EntryLines(QWidget& window, EntryGrid& grid, Columns columns, std::function<void()> showTotal);
+    struct Window {
+        std::function<void()> showTotal;
+        // The code cell's lookup; it ends with StoreEntry.
+        std::function<void()> itemLookup;
+        // The over-stock dialog's "find substitute drug": true when the line took another item.
+        std::function<bool()> substitute;
+    };
+
+    EntryLines(QWidget& window, EntryGrid& grid, Columns columns, Window calls);
+
+    // The grid's calls: a double-click (or Enter) in the editor commits the quantity, accepts the
+    // remarks or looks up the cell; the "..." button looks up the code or the dosage; a
+    // double-click on a line's amount changes its price.
+    void EditorDoubleClicked();
+    void ButtonClicked();
+    void GridDoubleClicked();
 
     // The end of a lookup: a code taken goes into the cell and the grid moves on; otherwise the
     // editor stays with its text.
@@ -42,9 +59,9 @@ public:
     bool DosageLookup();
 
     // The quantity cell's commit. Above the line's stock the over-stock dialog decides ("1" keep,
-    // "2" `substitute` another item, anything else refuse); above 100 units or 5000 the
+    // "2" substitute another item, anything else refuse); above 100 units or 5000 the
     // large-line question. Accepted: the amount, the total and the next cell. False when refused.
-    bool CommitQuantity(const std::function<bool()>& substitute);
+    bool CommitQuantity();
 
     // The price dialog on the current line, which needs an item and a quantity the dialog can
     // hold (at most 32767; above it the change is refused with a word).
@@ -57,5 +74,5 @@ private:
     QWidget& window_;
     EntryGrid& grid_;
     Columns col_;
-    std::function<void()> showTotal_;
+    Window calls_;
 };
