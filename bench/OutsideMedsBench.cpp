@@ -3,7 +3,8 @@
 // rows, timed save by save beside a raw baseline: the same statements with the same values on the
 // bare SQLite C API, on a connection of its own with the program's journal and sync settings. The
 // two take turns; before timing, the bench checks that the baseline runs exactly the save's
-// statements. Then the posted list of one admission, which must read the Idnum index.
+// statements. Then the posted list of one admission, which must read the Idnum index. The
+// baseline being the embedded engine's, the bench runs on a data folder only.
 //
 //   scripts/bench OutsideMedsBench [--lines 5000000]
 // PHARMACY_BENCH_LINES sets the size of the pharmacy's stock card (default 1000000),
@@ -14,7 +15,7 @@
 #include "core/SharedDb.h"
 #include "core/frmShift.h"
 #include "core/mdlMain.h"
-#include "hospitaldb/demo/BulkInsert.h"
+#include "hospitaldb/BulkInsert.h"
 #include "outsidemeds/clsOutsideMeds.h"
 #include "platform/Clock.h"
 #include "platform/MsgBox.h"
@@ -40,6 +41,10 @@ const QString kMoment = QStringLiteral("2025-03-14 10:00:00");
 
 db::Connection& connection() {
     return mdlMain::sessionConnection();
+}
+
+sqlite3* programHandle() {
+    return static_cast<sqlite3*>(connection().nativeHandle());
 }
 
 // 200,000 recorded lines over 20,000 admissions, three or so a save, and the counter after them.
@@ -143,7 +148,7 @@ QString programSave() {
 
 // The statements of one save of each side, each side's number masked: they must match.
 bool sameStatements() {
-    return benchsupport::sameStatements(connection().handle(), &programSave,
+    return benchsupport::sameStatements(programHandle(), &programSave,
                                         bench->rawConnection->handle(),
                                         [] { return bench->raw->save(); });
 }
@@ -178,7 +183,7 @@ BENCHMARK(BM_ListOfPosted)->Unit(benchmark::kMicrosecond);
 // The plan of the posted list must use the Idnum index.
 bool listReadsTheIndex() {
     const QStringList statements = benchsupport::statementsRun(
-        connection().handle(), [] { clsOutsideMeds().ListOfPosted(QStringLiteral("2301234")); });
+        programHandle(), [] { clsOutsideMeds().ListOfPosted(QStringLiteral("2301234")); });
     for (const QString& sql : statements) {
         const db::Recordset plan = connection().open(QStringLiteral("EXPLAIN QUERY PLAN ") + sql);
         for (const auto& row : plan.rows()) {
@@ -220,10 +225,15 @@ int main(int argc, char** argv) {
     QApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);
 
+    // The raw baseline is the embedded engine's C API.
+    if (!benchsupport::benchServer().isEmpty()) {
+        std::fprintf(stderr, "OutsideMedsBench runs on the embedded engine only\n");
+        return 2;
+    }
     const auto scratch = benchsupport::scratchFolder();
-    const QString folder = scratch->filePath(QStringLiteral("hospital"));
-    benchsupport::makeHospital(folder, &addRecordedLines);
-    benchsupport::useHospital(*scratch, folder);
+    benchsupport::Hospital hospital(*scratch);
+    benchsupport::makeHospital(hospital, &addRecordedLines);
+    benchsupport::useHospital(*scratch, hospital.location());
     mdlMain::SessionComponent =
         suite::createComponentAs<suite::SessionComponent>(QStringLiteral("SessionComponent"));
     mdlMain::SessionComponent->PasswordDeptCode = QStringLiteral("15");
@@ -253,7 +263,7 @@ int main(int argc, char** argv) {
 
     int result = 0;
     try {
-        state.rawConnection = std::make_unique<benchsupport::RawConnection>(connection().handle());
+        state.rawConnection = std::make_unique<benchsupport::RawConnection>(programHandle());
         state.raw = std::make_unique<RawSave>(*state.rawConnection, state.items);
         if (!sameStatements() || !listReadsTheIndex()) {
             result = 1;

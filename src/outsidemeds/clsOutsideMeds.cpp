@@ -87,10 +87,12 @@ bool clsOutsideMeds::Save(const QTableWidget& flexMSEntry, const QString& strHos
     }
 }
 
+// The columns of the lists are spelt as their lower-case headers: on a server the headers take the
+// statement's first spelling of a name.
 db::Recordset clsOutsideMeds::ListOfPosted(const QString& strIdNum) {
     return mdlMain::sessionConnection().open(
         QStringLiteral(
-            "Select a.Transdate as \"TransDate\", a.Refnum as \"Refnum\", a.Itemid as \"itemid\", "
+            "Select a.Transdate as \"TransDate\", a.Refnum as \"Refnum\", a.itemid as \"itemid\", "
             "coalesce(b.ItemName,'') || coalesce(b.ItemDesc,'') as \"Item Description\", "
             "c.DosageID as \"Dosageid\", a.Quantity as \"Quantity\" "
             "from inventory..tbinvOutSideMedsStockCard a "
@@ -102,8 +104,8 @@ db::Recordset clsOutsideMeds::ListOfPosted(const QString& strIdNum) {
 
 db::Recordset clsOutsideMeds::ItemList(const QString& strSearch) {
     return mdlMain::sessionConnection().open(
-        QStringLiteral("select a.ItemID as \"itemid\", a.ItemName as \"itemname\", "
-                       "a.ItemDesc as \"itemdesc\", a.Barcode as \"barcode\" "
+        QStringLiteral("select a.itemid as \"itemid\", a.itemname as \"itemname\", "
+                       "a.itemdesc as \"itemdesc\", a.barcode as \"barcode\" "
                        "from inventory..tbInvMaster a "
                        "left join inventory..tbinvclassification b "
                        "on a.ItemClassificationID = b.ItemClassificationID "

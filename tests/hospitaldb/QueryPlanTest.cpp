@@ -15,7 +15,6 @@
 #include <QTableWidget>
 #include <functional>
 #include <gtest/gtest.h>
-#include <sqlite3.h>
 
 namespace {
 
@@ -39,23 +38,19 @@ const QStringList kGrowingTables = {"tbInvStockCard",
                                     "tbPARSDocument",
                                     "tbinvOutSideMedsStockCard"};
 
-// The statements run on the connection while `work` runs, with their values written in.
-QStringList statementsRun(db::Connection& connection, const std::function<void()>& work) {
-    QStringList statements;
-    sqlite3_trace_v2(
-        connection.handle(), SQLITE_TRACE_STMT,
-        [](unsigned, void* context, void* statement, void* text) -> int {
-            // Trigger programs are reported as comments; they are not statements of their own.
-            if (QByteArray(static_cast<const char*>(text)).startsWith("--"))
-                return 0;
-            char* expanded = sqlite3_expanded_sql(static_cast<sqlite3_stmt*>(statement));
-            static_cast<QStringList*>(context)->append(QString::fromUtf8(expanded));
-            sqlite3_free(expanded);
-            return 0;
-        },
-        &statements);
+struct Statement {
+    QString sql;
+    QVariantList params;
+};
+
+// The statements run on the connection while `work` runs, with their values.
+QList<Statement> statementsRun(db::Connection& connection, const std::function<void()>& work) {
+    QList<Statement> statements;
+    connection.setTrace([&](const QString& sql, const QVariantList& params) {
+        statements.append({sql, params});
+    });
     work();
-    sqlite3_trace_v2(connection.handle(), 0, nullptr, nullptr);
+    connection.setTrace({});
     return statements;
 }
 
@@ -81,9 +76,10 @@ QStringList growingNamesIn(const QString& sql) {
 }
 
 // The plan's lines that read a growing table whole.
-QStringList fullScans(db::Connection& connection, const QString& sql) {
+QStringList fullScans(db::Connection& connection, const QString& sql,
+                      const QVariantList& params = {}) {
     const QStringList growing = growingNamesIn(sql);
-    const db::Recordset plan = connection.open(QStringLiteral("EXPLAIN QUERY PLAN ") + sql);
+    const db::Recordset plan = connection.open(QStringLiteral("EXPLAIN QUERY PLAN ") + sql, params);
     QStringList scans;
     for (const auto& row : plan.rows()) {
         const QString detail = row.value(3).toString();
@@ -98,6 +94,11 @@ QStringList fullScans(db::Connection& connection, const QString& sql) {
 
 class QueryPlanTest : public support::PharmacyTest {
 protected:
+    void SetUp() override {
+        if (folder.engine() != db::Engine::SQLite)
+            GTEST_SKIP() << "reads the embedded engine's query plans";
+        PharmacyTest::SetUp();
+    }
     support::TestDataFolder folder;
 
     QString first(const QString& sql) {
@@ -148,11 +149,11 @@ TEST_F(QueryPlanTest, RepeatedLookupsReadNoGrowingTableWhole) {
          [&] { patients->ListUnitDosePatients(QStringLiteral("MW"), 1, 1); }},
     };
     for (const Case& lookup : cases) {
-        const QStringList statements = statementsRun(c, lookup.run);
+        const QList<Statement> statements = statementsRun(c, lookup.run);
         EXPECT_FALSE(statements.isEmpty()) << lookup.what;
-        for (const QString& sql : statements)
-            EXPECT_EQ(fullScans(c, sql), QStringList())
-                << lookup.what << ":\n  " << sql.toStdString();
+        for (const Statement& s : statements)
+            EXPECT_EQ(fullScans(c, s.sql, s.params), QStringList())
+                << lookup.what << ":\n  " << s.sql.toStdString();
     }
 }
 
@@ -172,10 +173,10 @@ TEST_F(QueryPlanTest, OutsideMedicinesReadByIndex) {
         [&] { clsOutsideMeds().CancelTransaction(admission, QStringLiteral("OM1")); },
     };
     for (const auto& run : runs) {
-        const QStringList statements = statementsRun(c, run);
+        const QList<Statement> statements = statementsRun(c, run);
         EXPECT_FALSE(statements.isEmpty());
-        for (const QString& sql : statements)
-            EXPECT_EQ(fullScans(c, sql), QStringList()) << sql.toStdString();
+        for (const Statement& st : statements)
+            EXPECT_EQ(fullScans(c, st.sql, st.params), QStringList()) << st.sql.toStdString();
     }
 }
 

@@ -133,9 +133,8 @@ TEST_F(RecordsTest, SaveIsAllOrNothing) {
     EXPECT_EQ(record.SavedNumber(), "");
     EXPECT_EQ(counter().toInt(), 56);
 
-    folder.exec("CREATE TRIGGER Inventory.trFailingLine BEFORE INSERT ON "
-                "tbinvOutSideMedsStockCard WHEN NEW.Itemid = 'BROKEN' BEGIN "
-                "SELECT RAISE(ABORT, 'disk I/O error'); END");
+    folder.refuse("trFailingLine", "Inventory.tbinvOutSideMedsStockCard", "INSERT",
+                  "disk I/O error", "NEW.Itemid = 'BROKEN'");
     addLine(kLagundi.code, "TID", "2");
     addLine("BROKEN", "TID", "1");
     EXPECT_FALSE(save(record));

@@ -161,9 +161,8 @@ TEST_F(SaveTest, LimitsQuestionOncePerPosting) {
 // A save the database refuses writes nothing, says so, asks nothing about labels and keeps the
 // lines and the patient for another try.
 TEST_F(SaveTest, FailedSaveKeepsTheLines) {
-    folder.exec("CREATE TRIGGER Inventory.trFailingLine BEFORE INSERT ON "
-                "tbinvOutSideMedsStockCard WHEN NEW.Itemid = '880006' BEGIN "
-                "SELECT RAISE(ABORT, 'disk I/O error'); END");
+    folder.refuse("trFailingLine", "Inventory.tbinvOutSideMedsStockCard", "INSERT",
+                  "disk I/O error", "NEW.Itemid = '880006'");
     keyLine(1, kLagundi.code, "TID", "3");
     keyLine(2, kAlbumin.code, "OD", "1");
     messages.expect("An error occured during saving. Transaction not saved.");
