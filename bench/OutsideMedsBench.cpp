@@ -65,9 +65,9 @@ void addRecordedLines(db::Connection& c) {
                   QStringLiteral("1"), kHost});
     }
     rows.flush();
-    c.execute(
-        QStringLiteral("UPDATE Inventory.tbInvOutsideMedsChargeSlip SET ChargeslipNumber = ?"),
-        {kRecordedRows / 3 + 1});
+    c.execute(QStringLiteral(
+                  "INSERT INTO Inventory.tbInvOutsideMedsChargeSlip (ChargeslipNumber) VALUES (?)"),
+              {kRecordedRows / 3 + 1});
 }
 
 // The save's statements as the program's layer words them, prepared once on the raw connection.

@@ -28,12 +28,10 @@ CREATE TABLE IF NOT EXISTS Inventory.tbinvOutSideMedsStockCard (
 CREATE INDEX IF NOT EXISTS Inventory.ixOutsideMedsIdnum ON tbinvOutSideMedsStockCard(Idnum);
 CREATE INDEX IF NOT EXISTS Inventory.ixOutsideMedsRefnum ON tbinvOutSideMedsStockCard(Refnum);
 
--- The last "OM" number used (one row; NULL counts as 0).
+-- The last "OM" number used (one row, written by the first save; NULL or none counts as 0).
 CREATE TABLE IF NOT EXISTS Inventory.tbInvOutsideMedsChargeSlip (
     ChargeslipNumber INTEGER
 );
-INSERT INTO Inventory.tbInvOutsideMedsChargeSlip (ChargeslipNumber)
-    SELECT 0 WHERE NOT EXISTS (SELECT 1 FROM Inventory.tbInvOutsideMedsChargeSlip);
 )sql";
 
 } // namespace

@@ -112,7 +112,7 @@ protected:
     }
 
     void addData() {
-        folder.exec("UPDATE Inventory.tbInvOutsideMedsChargeSlip SET ChargeslipNumber = 56");
+        setCounter(56);
         folder.addRow("Build_File.tbcodoctor", {{"DoctorID", "9901"},
                                                 {"LastName", "BAUTISTA"},
                                                 {"FirstName", "MARIO"},
@@ -201,8 +201,10 @@ protected:
                     {on ? "1" : "0", key});
     }
     void setCounter(const QVariant& value) {
-        folder.exec("UPDATE Inventory.tbInvOutsideMedsChargeSlip SET ChargeslipNumber = ?",
-                    {value});
+        folder.exec("DELETE FROM Inventory.tbInvOutsideMedsChargeSlip");
+        folder.exec(
+            "INSERT INTO Inventory.tbInvOutsideMedsChargeSlip (ChargeslipNumber) VALUES (?)",
+            {value});
     }
     QVariant counter() {
         return folder.query("SELECT ChargeslipNumber FROM Inventory.tbInvOutsideMedsChargeSlip")

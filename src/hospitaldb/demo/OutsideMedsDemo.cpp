@@ -84,9 +84,9 @@ void fillDemo(db::Connection& c, DemoContext& demo) {
                        administered ? QVariant(QStringLiteral("A")) : QVariant()});
         }
     }
-    c.execute(
-        QStringLiteral("UPDATE Inventory.tbInvOutsideMedsChargeSlip SET ChargeslipNumber = ?"),
-        {number});
+    c.execute(QStringLiteral(
+                  "INSERT INTO Inventory.tbInvOutsideMedsChargeSlip (ChargeslipNumber) VALUES (?)"),
+              {number});
 }
 
 } // namespace hospitaldb::outsidemeds
