@@ -245,6 +245,63 @@ inline QStringList statementsRun(sqlite3* handle, const std::function<void()>& w
     return statements;
 }
 
+// Whether one run of the program's side and one of the raw baseline run the same statements, each
+// side's own number (a slip or reference number, written in as a quoted value) masked. When they
+// differ, the first difference goes to stderr.
+inline bool sameStatements(sqlite3* programHandle, const std::function<QString()>& program,
+                           sqlite3* rawHandle, const std::function<QByteArray()>& raw) {
+    QString programNumber;
+    QByteArray rawNumber;
+    QStringList programRun = statementsRun(programHandle, [&] { programNumber = program(); });
+    QStringList rawRun = statementsRun(rawHandle, [&] { rawNumber = raw(); });
+    const QString mask = QStringLiteral("'<number>'");
+    programRun.replaceInStrings(QLatin1Char('\'') + programNumber + QLatin1Char('\''), mask);
+    rawRun.replaceInStrings(QLatin1Char('\'') + QString::fromUtf8(rawNumber) + QLatin1Char('\''),
+                            mask);
+    if (programRun == rawRun)
+        return true;
+    std::fprintf(stderr, "The raw baseline does not run the program's statements:\n");
+    for (qsizetype i = 0; i < std::max(programRun.size(), rawRun.size()); ++i) {
+        if (programRun.value(i) == rawRun.value(i))
+            continue;
+        std::fprintf(stderr, "statement %lld\n  program: %s\n  raw:     %s\n",
+                     static_cast<long long>(i + 1), qPrintable(programRun.value(i)),
+                     qPrintable(rawRun.value(i)));
+        break;
+    }
+    return false;
+}
+
+// One timed run of each side, taking turns at going first (`turn` counts the runs), each time added
+// to its samples. Returns the program's time in nanoseconds.
+inline qint64 timeInTurns(qint64 turn, const std::function<void()>& program,
+                          const std::function<void()>& raw, Samples& programTimes,
+                          Samples& rawTimes) {
+    QElapsedTimer timer;
+    qint64 programNs = 0;
+    qint64 rawNs = 0;
+    const auto timeProgram = [&] {
+        timer.start();
+        program();
+        programNs = timer.nsecsElapsed();
+    };
+    const auto timeRaw = [&] {
+        timer.start();
+        raw();
+        rawNs = timer.nsecsElapsed();
+    };
+    if (turn % 2 == 0) {
+        timeProgram();
+        timeRaw();
+    } else {
+        timeRaw();
+        timeProgram();
+    }
+    programTimes.add(programNs);
+    rawTimes.add(rawNs);
+    return programNs;
+}
+
 // A connection of the baseline's own on the bare SQLite C API, laid out as the program's
 // connection is: the same main database and attached files under the same names, each with the
 // journal mode and synchronous setting the program's connection uses for it. Its commits thus

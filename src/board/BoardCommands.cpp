@@ -19,7 +19,7 @@ const QHash<QString, bool>& commands() {
         {QStringLiteral("mnuManualInPatient"), true},      // frmEntry
         {QStringLiteral("mnuManualOutPatient"), false},    // frmEntryOP
         {QStringLiteral("mnuEmployeesMeds"), false},       // frmEmployee
-        {QStringLiteral("mnuOutsideMeds"), false},         // frmOutsideMeds
+        {QStringLiteral("mnuOutsideMeds"), true},          // frmOutsideMeds
         // View
         {QStringLiteral("mnuSorted"), true},
         {QStringLiteral("mnuFIFO"), true},

@@ -79,6 +79,7 @@ public:
     void mnuAdjustmentInPatient_Click();
     void mnuPostOutPatient_Click();
     void mnuAdjustmentOutPatient_Click();
+    void mnuOutsideMeds_Click();
     void mnuLogOff_Click();
     void mnuChangeShift_Click();
     void mnuInpatient_Click();

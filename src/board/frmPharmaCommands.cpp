@@ -275,6 +275,7 @@ const QHash<QString, void (frmPharma::*)()>& frmPharma::commandHandlers() {
         {QStringLiteral("mnuAdjustmentInPatient"), &frmPharma::mnuAdjustmentInPatient_Click},
         {QStringLiteral("mnuPostOutPatient"), &frmPharma::mnuPostOutPatient_Click},
         {QStringLiteral("mnuAdjustmentOutPatient"), &frmPharma::mnuAdjustmentOutPatient_Click},
+        {QStringLiteral("mnuOutsideMeds"), &frmPharma::mnuOutsideMeds_Click},
         {QStringLiteral("mnuSorted"), &frmPharma::mnuSorted_Click},
         {QStringLiteral("mnuFIFO"), &frmPharma::mnuFIFO_Click},
         {QStringLiteral("mnuRefresh"), &frmPharma::mnuRefresh_Click},
@@ -406,6 +407,12 @@ void frmPharma::mnuPostOutPatient_Click() {
 
 void frmPharma::mnuAdjustmentOutPatient_Click() {
     door::ShowReturnOP(2, this);
+}
+
+// --- Outside medicines ---
+
+void frmPharma::mnuOutsideMeds_Click() {
+    door::ShowOutsideMeds(this);
 }
 
 // --- Log-off, shift, list order, options ---

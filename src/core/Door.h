@@ -39,6 +39,8 @@ struct ReportInputs {
 // 26 open beside the caller and return at once; a new one of them replaces the one open. Every
 // other report is shown modally and returns when the viewer closes.
 void ShowReport(qint16 whatReport, const ReportInputs& inputs, QWidget* parent);
+// The outside-medicine window.
+void ShowOutsideMeds(QWidget* parent);
 
 // The cash assessment window. Without a patient it opens for a walk-in buyer (the board's
 // "Assessment Entry"); with an out-patient id and the requesting station it opens with that

@@ -3,10 +3,12 @@
 #include "core/DialogArt.h"
 
 #include "platform/MsgBox.h"
+#include "suite/PatientComponent.h"
 
 #include <QDialog>
 #include <QEvent>
 #include <QLabel>
+#include <QLineEdit>
 #include <QWidget>
 #include <cmath>
 
@@ -103,6 +105,34 @@ QLabel* PatientHeader::label(int index) const {
 void PatientHeader::clear() const {
     for (QLabel* label : labels_)
         label->clear();
+}
+
+void PatientHeader::showAdmission(const suite::PatientComponent& p, const QString& slip) const {
+    const QString blank = QStringLiteral(" ");
+    const auto show = [&](int index, const QString& text) {
+        if (QLabel* shown = label(index))
+            shown->setText(blank + text);
+    };
+    show(0, p.HospitalNumber);
+    show(1, p.StationID + QStringLiteral(" - ") + p.Station);
+    show(2, p.PatientName);
+    show(3, p.Doctor);
+    show(4, p.RoomNumber + QStringLiteral(" (") + p.StationID + QStringLiteral(")"));
+    show(5, slip);
+    show(7, p.Company);
+    show(8, p.Age);
+    show(9, p.Sex.left(1));
+}
+
+void upperCaseAsTyped(QLineEdit& box) {
+    QObject::connect(&box, &QLineEdit::textEdited, &box, [&box](const QString& text) {
+        const QString upper = text.toUpper();
+        if (upper == text)
+            return;
+        const int cursor = box.cursorPosition();
+        box.setText(upper);
+        box.setCursorPosition(cursor);
+    });
 }
 
 } // namespace kit

@@ -9,7 +9,12 @@
 
 class QDialog;
 class QLabel;
+class QLineEdit;
 class QWidget;
+
+namespace suite {
+class PatientComponent;
+}
 
 // What every window of the program does the same way: its handlers' failures, its load at the
 // first showing, its measures in twips and the look of the entry windows' patient header.
@@ -66,6 +71,9 @@ int wholeTwips(double twips);
 // minimise or maximise. Call it once its layout is set up.
 void fixEntryWindow(QDialog& window);
 
+// The letters typed into a search box become capitals as they are typed.
+void upperCaseAsTyped(QLineEdit& box);
+
 // Leaving an entry window that holds unsaved entries asks "You have unsaved entry.  Do you wish
 // to exit?" (Yes/No with the window's icon). True when the window may close: nothing is unsaved,
 // or the answer was Yes.
@@ -83,6 +91,10 @@ public:
     QLabel* label(int index) const;
     int count() const { return int(labels_.size()); }
     void clear() const;
+    // The admission the patient component holds, each value after one blank: 0 hospital number,
+    // 1 station and its name, 2 patient, 3 attending doctor, 4 room and station, 7 charge account,
+    // 8 age, 9 sex initial; 5 the slip number given.
+    void showAdmission(const suite::PatientComponent& patient, const QString& slip) const;
 
 private:
     QList<QLabel*> labels_;

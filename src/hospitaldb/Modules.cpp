@@ -5,6 +5,7 @@
 #include "hospitaldb/DialogsModule.h"
 #include "hospitaldb/ManualPostingModule.h"
 #include "hospitaldb/Module.h"
+#include "hospitaldb/OutsideMedsModule.h"
 #include "hospitaldb/ReportsModule.h"
 #include "hospitaldb/SharedRulesModule.h"
 
@@ -75,6 +76,7 @@ const std::vector<Module>& modules() {
         assessmentModule(),
         reportsModule(),
         cashSalesModule(),
+        outsideMedsModule(),
         // clang-format on
     };
     return list;

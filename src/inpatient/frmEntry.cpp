@@ -12,6 +12,7 @@
 #include "core/entrygrid/EntryEditor.h"
 #include "core/entrygrid/EntryGrid.h"
 #include "core/entrygrid/EntryGridLayouts.h"
+#include "core/entrygrid/EntryLines.h"
 #include "core/mdlMain.h"
 #include "platform/AppError.h"
 #include "platform/Modal.h"
@@ -53,19 +54,16 @@ frmEntry::frmEntry(QWidget* parent) : QDialog(parent), ui(std::make_unique<Ui::f
     ui->cmdPosted->setEnabled(false);
 
     entry_ = new EntryGrid(*this, *this, EntryGridLayouts::frmEntry());
+    lines_ = std::make_unique<EntryLines>(
+        *this, *entry_, EntryLines::Columns{.last = colLot},
+        EntryLines::Window{.showTotal = [this] { showTotal(); },
+                           .itemLookup = [this] { itemLookup(); },
+                           .substitute = [this] { return substituteDrug(); }});
     // No lines before a patient is accepted.
     entry_->flexMSEntry()->setEnabled(false);
 
     connect(ui->txtFind, &QLineEdit::textChanged, this, [this] { ui->cmdFind->setEnabled(true); });
-    // Letters typed into the search box are capitals.
-    connect(ui->txtFind, &QLineEdit::textEdited, this, [this](const QString& text) {
-        const QString upper = text.toUpper();
-        if (upper == text)
-            return;
-        const int cursor = ui->txtFind->cursorPosition();
-        ui->txtFind->setText(upper);
-        ui->txtFind->setCursorPosition(cursor);
-    });
+    kit::upperCaseAsTyped(*ui->txtFind);
     connect(ui->txtFind, &QLineEdit::returnPressed, this, [this] {
         kit::runGuarded([this] { patientSearch(); });
         // Then the lines, unless the accepted search already opened the first code.
@@ -202,19 +200,9 @@ void frmEntry::acceptPatient() {
     // The lines go to this admission, whatever the patient component loads later.
     patient_ = {p.AdmissionNumber.trimmed(), p.HospitalNumber, p.RoomNumber};
 
-    const QString blank = QStringLiteral(" ");
-    ui->txtFind->setText(blank + p.AdmissionNumber);
-    ui->lblPatInfo_0->setText(blank + p.HospitalNumber);
-    ui->lblPatInfo_1->setText(blank + p.StationID + QStringLiteral(" - ") + p.Station);
-    ui->lblPatInfo_2->setText(blank + p.PatientName);
-    ui->lblPatInfo_3->setText(blank + p.Doctor);
-    ui->lblPatInfo_4->setText(blank + p.RoomNumber + QStringLiteral(" (") + p.StationID +
-                              QStringLiteral(")"));
+    ui->txtFind->setText(QStringLiteral(" ") + p.AdmissionNumber);
     // Only what the next slip would be: the save settles the number it posts under.
-    ui->lblPatInfo_5->setText(blank + DrugComponent->Drug.ChargeSlip.CurrentDispensingChargeSlip());
-    ui->lblPatInfo_7->setText(blank + p.Company);
-    ui->lblPatInfo_8->setText(blank + p.Age);
-    ui->lblPatInfo_9->setText(blank + p.Sex.left(1));
+    header_.showAdmission(p, DrugComponent->Drug.ChargeSlip.CurrentDispensingChargeSlip());
     ui->txtDocCode->setText(p.DoctorID);
     // The S2 number belongs to the prescription of this patient's doctor: an outside doctor
     // taken from the admission gets the entry, a number typed for another patient goes.

@@ -7,6 +7,7 @@
 #include <memory>
 
 class EntryGrid;
+class EntryLines;
 class QLabel;
 
 namespace Ui {
@@ -93,12 +94,7 @@ private:
     // Lines (frmEntryLines.cpp).
     void itemLookup();
     bool takeItem(const QString& code);
-    void fillItem(int row);
-    void dosageLookup();
-    void commitQuantity();
     bool substituteDrug();
-    void storeEntry(bool taken);
-    void changePrice();
 
     // Save, print and preview (frmEntrySave.cpp).
     enum class SaveResult { Refused, Posted, AlreadySaved };
@@ -113,6 +109,7 @@ private:
     std::unique_ptr<Ui::frmEntry> ui;
     kit::PatientHeader header_;
     EntryGrid* entry_ = nullptr;
+    std::unique_ptr<EntryLines> lines_;
     Patient patient_;
 
     // Window state, cleared at every load.

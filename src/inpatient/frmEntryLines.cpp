@@ -8,12 +8,9 @@
 #include "core/PostingChecks.h"
 #include "core/entrygrid/EntryEditor.h"
 #include "core/entrygrid/EntryGrid.h"
-#include "core/frmOverQty.h"
-#include "core/frmOverStock.h"
-#include "core/frmPriceInOut.h"
+#include "core/entrygrid/EntryLines.h"
 #include "core/mdlMain.h"
 #include "platform/AppError.h"
-#include "platform/Modal.h"
 #include "platform/MsgBox.h"
 #include "platform/widgets/FlexGrid.h"
 #include "ui_frmEntry.h"
@@ -23,37 +20,15 @@ using namespace mdlMain;
 // --- the grid's calls ---------------------------------------------------------------------------
 
 void frmEntry::txtEntry_DblClick() {
-    switch (entry_->Col()) {
-    case colQuantity:
-        commitQuantity();
-        break;
-    case colRemarks:
-        entry_->AcceptEntry();
-        break;
-    default:
-        cmdEntry_Click();
-        break;
-    }
+    lines_->EditorDoubleClicked();
 }
 
 void frmEntry::cmdEntry_Click() {
-    switch (entry_->Col()) {
-    case colCode:
-        itemLookup();
-        break;
-    case colDosage:
-        dosageLookup();
-        break;
-    default:
-        storeEntry(false);
-        break;
-    }
+    lines_->ButtonClicked();
 }
 
 void frmEntry::flexMSEntry_DblClick() {
-    const int row = entry_->Row();
-    if (entry_->Col() == colAmount && row >= 1 && !entry_->BlankRow(qint16(row)))
-        changePrice();
+    lines_->GridDoubleClicked();
 }
 
 // The earlier orders follow the line being looked at.
@@ -74,17 +49,6 @@ bool frmEntry::CanSaveRow(qint16 intRow) {
            entry_->Value(intRow, colAmount) > 0 &&
            !entry_->Text(intRow, colDosage).trimmed().isEmpty() &&
            !entry_->Text(intRow, colCode).trimmed().isEmpty();
-}
-
-// The end of a lookup: a code taken goes into the cell and the grid moves on; otherwise the
-// editor stays with its text.
-void frmEntry::storeEntry(bool taken) {
-    if (taken && !entry_->EditorText().isEmpty()) {
-        entry_->AcceptEntry();
-        return;
-    }
-    if (entry_->EditorShown())
-        entry_->txtEntry()->setFocus();
 }
 
 // --- the item -----------------------------------------------------------------------------------
@@ -125,7 +89,7 @@ void frmEntry::itemLookup() {
     if (!CheckPDEARegulated(ui->txtDocCode->text().trimmed(), *entry_->flexMSEntry(),
                             GetItemIDByBarcode(entry_->EditorText()), ui->txtS2))
         return;
-    storeEntry(taken);
+    lines_->StoreEntry(taken);
 }
 
 bool frmEntry::takeItem(const QString& code) {
@@ -138,81 +102,12 @@ bool frmEntry::takeItem(const QString& code) {
         return false;
     }
     const int row = entry_->Row();
-    fillItem(row);
-    if (entry_->Value(row, colQuantity) > 0) {
-        entry_->SetText(row, colAmount,
-                        conv::format(entry_->Value(row, colPrice) * entry_->Value(row, colQuantity),
-                                     QStringLiteral("######0.00")));
-        showTotal();
-    }
+    lines_->FillItem(row);
+    lines_->PriceLine(row);
     return true;
 }
 
-// The line takes the drug component's current item.
-void frmEntry::fillItem(int row) {
-    const suite::DrugObject& drug = DrugComponent->Drug;
-    const QString priceIn = conv::plainNumber(drug.Invent.SellingPriceIn);
-    entry_->SetText(row, colDescription, drug.DrugName + QStringLiteral(" ") + drug.Description);
-    entry_->SetText(row, colStock, conv::plainNumber(drug.Invent.StockOnHand));
-    entry_->SetText(row, colPrice, priceIn);
-    entry_->SetText(row, colPriceIn, priceIn);
-}
-
-// --- the dosage ---------------------------------------------------------------------------------
-
-void frmEntry::dosageLookup() {
-    suite::DosageComponent& dosage = *DosageComponent;
-    bool found = dosage.GetInfo(entry_->EditorText());
-    if (!found) {
-        entry_->SetEditorText(DosageListComponent->ShowList());
-        found = dosage.GetInfo(entry_->EditorText());
-    }
-    const bool taken = found && !entry_->EditorText().isEmpty();
-    if (taken) {
-        entry_->SetEditorText(dosage.DosageID);
-        const int row = entry_->Row();
-        if (!(entry_->Value(row, colQuantity) > 0))
-            entry_->SetText(row, colQuantity, dosage.Frequency);
-    }
-    storeEntry(taken);
-}
-
 // --- the quantity -------------------------------------------------------------------------------
-
-void frmEntry::commitQuantity() {
-    const int row = entry_->Row();
-    if (row < 1)
-        return;
-    const QString typed = entry_->EditorText();
-    const double quantity = conv::leadingNumber(typed);
-
-    if (entry_->Value(row, colStock) < quantity) {
-        // Only this showing's answer counts.
-        frmOverStock::setChoice(QString());
-        frmOverStock overStock(this);
-        platform::showModal(overStock);
-        const QString choice = frmOverStock::Choice();
-        if (choice == QStringLiteral("2")) {
-            if (!substituteDrug()) {
-                storeEntry(false);
-                return;
-            }
-        } else if (choice != QStringLiteral("1")) {
-            storeEntry(false);
-            return;
-        }
-    }
-
-    const double price = entry_->Value(row, colPrice);
-    if (!frmOverQty::ConfirmLargeLine(this, entry_->Text(row, colDescription), quantity, price)) {
-        storeEntry(false);
-        return;
-    }
-
-    entry_->SetText(row, colAmount, conv::format(price * quantity, QStringLiteral("###0.00")));
-    showTotal();
-    entry_->AcceptEntry(typed);
-}
 
 // The over-stock dialog's "find substitute drug": the line takes another item.
 bool frmEntry::substituteDrug() {
@@ -226,49 +121,13 @@ bool frmEntry::substituteDrug() {
     }
     const int row = entry_->Row();
     entry_->SetText(row, colCode, drug.DrugCode);
-    fillItem(row);
+    lines_->FillItem(row);
     return true;
-}
-
-// --- the price ----------------------------------------------------------------------------------
-
-// Only a line with an item, a quantity and an amount can be charged at another price.
-void frmEntry::changePrice() {
-    const int row = entry_->Row();
-    for (int col : {colQuantity, colAmount, colPrice, colPriceIn})
-        if (!conv::isNumeric(entry_->Text(row, col)))
-            return;
-    const qint16 quantity = conv::toInteger16(conv::numericValue(entry_->Text(row, colQuantity)));
-
-    frmPriceInOut::setItemDesc(entry_->Text(row, colDescription));
-    frmPriceInOut::setItemQuantity(quantity);
-    frmPriceInOut::setItemPrice(conv::numericValue(entry_->Text(row, colPriceIn)));
-    frmPriceInOut::setNewItemPrice(conv::numericValue(entry_->Text(row, colPrice)));
-    frmPriceInOut::setTotalAmount(conv::numericValue(entry_->Text(row, colAmount)));
-    frmPriceInOut dialog(this);
-    if (platform::showModal(dialog) != QDialog::Accepted)
-        return;
-    entry_->SetText(row, colAmount,
-                    conv::format(frmPriceInOut::TotalAmount(), QStringLiteral("#######0.00")));
-    entry_->SetText(row, colPrice,
-                    conv::format(frmPriceInOut::ItemPrice(), QStringLiteral("#######0.00")));
-    showTotal();
 }
 
 // --- clearing a line ----------------------------------------------------------------------------
 
 void frmEntry::cmdClearRow_Click() {
-    const int row = entry_->Row();
-    if (row < 1 || entry_->BlankRow(qint16(row)))
-        return;
-    if (platform::MsgBox(QStringLiteral("Are you sure to delete the request?"),
-                         platform::vbYesNo | platform::vbQuestion) != platform::vbYes)
-        return;
-    for (int col = colCode; col <= colLot; ++col)
-        entry_->SetText(row, col, QString());
-    ui->cmdClearRow->setEnabled(false);
-    entry_->HideEditor();
-    entry_->SetEditorText(QString());
-    entry_->SetGridFocus();
-    showTotal();
+    if (lines_->ClearLine())
+        ui->cmdClearRow->setEnabled(false);
 }

@@ -26,26 +26,12 @@ TEST_F(BoardCommandsTest, CommandsOfUnbuiltWindowsStayDisabled) {
     EXPECT_TRUE(board->commandWanted("mnuPending"));
     EXPECT_TRUE(board->command("mnuPending")->isEnabled());
 
-    for (const char* name : {"mnuAutoDispense",
-                             "mnuManualOutPatient",
-                             "mnuOutsideMeds",
-                             "mnuListInPatient",
-                             "mnuListOutPatient",
-                             "mnuDischarge",
-                             "mnuForDischarge",
-                             "mnuDIRIP",
-                             "mnuOPD",
-                             "mnuDIRCashSales",
-                             "mnuIncomeSummary",
-                             "mnuConsumption",
-                             "mnuDispenserReport",
-                             "mnuPDEA",
-                             "mnuSeniorCitizenReport",
-                             "mnuOPDCharge",
-                             "tbrPharma_2",
-                             "tbrPharma_5",
-                             "tbrPharma_10",
-                             "tbrPharma_14"})
+    for (const char* name :
+         {"mnuAutoDispense", "mnuManualOutPatient", "mnuListInPatient", "mnuListOutPatient",
+          "mnuDischarge", "mnuForDischarge", "mnuDIRIP", "mnuOPD", "mnuDIRCashSales",
+          "mnuIncomeSummary", "mnuConsumption", "mnuDispenserReport", "mnuPDEA",
+          "mnuSeniorCitizenReport", "mnuOPDCharge", "tbrPharma_2", "tbrPharma_5", "tbrPharma_10",
+          "tbrPharma_14"})
         EXPECT_FALSE(board->command(name)->isEnabled()) << name;
     for (const char* name :
          {"mnuSorted",          "mnuFIFO",         "mnuRefresh",       "mnuPrinterSetup",
@@ -53,7 +39,7 @@ TEST_F(BoardCommandsTest, CommandsOfUnbuiltWindowsStayDisabled) {
           "mnuHelpSearch",      "mnuInpatient",    "mnuOutPatient",    "mnuBarcodeUnit",
           "mnuReprintAssess",   "mnuRevokeAssess", "tbrPharma_11",     "tbrPharma_12",
           "mnuManualInPatient", "tbrPharma_4",     "mnuAdmissionList", "mnuUnitDoseList",
-          "mnuCriticalStock",   "mnuVerification"})
+          "mnuCriticalStock",   "mnuVerification", "mnuOutsideMeds"})
         EXPECT_TRUE(board->command(name)->isEnabled()) << name;
     // The return windows.
     for (const char* name : {"mnuPostInPatient", "mnuAdjustmentInPatient", "mnuPostOutPatient",
@@ -72,6 +58,16 @@ TEST_F(BoardCommandsTest, ManualInPatientPostingOpensFromMenuAndToolbar) {
     board->tbrPharma_ButtonMenuClick(4, 2);
     board->toolbarButton(4)->trigger();
     EXPECT_EQ(modals.shown("frmEntry"), 2);
+}
+
+TEST_F(BoardCommandsTest, OutsideMedsOpensTheOutsideMedicineWindow) {
+    start();
+    modals.on("frmOutsideMeds", [](QDialog& d) {
+        EXPECT_EQ(d.windowTitle(), "Outside Meds");
+        return int(QDialog::Rejected);
+    });
+    board->command("mnuOutsideMeds")->trigger();
+    EXPECT_EQ(modals.shown("frmOutsideMeds"), 1);
 }
 
 TEST_F(BoardCommandsTest, DrugInquiryAndPrinterSetupOpenTheirDialogs) {

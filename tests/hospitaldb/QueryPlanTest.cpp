@@ -2,14 +2,18 @@
 // the hospital's history from end to end. Each case runs the real lookup, records the statements
 // it ran and reads SQLite's EXPLAIN QUERY PLAN of each; a SCAN of a growing table fails.
 
+#include "core/SharedDb.h"
+#include "outsidemeds/clsOutsideMeds.h"
 #include "platform/db/Connection.h"
 #include "suite/Component.h"
 #include "suite/PatientComponent.h"
 #include "suite/PatientIssues.h"
 #include "support/PharmacyTest.h"
+#include "support/SignIn.h"
 #include "support/TestDataFolder.h"
 
 #include <QRegularExpression>
+#include <QTableWidget>
 #include <functional>
 #include <gtest/gtest.h>
 
@@ -32,7 +36,8 @@ const QStringList kGrowingTables = {"tbInvStockCard",
                                     "tbPharmaChargePrint",
                                     "tbPharmaCMPrint",
                                     "tbPharmaChargePreview",
-                                    "tbPARSDocument"};
+                                    "tbPARSDocument",
+                                    "tbinvOutSideMedsStockCard"};
 
 struct Statement {
     QString sql;
@@ -161,6 +166,29 @@ TEST_F(QueryPlanTest, RepeatedLookupsReadNoGrowingTableWhole) {
         for (const Statement& s : statements)
             EXPECT_EQ(fullScans(c, s.sql, s.params), QStringList())
                 << lookup.what << ":\n  " << s.sql.toStdString();
+    }
+}
+
+// The outside medicines of an admission, their save and the cancellation of a number read the
+// outside medicines' stock card by its indexes.
+TEST_F(QueryPlanTest, OutsideMedicinesReadByIndex) {
+    support::signIn();
+    ASSERT_FALSE(HasFatalFailure());
+    db::Connection& c = mdlMain::sessionConnection();
+    QTableWidget grid(2, 5);
+    grid.setItem(1, 1, new QTableWidgetItem(QStringLiteral("10001")));
+    const QString admission = first(
+        QStringLiteral("SELECT IDNum FROM Patient_Data.tbPatient WHERE DischargeDate IS NULL"));
+    const std::function<void()> runs[] = {
+        [&] { clsOutsideMeds().Save(grid, QStringLiteral("1"), admission, QStringLiteral("R")); },
+        [&] { clsOutsideMeds().ListOfPosted(admission); },
+        [&] { clsOutsideMeds().CancelTransaction(admission, QStringLiteral("OM1")); },
+    };
+    for (const auto& run : runs) {
+        const QList<Statement> statements = statementsRun(c, run);
+        EXPECT_FALSE(statements.isEmpty());
+        for (const Statement& st : statements)
+            EXPECT_EQ(fullScans(c, st.sql, st.params), QStringList()) << st.sql.toStdString();
     }
 }
 

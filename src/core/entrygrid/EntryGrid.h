@@ -116,6 +116,8 @@ public:
     // Fills flexMSHPrevious with the patient's earlier orders of an item, or of a generic when
     // `generic`; returns how many there are.
     int LoadListProfile(const QString& strIdnum, const QString& strItemID, bool generic = false);
+    // Shares flexMSHPrevious's width among its columns again, after the grid changed its size.
+    void FitPreviousOrders();
 
     // The spinner's steps on an editor text.
     static QString SpinDown(const QString& text);

@@ -44,37 +44,6 @@ double numberSetting(const QString& key, const QString& defaultValue) {
     return conv::toNumber(setting(key, defaultValue));
 }
 
-struct ItemRow {
-    QString barcode;
-    QString itemName;
-    QString itemDesc;
-};
-
-// The item master's row of a line's item; nothing when the item is not on file.
-std::optional<ItemRow> readItem(const QString& itemCode) {
-    const db::Recordset rs = mdlMain::sessionConnection().open(
-        QStringLiteral("select coalesce(barcode,'') as barcode, coalesce(ItemName,'') as itemname, "
-                       "coalesce(ItemDesc,'') as itemdesc from inventory..tbinvmaster "
-                       "where itemid = ?"),
-        {itemCode});
-    if (rs.recordCount() == 0)
-        return std::nullopt;
-    return ItemRow{rs.text(QStringLiteral("barcode")), rs.text(QStringLiteral("itemname")),
-                   rs.text(QStringLiteral("itemdesc"))};
-}
-
-// The generic name of the item as the drug component finds it by its code alone (empty when
-// the item has none); nothing when it does not find the item.
-std::optional<QString> genericName(const QString& itemCode) {
-    if (!mdlMain::DrugComponent)
-        throw platform::AppError(91,
-                                 QStringLiteral("Object variable or With block variable not set"));
-    auto& drug = mdlMain::DrugComponent->Drug;
-    if (!drug.SearchDrug(itemCode))
-        return std::nullopt;
-    return drug.GenericName;
-}
-
 // One line of the grid as its labels show it.
 struct Line {
     QString code, description, dosage, quantity, remarks, date;
@@ -87,15 +56,7 @@ Line lineOf(const QTableWidget& grid, int row) {
 }
 
 QString patientLine(const Controls& w) {
-    return w.patientName.text().toUpper() + QLatin1Char('(') + w.age.text().trimmed() +
-           QLatin1Char(')');
-}
-
-// "Qty.: 2 of 3" with a unit number, "Qty.: 3" without.
-QString quantityText(const Line& line, int unit) {
-    return QStringLiteral("Qty.: ") +
-           (unit > 0 ? QString::number(unit) + QStringLiteral(" of ") + line.quantity
-                     : line.quantity);
+    return PatientLine(w.patientName.text(), w.age.text());
 }
 
 void setFont(PrinterCanvas& canvas, const QString& name, double size) {
@@ -104,36 +65,19 @@ void setFont(PrinterCanvas& canvas, const QString& name, double size) {
 }
 
 void drawBarcodeLabel(PrinterCanvas& canvas, const Controls& w, const Line& line,
-                      const ItemRow& item, int unit) {
-    const QString arial = QStringLiteral("Arial");
-    canvas.setCurrentY(50);
-    setFont(canvas, arial, 6);
-    canvas.printLine(patientLine(w) + QStringLiteral(" Room: ") + w.room.text().trimmed());
-    setFont(canvas, arial, 4);
-    canvas.printLine();
-
-    canvas.setCurrentX(200);
-    QString font = setting(QStringLiteral("Font"), QStringLiteral("Code 128"));
-    if (font.isEmpty())
-        font = QStringLiteral("Code 128");
-    setFont(canvas, font, numberSetting(QStringLiteral("FontSize"), QStringLiteral("25")));
-    // The 3-of-9 fonts need their start and stop character around the code.
-    const QString reported = canvas.fontName().toUpper();
-    const bool framed =
-        reported == QLatin1String("FREE 3 OF 9") || reported == QLatin1String("IDAUTOMATIONHC39M");
-    canvas.printLine(framed ? QLatin1Char('*') + item.barcode + QLatin1Char('*') : item.barcode);
-
-    setFont(canvas, arial, 4);
-    canvas.printLine();
-    setFont(canvas, arial, 6);
+                      const LabelItem& item, int unit) {
+    PrintLabelHead(canvas, patientLine(w) + QStringLiteral(" Room: ") + w.room.text().trimmed(),
+                   item.barcode);
+    setFont(canvas, QStringLiteral("Arial"), 6);
     canvas.printLine(item.itemName);
     canvas.printLine(item.itemDesc);
-    canvas.printLine(quantityText(line, unit) + QStringLiteral("      Dosage ") + line.dosage);
+    canvas.printLine(QuantityText(line.quantity, unit) + QStringLiteral("      Dosage ") +
+                     line.dosage);
     canvas.printLine(line.date);
     canvas.printLine(line.remarks);
 }
 
-void drawQRLabel(PrinterCanvas& canvas, const Controls& w, const Line& line, const ItemRow& item,
+void drawQRLabel(PrinterCanvas& canvas, const Controls& w, const Line& line, const LabelItem& item,
                  int unit) {
     const auto top = [](const char* fallback) {
         return numberSetting(QStringLiteral("top"), QString::fromLatin1(fallback));
@@ -165,20 +109,21 @@ void drawQRLabel(PrinterCanvas& canvas, const Controls& w, const Line& line, con
     canvas.setCurrentX(left("990"));
     textFont("8");
     canvas.setFontBold(false);
-    if (const auto generic = genericName(line.code))
+    if (const auto generic = GenericName(line.code))
         canvas.printLine(generic->toUpper());
 
     canvas.setCurrentY(top("1000"));
     canvas.setCurrentX(left("990"));
     canvas.printLine(line.description.toLower());
     canvas.setCurrentX(left("990"));
-    canvas.printLine(quantityText(line, unit) + QStringLiteral(" Dosage / ") + line.dosage);
+    canvas.printLine(QuantityText(line.quantity, unit) + QStringLiteral(" Dosage / ") +
+                     line.dosage);
     canvas.setCurrentX(left("990"));
     canvas.printLine(line.date);
     canvas.printLine(line.remarks);
 }
 
-void printLabel(PrinterCanvas& canvas, const Controls& w, const Line& line, const ItemRow& item,
+void printLabel(PrinterCanvas& canvas, const Controls& w, const Line& line, const LabelItem& item,
                 int unit) {
     if (w.optQRCode.isChecked())
         drawQRLabel(canvas, w, line, item, unit);
@@ -214,33 +159,102 @@ int UnitLabelCount(const QString& quantity) {
     return n < 1 ? 0 : n;
 }
 
-void PrintBarcodes(const Controls& w) {
+std::optional<LabelItem> ReadLabelItem(const QString& itemCode) {
+    const db::Recordset rs = mdlMain::sessionConnection().open(
+        QStringLiteral("select coalesce(barcode,'') as barcode, coalesce(ItemName,'') as itemname, "
+                       "coalesce(ItemDesc,'') as itemdesc from inventory..tbinvmaster "
+                       "where itemid = ?"),
+        {itemCode});
+    if (rs.recordCount() == 0)
+        return std::nullopt;
+    return LabelItem{rs.text(QStringLiteral("barcode")), rs.text(QStringLiteral("itemname")),
+                     rs.text(QStringLiteral("itemdesc"))};
+}
+
+QList<int> LabelUnits(const QString& itemCode, const LabelItem& item, const QString& quantity) {
+    if (!mdlMain::IsDuplicateBarcode(itemCode, item.itemName + item.itemDesc))
+        return {0};
+    QList<int> units;
+    const int count = UnitLabelCount(quantity);
+    for (int unit = 1; unit <= count; ++unit)
+        units.append(unit);
+    return units;
+}
+
+QString QuantityText(const QString& quantity, int unit) {
+    return QStringLiteral("Qty.: ") +
+           (unit > 0 ? QString::number(unit) + QStringLiteral(" of ") + quantity : quantity);
+}
+
+QString PatientLine(const QString& name, const QString& inParentheses) {
+    return name.toUpper() + QLatin1Char('(') + inParentheses.trimmed() + QLatin1Char(')');
+}
+
+void PrintLabelHead(PrinterCanvas& canvas, const QString& patientLine, const QString& barcode) {
+    const QString arial = QStringLiteral("Arial");
+    canvas.setCurrentY(50);
+    setFont(canvas, arial, 6);
+    canvas.printLine(patientLine);
+    setFont(canvas, arial, 4);
+    canvas.printLine();
+    PrintBarcodeLine(canvas, barcode);
+    setFont(canvas, arial, 4);
+    canvas.printLine();
+}
+
+void PrintBarcodeLine(PrinterCanvas& canvas, const QString& barcode) {
+    canvas.setCurrentX(200);
+    QString font = setting(QStringLiteral("Font"), QStringLiteral("Code 128"));
+    if (font.isEmpty())
+        font = QStringLiteral("Code 128");
+    setFont(canvas, font, numberSetting(QStringLiteral("FontSize"), QStringLiteral("25")));
+    // The 3-of-9 fonts need their start and stop character around the code.
+    const QString reported = canvas.fontName().toUpper();
+    const bool framed =
+        reported == QLatin1String("FREE 3 OF 9") || reported == QLatin1String("IDAUTOMATIONHC39M");
+    canvas.printLine(framed ? QLatin1Char('*') + barcode + QLatin1Char('*') : barcode);
+}
+
+std::optional<QString> GenericName(const QString& itemCode) {
+    if (!mdlMain::DrugComponent)
+        throw platform::AppError(91,
+                                 QStringLiteral("Object variable or With block variable not set"));
+    auto& drug = mdlMain::DrugComponent->Drug;
+    if (!drug.SearchDrug(itemCode))
+        return std::nullopt;
+    return drug.GenericName;
+}
+
+void PrintLabelRun(const std::function<void(PrinterCanvas&)>& draw) {
     PrinterCanvas canvas(platform::printing::currentPrinter());
     canvas.setDocumentName(QStringLiteral("ItemLabel"));
     try {
-        const int rows = w.flexMSEntry.rowCount();
-        for (int row = 1; row < rows; ++row) {
-            const Line line = lineOf(w.flexMSEntry, row);
-            if (line.dosage == kCancelled)
-                continue;
-            const auto item = readItem(line.code);
-            if (!item || item->barcode.isEmpty())
-                continue;
-            if (mdlMain::IsDuplicateBarcode(line.code, item->itemName + item->itemDesc)) {
-                const int count = UnitLabelCount(line.quantity);
-                for (int unit = 1; unit <= count; ++unit)
-                    printLabel(canvas, w, line, *item, unit);
-            } else {
-                printLabel(canvas, w, line, *item, 0);
-            }
-        }
-    } catch (const NoQRPicture&) {
-        canvas.killDoc();
-        platform::MsgBox(QStringLiteral("QR Code not available for printing!"));
+        draw(canvas);
     } catch (const std::exception& e) {
         canvas.killDoc();
         showFailure(e);
     }
+}
+
+void PrintBarcodes(const Controls& w) {
+    PrintLabelRun([&w](PrinterCanvas& canvas) {
+        try {
+            const int rows = w.flexMSEntry.rowCount();
+            for (int row = 1; row < rows; ++row) {
+                const Line line = lineOf(w.flexMSEntry, row);
+                if (line.dosage == kCancelled)
+                    continue;
+                const auto item = ReadLabelItem(line.code);
+                if (!item || item->barcode.isEmpty())
+                    continue;
+                for (int unit : LabelUnits(line.code, *item, line.quantity))
+                    printLabel(canvas, w, line, *item, unit);
+            }
+        } catch (const NoQRPicture&) {
+            canvas.killDoc();
+            platform::MsgBox(QStringLiteral("QR Code not available for printing!"));
+        }
+    });
 }
 
 QImage LoadQRImage(const QString& text, QLabel& imgQR) {
@@ -277,7 +291,7 @@ void TestQRCodes(const Controls& w) {
         const int rows = w.flexMSEntry.rowCount();
         for (int row = 1; row < rows; ++row) {
             const QString code = grid::cellText(w.flexMSEntry, row, ItemCode);
-            const auto item = readItem(code);
+            const auto item = ReadLabelItem(code);
             if (item && !item->barcode.isEmpty() &&
                 !mdlMain::IsDuplicateBarcode(code, item->itemName + item->itemDesc))
                 LoadQRImage(item->barcode, w.imgQR);

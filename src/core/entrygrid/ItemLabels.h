@@ -1,11 +1,18 @@
 #pragma once
 
 #include <QImage>
+#include <QList>
 #include <QString>
+#include <functional>
+#include <optional>
 
 class QAbstractButton;
 class QLabel;
 class QTableWidget;
+
+namespace platform::printing {
+class PrinterCanvas;
+}
 
 // Item labels of the request windows: one small print job per label, drawn line by line on the
 // application's printer, with the item's barcode or a QR code of it.
@@ -52,5 +59,45 @@ void TestQRCodes(const Controls& window);
 // begins with as a 16-bit integer (conv::toInteger16: halves to the even one, "Overflow" outside
 // its range); never below 0.
 int UnitLabelCount(const QString& quantity);
+
+// --- what every label layout is made of ---------------------------------------------------------
+
+// The item master's data of a line's item as its labels show it ("" where NULL).
+struct LabelItem {
+    QString barcode;
+    QString itemName;
+    QString itemDesc;
+};
+// Nothing when the item is not on file.
+std::optional<LabelItem> ReadLabelItem(const QString& itemCode);
+
+// The labels one line gets, by number: 1 to UnitLabelCount(quantity) when the item master labels
+// the item once per unit, else one label numbered 0 (the line's).
+QList<int> LabelUnits(const QString& itemCode, const LabelItem& item, const QString& quantity);
+
+// "Qty.: 2 of 3" on a unit's label, "Qty.: 3" on the line's (unit 0); the quantity as typed.
+QString QuantityText(const QString& quantity, int unit);
+
+// The patient as a label's first line begins: the name caption in capitals (its leading blank
+// kept) and the trimmed text in parentheses ("(45)", "(M)").
+QString PatientLine(const QString& name, const QString& inParentheses);
+
+// The head every barcode label begins with: the patient line (Arial 6, top at 50), a spacer
+// (Arial 4), the barcode line and another spacer. The position then stands below the spacer.
+void PrintLabelHead(platform::printing::PrinterCanvas& canvas, const QString& patientLine,
+                    const QString& barcode);
+
+// The barcode line at left 200 in the "Font" and "FontSize" printer settings; the 3-of-9 fonts,
+// as the printer reports them back, get their "*" start and stop characters.
+void PrintBarcodeLine(platform::printing::PrinterCanvas& canvas, const QString& barcode);
+
+// The item's generic name (empty when it has none) as the drug component finds the item by its
+// code alone; nothing when it does not find it.
+std::optional<QString> GenericName(const QString& itemCode);
+
+// One run of labels on the application's printer, each label its own print job ("ItemLabel"):
+// `draw` draws the labels and ends each one. A failure throws the unfinished label away and ends
+// the run with its description in a message box; labels already ended stay printed.
+void PrintLabelRun(const std::function<void(platform::printing::PrinterCanvas&)>& draw);
 
 } // namespace ItemLabels

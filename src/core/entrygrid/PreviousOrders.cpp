@@ -40,6 +40,11 @@ void EntryGrid::followPreviousOrdersCell(int row, int col, int leftRow, int left
         mdlMain::SetGridCellHighlight(*previous_, true);
 }
 
+void EntryGrid::FitPreviousOrders() {
+    if (previous_)
+        setWidths(*previous_, previous_->Cols() == 6);
+}
+
 int EntryGrid::LoadListProfile(const QString& strIdnum, const QString& strItemID, bool generic) {
     if (!previous_)
         return 0;

@@ -75,6 +75,10 @@ struct PastAdmissionNumbers {
 };
 PastAdmissionNumbers pastAdmissionNumbers(qint64 count);
 
+// The barcode of the item numbered 10001 + serial: an EAN-13 with the Philippine prefix 480 and a
+// valid check digit, different for every serial.
+QString ean13(int serial);
+
 // Moment helpers.
 QString iso(const QDateTime& moment);
 QString isoDay(const QDate& day);

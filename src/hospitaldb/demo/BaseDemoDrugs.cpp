@@ -14,16 +14,6 @@ double money(double value) {
     return std::round(value * 100.0) / 100.0;
 }
 
-// An EAN-13 with the Philippine prefix 480 and a valid check digit.
-QString ean13(int serial) {
-    QString digits = QStringLiteral("480") +
-                     QString::number(5100000 + serial).rightJustified(9, QLatin1Char('0'));
-    int sum = 0;
-    for (int i = 0; i < 12; ++i)
-        sum += digits.at(i).digitValue() * (i % 2 ? 3 : 1);
-    return digits + QString::number((10 - sum % 10) % 10);
-}
-
 bool isInjectable(const QString& form) {
     static const QStringList words = {"ampule", "vial", "IV bottle", "prefilled"};
     for (const QString& w : words)
@@ -61,6 +51,15 @@ std::vector<Pick> choose(int count) {
 }
 
 } // namespace
+
+QString ean13(int serial) {
+    QString digits = QStringLiteral("480") +
+                     QString::number(5100000 + serial).rightJustified(9, QLatin1Char('0'));
+    int sum = 0;
+    for (int i = 0; i < 12; ++i)
+        sum += digits.at(i).digitValue() * (i % 2 ? 3 : 1);
+    return digits + QString::number((10 - sum % 10) % 10);
+}
 
 void makeDrugs(db::Connection& c, DemoContext& demo, World& world) {
     const auto& generics = hospitaldb::demo::formulary();

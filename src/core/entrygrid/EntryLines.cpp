@@ -1,0 +1,160 @@
+#include "core/entrygrid/EntryLines.h"
+
+#include "core/Conversions.h"
+#include "core/entrygrid/EntryEditor.h"
+#include "core/entrygrid/EntryGrid.h"
+#include "core/frmOverQty.h"
+#include "core/frmOverStock.h"
+#include "core/frmPriceInOut.h"
+#include "core/mdlMain.h"
+#include "platform/Modal.h"
+#include "platform/MsgBox.h"
+
+#include <limits>
+
+EntryLines::EntryLines(QWidget& window, EntryGrid& grid, Columns columns, Window calls)
+    : window_(window), grid_(grid), col_(columns), calls_(std::move(calls)) {}
+
+void EntryLines::EditorDoubleClicked() {
+    const int col = grid_.Col();
+    if (col == col_.quantity) {
+        if (!CommitQuantity())
+            StoreEntry(false);
+    } else if (col == col_.remarks) {
+        grid_.AcceptEntry();
+    } else {
+        ButtonClicked();
+    }
+}
+
+void EntryLines::ButtonClicked() {
+    const int col = grid_.Col();
+    if (col == col_.code)
+        calls_.itemLookup();
+    else if (col == col_.dosage)
+        StoreEntry(DosageLookup());
+    else
+        StoreEntry(false);
+}
+
+void EntryLines::GridDoubleClicked() {
+    const int row = grid_.Row();
+    if (grid_.Col() == col_.amount && row >= 1 && !grid_.BlankRow(qint16(row)))
+        ChangePrice();
+}
+
+void EntryLines::StoreEntry(bool taken) {
+    if (taken && !grid_.EditorText().isEmpty()) {
+        grid_.AcceptEntry();
+        return;
+    }
+    if (grid_.EditorShown())
+        grid_.txtEntry()->setFocus();
+}
+
+void EntryLines::FillItem(int row) {
+    const suite::DrugObject& drug = mdlMain::DrugComponent->Drug;
+    const QString priceIn = conv::plainNumber(drug.Invent.SellingPriceIn);
+    grid_.SetText(row, col_.description, drug.DrugName + QStringLiteral(" ") + drug.Description);
+    grid_.SetText(row, col_.stock, conv::plainNumber(drug.Invent.StockOnHand));
+    grid_.SetText(row, col_.price, priceIn);
+    grid_.SetText(row, col_.priceIn, priceIn);
+    if (col_.barcode >= 0)
+        grid_.SetText(row, col_.barcode, drug.Invent.Barcode);
+}
+
+void EntryLines::PriceLine(int row) {
+    if (!(grid_.Value(row, col_.quantity) > 0))
+        return;
+    grid_.SetText(row, col_.amount,
+                  conv::format(grid_.Value(row, col_.price) * grid_.Value(row, col_.quantity),
+                               QStringLiteral("######0.00")));
+    calls_.showTotal();
+}
+
+bool EntryLines::DosageLookup() {
+    suite::DosageComponent& dosage = *mdlMain::DosageComponent;
+    bool found = dosage.GetInfo(grid_.EditorText());
+    if (!found) {
+        grid_.SetEditorText(mdlMain::DosageListComponent->ShowList());
+        found = dosage.GetInfo(grid_.EditorText());
+    }
+    const bool taken = found && !grid_.EditorText().isEmpty();
+    if (taken) {
+        grid_.SetEditorText(dosage.DosageID);
+        const int row = grid_.Row();
+        if (!(grid_.Value(row, col_.quantity) > 0))
+            grid_.SetText(row, col_.quantity, dosage.Frequency);
+    }
+    return taken;
+}
+
+bool EntryLines::CommitQuantity() {
+    const int row = grid_.Row();
+    if (row < 1)
+        return false;
+    const QString typed = grid_.EditorText();
+    const double quantity = conv::leadingNumber(typed);
+
+    if (grid_.Value(row, col_.stock) < quantity) {
+        // Only this showing's answer counts.
+        frmOverStock::setChoice(QString());
+        frmOverStock overStock(&window_);
+        platform::showModal(overStock);
+        const QString choice = frmOverStock::Choice();
+        if (choice == QStringLiteral("2") ? !calls_.substitute() : choice != QStringLiteral("1"))
+            return false;
+    }
+
+    const double price = grid_.Value(row, col_.price);
+    if (!frmOverQty::ConfirmLargeLine(&window_, grid_.Text(row, col_.description), quantity, price))
+        return false;
+
+    grid_.SetText(row, col_.amount, conv::format(price * quantity, QStringLiteral("###0.00")));
+    calls_.showTotal();
+    grid_.AcceptEntry(typed);
+    return true;
+}
+
+void EntryLines::ChangePrice() {
+    const int row = grid_.Row();
+    for (int col : {col_.quantity, col_.amount, col_.price, col_.priceIn})
+        if (!conv::isNumeric(grid_.Text(row, col)))
+            return;
+    const double quantity = conv::numericValue(grid_.Text(row, col_.quantity));
+    if (quantity > std::numeric_limits<qint16>::max()) {
+        platform::MsgBox(QStringLiteral("The quantity is too large to change the price."),
+                         platform::vbInformation);
+        return;
+    }
+
+    frmPriceInOut::setItemDesc(grid_.Text(row, col_.description));
+    frmPriceInOut::setItemQuantity(conv::toInteger16(quantity));
+    frmPriceInOut::setItemPrice(conv::numericValue(grid_.Text(row, col_.priceIn)));
+    frmPriceInOut::setNewItemPrice(conv::numericValue(grid_.Text(row, col_.price)));
+    frmPriceInOut::setTotalAmount(conv::numericValue(grid_.Text(row, col_.amount)));
+    frmPriceInOut dialog(&window_);
+    if (platform::showModal(dialog) != QDialog::Accepted)
+        return;
+    grid_.SetText(row, col_.amount,
+                  conv::format(frmPriceInOut::TotalAmount(), QStringLiteral("#######0.00")));
+    grid_.SetText(row, col_.price,
+                  conv::format(frmPriceInOut::ItemPrice(), QStringLiteral("#######0.00")));
+    calls_.showTotal();
+}
+
+bool EntryLines::ClearLine() {
+    const int row = grid_.Row();
+    if (row < 1 || grid_.BlankRow(qint16(row)))
+        return false;
+    if (platform::MsgBox(QStringLiteral("Are you sure to delete the request?"),
+                         platform::vbYesNo | platform::vbQuestion) != platform::vbYes)
+        return false;
+    for (int col = col_.code; col <= col_.last; ++col)
+        grid_.SetText(row, col, QString());
+    grid_.HideEditor();
+    grid_.SetEditorText(QString());
+    grid_.SetGridFocus();
+    calls_.showTotal();
+    return true;
+}

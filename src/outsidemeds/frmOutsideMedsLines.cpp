@@ -1,0 +1,152 @@
+// The outside-medicine window's lines: the item lookup (only items with a barcode) and the
+// over-stock substitute; the rest of a line's work is the manual entry windows' (EntryLines).
+
+#include "outsidemeds/frmOutsideMeds.h"
+
+#include "core/Conversions.h"
+#include "core/ItemHelpers.h"
+#include "core/PostingChecks.h"
+#include "core/entrygrid/EntryEditor.h"
+#include "core/entrygrid/EntryGrid.h"
+#include "core/entrygrid/EntryLines.h"
+#include "core/mdlMain.h"
+#include "platform/MsgBox.h"
+#include "platform/widgets/FlexGrid.h"
+#include "ui_frmOutsideMeds.h"
+
+using namespace mdlMain;
+
+namespace {
+
+const QString kNoBarcodeMessage =
+    QStringLiteral("Item should have a Barcode!Build barcode at inventory module.");
+const QString kDuplicateMessage = QStringLiteral("The same medicine was already requested");
+
+void showNoBarcode() {
+    platform::MsgBox(kNoBarcodeMessage, platform::vbInformation);
+}
+
+void showInactive() {
+    platform::MsgBox(QStringLiteral("Drug was set to inactive."), platform::vbInformation,
+                     QStringLiteral("MESSAGE"));
+}
+
+} // namespace
+
+// --- the grid's calls ---------------------------------------------------------------------------
+
+void frmOutsideMeds::txtEntry_DblClick() {
+    lines_->EditorDoubleClicked();
+}
+
+void frmOutsideMeds::cmdEntry_Click() {
+    lines_->ButtonClicked();
+}
+
+void frmOutsideMeds::flexMSEntry_DblClick() {
+    lines_->GridDoubleClicked();
+}
+
+// The earlier orders follow the line being looked at.
+void frmOutsideMeds::flexMSEntry_Click() {
+    loadProfileOf(entry_->Row());
+}
+
+void frmOutsideMeds::flexMSEntry_EnterCell() {
+    refreshButtons();
+}
+
+void frmOutsideMeds::flexMSEntry_GotFocus() {
+    refreshButtons();
+}
+
+bool frmOutsideMeds::CanSaveRow(qint16 intRow) {
+    return !entry_->BlankRow(intRow) && entry_->Value(intRow, colQuantity) > 0 &&
+           !entry_->Text(intRow, colDosage).trimmed().isEmpty() &&
+           !entry_->Text(intRow, colCode).trimmed().isEmpty();
+}
+
+// --- the item -----------------------------------------------------------------------------------
+
+void frmOutsideMeds::itemLookup() {
+    // A scanned barcode becomes its item; a name or part of one goes to the drug list.
+    QString code = GetItemIDByBarcode(entry_->EditorText());
+    entry_->SetEditorText(code);
+    if (!conv::isNumeric(code)) {
+        code = DrugListComponent->ShowList(code);
+        entry_->SetEditorText(code);
+        if (!HasBarcode(code)) {
+            showNoBarcode();
+            lines_->StoreEntry(false);
+            return;
+        }
+    }
+
+    bool taken = false;
+    if (IsDuplicateGridEntry(*entry_->flexMSEntry(), colCode, code, 1)) {
+        if (!code.isEmpty())
+            platform::MsgBox(kDuplicateMessage, platform::vbExclamation);
+    } else if (DrugComponent->Drug.SearchDrug(code, QStringLiteral("20"), true)) {
+        if (DrugComponent->Drug.Invent.Barcode.trimmed().isEmpty()) {
+            showNoBarcode();
+            lines_->StoreEntry(false);
+            return;
+        }
+        taken = takeItem();
+    }
+
+    if (!CheckPDEARegulated(ui->txtDocCode->text().trimmed(), *entry_->flexMSEntry(),
+                            GetItemIDByBarcode(entry_->EditorText()), ui->txtS2))
+        return;
+    lines_->StoreEntry(taken);
+}
+
+// The drug component's current item goes into the line, unless it is inactive.
+bool frmOutsideMeds::takeItem() {
+    if (DrugComponent->Drug.Status) {
+        showInactive();
+        return false;
+    }
+    const int row = entry_->Row();
+    lines_->FillItem(row);
+    lines_->PriceLine(row);
+    return true;
+}
+
+// --- the quantity -------------------------------------------------------------------------------
+
+// The over-stock dialog's "find substitute drug": the line takes another item, which must carry a
+// barcode, be active and not stand on another line already.
+bool frmOutsideMeds::substituteDrug() {
+    const QString code = DrugListComponent->ShowList();
+    if (code.isEmpty())
+        return false;
+    if (IsDuplicateGridEntry(*entry_->flexMSEntry(), colCode, code, 1)) {
+        platform::MsgBox(kDuplicateMessage, platform::vbExclamation);
+        return false;
+    }
+    suite::DrugObject& drug = DrugComponent->Drug;
+    if (!drug.SearchDrug(code, QStringLiteral("20"), true)) {
+        platform::MsgBox(QStringLiteral("Drug code not found!"), platform::vbExclamation);
+        return false;
+    }
+    if (drug.Invent.Barcode.trimmed().isEmpty()) {
+        showNoBarcode();
+        return false;
+    }
+    if (drug.Status) {
+        showInactive();
+        return false;
+    }
+    const int row = entry_->Row();
+    entry_->SetText(row, colCode, drug.DrugCode);
+    lines_->FillItem(row);
+    return true;
+}
+
+// --- clearing a line ----------------------------------------------------------------------------
+
+void frmOutsideMeds::cmdClearRow_Click() {
+    if (lines_->ClearLine())
+        ui->cmdClearRow->setEnabled(false);
+}

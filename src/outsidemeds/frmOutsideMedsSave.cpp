@@ -1,0 +1,135 @@
+// The outside-medicine window's save: every coded line recorded under one new "OM" number, the
+// labels, and the hidden preview, which saves and prints the slip of the number used.
+
+#include "outsidemeds/frmOutsideMeds.h"
+
+#include "core/PostingChecks.h"
+#include "core/SlipPrinting.h"
+#include "core/WindowKit.h"
+#include "core/entrygrid/EntryGrid.h"
+#include "core/mdlMain.h"
+#include "outsidemeds/OutsideMedsLabels.h"
+#include "outsidemeds/clsOutsideMeds.h"
+#include "platform/AppError.h"
+#include "platform/MsgBox.h"
+#include "platform/widgets/FlexGrid.h"
+#include "ui_frmOutsideMeds.h"
+
+#include <QComboBox>
+
+using namespace mdlMain;
+
+// --- save ---------------------------------------------------------------------------------------
+
+void frmOutsideMeds::cmdSave_Click() {
+    kit::runGuarded([this] { Save(); });
+}
+
+// True when the lines were recorded. A refused save keeps everything; a failed one keeps the
+// lines for another try; one that went through shows its number, offers the labels and clears
+// the window for the next patient.
+bool frmOutsideMeds::Save() {
+    platform::FlexGrid& grid = *entry_->flexMSEntry();
+    if (!PostingChecks::RegulatedItems(ui->txtDocCode->text(), grid, ui->txtS2) ||
+        !PostingChecks::WholeQuantities(grid, colQuantity) ||
+        !PostingChecks::QtyAmountLimits(grid, colQuantity, colAmount))
+        return false;
+    if (!entry_->CanSave()) {
+        platform::MsgBox(kIncompleteEntriesMessage, platform::vbExclamation);
+        return false;
+    }
+
+    savedNumber_.clear();
+    clsOutsideMeds record;
+    if (!record.Save(grid, patient_.hospitalNumber, patient_.admissionNumber,
+                     patient_.roomNumber)) {
+        gblnLimitsConfirmed = false;
+        platform::MsgBox(QStringLiteral("An error occured during saving. Transaction not saved."),
+                         platform::vbCritical);
+        refreshButtons();
+        return false;
+    }
+    savedNumber_ = record.SavedNumber();
+    ui->lblPatInfo_5->setText(QStringLiteral(" ") + savedNumber_);
+    platform::MsgBox(QStringLiteral("Saved."), platform::vbInformation);
+    if (platform::MsgBox(QStringLiteral("Print Barcodes?"),
+                         platform::vbYesNo | platform::vbQuestion) == platform::vbYes)
+        cmdPrintSave_Click();
+    clearWindow();
+    gblnLimitsConfirmed = false;
+    return true;
+}
+
+// After a save the window waits for the next patient.
+void frmOutsideMeds::clearWindow() {
+    entry_->ClearAll();
+    header_.clear();
+    ui->txtFind->clear();
+    ui->txtRX->clear();
+    ui->txtDocCode->clear();
+    ui->cmdSave->setEnabled(false);
+    ui->cmdPrintSave->setEnabled(false);
+    ui->cmdClearRow->setEnabled(false);
+    entry_->cbLotNumber()->hide();
+    patient_ = Patient();
+    entry_->flexMSEntry()->setEnabled(false);
+    ui->txtFind->setFocus();
+}
+
+// --- labels -------------------------------------------------------------------------------------
+
+// The checks before labels are printed; each shows its own message.
+bool frmOutsideMeds::labelChecks() {
+    platform::FlexGrid& grid = *entry_->flexMSEntry();
+    return PostingChecks::RequestingDoctor(*ui->txtDocCode) &&
+           PostingChecks::RegulatedItems(ui->txtDocCode->text(), grid, ui->txtS2) &&
+           PostingChecks::WholeQuantities(grid, colQuantity);
+}
+
+void frmOutsideMeds::cmdPrintSave_Click() {
+    kit::runGuarded([this] {
+        if (labelChecks())
+            PrintBarcodes();
+    });
+}
+
+void frmOutsideMeds::PrintBarcodes() {
+    QList<OutsideMedsLabels::Line> lines;
+    for (int row = 1; row < entry_->Rows(); ++row)
+        if (!entry_->Text(row, colDescription).trimmed().isEmpty())
+            lines.append({entry_->Text(row, colCode), entry_->Text(row, colDescription),
+                          entry_->Text(row, colQuantity), entry_->Text(row, colDosage)});
+    OutsideMedsLabels::Print(
+        lines, {ui->lblPatInfo_2->text(), ui->lblPatInfo_9->text(), ui->lblPatInfo_4->text()});
+}
+
+// --- the hidden preview -------------------------------------------------------------------------
+
+// Saves the lines and prints the charge slip of the number they were recorded under.
+void frmOutsideMeds::cmdPrintPreview_Click() {
+    kit::runGuarded([this] {
+        if (!labelChecks() ||
+            !PostingChecks::QtyAmountLimits(*entry_->flexMSEntry(), colQuantity, colAmount))
+            return;
+        // The slip shows the window as it stands before the save clears it.
+        SlipPrinting::ChargeSlipFields slip;
+        slip.name = ui->lblPatInfo_2->text().trimmed();
+        slip.admission = patient_.admissionNumber;
+        slip.hospitalNumber = ui->lblPatInfo_0->text().trimmed();
+        slip.room = ui->lblPatInfo_4->text().trimmed();
+        slip.issuedBy = gstrEmployeeCode;
+        slip.transactionType = QStringLiteral("MP");
+        slip.inputUser = gstrHostID;
+        slip.doctor = ui->lblPatInfo_3->text().trimmed();
+        slip.station = ui->lblPatInfo_1->text();
+        slip.age = ui->lblPatInfo_8->text().trimmed();
+        slip.sex = ui->lblPatInfo_9->text().trimmed();
+        const bool saved = Save();
+        gblnLimitsConfirmed = false;
+        if (!saved)
+            return;
+        slip.reference = savedNumber_;
+        SlipPrinting::PrintSlipReport(QStringLiteral("\\ChargeSlip.rpt"), slip.parameters(), false,
+                                      false);
+    });
+}
