@@ -45,7 +45,6 @@ TEST_F(BoardCommandsTest, CommandsOfUnbuiltWindowsStayDisabled) {
                              "mnuCriticalStock",
                              "mnuPDEA",
                              "mnuSeniorCitizenReport",
-                             "mnuOPDCharge",
                              "mnuOPDCASH",
                              "mnuVerification",
                              "tbrPharma_2",
