@@ -14,7 +14,7 @@ const QHash<QString, bool>& commands() {
         {QStringLiteral("mnuPending"), true},               // frmCommEntry, frmCommEntryOP
         {QStringLiteral("mnuAutoDispense"), false},         // frmUDEntry (never enabled)
         {QStringLiteral("mnuProcessTranscription"), false}, // frmEntryCash
-        {QStringLiteral("mnuAssessment"), false},           // frmCashEntry
+        {QStringLiteral("mnuAssessment"), true},            // frmCashEntry
         {QStringLiteral("mnuProcessAssessment"), false},    // no command
         {QStringLiteral("mnuManualInPatient"), true},       // frmEntry
         {QStringLiteral("mnuManualOutPatient"), false},     // frmEntryOP
@@ -71,7 +71,7 @@ const QHash<QString, bool>& commands() {
         {QStringLiteral("mnuRevokeAssess"), true},
         {QStringLiteral("mnuHelpSearch"), true},
         {QStringLiteral("mnuOPDCharge"), true}, // frmCommEntryOP
-        {QStringLiteral("mnuOPDCASH"), false},  // frmCashEntry
+        {QStringLiteral("mnuOPDCASH"), true},   // frmCashEntry
         // The discharge windows (the character's double-click).
         {QStringLiteral("Agent1"), false}, // frmDischargeNotice
     };

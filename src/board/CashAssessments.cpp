@@ -5,10 +5,12 @@
 #include "core/SlipPrinting.h"
 
 #include "core/BillingGates.h"
+#include "core/Door.h"
 #include "core/SharedDb.h"
 #include "core/SlipPrintLines.h"
 #include "core/clsCashInfo.h"
 #include "core/mdlMain.h"
+#include "platform/AppError.h"
 #include "platform/MsgBox.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Transaction.h"
@@ -77,4 +79,20 @@ void frmPharma::mnuProcessTranscription_Click() {
     }
     // The cash-sales window takes the room (column 3) and the patient id (column 1) here once it
     // is built; a saved sale reloads the list.
+}
+
+// A walk-in buyer's assessment.
+void frmPharma::mnuAssessment_Click() {
+    door::ShowCashEntry(QString(), QString(), this);
+}
+
+// The selected out-patient's pending requests of its station, assessed for a cash payment. The
+// list is not reloaded: the assessed requests leave it at the next reload.
+void frmPharma::mnuOPDCASH_Click() {
+    try {
+        const int row = listRow();
+        door::ShowCashEntry(listText(row, 1).trimmed(), listText(row, 7).trimmed(), this);
+    } catch (const platform::AppError& e) {
+        MsgBox(e.description() + QStringLiteral(" frmPharma"));
+    }
 }

@@ -87,6 +87,8 @@ public:
     void mnuReprintAssess_Click();
     void mnuRevokeAssess_Click();
     void mnuProcessTranscription_Click();
+    void mnuAssessment_Click();
+    void mnuOPDCASH_Click();
     void mnuRxOn_Click();
     void mnuRxOFF_Click();
     void mnuAutoDispense_Click();

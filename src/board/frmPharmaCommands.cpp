@@ -289,6 +289,8 @@ const QHash<QString, void (frmPharma::*)()>& frmPharma::commandHandlers() {
         {QStringLiteral("mnuReprintAssess"), &frmPharma::mnuReprintAssess_Click},
         {QStringLiteral("mnuRevokeAssess"), &frmPharma::mnuRevokeAssess_Click},
         {QStringLiteral("mnuProcessTranscription"), &frmPharma::mnuProcessTranscription_Click},
+        {QStringLiteral("mnuAssessment"), &frmPharma::mnuAssessment_Click},
+        {QStringLiteral("mnuOPDCASH"), &frmPharma::mnuOPDCASH_Click},
         {QStringLiteral("mnuAutoDispense"), &frmPharma::mnuAutoDispense_Click},
         {QStringLiteral("mnuHelpSearch"), &frmPharma::mnuHelpSearch_Click},
         {QStringLiteral("mnuOPDCharge"), &frmPharma::flexMSHList_DblClick},

@@ -22,4 +22,13 @@ bool ShowCommEntryOP(const QString& patientId, const QString& requestedStationId
 // The manual in-patient posting window.
 void ShowEntry(QWidget* parent);
 
+// The cash assessment window. Without a patient it opens for a walk-in buyer (the board's
+// "Assessment Entry"); with an out-patient id and the requesting station it opens with that
+// patient's pending requests of the station as lines (the board's "CASH", the out-patient request
+// window's "Process as CASH").
+void ShowCashEntry(const QString& patientId, const QString& requestedStationId, QWidget* parent);
+
+// The replacement of the items of a paid receipt ("Replace Medicine").
+void ShowCashReplace(QWidget* parent);
+
 } // namespace door

@@ -81,7 +81,11 @@ QString GetPDEAItemFilter(const QString& locations) {
     return rs.recordCount() == 0 ? QString() : rs.text(QStringLiteral("PDEA"));
 }
 
-bool TakeRequestingDoctor(QLineEdit& doctorBox, QLabel& doctorLabel) {
+namespace {
+
+// The doctor's name goes where the window shows it: a label, or a box that also takes a name
+// typed without a code.
+template <typename NameWidget> bool takeDoctor(QLineEdit& doctorBox, NameWidget& doctorName) {
     const QString typed = doctorBox.text();
     const QString code =
         DoctorComponent->Search(typed) ? typed : DoctorListComponent->ShowList(typed);
@@ -92,8 +96,18 @@ bool TakeRequestingDoctor(QLineEdit& doctorBox, QLabel& doctorLabel) {
         return false;
     }
     doctorBox.setText(DoctorComponent->DoctorCode);
-    doctorLabel.setText(QStringLiteral(" DR. ") + DoctorComponent->DoctorName);
+    doctorName.setText(QStringLiteral(" DR. ") + DoctorComponent->DoctorName);
     return true;
+}
+
+} // namespace
+
+bool TakeRequestingDoctor(QLineEdit& doctorBox, QLabel& doctorLabel) {
+    return takeDoctor(doctorBox, doctorLabel);
+}
+
+bool TakeRequestingDoctor(QLineEdit& doctorBox, QLineEdit& doctorName) {
+    return takeDoctor(doctorBox, doctorName);
 }
 
 void ShowS2NumberEntry(const QString& doctorCode, QWidget* s2Frame, QLineEdit* s2Box) {

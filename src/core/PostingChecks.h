@@ -45,6 +45,8 @@ QString GetPDEAItemFilter(const QString& locations);
 // the box and " DR. " and the name into `doctorLabel`; a picked code the component does not know
 // shows "Doctor's code is not found."; nothing picked shows nothing. True when a doctor was taken.
 bool TakeRequestingDoctor(QLineEdit& doctorBox, QLabel& doctorLabel);
+// The same with the name in a box of its own.
+bool TakeRequestingDoctor(QLineEdit& doctorBox, QLineEdit& doctorName);
 
 // Shows the S2-number entry only for the outside doctor "225"; the box is emptied either way.
 void ShowS2NumberEntry(const QString& doctorCode, QWidget* s2Frame, QLineEdit* s2Box);

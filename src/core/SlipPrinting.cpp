@@ -101,22 +101,25 @@ void PrintSlipReport(const QString& reportFile, const ReportParameters& paramete
         [&] { PrintSlipReportRaising(reportFile, parameterValues, reportOption, prompt); });
 }
 
+ReportParameters AssessSlipParameters(const QString& name, const QString& userKey,
+                                      const QString& reference) {
+    return {
+        {QStringLiteral("NAME"), name.trimmed()},
+        {QStringLiteral("ADMNUM"), QStringLiteral("CASH")},
+        {QStringLiteral("HOSPNUM"), QStringLiteral("")},
+        {QStringLiteral("ROOM"), QStringLiteral("")},
+        {QStringLiteral("ENCODER"), mdlMain::gstrEmployeeName},
+        {QStringLiteral("ISSUEDBY"), QStringLiteral("")},
+        {QStringLiteral("TRANSTYPE"), QStringLiteral("")},
+        {QStringLiteral("INPUTUSERID"), userKey},
+        {QStringLiteral("REFNUM"), reference},
+        {QStringLiteral("HOSPITALNAME"), mdlMain::gstrHospitalName},
+        {QStringLiteral("HOSPITALADDRESS"), mdlMain::gstrHospitalAddress},
+    };
+}
+
 void PrintAssessSlip(const QString& name, const QString& userKey, const QString& reference) {
-    PrintSlipReport(QStringLiteral("\\AssessSlip.rpt"),
-                    {
-                        {QStringLiteral("NAME"), name.trimmed()},
-                        {QStringLiteral("ADMNUM"), QStringLiteral("CASH")},
-                        {QStringLiteral("HOSPNUM"), QStringLiteral("")},
-                        {QStringLiteral("ROOM"), QStringLiteral("")},
-                        {QStringLiteral("ENCODER"), mdlMain::gstrEmployeeName},
-                        {QStringLiteral("ISSUEDBY"), QStringLiteral("")},
-                        {QStringLiteral("TRANSTYPE"), QStringLiteral("")},
-                        {QStringLiteral("INPUTUSERID"), userKey},
-                        {QStringLiteral("REFNUM"), reference},
-                        {QStringLiteral("HOSPITALNAME"), mdlMain::gstrHospitalName},
-                        {QStringLiteral("HOSPITALADDRESS"), mdlMain::gstrHospitalAddress},
-                    },
-                    false, false);
+    PrintSlipReport(kAssessSlip, AssessSlipParameters(name, userKey, reference), false, false);
 }
 
 QString SlipStationName(const QString& stationCode, const QString& fallback) {

@@ -66,8 +66,13 @@ void RepointReportTables(platform::report::Report& report, const QString& databa
 // window's station text).
 QString SlipStationName(const QString& stationCode, const QString& fallback);
 
-// The board's assessment slip: "\AssessSlip.rpt" for a cash customer, whose lines were written
-// under `userKey` and `reference` just before.
+// The assessment slip of a cash customer, whose lines were written under `userKey` and
+// `reference` just before.
+inline const QString kAssessSlip = QStringLiteral("\\AssessSlip.rpt");
+// Its parameters, as the board's reprint gives them; the assessment window adds the doctor.
+ReportParameters AssessSlipParameters(const QString& name, const QString& userKey,
+                                      const QString& reference);
+// The board's reprint of the slip.
 void PrintAssessSlip(const QString& name, const QString& userKey, const QString& reference);
 
 } // namespace SlipPrinting

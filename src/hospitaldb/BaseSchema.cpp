@@ -358,6 +358,11 @@ CREATE TABLE IF NOT EXISTS Billing.tbCashCommunication (
     Amount REAL,
     DosageID TEXT,
     DoctorID TEXT,
+    DoctorName TEXT,                              -- as the assessment shows it (" DR. ...")
+    RxNumber TEXT,
+    LotNumber TEXT,
+    S2Number TEXT,                                -- the outside doctor's S2 number
+    CompletionStatus TEXT,                        -- 'Partially' or 'Completed'
     RequestNum TEXT,
     RevenueID TEXT NOT NULL DEFAULT 'PH',
     UserID TEXT,                                  -- user key of its print lines

@@ -1,3 +1,4 @@
+#include "hospitaldb/AssessmentModule.h"
 #include "hospitaldb/BoardModule.h"
 #include "hospitaldb/CashBoardModule.h"
 #include "hospitaldb/DialogsModule.h"
@@ -63,6 +64,7 @@ const std::vector<Module>& modules() {
     static const std::vector<Module> list = {
         baseModule(),  sharedRulesModule(),   dialogsModule(),
         boardModule(), manualPostingModule(), cashBoardModule(),
+        assessmentModule(),
     };
     return list;
 }

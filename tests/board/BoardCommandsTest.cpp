@@ -22,7 +22,6 @@ TEST_F(BoardCommandsTest, CommandsOfUnbuiltWindowsStayDisabled) {
     EXPECT_TRUE(board->command("mnuPending")->isEnabled());
 
     for (const char* name : {"mnuAutoDispense",
-                             "mnuAssessment",
                              "mnuManualOutPatient",
                              "mnuOutsideMeds",
                              "mnuPostInPatient",
@@ -45,15 +44,13 @@ TEST_F(BoardCommandsTest, CommandsOfUnbuiltWindowsStayDisabled) {
                              "mnuCriticalStock",
                              "mnuPDEA",
                              "mnuSeniorCitizenReport",
-                             "mnuOPDCASH",
                              "mnuVerification",
                              "tbrPharma_2",
                              "tbrPharma_5",
                              "tbrPharma_7",
                              "tbrPharma_8",
                              "tbrPharma_10",
-                             "tbrPharma_14",
-                             "tbrPharma_16"})
+                             "tbrPharma_14"})
         EXPECT_FALSE(board->command(name)->isEnabled()) << name;
     for (const char* name :
          {"mnuSorted", "mnuFIFO", "mnuRefresh", "mnuPrinterSetup", "mnuMuteUnit", "mnuChangeShift",

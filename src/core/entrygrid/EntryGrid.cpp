@@ -569,6 +569,10 @@ QString EntryGrid::TotalCharges() const {
     return TotalOf(config_.AmountCol);
 }
 
+QString EntryGrid::TotalDiscount() const {
+    return TotalOf(config_.DiscountCol);
+}
+
 QString EntryGrid::TotalOf(int col) const {
     double sum = 0;
     for (int row = 1; row < Rows(); ++row)

@@ -104,6 +104,8 @@ public:
     QString NoSaveRows() const;
     bool CanSave() const;
     QString TotalCharges() const;
+    // The sum of the lines' discount amounts, in the total's format.
+    QString TotalDiscount() const;
     // The sum of a column's numbers over the lines in the total's format.
     QString TotalOf(int col) const;
     // Empties the lines (line numbers stay) and the editor, and hides the editor.

@@ -41,6 +41,8 @@ struct EntryGridConfig {
     // The amount column that TotalCharges adds up, and the total's format.
     int AmountCol = -1;
     QString TotalFormat = QStringLiteral("###0.00");
+    // The column of a line's discount amount that TotalDiscount adds up; -1: none.
+    int DiscountCol = -1;
 
     // CanSave: at least one line passes CanSaveRow, or every line does (a grid of blank lines
     // passing).

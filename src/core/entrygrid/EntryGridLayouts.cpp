@@ -118,7 +118,10 @@ EntryGridConfig frmCommEntryOP() {
 
 EntryGridConfig frmCashEntry() {
     EntryGridConfig c = cashLines({0, 3, 5, 7, 0, 0}, 6);
+    // A code of any length: a scanned barcode is longer than an item code.
+    c.MaxLengths[1] = 0;
     c.ReadOnlyCols = {6};
+    c.DiscountCol = 10;
     return c;
 }
 

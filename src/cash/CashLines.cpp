@@ -1,0 +1,236 @@
+#include "cash/CashLines.h"
+
+#include "core/CashPricing.h"
+#include "core/Conversions.h"
+#include "core/ItemHelpers.h"
+#include "core/entrygrid/EntryEditor.h"
+#include "core/entrygrid/EntryGrid.h"
+#include "core/frmOverStock.h"
+#include "core/frmPriceInOut.h"
+#include "core/mdlMain.h"
+#include "platform/Modal.h"
+#include "platform/MsgBox.h"
+#include "platform/widgets/FlexGrid.h"
+
+using namespace mdlMain;
+
+namespace cash {
+namespace {
+
+const QString kPharmacy = QStringLiteral("20");
+
+} // namespace
+
+CashLineEntry::CashLineEntry(QWidget& window, EntryGrid& entry, Rules rules)
+    : window_(window), entry_(entry), rules_(std::move(rules)) {}
+
+QString CashLineEntry::TwoDecimals(double value) {
+    return conv::format(value, QStringLiteral("#########0.00"));
+}
+
+// The product is first cut to cents as it is shown, then raised.
+QString CashLineEntry::Raised(double amount) {
+    return conv::plainNumber(RoundPrice(conv::leadingNumber(TwoDecimals(amount)), 0.25));
+}
+
+void CashLineEntry::keepEditor() {
+    if (entry_.EditorShown())
+        entry_.txtEntry()->setFocus();
+}
+
+// --- the item -----------------------------------------------------------------------------------
+
+void CashLineEntry::Lookup() {
+    if (entry_.Col() != colCode) {
+        keepEditor();
+        return;
+    }
+    QString code = entry_.EditorText();
+    if (rules_.translateBarcode) {
+        code = GetItemIDByBarcode(code);
+        entry_.SetEditorText(code);
+    }
+    if (!conv::isNumeric(code)) {
+        // A name or part of one: the drug list finds the item.
+        code = DrugListComponent->ShowList(code);
+        entry_.SetEditorText(code);
+    }
+
+    bool taken = false;
+    if (IsDuplicateGridEntry(*entry_.flexMSEntry(), colCode, code, 1)) {
+        // An empty code matches the blank lines: refused without a word.
+        if (!code.isEmpty())
+            platform::MsgBox(QStringLiteral("The same item was already requested"),
+                             platform::vbExclamation);
+    } else {
+        taken = takeItem(code);
+    }
+
+    if (rules_.regulatedItems) {
+        const QString looked =
+            rules_.translateBarcode ? GetItemIDByBarcode(entry_.EditorText()) : entry_.EditorText();
+        if (!rules_.regulatedItems(looked))
+            return;
+    }
+    if (taken && !entry_.EditorText().isEmpty()) {
+        // The code goes into the cell as it was typed or picked.
+        entry_.AcceptEntry();
+        return;
+    }
+    keepEditor();
+}
+
+bool CashLineEntry::takeItem(const QString& code) {
+    suite::DrugObject& drug = DrugComponent->Drug;
+    const bool found = rules_.mustBeStocked ? drug.SearchDrug(code, kPharmacy, true)
+                                            : drug.SearchDrug(code, kPharmacy);
+    if (!found) {
+        platform::MsgBox(QStringLiteral("Item code not found."), platform::vbInformation);
+        return false;
+    }
+    if (drug.Status) {
+        platform::MsgBox(drug.DrugName + QStringLiteral(" ") + drug.Description +
+                             QStringLiteral(" was set to inactive."),
+                         platform::vbInformation, QStringLiteral("MESSAGE"));
+        entry_.SetEditorText(QString());
+        return false;
+    }
+    const int row = entry_.Row();
+    entry_.SetText(row, colCode, code.trimmed());
+    FillItem(row);
+    if (entry_.Value(row, colQuantity) > 0) {
+        PriceFromSellingPrice(row);
+        rules_.showTotal();
+    }
+    return true;
+}
+
+void CashLineEntry::FillItem(int row) {
+    const suite::DrugObject& drug = DrugComponent->Drug;
+    const double price = drug.Invent.SellingPriceOut;
+    entry_.SetText(row, colDescription, drug.DrugName + QStringLiteral(" ") + drug.Description);
+    entry_.SetText(row, colUnitPrice, conv::format(price, QStringLiteral("######0.00")));
+    entry_.SetText(row, colSellingPrice, conv::plainNumber(price));
+    entry_.SetText(row, colStock, conv::plainNumber(drug.Invent.StockOnHand));
+    entry_.SetText(row, colPriceIn, conv::plainNumber(drug.Invent.SellingPriceIn));
+    entry_.SetText(row, colPriceOut, conv::plainNumber(price));
+}
+
+void CashLineEntry::PriceFromSellingPrice(int row) {
+    const double quantity = entry_.Value(row, colQuantity);
+    entry_.SetText(row, colAmount, Raised(quantity * entry_.Value(row, colSellingPrice)));
+    entry_.SetText(row, colAmountIn, TwoDecimals(quantity * entry_.Value(row, colPriceIn)));
+    entry_.SetText(row, colAmountOut, TwoDecimals(quantity * entry_.Value(row, colPriceOut)));
+}
+
+// --- the quantity -------------------------------------------------------------------------------
+
+void CashLineEntry::CommitQuantity() {
+    const int row = entry_.Row();
+    if (row < 1)
+        return;
+    const QString typed = entry_.EditorText();
+    const double quantity = conv::leadingNumber(typed);
+
+    // The stock read when the item was looked up, not a fresh one.
+    if (entry_.Value(row, colStock) < quantity && (!rules_.checkStock || rules_.checkStock())) {
+        // Only this showing's answer counts.
+        frmOverStock::setChoice(QString());
+        frmOverStock overStock(&window_);
+        platform::showModal(overStock);
+        const QString choice = frmOverStock::Choice();
+        if (choice == QStringLiteral("2")) {
+            if (!substitute()) {
+                keepEditor();
+                return;
+            }
+        } else if (choice != QStringLiteral("1")) {
+            keepEditor();
+            return;
+        }
+    }
+
+    const double amount = entry_.Value(row, colUnitPrice) * quantity;
+    entry_.SetText(row, colAmount,
+                   rules_.roundCommittedAmount ? Raised(amount) : TwoDecimals(amount));
+    entry_.SetText(row, colAmountIn, TwoDecimals(entry_.Value(row, colPriceIn) * quantity));
+    entry_.SetText(row, colAmountOut, TwoDecimals(entry_.Value(row, colPriceOut) * quantity));
+    rules_.showTotal();
+    entry_.AcceptEntry(typed);
+}
+
+// The over-stock dialog's "find substitute": the line takes the item picked, whatever its stock,
+// status or rule.
+bool CashLineEntry::substitute() {
+    const QString code = DrugListComponent->ShowList();
+    if (code.isEmpty())
+        return false;
+    suite::DrugObject& drug = DrugComponent->Drug;
+    const bool found =
+        rules_.mustBeStocked ? drug.SearchDrug(code, kPharmacy, true) : drug.SearchDrug(code);
+    if (!found) {
+        platform::MsgBox(QStringLiteral("Drug code not found!"), platform::vbExclamation);
+        return false;
+    }
+    const int row = entry_.Row();
+    entry_.SetText(row, colCode, code);
+    FillItem(row);
+    return true;
+}
+
+// --- the price ----------------------------------------------------------------------------------
+
+void CashLineEntry::ChangePrice() {
+    const int row = entry_.Row();
+    if (row < 1 || entry_.Col() != colUnitPrice || entry_.BlankRow(qint16(row)))
+        return;
+    // The dialog needs numbers: only a line with a committed quantity is priced again.
+    for (int col : {colQuantity, colAmount, colUnitPrice, colSellingPrice})
+        if (!conv::isNumeric(entry_.Text(row, col)))
+            return;
+    const double quantity = conv::numericValue(entry_.Text(row, colQuantity));
+
+    frmPriceInOut::setItemDesc(entry_.Text(row, colDescription));
+    frmPriceInOut::setItemQuantity(conv::toInteger16(quantity));
+    frmPriceInOut::setItemPrice(entry_.Value(row, colSellingPrice));
+    frmPriceInOut::setNewItemPrice(entry_.Value(row, colUnitPrice));
+    frmPriceInOut::setTotalAmount(entry_.Value(row, colAmount));
+    frmPriceInOut dialog(&window_);
+    if (platform::showModal(dialog) != QDialog::Accepted)
+        return;
+    // The dialog counts whole units; the line is charged for the quantity it holds.
+    const double price = frmPriceInOut::ItemPrice();
+    entry_.SetText(row, colAmount, conv::format(quantity * price, QStringLiteral("#######0.00")));
+    entry_.SetText(row, colUnitPrice, conv::format(price, QStringLiteral("#######0.00")));
+    rules_.showTotal();
+}
+
+// --- cancelling a line --------------------------------------------------------------------------
+
+bool CashLineEntry::CancelLine(const std::function<void(int row)>& removing) {
+    const int row = entry_.Row();
+    if (row < 1 || entry_.BlankRow(qint16(row)))
+        return false;
+    if (platform::MsgBox(QStringLiteral("Are you sure to delete the request?"),
+                         platform::vbYesNo | platform::vbQuestion) != platform::vbYes)
+        return false;
+    if (removing)
+        removing(row);
+    const int last = entry_.Rows() - 1;
+    const int cols = entry_.Cols();
+    for (int r = row; r < last; ++r)
+        for (int c = colCode; c < cols; ++c)
+            entry_.SetText(r, c, entry_.Text(r + 1, c));
+    for (int c = colCode; c < cols; ++c)
+        entry_.SetText(last, c, QString());
+
+    entry_.HideEditor();
+    const int col = entry_.Col();
+    if (col == colQuantity || col == colCode)
+        entry_.SetEditorText(entry_.Text(row, col));
+    entry_.SetGridFocus();
+    rules_.showTotal();
+    return true;
+}
+
+} // namespace cash

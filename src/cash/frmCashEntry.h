@@ -1,0 +1,127 @@
+#pragma once
+
+#include "cash/CashLines.h"
+#include "core/entrygrid/EntryGridHost.h"
+
+#include <QDialog>
+#include <QStringList>
+#include <memory>
+
+class EntryGrid;
+
+namespace Ui {
+class frmCashEntry;
+}
+
+// "Assessment Entry": prices drugs for a cash customer (a walk-in buyer, a registered in-patient
+// or out-patient) on a numbered "PH" assessment slip that the customer pays at the cashier. It
+// opens empty for a walk-in, or with an out-patient's pending station requests as lines.
+//
+// The window's work is split by subject: opening, the patient, the doctor, clearing and leaving
+// (frmCashEntry.cpp); the lines, their discount and the transcription note
+// (frmCashEntryLines.cpp); Save and Print (frmCashEntrySave.cpp).
+class frmCashEntry : public QDialog, private EntryGridHost {
+    Q_OBJECT
+public:
+    explicit frmCashEntry(QWidget* parent = nullptr);
+    ~frmCashEntry() override;
+
+    // What survives between showings.
+    struct State {
+        QString PatientID;          // the out-patient the window opens for; "" for none
+        QString RequestedStationID; // the station whose pending requests are loaded
+        bool isTransNote = false;   // the assessment is for a transcription note
+        QString ReferenceNumber;    // that note's transcription reference
+    };
+    static State& state();
+    static void resetState();
+
+    static QString PatientID() { return state().PatientID; }
+    static void setPatientID(const QString& value) { state().PatientID = value; }
+    static QString RequestedStationID() { return state().RequestedStationID; }
+    static void setRequestedStationID(const QString& value) { state().RequestedStationID = value; }
+    static bool isTransNote() { return state().isTransNote; }
+    static void setIsTransNote(bool value) { state().isTransNote = value; }
+    static QString ReferenceNumber() { return state().ReferenceNumber; }
+    static void setReferenceNumber(const QString& value) { state().ReferenceNumber = value; }
+
+    // The lines of an assessment.
+    static constexpr int kRows = 31;
+    static constexpr int kColumns = 18;
+
+    EntryGrid& entry() const { return *entry_; }
+    // The reference of the last assessment saved ("PH" and the number).
+    const QString& lastReference() const { return reference_; }
+
+    // A line can be saved: it has a code and a quantity above 0.
+    bool CanSaveRow(qint16 intRow) override;
+
+    // Loads the transcription note of an admission and room as lines.
+    void DisplayTranscriptionRequest(const QString& strIdnum, const QString& strRoomID);
+
+    void chkInPatient_Click();
+    void chkOutPatient_Click();
+    void cmdIdnum_Click();
+    void cmdDocCode_Click();
+    void chkTypeA_Click();
+    void cmdApplyA_Click();
+    void cmdClearRow_Click();
+    void cmdClearAll_Click();
+    void cmdSave_Click();
+    void cmdPrintSave_Click();
+    void cmdClose_Click();
+
+public slots:
+    // Esc, however it reaches the dialog, is the Close button.
+    void reject() override;
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+    bool event(QEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    // Opening, the patient, the doctor, clearing (frmCashEntry.cpp).
+    void Form_Load();
+    void Form_Activate();
+    void layOutGrid();
+    void SetPatientMode();
+    void patientLookup();
+    void txtIdNumber_Change();
+    void txtPatName_Enter();
+    void txtDoctorID_Enter();
+    void ClearAll(bool blnClearAll);
+    void refreshCancelButton();
+    bool inPatientMode() const;
+
+    // The entry grid's calls into the window (frmCashEntryLines.cpp).
+    void txtEntry_DblClick() override;
+    void cmdEntry_Click() override;
+    void flexMSEntry_DblClick() override;
+    void flexMSEntry_EnterCell() override;
+    void flexMSEntry_GotFocus() override;
+
+    // Lines (frmCashEntryLines.cpp).
+    void loadRates();
+    void loadStationRequest();
+    void showTotal();
+    double ComputeDiscount(double dblAmount) const;
+    void ComputeAllDiscounts();
+    void RemoveDiscounts();
+
+    // Save and Print (frmCashEntrySave.cpp).
+    bool checkChain();
+    bool SaveAssessment(bool printLines);
+    QString postAssessment(bool printLines);
+    void markRequest(const QString& request, const QString& code, const QString& reference);
+    void PrintAssessSlip();
+
+    std::unique_ptr<Ui::frmCashEntry> ui;
+    EntryGrid* entry_ = nullptr;
+    std::unique_ptr<cash::CashLineEntry> lines_;
+
+    bool loading_ = false;   // the load runs: the mode switch, lookup and clearing move no focus
+    bool activated_ = false; // the first activation has run
+    QString reference_;      // the assessment reference of the last save
+    QStringList revoked_;    // transcribed orders of cancelled lines, revoked at the save
+};

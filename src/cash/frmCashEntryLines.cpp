@@ -1,0 +1,242 @@
+// The assessment window's lines: the grid's calls, the lines of a station request or of a
+// transcription note, the type A discount and the cancelling of a line.
+
+#include "cash/frmCashEntry.h"
+
+#include "core/CashPricing.h"
+#include "core/Conversions.h"
+#include "core/ItemHelpers.h"
+#include "core/SharedDb.h"
+#include "core/entrygrid/EntryGrid.h"
+#include "core/mdlMain.h"
+#include "platform/AppError.h"
+#include "platform/MsgBox.h"
+#include "platform/db/Connection.h"
+#include "platform/db/Recordset.h"
+#include "platform/widgets/FlexGrid.h"
+#include "ui_frmCashEntry.h"
+
+#include <cmath>
+
+using namespace mdlMain;
+using namespace cash;
+
+namespace {
+
+const QString kRateSuffix = QStringLiteral("%");
+
+// A number as the drug component delivers it, unformatted.
+QString numberText(const QVariant& value) {
+    if (value.isNull())
+        return QString();
+    bool ok = false;
+    const double number = value.toDouble(&ok);
+    return ok && value.typeId() != QMetaType::QString ? conv::plainNumber(number)
+                                                      : value.toString();
+}
+
+} // namespace
+
+// --- the grid's calls ---------------------------------------------------------------------------
+
+void frmCashEntry::txtEntry_DblClick() {
+    switch (entry_->Col()) {
+    case colQuantity:
+        lines_->CommitQuantity();
+        break;
+    case colAmount:
+    case colRemarks:
+        // The amount is read-only: it is written back as it stands and the cursor moves on.
+        entry_->AcceptEntry();
+        break;
+    default:
+        lines_->Lookup();
+        break;
+    }
+}
+
+void frmCashEntry::cmdEntry_Click() {
+    lines_->Lookup();
+}
+
+void frmCashEntry::flexMSEntry_DblClick() {
+    lines_->ChangePrice();
+}
+
+void frmCashEntry::flexMSEntry_EnterCell() {
+    refreshCancelButton();
+}
+
+void frmCashEntry::flexMSEntry_GotFocus() {
+    // A load that failed ends here.
+    loading_ = false;
+    refreshCancelButton();
+}
+
+void frmCashEntry::refreshCancelButton() {
+    const int row = entry_->Row();
+    ui->cmdClearRow->setEnabled(row >= 1 && !entry_->BlankRow(qint16(row)));
+}
+
+bool frmCashEntry::CanSaveRow(qint16 intRow) {
+    return !entry_->BlankRow(intRow) && entry_->Value(intRow, colQuantity) > 0 &&
+           !entry_->Text(intRow, colCode).trimmed().isEmpty();
+}
+
+void frmCashEntry::showTotal() {
+    ui->lblTotal->setText(entry_->TotalCharges());
+}
+
+// --- lines of a station request -----------------------------------------------------------------
+
+// The out-patient's pending requests from the station, one line each (a request whose item is
+// not found keeps its line empty). The grid holds 30 lines: the rest stay pending for another
+// assessment.
+void frmCashEntry::loadStationRequest() {
+    suite::DrugObject& drug = DrugComponent->Drug;
+    db::Recordset requests =
+        drug.ListPendingRequests(PatientID(), RequestedStationID(), QStringLiteral("O"));
+    const int lines = kRows - 1;
+    int row = 0;
+    for (requests.moveFirst(); !requests.eof() && row < lines; requests.moveNext()) {
+        ++row;
+        if (!drug.SearchDrug(requests.text(QStringLiteral("Drug Code"))))
+            continue;
+        entry_->SetText(row, colCode, drug.DrugCode);
+        lines_->FillItem(row);
+        // A request line shows the selling price as the component gives it.
+        entry_->SetText(row, colUnitPrice, conv::plainNumber(drug.Invent.SellingPriceOut));
+        entry_->SetText(row, colQuantity, numberText(requests.field(QStringLiteral("Quantity"))));
+        entry_->SetText(row, colRequestNumber,
+                        numberText(requests.field(QStringLiteral("RequestNumber"))));
+        if (entry_->Value(row, colQuantity) > 0) {
+            lines_->PriceFromSellingPrice(row);
+            showTotal();
+        }
+    }
+    if (row > 0)
+        ui->lblTotal->setText(QStringLiteral(" ") + conv::plainNumber(SumGridColumn(
+                                                        *entry_->flexMSEntry(), colAmount, 1)));
+    const int left = requests.recordCount() - row;
+    if (left > 0)
+        platform::MsgBox(QStringLiteral("An assessment holds %1 lines: the first %1 requested "
+                                        "items are listed. The other %2 stay pending for "
+                                        "another assessment.")
+                             .arg(lines)
+                             .arg(left),
+                         platform::vbInformation, QStringLiteral("Message"));
+}
+
+// --- a transcription note -----------------------------------------------------------------------
+
+// Each transcribed order is keyed as the pharmacist keys a line: its code and Enter, its
+// quantity and Enter.
+void frmCashEntry::DisplayTranscriptionRequest(const QString& strIdnum, const QString& strRoomID) {
+    db::Recordset orders =
+        sessionConnection().call(QStringLiteral("Inventory..Drug_ListTranscription"),
+                                 {strIdnum, strRoomID, QStringLiteral("PH")});
+    if (orders.recordCount() == 0)
+        return;
+    orders.moveFirst();
+    setReferenceNumber(orders.text(QStringLiteral("RefNumber")));
+    for (int row = 1; !orders.eof() && row < kRows; orders.moveNext(), ++row) {
+        entry_->SetCurrentCell(row, colCode);
+        entry_->PutTextBox();
+        entry_->SetEditorText(orders.text(QStringLiteral("Generic Code")));
+        txtEntry_DblClick();
+        entry_->SetText(row, colQuantity, numberText(orders.field(QStringLiteral("Quantity"))));
+        entry_->SetCurrentCell(row, colQuantity);
+        entry_->PutTextBox();
+        entry_->SetEditorText(entry_->Text(row, colQuantity));
+        txtEntry_DblClick();
+        entry_->SetText(row, colAmountOut, numberText(orders.field(QStringLiteral("RequestNum"))));
+        entry_->SetCurrentCell(row, colAmount);
+        entry_->PutTextBox();
+    }
+}
+
+// --- the type A discount ------------------------------------------------------------------------
+
+// The rates are numbers; the list shows them as "10%".
+void frmCashEntry::loadRates() {
+    ui->cmbA->clear();
+    db::Recordset rates = sessionConnection().open(
+        QStringLiteral("SELECT coalesce(Discount, 0) AS \"DiscountRate\" FROM "
+                       "Inventory.tbPharmaDiscounts WHERE TypeA = 1 ORDER BY Discount"));
+    for (rates.moveFirst(); !rates.eof(); rates.moveNext())
+        ui->cmbA->addItem(
+            conv::plainNumber(rates.field(QStringLiteral("DiscountRate")).toDouble()) +
+            kRateSuffix);
+    if (ui->cmbA->count() > 0)
+        ui->cmbA->setCurrentIndex(0);
+}
+
+void frmCashEntry::chkTypeA_Click() {
+    const bool on = ui->chkTypeA->isChecked();
+    ui->TypeA->setEnabled(on);
+    ui->cmdApplyA->setEnabled(on);
+    if (on)
+        return;
+    RemoveDiscounts();
+    if (ui->cmbA->count() > 0)
+        ui->cmbA->setCurrentIndex(0);
+}
+
+void frmCashEntry::cmdApplyA_Click() {
+    ComputeAllDiscounts();
+}
+
+// The selected rate counts as a whole number of percent (halves to the even one).
+double frmCashEntry::ComputeDiscount(double dblAmount) const {
+    QString rate = ui->cmbA->currentText();
+    rate.remove(kRateSuffix);
+    return std::nearbyint(conv::leadingNumber(rate)) / 100.0 * dblAmount;
+}
+
+// Every line is priced afresh from its selling price, so applying again never compounds.
+void frmCashEntry::ComputeAllDiscounts() {
+    for (int row = 1; row < kRows; ++row) {
+        if (!entry_->Text(row, colCode).isEmpty())
+            entry_->SetText(row, colAmount,
+                            CashLineEntry::Raised(entry_->Value(row, colQuantity) *
+                                                  entry_->Value(row, colSellingPrice)));
+        const double amount = entry_->Value(row, colAmount);
+        if (amount > 0) {
+            const double discount = RoundPrice(ComputeDiscount(amount), 0.25);
+            const double net = RoundPrice(
+                conv::leadingNumber(conv::format(amount - discount, QStringLiteral("#####0.00"))),
+                0.25);
+            entry_->SetText(row, colAmount, conv::format(net, QStringLiteral("########0.00")));
+            entry_->SetText(row, colDiscount,
+                            conv::format(discount, QStringLiteral("########0.00")));
+            entry_->SetText(row, colDiscountMark, QStringLiteral("*"));
+        }
+    }
+    showTotal();
+    ui->lblDiscount->setText(entry_->TotalDiscount());
+}
+
+void frmCashEntry::RemoveDiscounts() {
+    for (int row = 1; row < kRows; ++row) {
+        if (entry_->Value(row, colDiscount) > 0) {
+            entry_->SetText(row, colAmount, entry_->Text(row, colAmountOut));
+            entry_->SetText(row, colDiscountMark, QString());
+            entry_->SetText(row, colDiscount, QString());
+        }
+    }
+    showTotal();
+    ui->lblDiscount->setText(entry_->TotalDiscount());
+}
+
+// --- cancelling a line --------------------------------------------------------------------------
+
+void frmCashEntry::cmdClearRow_Click() {
+    const bool removed = lines_->CancelLine([this](int row) {
+        // A transcribed order goes back when the assessment is saved without it.
+        const QString order = entry_->Text(row, colAmountOut).trimmed();
+        if (isTransNote() && !order.isEmpty())
+            revoked_ << order;
+    });
+    if (removed)
+        ui->cmdClearRow->setEnabled(false);
+}

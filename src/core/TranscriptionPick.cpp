@@ -1,0 +1,21 @@
+#include "core/TranscriptionPick.h"
+
+#include "core/mdlMain.h"
+
+namespace TranscriptionPick {
+namespace {
+
+const bool stateResetRegistered = mdlMain::registerStateReset(&resetState);
+
+} // namespace
+
+State& state() {
+    static State s;
+    return s;
+}
+
+void resetState() {
+    state() = State();
+}
+
+} // namespace TranscriptionPick

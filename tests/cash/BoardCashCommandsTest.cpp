@@ -1,0 +1,104 @@
+// The board's cash commands: "Assessment Entry" (menu and toolbar button 16) opens the assessment
+// for a walk-in buyer, "CASH" on an out-patient's row opens it with the row's pending requests.
+
+#include "support/BoardTest.h"
+
+#include "cash/frmCashEntry.h"
+#include "core/entrygrid/EntryGrid.h"
+#include "platform/MsgBox.h"
+#include "platform/widgets/FlexGrid.h"
+
+#include <QCheckBox>
+#include <QLabel>
+#include <QLineEdit>
+
+namespace {
+
+class BoardCashCommandsTest : public support::BoardTest {
+protected:
+    struct Seen {
+        QString caption;
+        QString patient;
+        QString name;
+        QString firstCode;
+        QString firstRequest;
+    };
+
+    // Answers the assessment window after looking at what it loaded.
+    void watchAssessment(QList<Seen>& seen) {
+        modals.on<frmCashEntry>([&seen](frmCashEntry& w) {
+            w.show();
+            seen << Seen{w.findChild<QLabel*>("lblCaption")->text(),
+                         w.findChild<QLineEdit*>("txtIdNumber")->text(),
+                         w.findChild<QLineEdit*>("txtPatName")->text(), w.entry().Text(1, 1),
+                         w.entry().Text(1, 17)};
+            return int(QDialog::Rejected);
+        });
+    }
+};
+
+TEST_F(BoardCashCommandsTest, AssessmentEntryOpensForAWalkIn) {
+    start();
+    QList<Seen> seen;
+    watchAssessment(seen);
+    ASSERT_TRUE(board->command("mnuAssessment")->isEnabled());
+    ASSERT_TRUE(board->toolbarButton(16)->isEnabled());
+    board->command("mnuAssessment")->trigger();
+    board->toolbarButton(16)->trigger();
+    ASSERT_EQ(seen.size(), 2);
+    for (const Seen& s : seen) {
+        EXPECT_EQ(s.caption, "WALK-IN");
+        EXPECT_EQ(s.patient, "ASSESS");
+        EXPECT_EQ(s.name, "CASH");
+        EXPECT_EQ(s.firstCode, "");
+    }
+    EXPECT_FALSE(frmCashEntry::isTransNote());
+}
+
+TEST_F(BoardCashCommandsTest, CashOnAnOutPatientRowAssessesItsRequests) {
+    folder->addItem({.id = "660001",
+                     .name = "AMOXICILLIN",
+                     .desc = "500MG CAPSULE",
+                     .stock = 90,
+                     .priceIn = 9.5,
+                     .priceOut = 10.10});
+    folder->addRow("Patient_Data.tbMaster",
+                   {{"HospNum", "660001"}, {"LastName", "REYES"}, {"FirstName", "ANA"}});
+    folder->addRow("Patient_Data.tbOutPatient", {{"IDNum", "66001A"},
+                                                 {"HospNum", "660001"},
+                                                 {"AdmDate", "2026-03-12 09:00:00"},
+                                                 {"StationID", "OPD"}});
+    folder->addRow("Station.tbnursecommunicationfile", {{"RequestNum", 6600001},
+                                                        {"IdNum", "66001A"},
+                                                        {"PatientType", "O"},
+                                                        {"ItemID", "660001"},
+                                                        {"Quantity", 3},
+                                                        {"StationID", "OPD"},
+                                                        {"RecordStatus", "P"},
+                                                        {"RequestDate", "2026-03-12 09:10:00"}});
+    start();
+    clickNode("_2.1");
+    int row = 0;
+    for (int r = 1; r < board->listRows() && row == 0; ++r)
+        if (board->listText(r, 1).trimmed() == "66001A")
+            row = r;
+    ASSERT_GT(row, 0);
+    board->setListRow(row);
+    ASSERT_EQ(board->listText(row, 7).trimmed(), "OPD");
+
+    QList<Seen> seen;
+    watchAssessment(seen);
+    ASSERT_TRUE(board->command("mnuOPDCASH")->isEnabled());
+    board->command("mnuOPDCASH")->trigger();
+    ASSERT_EQ(seen.size(), 1);
+    EXPECT_EQ(seen[0].caption, "OUT-PATIENT");
+    EXPECT_EQ(seen[0].patient, "66001A");
+    EXPECT_EQ(seen[0].name, "REYES, ANA ");
+    EXPECT_EQ(seen[0].firstCode, "660001");
+    EXPECT_EQ(seen[0].firstRequest, "6600001");
+    // Every closing lets go of the patient and the station.
+    EXPECT_EQ(frmCashEntry::PatientID(), "");
+    EXPECT_EQ(frmCashEntry::RequestedStationID(), "");
+}
+
+} // namespace
