@@ -37,11 +37,6 @@ const QString kFormat = QStringLiteral(
 // Buttons whose routine or window is not part of the program yet: they stay disabled.
 const QSet<QString>& unavailableCommands() {
     static const QSet<QString> names = {
-        // Process as CASH hands the whole request to the assessment window ("Assessment Entry"):
-        // its PatientID is this window's OPD number and its RequestedStationID this window's;
-        // once that window has closed this one leaves without asking and without setting
-        // CancelledForm.
-        QStringLiteral("cmdCash"),
         // The out-patient list of posted medicines, opened with IDNum = lblPatInfo(7)'s caption.
         QStringLiteral("cmdPosted"),
         // The saving and printing of the request.
@@ -75,6 +70,10 @@ frmCommEntryOP::frmCommEntryOP(QWidget* parent)
     kit::fixEntryWindow(*this);
 
     header_ = kit::PatientHeader(*ui->fraPatInfo);
+    // The header's design text: a blank, but for the station and the account.
+    for (int index = 0; index < header_.count(); ++index)
+        if (index != 1 && index != 8)
+            header_.label(index)->setText(QStringLiteral(" "));
     ui->fraPatInfo->setStyleSheet(ui->fraPatInfo->styleSheet() +
                                   QStringLiteral("QGroupBox#fraPatInfo { font-weight: bold; }"
                                                  "QGroupBox#fraPatInfo QLabel { font-weight: "
@@ -101,6 +100,7 @@ frmCommEntryOP::frmCommEntryOP(QWidget* parent)
     connect(ui->cmdClose, &QPushButton::clicked, this, &frmCommEntryOP::cmdClose_Click);
     connect(ui->cmdCancel, &QPushButton::clicked, this,
             kit::guarded([this] { cmdCancel_Click(); }));
+    connect(ui->cmdCash, &QPushButton::clicked, this, &frmCommEntryOP::cmdCash_Click);
     connect(ui->cmdDocCode, &QPushButton::clicked, this,
             kit::guarded([this] { cmdDocCode_Click(); }));
     connect(ui->txtDocCode, &QLineEdit::returnPressed, this,
@@ -283,6 +283,21 @@ void frmCommEntryOP::closeEvent(QCloseEvent* event) {
         state().CancelledForm = true;
     event->accept();
     QDialog::done(QDialog::Rejected);
+}
+
+// Process as CASH: the whole request goes to the assessment window, and this window leaves
+// without asking; the board reloads, as the request may now be assessed.
+void frmCommEntryOP::cmdCash_Click() {
+    try {
+        door::ShowCashEntry(ui->lblPatInfo_7->text().trimmed(), state().RequestedStationID, this);
+    } catch (const platform::AppError& e) {
+        platform::MsgBox(e.description() + QStringLiteral(" frmPharma"));
+        return;
+    }
+    blnEntrySaved = true;
+    closingPosted_ = true;
+    state().CancelledForm = false;
+    close();
 }
 
 // --- the door ---------------------------------------------------------------------------------

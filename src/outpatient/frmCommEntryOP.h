@@ -82,6 +82,7 @@ public:
     qint16 InactiveDrugs();
 
     void cmdClose_Click();
+    void cmdCash_Click();
     // Cancel Request on the current line: true when it was cancelled.
     bool cmdCancel_Click();
     void cmdDocCode_Click();
@@ -124,6 +125,6 @@ private:
 
     // Window state, cleared at every load.
     bool blnEntrySaved = false;  // a save or a preview went through the lines: leave unasked
-    bool closingPosted_ = false; // the window closes after a posting, not as Exit
+    bool closingPosted_ = false; // the window closes after a posting or Process as CASH
     bool activated_ = false;
 };
