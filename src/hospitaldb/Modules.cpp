@@ -4,6 +4,7 @@
 #include "hospitaldb/DialogsModule.h"
 #include "hospitaldb/ManualPostingModule.h"
 #include "hospitaldb/Module.h"
+#include "hospitaldb/OutPatientModule.h"
 #include "hospitaldb/SharedRulesModule.h"
 
 #include "platform/AppError.h"
@@ -62,9 +63,8 @@ QVariant argInteger(const QVariantList& args, int index) {
 // whose tables or demo rows it builds on.
 const std::vector<Module>& modules() {
     static const std::vector<Module> list = {
-        baseModule(),  sharedRulesModule(),   dialogsModule(),
-        boardModule(), manualPostingModule(), cashBoardModule(),
-        assessmentModule(),
+        baseModule(),          sharedRulesModule(), dialogsModule(),    boardModule(),
+        manualPostingModule(), cashBoardModule(),   assessmentModule(), outPatientModule(),
     };
     return list;
 }

@@ -39,11 +39,6 @@ const QSet<QString>& unavailableCommands() {
     static const QSet<QString> names = {
         // The out-patient list of posted medicines, opened with IDNum = lblPatInfo(7)'s caption.
         QStringLiteral("cmdPosted"),
-        // The saving and printing of the request.
-        QStringLiteral("cmdSave"),
-        QStringLiteral("cmdPrintSave"),
-        QStringLiteral("cmdPrintPreview"),
-        QStringLiteral("cmdPrintBarcode"),
     };
     return names;
 }
@@ -101,6 +96,13 @@ frmCommEntryOP::frmCommEntryOP(QWidget* parent)
     connect(ui->cmdCancel, &QPushButton::clicked, this,
             kit::guarded([this] { cmdCancel_Click(); }));
     connect(ui->cmdCash, &QPushButton::clicked, this, &frmCommEntryOP::cmdCash_Click);
+    connect(ui->cmdSave, &QPushButton::clicked, this, kit::guarded([this] { cmdSave_Click(); }));
+    connect(ui->cmdPrintSave, &QPushButton::clicked, this,
+            kit::guarded([this] { cmdPrintSave_Click(); }));
+    connect(ui->cmdPrintPreview, &QPushButton::clicked, this,
+            kit::guarded([this] { cmdPrintPreview_Click(); }));
+    connect(ui->cmdPrintBarcode, &QPushButton::clicked, this,
+            kit::guarded([this] { cmdPrintBarcode_Click(); }));
     connect(ui->cmdDocCode, &QPushButton::clicked, this,
             kit::guarded([this] { cmdDocCode_Click(); }));
     connect(ui->txtDocCode, &QLineEdit::returnPressed, this,
@@ -148,6 +150,8 @@ void frmCommEntryOP::Form_Activate() {
 void frmCommEntryOP::Form_Load() {
     gblnLimitsConfirmed = false;
     blnEntrySaved = false;
+    blnPrintMode = false;
+    blnPrintSaveDone = false;
 
     layOutGrid();
     entry_->Reset();

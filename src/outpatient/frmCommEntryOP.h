@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/SlipPrinting.h"
 #include "core/WindowKit.h"
 #include "core/entrygrid/EntryGridHost.h"
 #include "core/requests/RequestLines.h"
@@ -83,6 +84,12 @@ public:
 
     void cmdClose_Click();
     void cmdCash_Click();
+    // The save (in its three modes: plain, on behalf of Save and Print, of Print Preview), the
+    // two prints and the item labels (frmCommEntryOPPosting.cpp).
+    void cmdSave_Click();
+    void cmdPrintSave_Click();
+    void cmdPrintPreview_Click();
+    void cmdPrintBarcode_Click();
     // Cancel Request on the current line: true when it was cancelled.
     bool cmdCancel_Click();
     void cmdDocCode_Click();
@@ -103,6 +110,23 @@ private:
     void fillHeader();
     void loadLines();
     void loadProfileOf(int row);
+    // The posting (frmCommEntryOPPosting.cpp).
+    enum class SaveOutcome {
+        Refused,       // a check or the readiness stopped it: nothing written
+        Failed,        // a statement failed: nothing written
+        NothingPosted, // every line cancelled: the requests withdrawn, no number taken
+        Posted,        // lines posted (or, in preview mode, the preview rows written)
+    };
+    bool postingChecks(const QString& doctorMessage);
+    SaveOutcome runSave();
+    void endSave();
+    void leaveAfterPosting();
+    double lineAmount(int row) const;
+    QString postLines();
+    void writePreview();
+    SlipPrinting::ReportParameters slipParameters(const QString& userKey,
+                                                  const QString& station) const;
+
     // Buttons whose routine or window the program does not offer stay disabled.
     void enableCommand(QAbstractButton* button, bool enabled);
 
@@ -124,7 +148,11 @@ private:
     std::unique_ptr<requests::Lines> lines_;
 
     // Window state, cleared at every load.
-    bool blnEntrySaved = false;  // a save or a preview went through the lines: leave unasked
-    bool closingPosted_ = false; // the window closes after a posting or Process as CASH
+    bool blnEntrySaved = false;    // a save or a preview went through the lines: leave unasked
+    bool blnPrintMode = false;     // the save runs for a print: it stays open
+    bool blnPreviewMode = false;   // the save writes preview rows
+    bool blnSaveDone = false;      // the save passed its checks and ran its line pass
+    bool blnPrintSaveDone = false; // Save and Print ran in this opening
+    bool closingPosted_ = false;   // the window closes after a posting or Process as CASH
     bool activated_ = false;
 };

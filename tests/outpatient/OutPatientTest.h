@@ -228,6 +228,7 @@ protected:
     // resolved by its item's label and issued, line 3 (no barcode) confirmed by its code and
     // issued.
     void workRequest() {
+        support::answerPickList(modals, kCefuroxime.code);
         open();
         scan(kAmoxicillin.barcode);
         support::type("21");
@@ -242,13 +243,16 @@ protected:
         support::press(Qt::Key_Return);
         ASSERT_EQ(entry().Row(), 3);
         support::press(Qt::Key_Return); // the code as loaded confirms a line without barcode
-        if (entry().Col() == Col::colDosage) {
-            support::type("OD");
-            support::press(Qt::Key_Return);
-        }
-        ASSERT_EQ(entry().Col(), int(Col::colIssued));
-        support::type("1");
+        ASSERT_EQ(cell(3, Col::colFinished), "1");
+        // Its dosage, then its quantity.
+        entry().SetCurrentCell(3, Col::colDosage);
+        entry().PutTextBox();
+        entry().txtEntry()->selectAll();
+        support::type("OD");
         support::press(Qt::Key_Return);
+        ASSERT_EQ(cell(3, Col::colDosage), "OD");
+        commit(3, "1");
+        ASSERT_TRUE(entry().CanSave());
     }
 
     QString requestStatus(int requestNumber) {

@@ -86,9 +86,12 @@ Line lineOf(const QTableWidget& grid, int row) {
             cell(Quantity), cell(Remarks),     cell(Date)};
 }
 
-QString patientLine(const Controls& w) {
-    return w.patientName.text().toUpper() + QLatin1Char('(') + w.age.text().trimmed() +
+QString patientLine(const QLabel& patientName, const QLabel& age) {
+    return patientName.text().toUpper() + QLatin1Char('(') + age.text().trimmed() +
            QLatin1Char(')');
+}
+QString patientLine(const Controls& w) {
+    return patientLine(w.patientName, w.age);
 }
 
 // "Qty.: 2 of 3" with a unit number, "Qty.: 3" without.
@@ -103,15 +106,8 @@ void setFont(PrinterCanvas& canvas, const QString& name, double size) {
     canvas.setFontSize(size);
 }
 
-void drawBarcodeLabel(PrinterCanvas& canvas, const Controls& w, const Line& line,
-                      const ItemRow& item, int unit) {
-    const QString arial = QStringLiteral("Arial");
-    canvas.setCurrentY(50);
-    setFont(canvas, arial, 6);
-    canvas.printLine(patientLine(w) + QStringLiteral(" Room: ") + w.room.text().trimmed());
-    setFont(canvas, arial, 4);
-    canvas.printLine();
-
+// The item's barcode at horizontal position 200, in the barcode font and size of the settings.
+void printBarcodeLine(PrinterCanvas& canvas, const QString& barcode) {
     canvas.setCurrentX(200);
     QString font = setting(QStringLiteral("Font"), QStringLiteral("Code 128"));
     if (font.isEmpty())
@@ -121,7 +117,19 @@ void drawBarcodeLabel(PrinterCanvas& canvas, const Controls& w, const Line& line
     const QString reported = canvas.fontName().toUpper();
     const bool framed =
         reported == QLatin1String("FREE 3 OF 9") || reported == QLatin1String("IDAUTOMATIONHC39M");
-    canvas.printLine(framed ? QLatin1Char('*') + item.barcode + QLatin1Char('*') : item.barcode);
+    canvas.printLine(framed ? QLatin1Char('*') + barcode + QLatin1Char('*') : barcode);
+}
+
+void drawBarcodeLabel(PrinterCanvas& canvas, const Controls& w, const Line& line,
+                      const ItemRow& item, int unit) {
+    const QString arial = QStringLiteral("Arial");
+    canvas.setCurrentY(50);
+    setFont(canvas, arial, 6);
+    canvas.printLine(patientLine(w) + QStringLiteral(" Room: ") + w.room.text().trimmed());
+    setFont(canvas, arial, 4);
+    canvas.printLine();
+
+    printBarcodeLine(canvas, item.barcode);
 
     setFont(canvas, arial, 4);
     canvas.printLine();
@@ -187,6 +195,50 @@ void printLabel(PrinterCanvas& canvas, const Controls& w, const Line& line, cons
     canvas.endDoc();
 }
 
+// Every label of the grid's lines, with its unit number (0: one label for the line). Cancelled
+// lines and items without a barcode get none; an item labelled per unit gets one per requested
+// unit.
+template <typename Draw> void forEachLabel(const QTableWidget& grid, Draw draw) {
+    const int rows = grid.rowCount();
+    for (int row = 1; row < rows; ++row) {
+        const Line line = lineOf(grid, row);
+        if (line.dosage == kCancelled)
+            continue;
+        const auto item = readItem(line.code);
+        if (!item || item->barcode.isEmpty())
+            continue;
+        if (mdlMain::IsDuplicateBarcode(line.code, item->itemName + item->itemDesc)) {
+            const int count = UnitLabelCount(line.quantity);
+            for (int unit = 1; unit <= count; ++unit)
+                draw(line, *item, unit);
+        } else {
+            draw(line, *item, 0);
+        }
+    }
+}
+
+// The QR picture of `text`, made in a temporary file of the program's own naming (the scanned
+// text never becomes part of a path) that goes with it; null when none could be made. `waiting`
+// runs while the file exists.
+template <typename Waiting> QImage makeQRPicture(const QString& text, Waiting waiting) {
+    QImage picture;
+    const QString folder = QDir::tempPath(); // empty when the temporary folder is missing
+    QTemporaryFile file(QDir(folder).filePath(QStringLiteral("QR_XXXXXX.bmp")));
+    if (!folder.isEmpty() && file.open()) {
+        const QString path = file.fileName();
+        file.close();
+        if (mdlMain::SessionComponent) {
+            auto& utilities = mdlMain::SessionComponent->utilityclasses;
+            utilities.UseClasses = 1;
+            utilities.InitWithDB();
+            utilities.objBarcode.GenerateQR(path, text);
+        }
+        picture.load(path);
+        waiting();
+    }
+    return picture;
+}
+
 void showFailure(const std::exception& e) {
     if (const auto* app = dynamic_cast<const platform::AppError*>(&e))
         platform::MsgBox(app->description());
@@ -218,22 +270,9 @@ void PrintBarcodes(const Controls& w) {
     PrinterCanvas canvas(platform::printing::currentPrinter());
     canvas.setDocumentName(QStringLiteral("ItemLabel"));
     try {
-        const int rows = w.flexMSEntry.rowCount();
-        for (int row = 1; row < rows; ++row) {
-            const Line line = lineOf(w.flexMSEntry, row);
-            if (line.dosage == kCancelled)
-                continue;
-            const auto item = readItem(line.code);
-            if (!item || item->barcode.isEmpty())
-                continue;
-            if (mdlMain::IsDuplicateBarcode(line.code, item->itemName + item->itemDesc)) {
-                const int count = UnitLabelCount(line.quantity);
-                for (int unit = 1; unit <= count; ++unit)
-                    printLabel(canvas, w, line, *item, unit);
-            } else {
-                printLabel(canvas, w, line, *item, 0);
-            }
-        }
+        forEachLabel(w.flexMSEntry, [&](const Line& line, const ItemRow& item, int unit) {
+            printLabel(canvas, w, line, item, unit);
+        });
     } catch (const NoQRPicture&) {
         canvas.killDoc();
         platform::MsgBox(QStringLiteral("QR Code not available for printing!"));
@@ -245,31 +284,56 @@ void PrintBarcodes(const Controls& w) {
 
 QImage LoadQRImage(const QString& text, QLabel& imgQR) {
     imgQR.clear();
-    QImage picture;
-    {
-        // A file of the program's own naming: the scanned text never becomes part of a path.
-        const QString folder = QDir::tempPath(); // empty when the temporary folder is missing
-        QTemporaryFile file(QDir(folder).filePath(QStringLiteral("QR_XXXXXX.bmp")));
-        if (!folder.isEmpty() && file.open()) {
-            const QString path = file.fileName();
-            file.close();
-            if (mdlMain::SessionComponent) {
-                auto& utilities = mdlMain::SessionComponent->utilityclasses;
-                utilities.UseClasses = 1;
-                utilities.InitWithDB();
-                utilities.objBarcode.GenerateQR(path, text);
-            }
-            picture.load(path);
-            if (!picture.isNull())
-                imgQR.setPixmap(QPixmap::fromImage(picture));
-            // The window stays alive while the picture is made, as it always has.
-            for (int pass = 0; pass < 1000; ++pass)
-                QCoreApplication::processEvents();
-        }
-    } // the file goes with it, picture or not
+    const QImage picture = makeQRPicture(text, [] {
+        // The window stays alive while the picture is made, as it always has.
+        for (int pass = 0; pass < 1000; ++pass)
+            QCoreApplication::processEvents();
+    });
     if (picture.isNull())
         platform::MsgBox(QStringLiteral("QR code image failed to load."));
+    else
+        imgQR.setPixmap(QPixmap::fromImage(picture));
     return picture;
+}
+
+void PrintOutPatientLabels(const OutPatientControls& w) {
+    PrinterCanvas canvas(platform::printing::currentPrinter());
+    canvas.setDocumentName(QStringLiteral("ItemLabel"));
+    const QString arial = QStringLiteral("Arial");
+    const auto drawLabel = [&](const Line& line, const ItemRow& item, int unit) {
+        canvas.setCurrentY(50);
+        setFont(canvas, arial, 6);
+        canvas.printLine(patientLine(w.patientName, w.age) + QStringLiteral(" Room: ") +
+                         w.room.text().trimmed());
+        setFont(canvas, arial, 4);
+        canvas.printLine();
+        printBarcodeLine(canvas, item.barcode);
+        // The picture is the window's only; a failure leaves the earlier one and the label goes on.
+        try {
+            const QImage picture = makeQRPicture(item.barcode, [] {});
+            if (picture.isNull())
+                throw platform::AppError(0, QStringLiteral("QR code image failed to load."));
+            w.imgQR.setPixmap(QPixmap::fromImage(picture));
+        } catch (const platform::AppError& e) {
+            platform::MsgBox(QStringLiteral("GenerateQR ") + e.description());
+        }
+        setFont(canvas, arial, 4);
+        canvas.printLine();
+        setFont(canvas, arial, 6);
+        if (const auto generic = genericName(line.code))
+            canvas.printLine(generic->toUpper());
+        canvas.printLine(line.description.toLower());
+        canvas.printLine(quantityText(line, unit) + QStringLiteral(" Dosage ") + line.dosage);
+        canvas.printLine(line.date);
+        canvas.printLine(line.remarks);
+        canvas.endDoc();
+    };
+    try {
+        forEachLabel(w.flexMSEntry, drawLabel);
+    } catch (const std::exception& e) {
+        canvas.killDoc();
+        showFailure(e);
+    }
 }
 
 void TestQRCodes(const Controls& w) {
