@@ -20,7 +20,7 @@ Recordset getChargePrint(Connection& c, const QVariantList& a) {
             "s.IdNum AS \"IDNum\" "
             "FROM Inventory.tbInvStockCard s "
             "LEFT JOIN PASSWORD.tbpasswordmain w ON w.EmployeeID = s.UserID "
-            "WHERE s.IdNum = ? AND s.RefNum = ? AND s.SummaryCode = 'PH' "
+            "WHERE s.IdNum = ? AND s.RefNum = ? AND coalesce(s.SummaryCode, '') = 'PH' "
             "AND coalesce(s.CreditFlag, '') <> 'C' ORDER BY s.StockCardID"),
         {argKey(a, 0), argKey(a, 1)});
 }
@@ -38,7 +38,7 @@ Recordset reportChargeslipBarCode(Connection& c, const QVariantList& a) {
     Recordset posted =
         c.open(QStringLiteral("SELECT %1 FROM Inventory.tbInvStockCard x "
                               "LEFT JOIN Inventory.tbInvMaster m ON m.ItemID = x.ItemID "
-                              "WHERE x.RefNum = ? AND x.IdNum = ? AND x.SummaryCode = 'PH' "
+                              "WHERE x.RefNum = ? AND x.IdNum = ? AND coalesce(x.SummaryCode, '') = 'PH' "
                               "AND coalesce(x.CreditFlag, '') <> 'C' ORDER BY x.StockCardID")
                    .arg(columns),
                {slip, patient});

@@ -1,5 +1,6 @@
 #include "outpatient/ChargePrintLines.h"
 
+#include "core/Posting.h"
 #include "core/SharedDb.h"
 #include "core/SlipPrintLines.h"
 #include "core/mdlMain.h"
@@ -23,6 +24,8 @@ QString RebuildChargePrint(const QString& patientId, const QString& slipNumber) 
         return {};
     db::Recordset lines = posted;
     lines.moveFirst();
+    // The lines are replaced as a whole: one transaction, and one write to the disk.
+    mdlMain::Posting writing(mdlMain::sessionConnection());
     const QString userKey = lines.text(QStringLiteral("UserID"));
     mdlMain::EraseCharge(userKey, patientId, lines.text(QStringLiteral("Refnum")));
 
@@ -37,6 +40,7 @@ QString RebuildChargePrint(const QString& patientId, const QString& slipNumber) 
             lines.field(QStringLiteral("Quantity")).toDouble(),
             lines.field(QStringLiteral("Amount")).toDouble(), patientId, item, QString());
     }
+    writing.commit();
     return userKey;
 }
 
