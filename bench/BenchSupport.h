@@ -1,7 +1,8 @@
 #pragma once
 
-// The large hospital the posting benches run on, made once per run; a raw SQLite connection laid
-// out as the program's for baselines; and the median and slowest 1 % of timed runs.
+// The large hospital the posting benches run on, made once per run in a data folder or on a
+// PostgreSQL server; a raw SQLite connection laid out as the program's for baselines; and the
+// median and slowest 1 % of timed runs.
 
 #include "hospitaldb/HospitalDb.h"
 #include "hospitaldb/demo/DemoHospital.h"
@@ -9,16 +10,20 @@
 #include "platform/db/Connection.h"
 #include "suite/Component.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QHash>
+#include <QLocale>
 #include <QStringList>
 #include <QTemporaryDir>
+#include <QUrl>
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <functional>
 #include <memory>
+#include <libpq-fe.h>
 #include <sqlite3.h>
 #include <stdexcept>
 #include <vector>
@@ -44,29 +49,93 @@ inline qint64 stockCardLines() {
     return ok && lines > 0 ? lines : 1'000'000;
 }
 
-// Makes the demo hospital in `folder` with a stock card of stockCardLines() lines; `addData` adds
-// the bench's own rows while the hospital is being filled.
-inline void makeHospital(const QString& folder,
-                         const std::function<void(db::Connection&)>& addData = {}) {
-    hospitaldb::registerStandIns();
-    hospitaldb::initDataFolder(folder);
-    hospitaldb::DemoSize size;
-    size.stockCardLines = stockCardLines();
-    QElapsedTimer timer;
-    timer.start();
-    auto filling = db::Connection::openFolder(folder);
-    hospitaldb::fillDemo(*filling, size);
-    if (addData)
-        addData(*filling);
-    std::fprintf(stderr, "demo hospital with %lld stock-card lines made in %.1f s\n",
-                 static_cast<long long>(size.stockCardLines), timer.elapsed() / 1000.0);
+// The database server the bench runs on: PHARMACY_BENCH_SERVER, the URL of a database to connect
+// to while making the bench's own ("postgresql:///postgres?host=/tmp/pg"); empty: a data folder.
+inline QString benchServer() {
+    return qEnvironmentVariable("PHARMACY_BENCH_SERVER").trimmed();
 }
 
-// Points the program at the hospital: its user settings in the scratch folder, its data folder,
+inline const char* engineName() {
+    return benchServer().isEmpty() ? "SQLite" : "PostgreSQL";
+}
+
+// The hospital of one run: a data folder in the scratch folder, or a database of its own on the
+// bench server (its cipher key in the scratch folder, beside the user settings that useHospital
+// points at), dropped when the run ends.
+class Hospital {
+public:
+    explicit Hospital(const QTemporaryDir& scratch) {
+        if (benchServer().isEmpty()) {
+            location_ = scratch.filePath(QStringLiteral("hospital"));
+            settings_ = hospitaldb::settingsFile(location_);
+            return;
+        }
+        database_ = QStringLiteral("pharmacy_bench_%1").arg(QCoreApplication::applicationPid());
+        QUrl url(benchServer());
+        url.setPath(QLatin1Char('/') + database_);
+        location_ = url.toString();
+        settings_ = scratch.filePath(QStringLiteral("hospital.ini"));
+        server().executeScript(QStringLiteral("DROP DATABASE IF EXISTS %1").arg(database_));
+        server().executeScript(QStringLiteral("CREATE DATABASE %1").arg(database_));
+    }
+    ~Hospital() {
+        if (database_.isEmpty())
+            return;
+        try {
+            server().executeScript(QStringLiteral("DROP DATABASE IF EXISTS %1 WITH (FORCE)").arg(database_));
+        } catch (const std::exception& e) {
+            std::fprintf(stderr, "cannot drop the bench database: %s\n", e.what());
+        }
+    }
+    Hospital(const Hospital&) = delete;
+    Hospital& operator=(const Hospital&) = delete;
+
+    // The data folder or the server database's URL.
+    const QString& location() const { return location_; }
+
+    // Makes the demo hospital of `size` (stock card: stockCardLines()); `addData` adds the bench's
+    // own rows while it is being filled.
+    void make(hospitaldb::DemoSize size, const std::function<void(db::Connection&)>& addData = {}) {
+        hospitaldb::registerStandIns();
+        if (database_.isEmpty())
+            hospitaldb::initDataFolder(location_);
+        else
+            hospitaldb::initServer(location_, settings_);
+        size.stockCardLines = stockCardLines();
+        QElapsedTimer timer;
+        timer.start();
+        auto filling = db::Connection::openLocation(location_);
+        hospitaldb::fillDemo(*filling, size, settings_);
+        if (addData)
+            addData(*filling);
+        std::fprintf(stderr, "%s demo hospital with %lld stock-card lines made in %.1f s\n",
+                     engineName(), static_cast<long long>(size.stockCardLines),
+                     timer.elapsed() / 1000.0);
+    }
+
+private:
+    static db::Connection& server() {
+        static const auto connection = db::Connection::openServer(benchServer());
+        return *connection;
+    }
+
+    QString location_;
+    QString settings_;
+    QString database_;
+};
+
+// Makes the demo hospital with a stock card of stockCardLines() lines; `addData` adds the bench's
+// own rows while the hospital is being filled.
+inline void makeHospital(Hospital& hospital,
+                         const std::function<void(db::Connection&)>& addData = {}) {
+    hospital.make(hospitaldb::DemoSize(), addData);
+}
+
+// Points the program at the hospital: its user settings in the scratch folder, its location,
 // and the suite's components ready to be created.
-inline void useHospital(const QTemporaryDir& scratch, const QString& folder) {
+inline void useHospital(const QTemporaryDir& scratch, const QString& location) {
     platform::settings::setFilePath(scratch.filePath(QStringLiteral("user.ini")));
-    qputenv("PHARMACY_DATA", folder.toLocal8Bit());
+    qputenv("PHARMACY_DATA", location.toLocal8Bit());
     suite::registerComponents();
 }
 
@@ -218,5 +287,105 @@ private:
     QHash<QByteArray, sqlite3_stmt*> statements_;
     QStringList settings_;
 };
+
+} // namespace benchsupport
+
+namespace benchsupport {
+
+// "?" placeholders as the server numbers them ("$1", ...); the bench's statements hold no "?"
+// inside their quotes.
+inline QByteArray numbered(const QByteArray& sql) {
+    QByteArray out;
+    int n = 0;
+    for (const char c : sql) {
+        if (c == '?')
+            out += '$' + QByteArray::number(++n);
+        else
+            out += c;
+    }
+    return out;
+}
+
+// A connection of the baseline's own on the bare libpq API to the program's server database:
+// statements prepared once, values sent as text, results read as text.
+class RawPgConnection {
+public:
+    explicit RawPgConnection(const QString& url) {
+        const QByteArray dbname = url.toUtf8();
+        const char* keys[] = {"dbname", "client_encoding", nullptr};
+        const char* values[] = {dbname.constData(), "UTF8", nullptr};
+        conn_ = PQconnectdbParams(keys, values, 1);
+        if (PQstatus(conn_) != CONNECTION_OK)
+            fail("connect");
+        PQsetNoticeProcessor(conn_, [](void*, const char*) {}, nullptr);
+    }
+    ~RawPgConnection() { PQfinish(conn_); }
+    RawPgConnection(const RawPgConnection&) = delete;
+    RawPgConnection& operator=(const RawPgConnection&) = delete;
+
+    // Runs a statement written with "?" (prepared on first use) with its values (nullptr: NULL);
+    // the caller clears the result.
+    PGresult* run(const QByteArray& sql, const std::vector<const char*>& values) {
+        QByteArray& name = statements_[sql];
+        if (name.isEmpty()) {
+            name = "raw" + QByteArray::number(statements_.size());
+            PGresult* prepared = PQprepare(conn_, name.constData(), numbered(sql).constData(), 0, nullptr);
+            const bool ok = PQresultStatus(prepared) == PGRES_COMMAND_OK;
+            PQclear(prepared);
+            if (!ok)
+                fail(sql.constData());
+        }
+        if (trace_) {
+            QStringList texts;
+            for (const char* v : values)
+                texts << (v ? QString::fromUtf8(v) : QStringLiteral("NULL"));
+            trace_->append(QString::fromUtf8(sql) + QStringLiteral(" | ") + texts.join(QStringLiteral(", ")));
+        }
+        PGresult* res = PQexecPrepared(conn_, name.constData(), int(values.size()), values.data(),
+                                       nullptr, nullptr, 0);
+        const ExecStatusType status = PQresultStatus(res);
+        if (status != PGRES_COMMAND_OK && status != PGRES_TUPLES_OK) {
+            PQclear(res);
+            fail(sql.constData());
+        }
+        return res;
+    }
+    void exec(const char* sql) {
+        PGresult* res = PQexec(conn_, sql);
+        const ExecStatusType status = PQresultStatus(res);
+        PQclear(res);
+        if (status != PGRES_COMMAND_OK && status != PGRES_TUPLES_OK)
+            fail(sql);
+    }
+    [[noreturn]] void fail(const char* what) const {
+        throw std::runtime_error(std::string(what) + ": " + PQerrorMessage(conn_));
+    }
+    // Records each statement run as "sql | values" while set.
+    void setTrace(QStringList* trace) { trace_ = trace; }
+    PGconn* handle() const { return conn_; }
+
+private:
+    PGconn* conn_ = nullptr;
+    QHash<QByteArray, QByteArray> statements_;
+    QStringList* trace_ = nullptr;
+};
+
+// The statements the program's connection runs while `work` runs, as "sql | values" with the
+// names as the server reads them.
+inline QStringList programStatements(db::Connection& connection, const std::function<void()>& work) {
+    QStringList statements;
+    connection.setTrace([&](const QString& sql, const QVariantList& params) {
+        QStringList texts;
+        for (const QVariant& v : params)
+            texts << (v.isNull() ? QStringLiteral("NULL")
+                                 : v.typeId() == QMetaType::Double
+                                       ? QString::number(v.toDouble(), 'g', QLocale::FloatingPointShortest)
+                                       : v.toString());
+        statements << db::normalizeNames(sql) + QStringLiteral(" | ") + texts.join(QStringLiteral(", "));
+    });
+    work();
+    connection.setTrace({});
+    return statements;
+}
 
 } // namespace benchsupport

@@ -1,8 +1,8 @@
-// Ward-request postings per second with one workstation and with four posting at once on one data
-// folder. Each posting is what a ward request writes to two database files: two stock-card lines
-// under a new charge-slip number and their row completion in Inventory.db, the two requests issued
-// in Station.db. Every workstation is a process of its own; the numbers they took are checked to
-// be all different.
+// Ward-request postings per second with one workstation and with 4 and 16 posting at once on one
+// hospital (a data folder, or the server PHARMACY_BENCH_SERVER names). Each posting is what a ward
+// request writes to two databases: two stock-card lines under a new charge-slip number and their
+// row completion in Inventory, the two requests issued in Station. Every workstation is a process
+// of its own; the numbers they took are checked to be all different.
 //
 //   build/bench/ConcurrentPostingBench [seconds per run, default 10]
 // PHARMACY_BENCH_LINES changes the size of the stock card (default 1000000).
@@ -10,6 +10,7 @@
 #include "BenchSupport.h"
 #include "core/Posting.h"
 #include "core/StockCard.h"
+#include "hospitaldb/BulkInsert.h"
 #include "platform/db/Transaction.h"
 #include "suite/ChargeSlipSeries.h"
 #include "suite/DrugComponent.h"
@@ -31,9 +32,9 @@
 namespace {
 
 constexpr int kFirstRequest = 5000001;
-constexpr int kRequestsPerWorkstation = 100000; // two a posting: far more than a run takes
-constexpr int kMostWorkstations = 4;
-constexpr int kSlots = 1 + kMostWorkstations; // one run of one, one of four
+constexpr int kRequestsPerWorkstation = 40000; // two a posting: far more than a run takes
+constexpr int kRuns[] = {1, 4, 16};
+constexpr int kSlots = 1 + 4 + 16; // a slot of requests for each workstation of each run
 
 mdlMain::StockCardLine requestLine(const QString& item, int request, const QString& host) {
     mdlMain::StockCardLine line;
@@ -55,9 +56,9 @@ mdlMain::StockCardLine requestLine(const QString& item, int request, const QStri
 
 // One workstation: posts the requests of its slot until the time is up, then prints how many
 // postings and their numbers.
-int workstation(const QString& folder, int slot, double seconds, const QString& go) {
+int workstation(const QString& location, int slot, double seconds, const QString& go) {
     hospitaldb::registerStandIns();
-    auto connection = db::Connection::openFolder(folder);
+    auto connection = db::Connection::openLocation(location);
     suite::DrugComponent drugs(QStringLiteral("DrugComponent"));
     if (!drugs.InitConnect(connection->connectionString()))
         return 1;
@@ -95,13 +96,13 @@ int workstation(const QString& folder, int slot, double seconds, const QString& 
 
 // Runs `count` workstations at once, the first on the requests of `slot`, the next on the next
 // slot's; prints and returns the postings per second of all together.
-double run(const QString& folder, int count, double seconds, int slot) {
-    const QString go = QDir(folder).filePath(QStringLiteral("go-%1").arg(count));
+double run(const QString& scratch, const QString& location, int count, double seconds, int slot) {
+    const QString go = QDir(scratch).filePath(QStringLiteral("go-%1").arg(count));
     std::vector<std::unique_ptr<QProcess>> children;
     for (int i = 0; i < count; ++i) {
         auto child = std::make_unique<QProcess>();
         child->start(QCoreApplication::applicationFilePath(),
-                     {QStringLiteral("--workstation"), folder, QString::number(slot + i),
+                     {QStringLiteral("--workstation"), location, QString::number(slot + i),
                       QString::number(seconds), go});
         children.push_back(std::move(child));
     }
@@ -134,9 +135,9 @@ double run(const QString& folder, int count, double seconds, int slot) {
                          qPrintable(QString::fromUtf8(children[i]->readAllStandardError())));
     }
     const double rate = longest > 0 ? posted * 1000.0 / double(longest) : 0;
-    std::printf("%d workstation(s): %lld postings in %.1f s = %.1f postings/s; numbers %s\n", count,
-                static_cast<long long>(posted), longest / 1000.0, rate,
-                shared ? "SHARED (a fault)" : "all different");
+    std::printf("%s: %2d workstation(s): %lld postings in %.1f s = %.1f postings/s; numbers %s\n",
+                benchsupport::engineName(), count, static_cast<long long>(posted), longest / 1000.0,
+                rate, shared ? "SHARED (a fault)" : "all different");
     std::fflush(stdout);
     return rate;
 }
@@ -150,19 +151,24 @@ int main(int argc, char** argv) {
         return workstation(args.at(2), args.at(3).toInt(), args.at(4).toDouble(), args.at(5));
 
     const double seconds = args.size() > 1 ? args.at(1).toDouble() : 10.0;
-    QTemporaryDir scratch;
-    const QString folder = scratch.filePath(QStringLiteral("hospital"));
-    benchsupport::makeHospital(folder, [](db::Connection& c) {
+    const auto scratch = benchsupport::scratchFolder();
+    benchsupport::Hospital hospital(*scratch);
+    benchsupport::makeHospital(hospital, [](db::Connection& c) {
         // The pending requests the workstations issue.
-        db::Transaction transaction(c);
+        hospitaldb::BulkInsert requests(c, QStringLiteral("Station.tbnursecommunicationfile"),
+                                        {QStringLiteral("RequestNum"), QStringLiteral("IdNum"),
+                                         QStringLiteral("ItemID"), QStringLiteral("Quantity"),
+                                         QStringLiteral("StationID"),
+                                         QStringLiteral("RecordStatus")});
         for (int i = 0; i < kSlots * kRequestsPerWorkstation; ++i)
-            c.execute(QStringLiteral("INSERT INTO Station.tbnursecommunicationfile (RequestNum, "
-                                     "IdNum, ItemID, Quantity, StationID, RecordStatus) VALUES "
-                                     "(?, '2500001', '10001', 2, 'ICU', 'P')"),
-                      {kFirstRequest + i});
-        transaction.commit();
+            requests.add({kFirstRequest + i, QStringLiteral("2500001"), QStringLiteral("10001"), 2,
+                          QStringLiteral("ICU"), QStringLiteral("P")});
+        requests.flush();
     });
-    run(folder, 1, seconds, 0);
-    run(folder, kMostWorkstations, seconds, 1);
+    int slot = 0;
+    for (int count : kRuns) {
+        run(scratch->path(), hospital.location(), count, seconds, slot);
+        slot += count;
+    }
     return 0;
 }

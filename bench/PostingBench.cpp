@@ -1,15 +1,17 @@
 // One posting of 30 lines (the checks, the number probe and series step, the lines, their row
 // completion and print lines, the commit) into a stock card that already holds a million lines,
 // timed posting by posting beside a raw baseline: the same statements with the same values on
-// the bare SQLite C API, on a connection of its own with the program's journal and sync settings.
+// the bare SQLite C API (a connection of its own with the program's journal and sync settings)
+// or on bare libpq (a connection of its own to the same server database, the same write lock).
 // The two take turns, so that both meet the same checkpoints and the same growing stock card;
 // before timing, the bench checks that the baseline runs exactly the posting's statements.
 //
-//   scripts/bench PostingBench [--lines 5000000]
+//   scripts/bench PostingBench [--lines 5000000] [--sqlite | --postgres]
 //   build-release/bench/PostingBench [--benchmark_filter=...]
 // PHARMACY_BENCH_LINES sets the size of the stock card (default 1000000), PHARMACY_BENCH_POSTINGS
 // the number of timed postings of each side (default 1000), PHARMACY_BENCH_DIR where the hospital
-// is made (default the temp folder; it must be on the disk to be measured).
+// is made (default the temp folder; it must be on the disk to be measured), PHARMACY_BENCH_SERVER
+// the server to run on.
 
 #include "BenchSupport.h"
 #include "core/Posting.h"
@@ -28,6 +30,7 @@
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QTableWidget>
+#include <QTimeZone>
 #include <benchmark/benchmark.h>
 #include <cstdio>
 
@@ -94,9 +97,52 @@ struct ProgramPosting {
 
 // --- the raw baseline -----------------------------------------------------------------------
 
+// The posting's statements as the program's layer words them (names as the engines read them).
+namespace statements {
+const QByteArray kSwitch =
+    "Select coalesce(KeyValue,'0') KeyValue from Inventory.tbPharmaSwitch Where IDKey = ?";
+const QByteArray kRegulatedQuery = " select Fn_Inv_PDEASQL(?) as PDEA ";
+const QByteArray kSeries =
+    "SELECT Prefix, NextNumber, Digits FROM Inventory.tbPharmaSeries WHERE SeriesID = ?";
+const QByteArray kProbe = "Select IdNum from INVENTORY.tbInvStockCard Where RefNum = ? LIMIT 1";
+const QByteArray kEnsure = "INSERT INTO Inventory.tbPharmaSeries (SeriesID, Prefix, NextNumber, "
+                           "Digits) VALUES (?, ?, 1, ?) ON CONFLICT DO NOTHING";
+const QByteArray kStep =
+    "UPDATE Inventory.tbPharmaSeries SET NextNumber = NextNumber + 1 WHERE SeriesID = ?";
+const QByteArray kErase =
+    "DELETE FROM Inventory.tbPharmaChargePrint WHERE UserID = ? AND IdNum = ? AND RefNum = ?";
+const QByteArray kLine =
+    "INSERT INTO Inventory.tbInvStockCard (HospNum, IdNum, ItemID, TransDate, RefNum, "
+    "Quantity, QtyIssued, Amount, UnitCost, UserID, DosageID, DoctorID, LocationID, "
+    "RevenueID, RoomID, Shift, SummaryCode, LineCode, TransMark, CreditFlag, Remarks, "
+    "RequestNum, PatientType, RequestSource, TransactionKind, CreditMemoNum, "
+    "RequestItemID, HostID, AccountNum) VALUES (?, ?, ?, ?, ?, ?, ?, ?, "
+    "(SELECT UnitCost FROM Inventory.tbinvent WHERE ItemID = ? AND LocationID = ?), "
+    "?, ?, ?, ?, 'PH', ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)";
+const QByteArray kCompleteRow =
+    " update inventory.tbinvstockcard  set lotnumber = ?  ,RxNumber = ?  ,s2number = ? "
+    " where SummaryCode = 'PH' and refnum = ?  and itemid = ?  and idnum || '' = ? and "
+    "hospnum || '' = ?";
+const QByteArray kPrintLine =
+    "INSERT INTO Inventory.tbPharmaChargePrint (UserID, RefNum, Description, Quantity, "
+    "Amount, IdNum, ItemID, Dosage) VALUES (?, ?, ?, ?, ?, ?, ?, ?)";
+} // namespace statements
+
+// One raw posting: run() gives its number.
+class RawSide {
+public:
+    virtual ~RawSide() = default;
+    virtual QByteArray post() = 0;
+    // The statements of one posting, as "sql | values" (the program's form on a server; SQLite's
+    // expanded text on the embedded engine).
+    virtual QStringList statementsOf(const std::function<void()>& work) = 0;
+    // The baseline's engine settings, for the summary.
+    virtual QString settings() const = 0;
+};
+
 // The posting's statements as the program's layer words them, prepared once on the raw
 // connection, values bound from buffers made once.
-class RawPosting {
+class RawPosting : public RawSide {
 public:
     RawPosting(benchsupport::RawConnection& db, const QStringList& items, QByteArray pdeaFilter)
         : db_(db), pdeaFilter_(std::move(pdeaFilter)) {
@@ -117,11 +163,15 @@ public:
         regulatedTail_ = " and b.itemid in (" + marks + ")  order by b.itemname ";
     }
 
-    QByteArray post() {
+    QStringList statementsOf(const std::function<void()>& work) override {
+        return benchsupport::statementsRun(db_.handle(), work);
+    }
+    QString settings() const override { return db_.settings(); }
+
+    QByteArray post() override {
         regulatedItems();
         for (const char* key : {"14", "15"}) {
-            sqlite3_stmt* st = db_.statement("Select ifnull(KeyValue,0) KeyValue from "
-                                             "Inventory.tbPharmaSwitch Where IDKey = ?");
+            sqlite3_stmt* st = db_.statement(statements::kSwitch);
             bind(st, 1, key);
             db_.run(st);
         }
@@ -132,8 +182,7 @@ public:
             advance();
             slip_ = currentNumber();
         }
-        sqlite3_stmt* erase = db_.statement("DELETE FROM Inventory.tbPharmaChargePrint WHERE "
-                                            "UserID = ? AND IdNum = ? AND RefNum = ?");
+        sqlite3_stmt* erase = db_.statement(statements::kErase);
         bind(erase, 1, kEmployee8), bind(erase, 2, kPatient8), bind(erase, 3, slip_);
         db_.run(erase);
 
@@ -159,7 +208,7 @@ private:
     }
 
     void regulatedItems() {
-        sqlite3_stmt* filter = db_.statement(" select Fn_Inv_PDEASQL(?) as PDEA ");
+        sqlite3_stmt* filter = db_.statement(statements::kRegulatedQuery);
         bind(filter, 1, "('20')");
         if (sqlite3_step(filter) != SQLITE_ROW)
             db_.fail("Fn_Inv_PDEASQL");
@@ -178,8 +227,7 @@ private:
     }
 
     QByteArray currentNumber() {
-        sqlite3_stmt* st = db_.statement("SELECT Prefix, NextNumber, Digits FROM "
-                                         "Inventory.tbPharmaSeries WHERE SeriesID = ?");
+        sqlite3_stmt* st = db_.statement(statements::kSeries);
         bind(st, 1, kSeries);
         if (sqlite3_step(st) != SQLITE_ROW)
             db_.fail("no DispensingChargeSlip series");
@@ -191,8 +239,7 @@ private:
     }
 
     bool posted(const QByteArray& number) {
-        sqlite3_stmt* st =
-            db_.statement("Select IdNum from INVENTORY.tbInvStockCard Where RefNum = ? LIMIT 1");
+        sqlite3_stmt* st = db_.statement(statements::kProbe);
         bind(st, 1, number);
         const int rc = sqlite3_step(st);
         if (rc != SQLITE_ROW && rc != SQLITE_DONE)
@@ -202,26 +249,16 @@ private:
     }
 
     void advance() {
-        sqlite3_stmt* ensure =
-            db_.statement("INSERT OR IGNORE INTO Inventory.tbPharmaSeries (SeriesID, Prefix, "
-                          "NextNumber, Digits) VALUES (?, ?, 1, ?)");
+        sqlite3_stmt* ensure = db_.statement(statements::kEnsure);
         bind(ensure, 1, kSeries), bind(ensure, 2, ""), sqlite3_bind_int(ensure, 3, 8);
         db_.run(ensure);
-        sqlite3_stmt* step = db_.statement(
-            "UPDATE Inventory.tbPharmaSeries SET NextNumber = NextNumber + 1 WHERE SeriesID = ?");
+        sqlite3_stmt* step = db_.statement(statements::kStep);
         bind(step, 1, kSeries);
         db_.run(step);
     }
 
     void addLine(const QByteArray& item) {
-        sqlite3_stmt* st = db_.statement(
-            "INSERT INTO Inventory.tbInvStockCard (HospNum, IdNum, ItemID, TransDate, RefNum, "
-            "Quantity, QtyIssued, Amount, UnitCost, UserID, DosageID, DoctorID, LocationID, "
-            "RevenueID, RoomID, Shift, SummaryCode, LineCode, TransMark, CreditFlag, Remarks, "
-            "RequestNum, PatientType, RequestSource, TransactionKind, CreditMemoNum, "
-            "RequestItemID, HostID, AccountNum) VALUES (?, ?, ?, ?, ?, ?, ?, ?, "
-            "(SELECT UnitCost FROM Inventory.tbinvent WHERE ItemID = ? AND LocationID = ?), "
-            "?, ?, ?, ?, 'PH', ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)");
+        sqlite3_stmt* st = db_.statement(statements::kLine);
         sqlite3_clear_bindings(st); // the NULLs
         bind(st, 1, kHospNum8), bind(st, 2, kPatient8), bind(st, 3, item);
         bind(st, 4, "2025-03-14 10:00:00"), bind(st, 5, slip_);
@@ -237,19 +274,14 @@ private:
     }
 
     void completeRow(const QByteArray& item) {
-        sqlite3_stmt* st = db_.statement(
-            " update inventory.tbinvstockcard  set lotnumber = ?  ,RxNumber = ?  ,s2number = ? "
-            " where SummaryCode = 'PH' and refnum = ?  and itemid = ?  and +idnum = ? and "
-            "+hospnum = ?");
+        sqlite3_stmt* st = db_.statement(statements::kCompleteRow);
         bind(st, 1, "LOT-1"), bind(st, 2, "RX-1"), bind(st, 3, ""), bind(st, 4, slip_);
         bind(st, 5, item), bind(st, 6, kPatient8), bind(st, 7, kHospNum8);
         db_.run(st);
     }
 
     void addPrintLine(const QByteArray& item) {
-        sqlite3_stmt* st = db_.statement(
-            "INSERT INTO Inventory.tbPharmaChargePrint (UserID, RefNum, Description, Quantity, "
-            "Amount, IdNum, ItemID, Dosage) VALUES (?, ?, ?, ?, ?, ?, ?, ?)");
+        sqlite3_stmt* st = db_.statement(statements::kPrintLine);
         bind(st, 1, kEmployee8), bind(st, 2, slip_), bind(st, 3, item);
         sqlite3_bind_double(st, 4, 2), sqlite3_bind_double(st, 5, 25);
         bind(st, 6, kPatient8), bind(st, 7, item), bind(st, 8, "TID");
@@ -269,12 +301,149 @@ private:
     QByteArray slip_;
 };
 
+// The same posting on bare libpq: the write lock the program's transaction takes, then the same
+// statements, prepared once, with the same values as text.
+class PgRawPosting : public RawSide {
+public:
+    PgRawPosting(const QString& url, const QStringList& items) : db_(url) {
+        for (const QString& item : items)
+            items_ << item.toUtf8();
+        QByteArray marks;
+        for (int i = 0; i < items_.size(); ++i)
+            marks += i ? ",?" : "?";
+        regulatedTail_ = " and b.itemid in (" + marks + ")  order by b.itemname ";
+        // Sessions of the program's layer read the server's clock in the workstation's zone.
+        db_.exec(("SET TimeZone = '" + QTimeZone::systemTimeZoneId() + "'").constData());
+    }
+
+    QStringList statementsOf(const std::function<void()>& work) override {
+        QStringList trace;
+        db_.setTrace(&trace);
+        work();
+        db_.setTrace(nullptr);
+        return trace;
+    }
+    QString settings() const override {
+        return QStringLiteral("libpq, one connection, READ COMMITTED with the advisory write lock");
+    }
+
+    QByteArray post() override {
+        regulatedItems();
+        for (const char* key : {"14", "15"})
+            PQclear(db_.run(statements::kSwitch, {key}));
+        db_.exec(("BEGIN ISOLATION LEVEL READ COMMITTED; SELECT pg_advisory_xact_lock(" +
+                  QByteArray::number(db::kServerWriteLockKey) + ")")
+                     .constData());
+        slip_ = currentNumber();
+        while (posted(slip_)) {
+            advance();
+            slip_ = currentNumber();
+        }
+        PQclear(db_.run(statements::kErase, {kEmployee8, kPatient8, slip_.constData()}));
+        bool first = true;
+        for (const QByteArray& item : std::as_const(items_)) {
+            PQclear(db_.run(statements::kLine, {kHospNum8,
+                                                kPatient8,
+                                                item.constData(),
+                                                "2025-03-14 10:00:00",
+                                                slip_.constData(),
+                                                "2",
+                                                "0",
+                                                "25",
+                                                item.constData(),
+                                                "20",
+                                                kEmployee8,
+                                                "TID",
+                                                "101",
+                                                "20",
+                                                "ICU-01",
+                                                "1",
+                                                "PH",
+                                                "PH",
+                                                nullptr,
+                                                nullptr,
+                                                "",
+                                                "",
+                                                nullptr,
+                                                "1",
+                                                nullptr,
+                                                nullptr,
+                                                item.constData(),
+                                                kHost8,
+                                                nullptr}));
+            if (first)
+                advance();
+            first = false;
+            PQclear(db_.run(statements::kCompleteRow, {"LOT-1", "RX-1", "", slip_.constData(),
+                                                       item.constData(), kPatient8, kHospNum8}));
+            PQclear(
+                db_.run(statements::kPrintLine, {kEmployee8, slip_.constData(), item.constData(),
+                                                 "2", "25", kPatient8, item.constData(), "TID"}));
+        }
+        db_.exec("COMMIT");
+        return slip_;
+    }
+
+private:
+    void regulatedItems() {
+        PGresult* filter = db_.run(statements::kRegulatedQuery, {"('20')"});
+        const QByteArray query = PQgetvalue(filter, 0, 0);
+        PQclear(filter);
+        std::vector<const char*> values;
+        for (const QByteArray& item : std::as_const(items_))
+            values.push_back(item.constData());
+        PGresult* regulated = db_.run(query + regulatedTail_, values);
+        const int rows = PQntuples(regulated);
+        PQclear(regulated);
+        if (rows > 0)
+            db_.fail("regulated items");
+    }
+    QByteArray currentNumber() {
+        PGresult* res = db_.run(statements::kSeries, {kSeries});
+        if (PQntuples(res) != 1) {
+            PQclear(res);
+            db_.fail("no DispensingChargeSlip series");
+        }
+        const QByteArray number =
+            QByteArray(PQgetvalue(res, 0, 0)) +
+            QByteArray(PQgetvalue(res, 0, 1))
+                .rightJustified(QByteArray(PQgetvalue(res, 0, 2)).toInt(), '0');
+        PQclear(res);
+        return number;
+    }
+    bool posted(const QByteArray& number) {
+        PGresult* res = db_.run(statements::kProbe, {number.constData()});
+        const bool found = PQntuples(res) > 0;
+        PQclear(res);
+        return found;
+    }
+    void advance() {
+        PQclear(db_.run(statements::kEnsure, {kSeries, "", "8"}));
+        PQclear(db_.run(statements::kStep, {kSeries}));
+    }
+
+    static constexpr const char* kSeries = "DispensingChargeSlip";
+    const QByteArray kPatientBytes = kPatient.toUtf8();
+    const QByteArray kHospNumBytes = kHospNum.toUtf8();
+    const QByteArray kEmployeeBytes = kEmployee.toUtf8();
+    const QByteArray kHostBytes = kHost.toUtf8();
+    const char* kPatient8 = kPatientBytes.constData();
+    const char* kHospNum8 = kHospNumBytes.constData();
+    const char* kEmployee8 = kEmployeeBytes.constData();
+    const char* kHost8 = kHostBytes.constData();
+
+    benchsupport::RawPgConnection db_;
+    QByteArray regulatedTail_;
+    QList<QByteArray> items_;
+    QByteArray slip_;
+};
+
 // --- the benchmarks -------------------------------------------------------------------------
 
 struct Bench {
     ProgramPosting program;
-    std::unique_ptr<benchsupport::RawConnection> rawConnection;
-    std::unique_ptr<RawPosting> raw;
+    std::unique_ptr<benchsupport::RawConnection> rawConnection; // the embedded engine's
+    std::unique_ptr<RawSide> raw;
     benchsupport::Samples programTimes;
     benchsupport::Samples rawTimes;
 };
@@ -284,14 +453,17 @@ Bench* bench = nullptr;
 bool sameStatements() {
     QString programSlip;
     QByteArray rawSlip;
-    QStringList program = benchsupport::statementsRun(connection().handle(),
-                                                      [&] { programSlip = bench->program.post(); });
-    QStringList raw = benchsupport::statementsRun(bench->rawConnection->handle(),
-                                                  [&] { rawSlip = bench->raw->post(); });
-    program.replaceInStrings(QLatin1Char('\'') + programSlip + QLatin1Char('\''),
-                             QStringLiteral("'<slip>'"));
-    raw.replaceInStrings(QLatin1Char('\'') + QString::fromUtf8(rawSlip) + QLatin1Char('\''),
-                         QStringLiteral("'<slip>'"));
+    const auto postProgram = [&] { programSlip = bench->program.post(); };
+    QStringList program = connection().engine() == db::Engine::SQLite
+                              ? benchsupport::statementsRun(
+                                    static_cast<sqlite3*>(connection().nativeHandle()), postProgram)
+                              : benchsupport::programStatements(connection(), postProgram);
+    QStringList raw = bench->raw->statementsOf([&] { rawSlip = bench->raw->post(); });
+    for (QString& statement : program)
+        statement = statement.simplified().replace(programSlip, QStringLiteral("<slip>"));
+    for (QString& statement : raw)
+        statement =
+            statement.simplified().replace(QString::fromUtf8(rawSlip), QStringLiteral("<slip>"));
     if (program == raw)
         return true;
     std::fprintf(stderr, "The raw baseline does not run the posting's statements:\n");
@@ -380,14 +552,53 @@ void printSummary(const QString& settings) {
     const auto& r = bench->rawTimes;
     if (p.size() == 0)
         return;
-    std::printf("\nPosting of %d lines beside the raw baseline: %zu postings each, stock card of "
-                "%lld lines\n(%s)\n",
-                kLines, p.size(), static_cast<long long>(benchsupport::stockCardLines()),
-                qPrintable(settings));
+    std::printf("\n%s: posting of %d lines beside the raw baseline: %zu postings each, stock card "
+                "of %lld lines\n(%s)\n",
+                benchsupport::engineName(), kLines, p.size(),
+                static_cast<long long>(benchsupport::stockCardLines()), qPrintable(settings));
     std::printf("%-10s %12s %16s %12s\n", "", "median ms", "slowest 1 % ms", "max ms");
     std::printf("%-10s %12.2f %16.2f %12.2f\n", "posting", p.median(), p.p99(), p.max());
     std::printf("%-10s %12.2f %16.2f %12.2f\n", "raw", r.median(), r.p99(), r.max());
     std::printf("%-10s %12.2f %16.2f\n", "ratio", p.median() / r.median(), p.p99() / r.p99());
+}
+
+// Logs on to the hospital as the bench's pharmacist on workstation `host` and readies the
+// posting's items and grid.
+bool logOn(const QString& host) {
+    mdlMain::SessionComponent =
+        suite::createComponentAs<suite::SessionComponent>(QStringLiteral("SessionComponent"));
+    mdlMain::SessionComponent->PasswordDeptCode = QStringLiteral("15");
+    QString message;
+    if (!mdlMain::SessionComponent->logOn(kEmployee, QStringLiteral("PHARMA"), message)) {
+        std::fprintf(stderr, "cannot log on: %s\n", qPrintable(message));
+        return false;
+    }
+    mdlMain::DrugComponent =
+        suite::createComponentAs<suite::DrugComponent>(QStringLiteral("DrugComponent"));
+    mdlMain::DrugComponent->InitConnect(connection().connectionString());
+    mdlMain::gstrEmployeeCode = kEmployee;
+    mdlMain::gstrHostID = host;
+    // Any question is answered Yes: nobody sits at the bench.
+    platform::setMsgBoxResponder([](const platform::MessageBoxCall&) { return platform::vbYes; });
+    return true;
+}
+
+ProgramPosting programPosting() {
+    ProgramPosting posting;
+    const db::Recordset items = connection().open(
+        QStringLiteral("SELECT m.ItemID FROM Inventory.tbInvMaster m JOIN Inventory.tbinvent i ON "
+                       "i.ItemID = m.ItemID AND i.LocationID = '20' WHERE m.PDEA = 0 "
+                       "ORDER BY m.ItemID LIMIT ?"),
+        {kLines});
+    for (int r = 0; r < items.recordCount(); ++r)
+        posting.items << items.value(r, 0).toString();
+    posting.grid = std::make_unique<QTableWidget>(kLines + 1, 8);
+    for (int r = 0; r < posting.items.size(); ++r) {
+        posting.grid->setItem(r + 1, 1, new QTableWidgetItem(posting.items.at(r)));
+        posting.grid->setItem(r + 1, 5, new QTableWidgetItem(QStringLiteral("2")));
+        posting.grid->setItem(r + 1, 7, new QTableWidgetItem(QStringLiteral("25.00")));
+    }
+    return posting;
 }
 
 } // namespace
@@ -398,50 +609,32 @@ int main(int argc, char** argv) {
     benchmark::Initialize(&argc, argv);
 
     const auto scratch = benchsupport::scratchFolder();
-    const QString folder = scratch->filePath(QStringLiteral("hospital"));
-    benchsupport::makeHospital(folder);
-    benchsupport::useHospital(*scratch, folder);
-    mdlMain::SessionComponent =
-        suite::createComponentAs<suite::SessionComponent>(QStringLiteral("SessionComponent"));
-    mdlMain::SessionComponent->PasswordDeptCode = QStringLiteral("15");
-    QString message;
-    if (!mdlMain::SessionComponent->logOn(kEmployee, QStringLiteral("PHARMA"), message)) {
-        std::fprintf(stderr, "cannot log on: %s\n", qPrintable(message));
+    benchsupport::Hospital hospital(*scratch);
+    benchsupport::makeHospital(hospital);
+    benchsupport::useHospital(*scratch, hospital.location());
+    if (!logOn(kHost))
         return 1;
-    }
-    mdlMain::DrugComponent =
-        suite::createComponentAs<suite::DrugComponent>(QStringLiteral("DrugComponent"));
-    mdlMain::DrugComponent->InitConnect(connection().connectionString());
-    mdlMain::gstrEmployeeCode = kEmployee;
-    mdlMain::gstrHostID = kHost;
-    // Any question is answered Yes: nobody sits at the bench.
-    platform::setMsgBoxResponder([](const platform::MessageBoxCall&) { return platform::vbYes; });
 
     Bench state;
-    const db::Recordset items = connection().open(
-        QStringLiteral("SELECT m.ItemID FROM Inventory.tbInvMaster m JOIN Inventory.tbinvent i ON "
-                       "i.ItemID = m.ItemID AND i.LocationID = '20' WHERE m.PDEA = 0 LIMIT ?"),
-        {kLines});
-    for (int r = 0; r < items.recordCount(); ++r)
-        state.program.items << items.value(r, 0).toString();
-    state.program.grid = std::make_unique<QTableWidget>(kLines + 1, 8);
-    for (int r = 0; r < state.program.items.size(); ++r) {
-        state.program.grid->setItem(r + 1, 1, new QTableWidgetItem(state.program.items.at(r)));
-        state.program.grid->setItem(r + 1, 5, new QTableWidgetItem(QStringLiteral("2")));
-        state.program.grid->setItem(r + 1, 7, new QTableWidgetItem(QStringLiteral("25.00")));
-    }
+    state.program = programPosting();
     bench = &state;
 
     int result = 0;
     try {
-        state.rawConnection = std::make_unique<benchsupport::RawConnection>(connection().handle());
-        const QByteArray pdea =
-            connection()
-                .open(QStringLiteral("SELECT Fn_Inv_PDEASQL(?)"), {QStringLiteral("('20')")})
-                .value(0, 0)
-                .toString()
-                .toUtf8();
-        state.raw = std::make_unique<RawPosting>(*state.rawConnection, state.program.items, pdea);
+        if (connection().engine() == db::Engine::SQLite) {
+            state.rawConnection = std::make_unique<benchsupport::RawConnection>(
+                static_cast<sqlite3*>(connection().nativeHandle()));
+            const QByteArray pdea =
+                connection()
+                    .open(QStringLiteral("SELECT Fn_Inv_PDEASQL(?)"), {QStringLiteral("('20')")})
+                    .value(0, 0)
+                    .toString()
+                    .toUtf8();
+            state.raw =
+                std::make_unique<RawPosting>(*state.rawConnection, state.program.items, pdea);
+        } else {
+            state.raw = std::make_unique<PgRawPosting>(hospital.location(), state.program.items);
+        }
         if (!sameStatements()) {
             result = 1;
         } else {
@@ -450,7 +643,7 @@ int main(int argc, char** argv) {
                 ->UseManualTime()
                 ->Iterations(postings());
             benchmark::RunSpecifiedBenchmarks();
-            printSummary(state.rawConnection->settings());
+            printSummary(state.raw->settings());
         }
     } catch (const std::exception& e) {
         std::fprintf(stderr, "%s\n", e.what());

@@ -79,11 +79,12 @@ QString GetExecutivePackage(const QString& admissionNumber) {
 bool IsBilledToday(const QString& admissionNumber) {
     const QString today = db::mdy(platform::clock::today());
     const db::Recordset rs = connection().open(
-        QStringLiteral("Select strftime('%m/%d/%Y', BillingDate) BillingDate From "
-                       "Patient_Data..tbPatient Where Idnum = ?"),
+        QStringLiteral("Select BillingDate From Patient_Data..tbPatient Where Idnum = ?"),
         {admissionNumber});
-    return rs.recordCount() > 0 && !rs.field(QStringLiteral("billingdate")).isNull() &&
-           rs.text(QStringLiteral("billingdate")) == today;
+    if (rs.recordCount() == 0 || rs.field(QStringLiteral("billingdate")).isNull())
+        return false;
+    const QDate billed = db::parseDate(rs.field(QStringLiteral("billingdate")));
+    return billed.isValid() && db::mdy(billed) == today;
 }
 
 bool CheckClearance(const QString& admissionNumber) {

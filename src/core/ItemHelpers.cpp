@@ -57,7 +57,7 @@ double GetSeniorDiscount(qint32 kind) {
             throw platform::AppError(5, QStringLiteral("Invalid procedure call or argument"));
         }
         const db::Recordset rs = sessionConnection().open(
-            QStringLiteral("Select IfNull(%1,0) [Discount] from PATIENT_DATA..tbHospitalInfo")
+            QStringLiteral("Select coalesce(%1,0) AS Discount from PATIENT_DATA..tbHospitalInfo")
                 .arg(column));
         return rs.recordCount() == 0 ? 0.0 : rs.field(QStringLiteral("Discount")).toDouble();
     });

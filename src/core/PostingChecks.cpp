@@ -42,7 +42,7 @@ QString InactiveDrugMessage(int line) {
 bool GetPharmaSwitch(const QString& key) {
     try {
         const db::Recordset rs = sessionConnection().open(
-            QStringLiteral("Select ifnull(KeyValue,0) KeyValue from Inventory..tbPharmaSwitch "
+            QStringLiteral("Select coalesce(KeyValue,'0') KeyValue from Inventory..tbPharmaSwitch "
                            "Where IDKey = ?"),
             {key});
         if (rs.recordCount() == 0)
@@ -161,7 +161,7 @@ bool CheckPDEARegulated(const QString& doctorCode, const QTableWidget& grid,
         return false;
     } else {
         const db::Recordset s2 = connection.open(
-            QStringLiteral(" Select ifnull(s2number,'') as S2Number from build_file..tbcodoctor "
+            QStringLiteral(" Select coalesce(s2number,'') as S2Number from build_file..tbcodoctor "
                            "where doctorid = ? "),
             {doctor});
         if (s2.recordCount() == 0)

@@ -114,12 +114,12 @@ void UpdateStockCardLot(const QString& lotNumber, const QString& slipNumber,
                         const QString& itemCode, const QString& patientId,
                         const QString& hospitalNumber, const QString& rxNumber,
                         const QString& s2Number) {
-    // The slip and item find the row through their index; "+" keeps the patient's own index
+    // The slip and item find the row through their index; "|| ''" keeps the patient's own index
     // (which grows with the patient's history) out of it.
     sessionConnection().execute(
         QStringLiteral(" update inventory..tbinvstockcard  set lotnumber = ?  ,RxNumber = ? "
                        " ,s2number = ?  where SummaryCode = 'PH' and refnum = ?  and itemid = ? "
-                       " and +idnum = ? and +hospnum = ?"),
+                       " and idnum || '' = ? and hospnum || '' = ?"),
         {lotNumber, rxNumber, s2Number.trimmed(), slipNumber, itemCode, patientId, hospitalNumber});
 }
 
@@ -127,15 +127,16 @@ void CopyLotToCreditMemo(const QString& patientId, const QString& slipNumber,
                          const QString& itemCode, const QString& creditMemoNumber) {
     db::Connection& connection = sessionConnection();
     const db::Recordset charge = connection.open(
-        QStringLiteral("Select ifnull(Lotnumber,'') as Lotnumber from inventory..tbinvstockcard "
-                       " where refnum = ?  and itemid = ?  and summarycode = 'PH' and +idnum = ?"),
+        QStringLiteral(
+            "Select coalesce(Lotnumber,'') as Lotnumber from inventory..tbinvstockcard "
+            " where refnum = ?  and itemid = ?  and summarycode = 'PH' and idnum || '' = ?"),
         {slipNumber, itemCode, patientId});
     const QString lot =
         charge.recordCount() == 0 ? QString() : charge.text(QStringLiteral("Lotnumber"));
     connection.execute(
         QStringLiteral(
             " update inventory..tbinvstockcard  set lotnumber = ?  where creditmemonum = ? "
-            " and itemid = ? and refnum = ?  and summarycode = 'PC' and +idnum = ?"),
+            " and itemid = ? and refnum = ?  and summarycode = 'PC' and idnum || '' = ?"),
         {lot, creditMemoNumber, itemCode, slipNumber, patientId});
 }
 

@@ -78,7 +78,7 @@ QString clsAssessInfo::GetPatientTotalCharges(const QString& strIdnum) {
 
 double clsAssessInfo::GetMaxCharges() {
     const db::Recordset rs =
-        connection().open(QStringLiteral("Select ifnull(MaxCharges, 3000) MaxCharges from "
+        connection().open(QStringLiteral("Select coalesce(MaxCharges, 3000) MaxCharges from "
                                          "Inventory..tbPharmaMaxCharges LIMIT 1"));
     return rs.recordCount() == 0 ? 3000.0 : rs.field(QStringLiteral("MaxCharges")).toDouble();
 }

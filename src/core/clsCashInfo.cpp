@@ -67,9 +67,9 @@ void clsCashInfo::Revoke_Assessment(const QString& strIdnum) {
 }
 
 bool clsCashInfo::GetHospitalInfo() {
-    const db::Recordset rs = connection().open(
-        QStringLiteral("Select Getdate() [ServerDate], Company [Company], Address1 [Address] From "
-                       "Patient_Data..tbHospitalInfo LIMIT 1"));
+    const db::Recordset rs = connection().open(QStringLiteral(
+        "Select Getdate() AS ServerDate, Company AS Company, Address1 AS Address From "
+        "Patient_Data..tbHospitalInfo LIMIT 1"));
     if (rs.recordCount() == 0)
         return false;
     const QDateTime now = db::parseDateTime(rs.field(QStringLiteral("ServerDate")));
@@ -89,8 +89,9 @@ void clsCashInfo::Update_CashCommunication(const QString& StrREfnum) {
 
 QString clsCashInfo::GetCashAdmNum(const QString& strIdnumber) {
     const db::Recordset rs = connection().open(
-        QStringLiteral("Select ifnull(CashIDnum,'CASH') [CashIDnum] From Inventory..tbInvStockcard "
-                       "Where Refnum = ? LIMIT 1"),
+        QStringLiteral(
+            "Select coalesce(CashIDnum,'CASH') AS CashIDnum From Inventory..tbInvStockcard "
+            "Where Refnum = ? LIMIT 1"),
         {strIdnumber});
     return rs.recordCount() == 0 ? QStringLiteral("CASH") : rs.text(QStringLiteral("CashIdnum"));
 }

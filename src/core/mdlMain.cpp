@@ -108,7 +108,7 @@ bool startConnected() {
 
     // The server function gives one row; a null or blank id identifies no workstation, so it
     // counts as no row at all.
-    const db::Recordset host = connection.open(QStringLiteral("Select Host_ID() [HostID]"));
+    const db::Recordset host = connection.open(QStringLiteral("Select Host_ID() AS HostID"));
     const QString hostId =
         host.recordCount() > 0 ? host.text(QStringLiteral("HostID")).trimmed() : QString();
     if (hostId.isEmpty()) {
@@ -172,7 +172,7 @@ bool ConnectAll() {
 
 bool LoadHospitalInfo() {
     const db::Recordset rs = SessionComponent->SQLConnection().open(
-        QStringLiteral("Select Getdate() [ServerDate], Company [Company], Address1 [Address] "
+        QStringLiteral("Select Getdate() AS ServerDate, Company AS Company, Address1 AS Address "
                        "From Patient_Data..tbHospitalInfo LIMIT 1"));
     if (rs.recordCount() <= 0)
         return false;

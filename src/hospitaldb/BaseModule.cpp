@@ -7,6 +7,7 @@ Module baseModule() {
     module.name = QStringLiteral("base");
     module.schema = base::schema();
     module.registerStandIns = &base::registerServerFunctions;
+    module.serverFunctions = base::serverFunctions();
     return module;
 }
 

@@ -8,6 +8,8 @@ namespace hospitaldb::base {
 
 QStringList schema();
 void registerServerFunctions();
+// Host_ID() and Getdate() as SQL functions of a server.
+QStringList serverFunctions();
 
 // This workstation's id as Host_ID() reports it.
 QString hostId();

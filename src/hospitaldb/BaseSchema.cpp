@@ -134,20 +134,21 @@ CREATE TABLE IF NOT EXISTS Inventory.tbPharmaSeries (
     Digits INTEGER NOT NULL DEFAULT 8
 );
 
--- Print lines that the slip reports read, keyed by user key, patient and reference.
+-- Print lines that the slip reports read, keyed by user key, patient and reference; LineID
+-- keeps the order they were written in.
 CREATE TABLE IF NOT EXISTS Inventory.tbPharmaChargePrint (
     UserID TEXT, RefNum TEXT, Description TEXT, Quantity REAL, Amount REAL, IdNum TEXT,
-    ItemID TEXT, Dosage TEXT
+    ItemID TEXT, Dosage TEXT, LineID INTEGER PRIMARY KEY
 );
 CREATE INDEX IF NOT EXISTS Inventory.ixChargePrint ON tbPharmaChargePrint(UserID, RefNum);
 CREATE TABLE IF NOT EXISTS Inventory.tbPharmaCMPrint (
     UserID TEXT, RefNum TEXT, Description TEXT, Quantity REAL, Amount REAL, ChargeSlip TEXT,
-    QtyIssued INTEGER, IdNum TEXT
+    QtyIssued INTEGER, IdNum TEXT, LineID INTEGER PRIMARY KEY
 );
 CREATE INDEX IF NOT EXISTS Inventory.ixCMPrint ON tbPharmaCMPrint(UserID, RefNum);
 CREATE TABLE IF NOT EXISTS Inventory.tbPharmaCashPrint (
     UserID TEXT, CISlip TEXT, IdNum TEXT, ItemID TEXT, Description TEXT, Quantity REAL,
-    UnitPrice REAL, Discount REAL, Amount REAL
+    UnitPrice REAL, Discount REAL, Amount REAL, LineID INTEGER PRIMARY KEY
 );
 -- Lines of a preview charge slip (nothing posted yet).
 CREATE TABLE IF NOT EXISTS Inventory.tbPharmaChargePreview (
@@ -155,7 +156,7 @@ CREATE TABLE IF NOT EXISTS Inventory.tbPharmaChargePreview (
     Quantity REAL, QtyIssued REAL, Amount REAL, UserID TEXT, DosageID TEXT, DoctorID TEXT,
     LocationID TEXT, RevenueID TEXT, RoomID TEXT, Shift TEXT, Field17 TEXT, Field18 TEXT,
     Field19 TEXT, Field20 TEXT, AmountText TEXT, Field22 TEXT, Field23 TEXT, Field24 TEXT,
-    Field25 TEXT, Field26 TEXT, HostID TEXT
+    Field25 TEXT, Field26 TEXT, HostID TEXT, LineID INTEGER PRIMARY KEY
 );
 CREATE INDEX IF NOT EXISTS Inventory.ixChargePreview ON tbPharmaChargePreview(RefNum, IdNum);
 
@@ -438,25 +439,12 @@ CREATE TABLE IF NOT EXISTS Build_File.tbCoExecutivePackage (
 );
 )sql";
 
-// Radiology keeps no table of its own that the pharmacy reads; its procedures read the
-// admissions and charge accounts. The file still carries the schema version.
-const char* const kVersions = R"sql(
-PRAGMA Inventory.user_version = 1;
-PRAGMA Patient_Data.user_version = 1;
-PRAGMA Station.user_version = 1;
-PRAGMA PASSWORD.user_version = 1;
-PRAGMA Billing.user_version = 1;
-PRAGMA Build_File.user_version = 1;
-PRAGMA Radiology.user_version = 1;
-)sql";
-
 } // namespace
 
 QStringList schema() {
     return {QString::fromUtf8(kInventory), QString::fromUtf8(kPatientData),
             QString::fromUtf8(kStation),   QString::fromUtf8(kPassword),
-            QString::fromUtf8(kBilling),   QString::fromUtf8(kBuildFile),
-            QString::fromUtf8(kVersions)};
+            QString::fromUtf8(kBilling),   QString::fromUtf8(kBuildFile)};
 }
 
 } // namespace hospitaldb::base

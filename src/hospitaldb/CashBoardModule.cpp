@@ -16,7 +16,7 @@ Recordset cashReprint(Connection& c, const QVariantList& a) {
     const QString reference = argKey(a, 0);
     return c.open(QStringLiteral("SELECT UserID, Description, Quantity, Amount, ItemID FROM "
                                  "Billing.tbCashCommunication WHERE Refnum = ? AND "
-                                 "ifnull(RecordStatus, '') <> 'R' ORDER BY CashCommID"),
+                                 "coalesce(RecordStatus, '') <> 'R' ORDER BY CashCommID"),
                   {reference});
 }
 

@@ -1,7 +1,10 @@
 #include "hospitaldb/HospitalDb.h"
 
 #include "hospitaldb/Module.h"
+#include "hospitaldb/Schema.h"
+#include "hospitaldb/SecuritySettings.h"
 #include "platform/AppError.h"
+#include "platform/Settings.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Transaction.h"
 
@@ -26,15 +29,6 @@ constexpr int kKeyLength = 13;
 [[noreturn]] void refuse(const QString& text) {
     throw platform::AppError(platform::AppError::kDatabaseError, text,
                              QStringLiteral("hospitaldb.initDataFolder"));
-}
-
-// A new key for each folder: the password table of one hospital cannot be read with another's.
-QString newCipherKey() {
-    QString key;
-    auto* random = QRandomGenerator::system();
-    for (int i = 0; i < kKeyLength; ++i)
-        key += QChar(u'A' + random->bounded(26));
-    return key;
 }
 
 QString systemError() {
@@ -65,30 +59,61 @@ void restrictFolder(const QString& folder, gid_t group) {
 
 } // namespace
 
-QString settingsFile(const QString& folder) {
-    return QDir(folder).filePath(QStringLiteral("hospital.ini"));
+QString newCipherKey() {
+    QString key;
+    auto* random = QRandomGenerator::system();
+    for (int i = 0; i < kKeyLength; ++i)
+        key += QChar(u'A' + random->bounded(26));
+    return key;
 }
 
-QString cipherKey(const QString& folder) {
-    return QSettings(settingsFile(folder), QSettings::IniFormat).value(kKeyEntry).toString();
+int newCipherSeed() {
+    return int(QRandomGenerator::system()->bounded(255));
 }
 
-int cipherSeed(const QString& folder) {
+QString securityKey(const QString& file) {
+    return QSettings(file, QSettings::IniFormat).value(kKeyEntry).toString();
+}
+
+int securitySeed(const QString& file) {
     bool ok = false;
-    const int seed = QSettings(settingsFile(folder), QSettings::IniFormat)
-                         .value(kSeedEntry)
-                         .toString()
-                         .trimmed()
-                         .toInt(&ok, 0);
+    const int seed =
+        QSettings(file, QSettings::IniFormat).value(kSeedEntry).toString().trimmed().toInt(&ok, 0);
     return ok ? seed : -1;
 }
 
+void writeSecurity(const QString& file, const QString& key, int seed, bool groupReads) {
+    const QString shown = QDir::toNativeSeparators(file);
+    if (!QDir().mkpath(QFileInfo(file).absolutePath()))
+        refuse(QStringLiteral("Cannot create the folder of %1.").arg(shown));
+    QFile out(file);
+    // Made empty and closed to others first, so the key is never readable by anybody else.
+    if (!out.open(QIODevice::WriteOnly | QIODevice::NewOnly))
+        refuse(QStringLiteral("Cannot write %1 (%2).").arg(shown, out.errorString()));
+    const QFile::Permissions mode = QFileDevice::ReadOwner | QFileDevice::WriteOwner |
+                                    (groupReads ? QFileDevice::ReadGroup : QFileDevice::Permissions());
+    if (!out.setPermissions(mode))
+        refuse(QStringLiteral("Cannot make %1 private: %2").arg(shown, systemError()));
+    const QByteArray text =
+        QStringLiteral("[Security]\nCipherKey=%1\nCipherSeed=%2\n").arg(key).arg(seed).toUtf8();
+    if (out.write(text) != text.size() || !out.flush())
+        refuse(QStringLiteral("Cannot write %1.").arg(shown));
+}
+
+QString settingsFile(const QString& location) {
+    return platform::settings::hospitalSettingsFile(location);
+}
+
+QString cipherKey(const QString& location) {
+    return securityKey(settingsFile(location));
+}
+
+int cipherSeed(const QString& location) {
+    return securitySeed(settingsFile(location));
+}
+
 void applySchema(db::Connection& connection) {
-    db::Transaction transaction(connection);
-    for (const Module& module : modules())
-        for (const QString& script : module.schema)
-            connection.executeScript(script);
-    transaction.commit();
+    schema::apply(connection);
 }
 
 void initDataFolder(const QString& folder, const QString& group) {
@@ -111,20 +136,8 @@ void initDataFolder(const QString& folder, const QString& group) {
                    .arg(QDir::toNativeSeparators(dir.absolutePath())));
     restrictFolder(dir.absolutePath(), shared);
 
-    {
-        QSettings ini(settingsFile(folder), QSettings::IniFormat);
-        ini.setValue(kKeyEntry, newCipherKey());
-        ini.setValue(kSeedEntry, QString::number(QRandomGenerator::system()->bounded(255)));
-        ini.sync();
-        if (ini.status() != QSettings::NoError)
-            refuse(QStringLiteral("Cannot write %1.")
-                       .arg(QDir::toNativeSeparators(settingsFile(folder))));
-    }
     // The group reads the key (its members log on with it); only the owner changes it.
-    if (::chmod(QFile::encodeName(settingsFile(folder)).constData(),
-                group.isEmpty() ? 0600 : 0640) != 0)
-        refuse(QStringLiteral("Cannot make %1 private: %2")
-                   .arg(QDir::toNativeSeparators(settingsFile(folder)), systemError()));
+    writeSecurity(settingsFile(folder), newCipherKey(), newCipherSeed(), !group.isEmpty());
     auto connection = db::Connection::openFolder(folder);
     applySchema(*connection);
 }

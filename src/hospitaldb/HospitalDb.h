@@ -21,10 +21,20 @@ void initDataFolder(const QString& folder, const QString& group = QString());
 // Creates every module's tables that the open folder lacks (initDataFolder runs it).
 void applySchema(db::Connection& connection);
 
-// The folder's settings file ("hospital.ini", section "Security"), and the cipher key and seed
-// that the password table is enciphered with (seed -1 when missing).
-QString settingsFile(const QString& folder);
-QString cipherKey(const QString& folder);
-int cipherSeed(const QString& folder);
+// Makes an empty hospital in a database of a PostgreSQL server ("postgresql://host/hospital"):
+// the seven schemas with their tables and the server functions. The database must exist and hold
+// no hospital yet. A new random cipher key and seed go into `settings` (default:
+// settingsFile(url)), which only its owner may read; a settings file that exists is refused.
+void initServer(const QString& url, const QString& settings = {});
+// Copies the hospital of a data folder into an empty server database in one transaction, and
+// the folder's cipher key and seed into `settings` (default: settingsFile(url)).
+void copyToServer(const QString& folder, const QString& url, const QString& settings = {});
+
+// The hospital's settings file ("hospital.ini", section "Security": the folder's own, or the one
+// beside the user's settings for a server, see platform::settings::hospitalSettingsFile), and
+// the cipher key and seed that the password table is enciphered with (seed -1 when missing).
+QString settingsFile(const QString& location);
+QString cipherKey(const QString& location);
+int cipherSeed(const QString& location);
 
 } // namespace hospitaldb

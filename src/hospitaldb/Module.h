@@ -16,9 +16,14 @@ namespace hospitaldb {
 // the demo library (demo/DemoModule.h), which only pharmacy-db and the tests link.
 struct Module {
     QString name;
-    // Schema scripts; tables and indexes are named with their database ("Inventory.tbInvMaster",
-    // "CREATE INDEX Inventory.ixName ON tbInvMaster(...)"), statements use IF NOT EXISTS.
+    // Schema scripts in the embedded engine's form, which hospitaldb::schema translates for a
+    // server; tables and indexes are named with their database ("Inventory.tbInvMaster",
+    // "CREATE INDEX IF NOT EXISTS Inventory.ixName ON tbInvMaster(...)"), statements use IF NOT
+    // EXISTS, columns are TEXT, INTEGER, REAL or BLOB.
     QStringList schema;
+    // The module's server functions as SQL functions of a database server (the embedded engine
+    // runs the C++ stand-ins that registerStandIns registers under the same names).
+    QStringList serverFunctions;
     // Registers the module's procedures and server functions in db::Registry (may be empty).
     void (*registerStandIns)() = nullptr;
 };

@@ -30,6 +30,24 @@ void registerServerFunctions() {
                               [](db::Connection&, const QVariantList&) -> QVariant {
                                   return db::isoDateTime(platform::clock::serverNow());
                               });
+    // A server knows the workstation's id only from the workstation; its clock is its own unless
+    // a test has fixed the clocks.
+    db::Registry::addSessionValue(QStringLiteral("Host_ID"), []() -> QVariant { return hostId(); });
+    db::Registry::addSessionValue(QStringLiteral("Getdate"), []() -> QVariant {
+        return platform::clock::isFixed() ? QVariant(db::isoDateTime(platform::clock::serverNow()))
+                                          : QVariant();
+    });
+}
+
+QStringList serverFunctions() {
+    return {
+        QStringLiteral(
+            "CREATE OR REPLACE FUNCTION public.host_id() RETURNS text LANGUAGE sql STABLE AS $$ "
+            "SELECT nullif(current_setting('pharmacy.host_id', true), '') $$"),
+        QStringLiteral(
+            "CREATE OR REPLACE FUNCTION public.getdate() RETURNS text LANGUAGE sql STABLE AS $$ "
+            "SELECT coalesce(nullif(current_setting('pharmacy.getdate', true), ''), "
+            "to_char(localtimestamp, 'YYYY-MM-DD HH24:MI:SS')) $$")};
 }
 
 } // namespace hospitaldb::base

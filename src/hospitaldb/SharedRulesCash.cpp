@@ -13,8 +13,8 @@ using db::Recordset;
 
 // "Current" lists hold today's assessments, "previous" ones the earlier days.
 QString dayCondition(bool current) {
-    return current ? QStringLiteral("date(a.TransDate) = ?")
-                   : QStringLiteral("date(a.TransDate) < ?");
+    return current ? QStringLiteral("substr(a.TransDate, 1, 10) = ?")
+                   : QStringLiteral("substr(a.TransDate, 1, 10) < ?");
 }
 
 // Paid assessments not yet dispensed, one row each; column 6 is set when the patient's bill is

@@ -48,7 +48,7 @@ QVariant pdeaQuery(Connection&, const QVariantList& args) {
 }
 
 Recordset issuedDate(Connection& c, const QVariantList& a) {
-    return c.open(QStringLiteral("SELECT ? AS DateToday, date(DateIssued) AS DateIssued "
+    return c.open(QStringLiteral("SELECT ? AS DateToday, substr(DateIssued, 1, 10) AS DateIssued "
                                  "FROM Station.tbNurseUnitDose WHERE IdNum = ? AND ItemID = ? "
                                  "ORDER BY DateIssued IS NULL, DateIssued DESC LIMIT 1"),
                   {serverToday(), argText(a, 0), argText(a, 1)});
@@ -68,7 +68,7 @@ Recordset checkClearance(Connection& c, const QVariantList& a) {
 }
 
 Recordset opdAdmissionDate(Connection& c, const QVariantList& a) {
-    return c.open(QStringLiteral("SELECT date(AdmDate) AS AdmDate, ? AS DateToday "
+    return c.open(QStringLiteral("SELECT substr(AdmDate, 1, 10) AS AdmDate, ? AS DateToday "
                                  "FROM Patient_Data.tbOutPatient WHERE IDNum = ?"),
                   {serverToday(), argKey(a, 0)});
 }
@@ -77,12 +77,13 @@ Recordset opdAdmissionDate(Connection& c, const QVariantList& a) {
 // patient's own station.
 Recordset station(Connection& c, const QVariantList& a) {
     const QString id = argKey(a, 0);
-    const Recordset requested =
-        c.open(QStringLiteral("SELECT n.StationID FROM Inventory.tbInvStockCard s "
-                              "JOIN Station.tbnursecommunicationfile n ON n.RequestNum = "
-                              "CAST(s.RequestNum AS INTEGER) WHERE s.RefNum = ? AND +s.IdNum = ? "
-                              "AND s.RequestNum IS NOT NULL LIMIT 1"),
-               {argKey(a, 1), id});
+    const Recordset requested = c.open(
+        // A manual posting's lines carry a blank request number, which is no number at all.
+        QStringLiteral("SELECT n.StationID FROM Inventory.tbInvStockCard s "
+                       "JOIN Station.tbnursecommunicationfile n ON n.RequestNum = "
+                       "CASE WHEN s.RequestNum <> '' THEN CAST(s.RequestNum AS INTEGER) END "
+                       "WHERE s.RefNum = ? AND s.IdNum || '' = ? LIMIT 1"),
+        {argKey(a, 1), id});
     if (requested.recordCount() > 0)
         return requested;
     return c.open(QStringLiteral("SELECT StationID FROM Patient_Data.tbPatient WHERE IDNum = ? "
@@ -116,6 +117,33 @@ Recordset duplicateBarcode(Connection& c, const QVariantList& a) {
 }
 
 } // namespace
+
+// The same function on a server.
+QString pdeaServerFunction() {
+    return QStringLiteral(R"sql(
+CREATE OR REPLACE FUNCTION public.fn_inv_pdeasql(locations text) RETURNS text
+LANGUAGE plpgsql IMMUTABLE AS $f$
+DECLARE
+    inner_text text := btrim(coalesce(locations, ''));
+    codes text[];
+    literals text;
+BEGIN
+    IF left(inner_text, 1) = '(' AND right(inner_text, 1) = ')' THEN
+        inner_text := substr(inner_text, 2, length(inner_text) - 2);
+    END IF;
+    SELECT array_agg(replace(m[1], '''''', '''')) INTO codes
+        FROM regexp_matches(inner_text, '''((?:[^'']|'''')*)''', 'g') AS m;
+    IF codes IS NULL AND btrim(inner_text) <> '' THEN
+        codes := ARRAY[btrim(inner_text)];
+    END IF;
+    SELECT string_agg('''' || replace(c, '''', '''''') || '''', ',') INTO literals
+        FROM unnest(codes) AS c;
+    RETURN 'SELECT b.ItemID, b.ItemName, b.ItemDesc FROM Inventory.tbInvMaster b '
+        || 'WHERE b.PDEA = 1 AND EXISTS (SELECT 1 FROM Inventory.tbinvent c '
+        || 'WHERE c.ItemID = b.ItemID AND c.LocationID IN (' || coalesce(literals, '''''') || '))';
+END
+$f$)sql");
+}
 
 void registerGateProcedures() {
     using db::Registry::addProcedure;

@@ -26,6 +26,7 @@ Module sharedRulesModule() {
     Module module;
     module.name = QStringLiteral("shared rules");
     module.registerStandIns = &shared::registerStandIns;
+    module.serverFunctions = {shared::pdeaServerFunction()};
     return module;
 }
 

@@ -16,6 +16,7 @@ Module sharedRulesModule();
 namespace shared {
 
 void registerGateProcedures();
+QString pdeaServerFunction();
 void registerPrintProcedures();
 void registerRecordProcedures();
 void registerCashProcedures();

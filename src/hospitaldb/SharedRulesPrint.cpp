@@ -111,8 +111,8 @@ Recordset addStockCard(Connection& c, const QVariantList& a) {
     c.execute(
         QStringLiteral("INSERT INTO Inventory.tbPharmaCashPrint (UserID, CISlip, IdNum, ItemID, "
                        "Description, Quantity, UnitPrice, Discount, Amount) SELECT ?, ?, ?, ?, "
-                       "trim(ifnull(ItemName, '') || ' ' || ifnull(ItemDesc, '')), ?, ?, ?, ? "
-                       "FROM (SELECT ? AS id) LEFT JOIN Inventory.tbInvMaster ON ItemID = id"),
+                       "trim(coalesce(ItemName, '') || ' ' || coalesce(ItemDesc, '')), ?, ?, ?, ? "
+                       "FROM (SELECT ? AS id) x LEFT JOIN Inventory.tbInvMaster ON ItemID = x.id"),
         {host, v(7), v(3), v(4), quantity, unitPrice, discount, amount, v(4)});
     return none();
 }

@@ -11,35 +11,37 @@ namespace {
 using db::Connection;
 using db::Recordset;
 
-// Whole years from a birth date to a day, both ISO text.
+// Whole years from a birth date to a day (the first two values), both ISO text.
 const char* const kAge =
-    "CAST((CAST(strftime('%Y', :today) AS INTEGER) - CAST(strftime('%Y', m.BirthDate) AS INTEGER)) "
-    "- (strftime('%m-%d', :today) < strftime('%m-%d', m.BirthDate)) AS TEXT)";
+    "CASE WHEN m.BirthDate LIKE '____-__-__%' THEN CAST(CAST(substr(?, 1, 4) AS INTEGER) - "
+    "CAST(substr(m.BirthDate, 1, 4) AS INTEGER) - CASE WHEN substr(?, 6, 5) < "
+    "substr(m.BirthDate, 6, 5) THEN 1 ELSE 0 END AS TEXT) END";
 
 Recordset masterPatientInfo(Connection& c, const QVariantList& a) {
     return c.open(
-        QStringLiteral("SELECT ifnull(m.LastName, '') || ', ' || ifnull(m.FirstName, '') || "
-                       "CASE WHEN ifnull(m.MiddleName, '') = '' THEN '' ELSE ' ' || "
+        QStringLiteral("SELECT coalesce(m.LastName, '') || ', ' || coalesce(m.FirstName, '') || "
+                       "CASE WHEN coalesce(m.MiddleName, '') = '' THEN '' ELSE ' ' || "
                        "substr(m.MiddleName, 1, 1) || '.' END AS PatientName, m.HospNum, "
-                       "ifnull(m.Sex, '') AS Sex, ifnull(%1, '') AS Age, "
-                       "ifnull(m.MasterAccountCode, '') AS MasterAccountCode, "
-                       "ifnull(k.Company, '') AS MasterAccountName FROM Patient_Data.tbMaster m "
+                       "coalesce(m.Sex, '') AS Sex, coalesce(%1, '') AS Age, "
+                       "coalesce(m.MasterAccountCode, '') AS MasterAccountCode, "
+                       "coalesce(k.Company, '') AS MasterAccountName FROM Patient_Data.tbMaster m "
                        "LEFT JOIN Build_File.tbCoCompany k ON k.AccountNum = m.MasterAccountCode "
-                       "WHERE m.HospNum = :hosp")
+                       "WHERE m.HospNum = ?")
             .arg(QLatin1String(kAge)),
-        {serverToday(), argKey(a, 0)});
+        {serverToday(), serverToday(), argKey(a, 0)});
 }
 
 // One item at one stock location; a set Status marks an inactive item.
 Recordset drugMiniInfo(Connection& c, const QVariantList& a) {
-    return c.open(QStringLiteral(
-                      "SELECT b.ItemName AS [Drug Name], ifnull(b.ItemDesc, '') AS Description, "
-                      "i.StockOnHand AS Stock, i.SellingPriceIn AS [IP Price], i.SellingPriceOut "
-                      "AS [OP Price], ifnull(b.ItemClassificationID, '') AS ClassID, b.Discounted, "
-                      "i.UnitCost, CASE WHEN b.ItemStatus = '1' OR i.ItemStatus = '1' THEN 1 "
-                      "ELSE 0 END AS Status FROM Inventory.tbInvMaster b JOIN Inventory.tbinvent i "
-                      "ON i.ItemID = b.ItemID AND i.LocationID = ? WHERE b.ItemID = ?"),
-                  {argKey(a, 1), argKey(a, 0)});
+    return c.open(
+        QStringLiteral(
+            "SELECT b.ItemName AS \"Drug Name\", coalesce(b.ItemDesc, '') AS Description, "
+            "i.StockOnHand AS Stock, i.SellingPriceIn AS \"IP Price\", i.SellingPriceOut "
+            "AS \"OP Price\", coalesce(b.ItemClassificationID, '') AS ClassID, b.Discounted, "
+            "i.UnitCost, CASE WHEN b.ItemStatus = '1' OR i.ItemStatus = '1' THEN 1 "
+            "ELSE 0 END AS Status FROM Inventory.tbInvMaster b JOIN Inventory.tbinvent i "
+            "ON i.ItemID = b.ItemID AND i.LocationID = ? WHERE b.ItemID = ?"),
+        {argKey(a, 1), argKey(a, 0)});
 }
 
 // Registered patients for the assessment side: option 3 admissions in the hospital, any other
@@ -60,28 +62,30 @@ Recordset cashAssessmentInfo(Connection& c, const QVariantList& a) {
         const QString like = search + QLatin1Char('%');
         return c.open(QStringLiteral("SELECT p.IDNum, p.HospNum, m.LastName, m.FirstName, "
                                      "m.MiddleName FROM %1 WHERE %2 AND (m.LastName LIKE ? OR "
-                                     "m.FirstName LIKE ? OR p.IDNum LIKE ? OR p.HospNum LIKE ?) "
+                                     "m.FirstName LIKE ? OR upper(p.IDNum) LIKE upper(?) OR "
+                                     "upper(p.HospNum) LIKE upper(?)) "
                                      "ORDER BY m.LastName, m.FirstName, p.IDNum LIMIT 500")
                           .arg(patients, current),
                       {like, like, like, like});
     }
-    return c.open(QStringLiteral("SELECT p.IDNum, p.HospNum, ifnull(m.LastName, '') AS LastName, "
-                                 "ifnull(m.FirstName, '') AS FirstName, ifnull(m.MiddleName, '') "
-                                 "AS MiddleName, ifnull(m.Sex, '') AS Sex, m.BirthDate, "
-                                 "ifnull(m.CivilStatusID, '') AS CivilStatusID, "
-                                 "ifnull(m.HouseStreet, '') AS HouseStreet, ifnull(m.Barangay, '') "
-                                 "AS Barangay, ifnull(m.Address, '') AS Address, "
-                                 "ifnull(m.ZipCode, '') AS ZipCode, ifnull(k.Company, '') AS "
-                                 "MasterAccountName FROM %1 LEFT JOIN Build_File.tbCoCompany k ON "
-                                 "k.AccountNum = m.MasterAccountCode WHERE %2 AND p.IDNum = ?")
-                      .arg(patients, current),
-                  {search});
+    return c.open(
+        QStringLiteral("SELECT p.IDNum, p.HospNum, coalesce(m.LastName, '') AS LastName, "
+                       "coalesce(m.FirstName, '') AS FirstName, coalesce(m.MiddleName, '') "
+                       "AS MiddleName, coalesce(m.Sex, '') AS Sex, m.BirthDate, "
+                       "coalesce(m.CivilStatusID, '') AS CivilStatusID, "
+                       "coalesce(m.HouseStreet, '') AS HouseStreet, coalesce(m.Barangay, '') "
+                       "AS Barangay, coalesce(m.Address, '') AS Address, "
+                       "coalesce(m.ZipCode, '') AS ZipCode, coalesce(k.Company, '') AS "
+                       "MasterAccountName FROM %1 LEFT JOIN Build_File.tbCoCompany k ON "
+                       "k.AccountNum = m.MasterAccountCode WHERE %2 AND p.IDNum = ?")
+            .arg(patients, current),
+        {search});
 }
 
 // Paid cash transactions of the pharmacy whose patient name begins with the text.
 Recordset cashTransactionsByName(Connection& c, const QVariantList& a) {
     return c.open(
-        QStringLiteral("SELECT ORNumber AS [OR #], PatientName, ItemID, Description, "
+        QStringLiteral("SELECT ORNumber AS \"OR #\", PatientName, ItemID, Description, "
                        "PaidDate AS TransDate, CASE RecordStatus WHEN 'Y' THEN 'DISPENSED' "
                        "ELSE 'PAID' END AS TransType FROM Billing.tbCashCommunication "
                        "WHERE ORNumber IS NOT NULL AND RevenueID = ? AND PatientName "

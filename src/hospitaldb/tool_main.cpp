@@ -1,4 +1,5 @@
-// pharmacy-db: makes a hospital data folder, empty or filled with the demo hospital.
+// pharmacy-db: makes a hospital data folder or a hospital on a database server, empty or filled
+// with the demo hospital, and copies a data folder into a server.
 
 #include "hospitaldb/HospitalDb.h"
 #include "hospitaldb/demo/DemoHospital.h"
@@ -26,12 +27,20 @@ QTextStream& err() {
 const char* const kUsage =
     "Usage: pharmacy-db init DIR [--group NAME] [--demo] [--patients N] [--outpatients N]\n"
     "                            [--drugs N] [--requests N] [--stockcard N] [--seed N]\n"
+    "       pharmacy-db init --server URL [--settings FILE] [--demo] [size options]\n"
+    "       pharmacy-db copy DIR --server URL [--settings FILE]\n"
     "\n"
-    "Makes a hospital data folder: the seven database files and hospital.ini with a new\n"
-    "cipher key. The folder is yours alone (0700, files 0600); with --group its group's too\n"
-    "(2770, files 0660, hospital.ini 0640). --demo fills it with the demo hospital; the size\n"
-    "options (which imply --demo) set how many admitted patients, out-patients, drugs, pending\n"
-    "requests and stock-card lines it gets. DIR may exist but must not hold a hospital yet.\n";
+    "init DIR makes a hospital data folder: the seven database files and hospital.ini with a\n"
+    "new cipher key. The folder is yours alone (0700, files 0600); with --group its group's too\n"
+    "(2770, files 0660, hospital.ini 0640). DIR may exist but must not hold a hospital yet.\n"
+    "init --server makes the hospital in the PostgreSQL database URL\n"
+    "(postgresql://host/database), which must exist and hold no hospital yet; its cipher key\n"
+    "goes into FILE (default: hospital.ini beside your settings file), readable by you only.\n"
+    "--demo fills the new hospital with the demo hospital; the size options (which imply\n"
+    "--demo) set how many admitted patients, out-patients, drugs, pending requests and\n"
+    "stock-card lines it gets.\n"
+    "copy puts the hospital of the data folder DIR into the empty database URL, and the\n"
+    "folder's cipher key into FILE.\n";
 
 int usage(const QString& problem) {
     err() << "pharmacy-db: " << problem << "\n\n" << kUsage;
@@ -57,12 +66,11 @@ int main(int argc, char** argv) {
         out() << kUsage;
         return args.isEmpty() ? 2 : 0;
     }
-    if (args.first() != QLatin1String("init"))
-        return usage(QStringLiteral("unknown command \"%1\".").arg(args.first()));
-    if (args.size() < 2 || args.at(1).startsWith(QLatin1String("--")))
-        return usage(QStringLiteral("init needs the data folder."));
+    const QString command = args.first();
+    if (command != QLatin1String("init") && command != QLatin1String("copy"))
+        return usage(QStringLiteral("unknown command \"%1\".").arg(command));
 
-    const QString folder = args.at(1);
+    QString folder, server, settings;
     bool demo = false;
     QString group;
     hospitaldb::DemoSize size;
@@ -79,23 +87,33 @@ int main(int argc, char** argv) {
         {"--stockcard", 90000000, [&](qint64 v) { size.stockCardLines = v; }},
         {"--seed", 4294967295LL, [&](qint64 v) { size.seed = unsigned(v); }},
     };
-    for (int i = 2; i < args.size(); ++i) {
+    for (int i = 1; i < args.size(); ++i) {
         const QString& arg = args.at(i);
-        if (arg == QLatin1String("--demo")) {
+        if (arg == QLatin1String("--demo") && command == QLatin1String("init")) {
             demo = true;
             continue;
         }
-        if (arg == QLatin1String("--group")) {
+        if (arg == QLatin1String("--server") || arg == QLatin1String("--settings")) {
+            if (i + 1 >= args.size() || args.at(i + 1).startsWith(QLatin1String("--")))
+                return usage(QStringLiteral("%1 needs a value.").arg(arg));
+            (arg == QLatin1String("--server") ? server : settings) = args.at(++i);
+            continue;
+        }
+        if (arg == QLatin1String("--group") && command == QLatin1String("init")) {
             if (i + 1 >= args.size() || args.at(i + 1).startsWith(QLatin1String("--")))
                 return usage(QStringLiteral("--group needs the name of a group."));
             group = args.at(++i);
+            continue;
+        }
+        if (!arg.startsWith(QLatin1String("--")) && folder.isEmpty()) {
+            folder = arg;
             continue;
         }
         const Option* option = nullptr;
         for (const Option& o : options)
             if (arg == QLatin1String(o.name))
                 option = &o;
-        if (!option)
+        if (!option || command != QLatin1String("init"))
             return usage(QStringLiteral("unknown option \"%1\".").arg(arg));
         qint64 value = 0;
         if (i + 1 >= args.size() || !readCount(args.at(i + 1), option->max, value))
@@ -107,13 +125,42 @@ int main(int argc, char** argv) {
     }
     if (demo && size.drugs < 1)
         return usage(QStringLiteral("a demo hospital needs at least one drug."));
+    if (command == QLatin1String("copy") && (folder.isEmpty() || server.isEmpty()))
+        return usage(QStringLiteral("copy needs the data folder and --server."));
+    if (command == QLatin1String("init") && folder.isEmpty() == server.isEmpty())
+        return usage(QStringLiteral("init needs the data folder or --server, not both."));
+    if (!settings.isEmpty() && server.isEmpty())
+        return usage(QStringLiteral("--settings goes with --server."));
+    if (!group.isEmpty() && !server.isEmpty())
+        return usage(QStringLiteral("--group goes with a data folder."));
+    if (!server.isEmpty() && !db::Connection::isServerLocation(server))
+        return usage(QStringLiteral("the server is named by its URL, postgresql://host/database."));
 
     try {
         hospitaldb::registerStandIns();
         QElapsedTimer timer;
         timer.start();
-        hospitaldb::initDataFolder(folder, group);
-        out() << "Created the hospital data folder " << QDir(folder).absolutePath() << "\n";
+        const QString shownServer = db::Connection::displayLocation(server);
+        const QString settingsFile =
+            settings.isEmpty() && !server.isEmpty() ? hospitaldb::settingsFile(server) : settings;
+        if (command == QLatin1String("copy")) {
+            hospitaldb::copyToServer(folder, server, settingsFile);
+            out() << "Copied the hospital of " << QDir(folder).absolutePath() << " into "
+                  << shownServer << " in "
+                  << QString::number(double(timer.elapsed()) / 1000.0, 'f', 2) << " s\n"
+                  << "Its cipher key is in " << settingsFile
+                  << "; every workstation needs that file beside its settings.\n";
+            return 0;
+        }
+        if (server.isEmpty()) {
+            hospitaldb::initDataFolder(folder, group);
+            out() << "Created the hospital data folder " << QDir(folder).absolutePath() << "\n";
+        } else {
+            hospitaldb::initServer(server, settingsFile);
+            out() << "Created the hospital in " << shownServer << "\n"
+                  << "Its cipher key is in " << settingsFile
+                  << "; every workstation needs that file beside its settings.\n";
+        }
         if (demo) {
             out() << "Filling the demo hospital (" << size.admittedPatients
                   << " admitted patients, " << size.outPatients << " out-patients, " << size.drugs
@@ -121,8 +168,8 @@ int main(int argc, char** argv) {
                   << size.stockCardLines << " stock-card lines)...\n";
             out().flush();
             timer.restart();
-            auto connection = db::Connection::openFolder(folder);
-            hospitaldb::fillDemo(*connection, size);
+            auto connection = db::Connection::openLocation(server.isEmpty() ? folder : server);
+            hospitaldb::fillDemo(*connection, size, server.isEmpty() ? QString() : settingsFile);
             out() << QStringLiteral("Done in %1 s. The demo log-on is in the README.\n")
                          .arg(double(timer.elapsed()) / 1000.0, 0, 'f', 2);
         }

@@ -2,12 +2,12 @@
 
 namespace platform {
 
-AppError::AppError(long number, QString description, QString source)
+AppError::AppError(long number, QString description, QString source, QString sqlState)
     : number_(number), description_(std::move(description)), source_(std::move(source)),
-      what_(description_.toStdString()) {}
+      sqlState_(std::move(sqlState)), what_(description_.toStdString()) {}
 
 AppError AppError::withSource(const QString& source) const {
-    return AppError(number_, description_, source);
+    return AppError(number_, description_, source, sqlState_);
 }
 
 } // namespace platform

@@ -19,11 +19,14 @@ public:
     // A posting found its rows already moved on by another workstation (db::changeState).
     static constexpr long kAlreadyPosted = 3606;
 
-    AppError(long number, QString description, QString source = {});
+    AppError(long number, QString description, QString source = {}, QString sqlState = {});
 
     long number() const noexcept { return number_; }
     const QString& description() const noexcept { return description_; }
     const QString& source() const noexcept { return source_; }
+    // The five-character SQLSTATE of a database error ("23505" a duplicate key, "55P03" a lock
+    // not granted in time), the same on every engine; empty for other errors.
+    const QString& sqlState() const noexcept { return sqlState_; }
 
     // The same error passed on from another place.
     AppError withSource(const QString& source) const;
@@ -34,6 +37,7 @@ private:
     long number_;
     QString description_;
     QString source_;
+    QString sqlState_;
     std::string what_;
 };
 

@@ -35,4 +35,8 @@ void reset() {
     serverOffset = 0;
 }
 
+bool isFixed() {
+    return fixedNow.has_value();
+}
+
 } // namespace platform::clock

@@ -14,5 +14,7 @@ QDate today();
 void setFixed(const QDateTime& moment, qint64 serverOffsetSeconds = 0);
 void advance(qint64 seconds);
 void reset();
+// Whether a test has fixed the clocks.
+bool isFixed();
 
 } // namespace platform::clock

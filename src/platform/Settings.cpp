@@ -1,6 +1,9 @@
 #include "platform/Settings.h"
 
+#include "platform/db/Connection.h"
+
 #include <QDir>
+#include <QFileInfo>
 #include <QSettings>
 #include <QStandardPaths>
 
@@ -25,6 +28,13 @@ QString filePath() {
 
 void setFilePath(const QString& path) {
     overridePath = path;
+}
+
+QString hospitalSettingsFile(const QString& location) {
+    const QString name = QStringLiteral("hospital.ini");
+    if (db::Connection::isServerLocation(location))
+        return QFileInfo(filePath()).dir().filePath(name);
+    return QDir(location).filePath(name);
 }
 
 QString GetSetting(const QString& section, const QString& key, const QString& defaultValue) {

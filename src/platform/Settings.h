@@ -14,4 +14,9 @@ void DeleteSetting(const QString& section, const QString& key);
 QString filePath();
 void setFilePath(const QString& path);
 
+// The hospital's own settings file (the password cipher's key and seed): "hospital.ini" in a
+// data folder; for a hospital on a database server, "hospital.ini" beside this user's settings
+// file, which only its owner may read.
+QString hospitalSettingsFile(const QString& location);
+
 } // namespace platform::settings

@@ -24,17 +24,17 @@ QString AdmissionListComponent::ShowList(const QVariant& searchText, const QVari
     }
     list.searchColumns = {1, 2};
     list.searchText = searchText.toString();
-    const db::Recordset rs =
-        c.open(QStringLiteral("SELECT p.IDNum, %1 AS PatientName, p.HospNum, ifnull(p.RoomID, ''), "
-                              "ifnull(s.Station, ifnull(p.StationID, '')), ifnull(%2, ''), "
-                              "ifnull(%3, '') FROM Patient_Data.tbPatient p "
-                              "LEFT JOIN Patient_Data.tbMaster m ON m.HospNum = p.HospNum "
-                              "LEFT JOIN Build_File.tbCoStation s ON s.StationID = p.StationID "
-                              "WHERE ? = 2 OR p.DischargeDate IS NULL "
-                              "ORDER BY PatientName, p.IDNum DESC")
-                   .arg(sql::personName(QStringLiteral("m")), sql::mdy(QStringLiteral("p.AdmDate")),
-                        sql::mdy(QStringLiteral("p.DischargeDate"))),
-               {everyAdmission ? 2 : 1});
+    const db::Recordset rs = c.open(
+        QStringLiteral("SELECT p.IDNum, %1 AS PatientName, p.HospNum, coalesce(p.RoomID, ''), "
+                       "coalesce(s.Station, coalesce(p.StationID, '')), coalesce(%2, ''), "
+                       "coalesce(%3, '') FROM Patient_Data.tbPatient p "
+                       "LEFT JOIN Patient_Data.tbMaster m ON m.HospNum = p.HospNum "
+                       "LEFT JOIN Build_File.tbCoStation s ON s.StationID = p.StationID "
+                       "WHERE ? = 2 OR p.DischargeDate IS NULL "
+                       "ORDER BY PatientName, p.IDNum DESC")
+            .arg(sql::personName(QStringLiteral("m")), sql::mdy(QStringLiteral("p.AdmDate")),
+                 sql::mdy(QStringLiteral("p.DischargeDate"))),
+        {everyAdmission ? 2 : 1});
     for (const auto& r : rs.rows()) {
         PickList::Row row;
         for (const QVariant& v : r)

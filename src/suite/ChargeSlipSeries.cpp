@@ -26,8 +26,9 @@ Start startOf(const QString& series) {
 
 void ensureRow(db::Connection& c, const QString& series) {
     const Start start = startOf(series);
-    c.execute(QStringLiteral("INSERT OR IGNORE INTO Inventory.tbPharmaSeries "
-                             "(SeriesID, Prefix, NextNumber, Digits) VALUES (?, ?, 1, ?)"),
+    c.execute(QStringLiteral("INSERT INTO Inventory.tbPharmaSeries "
+                             "(SeriesID, Prefix, NextNumber, Digits) VALUES (?, ?, 1, ?) "
+                             "ON CONFLICT DO NOTHING"),
               {series, start.prefix, start.digits});
 }
 

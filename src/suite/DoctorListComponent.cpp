@@ -16,7 +16,7 @@ QString DoctorListComponent::ShowList(const QVariant& searchText) {
     list.searchColumns = {1, 2};
     list.searchText = searchText.toString();
     const db::Recordset rs =
-        c.open(QStringLiteral("SELECT d.DoctorID, %1, ifnull(d.Specialization, '') "
+        c.open(QStringLiteral("SELECT d.DoctorID, %1, coalesce(d.Specialization, '') "
                               "FROM Build_File.tbcodoctor d WHERE d.Status = 'A' "
                               "ORDER BY d.LastName, d.FirstName, d.DoctorID")
                    .arg(sql::personName(QStringLiteral("d"))));

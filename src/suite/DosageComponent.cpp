@@ -9,10 +9,11 @@ bool DosageComponent::GetInfo(const QVariant& dosageCode) {
     const QString code = dosageCode.toString().trimmed();
     if (code.isEmpty())
         return false;
-    const db::Recordset rs = c.open(QStringLiteral("SELECT DosageID, ifnull(Frequency, '') AS "
-                                                   "Frequency FROM Build_File.tbcodosage "
-                                                   "WHERE DosageID = ?"),
-                                    {code});
+    const db::Recordset rs =
+        c.open(QStringLiteral("SELECT DosageID, coalesce(CAST(Frequency AS TEXT), '') AS "
+                              "Frequency FROM Build_File.tbcodosage "
+                              "WHERE DosageID = ?"),
+               {code});
     if (rs.recordCount() == 0)
         return false;
     DosageID = rs.text(QStringLiteral("DosageID"));

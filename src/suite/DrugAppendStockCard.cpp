@@ -138,8 +138,14 @@ void appendStockCardRow(db::Connection& connection, const QVariantList& values) 
             QStringLiteral("UPDATE Station.tbnursecommunicationfile SET RecordStatus = 'I', "
                            "ReferenceNum = ?, IssuedDate = ?, IssuedBy = ? "
                            "WHERE RequestNum = ? AND RecordStatus = 'P'"),
-            {text(values, 5), postedAt, text(values, 9), requestNumber}, 1,
+            {text(values, 5), postedAt, text(values, 9), requestKey(requestNumber)}, 1,
             requestNoLongerPending(requestNumber));
+}
+
+QVariant requestKey(const QString& requestNumber) {
+    bool isNumber = false;
+    const qlonglong number = requestNumber.trimmed().toLongLong(&isNumber);
+    return isNumber ? QVariant(number) : QVariant();
 }
 
 QString requestNoLongerPending(const QString& requestNumber) {

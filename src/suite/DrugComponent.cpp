@@ -27,13 +27,14 @@ bool DrugObject::SearchDrug(const QString& code, const QString& location,
         return false;
     const db::Recordset rs = c.open(
         QStringLiteral(
-            "SELECT m.ItemID, m.ItemName, ifnull(m.ItemDesc, '') AS ItemDesc, "
-            "ifnull(g.GenericName, '') AS GenericName, ifnull(m.Barcode, '') AS Barcode, "
+            "SELECT m.ItemID, m.ItemName, coalesce(m.ItemDesc, '') AS ItemDesc, "
+            "coalesce(g.GenericName, '') AS GenericName, coalesce(m.Barcode, '') AS Barcode, "
             "CASE WHEN m.ItemStatus = '1' OR i.ItemStatus = '1' THEN 1 ELSE 0 END AS Inactive, "
             "coalesce(m.IsSeniorDiscounted, 0) AS SeniorDiscounted, "
-            "i.ItemID IS NOT NULL AS Stocked, ifnull(i.StockOnHand, 0) AS StockOnHand, "
-            "ifnull(i.SellingPriceIn, 0) AS SellingPriceIn, "
-            "ifnull(i.SellingPriceOut, 0) AS SellingPriceOut "
+            "CASE WHEN i.ItemID IS NOT NULL THEN 1 ELSE 0 END AS Stocked, coalesce(i.StockOnHand, "
+            "0) AS StockOnHand, "
+            "coalesce(i.SellingPriceIn, 0) AS SellingPriceIn, "
+            "coalesce(i.SellingPriceOut, 0) AS SellingPriceOut "
             "FROM Inventory.tbInvMaster m "
             "LEFT JOIN Inventory.tbinvent i ON i.ItemID = m.ItemID AND i.LocationID = ? "
             "LEFT JOIN Inventory.tbForGeneric g ON g.GenericID = m.GenericID "

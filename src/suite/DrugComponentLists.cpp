@@ -19,14 +19,14 @@ db::Recordset DrugObject::ListPendingRequests(const QString& patientId, const QS
     return c.open(
         QStringLiteral(
             "SELECT r.IsGeneric AS \"IsGeneric\", r.ItemID AS \"Drug Code\", "
-            "ifnull(r.DosageID, '') AS \"Dosage\", r.Quantity AS \"Quantity\", "
-            "ifnull(r.Remarks, '') AS \"Remarks\", r.RequestNum AS \"RequestNumber\", "
-            "ifnull((SELECT w.Name FROM PASSWORD.tbpasswordmain w WHERE w.EmployeeID = r.UserID "
-            "ORDER BY w.DepartmentID = '06' DESC LIMIT 1), ifnull(r.UserID, '')) AS \"user\", "
+            "coalesce(r.DosageID, '') AS \"Dosage\", r.Quantity AS \"Quantity\", "
+            "coalesce(r.Remarks, '') AS \"Remarks\", r.RequestNum AS \"RequestNumber\", "
+            "coalesce((SELECT w.Name FROM PASSWORD.tbpasswordmain w WHERE w.EmployeeID = r.UserID "
+            "ORDER BY w.DepartmentID = '06' DESC LIMIT 1), coalesce(r.UserID, '')) AS \"user\", "
             "%1 AS \"Request Date\", r.DoctorID AS \"DoctorID\", "
             "CASE WHEN d.DoctorID IS NULL THEN NULL ELSE %2 END AS \"Doctor\", "
             "CASE WHEN r.IsGeneric = 1 THEN '' "
-            "ELSE ifnull(m.Barcode, '') END AS \"Barcode\", r.Amount AS \"Amount\" "
+            "ELSE coalesce(m.Barcode, '') END AS \"Barcode\", r.Amount AS \"Amount\" "
             "FROM Station.tbnursecommunicationfile r "
             "LEFT JOIN Inventory.tbInvMaster m ON m.ItemID = r.ItemID "
             "LEFT JOIN Build_File.tbcodoctor d ON d.DoctorID = r.DoctorID "
@@ -47,21 +47,21 @@ void DrugObject::RevokePendingRequest(const QVariant& requestNumber) {
     db::changeState(c,
                     QStringLiteral("UPDATE Station.tbnursecommunicationfile SET RecordStatus = 'R' "
                                    "WHERE RequestNum = ? AND RecordStatus IN ('P', 'R')"),
-                    {request}, 1, requestNoLongerPending(request));
+                    {requestKey(request)}, 1, requestNoLongerPending(request));
 }
 
-// Charges only: returns and corrections are not orders. "+s.SummaryCode" keeps the lookup on the
-// patient's index: the summary index would walk every charge of a large stock card.
+// Charges only: returns and corrections are not orders. "s.SummaryCode || ''" keeps the lookup on
+// the patient's index: the summary index would walk every charge of a large stock card.
 db::Recordset DrugObject::ListProfile(const QString& patientId, const QString& itemCode) {
     db::Connection& c = owner_.connection();
     return c.open(
-        QStringLiteral("SELECT %1 AS \"Trans. Date\", ifnull(s.DosageID, '') AS \"Frequency\", "
-                       "s.Quantity AS \"Quantity\", ifnull(d.Dosage, '') AS \"Dosage\", "
-                       "ifnull(s.Remarks, '') AS \"Remark\" "
+        QStringLiteral("SELECT %1 AS \"Trans. Date\", coalesce(s.DosageID, '') AS \"Frequency\", "
+                       "s.Quantity AS \"Quantity\", coalesce(d.Dosage, '') AS \"Dosage\", "
+                       "coalesce(s.Remarks, '') AS \"Remark\" "
                        "FROM Inventory.tbInvStockCard s "
                        "LEFT JOIN Build_File.tbcodosage d ON d.DosageID = s.DosageID "
-                       "WHERE s.IdNum = ? AND s.ItemID = ? AND +s.SummaryCode = 'PH' "
-                       "AND ifnull(s.TransactionKind, 0) NOT IN (2, 3) "
+                       "WHERE s.IdNum = ? AND s.ItemID = ? AND s.SummaryCode || '' = 'PH' "
+                       "AND coalesce(s.TransactionKind, 0) NOT IN (2, 3) "
                        "ORDER BY s.TransDate DESC, s.StockCardID DESC")
             .arg(sql::mdyMinutes(QStringLiteral("s.TransDate"))),
         {patientId.trimmed(), itemCode.trimmed()});
@@ -73,15 +73,15 @@ db::Recordset DrugObject::ListProfileGeneric(const QString& patientId,
     const auto generic = genericCodeOf(genericCode);
     return c.open(
         QStringLiteral(
-            "SELECT %1 AS \"Trans. Date\", m.ItemName || CASE WHEN ifnull(m.ItemDesc, '') = '' "
+            "SELECT %1 AS \"Trans. Date\", m.ItemName || CASE WHEN coalesce(m.ItemDesc, '') = '' "
             "THEN '' ELSE ' ' || m.ItemDesc END AS \"Product Name\", "
-            "ifnull(s.DosageID, '') AS \"Frequency\", s.Quantity AS \"Quantity\", "
-            "ifnull(d.Dosage, '') AS \"Dosage\", ifnull(s.Remarks, '') AS \"Remark\" "
+            "coalesce(s.DosageID, '') AS \"Frequency\", s.Quantity AS \"Quantity\", "
+            "coalesce(d.Dosage, '') AS \"Dosage\", coalesce(s.Remarks, '') AS \"Remark\" "
             "FROM Inventory.tbInvStockCard s "
             "JOIN Inventory.tbInvMaster m ON m.ItemID = s.ItemID "
             "LEFT JOIN Build_File.tbcodosage d ON d.DosageID = s.DosageID "
-            "WHERE s.IdNum = ? AND m.GenericID = ? AND +s.SummaryCode = 'PH' "
-            "AND ifnull(s.TransactionKind, 0) NOT IN (2, 3) "
+            "WHERE s.IdNum = ? AND m.GenericID = ? AND s.SummaryCode || '' = 'PH' "
+            "AND coalesce(s.TransactionKind, 0) NOT IN (2, 3) "
             "ORDER BY s.TransDate DESC, s.StockCardID DESC")
             .arg(sql::mdyMinutes(QStringLiteral("s.TransDate"))),
         {patientId.trimmed(), generic ? QVariant(*generic) : QVariant()});

@@ -30,8 +30,8 @@ QString DrugListComponent::ShowList(const QVariant& searchText, const QVariant&,
         list.caption = QStringLiteral("Drug Inquiry");
 
     QString text = QStringLiteral(
-        "SELECT m.ItemID, m.ItemName || CASE WHEN ifnull(m.ItemDesc, '') = '' THEN '' "
-        "ELSE ' ' || m.ItemDesc END AS Name, ifnull(g.GenericName, '') AS GenericName, "
+        "SELECT m.ItemID, m.ItemName || CASE WHEN coalesce(m.ItemDesc, '') = '' THEN '' "
+        "ELSE ' ' || m.ItemDesc END AS Name, coalesce(g.GenericName, '') AS GenericName, "
         "i.StockOnHand, i.SellingPriceIn, i.SellingPriceOut, "
         "CASE WHEN m.ItemStatus = '1' OR i.ItemStatus = '1' THEN 1 ELSE 0 END AS Inactive "
         "FROM Inventory.tbinvent i JOIN Inventory.tbInvMaster m ON m.ItemID = i.ItemID "

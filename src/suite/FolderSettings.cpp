@@ -17,7 +17,7 @@ QString configuredDataFolder() {
 }
 
 QString folderSettingsFile(const QString& folder) {
-    return QDir(folder).filePath(QStringLiteral("hospital.ini"));
+    return platform::settings::hospitalSettingsFile(folder);
 }
 
 QString folderCipherKey(const QString& folder) {

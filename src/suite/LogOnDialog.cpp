@@ -1,5 +1,6 @@
 #include "suite/LogOnDialog.h"
 
+#include "platform/db/Connection.h"
 #include "suite/SessionComponent.h"
 #include "ui_LogOnDialog.h"
 
@@ -58,10 +59,14 @@ LogOnDialog::LogOnDialog(SessionComponent& session, QWidget* parent)
     connect(ui->cmdCancel, &QPushButton::clicked, this, &QDialog::reject);
 
     const QString folder = session_.dataFolder();
-    const QString shown = folder.isEmpty() ? QStringLiteral("(not set)")
-                                           : QDir::toNativeSeparators(QDir(folder).absolutePath());
+    // A server's password, if its URL carries one, is never shown.
+    const QString shown =
+        folder.isEmpty() ? QStringLiteral("(not set)") : db::Connection::displayLocation(folder);
+    // A long location (a server's URL) is shortened in its middle to the label's width; the tip
+    // holds it whole.
     ui->lblDataFolder->setText(shown);
     ui->lblDataFolder->setToolTip(shown);
+    ui->lblDataFolder->installEventFilter(this);
     showMessage(session_.folderProblem());
     ui->txtEmplNo->setFocus();
 }
@@ -80,6 +85,11 @@ void LogOnDialog::upperCaseAsTyped(const QString& text) {
 }
 
 bool LogOnDialog::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == ui->lblDataFolder && event->type() == QEvent::Resize) {
+        const QString whole = ui->lblDataFolder->toolTip();
+        ui->lblDataFolder->setText(ui->lblDataFolder->fontMetrics().elidedText(
+            whole, Qt::ElideMiddle, ui->lblDataFolder->contentsRect().width()));
+    }
     if (event->type() == QEvent::KeyPress && isEnter(static_cast<QKeyEvent*>(event))) {
         if (watched == ui->txtEmplNo) {
             ui->txtPassword->setFocus();

@@ -18,7 +18,7 @@ QString communicationSql(bool outPatients, bool oneStation, bool searching, bool
                                          : QStringLiteral("Patient_Data.tbPatient");
     // Out-patients have no room; their lines go to the stock card under "OPD".
     const QString room =
-        outPatients ? QStringLiteral("'OPD'") : QStringLiteral("ifnull(p.RoomID, '')");
+        outPatients ? QStringLiteral("'OPD'") : QStringLiteral("coalesce(p.RoomID, '')");
     const QString warning =
         outPatients ? QStringLiteral("''")
                     : QStringLiteral("CASE WHEN EXISTS (SELECT 1 FROM Station.tbDischargeNotice n "
@@ -28,25 +28,25 @@ QString communicationSql(bool outPatients, bool oneStation, bool searching, bool
                                      "WHEN p.CashBasis = 1 THEN 'CASH BASIS' ELSE '' END");
     QString text =
         QStringLiteral(
-            "SELECT ifnull(p.HospNum, r.HospNum) AS \"Hospital #\", r.IdNum AS \"Admission #\", "
+            "SELECT coalesce(p.HospNum, r.HospNum) AS \"Hospital #\", r.IdNum AS \"Admission #\", "
             "%1 AS \"Patient Name\", CASE WHEN p.RxMark = 1 THEN '(RX)-' || %2 "
             "ELSE CAST(r.Lines AS TEXT) END AS \"QTY\", %2 AS \"Room\", %3 AS \"RequestedDate\", "
-            "ifnull(s.Station, r.StationID) AS \"Station\", r.StationID AS \"Station ID\", "
-            "ifnull(%4, '') AS \"Billed\", %5 AS \"Warn\" "
+            "coalesce(s.Station, r.StationID) AS \"Station\", r.StationID AS \"Station ID\", "
+            "coalesce(%4, '') AS \"Billed\", %5 AS \"Warn\" "
             "FROM (SELECT IdNum, StationID, max(HospNum) AS HospNum, count(*) AS Lines, "
             "min(RequestDate) AS FirstRequest FROM Station.tbnursecommunicationfile "
             "WHERE RevenueID = 'PH' AND RecordStatus = 'P' AND PatientType = ?%6 "
             "GROUP BY IdNum, StationID) r "
             "LEFT JOIN %7 p ON p.IDNum = r.IdNum "
-            "LEFT JOIN Patient_Data.tbMaster m ON m.HospNum = ifnull(p.HospNum, r.HospNum) "
+            "LEFT JOIN Patient_Data.tbMaster m ON m.HospNum = coalesce(p.HospNum, r.HospNum) "
             "LEFT JOIN Build_File.tbCoStation s ON s.StationID = r.StationID")
             .arg(name, room, sql::mdyTime(QStringLiteral("r.FirstRequest")),
                  sql::mdy(QStringLiteral("p.BillingDate")), warning,
                  oneStation ? QStringLiteral(" AND StationID = ?") : QString(), patients);
     if (searching)
-        text += QStringLiteral(" WHERE instr(upper(%1), upper(?)) > 0 OR instr(upper(r.IdNum), "
-                               "upper(?)) > 0 OR instr(upper(ifnull(p.HospNum, r.HospNum)), "
-                               "upper(?)) > 0")
+        text += QStringLiteral(" WHERE upper(%1) LIKE upper(?) ESCAPE '!' OR upper(r.IdNum) LIKE "
+                               "upper(?) ESCAPE '!' OR upper(coalesce(p.HospNum, r.HospNum)) LIKE "
+                               "upper(?) ESCAPE '!'")
                     .arg(name);
     text += fifo ? QStringLiteral(" ORDER BY r.FirstRequest, r.IdNum, r.StationID")
                  : QStringLiteral(" ORDER BY \"Patient Name\", r.IdNum, r.FirstRequest");
@@ -64,8 +64,14 @@ db::Recordset PatientComponent::LoadCommunication(const QString& station, const 
     QVariantList params{outPatients ? QStringLiteral("O") : QStringLiteral("I")};
     if (oneStation)
         params << station.trimmed();
+    // Found anywhere in the name or numbers; the typed text matches only itself.
+    QString pattern = needle;
+    pattern.replace(QLatin1Char('!'), QStringLiteral("!!"))
+        .replace(QLatin1Char('%'), QStringLiteral("!%"))
+        .replace(QLatin1Char('_'), QStringLiteral("!_"));
+    pattern = QLatin1Char('%') + pattern + QLatin1Char('%');
     if (!needle.isEmpty())
-        params << needle << needle << needle;
+        params << pattern << pattern << pattern;
     return c.open(communicationSql(outPatients, oneStation, !needle.isEmpty(), sort == 1), params);
 }
 
@@ -75,10 +81,11 @@ db::Recordset PatientComponent::ListUnitDosePatients(const QString& station, int
     QString text =
         QStringLiteral(
             "SELECT p.HospNum AS \"Hospital #\", u.IdNum AS \"Admission #\", %1 AS "
-            "\"Patient Name\", CASE WHEN p.RxMark = 1 THEN '(RX)-' || ifnull(p.RoomID, '') "
-            "ELSE CAST(u.Orders AS TEXT) END AS \"QTY\", ifnull(p.RoomID, '') AS \"Room\", "
-            "%2 AS \"RequestedDate\", ifnull(s.Station, ifnull(p.StationID, '')) AS \"Station\", "
-            "ifnull(p.StationID, '') AS \"Station ID\", ifnull(%3, '') AS \"Billed\", "
+            "\"Patient Name\", CASE WHEN p.RxMark = 1 THEN '(RX)-' || coalesce(p.RoomID, '') "
+            "ELSE CAST(u.Orders AS TEXT) END AS \"QTY\", coalesce(p.RoomID, '') AS \"Room\", "
+            "%2 AS \"RequestedDate\", coalesce(s.Station, coalesce(p.StationID, '')) AS "
+            "\"Station\", "
+            "coalesce(p.StationID, '') AS \"Station ID\", coalesce(%3, '') AS \"Billed\", "
             "'' AS \"Warn\" "
             "FROM (SELECT IdNum, count(*) AS Orders, min(StartDate) AS FirstStart "
             "FROM Station.tbNurseUnitDose WHERE RecordStatus = 'A' GROUP BY IdNum) u "
@@ -102,22 +109,22 @@ bool PatientComponent::LoadInfo(const QVariant& admissionNumber) {
     const QString id = admissionNumber.toString().trimmed();
     if (id.isEmpty())
         return false;
-    const db::Recordset rs =
-        c.open(QStringLiteral(
-                   "SELECT p.IDNum, p.HospNum, %1 AS PatientName, ifnull(p.RoomID, '') AS RoomID, "
-                   "ifnull(r.RoomClass, '') AS RoomClass, ifnull(p.StationID, '') AS StationID, "
-                   "ifnull(s.Station, '') AS Station, ifnull(p.DoctorID, '') AS DoctorID, "
-                   "%2 AS Doctor, ifnull(p.Age, '') AS Age, ifnull(m.Sex, '') AS Sex, "
-                   "ifnull(k.Company, '') AS Company, p.BillingDate, p.SeniorCitizen "
-                   "FROM Patient_Data.tbPatient p "
-                   "LEFT JOIN Patient_Data.tbMaster m ON m.HospNum = p.HospNum "
-                   "LEFT JOIN Build_File.tbCoRoom r ON r.RoomID = p.RoomID "
-                   "LEFT JOIN Build_File.tbCoStation s ON s.StationID = p.StationID "
-                   "LEFT JOIN Build_File.tbcodoctor d ON d.DoctorID = p.DoctorID "
-                   "LEFT JOIN Build_File.tbCoCompany k ON k.AccountNum = p.AccountNum "
-                   "WHERE p.IDNum = ?")
-                   .arg(sql::personName(QStringLiteral("m")), sql::personName(QStringLiteral("d"))),
-               {id});
+    const db::Recordset rs = c.open(
+        QStringLiteral(
+            "SELECT p.IDNum, p.HospNum, %1 AS PatientName, coalesce(p.RoomID, '') AS RoomID, "
+            "coalesce(r.RoomClass, '') AS RoomClass, coalesce(p.StationID, '') AS StationID, "
+            "coalesce(s.Station, '') AS Station, coalesce(p.DoctorID, '') AS DoctorID, "
+            "%2 AS Doctor, coalesce(p.Age, '') AS Age, coalesce(m.Sex, '') AS Sex, "
+            "coalesce(k.Company, '') AS Company, p.BillingDate, p.SeniorCitizen "
+            "FROM Patient_Data.tbPatient p "
+            "LEFT JOIN Patient_Data.tbMaster m ON m.HospNum = p.HospNum "
+            "LEFT JOIN Build_File.tbCoRoom r ON r.RoomID = p.RoomID "
+            "LEFT JOIN Build_File.tbCoStation s ON s.StationID = p.StationID "
+            "LEFT JOIN Build_File.tbcodoctor d ON d.DoctorID = p.DoctorID "
+            "LEFT JOIN Build_File.tbCoCompany k ON k.AccountNum = p.AccountNum "
+            "WHERE p.IDNum = ?")
+            .arg(sql::personName(QStringLiteral("m")), sql::personName(QStringLiteral("d"))),
+        {id});
     if (rs.recordCount() == 0)
         return false;
 

@@ -9,6 +9,7 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QUrl>
 
 namespace suite {
 
@@ -47,6 +48,8 @@ QString SessionComponent::folderProblem() const {
     if (folder.isEmpty())
         return QStringLiteral("No hospital data folder is set up for this workstation.\n"
                               "Please contact EDP personnel.");
+    if (db::Connection::isServerLocation(folder))
+        return {}; // only logging on tells whether the server is there
     const QString path = QDir(folder).absolutePath();
     if (!QFileInfo(path).isDir())
         return QStringLiteral("The hospital data folder %1 cannot be found.").arg(path);
@@ -65,7 +68,7 @@ bool SessionComponent::openFolder(QString& message) {
     if (!message.isEmpty())
         return false;
     try {
-        connection_ = db::Connection::openFolder(dataFolder());
+        connection_ = db::Connection::openLocation(dataFolder());
     } catch (const platform::AppError& e) {
         message = QStringLiteral("The hospital database cannot be opened: %1").arg(e.description());
         return false;
@@ -119,7 +122,9 @@ bool SessionComponent::logOn(const QString& employeeNumber, const QString& passw
     EmployeeName = rs.text(QStringLiteral("Name")).trimmed();
     Initial = rs.text(QStringLiteral("Initials")).trimmed();
     UserID = EmployeeCode;
-    ServerName = QFileInfo(folder).fileName();
+    ServerName = db::Connection::isServerLocation(folder)
+                     ? QUrl(folder).path().section(QLatin1Char('/'), -1)
+                     : QFileInfo(folder).fileName();
     ServerPassword.clear();
     connected_ = true;
     return true;

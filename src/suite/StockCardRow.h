@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QVariant>
 #include <QVariantList>
 
 namespace db {
@@ -16,5 +17,8 @@ void appendStockCardRow(db::Connection& connection, const QVariantList& values);
 // What a posting says when a station request it would issue or withdraw is no longer pending:
 // another workstation posted or cancelled it first.
 QString requestNoLongerPending(const QString& requestNumber);
+// A request number as the request table keys it: whole numbers only; any other text is no
+// request (NULL, which matches none).
+QVariant requestKey(const QString& requestNumber);
 
 } // namespace suite

@@ -79,7 +79,7 @@ TEST_F(CashAssessmentListTest, AnEmptyPaidListIsDisabledAndOffersNoHandOver) {
 TEST_F(CashAssessmentListTest, ListFailureIsShownAndTheListStaysEmpty) {
     start();
     folder->exec("ALTER TABLE Billing.tbCashCommunication RENAME TO tbCashCommunicationGone");
-    messages.expect("tbCashCommunication");
+    messages.expect(support::noSuchTableText());
     clickNode("_4.2.1");
     messages.verify();
     EXPECT_EQ(board->listRows(), 2);
@@ -92,8 +92,11 @@ TEST_F(CashAssessmentListTest, RevokingTwiceSaysTheSecondTimeThatNothingWasRevok
     start();
     clickNode("_4.2.1");
     board->setListRow(rowOfReference("PH90001"));
-    const QString status = "SELECT group_concat(DISTINCT ifnull(RecordStatus, '-')) AS s FROM "
-                           "Billing.tbCashCommunication WHERE Refnum = 'PH90001'";
+    // Every line's status, when they all have the same one.
+    const QString status = "SELECT CASE WHEN min(coalesce(RecordStatus, '-')) = "
+                           "max(coalesce(RecordStatus, '-')) THEN min(coalesce(RecordStatus, '-')) "
+                           "ELSE 'mixed' END AS s FROM Billing.tbCashCommunication "
+                           "WHERE Refnum = 'PH90001'";
 
     messages.expect("Are you sure to revoke this request?", platform::vbYes);
     messages.expect("Request has been revoked.");
@@ -126,8 +129,7 @@ TEST_F(CashAssessmentListTest, AFailedRevocationIsToldAndChangesNothing) {
     start();
     clickNode("_4.2.1");
     board->setListRow(rowOfReference("PH90001"));
-    folder->exec("CREATE TRIGGER Billing.trRefuse BEFORE UPDATE ON tbCashCommunication "
-                 "BEGIN SELECT RAISE(ABORT, 'locked by billing'); END");
+    folder->refuse("trRefuse", "Billing.tbCashCommunication", "UPDATE", "locked by billing");
     messages.expect("Are you sure to revoke this request?", platform::vbYes);
     messages.expect("Error in Saving. ");
     board->command("mnuRevokeAssess")->trigger();

@@ -131,9 +131,8 @@ TEST_F(CashAssessmentReprintTest, FailuresAreShownAndTheBoardGoesOn) {
          "cannot be made", true},
         {"print lines refused",
          [&] {
-             folder->exec("CREATE TRIGGER Inventory.trRefuse BEFORE INSERT ON "
-                          "tbPharmaChargePrint BEGIN SELECT RAISE(ABORT, 'print lines locked'); "
-                          "END");
+             folder->refuse("trRefuse", "Inventory.tbPharmaChargePrint", "INSERT",
+                            "print lines locked");
          },
          "print lines locked", false},
     };
@@ -149,7 +148,7 @@ TEST_F(CashAssessmentReprintTest, FailuresAreShownAndTheBoardGoesOn) {
         EXPECT_EQ(printLines("PH90023").size(), c.linesWritten ? 1 : 0);
         SlipPrinting::setReportsFolder(QStringLiteral(PHARMACY_SOURCE_REPORTS));
         slips->makeCurrent();
-        folder->exec("DROP TRIGGER IF EXISTS Inventory.trRefuse");
+        folder->allow("trRefuse", "Inventory.tbPharmaChargePrint");
     }
 
     reprint();

@@ -84,7 +84,7 @@ protected:
         db::Recordset rs = folder->query(
             "SELECT UserID, RefNum, Description, Quantity, Amount, ItemID, Dosage FROM "
             "Inventory.tbPharmaChargePrint WHERE trim(RefNum) = ? AND IdNum = 'CASH' ORDER BY "
-            "rowid",
+            "LineID",
             {ref});
         QStringList lines;
         for (rs.moveFirst(); !rs.eof(); rs.moveNext())

@@ -77,14 +77,13 @@ TEST_F(PrescriptionMarksTest, AMarkThatCannotBeStoredIsToldAndLeavesTheCell) {
     const QString before = board->listText(row, 3);
 
     // The procedure refuses the change.
-    folder->exec("CREATE TRIGGER Patient_Data.trRefuse BEFORE UPDATE OF RxMark ON tbPatient "
-                 "BEGIN SELECT RAISE(ABORT, 'marks are locked'); END");
+    folder->refuse("trRefuse", "Patient_Data.tbPatient", "UPDATE OF RxMark", "marks are locked");
     messages.expect("marks are locked");
     pressDelete();
     messages.verify();
     EXPECT_EQ(board->listText(row, 3), before);
     EXPECT_EQ(rxMark("Patient_Data.tbPatient", id), 0);
-    folder->exec("DROP TRIGGER Patient_Data.trRefuse");
+    folder->allow("trRefuse", "Patient_Data.tbPatient");
 
     // A column 1 longer than the procedure's ten characters (an unpaid assessment's name) is
     // refused rather than cut to another patient's id.

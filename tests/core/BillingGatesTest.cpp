@@ -129,6 +129,13 @@ TEST_F(BillingGatesTest, TextAnswersAreEmptyWithoutARow) {
         {{"RefNum", "SLIPY"}, {"IdNum", "900001"}, {"ItemID", "10001"}, {"SummaryCode", "PH"}});
     EXPECT_EQ(GetStationID("900001", "SLIPX"), "ER");  // the requesting station
     EXPECT_EQ(GetStationID("900001", "SLIPY"), "ICU"); // no request: the patient's station
+    // A manual posting keeps its request number blank.
+    folder->addRow("Inventory.tbInvStockCard", {{"RefNum", "SLIPW"},
+                                                {"IdNum", "900001"},
+                                                {"ItemID", "10001"},
+                                                {"RequestNum", ""},
+                                                {"SummaryCode", "PH"}});
+    EXPECT_EQ(GetStationID("900001", "SLIPW"), "ICU");
     EXPECT_EQ(GetStationID("NOBODY", "SLIPZ"), "");
     EXPECT_EQ(GetStockCardIDNum("SLIPX"), "900001");
     EXPECT_EQ(GetStockCardIDNum("NONE"), "");

@@ -211,6 +211,10 @@ TEST_F(PostingChecksTest, FailedRegulatedItemReadStopsThePosting) {
                               [](db::Connection&, const QVariantList&) { return QVariant(); });
     auto restore = qScopeGuard([] { hospitaldb::registerStandIns(); });
     db::Registry::installFunctions(db());
+    if (db().engine() == db::Engine::PostgreSQL) // the test's own database keeps its own
+        db().executeScript(
+            "CREATE OR REPLACE FUNCTION public.fn_inv_pdeasql(locations text) RETURNS text "
+            "LANGUAGE sql AS $$ SELECT NULL::text $$");
     auto g = grid({{"", "N1"}});
     EXPECT_THROW(CheckPDEARegulated("D1", *g), platform::AppError);
 }

@@ -18,6 +18,7 @@
 #include <QSet>
 #include <QThread>
 #include <algorithm>
+#include <csignal>
 #include <cstdio>
 #include <functional>
 #include <sys/stat.h>
@@ -311,7 +312,7 @@ TEST(PostingRaceChild, PostsSlips) {
     const QString tag = qEnvironmentVariable("PHARMACY_RACE_TAG");
     const int slips = qEnvironmentVariableIntValue("PHARMACY_RACE_SLIPS");
     hospitaldb::registerStandIns();
-    auto connection = db::Connection::openFolder(folder);
+    auto connection = db::Connection::openLocation(folder);
     suite::DrugComponent drugs(QStringLiteral("DrugComponent"));
     ASSERT_TRUE(drugs.InitConnect(connection->connectionString()));
     suite::ChargeSlipSeries series(drugs);
@@ -337,7 +338,8 @@ TEST(PostingRaceChild, PostsSlips) {
 // Inventory.db, the issued requests in Station.db. The program killed at any file operation of the
 // posting leaves it wholly posted or not at all, and the files sound. The posting runs in a child
 // process (this test program again) whose SQLite counts the file operations and kills the process
-// at the n-th (CountingVfs.h).
+// at the n-th (CountingVfs.h). On a server the child is killed before its n-th statement, or after
+// its commit: the server keeps a posting whole or rolls it back when the workstation is gone.
 struct ChildRun {
     bool killed = false;
     QString output;
@@ -346,6 +348,8 @@ struct ChildRun {
 class PostingKillTest : public ::testing::Test {
 protected:
     void SetUp() override {
+        if (onServer())
+            return;
         // Owner-only, as pharmacy-db makes a folder: what the posting creates must stay so.
         ::chmod(QFile::encodeName(folder.path()).constData(), 0700);
         for (const QString& file : QDir(folder.path()).entryList(QDir::Files))
@@ -365,6 +369,8 @@ protected:
         }
         return numbers;
     }
+
+    static bool onServer() { return support::testEngine() == db::Engine::PostgreSQL; }
 
     ChildRun post(const QStringList& requests, int killAt) {
         QProcess child;
@@ -390,6 +396,8 @@ protected:
     // Every file in the folder, journals and super-journals left by the kill included.
     QStringList filesNotPrivate() const {
         QStringList loose;
+        if (onServer())
+            return loose;
         const QDir dir(folder.path());
         for (const QString& file : dir.entryList(QDir::Files)) {
             struct stat info {};
@@ -420,6 +428,8 @@ protected:
     }
 
     void expectSound() {
+        if (onServer())
+            return;
         for (const QString& name : QStringList{"main"} + db::kDatabases)
             EXPECT_EQ(folder.query(QStringLiteral("PRAGMA %1.integrity_check").arg(name))
                           .value(0, 0)
@@ -445,14 +455,16 @@ TEST_F(PostingKillTest, AKillAtAnyFileOperationLeavesThePostingWholeOrAbsent) {
         if (line.startsWith("WRITTEN "))
             written = line.mid(8).trimmed().split(' ');
     }
-    ASSERT_GT(operations, 10) << whole.output.toStdString();
+    ASSERT_GT(operations, onServer() ? 5 : 10) << whole.output.toStdString();
     EXPECT_EQ(state(requests, slip), 1);
     // Both files, tied by a super-journal beside the connection's main database.
-    EXPECT_TRUE(written.contains("Inventory.db")) << written.join(' ').toStdString();
-    EXPECT_TRUE(written.contains("Station.db")) << written.join(' ').toStdString();
-    EXPECT_TRUE(std::any_of(written.cbegin(), written.cend(), [](const QString& f) {
-        return f.startsWith("Main.db-mj");
-    })) << written.join(' ').toStdString();
+    if (!onServer()) {
+        EXPECT_TRUE(written.contains("Inventory.db")) << written.join(' ').toStdString();
+        EXPECT_TRUE(written.contains("Station.db")) << written.join(' ').toStdString();
+        EXPECT_TRUE(std::any_of(written.cbegin(), written.cend(), [](const QString& f) {
+            return f.startsWith("Main.db-mj");
+        })) << written.join(' ').toStdString();
+    }
 
     // Then killed at its first file operation, its second, ... until a posting runs through.
     int kills = 0, absent = 0, present = 0;
@@ -477,7 +489,7 @@ TEST_F(PostingKillTest, AKillAtAnyFileOperationLeavesThePostingWholeOrAbsent) {
     }
     // Kills before the commit point leave nothing; kills after it, while the journals are
     // cleared, leave the whole posting.
-    EXPECT_GT(kills, 10);
+    EXPECT_GT(kills, onServer() ? 5 : 10);
     EXPECT_GT(absent, 0);
     EXPECT_GT(present, 0);
     EXPECT_EQ(absent + present, kills);
@@ -493,14 +505,25 @@ TEST(PostingKillChild, PostsTwoRequests) {
     if (folder.isEmpty())
         GTEST_SKIP() << "runs only as the child of PostingKillTest";
     const QStringList requests = qEnvironmentVariable("PHARMACY_KILL_REQUESTS").split(',');
-    countingvfs::installDefault(qEnvironmentVariableIntValue("PHARMACY_KILL_AT"));
+    const int killAt = qEnvironmentVariableIntValue("PHARMACY_KILL_AT");
+    const bool onServer = db::Connection::isServerLocation(folder);
+    if (!onServer)
+        countingvfs::installDefault(killAt);
     hospitaldb::registerStandIns();
-    auto connection = db::Connection::openFolder(folder);
+    auto connection = db::Connection::openLocation(folder);
     suite::DrugComponent drugs(QStringLiteral("DrugComponent"));
     ASSERT_TRUE(drugs.InitConnect(connection->connectionString()));
     suite::ChargeSlipSeries series(drugs);
 
-    countingvfs::arm(true);
+    // On a server: statements of the posting, then one point after its commit.
+    int points = 0;
+    const auto point = [&] {
+        if (++points == killAt)
+            ::raise(SIGKILL);
+    };
+    if (onServer)
+        connection->setTrace([&](const QString&, const QVariantList&) { point(); });
+    countingvfs::arm(!onServer);
     {
         Posting posting(*connection, SlipNumberKind::DispensingChargeSlip, series,
                         [&](const QVariantList& v) { suite::appendStockCardRow(*connection, v); });
@@ -509,7 +532,11 @@ TEST(PostingKillChild, PostsTwoRequests) {
         posting.commit();
     }
     countingvfs::arm(false);
-    std::printf("OPERATIONS %d\nWRITTEN %s\n", countingvfs::operations(),
+    if (onServer) {
+        connection->setTrace({});
+        point();
+    }
+    std::printf("OPERATIONS %d\nWRITTEN %s\n", onServer ? points : countingvfs::operations(),
                 qPrintable(countingvfs::written().join(' ')));
     std::fflush(stdout);
 }

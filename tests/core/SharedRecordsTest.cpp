@@ -122,10 +122,11 @@ TEST_F(SharedRecordsTest, DrugInfoReadsOneItemAtALocation) {
 
 TEST_F(SharedRecordsTest, DrugInfoNullStatusIsActiveNullNameFails) {
     replaceProcedure("Inventory.Drug_MiniInfo", [](db::Connection& c, const QVariantList& a) {
-        return c.open("SELECT CASE WHEN ? = 'X' THEN NULL ELSE 'GOOD' END AS [Drug Name], '' AS "
-                      "Description, 1 AS Stock, 2 AS [IP Price], 3 AS [OP Price], 'A' AS ClassID, "
-                      "1 AS Discounted, 1 AS UnitCost, NULL AS Status",
-                      {a.value(0)});
+        return c.open(
+            "SELECT CASE WHEN ? = 'X' THEN NULL ELSE 'GOOD' END AS \"Drug Name\", '' AS "
+            "Description, 1 AS Stock, 2 AS \"IP Price\", 3 AS \"OP Price\", 'A' AS ClassID, "
+            "1 AS Discounted, 1 AS UnitCost, NULL AS Status",
+            {a.value(0)});
     });
     clsDrugInfo drug;
     ASSERT_TRUE(drug.Search("G", "20"));

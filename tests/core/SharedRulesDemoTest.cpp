@@ -47,10 +47,10 @@ TEST_F(SharedRulesDemoTest, DemoHospitalExercisesEveryGate) {
     ASSERT_FALSE(regulated.isEmpty());
     auto g = grid({{"", regulated}});
     const QString withS2 = scalar("SELECT DoctorID FROM Build_File.tbcodoctor WHERE "
-                                  "ifnull(s2number, '') <> '' LIMIT 1")
+                                  "coalesce(s2number, '') <> '' LIMIT 1")
                                .toString();
     const QString withoutS2 = scalar("SELECT DoctorID FROM Build_File.tbcodoctor WHERE "
-                                     "ifnull(s2number, '') = '' AND DoctorID <> '225' LIMIT 1")
+                                     "coalesce(s2number, '') = '' AND DoctorID <> '225' LIMIT 1")
                                   .toString();
     EXPECT_TRUE(CheckPDEARegulated(withS2, *g));
     messages.expect("Doctor has no S2Number.");

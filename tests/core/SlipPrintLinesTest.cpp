@@ -74,13 +74,14 @@ TEST_F(SlipPrintLinesTest, PreviewAndCashPrintClearTheirOwnLines) {
     preview("PHARMA-09", "1002"); // written after a log-on of another employee
     preview("PHARMA-01", "1001");
     EraseChargePreview("00100001", "900001", "1001", "PHARMA-09");
-    EXPECT_EQ(scalar("SELECT group_concat(HostID) FROM Inventory.tbPharmaChargePreview"),
-              "PHARMA-01");
+    EXPECT_EQ(scalar("SELECT count(*) || ' ' || max(HostID) FROM Inventory.tbPharmaChargePreview"),
+              "1 PHARMA-01");
 
     folder->addRow("Inventory.tbPharmaCashPrint", {{"UserID", "PHARMA-09"}, {"CISlip", "PH1"}});
     folder->addRow("Inventory.tbPharmaCashPrint", {{"UserID", "PHARMA-01"}, {"CISlip", "PH2"}});
     DeleteCashPrint("PHARMA-09");
-    EXPECT_EQ(scalar("SELECT group_concat(UserID) FROM Inventory.tbPharmaCashPrint"), "PHARMA-01");
+    EXPECT_EQ(scalar("SELECT count(*) || ' ' || max(UserID) FROM Inventory.tbPharmaCashPrint"),
+              "1 PHARMA-01");
 
     SessionComponent.reset();
     try {

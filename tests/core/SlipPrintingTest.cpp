@@ -99,14 +99,14 @@ TEST_F(SlipPrintingTest, AFailureIsShownAndNothingPrintsAndTheProgramGoesOn) {
 
     struct Case {
         const char* file;
-        const char* shown; // part of the description in the message box
+        QString shown; // part of the description in the message box
         bool loggedOff;
     };
     const Case cases[] = {
         {"\\NoSuchSlip.rpt", "NoSuchSlip.rpt\" does not exist", false},
         {"\\Broken.rpt", "unknown key \"heigth\"", false},
         {"\\Bare.rpt", "names no database", false},
-        {"\\BadSql.rpt", "tbNoSuchTable", false},
+        {"\\BadSql.rpt", support::noSuchTableText(), false},
         {"\\Fine.rpt", "The connection cannot be used", true},
     };
     for (const Case& c : cases) {

@@ -316,7 +316,7 @@ TEST_F(StartUpTest, BlankHospitalNameStillStarts) {
 struct StartUpFault {
     const char* name;
     const char* sql;
-    const char* told;
+    const char* told; // nullptr: the engine's words for a missing table
 };
 void PrintTo(const StartUpFault& f, std::ostream* os) {
     *os << f.name;
@@ -329,7 +329,7 @@ TEST_P(StartUpError, IsToldAndEndsTheProgram) {
     const StartUpFault f = GetParam();
     folder->exec(f.sql);
     support::logOnAs(modals, TestDataFolder::kDemoEmployee, TestDataFolder::kDemoPassword);
-    messages.expect(f.told);
+    messages.expect(f.told ? QString::fromLatin1(f.told) : support::noSuchTableText());
 
     mdlMain::Main();
 
@@ -341,7 +341,7 @@ TEST_P(StartUpError, IsToldAndEndsTheProgram) {
 INSTANTIATE_TEST_SUITE_P(
     Faults, StartUpError,
     ::testing::Values(
-        StartUpFault{"NoHospitalTable", "DROP TABLE Patient_Data.tbHospitalInfo", "no such table"},
+        StartUpFault{"NoHospitalTable", "DROP TABLE Patient_Data.tbHospitalInfo", nullptr},
         StartUpFault{"OptionTooLarge",
                      "UPDATE Inventory.tbPharmaOptions SET CommunicationTimer = 40000",
                      "Overflow"}),

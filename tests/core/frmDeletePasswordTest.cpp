@@ -1,4 +1,5 @@
 #include "CoreDialogTest.h"
+#include "support/TestDataFolder.h"
 
 #include "core/frmDeletePassword.h"
 #include "platform/MsgBox.h"
@@ -103,7 +104,7 @@ TEST_F(frmDeletePasswordTest, EscClosesWithoutConfirmation) {
 
 TEST_F(frmDeletePasswordTest, AFailedLookUpIsShownAndConfirmsNothing) {
     folder->exec("DROP TABLE PASSWORD.tbpasswordmain");
-    messages.expect("no such table", platform::vbOK,
+    messages.expect(support::noSuchTableText(), platform::vbOK,
                     [](const MessageBoxCall& call) { EXPECT_EQ(call.icon, platform::vbCritical); });
     frmDeletePassword dlg;
     showActive(dlg);

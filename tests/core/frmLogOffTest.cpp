@@ -1,4 +1,5 @@
 #include "CoreDialogTest.h"
+#include "support/TestDataFolder.h"
 
 #include "core/LogOnAnimation.h"
 #include "core/frmLogOff.h"
@@ -123,7 +124,7 @@ TEST_F(frmLogOffTest, WrongEntriesAreRefusedAndChangeNothing) {
 
 TEST_F(frmLogOffTest, ADatabaseFailureIsShownAndTheWindowStaysOpen) {
     folder->exec("DROP TABLE PASSWORD.tbpasswordmain");
-    messages.expect("no such table");
+    messages.expect(support::noSuchTableText());
     frmLogOff dlg;
     dlg.show();
     type(dlg, "1002", "DISPENSE");

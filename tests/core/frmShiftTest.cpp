@@ -1,4 +1,5 @@
 #include "CoreDialogTest.h"
+#include "support/TestDataFolder.h"
 
 #include "core/clsShift.h"
 #include "core/frmShift.h"
@@ -90,7 +91,7 @@ TEST_F(frmShiftTest, WithoutShiftHoursProposesTheFirstShift) {
 
 TEST_F(frmShiftTest, AFailedReadIsShownAndTheWindowStaysUsable) {
     folder->exec("DROP TABLE Inventory.tbPharmaShift");
-    messages.expect("no such table");
+    messages.expect(support::noSuchTableText());
     mdlMain::gblnFirstActivate = true;
     frmShift dlg;
     dlg.show();

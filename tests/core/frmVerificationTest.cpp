@@ -1,4 +1,5 @@
 #include "CoreDialogTest.h"
+#include "support/TestDataFolder.h"
 
 #include "core/frmVerification.h"
 #include "platform/MsgBox.h"
@@ -101,7 +102,7 @@ TEST_F(frmVerificationTest, EnterMovesOnAndEscCloses) {
 
 TEST_F(frmVerificationTest, AFailedCheckIsShownAndLetsTheFocusGo) {
     folder->exec("DROP TABLE Billing.tbPARSDocument");
-    messages.expect("no such table", platform::vbOK, [](const MessageBoxCall& call) {
+    messages.expect(support::noSuchTableText(), platform::vbOK, [](const MessageBoxCall& call) {
         EXPECT_EQ(call.icon, platform::vbCritical);
         EXPECT_EQ(call.title, "Error");
     });

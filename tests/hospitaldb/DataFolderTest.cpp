@@ -1,7 +1,9 @@
 #include "hospitaldb/HospitalDb.h"
+#include "hospitaldb/Schema.h"
 #include "platform/AppError.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Transaction.h"
+#include "support/TestDataFolder.h"
 
 #include <QDir>
 #include <QFile>
@@ -21,12 +23,7 @@ protected:
 };
 
 QStringList columnsOf(db::Connection& c, const QString& database, const QString& table) {
-    QStringList names;
-    const db::Recordset rs =
-        c.open(QStringLiteral("PRAGMA %1.table_info(%2)").arg(database, table));
-    for (const auto& row : rs.rows())
-        names << row.at(rs.fieldIndex(QStringLiteral("name"))).toString();
-    return names;
+    return c.open(QStringLiteral("SELECT * FROM %1.%2 LIMIT 0").arg(database, table)).fieldNames();
 }
 
 TEST_F(DataFolderTest, InitMakesTheSevenDatabasesAndTheFolderSettings) {
@@ -47,8 +44,7 @@ TEST_F(DataFolderTest, InitMakesTheSevenDatabasesAndTheFolderSettings) {
     // Every database carries its schema version, Radiology included.
     auto c = db::Connection::openFolder(f);
     for (const QString& name : db::kDatabases)
-        EXPECT_EQ(c->open(QStringLiteral("PRAGMA %1.user_version").arg(name)).value(0, 0).toInt(),
-                  1)
+        EXPECT_EQ(hospitaldb::schema::version(*c, name), hospitaldb::schema::kVersion)
             << name.toStdString();
     // The schema can be applied again to an initialised folder.
     EXPECT_NO_THROW(hospitaldb::applySchema(*c));
@@ -135,10 +131,10 @@ TEST_F(DataFolderTest, InitRefusesAFolderThatHoldsAHospitalAndAFile) {
     EXPECT_NO_THROW(hospitaldb::initDataFolder(empty));
 }
 
+// On the engine the tests run on.
 TEST_F(DataFolderTest, TablesCarryTheColumnsTheProgramUses) {
-    const QString f = folder(QStringLiteral("hospital"));
-    hospitaldb::initDataFolder(f);
-    auto c = db::Connection::openFolder(f);
+    support::TestDataFolder hospital(support::TestDataFolder::Content::Schema);
+    auto c = hospital.connect();
     struct Expected {
         const char* database;
         const char* table;

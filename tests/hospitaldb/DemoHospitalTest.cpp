@@ -75,7 +75,7 @@ TEST_F(DemoHospitalTest, DemoUserLogsOnWithPharmaAndHasTheIncomeSummaryRight) {
 
     // Another pharmacist lacks the right, and no password is stored in the clear.
     EXPECT_GE(count(QStringLiteral("SELECT count(*) FROM PASSWORD.tbpasswordmain WHERE "
-                                   "DepartmentID = '15' AND instr(Rights, 'S') = 0")),
+                                   "DepartmentID = '15' AND Rights NOT LIKE '%S%'")),
               1);
     EXPECT_EQ(
         count(QStringLiteral("SELECT count(*) FROM PASSWORD.tbpasswordmain WHERE Password = ?"),
@@ -181,10 +181,12 @@ TEST_F(DemoHospitalTest, PatientsCoverEveryBillingSituation) {
             1)
             << c.what;
     // Out-patients seen today, yesterday with late charges, and one employee on the staff account.
-    EXPECT_GE(count(QStringLiteral(
-                        "SELECT count(*) FROM Patient_Data.tbOutPatient WHERE date(AdmDate) = ?"),
-                    {QStringLiteral("2025-03-14")}),
-              1);
+    EXPECT_GE(
+        count(
+            QStringLiteral(
+                "SELECT count(*) FROM Patient_Data.tbOutPatient WHERE substr(AdmDate, 1, 10) = ?"),
+            {QStringLiteral("2025-03-14")}),
+        1);
     EXPECT_GE(count(QStringLiteral(
                   "SELECT count(*) FROM Patient_Data.tbOutPatient WHERE LateCharges = 1")),
               1);
@@ -212,7 +214,7 @@ TEST_F(DemoHospitalTest, DrugsCoverStockPricesAndRegulation) {
               QStringLiteral("WHERE i.StockOnHand <= i.CriticalLevel AND i.CriticalLevel > 0")),
         1);
     EXPECT_GE(count(QStringLiteral("SELECT count(*) ") + pharmacy +
-                    QStringLiteral("WHERE ifnull(m.Barcode, '') = ''")),
+                    QStringLiteral("WHERE coalesce(m.Barcode, '') = ''")),
               1);
     EXPECT_EQ(
         count(QStringLiteral("SELECT count(*) ") + pharmacy +
@@ -227,7 +229,7 @@ TEST_F(DemoHospitalTest, DrugsCoverStockPricesAndRegulation) {
 
     // Barcodes are unique EAN-13 codes.
     const db::Recordset codes = connection->open(QStringLiteral(
-        "SELECT Barcode FROM Inventory.tbInvMaster WHERE ifnull(Barcode, '') <> ''"));
+        "SELECT Barcode FROM Inventory.tbInvMaster WHERE coalesce(Barcode, '') <> ''"));
     QSet<QString> seen;
     for (const auto& row : codes.rows()) {
         const QString code = row.at(0).toString();
@@ -245,15 +247,16 @@ TEST_F(DemoHospitalTest, DrugsCoverStockPricesAndRegulation) {
 }
 
 TEST_F(DemoHospitalTest, ReferenceDataOfThePostingChecks) {
-    EXPECT_EQ(scalar(QStringLiteral(
-                  "SELECT ifnull(s2number, '') FROM Build_File.tbcodoctor WHERE DoctorID = '225'")),
-              QString());
+    EXPECT_EQ(
+        scalar(QStringLiteral(
+            "SELECT coalesce(s2number, '') FROM Build_File.tbcodoctor WHERE DoctorID = '225'")),
+        QString());
     EXPECT_GE(count(QStringLiteral(
-                  "SELECT count(*) FROM Build_File.tbcodoctor WHERE ifnull(s2number, '') <> ''")),
+                  "SELECT count(*) FROM Build_File.tbcodoctor WHERE coalesce(s2number, '') <> ''")),
               1);
     EXPECT_GE(
         count(QStringLiteral("SELECT count(*) FROM Build_File.tbcodoctor WHERE DoctorID <> '225' "
-                             "AND ifnull(s2number, '') = ''")),
+                             "AND coalesce(s2number, '') = ''")),
         1);
     EXPECT_GE(
         count(QStringLiteral("SELECT count(*) FROM Build_File.tbCoCompany WHERE Class = 'S'")), 1);

@@ -11,7 +11,6 @@
 #include <QRegularExpression>
 #include <functional>
 #include <gtest/gtest.h>
-#include <sqlite3.h>
 
 namespace {
 
@@ -34,23 +33,19 @@ const QStringList kGrowingTables = {"tbInvStockCard",
                                     "tbPharmaChargePreview",
                                     "tbPARSDocument"};
 
-// The statements run on the connection while `work` runs, with their values written in.
-QStringList statementsRun(db::Connection& connection, const std::function<void()>& work) {
-    QStringList statements;
-    sqlite3_trace_v2(
-        connection.handle(), SQLITE_TRACE_STMT,
-        [](unsigned, void* context, void* statement, void* text) -> int {
-            // Trigger programs are reported as comments; they are not statements of their own.
-            if (QByteArray(static_cast<const char*>(text)).startsWith("--"))
-                return 0;
-            char* expanded = sqlite3_expanded_sql(static_cast<sqlite3_stmt*>(statement));
-            static_cast<QStringList*>(context)->append(QString::fromUtf8(expanded));
-            sqlite3_free(expanded);
-            return 0;
-        },
-        &statements);
+struct Statement {
+    QString sql;
+    QVariantList params;
+};
+
+// The statements run on the connection while `work` runs, with their values.
+QList<Statement> statementsRun(db::Connection& connection, const std::function<void()>& work) {
+    QList<Statement> statements;
+    connection.setTrace([&](const QString& sql, const QVariantList& params) {
+        statements.append({sql, params});
+    });
     work();
-    sqlite3_trace_v2(connection.handle(), 0, nullptr, nullptr);
+    connection.setTrace({});
     return statements;
 }
 
@@ -76,9 +71,10 @@ QStringList growingNamesIn(const QString& sql) {
 }
 
 // The plan's lines that read a growing table whole.
-QStringList fullScans(db::Connection& connection, const QString& sql) {
+QStringList fullScans(db::Connection& connection, const QString& sql,
+                      const QVariantList& params = {}) {
     const QStringList growing = growingNamesIn(sql);
-    const db::Recordset plan = connection.open(QStringLiteral("EXPLAIN QUERY PLAN ") + sql);
+    const db::Recordset plan = connection.open(QStringLiteral("EXPLAIN QUERY PLAN ") + sql, params);
     QStringList scans;
     for (const auto& row : plan.rows()) {
         const QString detail = row.value(3).toString();
@@ -93,6 +89,11 @@ QStringList fullScans(db::Connection& connection, const QString& sql) {
 
 class QueryPlanTest : public support::PharmacyTest {
 protected:
+    void SetUp() override {
+        if (folder.engine() != db::Engine::SQLite)
+            GTEST_SKIP() << "reads the embedded engine's query plans";
+        PharmacyTest::SetUp();
+    }
     support::TestDataFolder folder;
 
     QString first(const QString& sql) {
@@ -143,11 +144,11 @@ TEST_F(QueryPlanTest, RepeatedLookupsReadNoGrowingTableWhole) {
          [&] { patients->ListUnitDosePatients(QStringLiteral("MW"), 1, 1); }},
     };
     for (const Case& lookup : cases) {
-        const QStringList statements = statementsRun(c, lookup.run);
+        const QList<Statement> statements = statementsRun(c, lookup.run);
         EXPECT_FALSE(statements.isEmpty()) << lookup.what;
-        for (const QString& sql : statements)
-            EXPECT_EQ(fullScans(c, sql), QStringList())
-                << lookup.what << ":\n  " << sql.toStdString();
+        for (const Statement& s : statements)
+            EXPECT_EQ(fullScans(c, s.sql, s.params), QStringList())
+                << lookup.what << ":\n  " << s.sql.toStdString();
     }
 }
 

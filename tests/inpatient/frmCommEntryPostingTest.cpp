@@ -94,9 +94,8 @@ TEST_F(WardPostingTest, PrintSaveWorksOffTheWholeRequest) {
 TEST_F(WardPostingTest, FailedPostingLeavesNothingAndARetryPostsEachLineOnce) {
     workRequest();
     // The third line's insert fails, as a full disk would.
-    folder.exec("CREATE TRIGGER Inventory.tgRefuseSalbutamol BEFORE INSERT ON tbInvStockCard "
-                "WHEN NEW.ItemID = '880003' BEGIN SELECT RAISE(ABORT, 'database or disk is "
-                "full'); END");
+    folder.refuse("tgRefuseSalbutamol", "Inventory.tbInvStockCard", "INSERT",
+                  "database or disk is full", "NEW.ItemID = '880003'");
     messages.expect("database or disk is full");
     click("cmdPrintSave");
     messages.verify();
@@ -113,7 +112,7 @@ TEST_F(WardPostingTest, FailedPostingLeavesNothingAndARetryPostsEachLineOnce) {
     EXPECT_TRUE(window->CanSaveRow(1));
     EXPECT_TRUE(button("cmdPrintSave")->isEnabled());
 
-    folder.exec("DROP TRIGGER Inventory.tgRefuseSalbutamol");
+    folder.allow("tgRefuseSalbutamol", "Inventory.tbInvStockCard");
     click("cmdPrintSave");
     EXPECT_EQ(stockCard().recordCount(), 3);
     EXPECT_EQ(folder
@@ -257,7 +256,7 @@ TEST_F(WardPostingTest, PreviewPrintsWithoutPosting) {
     click("cmdPrintPreview");
 
     db::Recordset preview = folder.query("SELECT * FROM Inventory.tbPharmaChargePreview "
-                                         "ORDER BY rowid");
+                                         "ORDER BY LineID");
     ASSERT_EQ(preview.recordCount(), 3); // paracetamol, ceftriaxone, salbutamol
     EXPECT_EQ(preview.text("ItemID"), kParacetamol.code);
     EXPECT_EQ(preview.text("RefNum"), kSlip);

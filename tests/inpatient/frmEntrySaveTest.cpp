@@ -242,8 +242,8 @@ TEST_F(EntrySaveTest, UsedSlipNumberIsSkipped) {
 // A posting that fails part-way leaves nothing behind and prints nothing; the lines stay and the
 // next Print posts them all.
 TEST_F(EntrySaveTest, FailedPostingLeavesNothingHalfPosted) {
-    folder.exec("CREATE TRIGGER Inventory.trgFull BEFORE INSERT ON tbInvStockCard "
-                "WHEN NEW.ItemID = '770006' BEGIN SELECT RAISE(ABORT, 'disk I/O error'); END");
+    folder.refuse("trgFull", "Inventory.tbInvStockCard", "INSERT", "disk I/O error",
+                  "NEW.ItemID = '770006'");
     search(kPatient);
     keyLine(1, kAmoxicillin.code, "TID", "4");
     keyLine(2, kCefuroxime.code, "OD", "1");
@@ -257,7 +257,7 @@ TEST_F(EntrySaveTest, FailedPostingLeavesNothingHalfPosted) {
     EXPECT_TRUE(enabled("cmdPrintSave"));
     EXPECT_TRUE(enabled("cmdSave"));
 
-    folder.exec("DROP TRIGGER Inventory.trgFull");
+    folder.allow("trgFull", "Inventory.tbInvStockCard");
     click("cmdPrintSave");
     EXPECT_EQ(slipLines(kFirstSlip).recordCount(), 2);
     EXPECT_TRUE(slips->newPrintText().contains("CEFUROXIME 750MG VIAL"));
@@ -294,7 +294,7 @@ TEST_F(EntrySaveTest, PreviewPostsNothing) {
     for (int round = 0; round < 2; ++round)
         window->cmdPrintPreview_Click();
     const db::Recordset preview = folder.query(
-        "SELECT * FROM Inventory.tbPharmaChargePreview WHERE RefNum = ? ORDER BY rowid",
+        "SELECT * FROM Inventory.tbPharmaChargePreview WHERE RefNum = ? ORDER BY LineID",
         {kFirstSlip});
     ASSERT_EQ(preview.recordCount(), 2);
     EXPECT_EQ(preview.text("IdNum"), kPatient);

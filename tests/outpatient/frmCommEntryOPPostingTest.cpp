@@ -192,9 +192,8 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(OutPatientPostingTest, FailedPostingLeavesNothingAndARetryPostsEachLineOnce) {
     workRequest();
     entry().SetCurrentCell(2, Col::colCode);
-    folder.exec("CREATE TRIGGER Inventory.tgRefuseCefalexin BEFORE INSERT ON tbInvStockCard "
-                "WHEN NEW.ItemID = '770002' BEGIN SELECT RAISE(ABORT, 'database or disk is "
-                "full'); END");
+    folder.refuse("tgRefuseCefalexin", "Inventory.tbInvStockCard", "INSERT",
+                  "database or disk is full", "NEW.ItemID = '770002'");
     messages.expect("database or disk is full");
     click("cmdPrintSave");
     messages.verify();
@@ -205,7 +204,7 @@ TEST_F(OutPatientPostingTest, FailedPostingLeavesNothingAndARetryPostsEachLineOn
     EXPECT_TRUE(window->isVisible());
     EXPECT_TRUE(button("cmdPrintSave")->isEnabled());
 
-    folder.exec("DROP TRIGGER Inventory.tgRefuseCefalexin");
+    folder.allow("tgRefuseCefalexin", "Inventory.tbInvStockCard");
     click("cmdPrintSave");
     EXPECT_EQ(stockCard().recordCount(), 3);
     EXPECT_EQ(nextSlip(), kSlipSeries + 1);

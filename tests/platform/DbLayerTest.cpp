@@ -1,7 +1,9 @@
+#include "hospitaldb/Schema.h"
 #include "platform/AppError.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Registry.h"
 #include "platform/db/Transaction.h"
+#include "support/TestDataFolder.h"
 
 #include <QDir>
 #include <QElapsedTimer>
@@ -12,14 +14,15 @@
 
 namespace {
 
-// A data folder of seven empty databases with one table of our own.
+// Seven empty databases, on the engine the tests run on, with one table of our own.
 class DbLayerTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        ASSERT_TRUE(dir.isValid());
-        conn = db::Connection::openFolder(dir.path());
-        conn->executeScript(QStringLiteral("CREATE TABLE Inventory.tbNotes (ID INTEGER PRIMARY "
-                                           "KEY, Name TEXT UNIQUE, Note TEXT);"));
+        conn = hospital.connect();
+        conn->executeScript(hospitaldb::schema::translate(
+            QStringLiteral("CREATE TABLE IF NOT EXISTS Inventory.tbNotes (ID INTEGER PRIMARY KEY, "
+                           "Name TEXT UNIQUE, Note TEXT, Amount REAL);"),
+            conn->engine()));
     }
     int rows() {
         return conn->open(QStringLiteral("SELECT count(*) FROM Inventory.tbNotes"))
@@ -30,7 +33,7 @@ protected:
         conn->execute(QStringLiteral("INSERT INTO Inventory.tbNotes (Name) VALUES (?)"), {name});
     }
 
-    QTemporaryDir dir;
+    support::TestDataFolder hospital{support::TestDataFolder::Content::Bare};
     std::shared_ptr<db::Connection> conn;
 };
 
@@ -125,10 +128,62 @@ TEST_F(DbLayerTest, TransactionsCommitExplicitlyAndRollBackWhenDropped) {
         t.commit();
         FAIL() << "the duplicate was accepted";
     } catch (const platform::AppError& e) {
-        EXPECT_TRUE(e.description().contains(QStringLiteral("UNIQUE"))) << e.what();
+        EXPECT_EQ(e.sqlState(), QStringLiteral("23505")) << e.what();
     }
     EXPECT_EQ(rows(), 1);
     EXPECT_FALSE(conn->inTransaction());
+}
+
+// After a failed statement nothing more runs in the transaction, so no caller can go on and
+// commit half of its work; rolling back to before the failure makes it usable again.
+TEST_F(DbLayerTest, NothingRunsInAFailedTransactionUntilItIsRolledBack) {
+    add(QStringLiteral("kept"));
+    {
+        db::Transaction t(*conn);
+        add(QStringLiteral("half"));
+        EXPECT_THROW(add(QStringLiteral("kept")), platform::AppError);
+        try {
+            add(QStringLiteral("after the failure"));
+            FAIL() << "a statement ran in a failed transaction";
+        } catch (const platform::AppError& e) {
+            EXPECT_EQ(e.sqlState(), QStringLiteral("25P02")) << e.what();
+        }
+        EXPECT_THROW(t.commit(), platform::AppError);
+    }
+    EXPECT_EQ(rows(), 1);
+
+    db::Transaction outer(*conn);
+    add(QStringLiteral("outer"));
+    {
+        db::Transaction inner(*conn);
+        EXPECT_THROW(add(QStringLiteral("kept")), platform::AppError);
+    }
+    add(QStringLiteral("after the inner one"));
+    outer.commit();
+    EXPECT_EQ(rows(), 3);
+}
+
+// Values come back typed as the program reads them, under the names the statement gave them.
+TEST_F(DbLayerTest, ResultsKeepTheirTypesAndTheNamesAsWritten) {
+    conn->execute(
+        QStringLiteral("INSERT INTO Inventory.tbNotes (Name, Amount) VALUES (?, ?), (?, ?)"),
+        {QStringLiteral("a"), 2.5, QStringLiteral("b"), 4.0});
+    const db::Recordset rs = conn->open(QStringLiteral(
+        "SELECT Name, ID, Amount, sum(Amount) AS TotalAmount, Note AS \"Drug Name\", "
+        "CASE WHEN Amount > 3 THEN 1 ELSE 0 END AS Big FROM Inventory.tbNotes "
+        "GROUP BY Name, ID, Amount, Note ORDER BY Name"));
+    EXPECT_EQ(rs.fieldNames(),
+              QStringList({"Name", "ID", "Amount", "TotalAmount", "Drug Name", "Big"}));
+    ASSERT_EQ(rs.recordCount(), 2);
+    EXPECT_EQ(rs.field("ID").typeId(), QMetaType::LongLong);
+    EXPECT_EQ(rs.field("Amount").typeId(), QMetaType::Double);
+    EXPECT_DOUBLE_EQ(rs.field("TotalAmount").toDouble(), 2.5);
+    EXPECT_EQ(rs.field("Big").toInt(), 0);
+    EXPECT_EQ(rs.value(1, 5).toInt(), 1);
+    // A comparison is a number, 1 or 0, on every engine.
+    const db::Recordset compared =
+        conn->open(QStringLiteral("SELECT count(*) > 1 AS Many FROM Inventory.tbNotes"));
+    EXPECT_EQ(compared.field("Many"), QVariant(qlonglong(1)));
 }
 
 TEST_F(DbLayerTest, AnInnerTransactionIsASavepoint) {
@@ -158,15 +213,16 @@ TEST_F(DbLayerTest, ABadStatementThrowsTheDriverText) {
     const QStringList bad = {QStringLiteral("SELECT * FROM Inventory.tbMissing"),
                              QStringLiteral("SELEC Name FROM Inventory.tbNotes"),
                              QStringLiteral("SELECT Absent FROM Inventory.tbNotes")};
-    const QStringList driverSays = {QStringLiteral("no such table"), QStringLiteral("syntax error"),
-                                    QStringLiteral("no such column")};
+    const QStringList states = {QStringLiteral("42P01"), QStringLiteral("42601"),
+                                QStringLiteral("42703")};
     for (int i = 0; i < bad.size(); ++i) {
         try {
             conn->open(bad.at(i));
             FAIL() << bad.at(i).toStdString();
         } catch (const platform::AppError& e) {
             EXPECT_EQ(e.number(), platform::AppError::kDatabaseError);
-            EXPECT_TRUE(e.description().contains(driverSays.at(i))) << e.what();
+            EXPECT_FALSE(e.description().isEmpty());
+            EXPECT_EQ(e.sqlState(), states.at(i)) << e.what();
         }
     }
     // The connection goes on working.
@@ -200,7 +256,7 @@ TEST_F(DbLayerTest, ProceduresAreCalledByNameAndAnUnknownOneThrows) {
 }
 
 TEST_F(DbLayerTest, ASecondConnectionWaitsForTheWriteLockAndThenFails) {
-    auto other = db::Connection::openFolder(dir.path());
+    auto other = hospital.connect();
     other->setCommandTimeout(1);
     db::Transaction holding(*conn);
     add(QStringLiteral("first"));
@@ -211,7 +267,7 @@ TEST_F(DbLayerTest, ASecondConnectionWaitsForTheWriteLockAndThenFails) {
         db::Transaction t(*other);
         FAIL() << "two connections held the write lock";
     } catch (const platform::AppError& e) {
-        EXPECT_TRUE(e.description().contains(QStringLiteral("locked"))) << e.what();
+        EXPECT_EQ(e.sqlState(), QStringLiteral("55P03")) << e.what();
     }
     EXPECT_GE(waited.elapsed(), 900);
     EXPECT_FALSE(other->inTransaction());
@@ -226,6 +282,28 @@ TEST_F(DbLayerTest, ASecondConnectionWaitsForTheWriteLockAndThenFails) {
                    {QStringLiteral("second")});
     t.commit();
     EXPECT_EQ(rows(), 2);
+}
+
+TEST(ConnectionStrings, NameAFolderOrAServerAndNeverShowAPassword) {
+    const QString url = QStringLiteral("postgresql://pharmacy:s3cret@dbhost:5432/hospital");
+    EXPECT_TRUE(db::Connection::isServerLocation(url));
+    EXPECT_TRUE(
+        db::Connection::isServerLocation(QStringLiteral("postgres:///hospital?host=/run/pg")));
+    EXPECT_FALSE(db::Connection::isServerLocation(QStringLiteral("/srv/pharmacy")));
+    for (const QString& location : {url, QStringLiteral("/srv/pharmacy")})
+        EXPECT_EQ(db::Connection::dataFolderOf(db::Connection::connectionStringFor(location)),
+                  location);
+    EXPECT_EQ(db::Connection::connectionStringFor(url), QStringLiteral("Server=") + url);
+    EXPECT_EQ(db::Connection::connectionStringFor(QStringLiteral("/srv/pharmacy")),
+              QStringLiteral("Data Source=/srv/pharmacy"));
+
+    const QString shown = db::Connection::displayLocation(url);
+    EXPECT_FALSE(shown.contains(QStringLiteral("s3cret"))) << shown.toStdString();
+    EXPECT_TRUE(shown.contains(QStringLiteral("dbhost:5432/hospital"))) << shown.toStdString();
+    const QString inQuery = db::Connection::displayLocation(
+        QStringLiteral("postgresql:///hospital?host=/run/pg&password=s3cret"));
+    EXPECT_FALSE(inQuery.contains(QStringLiteral("s3cret"))) << inQuery.toStdString();
+    EXPECT_TRUE(inQuery.contains(QStringLiteral("host=/run/pg"))) << inQuery.toStdString();
 }
 
 // A folder an earlier version kept in WAL mode is switched to the rollback journal on its first

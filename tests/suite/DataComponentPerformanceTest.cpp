@@ -11,7 +11,6 @@
 #include <QLineEdit>
 #include <QTemporaryDir>
 #include <QTest>
-#include <sqlite3.h>
 
 namespace {
 
@@ -84,31 +83,23 @@ TEST_F(BoardLoadTest, WholeBoardReloadsWellWithinItsBudget) {
 
 // The request table and the patients are reached through their indexes, never scanned whole.
 TEST_F(BoardLoadTest, BoardQueryUsesTheIndexes) {
-    QStringList statements;
-    sqlite3_trace_v2(
-        connection->handle(), SQLITE_TRACE_STMT,
-        [](unsigned, void* context, void* p, void*) {
-            static_cast<QStringList*>(context)->append(
-                QString::fromUtf8(sqlite3_sql(static_cast<sqlite3_stmt*>(p))));
-            return 0;
-        },
-        &statements);
+    if (connection->engine() != db::Engine::SQLite)
+        GTEST_SKIP() << "the server's planner chooses its own plans";
+    QList<std::pair<QString, QVariantList>> statements;
+    connection->setTrace([&](const QString& sql, const QVariantList& params) {
+        statements.append({sql, params});
+    });
     patients->LoadCommunication("", "", 2, 2, "I");
     patients->LoadCommunication("MW", "", 1, 1, "I");
     patients->LoadCommunication("", "", 2, 1, "O");
-    sqlite3_trace_v2(connection->handle(), 0, nullptr, nullptr);
+    connection->setTrace({});
     ASSERT_EQ(statements.size(), 3);
 
-    for (const QString& statement : std::as_const(statements)) {
-        sqlite3_stmt* plan = nullptr;
-        const QByteArray sql = ("EXPLAIN QUERY PLAN " + statement).toUtf8();
-        ASSERT_EQ(sqlite3_prepare_v2(connection->handle(), sql.constData(), -1, &plan, nullptr),
-                  SQLITE_OK)
-            << sqlite3_errmsg(connection->handle());
+    for (const auto& [statement, params] : std::as_const(statements)) {
+        const db::Recordset plan = connection->open("EXPLAIN QUERY PLAN " + statement, params);
         QStringList steps;
-        while (sqlite3_step(plan) == SQLITE_ROW)
-            steps << QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(plan, 3)));
-        sqlite3_finalize(plan);
+        for (int row = 0; row < plan.recordCount(); ++row)
+            steps << plan.value(row, plan.fieldIndex("detail")).toString();
         const QString all = steps.join("\n");
         SCOPED_TRACE(all.toStdString());
         EXPECT_TRUE(all.contains("ixCommPending"));

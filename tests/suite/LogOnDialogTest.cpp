@@ -9,10 +9,13 @@
 #include "support/Screenshot.h"
 #include "support/TestDataFolder.h"
 
+#include <QUrl>
+
 #include <QDir>
 #include <QLabel>
 #include <QLineEdit>
 #include <QTest>
+#include <QUrl>
 
 namespace {
 
@@ -53,10 +56,14 @@ TEST_F(LogOnTest, DemoEmployeeLogsOnAndTheSessionKnowsHim) {
     EXPECT_EQ(session.EmployeeName, row.text("Name").trimmed());
     EXPECT_EQ(session.Initial, row.text("Initials").trimmed());
     EXPECT_FALSE(session.EmployeeName.isEmpty());
-    EXPECT_EQ(session.ServerName, "hospital");
+    // The folder's name, or the server's database.
+    EXPECT_EQ(session.ServerName, folder->engine() == db::Engine::SQLite
+                                      ? QStringLiteral("hospital")
+                                      : QUrl(folder->path()).path().mid(1));
     EXPECT_EQ(session.UserID, "1001");
     EXPECT_TRUE(session.ServerPassword.isEmpty());
-    EXPECT_EQ(session.SQLConnection().dataFolder(), QDir(folder->path()).absolutePath());
+    EXPECT_EQ(db::Connection::connectionStringFor(session.SQLConnection().dataFolder()),
+              db::Connection::connectionStringFor(folder->path()));
     EXPECT_EQ(modals.shown("LogOnDialog"), 1);
 }
 

@@ -6,29 +6,18 @@
 #include "platform/Settings.h"
 #include "platform/db/Connection.h"
 
+#include <QCoreApplication>
+#include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QRegularExpression>
+#include <QSettings>
+#include <QUrl>
 #include <gtest/gtest.h>
 
 namespace support {
 namespace {
-
-// The demo hospital is made once per test program and copied for every test.
-const QString& templateFolder() {
-    static QTemporaryDir dir;
-    static const bool made = [] {
-        hospitaldb::registerStandIns();
-        const QString folder = dir.filePath(QStringLiteral("hospital"));
-        hospitaldb::initDataFolder(folder);
-        auto connection = db::Connection::openFolder(folder);
-        hospitaldb::fillDemo(*connection, hospitaldb::DemoSize::small());
-        return true;
-    }();
-    Q_UNUSED(made)
-    static const QString folder = dir.filePath(QStringLiteral("hospital"));
-    return folder;
-}
 
 // The row's values without those left unset: a null string is a column not given.
 QVariantMap given(const QVariantMap& row) {
@@ -52,35 +41,180 @@ void checkName(const QString& name) {
         throw std::invalid_argument("not a table or column name: " + name.toStdString());
 }
 
+// The embedded engine: the hospital is made once per test program and copied for every test.
+QString folderTemplate(TestDataFolder::Content content) {
+    static QTemporaryDir dir;
+    const QString folder =
+        dir.filePath(content == TestDataFolder::Content::Demo ? QStringLiteral("demo")
+                                                              : QStringLiteral("schema"));
+    if (!QFileInfo::exists(folder)) {
+        hospitaldb::registerStandIns();
+        hospitaldb::initDataFolder(folder);
+        if (content == TestDataFolder::Content::Demo) {
+            auto connection = db::Connection::openFolder(folder);
+            hospitaldb::fillDemo(*connection, hospitaldb::DemoSize::small());
+        }
+    }
+    return folder;
+}
+
+// The test server: one connection per test program to its maintenance database makes and drops
+// the tests' databases.
+db::Connection& server() {
+    static const auto connection = db::Connection::openServer(testServer());
+    return *connection;
+}
+
+QString databaseUrl(const QString& name) {
+    QUrl url(testServer());
+    url.setPath(QLatin1Char('/') + name);
+    return url.toString();
+}
+
+struct Security {
+    QString key;
+    int seed = -1;
+};
+
+// The server's template of one kind, made once for this build of this test program by whichever
+// of its processes comes first; the others wait for it on an advisory lock. Its cipher key and
+// seed ride in the database's comment, which is written last: a template without one is
+// unfinished and made again.
+QString serverTemplate(TestDataFolder::Content content, Security& security) {
+    const QFileInfo program(QCoreApplication::applicationFilePath());
+    const QByteArray build =
+        (program.absoluteFilePath() + program.lastModified().toString(Qt::ISODateWithMs)).toUtf8();
+    const QString name =
+        QStringLiteral("pharmacy_%1_%2")
+            .arg(content == TestDataFolder::Content::Demo ? QStringLiteral("demo")
+                                                          : QStringLiteral("schema"),
+                 QString::fromLatin1(
+                     QCryptographicHash::hash(build, QCryptographicHash::Sha1).toHex().left(12)));
+    db::Connection& s = server();
+    s.open(QStringLiteral("SELECT pg_advisory_lock(hashtext(?))"), {name});
+    const auto unlock = qScopeGuard(
+        [&] { s.open(QStringLiteral("SELECT pg_advisory_unlock(hashtext(?))"), {name}); });
+    const auto comment = [&] {
+        return s.open(
+            QStringLiteral("SELECT shobj_description(oid, 'pg_database') FROM pg_database "
+                           "WHERE datname = ?"),
+            {name});
+    };
+    db::Recordset made = comment();
+    if (made.recordCount() == 0 || made.value(0, 0).isNull()) {
+        s.executeScript(QStringLiteral("DROP DATABASE IF EXISTS %1 WITH (FORCE)").arg(name));
+        s.executeScript(QStringLiteral("CREATE DATABASE %1").arg(name));
+        QTemporaryDir scratch;
+        const QString settings = scratch.filePath(QStringLiteral("hospital.ini"));
+        hospitaldb::registerStandIns();
+        hospitaldb::initServer(databaseUrl(name), settings);
+        if (content == TestDataFolder::Content::Demo) {
+            auto connection = db::Connection::openServer(databaseUrl(name));
+            hospitaldb::fillDemo(*connection, hospitaldb::DemoSize::small(), settings);
+        }
+        const QSettings ini(settings, QSettings::IniFormat);
+        s.executeScript(QStringLiteral("COMMENT ON DATABASE %1 IS '%2;%3'")
+                            .arg(name, ini.value(QStringLiteral("Security/CipherKey")).toString())
+                            .arg(ini.value(QStringLiteral("Security/CipherSeed")).toInt()));
+        made = comment();
+    }
+    const QStringList parts = made.value(0, 0).toString().split(QLatin1Char(';'));
+    security = {parts.value(0), parts.value(1).toInt()};
+    return name;
+}
+
 } // namespace
 
-TestDataFolder::TestDataFolder() {
-    const QDir from(templateFolder());
-    const QDir to(path());
-    QDir().mkpath(to.absolutePath());
-    for (const QString& file : from.entryList(QDir::Files))
-        if (!QFile::copy(from.filePath(file), to.filePath(file)))
-            ADD_FAILURE() << "cannot copy " << file.toStdString();
+QString testServer() {
+    return qEnvironmentVariable("PHARMACY_TEST_SERVER").trimmed();
+}
 
+QString noSuchTableText() {
+    return testEngine() == db::Engine::SQLite ? QStringLiteral("no such table")
+                                              : QStringLiteral("does not exist");
+}
+
+db::Engine testEngine() {
+    return testServer().isEmpty() ? db::Engine::SQLite : db::Engine::PostgreSQL;
+}
+
+TestDataFolder::TestDataFolder(Content content) {
+    // Once per test program, so that a test's own stand-ins stay in place.
+    static const bool registered = [] {
+        hospitaldb::registerStandIns();
+        return true;
+    }();
+    Q_UNUSED(registered)
     previousSettings_ = platform::settings::filePath();
     platform::settings::setFilePath(dir_.filePath(QStringLiteral("user.ini")));
-    qputenv("PHARMACY_DATA", path().toLocal8Bit());
+
+    if (testEngine() == db::Engine::SQLite) {
+        location_ = dir_.filePath(QStringLiteral("hospital"));
+        const QDir to(location_);
+        QDir().mkpath(to.absolutePath());
+        if (content != Content::Bare) {
+            const QDir from(folderTemplate(content));
+            for (const QString& file : from.entryList(QDir::Files))
+                if (!QFile::copy(from.filePath(file), to.filePath(file)))
+                    ADD_FAILURE() << "cannot copy " << file.toStdString();
+        }
+    } else {
+        static int made = 0;
+        database_ = QStringLiteral("pharmacy_test_%1_%2")
+                        .arg(QCoreApplication::applicationPid())
+                        .arg(++made);
+        location_ = databaseUrl(database_);
+        server().executeScript(
+            QStringLiteral("DROP DATABASE IF EXISTS %1 WITH (FORCE)").arg(database_));
+        if (content == Content::Bare) {
+            server().executeScript(QStringLiteral("CREATE DATABASE %1").arg(database_));
+            auto bare = db::Connection::openServer(location_);
+            for (const QString& name : db::kDatabases)
+                bare->executeScript(QStringLiteral("CREATE SCHEMA %1").arg(name));
+            bare->executeScript(QStringLiteral("CREATE EXTENSION IF NOT EXISTS citext"));
+        } else {
+            Security security;
+            const QString from = serverTemplate(content, security);
+            server().executeScript(
+                QStringLiteral("CREATE DATABASE %1 TEMPLATE %2").arg(database_, from));
+            QSettings ini(hospitaldb::settingsFile(location_), QSettings::IniFormat);
+            ini.setValue(QStringLiteral("Security/CipherKey"), security.key);
+            ini.setValue(QStringLiteral("Security/CipherSeed"), QString::number(security.seed));
+        }
+    }
+    qputenv("PHARMACY_DATA", location_.toLocal8Bit());
 }
 
 TestDataFolder::~TestDataFolder() {
     connection_.reset();
+    if (!database_.isEmpty()) {
+        try {
+            server().executeScript(
+                QStringLiteral("DROP DATABASE IF EXISTS %1 WITH (FORCE)").arg(database_));
+        } catch (const std::exception& e) {
+            ADD_FAILURE() << "cannot drop the test database: " << e.what();
+        }
+    }
     qunsetenv("PHARMACY_DATA");
     platform::settings::setFilePath(previousSettings_);
 }
 
 QString TestDataFolder::path() const {
-    return dir_.filePath(QStringLiteral("hospital"));
+    return location_;
+}
+
+db::Engine TestDataFolder::engine() const {
+    return testEngine();
 }
 
 db::Connection& TestDataFolder::connection() {
     if (!connection_)
-        connection_ = db::Connection::openFolder(path());
+        connection_ = connect();
     return *connection_;
+}
+
+std::shared_ptr<db::Connection> TestDataFolder::connect() const {
+    return db::Connection::openLocation(location_);
 }
 
 int TestDataFolder::exec(const QString& sql, const QVariantList& params) {
@@ -104,6 +238,42 @@ void TestDataFolder::addRow(const QString& table, const QVariantMap& values) {
     exec(QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
              .arg(table, columns.join(QStringLiteral(", ")), marks.join(QStringLiteral(", "))),
          params);
+}
+
+void TestDataFolder::refuse(const QString& name, const QString& table, const QString& event,
+                            const QString& message, const QString& when) {
+    checkName(name);
+    checkName(table);
+    QString text = message;
+    text.replace(QLatin1Char('\''), QStringLiteral("''"));
+    const QString database = table.section(QLatin1Char('.'), 0, 0);
+    const QString tableName = table.section(QLatin1Char('.'), 1);
+    if (engine() == db::Engine::SQLite) {
+        connection().executeScript(
+            QStringLiteral(
+                "CREATE TRIGGER %1.%2 BEFORE %3 ON %4 %5 BEGIN SELECT RAISE(ABORT, '%6'); END")
+                .arg(database, name, event, tableName,
+                     when.isEmpty() ? QString() : QStringLiteral("WHEN ") + when, text));
+    } else {
+        connection().executeScript(
+            QStringLiteral(
+                "CREATE OR REPLACE FUNCTION %1.%2() RETURNS trigger LANGUAGE plpgsql AS "
+                "$$ BEGIN RAISE EXCEPTION '%3'; END $$; "
+                "CREATE TRIGGER %2 BEFORE %4 ON %5 FOR EACH ROW %6 EXECUTE FUNCTION %1.%2()")
+                .arg(database, name, text, event, table,
+                     when.isEmpty() ? QString() : QStringLiteral("WHEN (%1)").arg(when)));
+    }
+}
+
+void TestDataFolder::allow(const QString& name, const QString& table) {
+    checkName(name);
+    checkName(table);
+    if (engine() == db::Engine::SQLite)
+        connection().executeScript(QStringLiteral("DROP TRIGGER IF EXISTS %1.%2")
+                                       .arg(table.section(QLatin1Char('.'), 0, 0), name));
+    else
+        connection().executeScript(
+            QStringLiteral("DROP TRIGGER IF EXISTS %1 ON %2").arg(name, table));
 }
 
 QString TestDataFolder::encipher(const QString& plain) const {

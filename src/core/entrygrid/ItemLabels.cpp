@@ -53,8 +53,8 @@ struct ItemRow {
 // The item master's row of a line's item; nothing when the item is not on file.
 std::optional<ItemRow> readItem(const QString& itemCode) {
     const db::Recordset rs = mdlMain::sessionConnection().open(
-        QStringLiteral("select ifnull(barcode,'') as barcode, ifnull(ItemName,'') as itemname, "
-                       "ifnull(ItemDesc,'') as itemdesc from inventory..tbinvmaster "
+        QStringLiteral("select coalesce(barcode,'') as barcode, coalesce(ItemName,'') as itemname, "
+                       "coalesce(ItemDesc,'') as itemdesc from inventory..tbinvmaster "
                        "where itemid = ?"),
         {itemCode});
     if (rs.recordCount() == 0)

@@ -1,6 +1,6 @@
 #include "hospitaldb/demo/BaseDemo.h"
 
-#include "hospitaldb/demo/BulkInsert.h"
+#include "hospitaldb/BulkInsert.h"
 #include "hospitaldb/demo/DemoCatalogue.h"
 #include "platform/Cipher.h"
 #include "platform/db/Connection.h"

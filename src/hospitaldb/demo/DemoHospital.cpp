@@ -1,6 +1,8 @@
 #include "hospitaldb/demo/DemoHospital.h"
 
 #include "hospitaldb/HospitalDb.h"
+#include "hospitaldb/Schema.h"
+#include "hospitaldb/SecuritySettings.h"
 #include "hospitaldb/demo/BaseDemo.h"
 #include "hospitaldb/demo/DemoModule.h"
 #include "platform/AppError.h"
@@ -44,19 +46,21 @@ const std::vector<DemoFiller>& demoFillers() {
     return list;
 }
 
-void fillDemo(db::Connection& connection, const DemoSize& size) {
-    const QString folder = connection.dataFolder();
-    const QString key = cipherKey(folder);
-    const int seed = cipherSeed(folder);
+void fillDemo(db::Connection& connection, const DemoSize& size, const QString& settings) {
+    const QString file = settings.isEmpty() ? settingsFile(connection.dataFolder()) : settings;
+    const QString key = securityKey(file);
+    const int seed = securitySeed(file);
     if (key.isEmpty() || seed < 0)
         throw platform::AppError(platform::AppError::kDatabaseError,
-                                 QStringLiteral("The data folder has no cipher key and seed; "
-                                                "create it with pharmacy-db init."),
+                                 QStringLiteral("The hospital has no cipher key and seed in %1; "
+                                                "create it with pharmacy-db init.")
+                                     .arg(file),
                                  QStringLiteral("hospitaldb.fillDemo"));
     DemoContext demo(size, platform::clock::serverNow(), key, seed);
     db::Transaction transaction(connection);
     for (const DemoFiller& filler : demoFillers())
         filler.fill(connection, demo);
+    schema::syncGeneratedKeys(connection);
     transaction.commit();
 }
 

@@ -23,8 +23,9 @@ struct DemoSize {
     static DemoSize small(); // a quick, fully featured data set for tests
 };
 
-// Fills an initialised folder with a generated hospital, in one transaction. The same size and
-// server clock give the same hospital. Passwords are enciphered with the folder's key and seed.
-void fillDemo(db::Connection& connection, const DemoSize& size);
+// Fills an initialised hospital with a generated one, in one transaction. The same size and
+// server clock give the same hospital. Passwords are enciphered with the key and seed of the
+// hospital's settings file (`settings`, else the one of the connection's location).
+void fillDemo(db::Connection& connection, const DemoSize& size, const QString& settings = {});
 
 } // namespace hospitaldb

@@ -2,23 +2,32 @@
 
 #include "platform/db/Recordset.h"
 
-#include <QHash>
 #include <QString>
 #include <QVariantList>
-#include <chrono>
+#include <functional>
 #include <memory>
-
-struct sqlite3;
-struct sqlite3_stmt;
 
 namespace db {
 
-// The names of the hospital's databases; each is one SQLite file "<Name>.db" in the data folder,
-// attached under its own name so that SQL names every table with its database.
+// The names of the hospital's databases. In a data folder each is one SQLite file "<Name>.db",
+// attached under its own name; on a server each is a schema of one database. Either way SQL
+// names every table with its database ("Inventory.tbInvStockCard").
 extern const QStringList kDatabases;
+
+enum class Engine { SQLite, PostgreSQL };
+
+// The key of the hospital's write lock on a server (pg_advisory_xact_lock), for a tool that must
+// take the same lock as the program's transactions.
+constexpr qint64 kServerWriteLockKey = 0x5048415244420001;
+
+class Backend;
 
 // The one open connection to the hospital's databases. Every value goes in as a bound
 // parameter ("?" placeholders, in order); SQL text never carries a value.
+//
+// Where the hospital lives is its location: a data folder (the embedded engine) or the URL of a
+// PostgreSQL server's database ("postgresql://host/hospital"). The connection string names it:
+// "Data Source=<folder>" or "Server=<url>".
 class Connection {
 public:
     // Opens the data folder: attaches each database file (creating missing ones) and installs the
@@ -26,18 +35,29 @@ public:
     // across the files and durable once committed; files created in the folder get its access
     // (owner only, or owner and group).
     static std::shared_ptr<Connection> openFolder(const QString& dataFolder);
+    // Logs on to the database server. Throws AppError when it cannot.
+    static std::shared_ptr<Connection> openServer(const QString& url);
+    // A new connection to a data folder or a server, by the form of the location.
+    static std::shared_ptr<Connection> openLocation(const QString& location);
     // The open connection with this connection string, opening it when none is open. Components
     // given the session's connection string thus share the session's one connection.
     static std::shared_ptr<Connection> forConnectionString(const QString& connectionString);
-    static QString connectionStringFor(const QString& dataFolder);
+    static QString connectionStringFor(const QString& location);
+    // The location a connection string names (a folder or a server's URL).
     static QString dataFolderOf(const QString& connectionString);
+    // Whether a location names a server rather than a data folder.
+    static bool isServerLocation(const QString& location);
+    // The location as it may be shown: a server's URL without its password.
+    static QString displayLocation(const QString& location);
 
     ~Connection();
     Connection(const Connection&) = delete;
     Connection& operator=(const Connection&) = delete;
 
+    Engine engine() const;
     QString connectionString() const;
-    QString dataFolder() const { return folder_; }
+    // The data folder, or the server's URL.
+    QString dataFolder() const { return location_; }
 
     // Runs a query and reads all of its rows.
     Recordset open(const QString& sql, const QVariantList& params = {});
@@ -48,36 +68,47 @@ public:
     // Runs several statements without parameters (schema scripts).
     void executeScript(const QString& sql);
 
-    qint64 lastInsertRowId() const;
+    // The key given to the last row inserted into a table with a generated key.
+    qint64 lastInsertRowId();
 
+    // Seconds a statement may wait for a lock or run before it fails.
     int commandTimeout() const { return timeoutSeconds_; }
     void setCommandTimeout(int seconds);
 
     bool inTransaction() const { return transactionDepth_ > 0; }
     int transactionDepth() const { return transactionDepth_; }
 
-    sqlite3* handle() const { return db_; }
+    // The engine's own handle (sqlite3* or PGconn*), for the raw baselines of the benchmarks only:
+    // the program speaks to the engines through this class alone.
+    void* nativeHandle() const;
+
+    // Tests: sees every statement with its values before it runs (empty: none).
+    using Trace = std::function<void(const QString& sql, const QVariantList& params)>;
+    void setTrace(Trace trace) { trace_ = std::move(trace); }
+
+    // Makes a server function without arguments ("Host_ID") answer `value` on this connection
+    // alone (tests; a null QVariant answers NULL).
+    void overrideFunction(const QString& name, const QVariant& value);
+    // Installs the registered server functions again (the embedded engine; a server keeps its
+    // own, installed with the schema).
+    void reinstallFunctions();
 
 private:
     friend class Transaction;
-    explicit Connection(QString folder);
-    sqlite3_stmt* prepare(const QString& sql);
-    void bindAll(sqlite3_stmt* st, const QVariantList& params, const QString& sql);
-    [[noreturn]] void fail(const QString& what) const;
+    Connection(QString location, std::unique_ptr<Backend> backend);
+    template <typename Run> auto guarded(Run run);
     void beginLevel();
     void commitLevel();
     void rollbackLevel();
-    void useRollbackJournal(const QString& database);
-    void giveFolderMode(const QString& file);
-    static int waitForLock(void* self, int attempt);
 
-    QString folder_;
-    sqlite3* db_ = nullptr;
-    QHash<QString, sqlite3_stmt*> statements_;
+    QString location_;
+    std::unique_ptr<Backend> backend_;
     int timeoutSeconds_ = 30;
-    std::chrono::steady_clock::time_point waitingSince_;
     int transactionDepth_ = 0;
-    unsigned fileMode_ = 0600; // of the files SQLite creates in the data folder
+    // Depth of the transaction level a statement failed in (0: none failed). Nothing more runs
+    // inside a failed level until it is rolled back.
+    int failedDepth_ = 0;
+    Trace trace_;
 };
 
 // Rewrites the server's "Database..Table" and "Database.dbo.Table" names into "Database.Table";

@@ -26,9 +26,9 @@ QDateTime parseDateTime(const QVariant& value) {
     if (value.typeId() == QMetaType::QDate)
         return value.toDate().startOfDay();
     const QString t = value.toString().trimmed();
-    static const char* formats[] = {"yyyy-MM-dd hh:mm:ss", "yyyy-MM-dd hh:mm:ss.zzz", "yyyy-MM-ddThh:mm:ss",
-                                    "yyyy-MM-dd hh:mm",    "MM/dd/yyyy hh:mm:ss",     "M/d/yyyy h:mm:ss",
-                                    "MM/dd/yyyy hh:mm",    "M/d/yyyy h:mm"};
+    static const char* formats[] = {
+        "yyyy-MM-dd hh:mm:ss", "yyyy-MM-dd hh:mm:ss.zzz", "yyyy-MM-ddThh:mm:ss", "yyyy-MM-dd hh:mm",
+        "MM/dd/yyyy hh:mm:ss", "M/d/yyyy h:mm:ss",        "MM/dd/yyyy hh:mm",    "M/d/yyyy h:mm"};
     for (const char* f : formats) {
         const QDateTime d = QDateTime::fromString(t, QLatin1String(f));
         if (d.isValid())

@@ -10,8 +10,8 @@ namespace db {
 // they sort and compare; the program shows and passes "mm/dd/yyyy" and "mm/dd/yyyy hh:mm:ss".
 QString isoDate(const QDate& date);
 QString isoDateTime(const QDateTime& moment);
-QString mdy(const QDate& date);                // "MM/dd/yyyy"
-QString mdyTime(const QDateTime& moment);      // "MM/dd/yyyy hh:mm:ss"
+QString mdy(const QDate& date);           // "MM/dd/yyyy"
+QString mdyTime(const QDateTime& moment); // "MM/dd/yyyy hh:mm:ss"
 
 // Reads a date or moment written either way (ISO or "mm/dd/yyyy[ hh:mm:ss]"); invalid when it
 // is neither.

@@ -5,7 +5,6 @@
 
 #include <QHash>
 #include <QSet>
-#include <sqlite3.h>
 
 namespace db::Registry {
 namespace {
@@ -19,61 +18,9 @@ QHash<QString, Procedure>& procedures() {
     return map;
 }
 
-struct FunctionEntry {
-    QString name;
-    int argCount;
-    ServerFunction function;
-};
-
-QList<FunctionEntry>& functions() {
+QList<FunctionEntry>& functionList() {
     static QList<FunctionEntry> list;
     return list;
-}
-
-struct Bound {
-    Connection* connection;
-    ServerFunction function;
-};
-
-QVariant fromSqlite(sqlite3_value* v) {
-    switch (sqlite3_value_type(v)) {
-    case SQLITE_INTEGER: return QVariant(qlonglong(sqlite3_value_int64(v)));
-    case SQLITE_FLOAT: return QVariant(sqlite3_value_double(v));
-    case SQLITE_TEXT:
-        return QVariant(QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_value_text(v)),
-                                          sqlite3_value_bytes(v)));
-    case SQLITE_BLOB:
-        return QVariant(QByteArray(static_cast<const char*>(sqlite3_value_blob(v)), sqlite3_value_bytes(v)));
-    default: return QVariant();
-    }
-}
-
-void trampoline(sqlite3_context* ctx, int argc, sqlite3_value** argv) {
-    auto* bound = static_cast<Bound*>(sqlite3_user_data(ctx));
-    QVariantList args;
-    for (int i = 0; i < argc; ++i)
-        args << fromSqlite(argv[i]);
-    try {
-        const QVariant r = bound->function(*bound->connection, args);
-        if (r.isNull()) {
-            sqlite3_result_null(ctx);
-            return;
-        }
-        switch (r.typeId()) {
-        case QMetaType::Bool:
-        case QMetaType::Int:
-        case QMetaType::LongLong:
-            sqlite3_result_int64(ctx, r.toLongLong());
-            break;
-        case QMetaType::Double: sqlite3_result_double(ctx, r.toDouble()); break;
-        default: {
-            const QByteArray t = r.toString().toUtf8();
-            sqlite3_result_text(ctx, t.constData(), int(t.size()), SQLITE_TRANSIENT);
-        }
-        }
-    } catch (const std::exception& e) {
-        sqlite3_result_error(ctx, e.what(), -1);
-    }
 }
 
 } // namespace
@@ -112,27 +59,41 @@ bool hasProcedure(const QString& name) {
 }
 
 void addFunction(const QString& name, int argCount, ServerFunction function) {
-    for (auto& entry : functions())
+    for (auto& entry : functionList())
         if (entry.name.compare(name, Qt::CaseInsensitive) == 0 && entry.argCount == argCount) {
             entry.function = std::move(function);
             return;
         }
-    functions().append({name, argCount, std::move(function)});
+    functionList().append({name, argCount, std::move(function)});
+}
+
+QList<FunctionEntry> functions() {
+    return functionList();
+}
+
+namespace {
+QList<SessionEntry>& sessionList() {
+    static QList<SessionEntry> list;
+    return list;
+}
+} // namespace
+
+void addSessionValue(const QString& function, SessionValue value) {
+    const QString name = function.toLower();
+    for (auto& entry : sessionList())
+        if (entry.name == name) {
+            entry.value = std::move(value);
+            return;
+        }
+    sessionList().append({name, std::move(value)});
+}
+
+QList<SessionEntry> sessionValues() {
+    return sessionList();
 }
 
 void installFunctions(Connection& connection) {
-    for (const auto& entry : functions()) {
-        auto* bound = new Bound{&connection, entry.function};
-        const int rc = sqlite3_create_function_v2(
-            connection.handle(), entry.name.toUtf8().constData(), entry.argCount, SQLITE_UTF8,
-            bound, trampoline, nullptr, nullptr, [](void* p) { delete static_cast<Bound*>(p); });
-        if (rc != SQLITE_OK) {
-            delete bound;
-            throw platform::AppError(platform::AppError::kDatabaseError,
-                                     QStringLiteral("Cannot install the function %1.").arg(entry.name),
-                                     QStringLiteral("Connection.Open"));
-        }
-    }
+    connection.reinstallFunctions();
 }
 
 } // namespace db::Registry

@@ -2,6 +2,7 @@
 
 #include "platform/db/Recordset.h"
 
+#include <QList>
 #include <QString>
 #include <QVariantList>
 #include <functional>
@@ -16,6 +17,7 @@ namespace Registry {
 
 using Procedure = std::function<Recordset(Connection&, const QVariantList& args)>;
 using ServerFunction = std::function<QVariant(Connection&, const QVariantList& args)>;
+using SessionValue = std::function<QVariant()>;
 
 // Names are given with their database ("Inventory.Pharma_GetShift"; ".." and ".dbo." also
 // accepted) and match without regard to case.
@@ -29,9 +31,27 @@ Procedure procedure(const QString& name);
 bool hasProcedure(const QString& name);
 
 // A scalar SQL function, usable inside any statement ("Host_ID()"). argCount -1: any number.
+// The embedded engine runs it in the program; a server has its own SQL function of the name,
+// installed with the schema.
 void addFunction(const QString& name, int argCount, ServerFunction function);
+struct FunctionEntry {
+    QString name;
+    int argCount;
+    ServerFunction function;
+};
+QList<FunctionEntry> functions();
 
-// Installs every registered function on a newly opened connection.
+// What this workstation tells a server's function without arguments: before a statement that
+// calls `function`, the layer sets the server's session setting "pharmacy.<function>" (lower
+// case) to the value ('' for NULL), which the server's function reads.
+void addSessionValue(const QString& function, SessionValue value);
+struct SessionEntry {
+    QString name; // lower case
+    SessionValue value;
+};
+QList<SessionEntry> sessionValues();
+
+// Installs every registered function on an open connection of the embedded engine again.
 void installFunctions(Connection& connection);
 
 } // namespace Registry

@@ -1,5 +1,6 @@
-#include "hospitaldb/demo/BulkInsert.h"
+#include "hospitaldb/BulkInsert.h"
 
+#include "hospitaldb/Schema.h"
 #include "platform/AppError.h"
 #include "platform/db/Connection.h"
 
@@ -70,26 +71,19 @@ namespace hospitaldb {
 DeferredIndexes::DeferredIndexes(db::Connection& connection, const QString& database,
                                  const QString& table)
     : connection_(connection), database_(database) {
-    const db::Recordset indexes = connection_.open(
-        QStringLiteral("SELECT name, sql FROM %1.sqlite_master WHERE type = 'index' "
-                       "AND tbl_name = ? AND sql IS NOT NULL")
-            .arg(database_),
-        {table});
-    for (const auto& row : indexes.rows()) {
-        const QString name = row.at(0).toString();
-        QString sql = row.at(1).toString();
-        // The stored text names the index without its database.
-        sql.replace(QRegularExpression(QStringLiteral("^CREATE INDEX\\s+(IF NOT EXISTS\\s+)?"),
-                                       QRegularExpression::CaseInsensitiveOption),
-                    QStringLiteral("CREATE INDEX %1.").arg(database_));
+    static const QRegularExpression name(
+        QStringLiteral("INDEX\\s+IF\\s+NOT\\s+EXISTS\\s+(\\w+\\.\\w+)"),
+        QRegularExpression::CaseInsensitiveOption);
+    for (const QString& sql : schema::indexesOf(database + QLatin1Char('.') + table)) {
         definitions_ << sql;
-        connection_.execute(QStringLiteral("DROP INDEX %1.%2").arg(database_, name));
+        connection_.execute(
+            QStringLiteral("DROP INDEX IF EXISTS %1").arg(name.match(sql).captured(1)));
     }
 }
 
 void DeferredIndexes::rebuild() {
     for (const QString& sql : std::as_const(definitions_))
-        connection_.execute(sql);
+        connection_.executeScript(schema::translate(sql, connection_.engine()));
     definitions_.clear();
 }
 

@@ -1,0 +1,41 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+namespace db {
+class Connection;
+enum class Engine;
+} // namespace db
+
+// The one description of the hospital's tables (the modules' schema scripts, written in the
+// embedded engine's form) and its translation for each engine.
+namespace hospitaldb::schema {
+
+// The version the description builds; kept per database in its table tbSchemaVersion.
+constexpr int kVersion = 1;
+
+// One schema script as `engine` reads it. On a server: NOCASE text columns become citext,
+// "INTEGER PRIMARY KEY" an identity column, INTEGER bigint, REAL double precision, text compares
+// byte by byte as on the embedded engine (COLLATE "C"), and "CREATE INDEX Db.ix ON tb(...)" names
+// its table with the schema instead.
+QString translate(const QString& script, db::Engine engine);
+
+// Every table of the description, with its database ("Inventory.tbInvMaster"), in the order the
+// modules create them.
+QStringList tables();
+// The description's CREATE INDEX statements for one table.
+QStringList indexesOf(const QString& table);
+// The tables' generated keys ("Inventory.tbInvStockCard", "StockCardID").
+QList<QPair<QString, QString>> generatedKeys();
+
+// Creates what the connection's hospital lacks: on a server the schemas and the citext type
+// first, every module's tables, the server functions, and the version of every database.
+void apply(db::Connection& connection);
+int version(db::Connection& connection, const QString& database);
+
+// After rows were written with their keys given (the demo, a copy), a server's key generators
+// are moved past the largest key of each table.
+void syncGeneratedKeys(db::Connection& connection);
+
+} // namespace hospitaldb::schema

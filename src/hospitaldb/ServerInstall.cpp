@@ -1,0 +1,110 @@
+// A hospital on a PostgreSQL server: made empty, or copied from a data folder.
+
+#include "hospitaldb/BulkInsert.h"
+#include "hospitaldb/HospitalDb.h"
+#include "hospitaldb/Schema.h"
+#include "hospitaldb/SecuritySettings.h"
+#include "platform/AppError.h"
+#include "platform/db/Connection.h"
+#include "platform/db/Transaction.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+namespace hospitaldb {
+namespace {
+
+[[noreturn]] void refuse(const QString& text) {
+    throw platform::AppError(platform::AppError::kDatabaseError, text,
+                             QStringLiteral("hospitaldb.initServer"));
+}
+
+std::shared_ptr<db::Connection> emptyServer(const QString& url) {
+    if (!db::Connection::isServerLocation(url))
+        refuse(QStringLiteral("%1 is not a server's URL (postgresql://host/database).").arg(url));
+    auto connection = db::Connection::openServer(url);
+    const db::Recordset tables =
+        connection->open(QStringLiteral("SELECT count(*) FROM information_schema.tables "
+                                        "WHERE table_schema = ?"),
+                         {QStringLiteral("inventory")});
+    if (tables.value(0, 0).toInt() > 0)
+        refuse(QStringLiteral("The database %1 already holds a hospital.")
+                   .arg(db::Connection::displayLocation(url)));
+    return connection;
+}
+
+QString settingsFor(const QString& url, const QString& settings) {
+    const QString file = settings.isEmpty() ? settingsFile(url) : settings;
+    if (QFileInfo::exists(file))
+        refuse(QStringLiteral("%1 already exists; name another settings file for this hospital.")
+                   .arg(QDir::toNativeSeparators(file)));
+    return file;
+}
+
+// Rows of a table in pages, so that a stock card of millions of lines never sits in memory
+// whole: by the generated key where the table has one.
+void copyTable(db::Connection& from, db::Connection& to, const QString& table) {
+    QString key;
+    for (const auto& [t, column] : schema::generatedKeys())
+        if (t == table)
+            key = column;
+    constexpr int kPage = 20000;
+    QVariant after = std::numeric_limits<qint64>::min();
+    for (;;) {
+        const db::Recordset rows =
+            key.isEmpty()
+                ? from.open(QStringLiteral("SELECT * FROM %1").arg(table))
+                : from.open(QStringLiteral("SELECT * FROM %1 WHERE %2 > ? ORDER BY %2 LIMIT %3")
+                                .arg(table, key)
+                                .arg(kPage),
+                            {after});
+        if (rows.recordCount() == 0)
+            return;
+        BulkInsert insert(to, table, rows.fieldNames());
+        for (const auto& row : rows.rows())
+            insert.add(QVariantList(row.cbegin(), row.cend()));
+        insert.flush();
+        if (key.isEmpty() || rows.recordCount() < kPage)
+            return;
+        after = rows.value(rows.recordCount() - 1, rows.fieldIndex(key));
+    }
+}
+
+} // namespace
+
+void initServer(const QString& url, const QString& settings) {
+    auto connection = emptyServer(url);
+    const QString file = settingsFor(url, settings);
+    writeSecurity(file, newCipherKey(), newCipherSeed());
+    try {
+        applySchema(*connection);
+    } catch (...) {
+        QFile::remove(file);
+        throw;
+    }
+}
+
+void copyToServer(const QString& folder, const QString& url, const QString& settings) {
+    const QString key = cipherKey(folder);
+    const int seed = cipherSeed(folder);
+    if (key.isEmpty() || seed < 0 ||
+        !QFileInfo::exists(QDir(folder).filePath(QStringLiteral("PASSWORD.db"))))
+        refuse(QStringLiteral("The folder %1 does not hold a hospital database.")
+                   .arg(QDir::toNativeSeparators(QDir(folder).absolutePath())));
+    auto to = emptyServer(url);
+    const QString file = settingsFor(url, settings);
+    auto from = db::Connection::openFolder(folder);
+    {
+        // All or nothing: a copy that fails leaves the database as empty as it was.
+        db::Transaction transaction(*to);
+        applySchema(*to);
+        for (const QString& table : schema::tables())
+            copyTable(*from, *to, table);
+        schema::syncGeneratedKeys(*to);
+        transaction.commit();
+    }
+    writeSecurity(file, key, seed);
+}
+
+} // namespace hospitaldb

@@ -1,0 +1,49 @@
+#pragma once
+
+// The engine behind a db::Connection. Only the database layer sees this header.
+
+#include "platform/db/Connection.h"
+
+#include <QString>
+#include <QVariant>
+#include <QVariantList>
+
+namespace db {
+
+class Backend {
+public:
+    virtual ~Backend() = default;
+
+    virtual Engine engine() const = 0;
+    virtual void* nativeHandle() const = 0;
+    virtual Recordset open(const QString& sql, const QVariantList& params) = 0;
+    virtual int execute(const QString& sql, const QVariantList& params) = 0;
+    virtual void executeScript(const QString& sql) = 0;
+    virtual qint64 lastInsertRowId() = 0;
+    virtual void setCommandTimeout(int seconds) = 0;
+
+    // The outermost level takes the hospital's write lock; inner levels are savepoints.
+    virtual void begin() = 0;
+    virtual void commit() = 0;
+    virtual void rollback() = 0;
+    virtual void savepoint(const QString& name) = 0;
+    virtual void release(const QString& name) = 0;
+    virtual void rollbackTo(const QString& name) = 0;
+
+    virtual void overrideFunction(const QString& name, const QVariant& value) = 0;
+    virtual void installFunctions(Connection& connection) = 0;
+};
+
+std::unique_ptr<Backend> makeSqliteBackend(const QString& folder);
+std::unique_ptr<Backend> makePostgresBackend(const QString& url);
+
+// The text of SQL as the engines read it.
+namespace sqltext {
+// "?" placeholders outside quotes and comments become "$1", "$2", ...; `count` gets how many.
+QString numberedPlaceholders(const QString& sql, int* count);
+// The names written in a statement outside quotes and comments, keyed by their lower-case form,
+// so that a column the server names in lower case gets back the spelling the program used.
+QHash<QString, QString> spellings(const QString& sql);
+} // namespace sqltext
+
+} // namespace db

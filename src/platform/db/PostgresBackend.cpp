@@ -1,0 +1,379 @@
+// The hospital's database server: PostgreSQL through libpq. The seven databases are schemas of
+// one database; unquoted names fold to lower case there, so "Inventory.tbInvStockCard" is
+// inventory.tbinvstockcard. Statements are prepared once per text, every value goes as a
+// parameter, and results come back typed as the embedded engine gives them.
+
+#include "platform/AppError.h"
+#include "platform/db/Backend.h"
+#include "platform/db/Dates.h"
+#include "platform/db/Registry.h"
+
+#include <QHash>
+#include <QLocale>
+#include <QTimeZone>
+#include <libpq-fe.h>
+
+namespace db {
+namespace {
+
+
+// Type oids of the built-in types the program reads as numbers or bytes.
+enum : Oid {
+    kBool = 16,
+    kBytea = 17,
+    kInt8 = 20,
+    kInt2 = 21,
+    kInt4 = 23,
+    kOid = 26,
+    kFloat4 = 700,
+    kFloat8 = 701,
+    kNumeric = 1700,
+};
+
+QVariant numberOf(const char* text, int length, bool integral) {
+    const QByteArray bytes = QByteArray::fromRawData(text, length);
+    bool ok = false;
+    if (integral) {
+        const qlonglong v = bytes.toLongLong(&ok);
+        if (ok)
+            return v;
+    }
+    const double d = bytes.toDouble(&ok);
+    if (ok)
+        return d;
+    if (bytes == "Infinity")
+        return std::numeric_limits<double>::infinity();
+    if (bytes == "-Infinity")
+        return -std::numeric_limits<double>::infinity();
+    return std::numeric_limits<double>::quiet_NaN();
+}
+
+QVariant valueOf(const PGresult* res, int row, int col, Oid type) {
+    if (PQgetisnull(res, row, col))
+        return {};
+    const char* text = PQgetvalue(res, row, col);
+    const int length = PQgetlength(res, row, col);
+    switch (type) {
+    case kBool:
+        return qlonglong(text[0] == 't' ? 1 : 0);
+    case kInt2:
+    case kInt4:
+    case kInt8:
+    case kOid:
+        return numberOf(text, length, true);
+    case kFloat4:
+    case kFloat8:
+        return numberOf(text, length, false);
+    case kNumeric: {
+        const bool integral = !std::memchr(text, '.', size_t(length)) &&
+                              !std::memchr(text, 'e', size_t(length)) &&
+                              !std::memchr(text, 'E', size_t(length));
+        return numberOf(text, length, integral);
+    }
+    case kBytea: {
+        size_t size = 0;
+        unsigned char* bytes = PQunescapeBytea(reinterpret_cast<const unsigned char*>(text), &size);
+        QByteArray out(reinterpret_cast<const char*>(bytes), qsizetype(size));
+        PQfreemem(bytes);
+        return out;
+    }
+    default:
+        return QString::fromUtf8(text, length);
+    }
+}
+
+// A value as the text the server reads for its parameter; bytes go as they are.
+QByteArray parameterText(const QVariant& v, int* format) {
+    *format = 0;
+    switch (v.typeId()) {
+    case QMetaType::Bool:
+        return v.toBool() ? QByteArrayLiteral("1") : QByteArrayLiteral("0");
+    case QMetaType::Int:
+    case QMetaType::UInt:
+    case QMetaType::Short:
+    case QMetaType::UShort:
+    case QMetaType::Long:
+    case QMetaType::LongLong:
+    case QMetaType::ULongLong:
+        return QByteArray::number(v.toLongLong());
+    case QMetaType::Double:
+    case QMetaType::Float:
+        return QByteArray::number(v.toDouble(), 'g', QLocale::FloatingPointShortest);
+    case QMetaType::QDate:
+        return isoDate(v.toDate()).toUtf8();
+    case QMetaType::QDateTime:
+        return isoDateTime(v.toDateTime()).toUtf8();
+    case QMetaType::QByteArray:
+        *format = 1;
+        return v.toByteArray();
+    default: {
+        QByteArray text = v.toString().toUtf8();
+        text.replace('\0', QByteArray()); // the server's text holds no NUL
+        return text;
+    }
+    }
+}
+
+struct Prepared {
+    QByteArray name;
+    int parameterCount = 0;
+    QHash<QString, QString> spellings;
+    QList<int> sessionValues; // positions in Registry::sessionValues() the statement calls
+    bool described = false;
+    QStringList fieldNames;
+    QVector<Oid> types;
+};
+
+class PostgresBackend final : public Backend {
+public:
+    explicit PostgresBackend(const QString& url) {
+        const QByteArray dbname = url.toUtf8();
+        const char* keys[] = {"connect_timeout", "application_name", "dbname", "client_encoding",
+                              nullptr};
+        const char* values[] = {"10", "PharmacyDispensing", dbname.constData(), "UTF8", nullptr};
+        conn_ = PQconnectdbParams(keys, values, 1);
+        if (!conn_ || PQstatus(conn_) != CONNECTION_OK) {
+            const QString message = conn_ ? QString::fromUtf8(PQerrorMessage(conn_)).trimmed()
+                                          : QStringLiteral("out of memory");
+            if (conn_)
+                PQfinish(conn_);
+            conn_ = nullptr;
+            throw platform::AppError(
+                platform::AppError::kDatabaseError,
+                QStringLiteral("Cannot connect to the hospital's database server: %1").arg(message),
+                QStringLiteral("Connection.Open"), QStringLiteral("08001"));
+        }
+        // Notices ("already exists, skipping") are of no interest to a workstation.
+        PQsetNoticeProcessor(
+            conn_, [](void*, const char*) {}, nullptr);
+        // The server's clock is shown in this workstation's zone.
+        const QByteArray zone = QTimeZone::systemTimeZoneId();
+        if (!zone.isEmpty()) {
+            const char* params[] = {zone.constData()};
+            PQclear(PQexecParams(conn_, "SELECT set_config('TimeZone', $1, false)", 1, nullptr,
+                                 params, nullptr, nullptr, 0));
+        }
+    }
+
+    ~PostgresBackend() override {
+        if (conn_)
+            PQfinish(conn_);
+    }
+
+    Engine engine() const override { return Engine::PostgreSQL; }
+    void* nativeHandle() const override { return conn_; }
+
+    Recordset open(const QString& sql, const QVariantList& params) override {
+        Prepared& p = prepare(sql);
+        Result res(run(p, params, sql));
+        const int cols = PQnfields(res.get());
+        if (!p.described) {
+            for (int c = 0; c < cols; ++c) {
+                const QString name = QString::fromUtf8(PQfname(res.get(), c));
+                p.fieldNames << p.spellings.value(name, name);
+                p.types << PQftype(res.get(), c);
+            }
+            p.described = true;
+        }
+        const int count = PQntuples(res.get());
+        QVector<QVector<QVariant>> rows;
+        rows.reserve(count);
+        for (int r = 0; r < count; ++r) {
+            QVector<QVariant> row(cols);
+            for (int c = 0; c < cols; ++c)
+                row[c] = valueOf(res.get(), r, c, p.types.at(c));
+            rows.append(std::move(row));
+        }
+        return Recordset(p.fieldNames, std::move(rows));
+    }
+
+    int execute(const QString& sql, const QVariantList& params) override {
+        Prepared& p = prepare(sql);
+        Result res(run(p, params, sql));
+        return QByteArray(PQcmdTuples(res.get())).toInt();
+    }
+
+    void executeScript(const QString& sql) override {
+        Result res(PQexec(conn_, normalizeNames(sql).toUtf8().constData()));
+        check(res.get());
+    }
+
+    qint64 lastInsertRowId() override {
+        Result res(PQexec(conn_, "SELECT lastval()"));
+        check(res.get());
+        return QByteArray(PQgetvalue(res.get(), 0, 0)).toLongLong();
+    }
+
+    // The command time-out bounds both the wait for a lock and the run of a statement; a wait
+    // for a lock ends a little earlier, so that it is told as a lock not granted.
+    void setCommandTimeout(int seconds) override {
+        const QByteArray lock = QByteArray::number(qint64(seconds) * 1000);
+        const QByteArray statement = QByteArray::number(qint64(seconds) * 1000 + 500);
+        const char* params[] = {lock.constData(), statement.constData()};
+        Result res(PQexecParams(conn_,
+                                "SELECT set_config('lock_timeout', $1, false), "
+                                "set_config('statement_timeout', $2, false)",
+                                2, nullptr, params, nullptr, nullptr, 0));
+        check(res.get());
+    }
+
+    // READ COMMITTED, so that each statement after the lock sees what the writer before committed
+    // (a REPEATABLE READ waiter would read a stale series number).
+    // The one key of the hospital's write lock: every transaction takes it, so numbers are taken
+    // one writer at a time.
+    void begin() override {
+        Result res(PQexec(conn_, QByteArray("BEGIN ISOLATION LEVEL READ COMMITTED; "
+                                            "SELECT pg_advisory_xact_lock(") +
+                                     QByteArray::number(kServerWriteLockKey) + ")"));
+        if (PQresultStatus(res.get()) != PGRES_TUPLES_OK) {
+            const platform::AppError error = errorOf(res.get());
+            rollback();
+            throw error;
+        }
+    }
+    void commit() override { command("COMMIT"); }
+    void rollback() override {
+        PQclear(PQexec(conn_, "ROLLBACK"));
+        sent_.clear(); // session settings made in the transaction are undone with it
+    }
+    void savepoint(const QString& name) override { command("SAVEPOINT " + name.toUtf8()); }
+    void release(const QString& name) override { command("RELEASE SAVEPOINT " + name.toUtf8()); }
+    void rollbackTo(const QString& name) override {
+        const QByteArray n = name.toUtf8();
+        PQclear(PQexec(conn_, "ROLLBACK TO SAVEPOINT " + n + "; RELEASE SAVEPOINT " + n));
+        sent_.clear();
+    }
+
+    void overrideFunction(const QString& name, const QVariant& value) override {
+        pinned_.insert(name.toLower(), value);
+        sent_.clear();
+    }
+
+    // The server's functions are installed with its schema.
+    void installFunctions(Connection&) override {}
+
+private:
+    struct Result {
+        explicit Result(PGresult* r) : r_(r) {}
+        ~Result() { PQclear(r_); }
+        Result(const Result&) = delete;
+        Result& operator=(const Result&) = delete;
+        PGresult* get() const { return r_; }
+        PGresult* r_;
+    };
+
+    platform::AppError errorOf(const PGresult* res) const {
+        QString message;
+        QString state;
+        if (res) {
+            message = QString::fromUtf8(PQresultErrorField(res, PG_DIAG_MESSAGE_PRIMARY));
+            state = QString::fromLatin1(PQresultErrorField(res, PG_DIAG_SQLSTATE));
+        }
+        if (message.isEmpty())
+            message = QString::fromUtf8(PQerrorMessage(conn_)).trimmed();
+        if (state.isEmpty())
+            state = QStringLiteral("08006"); // the connection failed
+        return platform::AppError(platform::AppError::kDatabaseError, message,
+                                  QStringLiteral("Connection"), state);
+    }
+
+    void check(const PGresult* res) const {
+        const ExecStatusType status = PQresultStatus(res);
+        if (status != PGRES_COMMAND_OK && status != PGRES_TUPLES_OK)
+            throw errorOf(res);
+    }
+
+    void command(const QByteArray& text) {
+        Result res(PQexec(conn_, text.constData()));
+        check(res.get());
+    }
+
+    Prepared& prepare(const QString& rawSql) {
+        auto it = statements_.find(rawSql);
+        if (it != statements_.end())
+            return *it;
+        Prepared p;
+        const QString sql =
+            sqltext::numberedPlaceholders(normalizeNames(rawSql), &p.parameterCount);
+        p.spellings = sqltext::spellings(rawSql);
+        const auto sessions = Registry::sessionValues();
+        for (int i = 0; i < sessions.size(); ++i)
+            if (p.spellings.contains(sessions.at(i).name))
+                p.sessionValues << i;
+        p.name = "s" + QByteArray::number(statements_.size() + 1);
+        Result res(PQprepare(conn_, p.name.constData(), sql.toUtf8().constData(), 0, nullptr));
+        check(res.get());
+        return *statements_.insert(rawSql, std::move(p));
+    }
+
+    // Hands the server the workstation's values for the server functions the statement calls.
+    void sendSessionValues(const Prepared& p) {
+        if (p.sessionValues.isEmpty())
+            return;
+        const auto sessions = Registry::sessionValues();
+        for (int i : p.sessionValues) {
+            const auto& entry = sessions.at(i);
+            const QVariant value =
+                pinned_.contains(entry.name) ? pinned_.value(entry.name) : entry.value();
+            const QByteArray text = value.isNull() ? QByteArray("") : value.toString().toUtf8();
+            auto sent = sent_.constFind(entry.name);
+            if (sent != sent_.constEnd() && *sent == text)
+                continue;
+            const QByteArray setting = "pharmacy." + entry.name.toUtf8();
+            const char* params[] = {setting.constData(), text.constData()};
+            Result res(PQexecParams(conn_, "SELECT set_config($1, $2, false)", 2, nullptr, params,
+                                    nullptr, nullptr, 0));
+            check(res.get());
+            sent_.insert(entry.name, text);
+        }
+    }
+
+    PGresult* run(const Prepared& p, const QVariantList& params, const QString& sql) {
+        if (p.parameterCount != params.size())
+            throw platform::AppError(
+                platform::AppError::kDatabaseError,
+                QStringLiteral("The statement takes %1 values but was given %2: %3")
+                    .arg(p.parameterCount)
+                    .arg(params.size())
+                    .arg(sql.simplified()),
+                QStringLiteral("Connection"), QStringLiteral("08P01"));
+        sendSessionValues(p);
+        const int n = int(params.size());
+        QVector<QByteArray> texts(n);
+        QVector<const char*> values(n);
+        QVector<int> lengths(n);
+        QVector<int> formats(n);
+        for (int i = 0; i < n; ++i) {
+            const QVariant& v = params.at(i);
+            if (v.isNull()) {
+                values[i] = nullptr;
+                continue;
+            }
+            texts[i] = parameterText(v, &formats[i]);
+            values[i] = texts[i].constData();
+            lengths[i] = int(texts[i].size());
+        }
+        PGresult* res = PQexecPrepared(conn_, p.name.constData(), n, values.constData(),
+                                       lengths.constData(), formats.constData(), 0);
+        const ExecStatusType status = PQresultStatus(res);
+        if (status != PGRES_COMMAND_OK && status != PGRES_TUPLES_OK) {
+            const platform::AppError error = errorOf(res);
+            PQclear(res);
+            throw error;
+        }
+        return res;
+    }
+
+    PGconn* conn_ = nullptr;
+    QHash<QString, Prepared> statements_;
+    QHash<QString, QByteArray> sent_; // session settings as last sent
+    QHash<QString, QVariant> pinned_; // overridden server functions
+};
+
+} // namespace
+
+std::unique_ptr<Backend> makePostgresBackend(const QString& url) {
+    return std::make_unique<PostgresBackend>(url);
+}
+
+} // namespace db

@@ -1,0 +1,487 @@
+// The embedded engine: the seven databases are SQLite files of one data folder, attached to the
+// connection's main database under their own names.
+
+#include "platform/AppError.h"
+#include "platform/db/Backend.h"
+#include "platform/db/Dates.h"
+#include "platform/db/Registry.h"
+
+#include <QDir>
+#include <QFile>
+#include <QHash>
+#include <chrono>
+#include <sqlite3.h>
+#include <sys/stat.h>
+
+namespace db {
+namespace {
+
+// The connection's main database: empty, but a file in the data folder, so that a commit spanning
+// several of the hospital's files is atomic across them (SQLite then writes a super-journal beside
+// it). With an in-memory main database, or in WAL mode, each file commits on its own, and a process
+// killed between two files' commits leaves half a posting.
+const QString kMainFile = QStringLiteral("Main.db");
+
+// Every file SQLite creates while this lives (database files, the super-journal of a commit) gets
+// no more access than the data folder gives: owner only, or owner and group (a super-journal is
+// then 0640: the group reads it to recover). Journals copy the mode of their database file, and
+// temporary files are private, on SQLite's own.
+class FolderFileModes {
+public:
+    explicit FolderFileModes(unsigned fileMode) : previous_(::umask(0777 & ~mode_t(fileMode))) {}
+    ~FolderFileModes() { ::umask(previous_); }
+    FolderFileModes(const FolderFileModes&) = delete;
+    FolderFileModes& operator=(const FolderFileModes&) = delete;
+
+private:
+    mode_t previous_;
+};
+
+// Read and write for whom the folder lets in: 0700 gives 0600, 0770 gives 0660.
+unsigned fileModeFor(const QString& folder) {
+    struct stat info {};
+    if (::stat(QFile::encodeName(folder).constData(), &info) != 0)
+        return 0600;
+    return unsigned(info.st_mode) & 0666;
+}
+
+// The SQLSTATE a server would give for the same failure, so that callers test one code.
+QString sqlStateOf(sqlite3* db, int code) {
+    const QString message = QString::fromUtf8(sqlite3_errmsg(db));
+    switch (code) {
+    case SQLITE_CONSTRAINT_UNIQUE:
+    case SQLITE_CONSTRAINT_PRIMARYKEY:
+        return QStringLiteral("23505");
+    case SQLITE_CONSTRAINT_NOTNULL:
+        return QStringLiteral("23502");
+    case SQLITE_CONSTRAINT_FOREIGNKEY:
+        return QStringLiteral("23503");
+    case SQLITE_CONSTRAINT_CHECK:
+        return QStringLiteral("23514");
+    default:
+        break;
+    }
+    switch (code & 0xff) {
+    case SQLITE_CONSTRAINT:
+        return QStringLiteral("23000");
+    case SQLITE_BUSY:
+    case SQLITE_LOCKED:
+        return QStringLiteral("55P03");
+    case SQLITE_INTERRUPT:
+        return QStringLiteral("57014");
+    case SQLITE_FULL:
+        return QStringLiteral("53100");
+    case SQLITE_IOERR:
+        return QStringLiteral("58030");
+    case SQLITE_CORRUPT:
+    case SQLITE_NOTADB:
+        return QStringLiteral("XX001");
+    case SQLITE_READONLY:
+        return QStringLiteral("25006");
+    case SQLITE_CANTOPEN:
+        return QStringLiteral("08001");
+    case SQLITE_MISMATCH:
+        return QStringLiteral("42804");
+    case SQLITE_RANGE:
+        return QStringLiteral("08P01");
+    case SQLITE_ERROR:
+        if (message.startsWith(QLatin1String("no such table")))
+            return QStringLiteral("42P01");
+        if (message.startsWith(QLatin1String("no such column")))
+            return QStringLiteral("42703");
+        if (message.startsWith(QLatin1String("no such function")))
+            return QStringLiteral("42883");
+        if (message.contains(QLatin1String("syntax error")))
+            return QStringLiteral("42601");
+        return QStringLiteral("42000");
+    default:
+        return QStringLiteral("HY000");
+    }
+}
+
+QVariant fromSqlite(sqlite3_value* v) {
+    switch (sqlite3_value_type(v)) {
+    case SQLITE_INTEGER:
+        return QVariant(qlonglong(sqlite3_value_int64(v)));
+    case SQLITE_FLOAT:
+        return QVariant(sqlite3_value_double(v));
+    case SQLITE_TEXT:
+        return QVariant(QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_value_text(v)),
+                                          sqlite3_value_bytes(v)));
+    case SQLITE_BLOB:
+        return QVariant(
+            QByteArray(static_cast<const char*>(sqlite3_value_blob(v)), sqlite3_value_bytes(v)));
+    default:
+        return QVariant();
+    }
+}
+
+void setResult(sqlite3_context* ctx, const QVariant& r) {
+    if (r.isNull()) {
+        sqlite3_result_null(ctx);
+        return;
+    }
+    switch (r.typeId()) {
+    case QMetaType::Bool:
+    case QMetaType::Int:
+    case QMetaType::LongLong:
+        sqlite3_result_int64(ctx, r.toLongLong());
+        break;
+    case QMetaType::Double:
+        sqlite3_result_double(ctx, r.toDouble());
+        break;
+    default: {
+        const QByteArray t = r.toString().toUtf8();
+        sqlite3_result_text(ctx, t.constData(), int(t.size()), SQLITE_TRANSIENT);
+    }
+    }
+}
+
+struct Bound {
+    Connection* connection;
+    Registry::ServerFunction function;
+};
+
+void trampoline(sqlite3_context* ctx, int argc, sqlite3_value** argv) {
+    auto* bound = static_cast<Bound*>(sqlite3_user_data(ctx));
+    QVariantList args;
+    for (int i = 0; i < argc; ++i)
+        args << fromSqlite(argv[i]);
+    try {
+        setResult(ctx, bound->function(*bound->connection, args));
+    } catch (const std::exception& e) {
+        sqlite3_result_error(ctx, e.what(), -1);
+    }
+}
+
+QVariant columnValue(sqlite3_stmt* st, int col) {
+    switch (sqlite3_column_type(st, col)) {
+    case SQLITE_INTEGER:
+        return QVariant(qlonglong(sqlite3_column_int64(st, col)));
+    case SQLITE_FLOAT:
+        return QVariant(sqlite3_column_double(st, col));
+    case SQLITE_TEXT:
+        return QVariant(
+            QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, col)),
+                              sqlite3_column_bytes(st, col)));
+    case SQLITE_BLOB:
+        return QVariant(QByteArray(static_cast<const char*>(sqlite3_column_blob(st, col)),
+                                   sqlite3_column_bytes(st, col)));
+    default:
+        return QVariant();
+    }
+}
+
+class SqliteBackend final : public Backend {
+public:
+    // A transaction is atomic across the files and durable once committed; files created in the
+    // folder get its access (owner only, or owner and group).
+    explicit SqliteBackend(const QString& folder)
+        : folder_(folder), fileMode_(fileModeFor(folder)) {
+        // A constructor that throws runs no destructor: the half-opened files must let go here,
+        // or they stay locked for the next open.
+        try {
+            openFiles();
+        } catch (...) {
+            closeFiles();
+            throw;
+        }
+    }
+
+    ~SqliteBackend() override { closeFiles(); }
+
+    Engine engine() const override { return Engine::SQLite; }
+    void* nativeHandle() const override { return db_; }
+
+    Recordset open(const QString& sql, const QVariantList& params) override {
+        sqlite3_stmt* st = prepare(sql);
+        bindAll(st, params, sql);
+        const int cols = sqlite3_column_count(st);
+        QStringList names;
+        names.reserve(cols);
+        for (int c = 0; c < cols; ++c)
+            names << QString::fromUtf8(sqlite3_column_name(st, c));
+        QVector<QVector<QVariant>> rows;
+        int rc;
+        while ((rc = sqlite3_step(st)) == SQLITE_ROW) {
+            QVector<QVariant> row(cols);
+            for (int c = 0; c < cols; ++c)
+                row[c] = columnValue(st, c);
+            rows.append(std::move(row));
+        }
+        finish(st, rc);
+        return Recordset(std::move(names), std::move(rows));
+    }
+
+    int execute(const QString& sql, const QVariantList& params) override {
+        sqlite3_stmt* st = prepare(sql);
+        bindAll(st, params, sql);
+        int rc;
+        while ((rc = sqlite3_step(st)) == SQLITE_ROW) {
+        }
+        finish(st, rc);
+        return sqlite3_changes(db_);
+    }
+
+    void executeScript(const QString& sql) override {
+        char* error = nullptr;
+        const int rc =
+            sqlite3_exec(db_, normalizeNames(sql).toUtf8().constData(), nullptr, nullptr, &error);
+        if (rc != SQLITE_OK) {
+            const QString message = QString::fromUtf8(error ? error : "unknown error");
+            sqlite3_free(error);
+            throw platform::AppError(platform::AppError::kDatabaseError, message,
+                                     QStringLiteral("Connection"),
+                                     sqlStateOf(db_, sqlite3_extended_errcode(db_)));
+        }
+    }
+
+    qint64 lastInsertRowId() override { return sqlite3_last_insert_rowid(db_); }
+
+    void setCommandTimeout(int seconds) override {
+        timeoutSeconds_ = seconds;
+        sqlite3_busy_handler(db_, &SqliteBackend::waitForLock, this);
+    }
+
+    // BEGIN IMMEDIATE takes the write lock at once, so two workstations never read the same
+    // number of a series and both advance it.
+    void begin() override { execute(QStringLiteral("BEGIN IMMEDIATE"), {}); }
+    void commit() override {
+        // A commit spanning files creates the super-journal.
+        const FolderFileModes modes(fileMode_);
+        execute(QStringLiteral("COMMIT"), {});
+    }
+    void rollback() override { sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr); }
+    void savepoint(const QString& name) override {
+        execute(QStringLiteral("SAVEPOINT ") + name, {});
+    }
+    void release(const QString& name) override { execute(QStringLiteral("RELEASE ") + name, {}); }
+    void rollbackTo(const QString& name) override {
+        const QByteArray n = name.toUtf8();
+        sqlite3_exec(db_, ("ROLLBACK TO " + n + "; RELEASE " + n).constData(), nullptr, nullptr,
+                     nullptr);
+    }
+
+    void overrideFunction(const QString& name, const QVariant& value) override {
+        auto* answer = new QVariant(value);
+        const int rc = sqlite3_create_function_v2(
+            db_, name.toUtf8().constData(), 0, SQLITE_UTF8, answer,
+            [](sqlite3_context* ctx, int, sqlite3_value**) {
+                setResult(ctx, *static_cast<const QVariant*>(sqlite3_user_data(ctx)));
+            },
+            nullptr, nullptr, [](void* p) { delete static_cast<QVariant*>(p); });
+        if (rc != SQLITE_OK)
+            fail(QStringLiteral("Connection"));
+    }
+
+    void installFunctions(Connection& connection) override {
+        for (const auto& entry : Registry::functions()) {
+            auto* bound = new Bound{&connection, entry.function};
+            const int rc = sqlite3_create_function_v2(
+                db_, entry.name.toUtf8().constData(), entry.argCount, SQLITE_UTF8, bound,
+                trampoline, nullptr, nullptr, [](void* p) { delete static_cast<Bound*>(p); });
+            if (rc != SQLITE_OK) {
+                delete bound;
+                throw platform::AppError(
+                    platform::AppError::kDatabaseError,
+                    QStringLiteral("Cannot install the function %1.").arg(entry.name),
+                    QStringLiteral("Connection.Open"));
+            }
+        }
+    }
+
+private:
+    void openFiles() {
+        const FolderFileModes modes(fileMode_);
+        const QString mainFile = QDir(folder_).filePath(kMainFile);
+        const bool mainExisted = QFile::exists(mainFile);
+        if (sqlite3_open_v2(QFile::encodeName(mainFile).constData(), &db_,
+                            SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr) != SQLITE_OK)
+            fail(QStringLiteral("Connection.Open"));
+        if (!mainExisted)
+            giveFolderMode(mainFile);
+        sqlite3_extended_result_codes(db_, 1);
+        setCommandTimeout(timeoutSeconds_);
+        useRollbackJournal(QStringLiteral("main"));
+        for (const QString& name : kDatabases) {
+            const QString file = QDir(folder_).filePath(name + QStringLiteral(".db"));
+            const bool existed = QFile::exists(file);
+            execute(QStringLiteral("ATTACH DATABASE ? AS ") + name, {file});
+            if (!existed)
+                giveFolderMode(file);
+            useRollbackJournal(name);
+        }
+    }
+
+    void closeFiles() {
+        for (sqlite3_stmt* st : std::as_const(statements_))
+            sqlite3_finalize(st);
+        statements_.clear();
+        if (db_)
+            sqlite3_close_v2(db_);
+        db_ = nullptr;
+    }
+
+    // Another workstation holds the lock: try again every millisecond until the command time-out.
+    // (SQLite's own waiting backs off to 100 ms naps, which with several workstations posting
+    // leaves the lock free most of the time.)
+    static int waitForLock(void* self, int attempt) {
+        auto* backend = static_cast<SqliteBackend*>(self);
+        const auto now = std::chrono::steady_clock::now();
+        if (attempt == 0)
+            backend->waitingSince_ = now;
+        if (now - backend->waitingSince_ >= std::chrono::seconds(backend->timeoutSeconds_))
+            return 0;
+        sqlite3_sleep(1);
+        return 1;
+    }
+
+    // A database file just made: SQLite creates it at most 0644, so that a group's write access
+    // must be given. Its journals copy its mode.
+    void giveFolderMode(const QString& file) {
+        if (::chmod(QFile::encodeName(file).constData(), mode_t(fileMode_)) != 0)
+            throw platform::AppError(
+                platform::AppError::kDatabaseError,
+                QStringLiteral("Cannot set the access to %1.").arg(QDir::toNativeSeparators(file)),
+                QStringLiteral("Connection.Open"));
+    }
+
+    // A rollback journal with full syncs: a commit reported is on the disk, and one that spans
+    // files is all or nothing across them. A folder still in WAL mode (made by an earlier version)
+    // is switched here, which needs it to be open nowhere else.
+    void useRollbackJournal(const QString& database) {
+        const QString pragma = QStringLiteral("PRAGMA %1.journal_mode").arg(database);
+        const QString truncate = QStringLiteral("truncate");
+        if (open(pragma, {}).value(0, 0).toString().toLower() != QLatin1String("wal")) {
+            executeScript(pragma + QLatin1Char('=') + truncate);
+        } else {
+            // An earlier copy holding the folder does not let go: wait briefly, not a command
+            // time-out.
+            const int timeout = timeoutSeconds_;
+            setCommandTimeout(2);
+            QString mode;
+            try {
+                mode =
+                    open(pragma + QLatin1Char('=') + truncate, {}).value(0, 0).toString().toLower();
+            } catch (const platform::AppError&) {
+            }
+            setCommandTimeout(timeout);
+            if (mode != truncate)
+                throw platform::AppError(
+                    platform::AppError::kDatabaseError,
+                    QStringLiteral(
+                        "The data folder %1 must be switched to its new journal, and another "
+                        "copy of the program has it open. Close every copy of the program "
+                        "that uses this folder, then start again.")
+                        .arg(QDir::toNativeSeparators(folder_)),
+                    QStringLiteral("Connection.Open"));
+        }
+        executeScript(QStringLiteral("PRAGMA %1.synchronous=FULL").arg(database));
+    }
+
+    [[noreturn]] void fail(const QString& what) const {
+        const QString message = QString::fromUtf8(sqlite3_errmsg(db_));
+        throw platform::AppError(platform::AppError::kDatabaseError, message, what,
+                                 sqlStateOf(db_, sqlite3_extended_errcode(db_)));
+    }
+
+    void finish(sqlite3_stmt* st, int rc) {
+        if (rc != SQLITE_DONE) {
+            const int code = sqlite3_extended_errcode(db_);
+            const QString message = QString::fromUtf8(sqlite3_errmsg(db_));
+            sqlite3_reset(st);
+            throw platform::AppError(platform::AppError::kDatabaseError, message,
+                                     QStringLiteral("Connection"), sqlStateOf(db_, code));
+        }
+        sqlite3_reset(st);
+    }
+
+    sqlite3_stmt* prepare(const QString& rawSql) {
+        // Cached under the text as the program wrote it, so a repeated statement costs one lookup.
+        if (sqlite3_stmt* cached = statements_.value(rawSql)) {
+            sqlite3_reset(cached);
+            sqlite3_clear_bindings(cached);
+            return cached;
+        }
+        const QString sql = normalizeNames(rawSql);
+        sqlite3_stmt* st = nullptr;
+        const QByteArray utf8 = sql.toUtf8();
+        if (sqlite3_prepare_v3(db_, utf8.constData(), int(utf8.size()), SQLITE_PREPARE_PERSISTENT,
+                               &st, nullptr) != SQLITE_OK)
+            fail(QStringLiteral("Connection"));
+        statements_.insert(rawSql, st);
+        return st;
+    }
+
+    void bindAll(sqlite3_stmt* st, const QVariantList& params, const QString& sql) {
+        const int expected = sqlite3_bind_parameter_count(st);
+        if (expected != params.size())
+            throw platform::AppError(
+                platform::AppError::kDatabaseError,
+                QStringLiteral("The statement takes %1 values but was given %2: %3")
+                    .arg(expected)
+                    .arg(params.size())
+                    .arg(sql.simplified()),
+                QStringLiteral("Connection"), QStringLiteral("08P01"));
+        for (int i = 0; i < params.size(); ++i) {
+            const QVariant& v = params.at(i);
+            const int idx = i + 1;
+            int rc = SQLITE_OK;
+            if (v.isNull()) {
+                rc = sqlite3_bind_null(st, idx);
+            } else {
+                switch (v.typeId()) {
+                case QMetaType::Bool:
+                case QMetaType::Int:
+                case QMetaType::UInt:
+                case QMetaType::Short:
+                case QMetaType::UShort:
+                case QMetaType::Long:
+                case QMetaType::LongLong:
+                case QMetaType::ULongLong:
+                    rc = sqlite3_bind_int64(st, idx, v.toLongLong());
+                    break;
+                case QMetaType::Double:
+                case QMetaType::Float:
+                    rc = sqlite3_bind_double(st, idx, v.toDouble());
+                    break;
+                case QMetaType::QDate:
+                    rc = sqlite3_bind_text(st, idx, isoDate(v.toDate()).toUtf8().constData(), -1,
+                                           SQLITE_TRANSIENT);
+                    break;
+                case QMetaType::QDateTime:
+                    rc =
+                        sqlite3_bind_text(st, idx, isoDateTime(v.toDateTime()).toUtf8().constData(),
+                                          -1, SQLITE_TRANSIENT);
+                    break;
+                case QMetaType::QByteArray: {
+                    const QByteArray b = v.toByteArray();
+                    rc = sqlite3_bind_blob(st, idx, b.constData(), int(b.size()), SQLITE_TRANSIENT);
+                    break;
+                }
+                default: {
+                    const QByteArray t = v.toString().toUtf8();
+                    rc = sqlite3_bind_text(st, idx, t.constData(), int(t.size()), SQLITE_TRANSIENT);
+                }
+                }
+            }
+            if (rc != SQLITE_OK)
+                fail(QStringLiteral("Connection"));
+        }
+    }
+
+    QString folder_;
+    unsigned fileMode_ = 0600; // of the files SQLite creates in the data folder
+    sqlite3* db_ = nullptr;
+    QHash<QString, sqlite3_stmt*> statements_;
+    int timeoutSeconds_ = 30;
+    std::chrono::steady_clock::time_point waitingSince_;
+};
+
+} // namespace
+
+std::unique_ptr<Backend> makeSqliteBackend(const QString& folder) {
+    return std::make_unique<SqliteBackend>(folder);
+}
+
+} // namespace db
