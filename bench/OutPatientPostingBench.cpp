@@ -231,9 +231,9 @@ int main(int argc, char** argv) {
     benchmark::Initialize(&argc, argv);
 
     const auto scratch = benchsupport::scratchFolder();
-    const QString folder = scratch->filePath(QStringLiteral("hospital"));
-    benchsupport::makeHospital(folder, addRequest);
-    benchsupport::useHospital(*scratch, folder);
+    benchsupport::Hospital hospital(*scratch);
+    benchsupport::makeHospital(hospital, addRequest);
+    benchsupport::useHospital(*scratch, hospital.location());
     Bench state;
     bench = &state;
     // Nobody sits at the bench: a box that shows up is counted, and answered Yes.
