@@ -22,8 +22,8 @@
 #include <cmath>
 #include <cstdio>
 #include <functional>
-#include <memory>
 #include <libpq-fe.h>
+#include <memory>
 #include <sqlite3.h>
 #include <stdexcept>
 #include <vector>
@@ -82,7 +82,8 @@ public:
         if (database_.isEmpty())
             return;
         try {
-            server().executeScript(QStringLiteral("DROP DATABASE IF EXISTS %1 WITH (FORCE)").arg(database_));
+            server().executeScript(
+                QStringLiteral("DROP DATABASE IF EXISTS %1 WITH (FORCE)").arg(database_));
         } catch (const std::exception& e) {
             std::fprintf(stderr, "cannot drop the bench database: %s\n", e.what());
         }
@@ -317,7 +318,8 @@ public:
         conn_ = PQconnectdbParams(keys, values, 1);
         if (PQstatus(conn_) != CONNECTION_OK)
             fail("connect");
-        PQsetNoticeProcessor(conn_, [](void*, const char*) {}, nullptr);
+        PQsetNoticeProcessor(
+            conn_, [](void*, const char*) {}, nullptr);
     }
     ~RawPgConnection() { PQfinish(conn_); }
     RawPgConnection(const RawPgConnection&) = delete;
@@ -329,7 +331,8 @@ public:
         QByteArray& name = statements_[sql];
         if (name.isEmpty()) {
             name = "raw" + QByteArray::number(statements_.size());
-            PGresult* prepared = PQprepare(conn_, name.constData(), numbered(sql).constData(), 0, nullptr);
+            PGresult* prepared =
+                PQprepare(conn_, name.constData(), numbered(sql).constData(), 0, nullptr);
             const bool ok = PQresultStatus(prepared) == PGRES_COMMAND_OK;
             PQclear(prepared);
             if (!ok)
@@ -339,7 +342,8 @@ public:
             QStringList texts;
             for (const char* v : values)
                 texts << (v ? QString::fromUtf8(v) : QStringLiteral("NULL"));
-            trace_->append(QString::fromUtf8(sql) + QStringLiteral(" | ") + texts.join(QStringLiteral(", ")));
+            trace_->append(QString::fromUtf8(sql) + QStringLiteral(" | ") +
+                           texts.join(QStringLiteral(", ")));
         }
         PGresult* res = PQexecPrepared(conn_, name.constData(), int(values.size()), values.data(),
                                        nullptr, nullptr, 0);
@@ -372,16 +376,18 @@ private:
 
 // The statements the program's connection runs while `work` runs, as "sql | values" with the
 // names as the server reads them.
-inline QStringList programStatements(db::Connection& connection, const std::function<void()>& work) {
+inline QStringList programStatements(db::Connection& connection,
+                                     const std::function<void()>& work) {
     QStringList statements;
     connection.setTrace([&](const QString& sql, const QVariantList& params) {
         QStringList texts;
         for (const QVariant& v : params)
             texts << (v.isNull() ? QStringLiteral("NULL")
-                                 : v.typeId() == QMetaType::Double
-                                       ? QString::number(v.toDouble(), 'g', QLocale::FloatingPointShortest)
-                                       : v.toString());
-        statements << db::normalizeNames(sql) + QStringLiteral(" | ") + texts.join(QStringLiteral(", "));
+                      : v.typeId() == QMetaType::Double
+                          ? QString::number(v.toDouble(), 'g', QLocale::FloatingPointShortest)
+                          : v.toString());
+        statements << db::normalizeNames(sql) + QStringLiteral(" | ") +
+                          texts.join(QStringLiteral(", "));
     });
     work();
     connection.setTrace({});

@@ -148,7 +148,8 @@ void BM_ListReloadAndPaint_OneStation(benchmark::State& state) {
 }
 BENCHMARK(BM_ListReloadAndPaint_OneStation)->Unit(benchmark::kMillisecond);
 
-// --- the list's statement on the bare engine ------------------------------------------------------
+// --- the list's statement on the bare engine
+// ------------------------------------------------------
 
 struct Statement {
     QString sql;
@@ -188,8 +189,8 @@ public:
         } else {
             pg_ = static_cast<PGconn*>(c.nativeHandle());
             name_ = "bench_raw_" + QByteArray::number(++made_);
-            PGresult* res = PQprepare(pg_, name_.constData(), benchsupport::numbered(sql).constData(),
-                                      0, nullptr);
+            PGresult* res = PQprepare(pg_, name_.constData(),
+                                      benchsupport::numbered(sql).constData(), 0, nullptr);
             if (PQresultStatus(res) != PGRES_COMMAND_OK)
                 qFatal("%s", PQerrorMessage(pg_));
             PQclear(res);
@@ -224,8 +225,8 @@ public:
             std::vector<const char*> values;
             for (const QByteArray& t : std::as_const(texts_))
                 values.push_back(t.constData());
-            PGresult* res = PQexecPrepared(pg_, name_.constData(), int(values.size()), values.data(),
-                                           nullptr, nullptr, 0);
+            PGresult* res = PQexecPrepared(pg_, name_.constData(), int(values.size()),
+                                           values.data(), nullptr, nullptr, 0);
             rows = PQntuples(res);
             const int columns = PQnfields(res);
             for (int r = 0; r < rows; ++r)

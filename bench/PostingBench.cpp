@@ -1,10 +1,11 @@
-// One posting of 30 lines (the checks, the number probe and series step, the lines, their row
-// completion and print lines, the commit) into a stock card that already holds a million lines,
-// timed posting by posting beside a raw baseline: the same statements with the same values on
-// the bare SQLite C API (a connection of its own with the program's journal and sync settings)
-// or on bare libpq (a connection of its own to the same server database, the same write lock).
-// The two take turns, so that both meet the same checkpoints and the same growing stock card;
-// before timing, the bench checks that the baseline runs exactly the posting's statements.
+// One posting of 30 lines (the checks, the number probe and series step, the lines with the stock
+// on hand each takes off, their row completion and print lines, the commit) into a stock card
+// that already holds a million lines, timed posting by posting beside a raw baseline: the same
+// statements with the same values on the bare SQLite C API (a connection of its own with the
+// program's journal and sync settings) or on bare libpq (a connection of its own to the same
+// server database, the same write lock). The two take turns, so that both meet the same
+// checkpoints and the same growing stock card; before timing, the bench checks that the baseline
+// runs exactly the posting's statements.
 //
 //   scripts/bench PostingBench [--lines 5000000] [--sqlite | --postgres]
 //   build-release/bench/PostingBench [--benchmark_filter=...]
@@ -119,6 +120,8 @@ const QByteArray kLine =
     "RequestItemID, HostID, AccountNum) VALUES (?, ?, ?, ?, ?, ?, ?, ?, "
     "(SELECT UnitCost FROM Inventory.tbinvent WHERE ItemID = ? AND LocationID = ?), "
     "?, ?, ?, ?, 'PH', ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)";
+const QByteArray kStockMove = "UPDATE Inventory.tbinvent SET StockOnHand = StockOnHand + ? "
+                              "WHERE ItemID = ? AND LocationID = ?";
 const QByteArray kCompleteRow =
     " update inventory.tbinvstockcard  set lotnumber = ?  ,RxNumber = ?  ,s2number = ? "
     " where SummaryCode = 'PH' and refnum = ?  and itemid = ?  and idnum || '' = ? and "
@@ -189,6 +192,7 @@ public:
         bool first = true;
         for (const QByteArray& item : std::as_const(items_)) {
             addLine(item);
+            takeOffStock(item);
             if (first)
                 advance();
             first = false;
@@ -270,6 +274,12 @@ private:
         bind(st, 21, ""), bind(st, 22, "");       // 19, 20 NULL
         sqlite3_bind_int(st, 24, 1);              // 23 NULL
         bind(st, 27, item), bind(st, 28, kHost8); // 25, 26, 29 NULL
+        db_.run(st);
+    }
+
+    void takeOffStock(const QByteArray& item) {
+        sqlite3_stmt* st = db_.statement(statements::kStockMove);
+        sqlite3_bind_double(st, 1, -2), bind(st, 2, item), bind(st, 3, "20");
         db_.run(st);
     }
 
@@ -371,6 +381,7 @@ public:
                                                 item.constData(),
                                                 kHost8,
                                                 nullptr}));
+            PQclear(db_.run(statements::kStockMove, {"-2", item.constData(), "20"}));
             if (first)
                 advance();
             first = false;

@@ -6,7 +6,10 @@ Module baseModule() {
     Module module;
     module.name = QStringLiteral("base");
     module.schema = base::schema();
-    module.registerStandIns = &base::registerServerFunctions;
+    module.registerStandIns = [] {
+        base::registerServerFunctions();
+        base::registerStockProcedures();
+    };
     module.serverFunctions = base::serverFunctions();
     return module;
 }

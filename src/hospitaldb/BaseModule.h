@@ -2,14 +2,16 @@
 
 #include "hospitaldb/Module.h"
 
-// The base module: the tables the pharmacy reads and writes and the server functions (its demo
-// hospital is in demo/BaseDemo.h).
+// The base module: the tables the pharmacy reads and writes, the server functions and the stock on
+// hand's rule (its demo hospital is in demo/BaseDemo.h).
 namespace hospitaldb::base {
 
 QStringList schema();
 void registerServerFunctions();
 // Host_ID() and Getdate() as SQL functions of a server.
 QStringList serverFunctions();
+// The stock on hand's rule as a procedure (StockOnHand.h).
+void registerStockProcedures();
 
 // This workstation's id as Host_ID() reports it.
 QString hostId();

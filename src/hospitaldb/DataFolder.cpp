@@ -90,8 +90,9 @@ void writeSecurity(const QString& file, const QString& key, int seed, bool group
     // Made empty and closed to others first, so the key is never readable by anybody else.
     if (!out.open(QIODevice::WriteOnly | QIODevice::NewOnly))
         refuse(QStringLiteral("Cannot write %1 (%2).").arg(shown, out.errorString()));
-    const QFile::Permissions mode = QFileDevice::ReadOwner | QFileDevice::WriteOwner |
-                                    (groupReads ? QFileDevice::ReadGroup : QFileDevice::Permissions());
+    const QFile::Permissions mode =
+        QFileDevice::ReadOwner | QFileDevice::WriteOwner |
+        (groupReads ? QFileDevice::ReadGroup : QFileDevice::Permissions());
     if (!out.setPermissions(mode))
         refuse(QStringLiteral("Cannot make %1 private: %2").arg(shown, systemError()));
     const QByteArray text =

@@ -1,10 +1,14 @@
 // Stand-ins of the slip print lines and of the cash-sale line writer.
 
 #include "hospitaldb/SharedRulesModule.h"
+#include "hospitaldb/StockOnHand.h"
 
 #include "platform/db/Connection.h"
 #include "platform/db/Dates.h"
 #include "platform/db/Registry.h"
+#include "platform/db/Transaction.h"
+
+#include <optional>
 
 namespace hospitaldb::shared {
 namespace {
@@ -69,8 +73,9 @@ Recordset deleteCashPrint(Connection& c, const QVariantList& a) {
 //  21 patient kind, 22 (0), 23 request source, 24 discount text, 25 discounted flag, 26 patient
 //  name, 27 slip group, 28 report date, 29 shift, 30 (0), 31 discount amount, 32 (empty),
 //  33 doctor.
-// The line goes on the pharmacy stock card and the cash stock card, and onto the receipt of the
-// calling workstation.
+// The line goes on the pharmacy stock card, whose stock on hand it takes off, on the cash stock
+// card, and onto the receipt of the calling workstation; outside a posting, in a transaction of
+// its own.
 Recordset addStockCard(Connection& c, const QVariantList& a) {
     auto v = [&](int n) { return argText(a, n - 1); };
     auto number = [&](int n) { return argNumber(a, n - 1).toDouble(); };
@@ -89,6 +94,9 @@ Recordset addStockCard(Connection& c, const QVariantList& a) {
         quantity != 0 ? QVariant((amount + discount) / quantity) : QVariant();
     const QVariant shift = argInteger(a, 28);
 
+    std::optional<db::Transaction> own;
+    if (!c.inTransaction())
+        own.emplace(c);
     c.execute(
         QStringLiteral(
             "INSERT INTO Inventory.tbInvStockCard (HospNum, IdNum, ItemID, TransDate, RefNum, "
@@ -101,6 +109,7 @@ Recordset addStockCard(Connection& c, const QVariantList& a) {
          amount, v(4),       v(16), v(11),    nullable(12), v(15),        v(16),
          v(18),  shift,      v(1),  v(27),    nullable(20), nullable(21), argInteger(a, 22),
          v(3),   reportDate, host});
+    moveStockOnHand(c, {v(4), v(16), quantity, amount, QVariant(), QString()});
     c.execute(QStringLiteral(
                   "INSERT INTO Inventory.tbPharmaCashStockCard (CISlip, HospNum, IdNum, CashIDnum, "
                   "ItemID, TransDate, Quantity, UnitPrice, Discount, Amount, UserID, DosageID, "
@@ -114,6 +123,8 @@ Recordset addStockCard(Connection& c, const QVariantList& a) {
                        "trim(coalesce(ItemName, '') || ' ' || coalesce(ItemDesc, '')), ?, ?, ?, ? "
                        "FROM (SELECT ? AS id) x LEFT JOIN Inventory.tbInvMaster ON ItemID = x.id"),
         {host, v(7), v(3), v(4), quantity, unitPrice, discount, amount, v(4)});
+    if (own)
+        own->commit();
     return none();
 }
 

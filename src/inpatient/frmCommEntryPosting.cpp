@@ -16,6 +16,7 @@
 #include "core/SlipPrinting.h"
 #include "core/StockCard.h"
 #include "core/WindowKit.h"
+#include "core/entrygrid/EntryEditor.h"
 #include "core/entrygrid/EntryGrid.h"
 #include "core/entrygrid/LineMarkers.h"
 #include "core/frmShift.h"
@@ -278,6 +279,12 @@ void frmCommEntry::cmdPrintPreview_Click() {
         cmdPrintBarcode_Click();
         printSlip(kChargeSlipPreview, true, QString());
         ui->cmdPrintPreview->setEnabled(false);
+        // The labels are scanned next: the scanner's text and Enter go to the first line's code,
+        // not to whichever button took the focus from the disabled one.
+        if (entry_->Rows() > 1) {
+            lines_->moveEditor(1, colCode, nullptr);
+            entry_->txtEntry()->setFocus();
+        }
     }
     blnPreview = false;
     blnPrintMode = false;

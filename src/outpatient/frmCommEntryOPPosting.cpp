@@ -18,6 +18,7 @@
 #include "core/SlipPrinting.h"
 #include "core/StockCard.h"
 #include "core/WindowKit.h"
+#include "core/entrygrid/EntryEditor.h"
 #include "core/entrygrid/EntryGrid.h"
 #include "core/entrygrid/ItemLabels.h"
 #include "core/entrygrid/LineMarkers.h"
@@ -310,6 +311,12 @@ void frmCommEntryOP::cmdPrintPreview_Click() {
         });
     }
     ui->cmdPrintPreview->setEnabled(false);
+    // The labels are scanned next: the scanner's text goes to the first line's code, not to
+    // whichever button took the focus from the disabled one.
+    if (entry_->Rows() > 1 && isVisible()) {
+        lines_->moveEditor(1, colCode, nullptr);
+        entry_->txtEntry()->setFocus();
+    }
     blnPreviewMode = false;
     blnPrintMode = false;
     gblnLimitsConfirmed = false;

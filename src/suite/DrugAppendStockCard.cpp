@@ -12,6 +12,7 @@
 #include <QDate>
 #include <QTime>
 #include <QVariantList>
+#include <optional>
 
 namespace suite {
 namespace {
@@ -68,6 +69,8 @@ QString isoPostingTime(const QString& text) {
 // flag, 20 remarks, 21 request number, 22 patient kind, 23 request source, 24 transaction kind,
 // 25 credit-memo or adjustment number (a text of the line in charge windows), 26 (a number, not
 // kept), 28 workstation, 31 account number.
+// The line moves the stock on hand of its item at its location (the hospital database's rule),
+// and issues the request it serves, in the posting's transaction (outside one, in its own).
 void appendStockCardRow(db::Connection& connection, const QVariantList& values) {
     if (values.size() < 28 || values.size() > 31)
         throw platform::AppError(5, QStringLiteral("Invalid procedure call or argument"),
@@ -89,6 +92,9 @@ void appendStockCardRow(db::Connection& connection, const QVariantList& values) 
     if (!postedAt.isNull())
         postedAt = isoPostingTime(postedAt.toString());
 
+    std::optional<db::Transaction> own;
+    if (!connection.inTransaction())
+        own.emplace(connection);
     connection.execute(
         QStringLiteral(
             "INSERT INTO Inventory.tbInvStockCard (HospNum, IdNum, ItemID, TransDate, RefNum, "
@@ -127,6 +133,9 @@ void appendStockCardRow(db::Connection& connection, const QVariantList& values) 
          requestedItem,
          text(values, 28),
          text(values, 31)});
+    connection.call(QStringLiteral("Inventory.Inv_UpdateStockOnHand"),
+                    {text(values, 3), location, number(values, 6, 0), number(values, 8, 0),
+                     integer(values, 24), text(values, 19)});
 
     // The station's request that a charge line serves is issued by it: no longer pending, with
     // the slip, the moment and the employee that served it. A request another workstation
@@ -140,6 +149,8 @@ void appendStockCardRow(db::Connection& connection, const QVariantList& values) 
                            "WHERE RequestNum = ? AND RecordStatus = 'P'"),
             {text(values, 5), postedAt, text(values, 9), requestKey(requestNumber)}, 1,
             requestNoLongerPending(requestNumber));
+    if (own)
+        own->commit();
 }
 
 QVariant requestKey(const QString& requestNumber) {

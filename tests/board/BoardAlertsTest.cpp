@@ -3,6 +3,10 @@
 
 #include "support/BoardTest.h"
 
+#include "core/Posting.h"
+#include "core/SharedDb.h"
+#include "core/StockCard.h"
+
 #include "platform/AgentCharacter.h"
 #include "platform/MsgBox.h"
 #include "platform/Settings.h"
@@ -15,6 +19,14 @@ namespace {
 class BoardAlertsTest : public support::BoardTest {
 protected:
     QLabel* label(const char* name) const { return board->findChild<QLabel*>(name); }
+    // Every item of the pharmacy above its critical level, one (of the demo's first drugs) at
+    // `aboveCritical` over it.
+    void stockWith(const QString& item, double aboveCritical) {
+        folder->exec("UPDATE Inventory.tbinvent SET StockOnHand = CriticalLevel + 100");
+        folder->exec("UPDATE Inventory.tbinvent SET StockOnHand = CriticalLevel + ? "
+                     "WHERE ItemID = ? AND LocationID = '20'",
+                     {aboveCritical, item});
+    }
 };
 
 TEST_F(BoardAlertsTest, PendingRequestRaisesTheBannerAndSpeaksTheThreeAlertsInTurn) {
@@ -152,6 +164,7 @@ TEST_F(BoardAlertsTest, DischargeNoticesAreAnnouncedUntilNoneIsLeft) {
 }
 
 TEST_F(BoardAlertsTest, CriticalStockMakesForOrderBlinkOnceAnHour) {
+    stockWith("10001", 0);
     start();
     ASSERT_GT(folder
                   ->query("SELECT count(*) AS n FROM Inventory.tbinvent WHERE LocationID = '20' "
@@ -182,9 +195,36 @@ TEST_F(BoardAlertsTest, CriticalStockMakesForOrderBlinkOnceAnHour) {
     EXPECT_EQ(board->forOrderBackColor(), frmPharma::kHighlightColor);
 }
 
+// Dispensing brings an item down to its critical level: the next hourly check makes "FOR ORDER"
+// blink.
+TEST_F(BoardAlertsTest, APostingThatTakesAnItemToItsCriticalLevelMakesForOrderBlink) {
+    stockWith("10001", 3);
+    start();
+    for (int tick = 0; tick < 60; ++tick)
+        board->tmrFOQuery_Timer();
+    ASSERT_FALSE(board->tmrFOBlink.isActive());
+
+    mdlMain::StockCardLine line;
+    line.hospitalNumber = "H900001";
+    line.patientId = "900001";
+    line.itemCode = "10001";
+    line.quantity = 3;
+    line.amount = 30;
+    mdlMain::FillSessionFields(line);
+    mdlMain::Posting posting(mdlMain::sessionConnection(),
+                             mdlMain::SlipNumberKind::DispensingChargeSlip);
+    posting.append(line);
+    posting.commit();
+
+    for (int tick = 0; tick < 60; ++tick)
+        board->tmrFOQuery_Timer();
+    EXPECT_TRUE(board->tmrFOBlink.isActive());
+}
+
 // A click on the label: the blinking stops, the colour comes back and the check runs at once,
 // whatever the hour's count, so the label blinks again only while items are still critical.
 TEST_F(BoardAlertsTest, ClickingForOrderChecksTheStockAgainAtOnce) {
+    stockWith("10001", 0);
     start();
     QLabel* forOrder = label("lblForOrder");
     // Before the first hourly check: the click runs it.

@@ -247,9 +247,12 @@ TEST_F(PostingTest, KindsNumberedByTheirOwnWindowTakeTheTransactionOnly) {
 }
 
 // Two workstations posting at once on one data folder: each is a process of its own that posts
-// slips of two lines, both starting at the same moment; no number is ever given twice.
+// slips of two lines, both starting at the same moment; no number is ever given twice, and every
+// line of both counts in the stock on hand of the two items.
 TEST_F(PostingTest, TwoWorkstationsNeverShareANumber) {
     const int slips = 40;
+    const double first = folder->stockOnHand("10001");
+    const double second = folder->stockOnHand("10002");
     const QString go = QDir(folder->path()).filePath("go");
     std::vector<std::unique_ptr<QProcess>> children;
     for (const char* tag : {"WS-A", "WS-B"}) {
@@ -301,6 +304,9 @@ TEST_F(PostingTest, TwoWorkstationsNeverShareANumber) {
         EXPECT_EQ(rs.field("hosts").toInt(), 1);
         EXPECT_EQ(rs.text("host"), it.value());
     }
+    // Two workstations, each line 2 units.
+    EXPECT_DOUBLE_EQ(folder->stockOnHand("10001"), first - 2 * slips * 2);
+    EXPECT_DOUBLE_EQ(folder->stockOnHand("10002"), second - 2 * slips * 2);
 }
 
 // The posting side of the test above, run in a process of its own.

@@ -308,7 +308,9 @@ TEST_F(StockCardTest, CashSaleLineLandsOnBothStockCardsAndTheReceipt) {
                                      qint16(1),    qint16(0),
                                      10.0,         "",
                                      "DR. SANTOS"};
+    const double before = folder->stockOnHand(item);
     AppendStockCard(parameters);
+    EXPECT_DOUBLE_EQ(folder->stockOnHand(item), before - 2);
     const db::Recordset card =
         query("SELECT * FROM Inventory.tbInvStockCard WHERE RefNum = ?", {"PH00009001"});
     ASSERT_EQ(card.recordCount(), 1);

@@ -1,6 +1,7 @@
-#include "hospitaldb/demo/BaseDemo.h"
 #include "hospitaldb/demo/DemoHospital.h"
 #include "hospitaldb/HospitalDb.h"
+#include "hospitaldb/StockOnHand.h"
+#include "hospitaldb/demo/BaseDemo.h"
 #include "platform/AppError.h"
 #include "platform/Cipher.h"
 #include "platform/Clock.h"
@@ -8,6 +9,7 @@
 #include "platform/db/Transaction.h"
 
 #include <QFile>
+#include <QHash>
 #include <QRegularExpression>
 #include <QSet>
 #include <QTemporaryDir>
@@ -31,6 +33,7 @@ std::shared_ptr<db::Connection> makeHospital(const QString& folder,
 class DemoHospitalTest : public ::testing::Test {
 protected:
     static void SetUpTestSuite() {
+        hospitaldb::registerStandIns();
         dir = new QTemporaryDir;
         folder = dir->filePath(QStringLiteral("hospital"));
         connection = makeHospital(folder, hospitaldb::DemoSize::small());
@@ -124,12 +127,13 @@ TEST_F(DemoHospitalTest, SizesAreThoseAskedFor) {
     EXPECT_EQ(count(QStringLiteral(
                   "SELECT count(*) FROM Patient_Data.tbPatient WHERE DischargeDate IS NULL")),
               size.admittedPatients);
+    // The README's out-patient and its three request lines come on top of the sizes asked for.
     EXPECT_EQ(count(QStringLiteral("SELECT count(*) FROM Patient_Data.tbOutPatient")),
-              size.outPatients);
+              size.outPatients + 1);
     EXPECT_EQ(count(QStringLiteral("SELECT count(*) FROM Inventory.tbInvMaster")), size.drugs);
     EXPECT_EQ(count(QStringLiteral("SELECT count(*) FROM Station.tbnursecommunicationfile "
                                    "WHERE RecordStatus = 'P'")),
-              size.pendingRequests);
+              size.pendingRequests + 3);
     EXPECT_EQ(count(QStringLiteral("SELECT count(*) FROM Inventory.tbInvStockCard")),
               size.stockCardLines);
     // Every patient, visit and request points at rows that exist.
@@ -197,6 +201,48 @@ TEST_F(DemoHospitalTest, PatientsCoverEveryBillingSituation) {
               QStringLiteral("S"));
 }
 
+// "FOR ORDER" is steady on the new demo, and dispensing makes it blink: nothing is at its
+// critical level, and pending requests take their items there.
+TEST_F(DemoHospitalTest, StockIsAboveCriticalButDispensingReachesIt) {
+    EXPECT_EQ(connection->call(QStringLiteral("Inventory.sp_inv_PharmaCriticalStocks"), {1})
+                  .recordCount(),
+              0);
+    EXPECT_GE(
+        count(QStringLiteral("SELECT count(*) FROM Station.tbnursecommunicationfile r JOIN "
+                             "Inventory.tbinvent i ON i.ItemID = r.ItemID AND i.LocationID = '20' "
+                             "WHERE r.RecordStatus = 'P' AND r.IsGeneric = 0 AND "
+                             "i.StockOnHand - r.Quantity = i.CriticalLevel")),
+        2);
+}
+
+// The stock on hand agrees with the stock card: taking the history back from today's figures,
+// line by line, never finds an item below zero, nor any item's figure before the history.
+TEST_F(DemoHospitalTest, StockOnHandAgreesWithTheStockCard) {
+    QHash<QString, double> onHand;
+    const db::Recordset stock = connection->open(
+        QStringLiteral("SELECT ItemID, LocationID, StockOnHand FROM Inventory.tbinvent"));
+    for (int r = 0; r < stock.recordCount(); ++r)
+        onHand.insert(stock.value(r, 0).toString() + u'@' + stock.value(r, 1).toString(),
+                      stock.value(r, 2).toDouble());
+    const db::Recordset lines = connection->open(QStringLiteral(
+        "SELECT ItemID, LocationID, Quantity, Amount, TransactionKind, CreditFlag FROM "
+        "Inventory.tbInvStockCard ORDER BY TransDate DESC, StockCardID DESC"));
+    ASSERT_GT(lines.recordCount(), 100);
+    for (int r = 0; r < lines.recordCount(); ++r) {
+        const QString key = lines.value(r, 0).toString() + u'@' + lines.value(r, 1).toString();
+        ASSERT_TRUE(onHand.contains(key)) << key.toStdString();
+        ASSERT_GE(onHand.value(key), 0) << key.toStdString() << " after line " << r;
+        onHand[key] -= hospitaldb::stockMovement({.item = lines.value(r, 0).toString(),
+                                                  .location = lines.value(r, 1).toString(),
+                                                  .quantity = lines.value(r, 2).toDouble(),
+                                                  .amount = lines.value(r, 3).toDouble(),
+                                                  .kind = lines.value(r, 4),
+                                                  .creditFlag = lines.value(r, 5).toString()});
+    }
+    for (auto it = onHand.cbegin(); it != onHand.cend(); ++it)
+        EXPECT_GE(it.value(), 0) << it.key().toStdString() << " before the history";
+}
+
 TEST_F(DemoHospitalTest, DrugsCoverStockPricesAndRegulation) {
     const QString pharmacy =
         QStringLiteral("FROM Inventory.tbInvMaster m JOIN Inventory.tbinvent i ON "
@@ -209,10 +255,6 @@ TEST_F(DemoHospitalTest, DrugsCoverStockPricesAndRegulation) {
     EXPECT_GE(count(QStringLiteral("SELECT count(*) ") + pharmacy +
                     QStringLiteral("WHERE m.ItemStatus = '1'")),
               1);
-    EXPECT_GE(
-        count(QStringLiteral("SELECT count(*) ") + pharmacy +
-              QStringLiteral("WHERE i.StockOnHand <= i.CriticalLevel AND i.CriticalLevel > 0")),
-        1);
     EXPECT_GE(count(QStringLiteral("SELECT count(*) ") + pharmacy +
                     QStringLiteral("WHERE coalesce(m.Barcode, '') = ''")),
               1);

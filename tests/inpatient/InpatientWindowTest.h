@@ -72,6 +72,8 @@ protected:
     }
 
     void addItem(const Item& item) { folder.addItem(item.row()); }
+    // The item's stock on hand at the pharmacy.
+    double stockOnHand(const Item& item) { return folder.stockOnHand(item.code); }
 
     // An admission of the tests: the patient's names, sex and age, and what `more` sets; by
     // default in room MW-990 of the ward under doctor 9901 since 8 March, with the middle name

@@ -70,6 +70,12 @@ TEST_F(WardPostingTest, PrintSaveWorksOffTheWholeRequest) {
     EXPECT_EQ(requestStatus(9900006), "R");
     EXPECT_EQ(requestStatus(9900007), "P");
     EXPECT_EQ(nextSlip(), kSlipSeries + 1);
+    // The posted quantities come off the stock on hand; the omeprazole of the cancelled line
+    // stays.
+    EXPECT_DOUBLE_EQ(stockOnHand(kParacetamol), 50 - 6);
+    EXPECT_DOUBLE_EQ(stockOnHand(kCeftriaxone), 5 - 3);
+    EXPECT_DOUBLE_EQ(stockOnHand(kSalbutamol), 500 - 10);
+    EXPECT_DOUBLE_EQ(stockOnHand(kOmeprazole), 20);
 
     // The labels (paracetamol once, ceftriaxone once a vial) and then the slip.
     EXPECT_EQ(printer->prints("ItemLabel").size(), 4);
@@ -104,6 +110,8 @@ TEST_F(WardPostingTest, FailedPostingLeavesNothingAndARetryPostsEachLineOnce) {
     for (int request : {9900001, 9900003, 9900004, 9900005, 9900006})
         EXPECT_EQ(requestStatus(request), "P") << request;
     EXPECT_EQ(nextSlip(), kSlipSeries);
+    EXPECT_DOUBLE_EQ(stockOnHand(kParacetamol), 50);
+    EXPECT_DOUBLE_EQ(stockOnHand(kCeftriaxone), 5);
     EXPECT_TRUE(printer->prints("ChargeSlip").isEmpty());
     EXPECT_TRUE(window->isVisible());
     EXPECT_FALSE(frmCommEntry::CancelledForm());
@@ -124,6 +132,8 @@ TEST_F(WardPostingTest, FailedPostingLeavesNothingAndARetryPostsEachLineOnce) {
               3);
     EXPECT_EQ(requestStatus(9900006), "R");
     EXPECT_EQ(nextSlip(), kSlipSeries + 1);
+    EXPECT_DOUBLE_EQ(stockOnHand(kParacetamol), 50 - 6);
+    EXPECT_DOUBLE_EQ(stockOnHand(kCeftriaxone), 5 - 3);
     EXPECT_EQ(printer->prints("ChargeSlip").size(), 1);
     EXPECT_FALSE(window->isVisible());
 }
@@ -285,6 +295,10 @@ TEST_F(WardPostingTest, PreviewPrintsWithoutPosting) {
     EXPECT_FALSE(button("cmdPrintPreview")->isEnabled());
     EXPECT_TRUE(window->isVisible());
     EXPECT_FALSE(frmCommEntry::CancelledForm());
+    // The labels are scanned next, starting with the first line.
+    EXPECT_TRUE(editorFocused());
+    EXPECT_EQ(entry().Row(), 1);
+    EXPECT_EQ(entry().Col(), Col::colCode);
 
     support::press(Qt::Key_Escape); // no close question after a preview
     EXPECT_FALSE(window->isVisible());

@@ -6,6 +6,7 @@
 
 #include "core/SlipPrinting.h"
 #include "core/frmDeletePassword.h"
+#include "core/frmOverStock.h"
 #include "platform/MsgBox.h"
 
 using namespace entrytest;
@@ -99,13 +100,39 @@ TEST_F(EntrySaveTest, ManualPostingIsPostedAndPrinted) {
     EXPECT_FALSE(enabled("cmdPrintSave"));
     EXPECT_EQ(QApplication::focusWidget(), control("txtFind"));
 
-    // The same admission again is a new posting under the next number.
+    // The same admission again is a new posting under the next number; the line shows the
+    // stock the first posting left, and the second takes its quantity off too.
     search(kPatient);
     keyLine(1, kAmoxicillin.code, "TID", "3");
+    EXPECT_EQ(cell(1, Col::colStock), "79");
     click("cmdSave");
     EXPECT_EQ(slipLines("00100778").recordCount(), 1);
     EXPECT_EQ(slips->prints().size(), 1);
     EXPECT_EQ(nextSlipNumber(), 100779);
+    EXPECT_DOUBLE_EQ(stockOnHand(kAmoxicillin), 100 - 21 - 3);
+    EXPECT_DOUBLE_EQ(stockOnHand(kParacetamol), 50 - 6);
+    EXPECT_DOUBLE_EQ(stockOnHand(kCefuroxime), 100);
+}
+
+// Only a pharmacist who proceeds past the over-stock dialog takes the stock below zero: the figure
+// is the negative balance, and the next line of the item shows it.
+TEST_F(EntrySaveTest, ProceedingAboveTheStockLeavesANegativeBalance) {
+    modals.on<frmOverStock>([](frmOverStock& d) {
+        d.show();
+        QTest::keyClick(&d, Qt::Key_Return); // "Proceed"
+        return d.result();
+    });
+    search(kPatient);
+    keyLine(1, kCeftriaxone.code, "OD", "6");
+    ASSERT_EQ(modals.shown("frmOverStock"), 1);
+    click("cmdSave");
+    EXPECT_EQ(slipLines(kFirstSlip).recordCount(), 1);
+    EXPECT_DOUBLE_EQ(stockOnHand(kCeftriaxone), 5 - 6);
+
+    search(kPatient);
+    keyLine(1, kCeftriaxone.code, "OD", "1");
+    EXPECT_EQ(modals.shown("frmOverStock"), 2);
+    EXPECT_EQ(cell(1, Col::colStock), "-1");
 }
 
 struct Refusal {
@@ -168,6 +195,9 @@ TEST_F(EntrySaveTest, RefusalsKeepTheLines) {
 // is asked once per print and again for the next posting.
 TEST_F(EntrySaveTest, SwitchesAndTheDoctorAtSave) {
     setSwitch("14", false);
+    // Stock for every round: each posting takes its quantity off.
+    folder.exec("UPDATE Inventory.tbinvent SET StockOnHand = 500 WHERE ItemID = ?",
+                {kAmoxicillin.code});
     search(kPatient);
     keyLine(1, kAmoxicillin.code, "TID", "2.5");
     control<QLineEdit>("txtDocCode")->clear();
@@ -250,6 +280,7 @@ TEST_F(EntrySaveTest, FailedPostingLeavesNothingHalfPosted) {
     messages.expect("disk I/O error");
     click("cmdPrintSave");
     EXPECT_EQ(stockCardLinesOf(kPatient), 0);
+    EXPECT_DOUBLE_EQ(stockOnHand(kAmoxicillin), 100);
     EXPECT_EQ(nextSlipNumber(), 100777);
     EXPECT_EQ(slips->prints().size(), 0);
     EXPECT_EQ(cell(2, Col::colCode), kCefuroxime.code);
@@ -260,6 +291,8 @@ TEST_F(EntrySaveTest, FailedPostingLeavesNothingHalfPosted) {
     folder.allow("trgFull", "Inventory.tbInvStockCard");
     click("cmdPrintSave");
     EXPECT_EQ(slipLines(kFirstSlip).recordCount(), 2);
+    EXPECT_DOUBLE_EQ(stockOnHand(kAmoxicillin), 100 - 4);
+    EXPECT_DOUBLE_EQ(stockOnHand(kCefuroxime), 100 - 1);
     EXPECT_TRUE(slips->newPrintText().contains("CEFUROXIME 750MG VIAL"));
 }
 

@@ -293,6 +293,14 @@ void TestDataFolder::addEmployee(const QString& employeeId, const QString& depar
             {QStringLiteral("Rights"), rights}});
 }
 
+double TestDataFolder::stockOnHand(const QString& itemId, const QString& location) {
+    return query(QStringLiteral("SELECT StockOnHand FROM Inventory.tbinvent WHERE ItemID = ? AND "
+                                "LocationID = ?"),
+                 {itemId, location})
+        .field(QStringLiteral("StockOnHand"))
+        .toDouble();
+}
+
 void TestDataFolder::addItem(const Item& item) {
     addRow(QStringLiteral("Inventory.tbInvMaster"),
            given(merged({{QStringLiteral("ItemID"), item.id},

@@ -84,6 +84,8 @@ public:
         QVariantMap stockRow = {};                      // further columns of each stock row
     };
     void addItem(const Item& item);
+    // The item's stock on hand at the location (0 when it has no stock row there).
+    double stockOnHand(const QString& itemId, const QString& location = QStringLiteral("20"));
 
     // An admission (Patient_Data.tbPatient) and, when a last name is given, its patient's master
     // row. What is left unset stays NULL (or the column's default).

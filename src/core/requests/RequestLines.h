@@ -109,6 +109,10 @@ public:
     // The total label after a discount, a cancel or a delay: the plain sum of the amounts.
     void ShowPlainTotal();
 
+    // The editor goes to a cell of a line, showing that line's code (ready for its label), the
+    // line's check picture set first when one is given.
+    void moveEditor(int row, int col, const QPixmap* picture);
+
     // The line may be posted: confirmed (or cancelled or delayed), priced, with dosage and item.
     bool CanSaveRow(qint16 row) const;
     // The first line that may be posted, is not cancelled, and whose item is inactive; 0: none.
@@ -124,7 +128,6 @@ private:
     void emptyLine(int line);
     bool lookUpDosage();
     void useTheBarcode();
-    void moveEditor(int row, int col, const QPixmap* picture);
     void showScanTotal();
     // The drug component's current item becomes the line's item.
     void writeItem(int row, const QString& code, const suite::DrugObject& drug);

@@ -124,17 +124,24 @@ void makeDrugs(db::Connection& c, DemoContext& demo, World& world) {
                     g.seniorDiscount ? 1 : 0, g.supply ? 0 : 1, g.regulated ? 1 : 0,
                     g.labelPerUnit ? 1 : 0, g.supply ? QStringLiteral("S") : QStringLiteral("D")});
 
-        // Stock at the pharmacy; a few items stand at or below their critical level.
+        // Stock at the pharmacy, today's figure: the history on the stock card lies before it
+        // (the pharmacy had this figure and what the history took off). No item is at its
+        // critical level yet; a few stand a posting or two above it, so that dispensing them
+        // makes the board's "FOR ORDER" blink. Outside medicines have no critical level: their own
+        // stock card moves nothing here.
         const double critical = outsideMeds                    ? 0
                                 : item.injectable              ? 20
                                 : g.supply                     ? 50
                                 : unit == QLatin1String("BOT") ? 15
                                                                : 100;
-        const bool criticalStock = n % 25 == 9;
-        const double onHand = outsideMeds ? 0
-                              : criticalStock
-                                  ? demo.between(0, int(critical))
-                                  : demo.between(int(critical) + 30, int(critical) * 12);
+        const double posting = item.injectable                ? 3
+                               : g.supply                     ? 10
+                               : unit == QLatin1String("BOT") ? 2
+                                                              : 20;
+        const bool nearCritical = n % 25 == 9;
+        const double onHand = outsideMeds    ? 50
+                              : nearCritical ? critical + posting * demo.between(1, 2)
+                                             : demo.between(int(critical) + 30, int(critical) * 12);
         const double priceOut = money(item.priceIn * 0.92);
         stock.add({item.id, QStringLiteral("20"), onHand, critical, critical * 5, item.priceIn,
                    priceOut, item.unitCost, QStringLiteral("0")});

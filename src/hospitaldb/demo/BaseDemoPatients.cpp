@@ -247,8 +247,7 @@ void makePatients(db::Connection& c, DemoContext& demo, World& world) {
         "COUGH AND COLDS", "FEVER",          "HYPERTENSION, FOR REFILL", "ANIMAL BITE",
         "LACERATED WOUND", "ABDOMINAL PAIN", "DIABETES, FOLLOW-UP",      "SORE THROAT"};
     int opdNumber = 61200;
-    // One of the visits is the README's (below).
-    for (int i = 0; i < demo.size.outPatients - 1; ++i) {
+    for (int i = 0; i < demo.size.outPatients; ++i) {
         const bool employee = i == 2;
         const QString account = employee ? QStringLiteral("S0001") : QStringLiteral("P0001");
         const Master m = people.make(i % 4 == 0 ? 60 : 5, i % 4 == 0 ? 84 : 58, account,
@@ -274,7 +273,7 @@ void makePatients(db::Connection& c, DemoContext& demo, World& world) {
         // else of the hospital depends on it.
         Admission& a = world.walkThroughOutPatient;
         a.id = QStringLiteral("61199A");
-        a.hospNum = QString::number(++world.nextHospNum).rightJustified(7, QLatin1Char('0'));
+        a.hospNum = QStringLiteral("9061199");
         a.name = QStringLiteral("VILLANUEVA, GRACE T.");
         a.stationId = QStringLiteral("ER");
         a.roomId = QStringLiteral("OPD");

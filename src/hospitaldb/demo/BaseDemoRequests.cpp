@@ -4,6 +4,7 @@
 #include "platform/db/Connection.h"
 
 #include <cmath>
+#include <utility>
 
 namespace hospitaldb::base::demo {
 namespace {
@@ -100,22 +101,27 @@ void makeRequests(db::Connection& c, DemoContext& demo, World& world) {
     // Requests already served or withdrawn, then the pending ones; numbers rise with time.
     const std::vector<WalkThroughLine> walkThrough = walkThroughRequest(world);
     const int history = std::max(10, demo.size.pendingRequests / 4);
-    const int total = history + std::max(0, demo.size.pendingRequests - int(walkThrough.size()));
+    const int total = history + demo.size.pendingRequests;
     qint64 requestNum = 700000;
     int written = 0;
     qsizetype forced = 0;
     static const QStringList kFirstStations = {"OR", "ER", "DR", "ICU", "NIC"};
+    // One item of each of those first requests: its stock is left one request above its critical
+    // level, so that dispensing that request brings it there.
+    std::vector<std::pair<QString, double>> oneRequestAboveCritical;
     for (int batch = 0; written < total; ++batch) {
         const bool past = written < history;
         const bool outPatient = !world.outPatients.empty() && batch % 5 == 4;
         const Admission* patient = nullptr;
         QString station;
+        bool firstFromStation = false;
         if (outPatient) {
             patient = &demo.pick(world.outPatients);
             station = patient->stationId;
         } else if (!past && forced < kFirstStations.size()) {
             // The first pending requests come from every special station.
             station = kFirstStations.at(forced++);
+            firstFromStation = true;
             patient = &patientOfWard(demo, world,
                                      station == QLatin1String("DR")   ? QStringLiteral("OBW")
                                      : station == QLatin1String("OR") ? QStringLiteral("SW")
@@ -148,6 +154,10 @@ void makeRequests(db::Connection& c, DemoContext& demo, World& world) {
             const bool generic = !item.supply && demo.chance(0.08);
             const double quantity = quantityFor(demo, item);
             const bool issued = status == QLatin1String("I");
+            if (firstFromStation && !generic && item.active && !item.supply) {
+                oneRequestAboveCritical.emplace_back(item.id, quantity);
+                firstFromStation = false;
+            }
             rows.add(
                 {++requestNum, patient->id, patient->hospNum,
                  outPatient ? QStringLiteral("O") : QStringLiteral("I"),
@@ -177,6 +187,10 @@ void makeRequests(db::Connection& c, DemoContext& demo, World& world) {
                   QVariant(), QVariant(), QVariant()});
     }
     rows.flush();
+    for (const auto& [item, quantity] : oneRequestAboveCritical)
+        c.execute(QStringLiteral("UPDATE Inventory.tbinvent SET StockOnHand = CriticalLevel + ? "
+                                 "WHERE ItemID = ? AND LocationID = '20'"),
+                  {quantity, item});
 
     // Unit-dose orders of a third of the patients; some were already issued today.
     BulkInsert doses(

@@ -16,7 +16,6 @@
 namespace db {
 namespace {
 
-
 // Type oids of the built-in types the program reads as numbers or bytes.
 enum : Oid {
     kBool = 16,
