@@ -70,25 +70,20 @@ const QHash<QString, bool>& commands() {
         {QStringLiteral("mnuReprintAssess"), true},
         {QStringLiteral("mnuRevokeAssess"), true},
         {QStringLiteral("mnuHelpSearch"), true},
-        {QStringLiteral("mnuOPDCharge"), false}, // frmCommEntryOP
-        {QStringLiteral("mnuOPDCASH"), true},    // frmCashEntry
+        {QStringLiteral("mnuOPDCharge"), true}, // frmCommEntryOP
+        {QStringLiteral("mnuOPDCASH"), true},   // frmCashEntry
         // The discharge windows (the character's double-click).
         {QStringLiteral("Agent1"), false}, // frmDischargeNotice
     };
     return table;
 }
 
-// The out-patient request window, which takes the hand-over of an out-patient row.
-constexpr bool kOutPatientRequestWindowBuilt = false; // frmCommEntryOP
-
 } // namespace
 
 bool isHandOverWired(const QString& patientId) {
-    // An admission number ends in a digit; anything else (an out-patient number, the blank line
-    // of an empty list) is an out-patient row.
-    const bool inPatient = !patientId.isEmpty() && patientId.back().isDigit();
-    return isWired(QStringLiteral("mnuPending")) &&
-           (inPatient || (kOutPatientRequestWindowBuilt && !patientId.isEmpty()));
+    // An admission number ends in a digit and goes to the ward-request window, any other id to
+    // the out-patient request window; the blank line of an empty list has nothing to hand over.
+    return isWired(QStringLiteral("mnuPending")) && !patientId.isEmpty();
 }
 
 QString buttonCommand(int index, int variant) {

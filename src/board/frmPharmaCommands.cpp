@@ -346,8 +346,8 @@ void frmPharma::tbrPharma_ButtonMenuClick(int index, int item) {
 void frmPharma::mnuPending_Click() {
     const int row = listRow();
     const QString id = listText(row, 1).trimmed();
-    // A blank line has nothing to hand over, and an out-patient row waits for its window; the
-    // command shows disabled on such a row, and a double-click or Enter on it beeps.
+    // A blank line has nothing to hand over; the command shows disabled on it, and a double-click
+    // or Enter on it beeps.
     if (!board::isHandOverWired(id)) {
         QApplication::beep();
         return;
@@ -373,16 +373,18 @@ void frmPharma::mnuPending_Click() {
             showError(e.description());
             return;
         }
-        mdlMain::gblnRefreshList = true;
-        QApplication::setOverrideCursor(Qt::WaitCursor);
-        mdlMain::gblnRefreshList = !door::ShowCommEntry(id, listText(row, 7).trimmed(), this);
-        // The window's first activation ends the hourglass; one that never showed leaves it.
-        if (QApplication::overrideCursor())
-            QApplication::restoreOverrideCursor();
-        return;
     }
-    // An out-patient row: the out-patient request window takes column 6 (the station's name),
-    // column 7 and the patient id here once it is built (isHandOverWired).
+    // An out-patient row passes no billing gate, and its window shows the station's name too.
+    const QString station = listText(row, 7).trimmed();
+    mdlMain::gblnRefreshList = true;
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    const bool cancelled =
+        id.back().isDigit() ? door::ShowCommEntry(id, station, this)
+                            : door::ShowCommEntryOP(id, station, listText(row, 6).trimmed(), this);
+    mdlMain::gblnRefreshList = !cancelled;
+    // The window's first activation ends the hourglass; one that never showed leaves it.
+    if (QApplication::overrideCursor())
+        QApplication::restoreOverrideCursor();
 }
 
 // --- Manual postings ---

@@ -117,6 +117,9 @@ void FillSessionFields(ChargePreviewRow& row) {
 
 void AppendChargePreview(const ChargePreviewRow& row) {
     const QString none;
+    // The out-patient window's rows carry the request and its kind where the ward's carry the
+    // amount as shown.
+    const bool outPatient = !row.patientKind.isEmpty();
     sessionConnection().call(QStringLiteral("Inventory..Pharma_ReportPreview"),
                              {row.hospitalNumber,
                               row.patientId,
@@ -138,11 +141,11 @@ void AppendChargePreview(const ChargePreviewRow& row) {
                               none,
                               none,
                               row.remarks,
-                              row.amountCell,
+                              outPatient ? row.requestNumber : row.amountCell,
+                              outPatient ? row.patientKind : none,
+                              outPatient ? QStringLiteral("1") : none,
                               none,
-                              none,
-                              none,
-                              none,
+                              outPatient ? QStringLiteral("0") : none,
                               QStringLiteral("0"),
                               row.hostId});
 }

@@ -38,6 +38,9 @@ struct ChargePreviewRow {
     qint16 shift = 0;
     QString remarks;
     QString amountCell; // the amount cell as shown
+    // Out-patient rows: the request number and "O" in place of the amount as shown.
+    QString requestNumber;
+    QString patientKind;
     QString hostId;
 };
 // Fills the row's employee (gstrEmployeeCode), workstation (gstrHostID) and shift

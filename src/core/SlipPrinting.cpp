@@ -122,4 +122,18 @@ void PrintAssessSlip(const QString& name, const QString& userKey, const QString&
     PrintSlipReport(kAssessSlip, AssessSlipParameters(name, userKey, reference), false, false);
 }
 
+QString SlipStationName(const QString& stationCode, const QString& fallback) {
+    static const std::pair<QString, QString> names[] = {
+        {QStringLiteral("OR"), QStringLiteral("Operating Room")},
+        {QStringLiteral("ER"), QStringLiteral("Emergency Room")},
+        {QStringLiteral("DR"), QStringLiteral("Delivery Room")},
+        {QStringLiteral("ICU"), QStringLiteral("Intensive Care Unit")},
+        {QStringLiteral("NIC"), QStringLiteral("Neunatal ICU")},
+    };
+    for (const auto& [code, name] : names)
+        if (stationCode == code)
+            return name;
+    return fallback;
+}
+
 } // namespace SlipPrinting

@@ -61,6 +61,11 @@ void PrintSlipReportRaising(const QString& reportFile, const ReportParameters& p
 // nobody is logged on or a location cannot be moved.
 void RepointReportTables(platform::report::Report& report, const QString& databaseName);
 
+// The station a charge slip names for the requesting station's code: the rooms that send
+// requests without keeping patients by their names, any other station as `fallback` (the
+// window's station text).
+QString SlipStationName(const QString& stationCode, const QString& fallback);
+
 // The assessment slip of a cash customer, whose lines were written under `userKey` and
 // `reference` just before.
 inline const QString kAssessSlip = QStringLiteral("\\AssessSlip.rpt");

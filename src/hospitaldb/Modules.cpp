@@ -5,6 +5,7 @@
 #include "hospitaldb/DialogsModule.h"
 #include "hospitaldb/ManualPostingModule.h"
 #include "hospitaldb/Module.h"
+#include "hospitaldb/OutPatientModule.h"
 #include "hospitaldb/OutsideMedsModule.h"
 #include "hospitaldb/ReportsModule.h"
 #include "hospitaldb/SharedRulesModule.h"
@@ -77,6 +78,7 @@ const std::vector<Module>& modules() {
         reportsModule(),
         cashSalesModule(),
         outsideMedsModule(),
+        outPatientModule(),
         // clang-format on
     };
     return list;

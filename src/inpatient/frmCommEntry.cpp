@@ -48,14 +48,22 @@ const QSet<QString>& unavailableCommands() {
     return names;
 }
 
-// Numbers from the components shown as the grid has always shown them: plain, no padding.
-QString numberText(const QVariant& value) {
-    if (value.isNull())
-        return QString();
-    bool ok = false;
-    const double number = value.toDouble(&ok);
-    return ok && value.typeId() != QMetaType::QString ? conv::plainNumber(number)
-                                                      : value.toString();
+// The ward's lines: the in-patient price, which the pharmacist may change, and the out-patient
+// price kept beside it.
+requests::Layout linesLayout() {
+    requests::Layout layout;
+    layout.colBarcode = frmCommEntry::colBarcode;
+    layout.colScanned = frmCommEntry::colScanned;
+    layout.colFinished = frmCommEntry::colFinished;
+    layout.colSellPriceOut = frmCommEntry::colSellPriceOut;
+    layout.colChargedPrice = frmCommEntry::colChargedPrice;
+    layout.colLot = frmCommEntry::colLot;
+    layout.scannedAtLoad = QStringLiteral("0");
+    layout.colGenericEmptied = frmCommEntry::colGenericRequest;
+    layout.inactiveOnChange =
+        QStringLiteral("The drug was set to inactive.  Please refer to Stock Room staff.");
+    layout.totalBlankAfterScan = true;
+    return layout;
 }
 
 } // namespace
@@ -83,6 +91,8 @@ frmCommEntry::frmCommEntry(QWidget* parent)
             b->setEnabled(false);
 
     entry_ = new EntryGrid(*this, *this, EntryGridLayouts::frmCommEntry());
+    lines_ = std::make_unique<requests::Lines>(*entry_, static_cast<requests::Host&>(*this),
+                                               linesLayout(), state().FillFlag);
 
     connect(ui->cmdClose, &QPushButton::clicked, this, &frmCommEntry::cmdClose_Click);
     connect(ui->cmdCancel, &QPushButton::clicked, this,
@@ -181,7 +191,7 @@ void frmCommEntry::Form_Load() {
         db::Recordset requests = DrugComponent->Drug.ListPendingRequests(id, RequestedStationID());
         int line = 1;
         for (requests.moveFirst(); !requests.eof(); requests.moveNext())
-            if (fillLine(line, requests))
+            if (lines_->FillLine(line, requests))
                 ++line;
         linesLoaded = line > 1;
         if (linesLoaded) {
@@ -264,66 +274,6 @@ void frmCommEntry::fillHeader() {
     ui->lblPatInfo_10->setText(blank + p.Sex.left(1));
     ui->lblPatInfo_8->setText(blank + p.Company);
     ui->txtDocCode->setText(p.DoctorID);
-}
-
-// One line from a request; false (and no line) when its item or generic no longer exists.
-bool frmCommEntry::fillLine(int line, const db::Recordset& request) {
-    const bool generic = conv::toFlag(request.field(QStringLiteral("IsGeneric")));
-    const QString requested = request.text(QStringLiteral("Drug Code"));
-    suite::DrugObject& drug = DrugComponent->Drug;
-    if (generic ? !drug.Generic.Search(conv::leadingNumber(requested))
-                : !drug.SearchDrug(requested))
-        return false;
-
-    platform::FlexGrid& grid = *entry_->flexMSEntry();
-    grid.setRows(line + 1);
-    const int row = line;
-    auto set = [&](int col, const QString& text) { grid.setTextMatrix(row, col, text); };
-    const QString none;
-    set(colLine, QString::number(line) + (generic ? QStringLiteral("+") : none));
-    set(colDosage, request.text(QStringLiteral("Dosage")));
-    set(colRequested, numberText(request.field(QStringLiteral("Quantity"))));
-    set(colIssued, QStringLiteral("0"));
-    set(colRemarks, request.text(QStringLiteral("Remarks")));
-    set(colRequestNumber, numberText(request.field(QStringLiteral("RequestNumber"))));
-    set(colNurse, request.text(QStringLiteral("user")));
-    set(colRequestDate, request.text(QStringLiteral("Request Date")));
-    set(colDiscountMark, none);
-    set(colBarcode, request.text(QStringLiteral("Barcode")));
-    set(colScanned, QStringLiteral("0"));
-    set(colFinished, none);
-    set(colLot, none);
-    if (generic) {
-        set(colCode, requested);
-        set(colDescription, QStringLiteral("G: ") + drug.Generic.GenericName);
-        set(colStock, QStringLiteral("n/a"));
-        set(colAmount, none);
-        set(colSellPriceIn, QStringLiteral("n/a"));
-        set(colOldAmount, none);
-        set(colRequestedItem, requested);
-        set(colGenericPending, QStringLiteral("*"));
-        set(colGenericRequest, QStringLiteral("*"));
-        set(colGenericName, drug.Generic.GenericName);
-        set(colSellPriceOut, none);
-        set(colChargedPrice, none);
-    } else {
-        const QString priceIn = conv::plainNumber(drug.Invent.SellingPriceIn);
-        set(colCode, drug.DrugCode);
-        set(colDescription, drug.DrugName + QStringLiteral(" ") + drug.Description);
-        set(colStock, conv::plainNumber(drug.Invent.StockOnHand));
-        set(colAmount, conv::format(drug.Invent.SellingPriceIn * entry_->Value(row, colIssued),
-                                    QStringLiteral("#####0.00")));
-        set(colSellPriceIn, priceIn);
-        set(colOldAmount, numberText(request.field(QStringLiteral("Amount"))));
-        set(colRequestedItem, drug.DrugCode);
-        set(colGenericPending, none);
-        set(colGenericRequest, none);
-        set(colGenericName, none);
-        set(colSellPriceOut, conv::plainNumber(drug.Invent.SellingPriceOut));
-        set(colChargedPrice, priceIn);
-    }
-    grid.setCellPicture(row, colDiscount, GridPictures::ilsGrid(1));
-    return true;
 }
 
 void frmCommEntry::loadProfileOf(int row) {

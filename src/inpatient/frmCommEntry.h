@@ -2,6 +2,7 @@
 
 #include "core/WindowKit.h"
 #include "core/entrygrid/EntryGridHost.h"
+#include "core/requests/RequestLines.h"
 
 #include <QDialog>
 #include <QList>
@@ -26,9 +27,10 @@ class frmCommEntry;
 // RequestedStationID and PatientID, shows the window modally and reads CancelledForm.
 //
 // The window's work is split by subject: loading, leaving and the item labels
-// (frmCommEntry.cpp), the line actions (frmCommEntryLines.cpp), the scan confirmation
-// (frmCommEntryScan.cpp) and the posting with its charge slip (frmCommEntryPosting.cpp).
-class frmCommEntry : public QDialog, private EntryGridHost {
+// (frmCommEntry.cpp), the line actions (frmCommEntryLines.cpp) and the posting with its charge
+// slip (frmCommEntryPosting.cpp). The scan confirmation, the commit of the issued quantity and
+// cancel are the request lines' (core/requests), which the out-patient window shares.
+class frmCommEntry : public QDialog, private EntryGridHost, private requests::Host {
     Q_OBJECT
 public:
     explicit frmCommEntry(QWidget* parent = nullptr);
@@ -53,32 +55,32 @@ public:
 
     // Columns of a request line in flexMSEntry.
     enum Column : int {
-        colLine = 0,            // line number ("+" after it on a generic request), check picture
-        colCode = 1,            // item code
-        colDescription = 2,     // drug name, a blank, description; "G: " and the generic name
-        colDosage = 3,          // dosage frequency, or "CANCELLED" / "DELAYED"
-        colRequested = 4,       // requested quantity
-        colIssued = 5,          // issued quantity: the column the editor commits
-        colStock = 6,           // stock on hand ("n/a" on a generic request)
-        colAmount = 7,          // amount charged
-        colRemarks = 8,         // remarks, or the marker
-        colSellPriceIn = 9,     // in-patient unit price of the item
-        colRequestNumber = 10,  // the station's request number
-        colDiscount = 11,       // senior-citizen discount picture
-        colNurse = 12,          // requesting nurse
-        colRequestDate = 13,    // request date
-        colDiscountMark = 14,   // "*" while the discount is applied
-        colOldAmount = 15,      // the amount before the discount was applied
-        colRequestedItem = 16,  // the item or generic the station asked for
-        colGenericPending = 17, // "*" while a generic request has no product yet
-        colGenericRequest = 18, // "*" on a generic request
-        colGenericName = 19,    // the generic's name
-        colSellPriceOut = 20,   // out-patient unit price of the item
-        colChargedPrice = 21,   // unit price charged (the in-patient price unless changed)
-        colBarcode = 22,        // the item's barcode
-        colScanned = 23,        // "1" once the line's label was scanned and accepted
-        colFinished = 24,       // "1" once the line was confirmed, cancelled or delayed
-        colLot = 25,            // lot number (never filled)
+        colLine = requests::colLine,                     // line number, check picture
+        colCode = requests::colCode,                     // item code
+        colDescription = requests::colDescription,       // drug name and description
+        colDosage = requests::colDosage,                 // dosage, or "CANCELLED" / "DELAYED"
+        colRequested = requests::colRequested,           // requested quantity
+        colIssued = requests::colIssued,                 // issued quantity
+        colStock = requests::colStock,                   // stock on hand
+        colAmount = requests::colAmount,                 // amount charged
+        colRemarks = requests::colRemarks,               // remarks, or the marker
+        colSellPriceIn = requests::colPrice,             // in-patient unit price of the item
+        colRequestNumber = requests::colRequestNumber,   // the station's request number
+        colDiscount = requests::colDiscount,             // senior-citizen discount picture
+        colNurse = requests::colNurse,                   // requesting nurse
+        colRequestDate = requests::colRequestDate,       // request date
+        colDiscountMark = requests::colDiscountMark,     // "*" while the discount is applied
+        colOldAmount = requests::colOldAmount,           // the amount before the discount
+        colRequestedItem = requests::colRequestedItem,   // the item or generic asked for
+        colGenericPending = requests::colGenericPending, // "*" while a generic has no product
+        colGenericRequest = requests::colGenericRequest, // "*" on a generic request
+        colGenericName = requests::colGenericName,       // the generic's name
+        colSellPriceOut = 20,                            // out-patient unit price of the item
+        colChargedPrice = 21, // unit price charged (the in-patient price unless changed)
+        colBarcode = 22,      // the item's barcode
+        colScanned = 23,      // "1" once the line's label was scanned and accepted
+        colFinished = 24,     // "1" once the line was confirmed, cancelled or delayed
+        colLot = 25,          // lot number (never filled)
         kColumns = 26,
     };
 
@@ -91,7 +93,8 @@ public:
     qint16 InactiveDrugs();
 
     void cmdClose_Click();
-    void cmdCancel_Click();
+    // Cancel Request on the current line: true when it was cancelled.
+    bool cmdCancel_Click();
     void cmdDelayReq_Click();
     void cmdDocCode_Click();
     void cmdPrintBarcode_Click();
@@ -102,9 +105,6 @@ public:
     void cmdSave_Click();
     void cmdPrintSave_Click();
     void cmdPrintPreview_Click();
-
-    // The station printed on charge slips for a requesting station's code.
-    static QString SlipStationName(const QString& stationCode, const QString& fallback);
 
 public slots:
     // Esc, however it reaches the dialog, is the Exit button.
@@ -120,41 +120,29 @@ private:
     void Form_Activate();
     void layOutGrid();
     void fillHeader();
-    bool fillLine(int line, const db::Recordset& request);
     void loadProfileOf(int row);
     // Buttons whose routine or window the program does not offer stay disabled.
     void enableCommand(QAbstractButton* button, bool enabled);
 
     // The entry grid's calls into the window (frmCommEntryLines.cpp).
     void txtEntry_DblClick() override;
-    // Scan confirmation and the dosage lookup (frmCommEntryScan.cpp).
     void cmdEntry_Click() override;
     void flexMSEntry_DblClick() override;
     void flexMSEntry_EnterCell() override;
     void flexMSEntry_GotFocus() override;
 
-    // Line actions (frmCommEntryLines.cpp).
-    void commitIssued();
-    void substituteItem(const QString& code);
-    void toggleDiscount();
-    void changePrice();
-    void markLine(const QString& question, const QString& marker);
-    double unitPrice(int row) const;
+    // The request lines' calls into the window (frmCommEntryLines.cpp).
+    QString requestingDoctor() const override;
+    void showTotal(const QString& text) override;
+    bool cancelRequest() override;
+    // The price the line was last given (the item's in-patient price unless changed), or the
+    // out-patient price while that box is ticked.
+    double unitPrice(const EntryGrid& grid, int row) const override;
     // Writes a line's full amount, taking the discount off again while the line carries it.
-    void setLineAmount(int row, const QString& fullAmount);
-    // The total label after a discount, cancel or delay: the plain sum of the amounts.
-    void showPlainTotal();
+    void setLineAmount(EntryGrid& grid, int row, const QString& fullAmount) override;
 
-    // Scan confirmation (frmCommEntryScan.cpp).
-    bool judgeCode(bool& stored);
-    bool scanMatches(int line);
-    bool scanWithoutBarcode(int line, const QString& text, bool accepted);
-    bool scanMismatches(int line, const QString& text, bool accepted, bool& stored);
-    void fillFromDrug(int line, const QString& code);
-    void emptyLine(int line);
-    bool lookUpDosage();
-    void useTheBarcode();
-    void moveEditor(int row, int col, const QPixmap* picture);
+    // Line actions (frmCommEntryLines.cpp).
+    void changePrice();
 
     // Posting (frmCommEntryPosting.cpp).
     enum class PostingOutcome { Refused, NotPosted, Posted, Failed };
@@ -171,6 +159,7 @@ private:
     std::unique_ptr<Ui::frmCommEntry> ui;
     kit::PatientHeader header_;
     EntryGrid* entry_ = nullptr;
+    std::unique_ptr<requests::Lines> lines_;
 
     // Window state, cleared at every load.
     bool blnSaved = false;     // a save or print preview went through the lines

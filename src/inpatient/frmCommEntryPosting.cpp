@@ -37,20 +37,6 @@ const QString kPharmacy = QStringLiteral("20");
 
 } // namespace
 
-QString frmCommEntry::SlipStationName(const QString& stationCode, const QString& fallback) {
-    static const std::pair<QString, QString> names[] = {
-        {QStringLiteral("OR"), QStringLiteral("Operating Room")},
-        {QStringLiteral("ER"), QStringLiteral("Emergency Room")},
-        {QStringLiteral("DR"), QStringLiteral("Delivery Room")},
-        {QStringLiteral("ICU"), QStringLiteral("Intensive Care Unit")},
-        {QStringLiteral("NIC"), QStringLiteral("Neunatal ICU")},
-    };
-    for (const auto& [code, name] : names)
-        if (stationCode == code)
-            return name;
-    return fallback;
-}
-
 // --- the checks ---------------------------------------------------------------------------------
 
 bool frmCommEntry::postingChecks() {
@@ -257,7 +243,8 @@ void frmCommEntry::printSlip(const QString& reportFile, bool preview, const QStr
 }
 
 void frmCommEntry::cmdPrintSave_Click() {
-    const QString station = SlipStationName(RequestedStationID(), ui->lblPatInfo_1->text());
+    const QString station =
+        SlipPrinting::SlipStationName(RequestedStationID(), ui->lblPatInfo_1->text());
     if (!postingChecks())
         return;
     blnPreview = false;
@@ -295,7 +282,7 @@ void frmCommEntry::cmdPrintPreview_Click() {
         // The labels are scanned next: the scanner's text and Enter go to the first line's code,
         // not to whichever button took the focus from the disabled one.
         if (entry_->Rows() > 1) {
-            moveEditor(1, colCode, nullptr);
+            lines_->moveEditor(1, colCode, nullptr);
             entry_->txtEntry()->setFocus();
         }
     }

@@ -35,10 +35,22 @@ public:
         const QString wanted = text.simplified().toUpper();
         const QStringList words = wanted.split(QLatin1Char(' '), Qt::SkipEmptyParts);
         beginResetModel();
-        visible_.clear();
-        for (int i = 0; i < list_.rows.size(); ++i)
-            if (matches(i, wanted, words))
-                visible_.append(i);
+        // A longer text of the same beginning only narrows: the rows it lets through are among
+        // those shown, so typing on looks at those alone.
+        if (filtered_ && !shownFor_.isEmpty() && wanted.startsWith(shownFor_)) {
+            QVector<int> narrowed;
+            for (int i : std::as_const(visible_))
+                if (matches(i, wanted, words))
+                    narrowed.append(i);
+            visible_ = std::move(narrowed);
+        } else {
+            visible_.clear();
+            for (int i = 0; i < list_.rows.size(); ++i)
+                if (matches(i, wanted, words))
+                    visible_.append(i);
+        }
+        filtered_ = true;
+        shownFor_ = wanted;
         endResetModel();
     }
 
@@ -108,6 +120,8 @@ private:
     QStringList codes_;
     QStringList texts_;
     QVector<int> visible_;
+    bool filtered_ = false;
+    QString shownFor_; // the text the visible rows were chosen by
 };
 
 namespace {

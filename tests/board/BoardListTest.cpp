@@ -4,6 +4,7 @@
 #include "support/BoardTest.h"
 
 #include "inpatient/frmCommEntry.h"
+#include "outpatient/frmCommEntryOP.h"
 #include "platform/Clock.h"
 #include "platform/MsgBox.h"
 #include "platform/db/Dates.h"
@@ -255,37 +256,44 @@ TEST_F(BoardListTest, HandOverRefusesCashBasisAndClosedBills) {
     }
 }
 
-// Out-patient rows wait for the out-patient request window: on such a row the hand-over shows
-// disabled, and a double-click, Enter, the toolbar or the pop-up opens nothing and asks nothing
-// (no billing check either: the window would not make one).
-TEST_F(BoardListTest, OutPatientRowsAreNotHandedOverUntilTheirWindowExists) {
+// Out-patient rows open the out-patient request window with the row's patient, station and the
+// station's name; no billing check stops them (the visit here has a billing date). A double-click,
+// Enter, the toolbar, the pop-up's "OPD Charge" and the menu all hand over; the board reloads only
+// when the window was not cancelled.
+TEST_F(BoardListTest, OutPatientRowsOpenTheOutPatientRequestWindow) {
     folder->exec("UPDATE Patient_Data.tbOutPatient SET BillingDate = '2026-01-02'");
     start();
     clickNode("_2.1");
     ASSERT_GE(board->listRows(), 2);
     ASSERT_FALSE(board->listText(1, 1).trimmed().back().isDigit());
-    auto expectHandOver = [this](bool wanted, bool enabled) {
-        EXPECT_EQ(board->commandWanted("mnuPending"), wanted);
-        EXPECT_EQ(board->command("mnuPending")->isEnabled(), enabled);
-        EXPECT_EQ(board->toolbarButton(1)->isEnabled(), enabled);
-    };
-    expectHandOver(true, false);
-    EXPECT_FALSE(board->command("mnuOPDCharge")->isEnabled());
+    EXPECT_TRUE(board->commandWanted("mnuPending"));
+    EXPECT_TRUE(board->command("mnuPending")->isEnabled());
+    EXPECT_TRUE(board->toolbarButton(1)->isEnabled());
+    EXPECT_TRUE(board->command("mnuOPDCharge")->isEnabled());
 
+    bool cancel = true;
+    frmCommEntryOP::State seen;
+    modals.on<frmCommEntryOP>([&](frmCommEntryOP&) {
+        seen = frmCommEntryOP::state();
+        frmCommEntryOP::state().CancelledForm = cancel;
+        return int(QDialog::Rejected);
+    });
     const QPoint firstRow = grid()->visualRect(grid()->model()->index(0, 1)).center();
     QTest::mouseDClick(grid()->viewport(), Qt::LeftButton, {}, firstRow);
+    ASSERT_EQ(modals.shown("frmCommEntryOP"), 1);
+    EXPECT_EQ(seen.PatientID, board->listText(1, 1).trimmed());
+    EXPECT_EQ(seen.RequestedStationID, board->listText(1, 7).trimmed());
+    EXPECT_EQ(seen.StationName, board->listText(1, 6).trimmed());
+    EXPECT_FALSE(mdlMain::gblnRefreshList);
+
     grid()->setFocus();
     QTest::keyClick(grid(), Qt::Key_Return);
     board->tbrPharma_ButtonClick(1);
-    board->mnuPending_Click();
-    EXPECT_FALSE(mdlMain::gblnRefreshList);
-
-    // "By Station" keeps the out-patient rows, and the hand-over stays off for them.
-    clickNode("_1.2");
-    expectHandOver(true, false);
-    // An in-patient list gives it back.
-    clickNode("_1.1");
-    expectHandOver(true, true);
+    cancel = false;
+    board->command("mnuOPDCharge")->trigger();
+    EXPECT_EQ(modals.shown("frmCommEntryOP"), 4);
+    EXPECT_TRUE(mdlMain::gblnRefreshList);
+    EXPECT_EQ(modals.shown("frmCommEntry"), 0);
 }
 
 TEST_F(BoardListTest, BannerJumpsListAllRequestsOfOneKind) {

@@ -127,12 +127,13 @@ TEST_F(DemoHospitalTest, SizesAreThoseAskedFor) {
     EXPECT_EQ(count(QStringLiteral(
                   "SELECT count(*) FROM Patient_Data.tbPatient WHERE DischargeDate IS NULL")),
               size.admittedPatients);
+    // The README's out-patient and its three request lines come on top of the sizes asked for.
     EXPECT_EQ(count(QStringLiteral("SELECT count(*) FROM Patient_Data.tbOutPatient")),
-              size.outPatients);
+              size.outPatients + 1);
     EXPECT_EQ(count(QStringLiteral("SELECT count(*) FROM Inventory.tbInvMaster")), size.drugs);
     EXPECT_EQ(count(QStringLiteral("SELECT count(*) FROM Station.tbnursecommunicationfile "
                                    "WHERE RecordStatus = 'P'")),
-              size.pendingRequests);
+              size.pendingRequests + 3);
     EXPECT_EQ(count(QStringLiteral("SELECT count(*) FROM Inventory.tbInvStockCard")),
               size.stockCardLines);
     // Every patient, visit and request points at rows that exist.

@@ -37,11 +37,12 @@ TEST(PharmacyDbTool, InitMakesADemoHospitalOfTheSizeAsked) {
         return c->open(QString::fromLatin1(sql)).value(0, 0).toInt();
     };
     EXPECT_EQ(count("SELECT count(*) FROM Patient_Data.tbPatient WHERE DischargeDate IS NULL"), 9);
-    EXPECT_EQ(count("SELECT count(*) FROM Patient_Data.tbOutPatient"), 4);
+    // With the README's out-patient and its three request lines.
+    EXPECT_EQ(count("SELECT count(*) FROM Patient_Data.tbOutPatient"), 5);
     EXPECT_EQ(count("SELECT count(*) FROM Inventory.tbInvMaster"), 25);
     EXPECT_EQ(
         count("SELECT count(*) FROM Station.tbnursecommunicationfile WHERE RecordStatus = 'P'"),
-        12);
+        15);
     EXPECT_EQ(count("SELECT count(*) FROM Inventory.tbInvStockCard"), 70);
     EXPECT_FALSE(run.output.contains(QStringLiteral("PHARMA\n"))); // no password printed
 }

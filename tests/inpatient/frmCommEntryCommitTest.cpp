@@ -154,7 +154,7 @@ INSTANTIATE_TEST_SUITE_P(Commits, CommEntryCommit, ::testing::ValuesIn(kCommits)
                          [](const auto& testParam) { return std::string(testParam.param.name); });
 
 // The substitute replaces everything that describes the item, so that its label scans and its
-// price is charged; the request stays the line's.
+// price is charged, and its scan is awaited; the request stays the line's.
 TEST_F(CommEntryTest, SubstituteBecomesTheLinesItem) {
     modals.on<frmOverStock>([](frmOverStock& d) {
         d.show();
@@ -163,6 +163,7 @@ TEST_F(CommEntryTest, SubstituteBecomesTheLinesItem) {
     });
     support::answerPickList(modals, kCefuroxime.code);
     open(kPatient, "ICU");
+    confirm(3);
     // The generic request (no stock of its own) takes a product of the generic.
     commit(3, "2");
     EXPECT_EQ(cell(3, Col::colCode), "880006");
@@ -179,6 +180,11 @@ TEST_F(CommEntryTest, SubstituteBecomesTheLinesItem) {
     EXPECT_EQ(cell(3, Col::colRequestedItem), "88001");
     EXPECT_EQ(cell(3, Col::colRequestNumber), "9900004");
     EXPECT_EQ(cell(3, Col::colGenericName), "CEFUROXIME");
+    // Nobody has scanned the substitute yet: the line waits for its label.
+    EXPECT_EQ(cell(3, Col::colScanned), "");
+    EXPECT_EQ(cell(3, Col::colFinished), "");
+    EXPECT_TRUE(pictureIs(3, Col::colLine, GridPictures::imgUncheck()));
+    EXPECT_FALSE(window->CanSaveRow(3));
 }
 
 // Over-stock cancelled spares the large-quantity question of that commit only.

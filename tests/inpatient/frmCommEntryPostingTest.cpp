@@ -306,13 +306,4 @@ TEST_F(WardPostingTest, PreviewPrintsWithoutPosting) {
     messages.verify();
 }
 
-TEST(SlipStationName, NamesTheSpecialStationsAndOtherwiseTakesTheFallback) {
-    const std::pair<const char*, const char*> cases[] = {
-        {"OR", "Operating Room"},       {"ER", "Emergency Room"},     {"DR", "Delivery Room"},
-        {"ICU", "Intensive Care Unit"}, {"NIC", "Neunatal ICU"},      {"icu", " MW - Medical Ward"},
-        {"ICU ", " MW - Medical Ward"}, {"MW", " MW - Medical Ward"}, {"", " MW - Medical Ward"}};
-    for (const auto& [code, name] : cases)
-        EXPECT_EQ(frmCommEntry::SlipStationName(code, " MW - Medical Ward"), name) << code;
-}
-
 } // namespace

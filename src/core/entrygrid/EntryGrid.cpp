@@ -165,6 +165,9 @@ void EntryGrid::PutTextBox(qint16 intRow, qint16 intCol, float sngWhichCtrl, qin
     editRow_ = Row();
     editCol_ = Col();
     if (editor_->isEnabled() && editor_->isVisible()) {
+        // The editor placed again outdoes a hide earlier in the same handler: the grid is owed
+        // no focus then (a scan that cancels its line goes on to the next line's code).
+        gridFocusOwed_ = false;
         editor_->setFocus(Qt::OtherFocusReason);
         if (config_.SelectOnFocus)
             editor_->selectAll();

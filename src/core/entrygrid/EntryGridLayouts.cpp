@@ -111,6 +111,8 @@ EntryGridConfig frmCommEntry() {
 EntryGridConfig frmCommEntryOP() {
     EntryGridConfig c = requestLines();
     c.ExcemptCols += {0, 0, 0};
+    // The issued quantity takes any length.
+    c.MaxLengths = byColumn<qint16>({{1, 0}, {3, 8}, {4, 5}});
     return c;
 }
 

@@ -139,6 +139,44 @@ void showFailure(const std::exception& e) {
         platform::MsgBox(QString::fromLocal8Bit(e.what()));
 }
 
+// Every label of the grid's lines with its unit number (0: one label for the line). Cancelled
+// lines and items without a barcode get none.
+template <typename Draw> void forEachLabel(const QTableWidget& grid, Draw draw) {
+    const int rows = grid.rowCount();
+    for (int row = 1; row < rows; ++row) {
+        const Line line = lineOf(grid, row);
+        if (line.dosage == kCancelled)
+            continue;
+        const auto item = ReadLabelItem(line.code);
+        if (!item || item->barcode.isEmpty())
+            continue;
+        for (int unit : LabelUnits(line.code, *item, line.quantity))
+            draw(line, *item, unit);
+    }
+}
+
+// The QR picture of `text`, made in a temporary file of the program's own naming (the scanned
+// text never becomes part of a path) that goes with it; null when none could be made. `waiting`
+// runs while the file exists.
+template <typename Waiting> QImage makeQRPicture(const QString& text, Waiting waiting) {
+    QImage picture;
+    const QString folder = QDir::tempPath(); // empty when the temporary folder is missing
+    QTemporaryFile file(QDir(folder).filePath(QStringLiteral("QR_XXXXXX.bmp")));
+    if (!folder.isEmpty() && file.open()) {
+        const QString path = file.fileName();
+        file.close();
+        if (mdlMain::SessionComponent) {
+            auto& utilities = mdlMain::SessionComponent->utilityclasses;
+            utilities.UseClasses = 1;
+            utilities.InitWithDB();
+            utilities.objBarcode.GenerateQR(path, text);
+        }
+        picture.load(path);
+        waiting();
+    }
+    return picture;
+}
+
 } // namespace
 
 void SelectBarcodePrinter() {
@@ -239,17 +277,9 @@ void PrintLabelRun(const std::function<void(PrinterCanvas&)>& draw) {
 void PrintBarcodes(const Controls& w) {
     PrintLabelRun([&w](PrinterCanvas& canvas) {
         try {
-            const int rows = w.flexMSEntry.rowCount();
-            for (int row = 1; row < rows; ++row) {
-                const Line line = lineOf(w.flexMSEntry, row);
-                if (line.dosage == kCancelled)
-                    continue;
-                const auto item = ReadLabelItem(line.code);
-                if (!item || item->barcode.isEmpty())
-                    continue;
-                for (int unit : LabelUnits(line.code, *item, line.quantity))
-                    printLabel(canvas, w, line, *item, unit);
-            }
+            forEachLabel(w.flexMSEntry, [&](const Line& line, const LabelItem& item, int unit) {
+                printLabel(canvas, w, line, item, unit);
+            });
         } catch (const NoQRPicture&) {
             canvas.killDoc();
             platform::MsgBox(QStringLiteral("QR Code not available for printing!"));
@@ -259,31 +289,47 @@ void PrintBarcodes(const Controls& w) {
 
 QImage LoadQRImage(const QString& text, QLabel& imgQR) {
     imgQR.clear();
-    QImage picture;
-    {
-        // A file of the program's own naming: the scanned text never becomes part of a path.
-        const QString folder = QDir::tempPath(); // empty when the temporary folder is missing
-        QTemporaryFile file(QDir(folder).filePath(QStringLiteral("QR_XXXXXX.bmp")));
-        if (!folder.isEmpty() && file.open()) {
-            const QString path = file.fileName();
-            file.close();
-            if (mdlMain::SessionComponent) {
-                auto& utilities = mdlMain::SessionComponent->utilityclasses;
-                utilities.UseClasses = 1;
-                utilities.InitWithDB();
-                utilities.objBarcode.GenerateQR(path, text);
-            }
-            picture.load(path);
-            if (!picture.isNull())
-                imgQR.setPixmap(QPixmap::fromImage(picture));
-            // The window stays alive while the picture is made, as it always has.
-            for (int pass = 0; pass < 1000; ++pass)
-                QCoreApplication::processEvents();
-        }
-    } // the file goes with it, picture or not
+    const QImage picture = makeQRPicture(text, [] {
+        // The window stays alive while the picture is made, as it always has.
+        for (int pass = 0; pass < 1000; ++pass)
+            QCoreApplication::processEvents();
+    });
     if (picture.isNull())
         platform::MsgBox(QStringLiteral("QR code image failed to load."));
+    else
+        imgQR.setPixmap(QPixmap::fromImage(picture));
     return picture;
+}
+
+void PrintOutPatientLabels(const OutPatientControls& w) {
+    PrintLabelRun([&w](PrinterCanvas& canvas) {
+        const QString arial = QStringLiteral("Arial");
+        forEachLabel(w.flexMSEntry, [&](const Line& line, const LabelItem& item, int unit) {
+            // The picture is the window's only; a failure leaves the earlier one and the label
+            // goes on.
+            try {
+                const QImage picture = makeQRPicture(item.barcode, [] {});
+                if (picture.isNull())
+                    throw platform::AppError(0, QStringLiteral("QR code image failed to load."));
+                w.imgQR.setPixmap(QPixmap::fromImage(picture));
+            } catch (const platform::AppError& e) {
+                platform::MsgBox(QStringLiteral("GenerateQR ") + e.description());
+            }
+            PrintLabelHead(canvas,
+                           PatientLine(w.patientName.text(), w.age.text()) +
+                               QStringLiteral(" Room: ") + w.room.text().trimmed(),
+                           item.barcode);
+            setFont(canvas, arial, 6);
+            if (const auto generic = GenericName(line.code))
+                canvas.printLine(generic->toUpper());
+            canvas.printLine(line.description.toLower());
+            canvas.printLine(QuantityText(line.quantity, unit) + QStringLiteral(" Dosage ") +
+                             line.dosage);
+            canvas.printLine(line.date);
+            canvas.printLine(line.remarks);
+            canvas.endDoc();
+        });
+    });
 }
 
 void TestQRCodes(const Controls& w) {

@@ -55,6 +55,22 @@ QImage LoadQRImage(const QString& text, QLabel& imgQR);
 // The hidden "qr" button: the QR pictures of the lines labelled once per line, nothing printed.
 void TestQRCodes(const Controls& window);
 
+// The controls of the out-patient request window that its drawn labels are made from.
+struct OutPatientControls {
+    const QTableWidget& flexMSEntry; // columns as in Controls
+    const QLabel& patientName;       // lblPatInfo(2)
+    const QLabel& age;               // lblPatInfo(9)
+    const QLabel& room;              // lblPatInfo(4)
+    QLabel& imgQR;                   // shows the QR picture of the last label's barcode
+};
+
+// The out-patient request window's drawn labels (one layout): patient and room, the item's
+// barcode as bars in the barcode font of the settings (so that a label scanned into the window
+// confirms its line), the generic name, the description, quantity and dosage, request date and
+// remarks. Lines as PrintBarcodes chooses them. A QR picture that cannot be made says "GenerateQR "
+// and why, and the label prints without it; any other failure is shown and ends the run.
+void PrintOutPatientLabels(const OutPatientControls& window);
+
 // How many labels one unit per label gives for a requested quantity: the number the text
 // begins with as a 16-bit integer (conv::toInteger16: halves to the even one, "Overflow" outside
 // its range); never below 0.

@@ -62,6 +62,8 @@ struct World {
     std::vector<Admission> admitted;
     std::vector<Admission> discharged;
     std::vector<Admission> outPatients;
+    // The out-patient of the README's walk, whose request is made apart from the others.
+    Admission walkThroughOutPatient;
     qint64 nextHospNum = 0;
 };
 

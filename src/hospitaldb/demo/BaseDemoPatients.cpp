@@ -268,6 +268,27 @@ void makePatients(db::Connection& c, DemoContext& demo, World& world) {
                     QString::fromLatin1(demo.pick(kComplaints))});
         world.outPatients.push_back(a);
     }
+    if (demo.size.outPatients > 0) {
+        // The out-patient of the README's walk, made without the demo's chance so that nothing
+        // else of the hospital depends on it.
+        Admission& a = world.walkThroughOutPatient;
+        a.id = QStringLiteral("61199A");
+        a.hospNum = QStringLiteral("9061199");
+        a.name = QStringLiteral("VILLANUEVA, GRACE T.");
+        a.stationId = QStringLiteral("ER");
+        a.roomId = QStringLiteral("OPD");
+        a.doctorId = world.doctors.value(0);
+        a.admitted = demo.now.addSecs(-2 * 3600);
+        c.execute(QStringLiteral("INSERT INTO Patient_Data.tbMaster (HospNum, LastName, FirstName, "
+                                 "MiddleName, Sex, BirthDate, MasterAccountCode) "
+                                 "VALUES (?, ?, ?, ?, ?, ?, ?)"),
+                  {a.hospNum, QStringLiteral("VILLANUEVA"), QStringLiteral("GRACE"),
+                   QStringLiteral("TORRES"), QStringLiteral("F"),
+                   isoDay(demo.now.date().addYears(-47)), QStringLiteral("P0001")});
+        visits.add({a.id, a.hospNum, iso(a.admitted), a.stationId, a.doctorId,
+                    QStringLiteral("P0001"), QStringLiteral("47"), QStringLiteral("O"), 0, 0, 0,
+                    QStringLiteral("ACUTE GASTROENTERITIS")});
+    }
     c.execute(
         QStringLiteral("INSERT INTO Patient_Data.tbOPDNumber (LastNumber, Suffix) VALUES (?, ?)"),
         {opdNumber, QStringLiteral("B")});

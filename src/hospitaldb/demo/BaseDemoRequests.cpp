@@ -40,6 +40,44 @@ const Admission& patientOfWard(DemoContext& demo, const World& world, const QStr
     return found.empty() ? demo.pick(world.admitted) : *demo.pick(found);
 }
 
+// The request of the README's out-patient: three lines from the emergency room, an item with a
+// barcode, a generic and an item without barcode, the last one from another doctor. The items
+// are the first ones fit for it, chosen without the demo's chance.
+struct WalkThroughLine {
+    const Item* item;
+    bool generic;
+    double quantity;
+    const char* dosage;
+    int doctor; // index into the doctors
+};
+std::vector<WalkThroughLine> walkThroughRequest(const World& world) {
+    if (world.walkThroughOutPatient.id.isEmpty() || world.doctors.size() < 2)
+        return {};
+    const Item* withBarcode = nullptr;
+    const Item* withoutBarcode = nullptr;
+    const Item* ofGeneric = nullptr;
+    for (size_t n = 0; n < world.items.size(); ++n) {
+        const Item& item = world.items[n];
+        if (!item.active || item.regulated || item.supply || item.injectable ||
+            item.classification == QLatin1String("OUTM"))
+            continue;
+        // Every fifteenth item from the fifth on carries no barcode.
+        if (n % 15 == 4) {
+            if (!withoutBarcode)
+                withoutBarcode = &item;
+        } else if (!withBarcode) {
+            withBarcode = &item;
+        } else if (!ofGeneric && item.genericId != withBarcode->genericId) {
+            ofGeneric = &item;
+        }
+    }
+    if (!withBarcode || !withoutBarcode || !ofGeneric)
+        return {};
+    return {{withBarcode, false, 9, "TID", 0},
+            {ofGeneric, true, 6, "BID", 0},
+            {withoutBarcode, false, 1, "OD", 1}};
+}
+
 } // namespace
 
 void makeRequests(db::Connection& c, DemoContext& demo, World& world) {
@@ -61,6 +99,7 @@ void makeRequests(db::Connection& c, DemoContext& demo, World& world) {
          QStringLiteral("IssuedBy")});
 
     // Requests already served or withdrawn, then the pending ones; numbers rise with time.
+    const std::vector<WalkThroughLine> walkThrough = walkThroughRequest(world);
     const int history = std::max(10, demo.size.pendingRequests / 4);
     const int total = history + demo.size.pendingRequests;
     qint64 requestNum = 700000;
@@ -134,6 +173,18 @@ void makeRequests(db::Connection& c, DemoContext& demo, World& world) {
                  issued ? QVariant(demo.pick(world.pharmacists)) : QVariant()});
             ++written;
         }
+    }
+    const Admission& opd = world.walkThroughOutPatient;
+    int minute = 0;
+    for (const WalkThroughLine& l : walkThrough) {
+        rows.add({++requestNum, opd.id, opd.hospNum, QStringLiteral("O"),
+                  l.generic ? QString::number(l.item->genericId) : l.item->id, l.generic ? 1 : 0,
+                  l.quantity, QString::fromLatin1(l.dosage), world.doctors.at(l.doctor),
+                  QStringLiteral("ER"), QStringLiteral("PH"), QStringLiteral("P"),
+                  iso(opd.admitted.addSecs(60 * (90 + minute++))), world.nurses.value(0), QString(),
+                  l.generic ? QVariant()
+                            : QVariant(std::round(l.quantity * l.item->priceIn * 100) / 100),
+                  QVariant(), QVariant(), QVariant()});
     }
     rows.flush();
     for (const auto& [item, quantity] : oneRequestAboveCritical)

@@ -1,0 +1,70 @@
+#include "hospitaldb/OutPatientModule.h"
+
+#include "platform/db/Connection.h"
+#include "platform/db/Registry.h"
+
+namespace hospitaldb {
+namespace {
+
+using db::Connection;
+using db::Recordset;
+
+// Inventory.dbo.Pharma_GetChargePrint (patient id, slip): the patient's charge lines posted under
+// the slip, in posting order, with who posted them.
+Recordset getChargePrint(Connection& c, const QVariantList& a) {
+    return c.open(
+        QStringLiteral(
+            "SELECT s.UserID AS \"UserID\", s.RefNum AS \"Refnum\", s.ItemID AS \"ItemID\", "
+            "s.Quantity AS \"Quantity\", s.Amount AS \"Amount\", "
+            "coalesce(w.Name, '') AS \"DispenserName\", coalesce(w.Initials, '') AS \"Encoder\", "
+            "s.IdNum AS \"IDNum\" "
+            "FROM Inventory.tbInvStockCard s "
+            "LEFT JOIN PASSWORD.tbpasswordmain w ON w.EmployeeID = s.UserID "
+            "WHERE s.IdNum = ? AND s.RefNum = ? AND coalesce(s.SummaryCode, '') = 'PH' "
+            "AND coalesce(s.CreditFlag, '') <> 'C' ORDER BY s.StockCardID"),
+        {argKey(a, 0), argKey(a, 1)});
+}
+
+// Inventory..Pharma_ReportChargeslipBarCode (slip, patient id, employee, workstation): one row
+// per line to label: the slip's posted lines for the patient, or, while nothing is posted under
+// it, the preview rows that employee wrote at that workstation.
+Recordset reportChargeslipBarCode(Connection& c, const QVariantList& a) {
+    const QString slip = argKey(a, 0);
+    const QString patient = argKey(a, 1);
+    const QString columns = QStringLiteral(
+        "x.ItemID AS \"ItemID\", m.ItemName AS \"ItemName\", m.ItemDesc AS \"ItemDesc\", "
+        "coalesce(m.Barcode, '') AS \"Barcode\", x.Quantity AS \"Quantity\", "
+        "coalesce(x.DosageID, '') AS \"Dosage\"");
+    Recordset posted = c.open(
+        QStringLiteral("SELECT %1 FROM Inventory.tbInvStockCard x "
+                       "LEFT JOIN Inventory.tbInvMaster m ON m.ItemID = x.ItemID "
+                       "WHERE x.RefNum = ? AND x.IdNum = ? AND coalesce(x.SummaryCode, '') = 'PH' "
+                       "AND coalesce(x.CreditFlag, '') <> 'C' ORDER BY x.StockCardID")
+            .arg(columns),
+        {slip, patient});
+    if (posted.recordCount() > 0)
+        return posted;
+    return c.open(QStringLiteral("SELECT %1 FROM Inventory.tbPharmaChargePreview x "
+                                 "LEFT JOIN Inventory.tbInvMaster m ON m.ItemID = x.ItemID "
+                                 "WHERE x.RefNum = ? AND x.IdNum = ? AND x.UserID = ? "
+                                 "AND x.HostID = ? ORDER BY x.TransDate, x.ItemID")
+                      .arg(columns),
+                  {slip, patient, argKey(a, 2), argKey(a, 3)});
+}
+
+void registerOutPatientStandIns() {
+    db::Registry::addProcedure(QStringLiteral("Inventory.Pharma_GetChargePrint"), &getChargePrint);
+    db::Registry::addProcedure(QStringLiteral("Inventory.Pharma_ReportChargeslipBarCode"),
+                               &reportChargeslipBarCode);
+}
+
+} // namespace
+
+Module outPatientModule() {
+    Module module;
+    module.name = QStringLiteral("out-patient requests");
+    module.registerStandIns = &registerOutPatientStandIns;
+    return module;
+}
+
+} // namespace hospitaldb

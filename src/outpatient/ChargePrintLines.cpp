@@ -1,0 +1,47 @@
+#include "outpatient/ChargePrintLines.h"
+
+#include "core/Posting.h"
+#include "core/SharedDb.h"
+#include "core/SlipPrintLines.h"
+#include "core/mdlMain.h"
+#include "platform/db/Connection.h"
+
+namespace outpatient {
+
+QString SlipDescription(const QString& genericName, const QString& description,
+                        const QString& drugName) {
+    const QString generic = genericName.trimmed();
+    if (!generic.isEmpty())
+        return generic + QLatin1Char(' ') + description.trimmed() + QStringLiteral(" (") +
+               drugName.trimmed() + QLatin1Char(')');
+    return drugName.trimmed() + QLatin1Char(' ') + description.trimmed();
+}
+
+QString RebuildChargePrint(const QString& patientId, const QString& slipNumber) {
+    const db::Recordset posted = mdlMain::sessionConnection().call(
+        QStringLiteral("Inventory.dbo.Pharma_GetChargePrint"), {patientId, slipNumber});
+    if (posted.recordCount() == 0)
+        return {};
+    db::Recordset lines = posted;
+    lines.moveFirst();
+    // The lines are replaced as a whole: one transaction, and one write to the disk.
+    mdlMain::Posting writing(mdlMain::sessionConnection());
+    const QString userKey = lines.text(QStringLiteral("UserID"));
+    mdlMain::EraseCharge(userKey, patientId, lines.text(QStringLiteral("Refnum")));
+
+    suite::DrugObject& drug = mdlMain::DrugComponent->Drug;
+    for (; !lines.eof(); lines.moveNext()) {
+        const QString item = lines.text(QStringLiteral("ItemID"));
+        if (!drug.SearchDrug(item))
+            continue;
+        mdlMain::AppendCharge(
+            lines.text(QStringLiteral("UserID")), lines.text(QStringLiteral("Refnum")),
+            SlipDescription(drug.GenericName, drug.Description, drug.DrugName),
+            lines.field(QStringLiteral("Quantity")).toDouble(),
+            lines.field(QStringLiteral("Amount")).toDouble(), patientId, item, QString());
+    }
+    writing.commit();
+    return userKey;
+}
+
+} // namespace outpatient
