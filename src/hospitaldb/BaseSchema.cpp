@@ -101,6 +101,9 @@ CREATE INDEX IF NOT EXISTS Inventory.ixStockCardPatient ON tbInvStockCard(IdNum,
 CREATE INDEX IF NOT EXISTS Inventory.ixStockCardCreditMemo ON tbInvStockCard(CreditMemoNum)
     WHERE CreditMemoNum IS NOT NULL;
 CREATE INDEX IF NOT EXISTS Inventory.ixStockCardSummary ON tbInvStockCard(SummaryCode, TransDate);
+-- The reports' reads: one item's lines over a range, one dispenser's lines over a range.
+CREATE INDEX IF NOT EXISTS Inventory.ixStockCardItemDate ON tbInvStockCard(ItemID, TransDate);
+CREATE INDEX IF NOT EXISTS Inventory.ixStockCardUserDate ON tbInvStockCard(UserID, TransDate);
 
 CREATE TABLE IF NOT EXISTS Inventory.tbPharmaSwitch (
     IDKey TEXT PRIMARY KEY,
