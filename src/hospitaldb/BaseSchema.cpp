@@ -178,6 +178,7 @@ CREATE TABLE IF NOT EXISTS Inventory.tbPharmaCashStockCard (
     PatientType TEXT, ReportDate TEXT, HostID TEXT
 );
 CREATE INDEX IF NOT EXISTS Inventory.ixCashStockCardSlip ON tbPharmaCashStockCard(CISlip);
+CREATE INDEX IF NOT EXISTS Inventory.ixCashStockCardReportDate ON tbPharmaCashStockCard(ReportDate);
 
 -- Orders transcribed for the pharmacy (cash patients pay them before dispensing).
 CREATE TABLE IF NOT EXISTS Inventory.tbInvPrescription (

@@ -371,6 +371,28 @@ Recordset patientsWithNotice(Connection& c, const QVariantList& a) {
     return dischargeNotices(c, argKey(a, 0), QString());
 }
 
+// The cash-sale lines of a cash report date, by shift and slip: the buyer is the out-patient's
+// name where the sale was for one, else what the sale was kept under.
+Recordset cashDailyIncome(Connection& c, const QVariantList& a) {
+    const QDate day = db::parseDate(argKey(a, 0));
+    return c.open(
+        QStringLiteral(
+            "SELECT coalesce(x.Shift, 0) AS Shift, x.CISlip, coalesce(x.ORNumber, '') AS ORNumber, "
+            "CASE WHEN m.HospNum IS NULL THEN coalesce(x.CashIDnum, x.IdNum, '') ELSE %1 END "
+            "AS Customer, coalesce(i.ItemName, x.ItemID) || CASE WHEN coalesce(i.ItemDesc, '') = "
+            "'' THEN '' ELSE ' ' || i.ItemDesc END AS ItemName, x.Quantity, x.UnitPrice, "
+            "coalesce(x.Discount, 0) AS Discount, x.Amount, "
+            "x.Amount + coalesce(x.Discount, 0) AS Gross "
+            "FROM Inventory.tbPharmaCashStockCard x "
+            "LEFT JOIN Patient_Data.tbOutPatient o ON o.IDNum = x.CashIDnum "
+            "LEFT JOIN Patient_Data.tbMaster m ON m.HospNum = o.HospNum "
+            "LEFT JOIN Inventory.tbInvMaster i ON i.ItemID = x.ItemID "
+            "WHERE x.ReportDate = ? "
+            "ORDER BY Shift, x.CISlip, x.CashStockCardID")
+            .arg(QLatin1String(kPatientName)),
+        {day.isValid() ? db::isoDate(day) : QString()});
+}
+
 void registerReportStandIns() {
     using db::Registry::addProcedure;
     addProcedure(QStringLiteral("Inventory.Pharma_RptAdmissionList"), &admissionList);
@@ -390,6 +412,7 @@ void registerReportStandIns() {
     addProcedure(QStringLiteral("Inventory.Pharma_RptDistributionUser"), &userDistribution);
     addProcedure(QStringLiteral("Inventory.Pharma_RptDistributionAll"), &allDistribution);
     addProcedure(QStringLiteral("Inventory.Pharma_RptForDischarge"), &forDischarge);
+    addProcedure(QStringLiteral("Inventory.Pharma_RptCashDailyIncome"), &cashDailyIncome);
     addProcedure(QStringLiteral("Inventory.Pharma_RptDischargeNotices"), &patientsWithNotice);
 }
 

@@ -171,6 +171,19 @@ TEST_F(ReportDefinitionsTest, DayReportsShowTheDaysRowsAndTotals) {
                                           {"ClearDate", "2026-03-12 12:00:00"}});
     folder.addRow("Station.tbnursecommunicationfile",
                   {{"IdNum", "R-6"}, {"ItemID", "RD-ITEM"}, {"Quantity", 1}});
+    for (const auto& [slip, reportDate, amount] :
+         {std::tuple{"CI-1", "2026-03-12", 80.0}, std::tuple{"CI-2", "2026-03-12", 45.5},
+          std::tuple{"CI-3", "2026-03-11", 1000.0}})
+        folder.addRow("Inventory.tbPharmaCashStockCard", {{"CISlip", slip},
+                                                          {"ORNumber", "OR-" + QString(slip)},
+                                                          {"CashIDnum", "WALK-IN"},
+                                                          {"ItemID", "RD-ITEM"},
+                                                          {"Quantity", 1},
+                                                          {"UnitPrice", amount + 20},
+                                                          {"Discount", 20},
+                                                          {"Amount", amount},
+                                                          {"ReportDate", reportDate},
+                                                          {"Shift", 2}});
     const QString notices = "FROM Station.tbDischargeNotice n JOIN Patient_Data.tbPatient p ON "
                             "p.IDNum = n.IDNum WHERE p.DischargeDate IS NULL";
     int line = 0;
@@ -271,6 +284,11 @@ TEST_F(ReportDefinitionsTest, DayReportsShowTheDaysRowsAndTotals) {
           {"TotalNet", 10}},
          {"DRUG DISTRIBUTION REPORT", "RD DRUG   (On hand: 12)", "From 03/11/2026 to 03/12/2026"}},
         {7, elsewhere, 0, {}, {}},
+        {8,
+         inputs,
+         2,
+         {{"TotalGross", 165.5}, {"TotalDiscount", 40}, {"TotalNet", 125.5}},
+         {"CASH DAILY INCOME REPORT", "OR-CI-2", "WALK-IN"}},
         {14,
          inputs,
          count("SELECT count(*) " + notices + " AND n.NoticeDate < '2026-03-13'"),
