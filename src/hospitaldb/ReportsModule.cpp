@@ -393,6 +393,44 @@ Recordset cashDailyIncome(Connection& c, const QVariantList& a) {
         {day.isValid() ? db::isoDate(day) : QString()});
 }
 
+// A regulated item's lines at a location over a range (as itemDistribution), each with the
+// balance after it, worked back from today's stock on hand through the lines posted since; every
+// row also carries the opening and closing balance of the range.
+Recordset pdeaLines(Connection& c, const QVariantList& a) {
+    const Recordset lines = itemDistribution(c, a);
+    const auto [from, to] = dateRange(a, 0, 1);
+    const QString item = argKey(a, 2);
+    const QString location = argKey(a, 3);
+    const double onHand =
+        c.open(QStringLiteral("SELECT coalesce(sum(StockOnHand), 0) AS OnHand FROM "
+                              "Inventory.tbinvent WHERE ItemID = ? AND LocationID = ?"),
+               {item, location})
+            .value(0, 0)
+            .toDouble();
+    const double since =
+        c.open(QStringLiteral("SELECT coalesce(sum(CASE WHEN SummaryCode = 'PC' THEN -Quantity "
+                              "ELSE Quantity END), 0) AS Since FROM Inventory.tbInvStockCard "
+                              "WHERE ItemID = ? AND TransDate >= ? AND LocationID = ? "
+                              "AND SummaryCode IN ('PH', 'PC')"),
+               {item, to, location})
+            .value(0, 0)
+            .toDouble();
+    const double closing = onHand + since;
+    const int net = lines.fieldIndex(QStringLiteral("Net"));
+    QVector<QVector<QVariant>> rows = lines.rows();
+    QVector<double> balance(rows.size());
+    double after = closing;
+    for (qsizetype i = rows.size() - 1; i >= 0; --i) {
+        balance[i] = after;
+        after += rows[i].at(net).toDouble();
+    }
+    for (qsizetype i = 0; i < rows.size(); ++i)
+        rows[i] << balance[i] << after << closing;
+    QStringList names = lines.fieldNames();
+    names << QStringLiteral("Balance") << QStringLiteral("Opening") << QStringLiteral("Closing");
+    return Recordset(names, rows);
+}
+
 void registerReportStandIns() {
     using db::Registry::addProcedure;
     addProcedure(QStringLiteral("Inventory.Pharma_RptAdmissionList"), &admissionList);
@@ -412,6 +450,7 @@ void registerReportStandIns() {
     addProcedure(QStringLiteral("Inventory.Pharma_RptDistributionUser"), &userDistribution);
     addProcedure(QStringLiteral("Inventory.Pharma_RptDistributionAll"), &allDistribution);
     addProcedure(QStringLiteral("Inventory.Pharma_RptForDischarge"), &forDischarge);
+    addProcedure(QStringLiteral("Inventory.Pharma_RptPDEA"), &pdeaLines);
     addProcedure(QStringLiteral("Inventory.Pharma_RptCashDailyIncome"), &cashDailyIncome);
     addProcedure(QStringLiteral("Inventory.Pharma_RptDischargeNotices"), &patientsWithNotice);
 }

@@ -232,6 +232,12 @@ TEST_F(ReportDefinitionsTest, DayReportsShowTheDaysRowsAndTotals) {
     range.DrugName = "RD DRUG";
     range.OnHand = "12";
     range.DispenserCode = "D1";
+    range.ItemID = "RD-ITEM";
+    range.ItemName = "RD DRUG 10MG";
+    range.LocationID = "20";
+    // Today's 5 on hand after 2 issued since the range: 7 at its end, 17 before its net 10.
+    folder.addRow("Inventory.tbinvent",
+                  {{"ItemID", "RD-ITEM"}, {"LocationID", "20"}, {"StockOnHand", 5}});
     door::ReportInputs elsewhere = range; // location 17
     elsewhere.Checked = true;
     const QString ranged = "FROM Inventory.tbInvStockCard WHERE TransDate >= '2026-03-11' AND "
@@ -284,6 +290,11 @@ TEST_F(ReportDefinitionsTest, DayReportsShowTheDaysRowsAndTotals) {
           {"TotalNet", 10}},
          {"DRUG DISTRIBUTION REPORT", "RD DRUG   (On hand: 12)", "From 03/11/2026 to 03/12/2026"}},
         {7, elsewhere, 0, {}, {}},
+        {25,
+         range,
+         count("SELECT count(*) " + item),
+         {{"OpeningBalance", 17}, {"ClosingBalance", 7}, {"TotalIssued", 14}},
+         {"RD DRUG 10MG", "PDEA REPORT", "SAN LORENZO GENERAL HOSPITAL"}},
         {8,
          inputs,
          2,
