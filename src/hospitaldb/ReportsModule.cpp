@@ -286,29 +286,10 @@ Recordset itemDistribution(Connection& c, const QVariantList& a) {
         {argKey(a, 2), from, to, argKey(a, 3)});
 }
 
-// The items one dispenser posted over a range, a line per item: issued, returned and the net
-// amount.
-Recordset userDistribution(Connection& c, const QVariantList& a) {
-    const auto [from, to] = dateRange(a, 0, 1);
-    return c.open(
-        QStringLiteral(
-            "SELECT t.ItemID, coalesce(i.ItemName, t.ItemID) || CASE WHEN coalesce(i.ItemDesc, '') "
-            "= '' THEN '' ELSE ' ' || i.ItemDesc END AS ItemName, t.Issued, t.Returned, t.Amount "
-            "FROM (SELECT x.ItemID, "
-            "sum(CASE WHEN x.SummaryCode = 'PC' THEN 0 ELSE x.Quantity END) AS Issued, "
-            "sum(CASE WHEN x.SummaryCode = 'PC' THEN x.Quantity ELSE 0 END) AS Returned, "
-            "sum(CASE WHEN x.SummaryCode = 'PC' THEN -x.Amount ELSE x.Amount END) AS Amount "
-            "FROM Inventory.tbInvStockCard x "
-            "WHERE x.UserID = ? AND x.TransDate >= ? AND x.TransDate < ? "
-            "AND x.SummaryCode IN ('PH', 'PC') GROUP BY x.ItemID) t "
-            "LEFT JOIN Inventory.tbInvMaster i ON i.ItemID = t.ItemID "
-            "ORDER BY ItemName, t.ItemID"),
-        {argKey(a, 2), from, to});
-}
-
-// Every item issued or returned at a location over a range, a line per item under its
-// classification.
-Recordset allDistribution(Connection& c, const QVariantList& a) {
+// The items issued or taken back over a range, a line per item with its classification: issued,
+// returned, net and the net amount; either one dispenser's (by item name) or one location's (by
+// classification).
+Recordset itemTotals(Connection& c, const QVariantList& a, bool byDispenser) {
     const auto [from, to] = dateRange(a, 0, 1);
     return c.open(
         QStringLiteral(
@@ -321,13 +302,25 @@ Recordset allDistribution(Connection& c, const QVariantList& a) {
             "sum(CASE WHEN x.SummaryCode = 'PC' THEN x.Quantity ELSE 0 END) AS Returned, "
             "sum(CASE WHEN x.SummaryCode = 'PC' THEN -x.Amount ELSE x.Amount END) AS Amount "
             "FROM Inventory.tbInvStockCard x "
-            "WHERE x.SummaryCode IN ('PH', 'PC') AND x.TransDate >= ? AND x.TransDate < ? "
-            "AND x.LocationID = ? GROUP BY x.ItemID) t "
+            "WHERE x.%1 = ? AND x.TransDate >= ? AND x.TransDate < ? "
+            "AND x.SummaryCode IN ('PH', 'PC') GROUP BY x.ItemID) t "
             "LEFT JOIN Inventory.tbInvMaster i ON i.ItemID = t.ItemID "
             "LEFT JOIN Inventory.tbinvclassification k "
             "ON k.ItemClassificationID = i.ItemClassificationID "
-            "ORDER BY Classification, ItemName, t.ItemID"),
-        {from, to, argKey(a, 2)});
+            "ORDER BY %2ItemName, t.ItemID")
+            .arg(byDispenser ? QStringLiteral("UserID") : QStringLiteral("LocationID"),
+                 byDispenser ? QString() : QStringLiteral("Classification, ")),
+        {argKey(a, 2), from, to});
+}
+
+// Inventory..Pharma_RptDistributionUser (start, end, dispenser).
+Recordset userDistribution(Connection& c, const QVariantList& a) {
+    return itemTotals(c, a, true);
+}
+
+// Inventory..Pharma_RptDistributionAll (start, end, location).
+Recordset allDistribution(Connection& c, const QVariantList& a) {
+    return itemTotals(c, a, false);
 }
 
 // The patients still in the hospital whose discharge notice came, with a department's clearance
