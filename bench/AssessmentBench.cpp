@@ -316,7 +316,7 @@ int main(int argc, char** argv) {
         return 1;
     frmLogOff::setEntered(true);
     SlipPrinting::setReportsFolder(scratch->filePath(QStringLiteral("no-reports")));
-    // Nobody sits at the bench: the limits question and the slip's failure after the commit are
+    // Nobody sits at the bench: the slip's failure after the commit (and any question) is
     // answered at once.
     platform::setMsgBoxResponder([](const platform::MessageBoxCall&) {
         ++bench->messages;
@@ -363,7 +363,7 @@ int main(int argc, char** argv) {
         std::printf("%-10s %12.2f %16.2f\n", "Print", p.median(), p.p99());
         std::printf("%-10s %12.2f %16.2f\n", "raw", r.median(), r.p99());
         std::printf("%-10s %12.2f %16.2f\n", "ratio", p.median() / r.median(), p.p99() / r.p99());
-        std::printf("%d messages answered (the limits question and the slip's failure)\n",
+        std::printf("%d message boxes answered (one a Print: the slip's failure)\n",
                     state.messages);
     } catch (const std::exception& e) {
         std::fprintf(stderr, "%s\n", e.what());
