@@ -3,6 +3,7 @@
 #include "platform/db/Connection.h"
 #include "platform/db/Dates.h"
 #include "platform/db/Registry.h"
+#include "platform/db/Transaction.h"
 
 namespace hospitaldb {
 namespace {
@@ -33,6 +34,18 @@ CREATE TABLE IF NOT EXISTS Inventory.tbInvSupplier (
 );
 CREATE INDEX IF NOT EXISTS Inventory.ixSupplierName ON tbInvSupplier(SupplierName);
 CREATE INDEX IF NOT EXISTS Inventory.ixInvMasterSupplier ON tbInvMaster(SupplierID);
+
+-- The income summary a workstation last rebuilt for its range: a line per day. Each workstation
+-- keeps its own lines, so that a rebuild elsewhere never replaces them.
+CREATE TABLE IF NOT EXISTS Inventory.tbPharmaIncomeSummary (
+    HostID TEXT NOT NULL,
+    SummaryDate TEXT NOT NULL,                    -- the day, yyyy-mm-dd
+    InPatientCharges REAL NOT NULL DEFAULT 0,
+    ChargeReturns REAL NOT NULL DEFAULT 0,        -- in- and out-patients' returns
+    OPDCharges REAL NOT NULL DEFAULT 0,
+    CashSales REAL NOT NULL DEFAULT 0,            -- net of their discounts
+    PRIMARY KEY (HostID, SummaryDate)
+);
 )sql";
 
 // "LASTNAME, FIRSTNAME M." of the patient master row m.
@@ -164,6 +177,11 @@ Recordset dailyDischarge(Connection& c, const QVariantList& a) {
                   {from, to});
 }
 
+// The stock-card lines the income reports count: the patients' own charges and returns, not the
+// lines of cash sales, which the cash stock card reports.
+const char* const kPatientLines = "x.SummaryCode IN ('PH', 'PC') AND x.IdNum <> 'CASH' "
+                                  "AND x.CashIDnum IS NULL";
+
 // The charge and return lines of a day: returns carry a negative quantity and amount, and the
 // charges and returns columns add up apart. Cash sales are left out.
 enum class IncomeLines {
@@ -199,8 +217,8 @@ Recordset incomeLines(Connection& c, const QVariantList& a, IncomeLines which) {
             "LEFT JOIN Build_File.tbCoCompany k ON k.AccountNum = coalesce(x.AccountNum, "
             "p.AccountNum) "
             "LEFT JOIN Inventory.tbInvMaster i ON i.ItemID = x.ItemID "
-            "WHERE x.SummaryCode IN ('PH', 'PC') AND x.TransDate >= ? AND x.TransDate < ? "
-            "AND %3 AND x.IdNum <> 'CASH'%4 "
+            "WHERE x.TransDate >= ? AND x.TransDate < ? AND %6 "
+            "AND %3%4 "
             "ORDER BY %5, x.RefNum, x.StockCardID")
             .arg(QLatin1String(kPatientName),
                  in ? QStringLiteral("Patient_Data.tbPatient")
@@ -208,7 +226,7 @@ Recordset incomeLines(Connection& c, const QVariantList& a, IncomeLines which) {
                  in ? QStringLiteral("x.PatientType IS NULL")
                     : QStringLiteral("x.PatientType = 'O'"),
                  which == IncomeLines::Employees ? QStringLiteral(" AND k.Class = 'S'") : QString(),
-                 order),
+                 order, QLatin1String(kPatientLines)),
         {from, to});
 }
 
@@ -424,6 +442,70 @@ Recordset pdeaLines(Connection& c, const QVariantList& a) {
     return Recordset(names, rows);
 }
 
+// Inventory..PharmaIncomeSummary_Delete: this workstation's summary lines.
+Recordset incomeSummaryDelete(Connection& c, const QVariantList&) {
+    c.execute(QStringLiteral("DELETE FROM Inventory.tbPharmaIncomeSummary WHERE HostID = "
+                             "Host_ID()"));
+    return Recordset();
+}
+
+// Inventory..PharmaIncomeSummary_Load (start, end): a line per day of the range with in-patient
+// charges, returns and out-patient charges, as the daily income reports count them. The days of
+// the range are replaced, so a second load does not add up twice.
+Recordset incomeSummaryLoad(Connection& c, const QVariantList& a) {
+    const auto [from, to] = dateRange(a, 0, 1);
+    const QString first = from.left(10);
+    const QString after = to.left(10);
+    db::Transaction transaction(c);
+    c.execute(QStringLiteral("DELETE FROM Inventory.tbPharmaIncomeSummary WHERE HostID = "
+                             "Host_ID() AND SummaryDate >= ? AND SummaryDate < ?"),
+              {first, after});
+    c.execute(
+        QStringLiteral(
+            "INSERT INTO Inventory.tbPharmaIncomeSummary (HostID, SummaryDate, InPatientCharges, "
+            "ChargeReturns, OPDCharges, CashSales) "
+            "SELECT Host_ID(), d.SummaryDate, d.InPatientCharges, d.ChargeReturns, d.OPDCharges, 0 "
+            "FROM (SELECT substr(x.TransDate, 1, 10) AS SummaryDate, "
+            "sum(CASE WHEN x.SummaryCode = 'PH' AND x.PatientType IS NULL THEN x.Amount ELSE 0 "
+            "END) AS InPatientCharges, "
+            "sum(CASE WHEN x.SummaryCode = 'PC' THEN x.Amount ELSE 0 END) AS ChargeReturns, "
+            "sum(CASE WHEN x.SummaryCode = 'PH' AND x.PatientType = 'O' THEN x.Amount ELSE 0 "
+            "END) AS OPDCharges "
+            "FROM Inventory.tbInvStockCard x "
+            "WHERE x.TransDate >= ? AND x.TransDate < ? AND %1 "
+            "AND (x.PatientType IS NULL OR x.PatientType = 'O') "
+            "GROUP BY substr(x.TransDate, 1, 10)) d")
+            .arg(QLatin1String(kPatientLines)),
+        {from, to});
+    transaction.commit();
+    return Recordset();
+}
+
+// Inventory..PharmaIncomeSummary_Load_Two (start, end): the cash sales of each cash report date
+// of the range, net of their discounts, on the day's line (a line of its own for a day that had
+// only cash sales).
+Recordset incomeSummaryLoadTwo(Connection& c, const QVariantList& a) {
+    const auto [from, to] = dateRange(a, 0, 1);
+    const QString first = from.left(10);
+    const QString after = to.left(10);
+    const Recordset days = c.open(QStringLiteral("SELECT x.ReportDate, sum(x.Amount) AS CashSales "
+                                                 "FROM Inventory.tbPharmaCashStockCard x "
+                                                 "WHERE x.ReportDate >= ? AND x.ReportDate < ? "
+                                                 "GROUP BY x.ReportDate"),
+                                  {first, after});
+    db::Transaction transaction(c);
+    for (const auto& day : days.rows()) {
+        if (c.execute(QStringLiteral("UPDATE Inventory.tbPharmaIncomeSummary SET CashSales = ? "
+                                     "WHERE HostID = Host_ID() AND SummaryDate = ?"),
+                      {day.at(1), day.at(0)}) == 0)
+            c.execute(QStringLiteral("INSERT INTO Inventory.tbPharmaIncomeSummary (HostID, "
+                                     "SummaryDate, CashSales) VALUES (Host_ID(), ?, ?)"),
+                      {day.at(0), day.at(1)});
+    }
+    transaction.commit();
+    return Recordset();
+}
+
 void registerReportStandIns() {
     using db::Registry::addProcedure;
     addProcedure(QStringLiteral("Inventory.Pharma_RptAdmissionList"), &admissionList);
@@ -446,6 +528,9 @@ void registerReportStandIns() {
     addProcedure(QStringLiteral("Inventory.Pharma_RptPDEA"), &pdeaLines);
     addProcedure(QStringLiteral("Inventory.Pharma_RptCashDailyIncome"), &cashDailyIncome);
     addProcedure(QStringLiteral("Inventory.Pharma_RptDischargeNotices"), &patientsWithNotice);
+    addProcedure(QStringLiteral("Inventory.PharmaIncomeSummary_Delete"), &incomeSummaryDelete);
+    addProcedure(QStringLiteral("Inventory.PharmaIncomeSummary_Load"), &incomeSummaryLoad);
+    addProcedure(QStringLiteral("Inventory.PharmaIncomeSummary_Load_Two"), &incomeSummaryLoadTwo);
 }
 
 } // namespace

@@ -355,4 +355,78 @@ TEST_F(ReportDefinitionsTest, DayReportsShowTheDaysRowsAndTotals) {
     }
 }
 
+// The income summary is rebuilt by this workstation for its range: a line per day with the
+// patients' charges and returns, out-patient charges and the cash report date's sales; cash lines
+// on the stock card, the days outside the range and another workstation's rebuild do not count.
+TEST_F(ReportDefinitionsTest, IncomeSummaryShowsThisWorkstationsRebuild) {
+    auto post = [&](const QString& idNum, const QString& when, const QString& code, double amount,
+                    const QVariant& type, const QVariant& cashId = {}) {
+        folder.addRow("Inventory.tbInvStockCard", {{"IdNum", idNum},
+                                                   {"ItemID", "IS-ITEM"},
+                                                   {"TransDate", when},
+                                                   {"RefNum", "IS1"},
+                                                   {"Quantity", 1},
+                                                   {"Amount", amount},
+                                                   {"SummaryCode", code},
+                                                   {"PatientType", type},
+                                                   {"CashIDnum", cashId},
+                                                   {"LocationID", "20"}});
+    };
+    const QVariant in, out = QStringLiteral("O");
+    post("IS-1", "2026-03-11 08:00:00", "PH", 100, in);
+    post("IS-1", "2026-03-12 09:00:00", "PC", 40, in);
+    post("IS-2A", "2026-03-12 23:59:59", "PH", 55.5, out);
+    post("IS-2A", "2026-03-12 10:00:00", "PC", 5.5, out);
+    post("CASH", "2026-03-12 10:00:00", "PH", 999, out);
+    post("IS-2A", "2026-03-12 10:00:00", "PH", 888, out, "IS-2A"); // a cash sale's line
+    post("IS-1", "2026-03-10 23:59:59", "PH", 7, in);
+    post("IS-1", "2026-03-13 00:00:00", "PH", 7, in);
+    for (const auto& [reportDate, amount] :
+         {std::pair{"2026-03-10", 1000.0}, std::pair{"2026-03-11", 30.0},
+          std::pair{"2026-03-12", 80.0}, std::pair{"2026-03-13", 1000.0}})
+        folder.addRow("Inventory.tbPharmaCashStockCard", {{"CISlip", "IS-CI"},
+                                                          {"ItemID", "IS-ITEM"},
+                                                          {"Quantity", 1},
+                                                          {"Amount", amount},
+                                                          {"ReportDate", reportDate}});
+    db::Connection& c = folder.connection();
+    auto rebuild = [&](const QString& start, const QString& end) {
+        c.call("Inventory.dbo.PharmaIncomeSummary_Delete");
+        c.call("Inventory.dbo.PharmaIncomeSummary_Load", {start, end});
+        c.call("Inventory.dbo.PharmaIncomeSummary_Load_Two", {start, end});
+    };
+    const QVariant here = c.open("SELECT Host_ID() AS HostID").value(0, 0);
+    rebuild("03/11/2026", "03/12/2026");
+    // A second load of the same range replaces its days.
+    c.call("Inventory.dbo.PharmaIncomeSummary_Load", {"03/11/2026", "03/12/2026"});
+    c.call("Inventory.dbo.PharmaIncomeSummary_Load_Two", {"03/11/2026", "03/12/2026"});
+    // Another workstation rebuilds another range meanwhile.
+    c.overrideFunction("Host_ID", "OTHER-PC");
+    rebuild("03/10/2026", "03/13/2026");
+    c.overrideFunction("Host_ID", here);
+
+    door::ReportInputs range;
+    range.StartDate = "03/11/2026";
+    range.EndDate = "03/12/2026";
+    auto w = open(6, range);
+    ASSERT_TRUE(w->hasReport());
+    const PageModel& model = w->viewer()->report();
+    EXPECT_EQ(detailRows(model), 2);
+    // 03/11: 100 in-patient and 30 cash; 03/12: 45.5 returned, 55.5 OPD and 80 cash.
+    for (const auto& [name, value] :
+         {std::pair{"GrandInPatient", 100.0}, std::pair{"GrandReturns", -45.5},
+          std::pair{"GrandOPD", 55.5}, std::pair{"GrandCash", 110.0},
+          std::pair{"GrandTotal", 220.0}})
+        EXPECT_NEAR(total(model, name).toDouble(), value, 0.001) << name;
+    for (const QString& text :
+         {QStringLiteral("INCOME SUMMARY REPORT"), QStringLiteral("From 03/11/2026 to 03/12/2026"),
+          reportstest::kHospital})
+        EXPECT_TRUE(texts(model).contains(text)) << text.toStdString();
+    EXPECT_EQ(
+        count("SELECT count(*) FROM Inventory.tbPharmaIncomeSummary WHERE HostID = 'OTHER-PC'"), 4);
+    const QString looking = support::lookingFolder("reports");
+    if (!looking.isEmpty())
+        writePdf(model, looking + QStringLiteral("/report-6.pdf"));
+}
+
 } // namespace
