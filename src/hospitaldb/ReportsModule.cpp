@@ -506,6 +506,43 @@ Recordset incomeSummaryLoadTwo(Connection& c, const QVariantList& a) {
     return Recordset();
 }
 
+// Inventory..Pharma_RptSeniorDispensed (start, end, supplier; "" every supplier): the charge and
+// return lines of senior-citizen admissions and out-patient visits over a range, by the item's
+// supplier. The discount is the one the posted-medicine lists give: the dispensing side's rate on
+// the items that take it, for the admissions and visits the pharmacy discounts; returns count
+// negative.
+Recordset seniorDispensed(Connection& c, const QVariantList& a) {
+    const auto [from, to] = dateRange(a, 0, 1);
+    const QString supplier = argKey(a, 2);
+    return c.open(
+        QStringLiteral(
+            "SELECT coalesce(i.SupplierID, '') AS SupplierID, "
+            "coalesce(u.SupplierName, 'NO SUPPLIER') AS SupplierName, x.TransDate, x.RefNum, "
+            "x.IdNum, %1 AS PatientName, coalesce(m.SeniorCitizenID, '') AS SeniorCitizenID, "
+            "coalesce(i.ItemName, x.ItemID) || CASE WHEN coalesce(i.ItemDesc, '') = '' THEN '' "
+            "ELSE ' ' || i.ItemDesc END AS ItemName, "
+            "CASE WHEN x.SummaryCode = 'PC' THEN -x.Quantity ELSE x.Quantity END AS Quantity, "
+            "CASE WHEN x.SummaryCode = 'PC' THEN -x.Amount ELSE x.Amount END AS Amount, "
+            "CASE WHEN coalesce(p.PharmaSeniorDiscounted, o.PharmaSeniorDiscounted, 0) = 1 "
+            "AND i.IsSeniorDiscounted = 1 THEN (CASE WHEN x.SummaryCode = 'PC' THEN -x.Amount "
+            "ELSE x.Amount END) * r.Rate / 100.0 ELSE 0 END AS Discount "
+            "FROM Inventory.tbInvStockCard x "
+            "LEFT JOIN Patient_Data.tbPatient p ON p.IDNum = x.IdNum AND x.PatientType IS NULL "
+            "LEFT JOIN Patient_Data.tbOutPatient o ON o.IDNum = x.IdNum AND x.PatientType = 'O' "
+            "JOIN Patient_Data.tbMaster m ON m.HospNum = coalesce(p.HospNum, o.HospNum) "
+            "LEFT JOIN Inventory.tbInvMaster i ON i.ItemID = x.ItemID "
+            "LEFT JOIN Inventory.tbInvSupplier u ON u.SupplierID = i.SupplierID "
+            "CROSS JOIN (SELECT coalesce(max(SeniorCitizenDiscount), 0) AS Rate "
+            "FROM Inventory.tbPharmaOptions) r "
+            "WHERE x.TransDate >= ? AND x.TransDate < ? AND %2 "
+            "AND (coalesce(p.SeniorCitizen, o.SeniorCitizen, 0) = 1 "
+            "OR coalesce(p.PharmaSeniorDiscounted, o.PharmaSeniorDiscounted, 0) = 1) "
+            "AND (? = '' OR i.SupplierID = ?) "
+            "ORDER BY SupplierName, SupplierID, x.TransDate, x.StockCardID")
+            .arg(QLatin1String(kPatientName), QLatin1String(kPatientLines)),
+        {from, to, supplier, supplier});
+}
+
 void registerReportStandIns() {
     using db::Registry::addProcedure;
     addProcedure(QStringLiteral("Inventory.Pharma_RptAdmissionList"), &admissionList);
@@ -531,6 +568,7 @@ void registerReportStandIns() {
     addProcedure(QStringLiteral("Inventory.PharmaIncomeSummary_Delete"), &incomeSummaryDelete);
     addProcedure(QStringLiteral("Inventory.PharmaIncomeSummary_Load"), &incomeSummaryLoad);
     addProcedure(QStringLiteral("Inventory.PharmaIncomeSummary_Load_Two"), &incomeSummaryLoadTwo);
+    addProcedure(QStringLiteral("Inventory.Pharma_RptSeniorDispensed"), &seniorDispensed);
 }
 
 } // namespace

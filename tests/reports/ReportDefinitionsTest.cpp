@@ -429,4 +429,77 @@ TEST_F(ReportDefinitionsTest, IncomeSummaryShowsThisWorkstationsRebuild) {
         writePdf(model, looking + QStringLiteral("/report-6.pdf"));
 }
 
+// The senior citizens' lines by supplier: the discount is the dispensing rate on the items that
+// take it, for the admissions and visits the pharmacy discounts; returns count negative.
+TEST_F(ReportDefinitionsTest, SeniorReportShowsSeniorsLinesBySupplier) {
+    for (const auto& [id, name] :
+         {std::pair{"SC-S1", "ALPHA PHARMA"}, std::pair{"SC-S2", "BETA DRUGS"}})
+        folder.addRow("Inventory.tbInvSupplier", {{"SupplierID", id}, {"SupplierName", name}});
+    folder.addItem({.id = "SC-A", .name = "SCDRUG A"});
+    folder.addItem({.id = "SC-B", .name = "SCDRUG B"});
+    folder.exec("UPDATE Inventory.tbInvMaster SET SupplierID = 'SC-S1' WHERE ItemID = 'SC-A'");
+    folder.exec("UPDATE Inventory.tbInvMaster SET SupplierID = 'SC-S2', IsSeniorDiscounted = 0 "
+                "WHERE ItemID = 'SC-B'");
+    folder.addAdmission({.id = "SC-1", .last = "SENIOR", .first = "ANA"});
+    folder.addAdmission({.id = "SC-3", .last = "YOUNG", .first = "BEN"});
+    folder.exec("UPDATE Patient_Data.tbPatient SET SeniorCitizen = 1, PharmaSeniorDiscounted = 1 "
+                "WHERE IDNum = 'SC-1'");
+    folder.exec("UPDATE Patient_Data.tbMaster SET SeniorCitizenID = 'OSCA-0101' WHERE HospNum = "
+                "'HSC-1'");
+    // A senior out-patient whose visit the pharmacy does not discount.
+    folder.addRow("Patient_Data.tbOutPatient",
+                  {{"IDNum", "SC-2O"}, {"HospNum", "HSC-1"}, {"SeniorCitizen", 1}});
+    folder.exec("UPDATE Inventory.tbPharmaOptions SET SeniorCitizenDiscount = 20");
+    auto post = [&](const QString& idNum, const QString& item, const QString& when,
+                    const QString& code, double amount, const QVariant& type = {}) {
+        folder.addRow("Inventory.tbInvStockCard", {{"IdNum", idNum},
+                                                   {"ItemID", item},
+                                                   {"TransDate", when},
+                                                   {"RefNum", "SC9"},
+                                                   {"Quantity", 1},
+                                                   {"Amount", amount},
+                                                   {"SummaryCode", code},
+                                                   {"PatientType", type},
+                                                   {"LocationID", "20"}});
+    };
+    post("SC-1", "SC-A", "2026-03-12 08:00:00", "PH", 100);
+    post("SC-1", "SC-A", "2026-03-12 09:00:00", "PC", 50);
+    post("SC-1", "SC-B", "2026-03-11 09:00:00", "PH", 30);
+    post("SC-2O", "SC-A", "2026-03-12 10:00:00", "PH", 40, QStringLiteral("O"));
+    post("SC-3", "SC-A", "2026-03-12 10:00:00", "PH", 70);
+    post("SC-1", "SC-A", "2026-03-13 00:00:00", "PH", 900);
+
+    auto inputs = [](const QString& supplier) {
+        door::ReportInputs in;
+        in.StartDate = "03/11/2026";
+        in.EndDate = "03/12/2026";
+        in.SupplierID = supplier;
+        return in;
+    };
+    const struct {
+        QString supplier;
+        int rows;
+        double amount, discount;
+    } cases[] = {{"", 4, 120, 10}, {"SC-S1", 3, 90, 10}, {"NOSUCH", 0, 0, 0}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.supplier.toStdString());
+        auto w = open(27, inputs(c.supplier));
+        ASSERT_TRUE(w->hasReport());
+        const PageModel& model = w->viewer()->report();
+        EXPECT_EQ(detailRows(model), c.rows);
+        EXPECT_NEAR(total(model, "TotalAmount").toDouble(), c.amount, 0.001);
+        EXPECT_NEAR(total(model, "TotalDiscount").toDouble(), c.discount, 0.001);
+        if (c.rows == 0)
+            continue;
+        for (const QString& text :
+             {QStringLiteral("SENIOR CITIZEN DISPENSED REPORT"), QStringLiteral("ALPHA PHARMA"),
+              QStringLiteral("OSCA-0101"), QStringLiteral("SAN LORENZO GENERAL HOSPITAL")})
+            EXPECT_TRUE(texts(model).contains(text)) << text.toStdString();
+        EXPECT_EQ(texts(model).contains("BETA DRUGS"), c.supplier.isEmpty());
+        const QString looking = support::lookingFolder("reports");
+        if (!looking.isEmpty() && c.supplier.isEmpty())
+            writePdf(model, looking + QStringLiteral("/report-27.pdf"));
+    }
+}
+
 } // namespace
