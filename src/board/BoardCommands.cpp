@@ -34,7 +34,7 @@ const QHash<QString, bool>& commands() {
         {QStringLiteral("mnuAdjustmentOutPatient"), true}, // frmReturnOP
         {QStringLiteral("mnuCashAdjustment"), true},       // frmCashReplace
         {QStringLiteral("mnuPatientDrugProfile"), false},  // no command
-        {QStringLiteral("mnuListInPatient"), false},       // frmListPosted
+        {QStringLiteral("mnuListInPatient"), true},        // frmListPosted
         {QStringLiteral("mnuListOutPatient"), false},      // frmListPostedOP
         {QStringLiteral("mnuDrugsInquiry"), true},
         {QStringLiteral("mnuVerification"), true},

@@ -41,8 +41,7 @@ const QString kFormat =
 // Buttons whose routine or window is not part of the program yet: they stay disabled.
 const QSet<QString>& unavailableCommands() {
     static const QSet<QString> names = {
-        // The list of posted medicines and the drug-profile report.
-        QStringLiteral("cmdPosted"),
+        // The drug-profile report.
         QStringLiteral("cmdDrugProfile"),
     };
     return names;
@@ -95,6 +94,8 @@ frmCommEntry::frmCommEntry(QWidget* parent)
                                                linesLayout(), state().FillFlag);
 
     connect(ui->cmdClose, &QPushButton::clicked, this, &frmCommEntry::cmdClose_Click);
+    connect(ui->cmdPosted, &QPushButton::clicked, this,
+            [this] { door::ShowListPosted(ui->lblPatInfo_7->text(), this); });
     connect(ui->cmdCancel, &QPushButton::clicked, this,
             kit::guarded([this] { cmdCancel_Click(); }));
     connect(ui->cmdDelayReq, &QPushButton::clicked, this,

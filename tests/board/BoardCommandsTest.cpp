@@ -27,10 +27,10 @@ TEST_F(BoardCommandsTest, CommandsOfUnbuiltWindowsStayDisabled) {
     EXPECT_TRUE(board->command("mnuPending")->isEnabled());
 
     for (const char* name :
-         {"mnuAutoDispense", "mnuManualOutPatient", "mnuListInPatient", "mnuListOutPatient",
-          "mnuDischarge", "mnuForDischarge", "mnuDIRIP", "mnuOPD", "mnuDIRCashSales",
-          "mnuIncomeSummary", "mnuConsumption", "mnuDispenserReport", "mnuPDEA",
-          "mnuSeniorCitizenReport", "tbrPharma_2", "tbrPharma_5", "tbrPharma_10", "tbrPharma_14"})
+         {"mnuAutoDispense", "mnuManualOutPatient", "mnuListOutPatient", "mnuDischarge",
+          "mnuForDischarge", "mnuDIRIP", "mnuOPD", "mnuDIRCashSales", "mnuIncomeSummary",
+          "mnuConsumption", "mnuDispenserReport", "mnuPDEA", "mnuSeniorCitizenReport",
+          "tbrPharma_2", "tbrPharma_5", "tbrPharma_14"})
         EXPECT_FALSE(board->command(name)->isEnabled()) << name;
     for (const char* name :
          {"mnuSorted",          "mnuFIFO",         "mnuRefresh",       "mnuPrinterSetup",
@@ -38,7 +38,8 @@ TEST_F(BoardCommandsTest, CommandsOfUnbuiltWindowsStayDisabled) {
           "mnuHelpSearch",      "mnuInpatient",    "mnuOutPatient",    "mnuBarcodeUnit",
           "mnuReprintAssess",   "mnuRevokeAssess", "tbrPharma_11",     "tbrPharma_12",
           "mnuManualInPatient", "tbrPharma_4",     "mnuAdmissionList", "mnuUnitDoseList",
-          "mnuCriticalStock",   "mnuVerification", "mnuOutsideMeds"})
+          "mnuCriticalStock",   "mnuVerification", "mnuOutsideMeds",   "mnuListInPatient",
+          "tbrPharma_10"})
         EXPECT_TRUE(board->command(name)->isEnabled()) << name;
     // The return windows.
     for (const char* name : {"mnuPostInPatient", "mnuAdjustmentInPatient", "mnuPostOutPatient",

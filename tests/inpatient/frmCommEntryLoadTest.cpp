@@ -116,8 +116,8 @@ TEST_F(CommEntryTest, OpensOnTheFirstCodeWithItsEarlierOrders) {
     EXPECT_TRUE(control<QPushButton>("cmdDelayReq")->isEnabled());
     EXPECT_FALSE(control<QPushButton>("cmdSave")->isEnabled());
     EXPECT_FALSE(control<QPushButton>("cmdPrintSave")->isEnabled());
-    // The posted-medicines list is not offered by this window yet; the preview is, at every load.
-    EXPECT_FALSE(control<QPushButton>("cmdPosted")->isEnabled());
+    // The posted-medicines list and, at every load, the preview.
+    EXPECT_TRUE(control<QPushButton>("cmdPosted")->isEnabled());
     EXPECT_TRUE(control<QPushButton>("cmdPrintPreview")->isEnabled());
     EXPECT_TRUE(control<QRadioButton>("optBarcode")->isChecked());
     for (const char* hidden :
