@@ -70,6 +70,19 @@ TEST_F(BoardCommandsTest, OutsideMedsOpensTheOutsideMedicineWindow) {
     EXPECT_EQ(modals.shown("frmOutsideMeds"), 1);
 }
 
+// The menu and the toolbar button open the in-patient list without a patient.
+TEST_F(BoardCommandsTest, ListInPatientOpensThePostedList) {
+    start();
+    modals.on("frmListPosted", [](QDialog& d) {
+        EXPECT_EQ(d.windowTitle(), "List of Posted Medicines ( IN-PATIENT )");
+        EXPECT_TRUE(d.findChild<QLineEdit*>("txtFind")->isEnabled());
+        return int(QDialog::Rejected);
+    });
+    board->command("mnuListInPatient")->trigger();
+    board->toolbarButton(10)->trigger();
+    EXPECT_EQ(modals.shown("frmListPosted"), 2);
+}
+
 TEST_F(BoardCommandsTest, DrugInquiryAndPrinterSetupOpenTheirDialogs) {
     start();
     modals.on("PickListDialog", [](QDialog&) { return int(QDialog::Rejected); });

@@ -1,18 +1,22 @@
 // The in-patient list of posted medicines: the lines and their totals, the senior-citizen
 // discount and the flags it stores, a patient not found and a cancelled pick.
 
+#include "core/SlipPrinting.h"
 #include "core/mdlMain.h"
 #include "platform/MsgBox.h"
 #include "platform/widgets/FlexGrid.h"
 #include "posted/frmListPosted.h"
-#include "support/PharmacyTest.h"
+#include "reports/frmView.h"
 #include "support/CutText.h"
+#include "support/PharmacyTest.h"
 #include "support/PickList.h"
 #include "support/Screenshot.h"
 #include "support/SignIn.h"
 #include "support/TestDataFolder.h"
 
 #include <QCheckBox>
+#include <QDir>
+#include <QFile>
 #include <QFrame>
 #include <QLabel>
 #include <QLineEdit>
@@ -200,6 +204,36 @@ TEST_F(ListPostedTest, NotFoundEmptyAndCancelledPick) {
     w.cmdFind_Click();
     EXPECT_EQ(box->text(), "");
     EXPECT_EQ(w.lblPatInfo(0)->text(), " H" + kEmpty);
+}
+
+// Print List passes the totals as the labels show them, the discount included, and the
+// admission; the drug profile the patient's labels.
+TEST_F(ListPostedTest, PrintListAndDrugProfilePassTheirInputs) {
+    const QString dir = scratch.filePath("reports");
+    QDir().mkpath(dir);
+    for (const char* name : {"PostedByIndividual.rpt", "DrugProfile.rpt"}) {
+        QFile f(QDir(dir).filePath(name));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(R"({"parameters": [], "tables": [], "sections": {}})");
+    }
+    SlipPrinting::setReportsFolder(dir);
+    modals.on("frmView", [](QDialog&) { return int(QDialog::Rejected); });
+
+    frmListPosted& w = open(kSenior);
+    w.cdmPrintPosted_Click();
+    const frmView::State& v = frmView::state();
+    EXPECT_EQ(v.WhatReport, 9);
+    EXPECT_DOUBLE_EQ(v.TotalPosted, 150);
+    EXPECT_DOUBLE_EQ(v.TotalReturned, 30);
+    EXPECT_DOUBLE_EQ(v.TotalAdjusted, 20);
+    EXPECT_DOUBLE_EQ(v.TotalDiscount, 20);
+    EXPECT_EQ(v.AdmNum, kSenior);
+
+    w.cmdDrugProfile_Click();
+    EXPECT_EQ(v.WhatReport, 16);
+    EXPECT_EQ(v.PatientName, "SANTOS, ANA");
+    EXPECT_EQ(v.HospNum, "H" + kSenior);
+    EXPECT_EQ(modals.shown("frmView"), 2);
 }
 
 } // namespace
