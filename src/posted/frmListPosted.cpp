@@ -161,6 +161,8 @@ void frmListPosted::Form_Load() {
         lblPatInfo(0)->setText(QStringLiteral(" ") + s.HospNum);
         lblPatInfo(1)->setText(QStringLiteral(" ") + s.PatientName);
         kit::runGuarded([this] { loadLines(lblPatInfo(0)->text().trimmed(), 6); });
+        // No senior box here: nothing is discounted.
+        ui->lblDiscount->setText(conv::format(0, kAmountPattern));
         return;
     }
     const QString id = state(kind_).IDNum.trimmed();
@@ -379,6 +381,8 @@ void frmListPosted::loadLines(const QString& id, int option) {
         return;
     }
     grid.setDataSource(lines);
+    // The posting time is wider than the empty layout's date column.
+    grid.resizeColumnToContents(0);
     for (int row = 1; row < grid.Rows(); ++row)
         for (int col : {int(colAmount), grossColumn()})
             grid.setTextMatrix(row, col,
