@@ -34,8 +34,8 @@ const QHash<QString, bool>& commands() {
         {QStringLiteral("mnuAdjustmentOutPatient"), true}, // frmReturnOP
         {QStringLiteral("mnuCashAdjustment"), true},       // frmCashReplace
         {QStringLiteral("mnuPatientDrugProfile"), false},  // no command
-        {QStringLiteral("mnuListInPatient"), false},       // frmListPosted
-        {QStringLiteral("mnuListOutPatient"), false},      // frmListPostedOP
+        {QStringLiteral("mnuListInPatient"), true},        // frmListPosted
+        {QStringLiteral("mnuListOutPatient"), true},       // frmListPostedOP
         {QStringLiteral("mnuDrugsInquiry"), true},
         {QStringLiteral("mnuVerification"), true},
         {QStringLiteral("mnuOptions"), true},

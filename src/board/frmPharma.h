@@ -80,6 +80,8 @@ public:
     void mnuPostOutPatient_Click();
     void mnuAdjustmentOutPatient_Click();
     void mnuOutsideMeds_Click();
+    void mnuListInPatient_Click();
+    void mnuListOutPatient_Click();
     void mnuLogOff_Click();
     void mnuChangeShift_Click();
     void mnuInpatient_Click();

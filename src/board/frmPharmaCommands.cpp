@@ -276,6 +276,8 @@ const QHash<QString, void (frmPharma::*)()>& frmPharma::commandHandlers() {
         {QStringLiteral("mnuPostOutPatient"), &frmPharma::mnuPostOutPatient_Click},
         {QStringLiteral("mnuAdjustmentOutPatient"), &frmPharma::mnuAdjustmentOutPatient_Click},
         {QStringLiteral("mnuOutsideMeds"), &frmPharma::mnuOutsideMeds_Click},
+        {QStringLiteral("mnuListInPatient"), &frmPharma::mnuListInPatient_Click},
+        {QStringLiteral("mnuListOutPatient"), &frmPharma::mnuListOutPatient_Click},
         {QStringLiteral("mnuSorted"), &frmPharma::mnuSorted_Click},
         {QStringLiteral("mnuFIFO"), &frmPharma::mnuFIFO_Click},
         {QStringLiteral("mnuRefresh"), &frmPharma::mnuRefresh_Click},
@@ -415,6 +417,14 @@ void frmPharma::mnuAdjustmentOutPatient_Click() {
 
 void frmPharma::mnuOutsideMeds_Click() {
     door::ShowOutsideMeds(this);
+}
+
+void frmPharma::mnuListInPatient_Click() {
+    door::ShowListPosted(QString(), this);
+}
+
+void frmPharma::mnuListOutPatient_Click() {
+    door::ShowListPostedOP(QString(), this);
 }
 
 // --- Log-off, shift, list order, options ---

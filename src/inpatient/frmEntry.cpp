@@ -50,8 +50,8 @@ frmEntry::frmEntry(QWidget* parent) : QDialog(parent), ui(std::make_unique<Ui::f
           static_cast<QWidget*>(ui->lblRX), static_cast<QWidget*>(ui->txtRX),
           static_cast<QWidget*>(ui->cmdPrintPreview)})
         hidden->hide();
-    // The list of posted medicines is a window the program does not offer yet.
-    ui->cmdPosted->setEnabled(false);
+    connect(ui->cmdPosted, &QPushButton::clicked, this,
+            [this] { door::ShowListPosted(ui->txtFind->text().trimmed(), this); });
 
     entry_ = new EntryGrid(*this, *this, EntryGridLayouts::frmEntry());
     lines_ = std::make_unique<EntryLines>(

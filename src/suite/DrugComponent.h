@@ -76,6 +76,12 @@ public:
 
     // The patient's earlier charges of an item, latest first: "Trans. Date", "Frequency",
     // "Quantity", "Dosage", "Remark".
+    // Everything posted to one admission (option 2) or visit: issued, returned and adjusted
+    // lines in posting order. Columns: 0 date, 1 the line's slip (the credit memo or adjustment
+    // slip of a return or correction), 2 drug name, 3 dosage, 4 item code, 5 "Issued",
+    // "Returned" or "Adjusted", 6 quantity, 7 amount as stored, 8 the charge slip, 9 who posted,
+    // 10 remarks, 11 shift, 12 stock-card id, 13 gross amount.
+    db::Recordset ListPostedDrugs(const QString& patientId, const QVariant& option);
     db::Recordset ListProfile(const QString& patientId, const QString& itemCode);
     // The same for every product of a generic, with "Product Name" second.
     db::Recordset ListProfileGeneric(const QString& patientId, const QVariant& genericCode);

@@ -17,9 +17,10 @@ TEST_F(EntryTest, OpensWithNoPatientAndAcceptsOneFromTheSearchBox) {
     frmEntry& w = open();
     EXPECT_EQ(w.windowTitle(), "Manual Posting ( IN-PATIENT )");
     EXPECT_FALSE(grid().isEnabled());
-    for (const char* off : {"cmdSave", "cmdPrintSave", "cmdClearRow", "cmdPosted"})
+    for (const char* off : {"cmdSave", "cmdPrintSave", "cmdClearRow"})
         EXPECT_FALSE(enabled(off)) << off;
     EXPECT_TRUE(enabled("cmdFind"));
+    EXPECT_TRUE(enabled("cmdPosted"));
     EXPECT_EQ(QApplication::focusWidget(), control("txtFind"));
     for (const char* hidden : {"frameS2", "lblExecPackage", "cmdPrintPreview", "txtRX", "lblRX"})
         EXPECT_FALSE(control(hidden)->isVisible()) << hidden;

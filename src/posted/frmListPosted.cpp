@@ -1,0 +1,540 @@
+#include "posted/frmListPosted.h"
+
+#include "core/Conversions.h"
+#include "core/Door.h"
+#include "core/ItemHelpers.h"
+#include "core/PatientsCategory.h"
+#include "core/WindowKit.h"
+#include "core/mdlMain.h"
+#include "platform/Modal.h"
+#include "platform/MsgBox.h"
+#include "platform/db/Connection.h"
+#include "platform/widgets/FlexGrid.h"
+#include "posted/Reprints.h"
+#include "ui_frmListPosted.h"
+
+#include <QKeyEvent>
+#include <cmath>
+
+namespace {
+
+const bool stateResetRegistered = mdlMain::registerStateReset(&frmListPosted::resetState);
+
+const QString kAmountPattern = QStringLiteral("###,###,##0.00");
+
+// A grid or label amount: thousands separators dropped, empty or unreadable text 0.
+double amountOf(QString text) {
+    text.remove(QLatin1Char(','));
+    text = text.trimmed();
+    return conv::isNumeric(text) ? conv::numericValue(text) : 0;
+}
+
+db::Connection& connection() {
+    return mdlMain::SessionComponent->SQLConnection();
+}
+
+} // namespace
+
+frmListPosted::State& frmListPosted::state(Kind kind) {
+    static State states[3];
+    return states[int(kind)];
+}
+
+void frmListPosted::resetState() {
+    for (Kind kind : {Kind::InPatient, Kind::OutPatient, Kind::Employee})
+        state(kind) = State();
+}
+
+frmListPosted::frmListPosted(Kind kind, QWidget* parent)
+    : QDialog(parent), kind_(kind), ui(std::make_unique<Ui::frmListPosted>()) {
+    (void)stateResetRegistered;
+    ui->setupUi(this);
+    kit::fixEntryWindow(*this);
+    kit::upperCaseAsTyped(*ui->txtFind);
+    // Their room is kept while hidden: the window's size is fixed.
+    for (QWidget* shownWhenSenior :
+         {static_cast<QWidget*>(ui->fraSC), static_cast<QWidget*>(ui->cmdPrintSeniorList)}) {
+        QSizePolicy policy = shownWhenSenior->sizePolicy();
+        policy.setRetainSizeWhenHidden(true);
+        shownWhenSenior->setSizePolicy(policy);
+        shownWhenSenior->setVisible(false);
+    }
+    applyKind();
+    platform::FlexGrid& grid = *ui->flexMSHList;
+    grid.setMouseTracking(kind_ == Kind::InPatient);
+
+    connect(ui->cmdFind, &QPushButton::clicked, this, &frmListPosted::cmdFind_Click);
+    connect(ui->txtFind, &QLineEdit::returnPressed, this, &frmListPosted::cmdFind_Click);
+    connect(ui->txtFind, &QLineEdit::textChanged, this, [this] { ui->cmdFind->setEnabled(true); });
+    // Only the user's click runs the box's behaviour here; a find sets the boxes itself.
+    connect(ui->chkSenior, &QCheckBox::clicked, this, &frmListPosted::chkSenior_Click);
+    connect(ui->chkPatientsMed, &QCheckBox::clicked, this, &frmListPosted::chkPatientsMed_Click);
+    connect(ui->cmdUpdateSC, &QPushButton::clicked, this, &frmListPosted::cmdUpdateSC_Click);
+    connect(ui->cdmPrintPosted, &QPushButton::clicked, this, &frmListPosted::cdmPrintPosted_Click);
+    connect(ui->cmdPrintSeniorList, &QPushButton::clicked, this,
+            &frmListPosted::cdmPrintPosted_Click);
+    connect(ui->cmdDrugProfile, &QPushButton::clicked, this, &frmListPosted::cmdDrugProfile_Click);
+    connect(ui->cmdPrint, &QPushButton::clicked, this, &frmListPosted::cmdPrint_Click);
+    connect(ui->cmdClose, &QPushButton::clicked, this, &frmListPosted::cmdClose_Click);
+    connect(&grid, &platform::FlexGrid::EnterCell, this,
+            [&grid] { mdlMain::SetGridCellHighlight(grid, true); });
+    connect(&grid, &platform::FlexGrid::GotFocus, this,
+            [&grid] { mdlMain::SetGridCellHighlight(grid, true); });
+    if (kind_ == Kind::InPatient)
+        connect(&grid, &platform::FlexGrid::MouseMove, this, &frmListPosted::showTooltip);
+    connect(&grid, &QTableWidget::currentCellChanged, this,
+            [&grid](int, int, int previousRow, int previousCol) {
+                if (previousRow < 0 || previousCol < 0 || previousRow >= grid.Rows())
+                    return;
+                QTableWidgetItem* item = grid.item(previousRow, previousCol);
+                if (item)
+                    item->setData(Qt::BackgroundRole, QVariant());
+            });
+    kit::loadOnFirstShow(*this, kit::Placement::CentreOnScreen, [this] { Form_Load(); });
+}
+
+frmListPosted::~frmListPosted() = default;
+
+void frmListPosted::applyKind() {
+    if (kind_ == Kind::InPatient)
+        return;
+    const auto hide = [this](const QString& name) {
+        if (auto* widget = findChild<QWidget*>(name))
+            widget->setVisible(false);
+    };
+    setObjectName(kind_ == Kind::OutPatient ? QStringLiteral("frmListPostedOP")
+                                            : QStringLiteral("frmListPostedEM"));
+    setWindowTitle(QStringLiteral("List of Posted Medicines ( OUT-PATIENT )"));
+    ui->fraPatInfo->setTitle(QStringLiteral("&Patient Name"));
+    ui->cmdPrint->setToolTip(QStringLiteral("Print Posted Medicines"));
+    for (const char* name : {"chkPatientsMed", "cmdDrugProfile", "cmdPrintSeniorList",
+                             "lblAdjusted", "lblAdjustedCaption"})
+        hide(QLatin1String(name));
+    if (kind_ == Kind::OutPatient) {
+        // Five labels: the age and sex take the places of the station and room.
+        ui->lblFind->setText(QStringLiteral("&OPD No."));
+        ui->lblCaption_3->setText(QStringLiteral("Age"));
+        ui->lblCaption_4->setText(QStringLiteral("Sex"));
+        for (int i : {5, 6}) {
+            hide(QStringLiteral("lblCaption_%1").arg(i));
+            hide(QStringLiteral("lblPatInfo_%1").arg(i));
+        }
+        return;
+    }
+    for (const char* name : {"lblFind", "txtFind", "cmdFind", "chkSenior", "fraSC"})
+        hide(QLatin1String(name));
+    for (int i = 2; i <= 6; ++i) {
+        hide(QStringLiteral("lblCaption_%1").arg(i));
+        hide(QStringLiteral("lblPatInfo_%1").arg(i));
+    }
+}
+
+int frmListPosted::grossColumn() const {
+    return kind_ == Kind::Employee ? colGrossEM : colGross;
+}
+
+platform::FlexGrid& frmListPosted::flexMSHList() const {
+    return *ui->flexMSHList;
+}
+
+QLabel* frmListPosted::lblPatInfo(int index) const {
+    return findChild<QLabel*>(QStringLiteral("lblPatInfo_%1").arg(index));
+}
+
+QCheckBox& frmListPosted::chkSenior() const {
+    return *ui->chkSenior;
+}
+
+QCheckBox& frmListPosted::chkPatientsMed() const {
+    return *ui->chkPatientsMed;
+}
+
+QString frmListPosted::totalText(const QString& labelName) const {
+    const auto* label = findChild<QLabel*>(labelName);
+    return label ? label->text() : QString();
+}
+
+void frmListPosted::Form_Load() {
+    ClearGridList();
+    if (kind_ == Kind::Employee) {
+        const State& s = state(kind_);
+        lblPatInfo(0)->setText(QStringLiteral(" ") + s.HospNum);
+        lblPatInfo(1)->setText(QStringLiteral(" ") + s.PatientName);
+        kit::runGuarded([this] { loadLines(lblPatInfo(0)->text().trimmed(), 6); });
+        // No senior box here: nothing is discounted.
+        ui->lblDiscount->setText(conv::format(0, kAmountPattern));
+        return;
+    }
+    const QString id = state(kind_).IDNum.trimmed();
+    if (!id.isEmpty()) {
+        ui->txtFind->setText(id);
+        ui->txtFind->setEnabled(false);
+        cmdFind_Click();
+    }
+    // The rate as a number with its sign's blank before it.
+    const QString rate = QString::number(mdlMain::gintSeniorDiscount);
+    ui->chkSenior->setText(QStringLiteral("&Senior Citizen (") +
+                           (mdlMain::gintSeniorDiscount < 0 ? rate : QStringLiteral(" ") + rate) +
+                           QStringLiteral(" %)"));
+}
+
+void frmListPosted::ClearGridList() {
+    platform::FlexGrid& grid = *ui->flexMSHList;
+    grid.Clear();
+    grid.setFixedRows(1);
+    grid.setFixedCols(0);
+    const int w = int(std::lround(grid.widthTwips() / 11.0));
+    grid.setRows(2);
+    if (kind_ == Kind::InPatient) {
+        grid.setCols(14);
+        grid.setFormatString(QStringLiteral("<Trans. Date |<Ref. # |<Issued by |<Drug Name "
+                                            "|<Drug Code |<Transaction |<Quantity |<Encoder"));
+        const int widths[14] = {w + 200, w + 100, 3 * w - 100, 3 * w - 100, w, w + 100, w,
+                                w,       w,       3 * w - 100, 3 * w - 100, w, 0,       0};
+        for (int col = 0; col < 14; ++col)
+            grid.setColWidth(col, widths[col]);
+        return;
+    }
+    grid.setCols(13);
+    grid.setFormatString(QStringLiteral("<Trans. Date |<Ref. # |<Encoder |<Drug Name |<Drug Code "
+                                        "|<Transaction |<Quantity |>Amount"));
+    const int widths[13] = {w, w + 100,     3 * w - 100, 3 * w - 100, w, w + 100, w,
+                            w, 3 * w - 100, 3 * w - 100, w,           0, 0};
+    for (int col = 0; col < 13; ++col)
+        grid.setColWidth(col, widths[col]);
+}
+
+void frmListPosted::ClearAll() {
+    ui->txtFind->clear();
+    for (int i = 0; i <= 6; ++i)
+        lblPatInfo(i)->clear();
+    ClearGridList();
+}
+
+void frmListPosted::ComputeTotals() {
+    State& s = state(kind_);
+    s.TotalPosted = s.TotalReturned = s.TotalAdjusted = 0;
+    const platform::FlexGrid& grid = *ui->flexMSHList;
+    for (int row = 1; row < grid.Rows(); ++row) {
+        const QString kind = grid.TextMatrix(row, colKind).trimmed().toUpper();
+        const double amount = amountOf(grid.TextMatrix(row, colAmount));
+        if (kind == QLatin1String("ISSUED"))
+            s.TotalPosted += amount;
+        else if (kind == QLatin1String("ADJUSTED"))
+            s.TotalAdjusted += amount;
+        else
+            s.TotalReturned += amount;
+    }
+    // The out-patient lists show the posted figure net of the adjustments.
+    if (kind_ != Kind::InPatient) {
+        s.TotalPosted -= s.TotalAdjusted;
+        s.TotalAdjusted = 0;
+    }
+    ui->lblTotalPosted->setText(conv::format(s.TotalPosted, kAmountPattern));
+    ui->lblTotalReturn->setText(conv::format(s.TotalReturned, kAmountPattern));
+    ui->lblAdjusted->setText(conv::format(s.TotalAdjusted, kAmountPattern));
+    ui->lblTotal->setText(
+        conv::format(s.TotalPosted - s.TotalAdjusted - s.TotalReturned, kAmountPattern));
+}
+
+void frmListPosted::SCDiscounter(bool IsDiscount) {
+    platform::FlexGrid& grid = *ui->flexMSHList;
+    grid.setUpdatesEnabled(false);
+    double net = 0, discountTotal = 0;
+    for (int row = 1; row < grid.Rows(); ++row) {
+        const double gross = amountOf(grid.TextMatrix(row, grossColumn()));
+        // The employee list discounts every line, whatever its item.
+        const double discount =
+            IsDiscount && (kind_ == Kind::Employee ||
+                           mdlMain::IsSeniorDiscounted(grid.TextMatrix(row, colItemCode)))
+                ? mdlMain::gintSeniorDiscount / 100.0 * gross
+                : 0;
+        const double lineNet = gross - discount;
+        if (grid.TextMatrix(row, colKind).trimmed().toUpper() == QLatin1String("ISSUED")) {
+            net += lineNet;
+            discountTotal += discount;
+        } else {
+            net -= lineNet;
+            discountTotal -= discount;
+        }
+        // The empty layout's blank row stays blank.
+        if (!grid.TextMatrix(row, colKind).isEmpty())
+            grid.setTextMatrix(row, colAmount, conv::format(lineNet, kAmountPattern));
+    }
+    grid.setUpdatesEnabled(true);
+    ui->lblDiscount->setText(conv::format(discountTotal, kAmountPattern));
+    ui->lblTotal->setText(conv::format(net, kAmountPattern));
+}
+
+void frmListPosted::GetParameters(const QString& strIdnum) {
+    const std::optional<PatientsCategory> category = GetPatientsCategory(strIdnum);
+    if (!category)
+        return;
+    State& s = state(kind_);
+    s.Age = category->Age;
+    s.Sex = category->Sex;
+    s.SR = category->SR;
+    s.PM = category->PM;
+    s.CASH = category->CASH;
+}
+
+void frmListPosted::cmdFind_Click() {
+    kit::runGuarded([this] { FindPatient(); });
+}
+
+void frmListPosted::FindPatient() {
+    const bool inPatient = kind_ == Kind::InPatient;
+    QString text = ui->txtFind->text();
+    if (inPatient ? !conv::isNumeric(text.trimmed())
+                  : !mdlMain::OutPatientComponent->Search(text)) {
+        text = inPatient ? mdlMain::AdmissionListComponent->ShowList(text, 2)
+                         : mdlMain::OutPatientListComponent->ShowList(text);
+        ui->txtFind->setText(text);
+    }
+    if (text.trimmed().isEmpty())
+        return;
+    const bool found = inPatient ? mdlMain::PatientComponent->LoadInfo(text.trimmed())
+                                 : mdlMain::OutPatientComponent->Search(text.trimmed());
+    if (!found) {
+        platform::MsgBox(QStringLiteral("Patient number not found!"), platform::vbInformation);
+        if (ui->txtFind->isEnabled() && isVisible())
+            ui->txtFind->setFocus();
+        return;
+    }
+    const bool boxEnabled = ui->txtFind->isEnabled();
+    ClearAll();
+    platform::FlexGrid& grid = *ui->flexMSHList;
+    grid.setUpdatesEnabled(false);
+    const QString blank = QStringLiteral(" ");
+    QString flagTable;
+    if (inPatient) {
+        const suite::PatientComponent& p = *mdlMain::PatientComponent;
+        patientId_ = p.AdmissionNumber.trimmed();
+        hospitalNumber_ = p.HospitalNumber.trimmed();
+        ui->txtFind->setText(blank + p.AdmissionNumber);
+        lblPatInfo(0)->setText(blank + p.HospitalNumber);
+        lblPatInfo(1)->setText(blank + p.PatientName);
+        lblPatInfo(2)->setText(blank + p.Doctor);
+        lblPatInfo(3)->setText(blank + p.StationID + QStringLiteral(" - ") + p.Station);
+        lblPatInfo(4)->setText(blank + p.RoomNumber + QStringLiteral(" - ") + p.Room);
+        lblPatInfo(5)->setText(blank + p.Age);
+        lblPatInfo(6)->setText(blank + p.Sex.left(1));
+        flagTable = QStringLiteral("Patient_Data..tbPatient");
+    } else {
+        const suite::OutPatientComponent& p = *mdlMain::OutPatientComponent;
+        patientId_ = p.OPDNumber.trimmed();
+        hospitalNumber_ = p.HospitalNumber.trimmed();
+        ui->txtFind->setText(blank + p.OPDNumber);
+        lblPatInfo(0)->setText(blank + p.HospitalNumber);
+        lblPatInfo(1)->setText(blank + p.PatientName);
+        lblPatInfo(2)->setText(blank + p.Doctor);
+        lblPatInfo(3)->setText(blank + p.Age);
+        lblPatInfo(4)->setText(blank + p.Sex.left(1));
+        flagTable = QStringLiteral("Patient_Data..tbOutPatient");
+    }
+    ui->txtFind->setEnabled(boxEnabled);
+    ui->cmdFind->setEnabled(false);
+
+    loadLines(patientId_, 2);
+    ui->chkSenior->setEnabled(true);
+
+    db::Connection& c = connection();
+    const db::Recordset senior = c.open(
+        QStringLiteral("Select PharmaSeniorDiscounted from %1 Where IdNum = ?").arg(flagTable),
+        {patientId_});
+    const bool seniorTicked = senior.recordCount() > 0 &&
+                              conv::toFlag(senior.field(QStringLiteral("PharmaSeniorDiscounted")));
+    setFlagBox(*ui->chkSenior, seniorTicked);
+    // The amounts come from the stock card undiscounted: recompute even when the box kept its
+    // state, so that the list, the discount and the total always agree with the box.
+    SCDiscounter(seniorTicked);
+    showSeniorControls(seniorTicked);
+
+    if (inPatient) {
+        const db::Recordset med =
+            c.open(QStringLiteral("Select coalesce(PatientsMed, 0) AS PatientsMed from "
+                                  "Patient_Data..tbPatient2 Where IdNum = ?"),
+                   {patientId_});
+        setFlagBox(*ui->chkPatientsMed,
+                   med.recordCount() > 0 && conv::toFlag(med.field(QStringLiteral("PatientsMed"))));
+    }
+
+    grid.setUpdatesEnabled(true);
+    if (grid.Rows() > 1)
+        grid.setCurrentCell(1, 0);
+    if (state(kind_).IDNum.trimmed().isEmpty() && grid.isEnabled() && isVisible())
+        grid.setFocus();
+    mdlMain::SetGridCellHighlight(grid, true);
+}
+
+void frmListPosted::loadLines(const QString& id, int option) {
+    platform::FlexGrid& grid = *ui->flexMSHList;
+    const db::Recordset lines = mdlMain::DrugComponent->Drug.ListPostedDrugs(id, option);
+    if (lines.recordCount() == 0) {
+        ClearGridList();
+        // No lines, no totals: the figures of the patient shown before would mislead.
+        State& s = state(kind_);
+        s.TotalPosted = s.TotalReturned = s.TotalAdjusted = 0;
+        for (QLabel* label : {ui->lblTotalPosted, ui->lblTotalReturn, ui->lblAdjusted, ui->lblTotal,
+                              ui->lblDiscount})
+            label->setText(conv::format(0, kAmountPattern));
+        return;
+    }
+    grid.setDataSource(lines);
+    // The posting time is wider than the empty layout's date column.
+    grid.resizeColumnToContents(0);
+    for (int row = 1; row < grid.Rows(); ++row)
+        for (int col : {int(colAmount), grossColumn()})
+            grid.setTextMatrix(row, col,
+                               conv::format(amountOf(grid.TextMatrix(row, col)), kAmountPattern));
+    ComputeTotals();
+}
+
+void frmListPosted::setFlagBox(QCheckBox& box, bool ticked) {
+    if (box.isChecked() == ticked)
+        return;
+    box.setChecked(ticked);
+    if (&box == ui->chkSenior)
+        chkSenior_Click();
+    else
+        chkPatientsMed_Click();
+}
+
+void frmListPosted::showSeniorControls(bool ticked) {
+    ui->fraSC->setVisible(ticked);
+    ui->cmdPrintSeniorList->setVisible(ticked && kind_ == Kind::InPatient);
+}
+
+void frmListPosted::chkSenior_Click() {
+    kit::runGuarded([this] {
+        const bool ticked = ui->chkSenior->isChecked();
+        SCDiscounter(ticked);
+        if (!patientId_.isEmpty())
+            connection().execute(
+                QStringLiteral("Update %1 Set PharmaSeniorDiscounted = ? Where IdNum = ?")
+                    .arg(kind_ == Kind::InPatient ? QStringLiteral("Patient_Data..tbPatient")
+                                                  : QStringLiteral("Patient_Data..tbOutPatient")),
+                {ticked ? 1 : 0, patientId_});
+        showSeniorControls(ticked);
+    });
+}
+
+void frmListPosted::chkPatientsMed_Click() {
+    kit::runGuarded([this] {
+        if (patientId_.isEmpty())
+            return;
+        connection().execute(
+            QStringLiteral("Update Patient_Data..tbPatient2 Set PatientsMed = ? Where IdNum = ?"),
+            {ui->chkPatientsMed->isChecked() ? 1 : 0, patientId_});
+    });
+}
+
+void frmListPosted::cmdUpdateSC_Click() {
+    kit::runGuarded([this] {
+        if (hospitalNumber_.isEmpty())
+            return;
+        connection().execute(QStringLiteral("Update Patient_Data..tbMaster Set SeniorCitizenID = "
+                                            "?, SCBookletNumber = ? Where  HospNum = ?"),
+                             {ui->txtSCID->text().trimmed(), ui->txtBookletNumber->text().trimmed(),
+                              hospitalNumber_});
+        platform::MsgBox(QStringLiteral("SC Updated. Click ok to continue."));
+    });
+}
+
+void frmListPosted::cdmPrintPosted_Click() {
+    kit::runGuarded([this] {
+        door::ReportInputs in;
+        in.TotalPosted = amountOf(ui->lblTotalPosted->text());
+        in.TotalReturned = amountOf(ui->lblTotalReturn->text());
+        in.TotalDiscount = amountOf(ui->lblDiscount->text());
+        if (kind_ == Kind::InPatient)
+            in.TotalAdjusted = amountOf(ui->lblAdjusted->text());
+        // The employee list names no visit.
+        if (kind_ != Kind::Employee)
+            in.AdmNum = ui->txtFind->text().trimmed();
+        door::ShowReport(kind_ == Kind::InPatient ? 9 : 10, in, this);
+    });
+}
+
+void frmListPosted::cmdDrugProfile_Click() {
+    kit::runGuarded([this] {
+        GetParameters(ui->txtFind->text().trimmed());
+        door::ReportInputs in;
+        in.PatientName = lblPatInfo(1)->text().trimmed();
+        in.Doctor = lblPatInfo(2)->text().trimmed();
+        in.AdmNum = ui->txtFind->text().trimmed();
+        in.Room = lblPatInfo(4)->text().trimmed();
+        in.HospNum = lblPatInfo(0)->text().trimmed();
+        in.Station = lblPatInfo(3)->text().trimmed();
+        door::ShowReport(16, in, this);
+    });
+}
+
+void frmListPosted::cmdPrint_Click() {
+    ui->cmdPrint->setEnabled(false);
+    kit::runGuarded([this] { reprint(); });
+    ui->cmdPrint->setEnabled(true);
+}
+
+void frmListPosted::reprint() {
+    const platform::FlexGrid& grid = *ui->flexMSHList;
+    const int row = grid.Row();
+    if (row < 1 || row >= grid.Rows())
+        return;
+    const QString kind = grid.TextMatrix(row, colKind).trimmed();
+    const QString slip = grid.TextMatrix(row, colRefNum).trimmed();
+    // The employee list reprints through the out-patient routines, with the line's own visit.
+    const posted::ListSide side =
+        kind_ == Kind::InPatient ? posted::ListSide::InPatient : posted::ListSide::OutPatient;
+    const QString patientId = kind_ == Kind::Employee ? grid.TextMatrix(row, colVisitEM).trimmed()
+                                                      : ui->txtFind->text().trimmed();
+    posted::ReprintOutcome outcome;
+    if (kind == QLatin1String("Issued")) {
+        posted::SlipPanel panel;
+        if (kind_ == Kind::InPatient)
+            panel = {lblPatInfo(2)->text(), lblPatInfo(3)->text(), lblPatInfo(5)->text(),
+                     lblPatInfo(6)->text()};
+        else if (kind_ == Kind::OutPatient)
+            panel = {QString(), QString(), lblPatInfo(3)->text(), lblPatInfo(4)->text()};
+        outcome = posted::GetChargeRecords(side, patientId, slip, panel);
+    } else if (kind == QLatin1String("Returned")) {
+        outcome = posted::GetCreditMemo(side, patientId, slip, 1);
+    } else if (kind == QLatin1String("Adjusted")) {
+        outcome = posted::GetCreditMemo(side, patientId, slip, 2);
+    } else {
+        return;
+    }
+    posted::TellReprintOutcome(outcome, slip);
+}
+
+void frmListPosted::showTooltip() {
+    const platform::FlexGrid& grid = *ui->flexMSHList;
+    const int row = grid.MouseRow();
+    if (row < 0)
+        return;
+    ui->flexMSHList->setToolTip(grid.TextMatrix(row, colGross));
+}
+
+void frmListPosted::cmdClose_Click() {
+    accept();
+}
+
+void frmListPosted::keyPressEvent(QKeyEvent* event) {
+    if (event->key() == Qt::Key_Escape) {
+        cmdClose_Click();
+        return;
+    }
+    QDialog::keyPressEvent(event);
+}
+
+void door::ShowListPosted(const QString& idNum, QWidget* parent) {
+    frmListPosted::state().IDNum = idNum;
+    frmListPosted window(parent);
+    platform::showModal(window);
+}
+
+void door::ShowListPostedOP(const QString& idNum, QWidget* parent) {
+    frmListPosted::state(frmListPosted::Kind::OutPatient).IDNum = idNum;
+    frmListPostedOP window(parent);
+    platform::showModal(window);
+}

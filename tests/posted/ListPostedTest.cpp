@@ -1,0 +1,239 @@
+// The in-patient list of posted medicines: the lines and their totals, the senior-citizen
+// discount and the flags it stores, a patient not found and a cancelled pick.
+
+#include "core/SlipPrinting.h"
+#include "core/mdlMain.h"
+#include "platform/MsgBox.h"
+#include "platform/widgets/FlexGrid.h"
+#include "posted/frmListPosted.h"
+#include "reports/frmView.h"
+#include "support/CutText.h"
+#include "support/PharmacyTest.h"
+#include "support/PickList.h"
+#include "support/Screenshot.h"
+#include "support/SignIn.h"
+#include "support/TestDataFolder.h"
+
+#include <QCheckBox>
+#include <QDir>
+#include <QFile>
+#include <QFrame>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+
+namespace {
+
+using Col = frmListPosted::Column;
+
+const QString kSenior = QStringLiteral("2599301");
+const QString kPlain = QStringLiteral("2599302");
+const QString kEmpty = QStringLiteral("2599303");
+
+class ListPostedTest : public support::PharmacyTest {
+protected:
+    void SetUp() override {
+        PharmacyTest::SetUp();
+        support::signIn();
+        if (HasFatalFailure())
+            return;
+        mdlMain::gintSeniorDiscount = 20;
+        folder.addItem({.id = "770001", .name = "AMLODIPINE", .desc = "5MG TAB", .priceIn = 10});
+        folder.addItem(
+            {.id = "770002", .name = "GAUZE", .priceIn = 5, .master = {{"IsSeniorDiscounted", 0}}});
+        folder.addAdmission({.id = kSenior,
+                             .last = "SANTOS",
+                             .first = "ANA",
+                             .sex = "FEMALE",
+                             .age = "71",
+                             .senior = true,
+                             .admission = {{"PharmaSeniorDiscounted", 1}}});
+        folder.addAdmission(
+            {.id = kPlain, .last = "REYES", .first = "JOSE", .sex = "MALE", .age = "40"});
+        folder.addAdmission({.id = kEmpty, .last = "CRUZ", .first = "LINA", .sex = "FEMALE"});
+        // Issued 100 (discountable) and 50, returned 30 and adjusted 20 (not discountable).
+        addLine(kSenior, "770001", "2026-03-10 08:00:00", "CS100", 10, 100);
+        addLine(kSenior, "770002", "2026-03-10 09:00:00", "CS101", 10, 50);
+        addLine(kSenior, "770002", "2026-03-11 09:00:00", "CS101", -3, 30, 2, "CM7");
+        addLine(kSenior, "770002", "2026-03-11 10:00:00", "CS101", 4, 20, 3, "AS9");
+        addLine(kPlain, "770001", "2026-03-10 08:00:00", "CS200", 10, 100);
+        addLine(kPlain, "770001", "2026-03-11 08:00:00", "CS200", 1, 10, 2, "CM8");
+    }
+    void TearDown() override {
+        window.reset();
+        PharmacyTest::TearDown();
+    }
+
+    void addLine(const QString& id, const QString& item, const QString& when, const QString& slip,
+                 double qty, double amount, QVariant kind = {}, QVariant memo = {}) {
+        folder.addRow("Inventory.tbInvStockCard", {{"IdNum", id},
+                                                   {"ItemID", item},
+                                                   {"TransDate", when},
+                                                   {"RefNum", slip},
+                                                   {"Quantity", qty},
+                                                   {"Amount", amount},
+                                                   {"UserID", "1001"},
+                                                   {"SummaryCode", kind.isNull() ? "PH" : "PC"},
+                                                   {"TransactionKind", kind},
+                                                   {"CreditMemoNum", memo}});
+    }
+
+    frmListPosted& open(const QString& id) {
+        frmListPosted::state().IDNum = id;
+        window = std::make_unique<frmListPosted>();
+        window->show();
+        return *window;
+    }
+    QString total(const char* label) const { return window->totalText(label).trimmed(); }
+    QString cell(int row, int col) const { return window->flexMSHList().TextMatrix(row, col); }
+    int flag(const QString& sql, const QString& id) {
+        return folder.query(sql, {id}).field(0).toInt();
+    }
+    int seniorFlag(const QString& id) {
+        return flag("SELECT PharmaSeniorDiscounted FROM Patient_Data.tbPatient WHERE IdNum = ?",
+                    id);
+    }
+
+    support::TestDataFolder folder;
+    std::unique_ptr<frmListPosted> window;
+};
+
+// A stored senior flag ticks the box at the find: the discount applies to the discountable
+// issued line only, the posted total keeps the undiscounted figure. Clearing the box restores
+// the amounts and stores 0.
+TEST_F(ListPostedTest, TotalsAndTheSeniorDiscount) {
+    frmListPosted& w = open(" " + kSenior + " ");
+    EXPECT_EQ(w.windowTitle(), "List of Posted Medicines ( IN-PATIENT )");
+    auto* box = w.findChild<QLineEdit*>("txtFind");
+    EXPECT_EQ(box->text(), " " + kSenior);
+    EXPECT_FALSE(box->isEnabled());
+    EXPECT_FALSE(w.findChild<QPushButton*>("cmdFind")->isEnabled());
+    EXPECT_EQ(w.chkSenior().text(), "&Senior Citizen ( 20 %)");
+    EXPECT_EQ(w.lblPatInfo(6)->text(), " F");
+
+    ASSERT_EQ(w.flexMSHList().Rows(), 5);
+    EXPECT_EQ(cell(1, Col::colRefNum), "CS100");
+    EXPECT_EQ(cell(3, Col::colRefNum), "CM7");
+    EXPECT_EQ(cell(3, Col::colKind), "Returned");
+    EXPECT_EQ(cell(3, 6), "-3");
+    EXPECT_EQ(cell(4, Col::colRefNum), "AS9");
+    EXPECT_EQ(cell(4, Col::colKind), "Adjusted");
+
+    EXPECT_TRUE(w.chkSenior().isChecked());
+    EXPECT_TRUE(w.findChild<QFrame*>("fraSC")->isVisible());
+    EXPECT_TRUE(w.findChild<QPushButton*>("cmdPrintSeniorList")->isVisible());
+    EXPECT_EQ(cell(1, Col::colAmount), "80.00");
+    EXPECT_EQ(cell(2, Col::colAmount), "50.00");
+    EXPECT_EQ(total("lblTotalPosted"), "150.00");
+    EXPECT_EQ(total("lblTotalReturn"), "30.00");
+    EXPECT_EQ(total("lblAdjusted"), "20.00");
+    EXPECT_EQ(total("lblDiscount"), "20.00");
+    EXPECT_EQ(total("lblTotal"), "80.00");
+    EXPECT_EQ(seniorFlag(kSenior), 1);
+    EXPECT_TRUE(support::keepPicture(w, "frmListPosted", "posted"));
+    EXPECT_EQ(support::cutCaptions(w).join("; ").toStdString(), "");
+
+    w.chkSenior().click();
+    EXPECT_EQ(cell(1, Col::colAmount), "100.00");
+    EXPECT_EQ(total("lblDiscount"), "0.00");
+    EXPECT_EQ(total("lblTotal"), "100.00");
+    EXPECT_EQ(total("lblTotalPosted"), "150.00");
+    EXPECT_FALSE(w.findChild<QFrame*>("fraSC")->isVisible());
+    EXPECT_EQ(seniorFlag(kSenior), 0);
+}
+
+// A returned line on a discountable item lowers the discount; the flags are written for the
+// loaded admission whatever the box then reads; the Patients Med box stores its state.
+TEST_F(ListPostedTest, FlagsAreStoredForTheLoadedAdmission) {
+    frmListPosted& w = open("");
+    auto* box = w.findChild<QLineEdit*>("txtFind");
+    box->setText(kPlain);
+    w.cmdFind_Click();
+    EXPECT_FALSE(w.chkSenior().isChecked());
+    EXPECT_EQ(total("lblTotal"), "90.00");
+
+    box->setText("2599399' OR '1'='1");
+    w.chkSenior().click();
+    EXPECT_EQ(cell(2, Col::colAmount), "8.00");
+    EXPECT_EQ(total("lblDiscount"), "18.00");
+    EXPECT_EQ(total("lblTotal"), "72.00");
+    EXPECT_EQ(seniorFlag(kPlain), 1);
+    EXPECT_EQ(seniorFlag(kSenior), 1);
+    EXPECT_EQ(seniorFlag(kEmpty), 0);
+
+    folder.addRow("Patient_Data.tbPatient2", {{"IdNum", kPlain}, {"PatientsMed", 0}});
+    w.chkPatientsMed().click();
+    EXPECT_EQ(flag("SELECT PatientsMed FROM Patient_Data.tbPatient2 WHERE IdNum = ?", kPlain), 1);
+
+    // An apostrophe in the senior-citizen ID is stored as typed.
+    w.findChild<QLineEdit*>("txtSCID")->setText("SC-0'12");
+    messages.expect("SC Updated. Click ok to continue.");
+    w.cmdUpdateSC_Click();
+    EXPECT_EQ(folder
+                  .query("SELECT SeniorCitizenID FROM Patient_Data.tbMaster WHERE HospNum = ?",
+                         {"H" + kPlain})
+                  .field(0)
+                  .toString(),
+              "SC-0'12");
+}
+
+// A patient not found says so and keeps what was shown; a patient without lines shows the empty
+// layout and zero totals, not the figures of the patient before; a cancelled pick empties the box.
+TEST_F(ListPostedTest, NotFoundEmptyAndCancelledPick) {
+    frmListPosted& w = open("");
+    auto* box = w.findChild<QLineEdit*>("txtFind");
+    box->setText(kSenior);
+    w.cmdFind_Click();
+    ASSERT_EQ(total("lblTotalPosted"), "150.00");
+
+    box->setText("2599999");
+    messages.expect("Patient number not found!");
+    w.cmdFind_Click();
+    EXPECT_EQ(messages.shown().last().icon, platform::vbInformation);
+    EXPECT_EQ(w.lblPatInfo(0)->text(), " H" + kSenior);
+
+    box->setText(kEmpty);
+    w.cmdFind_Click();
+    EXPECT_EQ(w.flexMSHList().Rows(), 2);
+    EXPECT_EQ(cell(0, 0).trimmed(), "Trans. Date");
+    EXPECT_EQ(total("lblTotalPosted"), "0.00");
+    EXPECT_EQ(total("lblTotal"), "0.00");
+
+    support::answerPickList(modals, "");
+    box->setText("SANTOS");
+    w.cmdFind_Click();
+    EXPECT_EQ(box->text(), "");
+    EXPECT_EQ(w.lblPatInfo(0)->text(), " H" + kEmpty);
+}
+
+// Print List passes the totals as the labels show them, the discount included, and the
+// admission; the drug profile the patient's labels.
+TEST_F(ListPostedTest, PrintListAndDrugProfilePassTheirInputs) {
+    const QString dir = scratch.filePath("reports");
+    QDir().mkpath(dir);
+    for (const char* name : {"PostedByIndividual.rpt", "DrugProfile.rpt"}) {
+        QFile f(QDir(dir).filePath(name));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(R"({"parameters": [], "tables": [], "sections": {}})");
+    }
+    SlipPrinting::setReportsFolder(dir);
+    modals.on("frmView", [](QDialog&) { return int(QDialog::Rejected); });
+
+    frmListPosted& w = open(kSenior);
+    w.cdmPrintPosted_Click();
+    const frmView::State& v = frmView::state();
+    EXPECT_EQ(v.WhatReport, 9);
+    EXPECT_DOUBLE_EQ(v.TotalPosted, 150);
+    EXPECT_DOUBLE_EQ(v.TotalReturned, 30);
+    EXPECT_DOUBLE_EQ(v.TotalAdjusted, 20);
+    EXPECT_DOUBLE_EQ(v.TotalDiscount, 20);
+    EXPECT_EQ(v.AdmNum, kSenior);
+
+    w.cmdDrugProfile_Click();
+    EXPECT_EQ(v.WhatReport, 16);
+    EXPECT_EQ(v.PatientName, "SANTOS, ANA");
+    EXPECT_EQ(v.HospNum, "H" + kSenior);
+    EXPECT_EQ(modals.shown("frmView"), 2);
+}
+
+} // namespace
