@@ -101,6 +101,9 @@ CREATE INDEX IF NOT EXISTS Inventory.ixStockCardPatient ON tbInvStockCard(IdNum,
 CREATE INDEX IF NOT EXISTS Inventory.ixStockCardCreditMemo ON tbInvStockCard(CreditMemoNum)
     WHERE CreditMemoNum IS NOT NULL;
 CREATE INDEX IF NOT EXISTS Inventory.ixStockCardSummary ON tbInvStockCard(SummaryCode, TransDate);
+-- The reports' reads: one item's lines over a range, one dispenser's lines over a range.
+CREATE INDEX IF NOT EXISTS Inventory.ixStockCardItemDate ON tbInvStockCard(ItemID, TransDate);
+CREATE INDEX IF NOT EXISTS Inventory.ixStockCardUserDate ON tbInvStockCard(UserID, TransDate);
 
 CREATE TABLE IF NOT EXISTS Inventory.tbPharmaSwitch (
     IDKey TEXT PRIMARY KEY,
@@ -175,6 +178,7 @@ CREATE TABLE IF NOT EXISTS Inventory.tbPharmaCashStockCard (
     PatientType TEXT, ReportDate TEXT, HostID TEXT
 );
 CREATE INDEX IF NOT EXISTS Inventory.ixCashStockCardSlip ON tbPharmaCashStockCard(CISlip);
+CREATE INDEX IF NOT EXISTS Inventory.ixCashStockCardReportDate ON tbPharmaCashStockCard(ReportDate);
 
 -- Orders transcribed for the pharmacy (cash patients pay them before dispensing).
 CREATE TABLE IF NOT EXISTS Inventory.tbInvPrescription (

@@ -1,6 +1,7 @@
 #include "hospitaldb/ReportsModule.h"
 
 #include "platform/db/Connection.h"
+#include "platform/db/Dates.h"
 #include "platform/db/Registry.h"
 
 namespace hospitaldb {
@@ -137,6 +138,292 @@ Recordset patientsCategory(Connection& c, const QVariantList& a) {
                   {argKey(a, 0)});
 }
 
+// The first moment of the day a "mm/dd/yyyy" (or ISO) argument names and of the day after, as the
+// database's ISO texts, so that a day's lines are read through an index on the date; an unreadable
+// date gives an empty range.
+std::pair<QString, QString> dayRange(const QVariantList& a, int index) {
+    const QDate day = db::parseDate(argKey(a, index));
+    if (!day.isValid())
+        return {QString(), QString()};
+    return {db::isoDate(day), db::isoDate(day.addDays(1))};
+}
+
+// The admissions discharged on a day, by station.
+Recordset dailyDischarge(Connection& c, const QVariantList& a) {
+    const auto [from, to] = dayRange(a, 0);
+    return c.open(QStringLiteral("SELECT coalesce(s.Station, p.StationID, '') AS Station, p.IDNum, "
+                                 "%1 AS PatientName, coalesce(p.RoomID, '') AS RoomID, p.AdmDate, "
+                                 "p.DischargeDate, %2 AS Doctor "
+                                 "FROM Patient_Data.tbPatient p "
+                                 "LEFT JOIN Patient_Data.tbMaster m ON m.HospNum = p.HospNum "
+                                 "LEFT JOIN Build_File.tbCoStation s ON s.StationID = p.StationID "
+                                 "LEFT JOIN Build_File.tbcodoctor d ON d.DoctorID = p.DoctorID "
+                                 "WHERE p.DischargeDate >= ? AND p.DischargeDate < ? "
+                                 "ORDER BY Station, PatientName, p.IDNum")
+                      .arg(QLatin1String(kPatientName), QLatin1String(kDoctorName)),
+                  {from, to});
+}
+
+// The charge and return lines of a day: returns carry a negative quantity and amount, and the
+// charges and returns columns add up apart. Cash sales are left out.
+enum class IncomeLines {
+    InPatients,   // by shift and station
+    OutPatients,  // by shift and station
+    OutByAccount, // out-patients by charge account
+    Employees,    // out-patients on employees' accounts, by employee
+};
+Recordset incomeLines(Connection& c, const QVariantList& a, IncomeLines which) {
+    const auto [from, to] = dayRange(a, 0);
+    const bool in = which == IncomeLines::InPatients;
+    QString order = QStringLiteral("Shift, Station");
+    if (which == IncomeLines::OutByAccount || which == IncomeLines::Employees)
+        order = QStringLiteral("Account");
+    return c.open(
+        QStringLiteral(
+            "SELECT coalesce(x.Shift, 0) AS Shift, coalesce(s.Station, p.StationID, '') AS "
+            "Station, "
+            "coalesce(k.Company, x.AccountNum, p.AccountNum, '') AS Account, "
+            "x.RefNum, x.IdNum, CASE WHEN m.HospNum IS NULL THEN x.IdNum ELSE %1 END AS "
+            "PatientName, "
+            "x.ItemID, "
+            "coalesce(i.ItemName, x.ItemID) || CASE WHEN coalesce(i.ItemDesc, '') = '' THEN '' "
+            "ELSE ' ' || i.ItemDesc END AS ItemName, "
+            "CASE WHEN x.SummaryCode = 'PC' THEN -x.Quantity ELSE x.Quantity END AS Quantity, "
+            "CASE WHEN x.SummaryCode = 'PC' THEN -x.Amount ELSE x.Amount END AS Amount, "
+            "CASE WHEN x.SummaryCode = 'PC' THEN 0 ELSE x.Amount END AS Charges, "
+            "CASE WHEN x.SummaryCode = 'PC' THEN -x.Amount ELSE 0 END AS Returns "
+            "FROM Inventory.tbInvStockCard x "
+            "LEFT JOIN %2 p ON p.IDNum = x.IdNum "
+            "LEFT JOIN Patient_Data.tbMaster m ON m.HospNum = p.HospNum "
+            "LEFT JOIN Build_File.tbCoStation s ON s.StationID = p.StationID "
+            "LEFT JOIN Build_File.tbCoCompany k ON k.AccountNum = coalesce(x.AccountNum, "
+            "p.AccountNum) "
+            "LEFT JOIN Inventory.tbInvMaster i ON i.ItemID = x.ItemID "
+            "WHERE x.SummaryCode IN ('PH', 'PC') AND x.TransDate >= ? AND x.TransDate < ? "
+            "AND %3 AND x.IdNum <> 'CASH'%4 "
+            "ORDER BY %5, x.RefNum, x.StockCardID")
+            .arg(QLatin1String(kPatientName),
+                 in ? QStringLiteral("Patient_Data.tbPatient")
+                    : QStringLiteral("Patient_Data.tbOutPatient"),
+                 in ? QStringLiteral("x.PatientType IS NULL")
+                    : QStringLiteral("x.PatientType = 'O'"),
+                 which == IncomeLines::Employees ? QStringLiteral(" AND k.Class = 'S'") : QString(),
+                 order),
+        {from, to});
+}
+
+Recordset incomeReport(Connection& c, const QVariantList& a) {
+    return incomeLines(c, a, IncomeLines::InPatients);
+}
+Recordset incomeReportOpd(Connection& c, const QVariantList& a) {
+    return incomeLines(c, a, IncomeLines::OutPatients);
+}
+Recordset incomeReportOpdByAccount(Connection& c, const QVariantList& a) {
+    return incomeLines(c, a, IncomeLines::OutByAccount);
+}
+Recordset incomeReportEmployees(Connection& c, const QVariantList& a) {
+    return incomeLines(c, a, IncomeLines::Employees);
+}
+
+// The charge lines one dispenser posted on a day, by slip.
+Recordset postedByDispenser(Connection& c, const QVariantList& a) {
+    const auto [from, to] = dayRange(a, 1);
+    return c.open(
+        QStringLiteral(
+            "SELECT x.RefNum, x.IdNum, x.TransDate, x.ItemID, "
+            "coalesce(i.ItemName, x.ItemID) || CASE WHEN coalesce(i.ItemDesc, '') = '' THEN '' "
+            "ELSE ' ' || i.ItemDesc END AS ItemName, x.Quantity, x.Amount "
+            "FROM Inventory.tbInvStockCard x "
+            "LEFT JOIN Inventory.tbInvMaster i ON i.ItemID = x.ItemID "
+            "WHERE x.UserID = ? AND x.TransDate >= ? AND x.TransDate < ? "
+            "AND x.SummaryCode = 'PH' "
+            "ORDER BY x.RefNum, x.StockCardID"),
+        {argKey(a, 0), from, to});
+}
+
+// From the first moment of the start date to the first moment after the end date, read from two
+// "mm/dd/yyyy" (or ISO) arguments.
+std::pair<QString, QString> dateRange(const QVariantList& a, int start, int end) {
+    const QDate first = db::parseDate(argKey(a, start));
+    const QDate last = db::parseDate(argKey(a, end));
+    if (!first.isValid() || !last.isValid())
+        return {QString(), QString()};
+    return {db::isoDate(first), db::isoDate(last.addDays(1))};
+}
+
+// The quantity a charge issued and a return took back, each positive in its own column, and the
+// line's net.
+const char* const kIssuedReturned =
+    "CASE WHEN x.SummaryCode = 'PC' THEN 0 ELSE x.Quantity END AS Issued, "
+    "CASE WHEN x.SummaryCode = 'PC' THEN x.Quantity ELSE 0 END AS Returned, "
+    "CASE WHEN x.SummaryCode = 'PC' THEN -x.Quantity ELSE x.Quantity END AS Net";
+
+// One item's charge and return lines at a location over a range: date, slip, patient, station,
+// issued and returned, with what the logbook adds (doctor, S2 number, dispenser).
+Recordset itemDistribution(Connection& c, const QVariantList& a) {
+    const auto [from, to] = dateRange(a, 0, 1);
+    return c.open(
+        QStringLiteral(
+            "SELECT x.TransDate, x.RefNum, x.IdNum, "
+            "CASE WHEN m.HospNum IS NULL THEN x.IdNum ELSE %1 END AS PatientName, "
+            "coalesce(s.Station, p.StationID, o.StationID, '') AS Station, %2, "
+            "%3 AS Doctor, coalesce(x.s2number, '') AS S2Number, "
+            "coalesce(e.Name, x.UserID, '') AS Dispenser "
+            "FROM Inventory.tbInvStockCard x "
+            "LEFT JOIN Patient_Data.tbPatient p ON p.IDNum = x.IdNum "
+            "LEFT JOIN Patient_Data.tbOutPatient o ON o.IDNum = x.IdNum "
+            "LEFT JOIN Patient_Data.tbMaster m ON m.HospNum = coalesce(p.HospNum, o.HospNum) "
+            "LEFT JOIN Build_File.tbCoStation s ON s.StationID = coalesce(p.StationID, "
+            "o.StationID) "
+            "LEFT JOIN Build_File.tbcodoctor d ON d.DoctorID = coalesce(p.DoctorID, o.DoctorID) "
+            "LEFT JOIN (SELECT EmployeeID, max(Name) AS Name FROM PASSWORD.tbpasswordmain "
+            "GROUP BY EmployeeID) e ON e.EmployeeID = x.UserID "
+            "WHERE x.ItemID = ? AND x.TransDate >= ? AND x.TransDate < ? AND x.LocationID = ? "
+            "AND x.SummaryCode IN ('PH', 'PC') "
+            "ORDER BY x.TransDate, x.StockCardID")
+            .arg(QLatin1String(kPatientName), QLatin1String(kIssuedReturned),
+                 QLatin1String(kDoctorName)),
+        {argKey(a, 2), from, to, argKey(a, 3)});
+}
+
+// The items issued or taken back over a range, a line per item with its classification: issued,
+// returned, net and the net amount; either one dispenser's (by item name) or one location's (by
+// classification).
+Recordset itemTotals(Connection& c, const QVariantList& a, bool byDispenser) {
+    const auto [from, to] = dateRange(a, 0, 1);
+    return c.open(
+        QStringLiteral(
+            "SELECT coalesce(k.ItemClassificationName, 'UNCLASSIFIED') AS Classification, "
+            "t.ItemID, coalesce(i.ItemName, t.ItemID) || CASE WHEN coalesce(i.ItemDesc, '') = '' "
+            "THEN '' ELSE ' ' || i.ItemDesc END AS ItemName, t.Issued, t.Returned, "
+            "t.Issued - t.Returned AS Net, t.Amount "
+            "FROM (SELECT x.ItemID, "
+            "sum(CASE WHEN x.SummaryCode = 'PC' THEN 0 ELSE x.Quantity END) AS Issued, "
+            "sum(CASE WHEN x.SummaryCode = 'PC' THEN x.Quantity ELSE 0 END) AS Returned, "
+            "sum(CASE WHEN x.SummaryCode = 'PC' THEN -x.Amount ELSE x.Amount END) AS Amount "
+            "FROM Inventory.tbInvStockCard x "
+            "WHERE x.%1 = ? AND x.TransDate >= ? AND x.TransDate < ? "
+            "AND x.SummaryCode IN ('PH', 'PC') GROUP BY x.ItemID) t "
+            "LEFT JOIN Inventory.tbInvMaster i ON i.ItemID = t.ItemID "
+            "LEFT JOIN Inventory.tbinvclassification k "
+            "ON k.ItemClassificationID = i.ItemClassificationID "
+            "ORDER BY %2ItemName, t.ItemID")
+            .arg(byDispenser ? QStringLiteral("UserID") : QStringLiteral("LocationID"),
+                 byDispenser ? QString() : QStringLiteral("Classification, ")),
+        {argKey(a, 2), from, to});
+}
+
+// Inventory..Pharma_RptDistributionUser (start, end, dispenser).
+Recordset userDistribution(Connection& c, const QVariantList& a) {
+    return itemTotals(c, a, true);
+}
+
+// Inventory..Pharma_RptDistributionAll (start, end, location).
+Recordset allDistribution(Connection& c, const QVariantList& a) {
+    return itemTotals(c, a, false);
+}
+
+// The patients still in the hospital whose discharge notice came, with a department's clearance
+// ("NOT CLEARED" while there is none) and the requests to the pharmacy still pending. Notices
+// given after the day are left out when a day is given.
+Recordset dischargeNotices(Connection& c, const QString& department, const QString& before) {
+    return c.open(
+        QStringLiteral(
+            "SELECT coalesce(s.Station, p.StationID, '') AS Station, p.IDNum, %1 AS PatientName, "
+            "coalesce(p.RoomID, '') AS RoomID, n.NoticeDate, coalesce(n.DischargeNurse, '') AS "
+            "Nurse, "
+            "k.ClearDate, CASE WHEN k.IDNum IS NULL THEN 'NOT CLEARED' ELSE "
+            "coalesce(e.Name, k.UserID, '') END AS ClearedBy, "
+            "(SELECT count(*) FROM Station.tbnursecommunicationfile r WHERE r.IdNum = p.IDNum "
+            "AND r.RevenueID = 'PH' AND r.RecordStatus = 'P') AS Pending "
+            "FROM Station.tbDischargeNotice n "
+            "JOIN Patient_Data.tbPatient p ON p.IDNum = n.IDNum "
+            "LEFT JOIN Patient_Data.tbMaster m ON m.HospNum = p.HospNum "
+            "LEFT JOIN Build_File.tbCoStation s ON s.StationID = p.StationID "
+            "LEFT JOIN Billing.tbClearance k ON k.IDNum = n.IDNum AND k.RevenueID = ? "
+            "LEFT JOIN (SELECT EmployeeID, max(Name) AS Name FROM PASSWORD.tbpasswordmain "
+            "GROUP BY EmployeeID) e ON e.EmployeeID = k.UserID "
+            "WHERE p.DischargeDate IS NULL AND (? = '' OR n.NoticeDate < ?) "
+            "ORDER BY Station, PatientName, p.IDNum")
+            .arg(QLatin1String(kPatientName)),
+        {department, before, before});
+}
+
+// Inventory..Pharma_RptForDischarge (day): the notices up to that day, with the pharmacy's
+// clearance. An unreadable day selects nothing.
+Recordset forDischarge(Connection& c, const QVariantList& a) {
+    const auto [from, to] = dayRange(a, 0);
+    if (to.isEmpty())
+        return dischargeNotices(c, QStringLiteral("PH"), QStringLiteral("0"));
+    return dischargeNotices(c, QStringLiteral("PH"), to);
+}
+
+// Inventory..Pharma_RptDischargeNotices (department): every notice with that department's
+// clearance.
+Recordset patientsWithNotice(Connection& c, const QVariantList& a) {
+    return dischargeNotices(c, argKey(a, 0), QString());
+}
+
+// The cash-sale lines of a cash report date, by shift and slip: the buyer is the out-patient's
+// name where the sale was for one, else what the sale was kept under.
+Recordset cashDailyIncome(Connection& c, const QVariantList& a) {
+    const QDate day = db::parseDate(argKey(a, 0));
+    return c.open(
+        QStringLiteral(
+            "SELECT coalesce(x.Shift, 0) AS Shift, x.CISlip, coalesce(x.ORNumber, '') AS ORNumber, "
+            "CASE WHEN m.HospNum IS NULL THEN coalesce(x.CashIDnum, x.IdNum, '') ELSE %1 END "
+            "AS Customer, coalesce(i.ItemName, x.ItemID) || CASE WHEN coalesce(i.ItemDesc, '') = "
+            "'' THEN '' ELSE ' ' || i.ItemDesc END AS ItemName, x.Quantity, x.UnitPrice, "
+            "coalesce(x.Discount, 0) AS Discount, x.Amount, "
+            "x.Amount + coalesce(x.Discount, 0) AS Gross "
+            "FROM Inventory.tbPharmaCashStockCard x "
+            "LEFT JOIN Patient_Data.tbOutPatient o ON o.IDNum = x.CashIDnum "
+            "LEFT JOIN Patient_Data.tbMaster m ON m.HospNum = o.HospNum "
+            "LEFT JOIN Inventory.tbInvMaster i ON i.ItemID = x.ItemID "
+            "WHERE x.ReportDate = ? "
+            "ORDER BY Shift, x.CISlip, x.CashStockCardID")
+            .arg(QLatin1String(kPatientName)),
+        {day.isValid() ? db::isoDate(day) : QString()});
+}
+
+// A regulated item's lines at a location over a range (as itemDistribution), each with the
+// balance after it, worked back from today's stock on hand through the lines posted since; every
+// row also carries the opening and closing balance of the range.
+Recordset pdeaLines(Connection& c, const QVariantList& a) {
+    const Recordset lines = itemDistribution(c, a);
+    const auto [from, to] = dateRange(a, 0, 1);
+    const QString item = argKey(a, 2);
+    const QString location = argKey(a, 3);
+    const double onHand =
+        c.open(QStringLiteral("SELECT coalesce(sum(StockOnHand), 0) AS OnHand FROM "
+                              "Inventory.tbinvent WHERE ItemID = ? AND LocationID = ?"),
+               {item, location})
+            .value(0, 0)
+            .toDouble();
+    const double since =
+        c.open(QStringLiteral("SELECT coalesce(sum(CASE WHEN SummaryCode = 'PC' THEN -Quantity "
+                              "ELSE Quantity END), 0) AS Since FROM Inventory.tbInvStockCard "
+                              "WHERE ItemID = ? AND TransDate >= ? AND LocationID = ? "
+                              "AND SummaryCode IN ('PH', 'PC')"),
+               {item, to, location})
+            .value(0, 0)
+            .toDouble();
+    const double closing = onHand + since;
+    const int net = lines.fieldIndex(QStringLiteral("Net"));
+    QVector<QVector<QVariant>> rows = lines.rows();
+    QVector<double> balance(rows.size());
+    double after = closing;
+    for (qsizetype i = rows.size() - 1; i >= 0; --i) {
+        balance[i] = after;
+        after += rows[i].at(net).toDouble();
+    }
+    for (qsizetype i = 0; i < rows.size(); ++i)
+        rows[i] << balance[i] << after << closing;
+    QStringList names = lines.fieldNames();
+    names << QStringLiteral("Balance") << QStringLiteral("Opening") << QStringLiteral("Closing");
+    return Recordset(names, rows);
+}
+
 void registerReportStandIns() {
     using db::Registry::addProcedure;
     addProcedure(QStringLiteral("Inventory.Pharma_RptAdmissionList"), &admissionList);
@@ -145,6 +432,20 @@ void registerReportStandIns() {
     addProcedure(QStringLiteral("Inventory.Pharma_RptCriticalStock"), &criticalStock);
     addProcedure(QStringLiteral("Inventory.Pharma_RptHospitalInfo"), &hospitalInfo);
     addProcedure(QStringLiteral("Inventory.Pharma_GetPharmaPatientsCategory"), &patientsCategory);
+    addProcedure(QStringLiteral("Inventory.Pharma_RptDailyDischarge"), &dailyDischarge);
+    addProcedure(QStringLiteral("Inventory.Pharma_RptIncomeReport"), &incomeReport);
+    addProcedure(QStringLiteral("Inventory.Pharma_RptIncomeReportOPD"), &incomeReportOpd);
+    addProcedure(QStringLiteral("Inventory.Pharma_RptPostedByDispenser"), &postedByDispenser);
+    addProcedure(QStringLiteral("Inventory.Pharma_RptIncomeReportOPDZUL"),
+                 &incomeReportOpdByAccount);
+    addProcedure(QStringLiteral("Inventory.Pharma_RptIncomeReportOPDSis"), &incomeReportEmployees);
+    addProcedure(QStringLiteral("Inventory.Pharma_RptDistribution"), &itemDistribution);
+    addProcedure(QStringLiteral("Inventory.Pharma_RptDistributionUser"), &userDistribution);
+    addProcedure(QStringLiteral("Inventory.Pharma_RptDistributionAll"), &allDistribution);
+    addProcedure(QStringLiteral("Inventory.Pharma_RptForDischarge"), &forDischarge);
+    addProcedure(QStringLiteral("Inventory.Pharma_RptPDEA"), &pdeaLines);
+    addProcedure(QStringLiteral("Inventory.Pharma_RptCashDailyIncome"), &cashDailyIncome);
+    addProcedure(QStringLiteral("Inventory.Pharma_RptDischargeNotices"), &patientsWithNotice);
 }
 
 } // namespace

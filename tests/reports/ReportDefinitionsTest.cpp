@@ -158,4 +158,201 @@ TEST_F(ReportDefinitionsTest, GroupsCountTheirOwnRows) {
         EXPECT_EQ(row.at(0).toString(), supplier);
 }
 
+// The day reports on a small fixture around one day: lines and discharges of the day before and
+// after, of another dispenser, of cash sales and of the other kind of patient must not count.
+TEST_F(ReportDefinitionsTest, DayReportsShowTheDaysRowsAndTotals) {
+    const QString day = QStringLiteral("2026-03-12");
+    for (const auto& [id, discharged] :
+         {std::pair{"R-1", "2026-03-12 09:15:00"}, std::pair{"R-2", "2026-03-12 23:59:00"},
+          std::pair{"R-3", "2026-03-11 23:59:59"}, std::pair{"R-4", "2026-03-13 00:00:00"}}) {
+        folder.addAdmission({.id = id, .last = id, .admitted = "2026-03-01 08:00:00"});
+        folder.exec("UPDATE Patient_Data.tbPatient SET DischargeDate = ? WHERE IDNum = ?",
+                    {discharged, id});
+    }
+    for (const auto& [id, notice] :
+         {std::pair{"R-5", "2026-03-12 10:00:00"}, std::pair{"R-6", "2026-03-12 11:00:00"},
+          std::pair{"R-7", "2026-03-13 08:00:00"}}) {
+        folder.addAdmission({.id = id, .last = id, .admitted = "2026-03-01 08:00:00"});
+        folder.addRow("Station.tbDischargeNotice", {{"IDNum", id}, {"NoticeDate", notice}});
+    }
+    folder.addRow("Billing.tbClearance", {{"IDNum", "R-5"},
+                                          {"RevenueID", "PH"},
+                                          {"UserID", "1001"},
+                                          {"ClearDate", "2026-03-12 12:00:00"}});
+    folder.addRow("Station.tbnursecommunicationfile",
+                  {{"IdNum", "R-6"}, {"ItemID", "RD-ITEM"}, {"Quantity", 1}});
+    for (const auto& [slip, reportDate, amount] :
+         {std::tuple{"CI-1", "2026-03-12", 80.0}, std::tuple{"CI-2", "2026-03-12", 45.5},
+          std::tuple{"CI-3", "2026-03-11", 1000.0}})
+        folder.addRow("Inventory.tbPharmaCashStockCard", {{"CISlip", slip},
+                                                          {"ORNumber", "OR-" + QString(slip)},
+                                                          {"CashIDnum", "WALK-IN"},
+                                                          {"ItemID", "RD-ITEM"},
+                                                          {"Quantity", 1},
+                                                          {"UnitPrice", amount + 20},
+                                                          {"Discount", 20},
+                                                          {"Amount", amount},
+                                                          {"ReportDate", reportDate},
+                                                          {"Shift", 2}});
+    const QString notices = "FROM Station.tbDischargeNotice n JOIN Patient_Data.tbPatient p ON "
+                            "p.IDNum = n.IDNum WHERE p.DischargeDate IS NULL";
+    int line = 0;
+    auto post = [&](const QString& idNum, const QString& when, const QString& code, double amount,
+                    const QVariant& type, const QString& user, const QVariant& account = {}) {
+        folder.addRow("Inventory.tbInvStockCard", {{"IdNum", idNum},
+                                                   {"ItemID", "RD-ITEM"},
+                                                   {"TransDate", when},
+                                                   {"RefNum", QStringLiteral("RD%1").arg(++line)},
+                                                   {"Quantity", 2},
+                                                   {"Amount", amount},
+                                                   {"SummaryCode", code},
+                                                   {"PatientType", type},
+                                                   {"UserID", user},
+                                                   {"Shift", 1},
+                                                   {"AccountNum", account},
+                                                   {"LocationID", "20"}});
+    };
+    folder.addRow("Build_File.tbCoCompany",
+                  {{"AccountNum", "E-1"}, {"Company", "SR. MARIA CRUZ"}, {"Class", "S"}});
+    folder.addRow("Build_File.tbCoCompany",
+                  {{"AccountNum", "C-1"}, {"Company", "ACME TRADING"}, {"Class", "C"}});
+    const QVariant in, out = QStringLiteral("O");
+    post("R-1", day + " 08:00:00", "PH", 100.25, in, "D1");
+    post("R-1", day + " 13:00:00", "PC", 40, in, "D1");
+    post("R-2", day + " 23:59:59", "PH", 10, in, "D2");
+    post("R-2", "2026-03-11 23:59:59", "PH", 7, in, "D1");
+    post("R-2", "2026-03-13 00:00:00", "PH", 7, in, "D1");
+    post("OPD-1A", day + " 10:00:00", "PH", 55.5, out, "D1");
+    post("OPD-1A", day + " 11:00:00", "PC", 5.5, out, "D1");
+    post("OPD-2B", day + " 10:30:00", "PH", 20, out, "D2", "E-1");
+    post("OPD-3C", day + " 10:40:00", "PH", 30, out, "D2", "C-1");
+    post("CASH", day + " 12:00:00", "PH", 999, out, "D1");
+
+    const QString lines = "FROM Inventory.tbInvStockCard WHERE TransDate >= '2026-03-12' AND "
+                          "TransDate < '2026-03-13' AND IdNum <> 'CASH' AND ";
+    auto money = [&](const QString& sql) { return folder.query(sql).value(0, 0).toDouble(); };
+    door::ReportInputs inputs;
+    inputs.ReportDate = QDateTime(QDate(2026, 3, 12), QTime(17, 30));
+    door::ReportInputs dispenser = inputs;
+    dispenser.DispenserCode = "D1";
+    door::ReportInputs range;
+    range.StartDate = "03/11/2026";
+    range.EndDate = "03/12/2026";
+    range.DrugCode = "RD-ITEM";
+    range.DrugName = "RD DRUG";
+    range.OnHand = "12";
+    range.DispenserCode = "D1";
+    range.ItemID = "RD-ITEM";
+    range.ItemName = "RD DRUG 10MG";
+    range.LocationID = "20";
+    // Today's 5 on hand after 2 issued since the range: 7 at its end, 17 before its net 10.
+    folder.addRow("Inventory.tbinvent",
+                  {{"ItemID", "RD-ITEM"}, {"LocationID", "20"}, {"StockOnHand", 5}});
+    door::ReportInputs elsewhere = range; // location 17
+    elsewhere.Checked = true;
+    const QString ranged = "FROM Inventory.tbInvStockCard WHERE TransDate >= '2026-03-11' AND "
+                           "TransDate < '2026-03-13' AND LocationID = '20' AND SummaryCode IN "
+                           "('PH', 'PC') AND ";
+    const QString item = ranged + "ItemID = 'RD-ITEM'";
+    const QString sold = "sum(CASE WHEN SummaryCode = 'PC' THEN -Amount ELSE Amount END) ";
+    const QString inPatients = lines + "PatientType IS NULL";
+    const QString outPatients = lines + "PatientType = 'O'";
+    const struct {
+        int code;
+        door::ReportInputs inputs;
+        int rows;
+        QList<std::pair<QString, double>> totals;
+        QStringList shows;
+    } cases[] = {
+        {2,
+         inputs,
+         2,
+         {{"DischargeCount", 2}},
+         {"DAILY DISCHARGE LIST", "Discharged on 03/12/2026"}},
+        {4,
+         inputs,
+         count("SELECT count(*) " + inPatients),
+         {{"DayCharges", money("SELECT sum(Amount) " + inPatients + " AND SummaryCode = 'PH'")},
+          {"DayReturns", -money("SELECT sum(Amount) " + inPatients + " AND SummaryCode = 'PC'")},
+          {"DayNet", 70.25}},
+         {"DAILY INCOME REPORT", "For 03/12/2026", reportstest::kHospital}},
+        {5,
+         inputs,
+         count("SELECT count(*) " + outPatients),
+         {{"DayCharges", 105.5}, {"DayReturns", -5.5}, {"DayNet", 100}},
+         {"DAILY INCOME REPORT (OPD)", reportstest::kAddress}},
+        {12,
+         inputs,
+         count("SELECT count(*) " + outPatients),
+         {{"DayNet", 100}},
+         {"DAILY INCOME REPORT (ZUL)", "ACME TRADING", "SR. MARIA CRUZ"}},
+        // Employees' accounts only.
+        {13,
+         inputs,
+         1,
+         {{"EmployeeCharges", 20}, {"DayNet", 20}},
+         {"DAILY INCOME REPORT (SISTER'S MEDICINES)", "SR. MARIA CRUZ"}},
+        {7,
+         range,
+         count("SELECT count(*) " + item),
+         {{"TotalIssued", money("SELECT sum(Quantity) " + item + " AND SummaryCode = 'PH'")},
+          {"TotalReturned", money("SELECT sum(Quantity) " + item + " AND SummaryCode = 'PC'")},
+          {"TotalNet", 10}},
+         {"DRUG DISTRIBUTION REPORT", "RD DRUG   (On hand: 12)", "From 03/11/2026 to 03/12/2026"}},
+        {7, elsewhere, 0, {}, {}},
+        {25,
+         range,
+         count("SELECT count(*) " + item),
+         {{"OpeningBalance", 17}, {"ClosingBalance", 7}, {"TotalIssued", 14}},
+         {"RD DRUG 10MG", "PDEA REPORT", "SAN LORENZO GENERAL HOSPITAL"}},
+        {8,
+         inputs,
+         2,
+         {{"TotalGross", 165.5}, {"TotalDiscount", 40}, {"TotalNet", 125.5}},
+         {"CASH DAILY INCOME REPORT", "OR-CI-2", "WALK-IN"}},
+        {14,
+         inputs,
+         count("SELECT count(*) " + notices + " AND n.NoticeDate < '2026-03-13'"),
+         {},
+         {"PATIENTS FOR DISCHARGE", "As of 03/12/2026", "NOT CLEARED"}},
+        {17,
+         {},
+         count("SELECT count(*) " + notices),
+         {},
+         {"PATIENTS WITH DISCHARGE NOTICE", "Clearance of department PH"}},
+        {22, range, count("SELECT count(*) " + item), {{"TotalNet", 10}}, {"S2 NO.", "DISPENSER"}},
+        {20,
+         range,
+         1,
+         {{"TotalAmount", money("SELECT " + sold + item + " AND UserID = 'D1'")}},
+         {"DISTRIBUTION REPORT", "Dispenser D1"}},
+        {21,
+         range,
+         count("SELECT count(DISTINCT ItemID) " + ranged + "1 = 1"),
+         {{"TotalAmount", money("SELECT " + sold + ranged + "1 = 1")}},
+         {"DISTRIBUTION REPORT (ALL ITEMS)"}},
+        {11,
+         dispenser,
+         // Cash sales are the dispenser's charges too.
+         count("SELECT count(*) FROM Inventory.tbInvStockCard WHERE UserID = 'D1' AND "
+               "SummaryCode = 'PH' AND substr(TransDate, 1, 10) = '2026-03-12'"),
+         {{"TotalAmount", 1154.75}},
+         {"LIST OF POSTED MEDICINES BY DISPENSER", "Dispenser D1   Date 03/12/2026"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.code);
+        auto w = open(qint16(c.code), c.inputs);
+        ASSERT_TRUE(w->hasReport());
+        const PageModel& model = w->viewer()->report();
+        EXPECT_EQ(detailRows(model), c.rows);
+        for (const auto& [name, value] : c.totals)
+            EXPECT_NEAR(total(model, name).toDouble(), value, 0.001) << name.toStdString();
+        for (const QString& text : c.shows)
+            EXPECT_TRUE(texts(model).contains(text)) << text.toStdString();
+        const QString looking = support::lookingFolder("reports");
+        if (!looking.isEmpty())
+            writePdf(model, looking + QStringLiteral("/report-%1.pdf").arg(c.code));
+    }
+}
+
 } // namespace
