@@ -73,7 +73,7 @@ const QHash<QString, bool>& commands() {
         {QStringLiteral("mnuOPDCharge"), true}, // frmCommEntryOP
         {QStringLiteral("mnuOPDCASH"), true},   // frmCashEntry
         // The discharge windows (the character's double-click).
-        {QStringLiteral("Agent1"), false}, // frmDischargeNotice
+        {QStringLiteral("Agent1"), true}, // frmDischargeNotice
     };
     return table;
 }

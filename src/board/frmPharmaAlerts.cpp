@@ -4,7 +4,9 @@
 #include "board/frmPharma.h"
 #include "ui_frmPharma.h"
 
+#include "board/BoardCommands.h"
 #include "board/BoardIcons.h"
+#include "core/BoardNotices.h"
 #include "core/Door.h"
 #include "core/mdlMain.h"
 #include "platform/AgentCharacter.h"
@@ -190,9 +192,17 @@ void frmPharma::AnnounceDischargeNotice() {
     Agent1->play(QStringLiteral("idle1_1"));
 }
 
-// The character's double-click opens the discharge windows once they are built ("Agent1" in
-// BoardCommands); until then it opens nothing.
-void frmPharma::OpenDischargeNotice() {}
+// The character's double-click: the notice list, then the clearance of the patient chosen. The
+// check runs at once afterwards, announcing the notices left or hiding the character.
+void frmPharma::OpenDischargeNotice() {
+    if (!board::isWired(QStringLiteral("Agent1")))
+        return;
+    tmrNotice.stop();
+    const door::DischargeChoice choice = door::ShowDischargeNotice(this);
+    if (choice.Valid)
+        door::ShowClearPatient(choice.IDNum, this);
+    tmrNotice_Timer();
+}
 
 void frmPharma::stopNotices() {
     Agent1->stopAll();
@@ -205,6 +215,16 @@ void frmPharma::resumeNotices(bool alsoRepeat) {
     tmrNotice.start();
     if (alsoRepeat)
         tmrMerlin.start();
+}
+
+void mdlMain::StopDischargeNotices() {
+    if (auto* board = qobject_cast<frmPharma*>(gfrmPharma.data()))
+        board->stopNotices();
+}
+
+void mdlMain::ResumeDischargeNotices(bool alsoRepeat) {
+    if (auto* board = qobject_cast<frmPharma*>(gfrmPharma.data()))
+        board->resumeNotices(alsoRepeat);
 }
 
 void frmPharma::tmrFOQuery_Timer() {

@@ -71,4 +71,15 @@ void ShowReturnOP(int returnOrAdjustment, QWidget* parent);
 // window's EntrySaved: true when a sale was posted.
 bool ShowEntryCash(const QString& idNum, const QString& roomId, QWidget* parent);
 
+// The discharge notices ("Discharge Notice"): the patient the pharmacist chose to clear. Valid is
+// true when a patient without pending requests was chosen; IDNum then holds the admission
+// number.
+struct DischargeChoice {
+    bool Valid = false;
+    QString IDNum;
+};
+DischargeChoice ShowDischargeNotice(QWidget* parent);
+// The clearance of one noticed admission for discharge ("Clear Patient").
+void ShowClearPatient(const QString& idNum, QWidget* parent);
+
 } // namespace door

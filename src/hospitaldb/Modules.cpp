@@ -3,6 +3,7 @@
 #include "hospitaldb/CashBoardModule.h"
 #include "hospitaldb/CashSalesModule.h"
 #include "hospitaldb/DialogsModule.h"
+#include "hospitaldb/DischargeModule.h"
 #include "hospitaldb/ManualPostingModule.h"
 #include "hospitaldb/Module.h"
 #include "hospitaldb/OutPatientModule.h"
@@ -81,6 +82,7 @@ const std::vector<Module>& modules() {
         outsideMedsModule(),
         outPatientModule(),
         postedModule(),
+        dischargeModule(),
         // clang-format on
     };
     return list;
