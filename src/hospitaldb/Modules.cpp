@@ -7,8 +7,10 @@
 #include "hospitaldb/Module.h"
 #include "hospitaldb/OutPatientModule.h"
 #include "hospitaldb/OutsideMedsModule.h"
+#include "hospitaldb/PdeaReportModule.h"
 #include "hospitaldb/ReportsModule.h"
 #include "hospitaldb/SharedRulesModule.h"
+#include "hospitaldb/TranscriptionModule.h"
 
 #include "platform/AppError.h"
 
@@ -79,6 +81,8 @@ const std::vector<Module>& modules() {
         cashSalesModule(),
         outsideMedsModule(),
         outPatientModule(),
+        pdeaReportModule(),
+        transcriptionModule(),
         // clang-format on
     };
     return list;
