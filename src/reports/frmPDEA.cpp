@@ -111,14 +111,18 @@ void frmPDEA::LoadPdeaLocations() {
         mdlMain::sessionConnection().call(QStringLiteral("inventory..sp_Pharma_PdeaLocations"));
     const QSignalBlocker quiet(cboLocation);
     cboLocation->clear();
-    for (locations.moveFirst(); !locations.eof(); locations.moveNext())
-        cboLocation->addItem(locations.text(QStringLiteral("Location")));
+    // The box shows the name; the text with the id at its end stays behind it.
+    for (locations.moveFirst(); !locations.eof(); locations.moveNext()) {
+        const QString text = locations.text(QStringLiteral("Location"));
+        const QString name = text.size() > kIdLength ? text.left(text.size() - kIdLength) : text;
+        cboLocation->addItem(name.trimmed(), text);
+    }
     cboLocation->setCurrentIndex(-1);
     locationTag_.clear();
 }
 
 void frmPDEA::cboLocation_Validate() {
-    const QString text = cboLocation->currentText();
+    const QString text = cboLocation->currentData().toString();
     locationTag_ = text.trimmed().isEmpty() ? QString() : text.right(kIdLength).trimmed();
 }
 

@@ -88,12 +88,15 @@ TEST_F(frmPDEATest, ListsTheReportsLocationsAndTakesTheIdFromTheText) {
     auto w = openWindow();
     QStringList names;
     for (int i = 0; i < w->cboLocation->count(); ++i)
-        names << w->cboLocation->itemText(i).left(20).trimmed();
+        names << w->cboLocation->itemText(i);
     EXPECT_EQ(names, QStringList({"CENTRAL SUPPLY ROOM", "NARCOTICS CABINET", "PHARMACY"}));
     EXPECT_EQ(w->cboLocation->currentIndex(), -1);
     EXPECT_EQ(w->locationTag(), "");
     chooseCabinet(*w);
     EXPECT_EQ(w->locationTag(), kCabinet);
+    EXPECT_TRUE(w->cboLocation->itemData(w->cboLocation->currentIndex())
+                    .toString()
+                    .endsWith(QString(60, ' ') + kCabinet));
     // Whatever changes the choice changes the id with it.
     w->cboLocation->setCurrentIndex(w->cboLocation->findText("PHARMACY", Qt::MatchStartsWith));
     EXPECT_EQ(w->locationTag(), "20");
