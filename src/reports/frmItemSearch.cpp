@@ -6,6 +6,7 @@
 #include "core/WindowKit.h"
 #include "core/mdlMain.h"
 #include "platform/db/Connection.h"
+#include "platform/db/Like.h"
 #include "platform/widgets/FlexGrid.h"
 
 #include <QApplication>
@@ -19,15 +20,6 @@ namespace {
 const bool stateResetRegistered = mdlMain::registerStateReset(&frmItemSearch::resetState);
 
 constexpr int kNameWidth = 3345; // twips, the name and the description columns
-
-// The typed text matches itself anywhere in the name: "%" and "_" are plain characters.
-QString containing(const QString& text) {
-    QString pattern = text;
-    pattern.replace(QLatin1Char('!'), QStringLiteral("!!"))
-        .replace(QLatin1Char('%'), QStringLiteral("!%"))
-        .replace(QLatin1Char('_'), QStringLiteral("!_"));
-    return QLatin1Char('%') + pattern + QLatin1Char('%');
-}
 
 } // namespace
 
@@ -91,7 +83,7 @@ void frmItemSearch::cmdSearch_Click() {
     } else if (!conv::isNumeric(text)) {
         sql += QStringLiteral(" and upper(b.itemname) like upper(?) escape '!' "
                               "order by b.itemname ");
-        params << containing(text);
+        params << db::likeContaining(text);
     } else {
         sql += QStringLiteral("  and b.itemid = ? order by b.itemname ");
         params << text;
