@@ -53,7 +53,7 @@ const QHash<QString, bool>& commands() {
         {QStringLiteral("mnuConsumption"), false},     // frmPostedDrugs
         {QStringLiteral("mnuDispenserReport"), false}, // frmDispReport
         {QStringLiteral("mnuCriticalStock"), true},
-        {QStringLiteral("mnuPDEA"), false},                // frmPDEA
+        {QStringLiteral("mnuPDEA"), true},
         {QStringLiteral("mnuSeniorCitizenReport"), false}, // frmReportsRange
         // Options
         {QStringLiteral("mnuPrinterSetup"), true},

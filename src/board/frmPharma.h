@@ -106,6 +106,7 @@ public:
     void mnuAdmissionList_Click();
     void mnuUnitDoseList_Click();
     void mnuCriticalStock_Click();
+    void mnuPDEA_Click();
     void mnuOptions_Click();
     void mnuBarcodeUnit_Click();
     void tbrPharma_ButtonClick(int index);

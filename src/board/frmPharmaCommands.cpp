@@ -286,6 +286,7 @@ const QHash<QString, void (frmPharma::*)()>& frmPharma::commandHandlers() {
         {QStringLiteral("mnuAdmissionList"), &frmPharma::mnuAdmissionList_Click},
         {QStringLiteral("mnuUnitDoseList"), &frmPharma::mnuUnitDoseList_Click},
         {QStringLiteral("mnuCriticalStock"), &frmPharma::mnuCriticalStock_Click},
+        {QStringLiteral("mnuPDEA"), &frmPharma::mnuPDEA_Click},
         {QStringLiteral("mnuOptions"), &frmPharma::mnuOptions_Click},
         {QStringLiteral("mnuPrinterSetup"), &frmPharma::mnuPrinterSetup_Click},
         {QStringLiteral("mnuBarcodeUnit"), &frmPharma::mnuBarcodeUnit_Click},
@@ -517,6 +518,10 @@ void frmPharma::mnuUnitDoseList_Click() {
 
 void frmPharma::mnuCriticalStock_Click() {
     door::ShowReport(24, {}, this);
+}
+
+void frmPharma::mnuPDEA_Click() {
+    door::ShowPDEA(this);
 }
 
 // The options window is shown without waiting for it.

@@ -129,7 +129,8 @@ void frmCashEntry::loadStationRequest() {
 // --- a transcription note -----------------------------------------------------------------------
 
 // Each transcribed order is keyed as the pharmacist keys a line: its code and Enter, its
-// quantity and Enter.
+// quantity and Enter. The code is the item transcribed: the order's generic code is no item code,
+// and keyed as one it would price whichever item happens to carry that number.
 void frmCashEntry::DisplayTranscriptionRequest(const QString& strIdnum, const QString& strRoomID) {
     db::Recordset orders =
         sessionConnection().call(QStringLiteral("Inventory..Drug_ListTranscription"),
@@ -141,7 +142,7 @@ void frmCashEntry::DisplayTranscriptionRequest(const QString& strIdnum, const QS
     for (int row = 1; !orders.eof() && row < kRows; orders.moveNext(), ++row) {
         entry_->SetCurrentCell(row, colCode);
         entry_->PutTextBox();
-        entry_->SetEditorText(orders.text(QStringLiteral("Generic Code")));
+        entry_->SetEditorText(orders.text(QStringLiteral("ItemID")));
         txtEntry_DblClick();
         entry_->SetText(row, colQuantity, numberText(orders.field(QStringLiteral("Quantity"))));
         entry_->SetCurrentCell(row, colQuantity);

@@ -50,6 +50,9 @@ struct ReportInputs {
 // 26 open beside the caller and return at once; a new one of them replaces the one open. Every
 // other report is shown modally and returns when the viewer closes.
 void ShowReport(qint16 whatReport, const ReportInputs& inputs, QWidget* parent);
+// The regulated-drug report's window: its "Generate Report" closes it and shows report 25
+// beside the main window.
+void ShowPDEA(QWidget* parent);
 // The outside-medicine window.
 void ShowOutsideMeds(QWidget* parent);
 

@@ -34,7 +34,8 @@ CREATE INDEX IF NOT EXISTS Billing.ixCashCommRequest ON tbCashCommunication(Requ
 
 // Inventory..Drug_ListTranscription (patient id, room, revenue): the patient's transcribed orders
 // in that room that are paid and not yet dispensed, oldest first, each with the generic of its
-// item and the assessment it was paid under.
+// item (which the cash sale replaces by a brand), the assessment it was paid under, and the item
+// transcribed (which the assessment of a transcription note prices).
 Recordset listTranscription(Connection& c, const QVariantList& a) {
     return c.open(
         QStringLiteral(
@@ -42,7 +43,8 @@ Recordset listTranscription(Connection& c, const QVariantList& a) {
             "CAST(p.RequestNum AS TEXT) AND c.ORNumber IS NOT NULL AND c.RecordStatus IS NULL) AS "
             "\"RefNumber\", m.GenericID AS \"Generic Code\", coalesce(g.GenericName, '') AS "
             "\"Generic Name\", p.Quantity AS \"Quantity\", coalesce(p.DosageID, '') AS "
-            "\"Dosage\", coalesce(p.Remarks, '') AS \"Remarks\", p.RequestNum AS \"RequestNum\" "
+            "\"Dosage\", coalesce(p.Remarks, '') AS \"Remarks\", p.RequestNum AS \"RequestNum\", "
+            "p.ItemID AS \"ItemID\" "
             "FROM Inventory.tbInvPrescription p "
             "LEFT JOIN Inventory.tbInvMaster m ON m.ItemID = p.ItemID "
             "LEFT JOIN Inventory.tbForGeneric g ON g.GenericID = m.GenericID "

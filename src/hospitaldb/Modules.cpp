@@ -9,8 +9,10 @@
 #include "hospitaldb/OutPatientModule.h"
 #include "hospitaldb/OutsideMedsModule.h"
 #include "hospitaldb/PostedModule.h"
+#include "hospitaldb/PdeaReportModule.h"
 #include "hospitaldb/ReportsModule.h"
 #include "hospitaldb/SharedRulesModule.h"
+#include "hospitaldb/TranscriptionModule.h"
 
 #include "platform/AppError.h"
 
@@ -83,6 +85,8 @@ const std::vector<Module>& modules() {
         outPatientModule(),
         postedModule(),
         dischargeModule(),
+        pdeaReportModule(),
+        transcriptionModule(),
         // clang-format on
     };
     return list;

@@ -9,6 +9,7 @@
 #include "platform/Clock.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Dates.h"
+#include "platform/db/Like.h"
 #include "platform/db/Transaction.h"
 
 #include <QTableWidget>
@@ -16,15 +17,6 @@
 namespace {
 
 enum Column { colCode = 1, colDosage = 3, colQuantity = 4 };
-
-// A LIKE pattern that finds the text anywhere, its "%" and "_" meaning themselves.
-QString containsPattern(const QString& text) {
-    QString escaped = text;
-    escaped.replace(QLatin1Char('\\'), QStringLiteral("\\\\"))
-        .replace(QLatin1Char('%'), QStringLiteral("\\%"))
-        .replace(QLatin1Char('_'), QStringLiteral("\\_"));
-    return QLatin1Char('%') + escaped + QLatin1Char('%');
-}
 
 } // namespace
 
@@ -113,9 +105,9 @@ db::Recordset clsOutsideMeds::ItemList(const QString& strSearch) {
                        "c.LocationID = '20' "
                        "where b.ItemClassificationName = 'Outside Meds' "
                        "and a.ItemStatus = '0' and c.ItemStatus = '0' "
-                       "and (a.ItemID = ? or upper(a.ItemName) like upper(?) escape '\\') "
+                       "and (a.ItemID = ? or upper(a.ItemName) like upper(?) escape '!') "
                        "order by a.ItemName"),
-        {strSearch, containsPattern(strSearch)});
+        {strSearch, db::likeContaining(strSearch)});
 }
 
 clsOutsideMeds::Cancel clsOutsideMeds::CancelTransaction(const QString& strIdNum,

@@ -2,6 +2,7 @@
 
 #include "platform/db/Connection.h"
 #include "platform/db/Dates.h"
+#include "platform/db/Like.h"
 #include "suite/ComponentSql.h"
 
 namespace suite {
@@ -65,11 +66,7 @@ db::Recordset PatientComponent::LoadCommunication(const QString& station, const 
     if (oneStation)
         params << station.trimmed();
     // Found anywhere in the name or numbers; the typed text matches only itself.
-    QString pattern = needle;
-    pattern.replace(QLatin1Char('!'), QStringLiteral("!!"))
-        .replace(QLatin1Char('%'), QStringLiteral("!%"))
-        .replace(QLatin1Char('_'), QStringLiteral("!_"));
-    pattern = QLatin1Char('%') + pattern + QLatin1Char('%');
+    const QString pattern = db::likeContaining(needle);
     if (!needle.isEmpty())
         params << pattern << pattern << pattern;
     return c.open(communicationSql(outPatients, oneStation, !needle.isEmpty(), sort == 1), params);

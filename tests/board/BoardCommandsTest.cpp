@@ -29,7 +29,7 @@ TEST_F(BoardCommandsTest, CommandsOfUnbuiltWindowsStayDisabled) {
     for (const char* name :
          {"mnuAutoDispense", "mnuManualOutPatient", "mnuDischarge", "mnuForDischarge", "mnuDIRIP",
           "mnuOPD", "mnuDIRCashSales", "mnuIncomeSummary", "mnuConsumption", "mnuDispenserReport",
-          "mnuPDEA", "mnuSeniorCitizenReport", "tbrPharma_2", "tbrPharma_5", "tbrPharma_14"})
+          "mnuSeniorCitizenReport", "tbrPharma_2", "tbrPharma_5", "tbrPharma_14"})
         EXPECT_FALSE(board->command(name)->isEnabled()) << name;
     for (const char* name :
          {"mnuSorted",          "mnuFIFO",         "mnuRefresh",       "mnuPrinterSetup",
@@ -38,7 +38,7 @@ TEST_F(BoardCommandsTest, CommandsOfUnbuiltWindowsStayDisabled) {
           "mnuReprintAssess",   "mnuRevokeAssess", "tbrPharma_11",     "tbrPharma_12",
           "mnuManualInPatient", "tbrPharma_4",     "mnuAdmissionList", "mnuUnitDoseList",
           "mnuCriticalStock",   "mnuVerification", "mnuOutsideMeds",   "mnuListInPatient",
-          "tbrPharma_10"})
+          "tbrPharma_10",       "mnuPDEA"})
         EXPECT_TRUE(board->command(name)->isEnabled()) << name;
     EXPECT_TRUE(board->command("mnuListOutPatient")->isEnabled());
     // The return windows.
@@ -169,6 +169,16 @@ TEST_F(BoardCommandsTest, ReportCommandsShowTheirReportsInTheViewer) {
     EXPECT_EQ(list->windowTitle(), "Admission List Report");
     EXPECT_TRUE(list->hasReport());
     EXPECT_TRUE(board->isEnabled());
+
+    // The regulated-drug report's window first; left without "Generate Report", it shows nothing.
+    modals.on("frmPDEA", [&](QDialog& d) {
+        d.show();
+        EXPECT_EQ(d.windowTitle(), "PDEA REPORT");
+        return int(QDialog::Rejected);
+    });
+    board->command("mnuPDEA")->trigger();
+    EXPECT_EQ(modals.shown("frmPDEA"), 1);
+    EXPECT_EQ(shown.size(), 2);
 }
 
 TEST_F(BoardCommandsTest, EachDropDownButtonRemembersItsOwnChoice) {

@@ -168,24 +168,24 @@ TEST_F(CashEntrySaveTest, SlipThatFailsToPrintLeavesTheAssessmentSaved) {
     EXPECT_EQ(nextAssessment(), 1235);
 }
 
-// The transcription note of an admission and room, keyed in as lines when the window opens; a
-// cancelled line's order is revoked by the save, which files the lines under the note.
-// Disabled: nothing opens this mode until the transcription picker is built, and the order list
-// it reads now serves the cash sales, whose "Generic Code" is the item's generic, not its code;
-// the picker's work settles which code this mode keys in and enables the test again.
-TEST_F(CashEntrySaveTest, DISABLED_TranscriptionNote) {
-    folder.addRow("Billing.tbCashCommunication", {{"Refnum", "PH9001"},
-                                                  {"IdNum", kInPatient},
-                                                  {"ItemID", kAmoxicillin.code},
-                                                  {"ORNumber", "480001"},
-                                                  {"PaidDate", "2026-03-12 10:00:00"}});
-    folder.addRow("Billing.tbCashCommunication", {{"Refnum", "PH9001"},
-                                                  {"IdNum", kInPatient},
-                                                  {"ItemID", kVitaminC.code},
-                                                  {"ORNumber", "480001"},
-                                                  {"PaidDate", "2026-03-12 10:00:00"}});
+// The transcription note of an admission and room, keyed in as lines when the window opens (each
+// line the item transcribed, not its generic); a cancelled line's order is revoked by the save,
+// which files the lines under the note.
+TEST_F(CashEntrySaveTest, TranscriptionNote) {
+    // Amoxicillin's generic carries the number of another item's code.
+    folder.addRow("Inventory.tbForGeneric",
+                  {{"GenericID", QString::fromLatin1(kCeftriaxone.code).toInt()},
+                   {"GenericName", "AMOXICILLIN TRIHYDRATE"}});
+    folder.exec("UPDATE Inventory.tbInvMaster SET GenericID = ? WHERE ItemID = ?",
+                {QString::fromLatin1(kCeftriaxone.code).toInt(), kAmoxicillin.code});
     for (const auto& [request, item] :
-         {std::pair{770001, kAmoxicillin.code}, std::pair{770002, kVitaminC.code}})
+         {std::pair{770001, kAmoxicillin.code}, std::pair{770002, kVitaminC.code}}) {
+        folder.addRow("Billing.tbCashCommunication", {{"Refnum", "PH9001"},
+                                                      {"IdNum", kInPatient},
+                                                      {"ItemID", item},
+                                                      {"RequestNum", QString::number(request)},
+                                                      {"ORNumber", "480001"},
+                                                      {"PaidDate", "2026-03-12 10:00:00"}});
         folder.addRow("Inventory.tbInvPrescription", {{"RequestNum", request},
                                                       {"IdNum", kInPatient},
                                                       {"ItemID", item},
@@ -193,6 +193,7 @@ TEST_F(CashEntrySaveTest, DISABLED_TranscriptionNote) {
                                                       {"RoomID", "MW-660"},
                                                       {"TransDate", "2026-03-12 09:00:00"},
                                                       {"isAssessed", 1}});
+    }
     TranscriptionPick::state() = {kInPatient, "MW-660"};
     window.reset();
     frmCashEntry::setIsTransNote(true);
@@ -218,7 +219,7 @@ TEST_F(CashEntrySaveTest, DISABLED_TranscriptionNote) {
               "");
     click("cmdPrintSave");
     db::Recordset lines = folder.query("SELECT * FROM Billing.tbCashCommunication WHERE "
-                                       "Refnum = 'PH9001' AND RequestNum IS NOT NULL");
+                                       "Refnum = 'PH9001' AND ORNumber IS NULL");
     ASSERT_EQ(lines.recordCount(), 1);
     EXPECT_EQ(lines.text("RequestNum"), "770001");
     EXPECT_EQ(lines.text("IdNum"), kInPatient);
