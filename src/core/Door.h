@@ -44,6 +44,11 @@ struct ReportInputs {
 // 26 open beside the caller and return at once; a new one of them replaces the one open. Every
 // other report is shown modally and returns when the viewer closes.
 void ShowReport(qint16 whatReport, const ReportInputs& inputs, QWidget* parent);
+// The report-date window of the daily reports, for report type `reportType` (1 to 8).
+void ShowReports(qint16 reportType, QWidget* parent);
+// The date-range report window: `reportType` 1 the income summary, 27 the senior-citizen
+// dispensed report.
+void ShowReportsRange(qint16 reportType, QWidget* parent);
 // The outside-medicine window.
 void ShowOutsideMeds(QWidget* parent);
 

@@ -3,6 +3,7 @@
 #include "hospitaldb/CashBoardModule.h"
 #include "hospitaldb/CashSalesModule.h"
 #include "hospitaldb/DialogsModule.h"
+#include "hospitaldb/LookupsModule.h"
 #include "hospitaldb/ManualPostingModule.h"
 #include "hospitaldb/Module.h"
 #include "hospitaldb/OutPatientModule.h"
@@ -76,6 +77,7 @@ const std::vector<Module>& modules() {
         cashBoardModule(),
         assessmentModule(),
         reportsModule(),
+        lookupsModule(),
         cashSalesModule(),
         outsideMedsModule(),
         outPatientModule(),

@@ -6,6 +6,8 @@
 #include "core/frmBarcodeSettings.h"
 #include "core/frmOptions.h"
 #include "core/frmVerification.h"
+#include "reports/frmReports.h"
+#include "reports/frmReportsRange.h"
 #include "reports/frmView.h"
 
 #include <QLineEdit>
@@ -26,11 +28,9 @@ TEST_F(BoardCommandsTest, CommandsOfUnbuiltWindowsStayDisabled) {
     EXPECT_TRUE(board->commandWanted("mnuPending"));
     EXPECT_TRUE(board->command("mnuPending")->isEnabled());
 
-    for (const char* name :
-         {"mnuAutoDispense", "mnuManualOutPatient", "mnuListInPatient", "mnuListOutPatient",
-          "mnuDischarge", "mnuForDischarge", "mnuDIRIP", "mnuOPD", "mnuDIRCashSales",
-          "mnuIncomeSummary", "mnuConsumption", "mnuDispenserReport", "mnuPDEA",
-          "mnuSeniorCitizenReport", "tbrPharma_2", "tbrPharma_5", "tbrPharma_10", "tbrPharma_14"})
+    for (const char* name : {"mnuAutoDispense", "mnuManualOutPatient", "mnuListInPatient",
+                             "mnuListOutPatient", "mnuConsumption", "mnuDispenserReport", "mnuPDEA",
+                             "tbrPharma_2", "tbrPharma_5", "tbrPharma_10", "tbrPharma_14"})
         EXPECT_FALSE(board->command(name)->isEnabled()) << name;
     for (const char* name :
          {"mnuSorted",          "mnuFIFO",         "mnuRefresh",       "mnuPrinterSetup",
@@ -39,6 +39,10 @@ TEST_F(BoardCommandsTest, CommandsOfUnbuiltWindowsStayDisabled) {
           "mnuReprintAssess",   "mnuRevokeAssess", "tbrPharma_11",     "tbrPharma_12",
           "mnuManualInPatient", "tbrPharma_4",     "mnuAdmissionList", "mnuUnitDoseList",
           "mnuCriticalStock",   "mnuVerification", "mnuOutsideMeds"})
+        EXPECT_TRUE(board->command(name)->isEnabled()) << name;
+    // The report windows (the two hidden ones: below).
+    for (const char* name : {"mnuDischarge", "mnuForDischarge", "mnuDIRIP", "mnuOPD",
+                             "mnuDIRCashSales", "mnuIncomeSummary", "mnuSeniorCitizenReport"})
         EXPECT_TRUE(board->command(name)->isEnabled()) << name;
     // The return windows.
     for (const char* name : {"mnuPostInPatient", "mnuAdjustmentInPatient", "mnuPostOutPatient",
@@ -140,6 +144,31 @@ TEST_F(BoardCommandsTest, ReportCommandsShowTheirReportsInTheViewer) {
     EXPECT_EQ(list->windowTitle(), "Admission List Report");
     EXPECT_TRUE(list->hasReport());
     EXPECT_TRUE(board->isEnabled());
+}
+
+// Each command of the Reports menu opens its date window on its report type.
+TEST_F(BoardCommandsTest, ReportDateCommandsOpenTheirWindows) {
+    start();
+    QStringList opened;
+    modals.on("frmReports", [&opened](QDialog& d) {
+        opened << QStringLiteral("%1 %2").arg(frmReports::state().ReportType).arg(d.windowTitle());
+        return int(QDialog::Rejected);
+    });
+    modals.on("frmReportsRange", [&opened](QDialog& d) {
+        opened << QStringLiteral("range %1 %2")
+                      .arg(frmReportsRange::state().ReportType)
+                      .arg(d.windowTitle());
+        return int(QDialog::Rejected);
+    });
+    for (const char* name :
+         {"mnuDischarge", "mnuForDischarge", "mnuDIRIP", "mnuOPD", "mnuZULAdmin", "mnuRepSisMeds",
+          "mnuDIRCashSales", "mnuIncomeSummary", "mnuSeniorCitizenReport"})
+        board->command(name)->trigger();
+    EXPECT_EQ(opened, QStringList({"2 Daily Discharge Report", "3 Patients for Discharge",
+                                   "1 Daily Income Report", "4 OPD Daily Income Report",
+                                   "7 Reports", "8 Reports", "5 Cash Daily Income Report",
+                                   "range 1 Income Summary Report",
+                                   "range 27 Senior Citizen Dispensed Report"}));
 }
 
 TEST_F(BoardCommandsTest, EachDropDownButtonRemembersItsOwnChoice) {
