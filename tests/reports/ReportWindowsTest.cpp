@@ -147,7 +147,7 @@ TEST_F(ReportWindowsTest, IncomeSummaryIsRebuiltBeforeEachShowing) {
 // A failing rebuild shows its description, no report, and leaves the figures as they were.
 TEST_F(ReportWindowsTest, FailingRebuildShowsItsErrorAndNoReport) {
     addStaleSummaryLine();
-    folder.refuse("full", "Inventory.tbPharmaIncomeSummary", "INSERT", "The disk is full.");
+    folder.refuse("nospace", "Inventory.tbPharmaIncomeSummary", "INSERT", "The disk is full.");
     folder.addRow("Inventory.tbInvStockCard", {{"IdNum", "900001"},
                                                {"ItemID", "99001"},
                                                {"TransDate", "2026-03-15 08:00:00"},
