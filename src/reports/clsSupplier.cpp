@@ -62,8 +62,7 @@ bool clsSupplier::LoadSupplier(const QString& supplierId) {
         return true;
     }
     const db::Recordset rs = mdlMain::sessionConnection().open(
-        QStringLiteral("SELECT * FROM Inventory.tbInvSupplier WHERE SupplierID = ?"),
-        {supplierId});
+        QStringLiteral("SELECT * FROM Inventory.tbInvSupplier WHERE SupplierID = ?"), {supplierId});
     if (rs.recordCount() == 0) {
         reset();
         return false;
@@ -124,9 +123,9 @@ bool clsSupplier::Update() {
                                      "isVAT = ?, ContactPerson = ?, SSL = ?, "
                                      "POMonthsToDeliver = ?, DOHSupplierCode = ?, TIN = ? "
                                      "WHERE SupplierID = ?"),
-                      {SupplierName, Status, SupplierType, Address1, Address2, Address3,
-                       termsValue, TelNum, FreeGoods ? 1 : 0, VATSupplier ? 1 : 0, ContactPerson,
-                       SSL, DT, DOHSupplierCode, TIN, SupplierID});
+                      {SupplierName, Status, SupplierType, Address1, Address2, Address3, termsValue,
+                       TelNum, FreeGoods ? 1 : 0, VATSupplier ? 1 : 0, ContactPerson, SSL, DT,
+                       DOHSupplierCode, TIN, SupplierID});
         } else {
             id = nextSupplierId(c);
             c.execute(QStringLiteral("INSERT INTO Inventory.tbInvSupplier (SupplierID, "

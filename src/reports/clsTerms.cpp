@@ -91,11 +91,11 @@ bool clsTerms::Update() {
             transaction.commit();
             return true;
         }
-        const db::Recordset next = c.open(
-            QStringLiteral("SELECT max(TermsID) + 1 AS NewCode FROM Inventory.tbInvTerms"));
-        const qint16 newCode =
-            next.recordCount() > 0 && !next.field(0).isNull() ? conv::toInteger16(next.field(0))
-                                                               : qint16(1);
+        const db::Recordset next =
+            c.open(QStringLiteral("SELECT max(TermsID) + 1 AS NewCode FROM Inventory.tbInvTerms"));
+        const qint16 newCode = next.recordCount() > 0 && !next.field(0).isNull()
+                                   ? conv::toInteger16(next.field(0))
+                                   : qint16(1);
         c.execute(QStringLiteral("INSERT INTO Inventory.tbInvTerms (TermsID, Terms, NoDays, "
                                  "Status) VALUES (?, ?, ?, ?)"),
                   {int(newCode), Description, int(NumberOfDays), Status});

@@ -12,7 +12,7 @@ class Connection;
 class clsTerms {
 public:
     QString Status;
-    QString Description;   // column Terms
+    QString Description;     // column Terms
     qint16 NumberOfDays = 0; // column NoDays
 
     // The connection of every statement of the record. Without one every statement fails.

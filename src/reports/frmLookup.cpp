@@ -152,9 +152,8 @@ frmLookup::frmLookup(QWidget* parent) : QDialog(parent) {
     cmdSearch = new QPushButton(this);
     cmdSearch->setObjectName(QStringLiteral("cmdSearch"));
     cmdSearch->setToolTip(QStringLiteral("Search"));
-    cmdSearch->setIcon(QIcon(dialogart::buttonPicture(QSize(22, 22), QString(),
-                                                      dialogart::Glyph::Search,
-                                                      QColor(0x2e, 0x84, 0xb8), false)));
+    cmdSearch->setIcon(QIcon(dialogart::buttonPicture(
+        QSize(22, 22), QString(), dialogart::Glyph::Search, QColor(0x2e, 0x84, 0xb8), false)));
     cmdSearch->setIconSize(QSize(22, 22));
     cmdSearch->setFixedSize(kit::tw(540), kit::tw(390));
     grdLookup = new QTableWidget(this);
@@ -240,8 +239,8 @@ bool frmLookup::LoadLookupList(const QString& text) {
         cmdOptions_1->setEnabled(found);
         if (result_.recordCount() == 1) {
             blnExactMatch = true;
-            setSearchString(result_.value(0, result_.fieldIndex(QLatin1String(lookup->codeColumn)))
-                                .toString());
+            setSearchString(
+                result_.value(0, result_.fieldIndex(QLatin1String(lookup->codeColumn))).toString());
         }
         bindGrid();
     } catch (const platform::AppError& e) {

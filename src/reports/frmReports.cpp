@@ -20,9 +20,12 @@ struct DailyReport {
 };
 
 const DailyReport kReports[] = {
-    {1, "Daily Income Report", 4},      {2, "Daily Discharge Report", 2},
-    {3, "Patients for Discharge", 14},  {4, "OPD Daily Income Report", 5},
-    {5, "Cash Daily Income Report", 8}, {7, "Reports", 12},
+    {1, "Daily Income Report", 4},
+    {2, "Daily Discharge Report", 2},
+    {3, "Patients for Discharge", 14},
+    {4, "OPD Daily Income Report", 5},
+    {5, "Cash Daily Income Report", 8},
+    {7, "Reports", 12},
     {8, "Reports", 13},
 };
 
@@ -52,7 +55,8 @@ frmReports::frmReports(QWidget* parent) : QDialog(parent), ui(std::make_unique<U
     fixReportWindow(*this);
     setWindowTitle(captionFor(state().ReportType));
     setUpReportDatePicker(*ui->dpReportDate);
-    connect(ui->cmdGenerate, &QPushButton::clicked, this, kit::guarded([this] { cmdGenerate_Click(); }));
+    connect(ui->cmdGenerate, &QPushButton::clicked, this,
+            kit::guarded([this] { cmdGenerate_Click(); }));
     connect(ui->cmdClose, &QPushButton::clicked, this, &QDialog::reject);
     kit::loadOnFirstShow(*this, kit::Placement::CentreOnScreen,
                          [this] { ui->dpReportDate->setFocus(); });

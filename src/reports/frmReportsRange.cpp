@@ -32,9 +32,16 @@ QString mdy(const QDate& date) {
 frmReportsRange::frmReportsRange(QWidget* parent)
     : QDialog(parent), ui(std::make_unique<Ui::frmReportsRange>()) {
     ui->setupUi(this);
-    fixReportWindow(*this);
     setWindowTitle(captionFor(state().ReportType));
-    ui->frameSupplier->setVisible(state().ReportType == kSeniorCitizen);
+    if (state().ReportType != kSeniorCitizen) {
+        // Without the supplier the buttons take its place.
+        ui->frameSupplier->hide();
+        const int up = ui->cmdGenerate->y() - ui->frameSupplier->y() - kit::tw(120);
+        for (QPushButton* button : {ui->cmdGenerate, ui->cmdClose})
+            button->move(button->x(), button->y() - up);
+        resize(width(), height() - up);
+    }
+    fixReportWindow(*this);
     setUpReportDatePicker(*ui->dpStartDate);
     setUpReportDatePicker(*ui->dpEndDate);
     ui->txtSupplierCode->installEventFilter(this);

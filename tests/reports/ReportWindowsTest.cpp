@@ -154,17 +154,15 @@ TEST_F(ReportWindowsTest, FailingRebuildShowsItsErrorAndNoReport) {
                                                {"SummaryCode", "PH"},
                                                {"LocationID", "20"},
                                                {"Amount", 1}});
-    messages.expect("The disk is full.", platform::vbOK, [](const platform::MessageBoxCall& c) {
-        EXPECT_EQ(c.icon, 0);
-    });
+    messages.expect("The disk is full.", platform::vbOK,
+                    [](const platform::MessageBoxCall& c) { EXPECT_EQ(c.icon, 0); });
     auto w = open<frmReportsRange>(1);
     w->findChild<QPushButton*>("cmdGenerate")->click();
     messages.verify();
     EXPECT_TRUE(shown.isEmpty());
-    EXPECT_EQ(folder.query("SELECT count(*) FROM Inventory.tbPharmaIncomeSummary")
-                  .value(0, 0)
-                  .toInt(),
-              1);
+    EXPECT_EQ(
+        folder.query("SELECT count(*) FROM Inventory.tbPharmaIncomeSummary").value(0, 0).toInt(),
+        1);
     EXPECT_TRUE(w->isVisible());
 }
 
@@ -201,8 +199,9 @@ TEST_F(ReportWindowsTest, SeniorCitizenReportTakesTheSupplierGiven) {
     EXPECT_EQ(name->text(), "");
     EXPECT_EQ(modals.shown("frmLookup"), 1);
 
-    EXPECT_EQ(shown, QStringList({"27 - 03/15/2026-03/15/2026 []", "27 - 03/15/2026-03/15/2026 [77]",
-                                  "27 - 03/15/2026-03/15/2026 [2]"}));
+    EXPECT_EQ(shown,
+              QStringList({"27 - 03/15/2026-03/15/2026 []", "27 - 03/15/2026-03/15/2026 [77]",
+                           "27 - 03/15/2026-03/15/2026 [2]"}));
 }
 
 // A failing supplier search shows its description in a plain box; the window stays as it was.
@@ -222,20 +221,27 @@ TEST_F(ReportWindowsTest, FailingSupplierSearchShowsItsError) {
 // The input windows as the user sees them: no caption cut.
 TEST_F(ReportWindowsTest, PicturesOfTheInputWindows) {
     auto daily = open<frmReports>(5);
-    EXPECT_TRUE(support::cutCaptions(*daily).isEmpty()) << support::cutCaptions(*daily).join(", ").toStdString();
+    EXPECT_TRUE(support::cutCaptions(*daily).isEmpty())
+        << support::cutCaptions(*daily).join(", ").toStdString();
     support::keepPicture(*daily, "frmReports");
+
+    auto summary = open<frmReportsRange>(1);
+    EXPECT_TRUE(support::cutCaptions(*summary).isEmpty());
+    support::keepPicture(*summary, "frmReportsRange-income");
 
     auto range = open<frmReportsRange>(27);
     range->findChild<QLineEdit*>("txtSupplierCode")->setText("GOLD");
     range->cmdSearch_Click();
-    EXPECT_TRUE(support::cutCaptions(*range).isEmpty()) << support::cutCaptions(*range).join(", ").toStdString();
+    EXPECT_TRUE(support::cutCaptions(*range).isEmpty())
+        << support::cutCaptions(*range).join(", ").toStdString();
     support::keepPicture(*range, "frmReportsRange");
 
     frmLookup::setSearchString("S");
     frmLookup::setLookupType(1);
     frmLookup lookup;
     lookup.show();
-    EXPECT_TRUE(support::cutCaptions(lookup).isEmpty()) << support::cutCaptions(lookup).join(", ").toStdString();
+    EXPECT_TRUE(support::cutCaptions(lookup).isEmpty())
+        << support::cutCaptions(lookup).join(", ").toStdString();
     support::keepPicture(lookup, "frmLookup");
 }
 

@@ -24,8 +24,7 @@ protected:
 
     void setPdeaSwitch(bool on) {
         folder.exec("DELETE FROM Inventory.tbPharmaSwitch WHERE IDKey = '80'");
-        folder.addRow("Inventory.tbPharmaSwitch",
-                      {{"IDKey", "80"}, {"KeyValue", on ? "1" : "0"}});
+        folder.addRow("Inventory.tbPharmaSwitch", {{"IDKey", "80"}, {"KeyValue", on ? "1" : "0"}});
     }
 
     // Counts the statements the session runs from now on.
@@ -43,10 +42,11 @@ protected:
     }
 
     db::Recordset supplierRow(const QString& id) {
-        return folder.query("SELECT SupplierName, Status, TermsID, PDEANum, SSL, POMonthsToDeliver, "
-                            "FreeGoods, isVAT, ContactPerson FROM Inventory.tbInvSupplier "
-                            "WHERE SupplierID = ?",
-                            {id});
+        return folder.query(
+            "SELECT SupplierName, Status, TermsID, PDEANum, SSL, POMonthsToDeliver, "
+            "FreeGoods, isVAT, ContactPerson FROM Inventory.tbInvSupplier "
+            "WHERE SupplierID = ?",
+            {id});
     }
 
     support::TestDataFolder folder;
@@ -175,9 +175,9 @@ TEST_F(SupplierTermsTest, SupplierLoadsByIdAndEmptiesWhenNotFound) {
     EXPECT_EQ(*statements, 0);
 
     EXPECT_FALSE(supplier.LoadSupplier("3 "));
-    for (const QString& value : {supplier.SupplierID, supplier.SupplierName, supplier.Status,
-                                 supplier.ContactPerson, supplier.TIN, supplier.PDEANumber,
-                                 supplier.DOHSupplierCode, supplier.Address1})
+    for (const QString& value :
+         {supplier.SupplierID, supplier.SupplierName, supplier.Status, supplier.ContactPerson,
+          supplier.TIN, supplier.PDEANumber, supplier.DOHSupplierCode, supplier.Address1})
         EXPECT_EQ(value, "");
     EXPECT_EQ(supplier.Terms().Code(), 0);
 
@@ -266,8 +266,7 @@ TEST_F(SupplierTermsTest, SupplierUpdateRefusesWhatItCannotNumber) {
     next.SupplierName = "NEXT";
     EXPECT_FALSE(next.Update());
     EXPECT_EQ(next.SupplierID, "");
-    EXPECT_EQ(folder.query("SELECT count(*) FROM Inventory.tbInvSupplier").value(0, 0).toInt(),
-              2);
+    EXPECT_EQ(folder.query("SELECT count(*) FROM Inventory.tbInvSupplier").value(0, 0).toInt(), 2);
 
     clsSupplier unconnected;
     unconnected.setTerms(std::make_shared<clsTerms>());

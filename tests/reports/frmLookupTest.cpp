@@ -1,9 +1,9 @@
 // The code lookup: each lookup type's statement, the single-match rule, the searches that find
 // nothing or fail, and the keys of the search box and the grid.
 
+#include "reports/frmLookup.h"
 #include "core/mdlMain.h"
 #include "platform/MsgBox.h"
-#include "reports/frmLookup.h"
 #include "support/Keys.h"
 #include "support/PharmacyTest.h"
 #include "support/SignIn.h"
@@ -24,10 +24,13 @@ protected:
         PharmacyTest::SetUp();
         // Suppliers of the tests' own, beside the demo's: an inactive one, one whose name starts
         // with digits, and names with the LIKE wildcards and an apostrophe.
-        for (const auto& [id, name, status] :
-             {std::tuple{"901", "ZQ ALPHA", "A"}, {"902", "ZQ BETA", "A"},
-              {"903", "ZQ GAMMA", "I"}, {"904", "ZQ%DELTA", "A"}, {"905", "901 PHARMA", "A"},
-              {"906", "ZQ_EPSILON", "A"}, {"907", "ZQ O'NEIL", "A"}})
+        for (const auto& [id, name, status] : {std::tuple{"901", "ZQ ALPHA", "A"},
+                                               {"902", "ZQ BETA", "A"},
+                                               {"903", "ZQ GAMMA", "I"},
+                                               {"904", "ZQ%DELTA", "A"},
+                                               {"905", "901 PHARMA", "A"},
+                                               {"906", "ZQ_EPSILON", "A"},
+                                               {"907", "ZQ O'NEIL", "A"}})
             folder.addRow("Inventory.tbInvSupplier",
                           {{"SupplierID", id}, {"SupplierName", name}, {"Status", status}});
         folder.addRow("Inventory.tbInvSupplier", {{"SupplierID", "908"}, {"SupplierName", "ZQX"}});

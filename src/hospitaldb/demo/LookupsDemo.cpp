@@ -25,23 +25,23 @@ const Named kUnits[] = {{1, "TABLET", "A"},  {2, "CAPSULE", "A"}, {3, "AMPULE", 
                         {7, "TUBE", "A"},    {8, "PIECE", "A"},   {9, "BOX", "A"},
                         {10, "NEBULE", "A"}, {11, "DOZEN", "I"}};
 
-const Named kGroups[] = {{1, "ANTI-INFECTIVES", "A"},       {2, "ANALGESICS", "A"},
-                         {3, "ANTIHYPERTENSIVES", "A"},     {4, "ANTIDIABETICS", "A"},
-                         {5, "INTRAVENOUS FLUIDS", "A"},    {6, "VITAMINS AND MINERALS", "A"},
-                         {7, "MEDICAL SUPPLIES", "A"},      {8, "REGULATED DRUGS", "A"},
+const Named kGroups[] = {{1, "ANTI-INFECTIVES", "A"},      {2, "ANALGESICS", "A"},
+                         {3, "ANTIHYPERTENSIVES", "A"},    {4, "ANTIDIABETICS", "A"},
+                         {5, "INTRAVENOUS FLUIDS", "A"},   {6, "VITAMINS AND MINERALS", "A"},
+                         {7, "MEDICAL SUPPLIES", "A"},     {8, "REGULATED DRUGS", "A"},
                          {9, "DISCONTINUED PRODUCTS", "I"}};
 
-const Named kCards[] = {{1, "SENIOR CITIZEN", "A"},   {2, "PERSON WITH DISABILITY", "A"},
-                        {3, "EMPLOYEE", "A"},         {4, "PHILHEALTH MEMBER", "A"},
-                        {5, "HMO MEMBER", "A"},       {6, "OLD LOYALTY CARD", "I"}};
+const Named kCards[] = {{1, "SENIOR CITIZEN", "A"}, {2, "PERSON WITH DISABILITY", "A"},
+                        {3, "EMPLOYEE", "A"},       {4, "PHILHEALTH MEMBER", "A"},
+                        {5, "HMO MEMBER", "A"},     {6, "OLD LOYALTY CARD", "I"}};
 
-const char* const kRivPurposes[] = {
-    "REPLENISHMENT OF WARD STOCK", "EMERGENCY ROOM STOCK", "OPERATING ROOM CASE",
-    "DELIVERY ROOM STOCK",         "CRASH CART REFILL",    "REPLENISHMENT OF WARD STOCK"};
+const char* const kRivPurposes[] = {"REPLENISHMENT OF WARD STOCK", "EMERGENCY ROOM STOCK",
+                                    "OPERATING ROOM CASE",         "DELIVERY ROOM STOCK",
+                                    "CRASH CART REFILL",           "REPLENISHMENT OF WARD STOCK"};
 
-const char* const kAdjustmentPurposes[] = {"EXPIRED ITEMS",      "DAMAGED IN STORAGE",
-                                           "PHYSICAL COUNT VARIANCE", "BROKEN VIAL",
-                                           "RECALLED LOT",       "EXPIRED ITEMS"};
+const char* const kAdjustmentPurposes[] = {
+    "EXPIRED ITEMS", "DAMAGED IN STORAGE", "PHYSICAL COUNT VARIANCE",
+    "BROKEN VIAL",   "RECALLED LOT",       "EXPIRED ITEMS"};
 
 } // namespace
 
@@ -52,12 +52,14 @@ void fillDemo(db::Connection& c, DemoContext& demo) {
         const char* terms;
         int days;
         const char* status;
-    } terms[] = {{1, "CASH ON DELIVERY", 0, "A"}, {2, "30 DAYS", 30, "A"}, {3, "60 DAYS", 60, "A"},
-                 {4, "90 DAYS", 90, "A"},         {5, "15 DAYS", 15, "A"}, {6, "120 DAYS", 120, "I"}};
+    } terms[] = {{1, "CASH ON DELIVERY", 0, "A"}, {2, "30 DAYS", 30, "A"},
+                 {3, "60 DAYS", 60, "A"},         {4, "90 DAYS", 90, "A"},
+                 {5, "15 DAYS", 15, "A"},         {6, "120 DAYS", 120, "I"}};
     for (const auto& t : terms)
-        c.execute(QStringLiteral("INSERT INTO Inventory.tbInvTerms (TermsID, Terms, NoDays, Status) "
-                                 "VALUES (?, ?, ?, ?)"),
-                  {t.id, QString::fromLatin1(t.terms), t.days, QString::fromLatin1(t.status)});
+        c.execute(
+            QStringLiteral("INSERT INTO Inventory.tbInvTerms (TermsID, Terms, NoDays, Status) "
+                           "VALUES (?, ?, ?, ?)"),
+            {t.id, QString::fromLatin1(t.terms), t.days, QString::fromLatin1(t.status)});
     fill(c, "tbinvUnitOfMeasure", "UnitOfMeasureID, UnitOfMeasure, Status", kUnits,
          int(std::size(kUnits)));
     fill(c, "tbinvGroupType", "GroupCode, GroupDescription, Status", kGroups,
@@ -79,8 +81,8 @@ void fillDemo(db::Connection& c, DemoContext& demo) {
               {day});
 
     // Lot numbers received of the first items, two deliveries each.
-    const db::Recordset items = c.open(
-        QStringLiteral("SELECT ItemID FROM Inventory.tbInvMaster ORDER BY ItemID"));
+    const db::Recordset items =
+        c.open(QStringLiteral("SELECT ItemID FROM Inventory.tbInvMaster ORDER BY ItemID"));
     const int received = std::min(items.recordCount(), 12);
     for (int i = 0; i < received; ++i) {
         const QString item = items.value(i, 0).toString();
