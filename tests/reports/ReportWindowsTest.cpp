@@ -52,6 +52,17 @@ protected:
             "VALUES (Host_ID(), '2025-01-01', 5)");
     }
 
+    // A charge line of an admission posted at that moment.
+    void addCharge(const QString& when, double amount) {
+        folder.addRow("Inventory.tbInvStockCard", {{"IdNum", "900001"},
+                                                   {"ItemID", "99001"},
+                                                   {"TransDate", when},
+                                                   {"SummaryCode", "PH"},
+                                                   {"LocationID", "20"},
+                                                   {"Quantity", 1},
+                                                   {"Amount", amount}});
+    }
+
     template <typename Window> std::unique_ptr<Window> open(qint16 type) {
         Window::setReportType(type);
         auto w = std::make_unique<Window>();
@@ -109,13 +120,7 @@ TEST_F(ReportWindowsTest, IncomeSummaryIsRebuiltBeforeEachShowing) {
 
     // A line left from an earlier range, and a charge of the range.
     addStaleSummaryLine();
-    folder.addRow("Inventory.tbInvStockCard", {{"IdNum", "900001"},
-                                               {"ItemID", "99001"},
-                                               {"TransDate", "2026-03-10 08:00:00"},
-                                               {"SummaryCode", "PH"},
-                                               {"LocationID", "20"},
-                                               {"Quantity", 1},
-                                               {"Amount", 125.5}});
+    addCharge("2026-03-10 08:00:00", 125.5);
     QStringList lines;
     onViewer = [&] {
         const db::Recordset rs = folder.query("SELECT SummaryDate, InPatientCharges FROM "
@@ -131,29 +136,25 @@ TEST_F(ReportWindowsTest, IncomeSummaryIsRebuiltBeforeEachShowing) {
 
     // Again: the lines are made anew, never added up twice.
     lines.clear();
-    folder.addRow("Inventory.tbInvStockCard", {{"IdNum", "900001"},
-                                               {"ItemID", "99001"},
-                                               {"TransDate", "2026-03-10 09:00:00"},
-                                               {"SummaryCode", "PH"},
-                                               {"LocationID", "20"},
-                                               {"Quantity", 1},
-                                               {"Amount", 10}});
+    addCharge("2026-03-10 09:00:00", 10);
     w->findChild<QPushButton*>("cmdGenerate")->click();
     EXPECT_EQ(shown.size(), 2);
     EXPECT_TRUE(lines.contains("2026-03-10 135.5")) << lines.join(", ").toStdString();
     EXPECT_TRUE(w->isVisible());
+
+    // Any other type: "Reports", and Generate shows nothing.
+    auto other = open<frmReportsRange>(6);
+    EXPECT_EQ(other->windowTitle(), "Reports");
+    EXPECT_FALSE(other->findChild<QWidget*>("frameSupplier")->isVisible());
+    other->findChild<QPushButton*>("cmdGenerate")->click();
+    EXPECT_EQ(shown.size(), 2);
 }
 
 // A failing rebuild shows its description, no report, and leaves the figures as they were.
 TEST_F(ReportWindowsTest, FailingRebuildShowsItsErrorAndNoReport) {
     addStaleSummaryLine();
     folder.refuse("nospace", "Inventory.tbPharmaIncomeSummary", "INSERT", "The disk is full.");
-    folder.addRow("Inventory.tbInvStockCard", {{"IdNum", "900001"},
-                                               {"ItemID", "99001"},
-                                               {"TransDate", "2026-03-15 08:00:00"},
-                                               {"SummaryCode", "PH"},
-                                               {"LocationID", "20"},
-                                               {"Amount", 1}});
+    addCharge("2026-03-15 08:00:00", 1);
     messages.expect("The disk is full.", platform::vbOK,
                     [](const platform::MessageBoxCall& c) { EXPECT_EQ(c.icon, 0); });
     auto w = open<frmReportsRange>(1);
