@@ -62,37 +62,41 @@ const char* const kDoctorName =
 // The patients in the hospital, by station and room.
 Recordset admissionList(Connection& c, const QVariantList&) {
     return c.open(
-        QStringLiteral("SELECT coalesce(s.Station, p.StationID, '') AS Station, "
-                       "coalesce(p.RoomID, '') AS RoomID, p.IDNum, %1 AS PatientName, "
-                       "coalesce(p.Age, '') || '/' || coalesce(m.Sex, '') AS AgeSex, p.AdmDate, "
-                       "%2 AS Doctor, coalesce(k.Company, '') AS Account "
-                       "FROM Patient_Data.tbPatient p "
-                       "LEFT JOIN Patient_Data.tbMaster m ON m.HospNum = p.HospNum "
-                       "LEFT JOIN Build_File.tbCoStation s ON s.StationID = p.StationID "
-                       "LEFT JOIN Build_File.tbcodoctor d ON d.DoctorID = p.DoctorID "
-                       "LEFT JOIN Build_File.tbCoCompany k ON k.AccountNum = p.AccountNum "
-                       "WHERE p.DischargeDate IS NULL "
-                       "ORDER BY Station, RoomID, PatientName, p.IDNum")
+        QStringLiteral(
+            "SELECT coalesce(nullif(coalesce(s.Station, p.StationID), ''), '(NO STATION)') "
+            "AS Station, "
+            "coalesce(p.RoomID, '') AS RoomID, p.IDNum, %1 AS PatientName, "
+            "coalesce(p.Age, '') || '/' || coalesce(m.Sex, '') AS AgeSex, p.AdmDate, "
+            "%2 AS Doctor, coalesce(k.Company, '') AS Account "
+            "FROM Patient_Data.tbPatient p "
+            "LEFT JOIN Patient_Data.tbMaster m ON m.HospNum = p.HospNum "
+            "LEFT JOIN Build_File.tbCoStation s ON s.StationID = p.StationID "
+            "LEFT JOIN Build_File.tbcodoctor d ON d.DoctorID = p.DoctorID "
+            "LEFT JOIN Build_File.tbCoCompany k ON k.AccountNum = p.AccountNum "
+            "WHERE p.DischargeDate IS NULL "
+            "ORDER BY Station, RoomID, PatientName, p.IDNum")
             .arg(QLatin1String(kPatientName), QLatin1String(kDoctorName)));
 }
 
 // The active unit-dose orders of the patients in the hospital, by station and patient.
 Recordset listUnitDose(Connection& c, const QVariantList&) {
     return c.open(
-        QStringLiteral("SELECT coalesce(s.Station, p.StationID, '') AS Station, p.IDNum, "
-                       "%1 AS PatientName, coalesce(p.RoomID, '') AS RoomID, u.ItemID, "
-                       "coalesce(i.ItemName, u.ItemID) || CASE WHEN coalesce(i.ItemDesc, '') = '' "
-                       "THEN '' ELSE ' ' || i.ItemDesc END AS Medicine, "
-                       "coalesce(u.DosageID, '') AS Dosage, u.Quantity, u.StartDate, "
-                       "u.DateIssued, %2 AS Doctor "
-                       "FROM Station.tbNurseUnitDose u "
-                       "JOIN Patient_Data.tbPatient p ON p.IDNum = u.IdNum "
-                       "LEFT JOIN Patient_Data.tbMaster m ON m.HospNum = p.HospNum "
-                       "LEFT JOIN Build_File.tbCoStation s ON s.StationID = p.StationID "
-                       "LEFT JOIN Inventory.tbInvMaster i ON i.ItemID = u.ItemID "
-                       "LEFT JOIN Build_File.tbcodoctor d ON d.DoctorID = u.DoctorID "
-                       "WHERE u.RecordStatus = 'A' AND p.DischargeDate IS NULL "
-                       "ORDER BY Station, PatientName, p.IDNum, Medicine")
+        QStringLiteral(
+            "SELECT coalesce(nullif(coalesce(s.Station, p.StationID), ''), '(NO STATION)') "
+            "AS Station, p.IDNum, "
+            "%1 AS PatientName, coalesce(p.RoomID, '') AS RoomID, u.ItemID, "
+            "coalesce(i.ItemName, u.ItemID) || CASE WHEN coalesce(i.ItemDesc, '') = '' "
+            "THEN '' ELSE ' ' || i.ItemDesc END AS Medicine, "
+            "coalesce(u.DosageID, '') AS Dosage, u.Quantity, u.StartDate, "
+            "u.DateIssued, %2 AS Doctor "
+            "FROM Station.tbNurseUnitDose u "
+            "JOIN Patient_Data.tbPatient p ON p.IDNum = u.IdNum "
+            "LEFT JOIN Patient_Data.tbMaster m ON m.HospNum = p.HospNum "
+            "LEFT JOIN Build_File.tbCoStation s ON s.StationID = p.StationID "
+            "LEFT JOIN Inventory.tbInvMaster i ON i.ItemID = u.ItemID "
+            "LEFT JOIN Build_File.tbcodoctor d ON d.DoctorID = u.DoctorID "
+            "WHERE u.RecordStatus = 'A' AND p.DischargeDate IS NULL "
+            "ORDER BY Station, PatientName, p.IDNum, Medicine")
             .arg(QLatin1String(kPatientName), QLatin1String(kDoctorName)));
 }
 
@@ -164,17 +168,20 @@ std::pair<QString, QString> dayRange(const QVariantList& a, int index) {
 // The admissions discharged on a day, by station.
 Recordset dailyDischarge(Connection& c, const QVariantList& a) {
     const auto [from, to] = dayRange(a, 0);
-    return c.open(QStringLiteral("SELECT coalesce(s.Station, p.StationID, '') AS Station, p.IDNum, "
-                                 "%1 AS PatientName, coalesce(p.RoomID, '') AS RoomID, p.AdmDate, "
-                                 "p.DischargeDate, %2 AS Doctor "
-                                 "FROM Patient_Data.tbPatient p "
-                                 "LEFT JOIN Patient_Data.tbMaster m ON m.HospNum = p.HospNum "
-                                 "LEFT JOIN Build_File.tbCoStation s ON s.StationID = p.StationID "
-                                 "LEFT JOIN Build_File.tbcodoctor d ON d.DoctorID = p.DoctorID "
-                                 "WHERE p.DischargeDate >= ? AND p.DischargeDate < ? "
-                                 "ORDER BY Station, PatientName, p.IDNum")
-                      .arg(QLatin1String(kPatientName), QLatin1String(kDoctorName)),
-                  {from, to});
+    return c.open(
+        QStringLiteral(
+            "SELECT coalesce(nullif(coalesce(s.Station, p.StationID), ''), '(NO STATION)') "
+            "AS Station, p.IDNum, "
+            "%1 AS PatientName, coalesce(p.RoomID, '') AS RoomID, p.AdmDate, "
+            "p.DischargeDate, %2 AS Doctor "
+            "FROM Patient_Data.tbPatient p "
+            "LEFT JOIN Patient_Data.tbMaster m ON m.HospNum = p.HospNum "
+            "LEFT JOIN Build_File.tbCoStation s ON s.StationID = p.StationID "
+            "LEFT JOIN Build_File.tbcodoctor d ON d.DoctorID = p.DoctorID "
+            "WHERE p.DischargeDate >= ? AND p.DischargeDate < ? "
+            "ORDER BY Station, PatientName, p.IDNum")
+            .arg(QLatin1String(kPatientName), QLatin1String(kDoctorName)),
+        {from, to});
 }
 
 // The stock-card lines the income reports count: the patients' own charges and returns, not the
@@ -198,7 +205,8 @@ Recordset incomeLines(Connection& c, const QVariantList& a, IncomeLines which) {
         order = QStringLiteral("Account");
     return c.open(
         QStringLiteral(
-            "SELECT coalesce(x.Shift, 0) AS Shift, coalesce(s.Station, p.StationID, '') AS "
+            "SELECT coalesce(x.Shift, 0) AS Shift, "
+            "coalesce(nullif(coalesce(s.Station, p.StationID), ''), '(NO STATION)') AS "
             "Station, "
             "coalesce(k.Company, x.AccountNum, p.AccountNum, '') AS Account, "
             "x.RefNum, x.IdNum, CASE WHEN m.HospNum IS NULL THEN x.IdNum ELSE %1 END AS "
@@ -347,7 +355,8 @@ Recordset allDistribution(Connection& c, const QVariantList& a) {
 Recordset dischargeNotices(Connection& c, const QString& department, const QString& before) {
     return c.open(
         QStringLiteral(
-            "SELECT coalesce(s.Station, p.StationID, '') AS Station, p.IDNum, %1 AS PatientName, "
+            "SELECT coalesce(nullif(coalesce(s.Station, p.StationID), ''), '(NO STATION)') "
+            "AS Station, p.IDNum, %1 AS PatientName, "
             "coalesce(p.RoomID, '') AS RoomID, n.NoticeDate, coalesce(n.DischargeNurse, '') AS "
             "Nurse, "
             "k.ClearDate, CASE WHEN k.IDNum IS NULL THEN 'NOT CLEARED' ELSE "

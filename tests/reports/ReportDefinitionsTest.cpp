@@ -275,7 +275,8 @@ TEST_F(ReportDefinitionsTest, DayReportsShowTheDaysRowsAndTotals) {
          {{"DayCharges", money("SELECT sum(Amount) " + inPatients + " AND SummaryCode = 'PH'")},
           {"DayReturns", -money("SELECT sum(Amount) " + inPatients + " AND SummaryCode = 'PC'")},
           {"DayNet", 70.25}},
-         {"DAILY INCOME REPORT", "For 03/12/2026", reportstest::kHospital}},
+         // The fixture's admissions have no station: no empty heading.
+         {"DAILY INCOME REPORT", "For 03/12/2026", reportstest::kHospital, "(NO STATION)"}},
         {5,
          inputs,
          count("SELECT count(*) " + outPatients),
@@ -309,7 +310,7 @@ TEST_F(ReportDefinitionsTest, DayReportsShowTheDaysRowsAndTotals) {
          inputs,
          2,
          {{"TotalGross", 165.5}, {"TotalDiscount", 40}, {"TotalNet", 125.5}},
-         {"CASH DAILY INCOME REPORT", "OR-CI-2", "WALK-IN"}},
+         {"CASH DAILY INCOME REPORT", "OR-CI-2", "WALK-IN", "GROSS", "LESS DISCOUNT", "NET"}},
         {14,
          inputs,
          count("SELECT count(*) " + notices + " AND n.NoticeDate < '2026-03-13'"),
