@@ -302,6 +302,12 @@ void frmLookup::grdLookup_KeyUp(int key) {
     }
 }
 
+void frmLookup::changeEvent(QEvent* event) {
+    QDialog::changeEvent(event);
+    if (event->type() == QEvent::ActivationChange && isActiveWindow())
+        txtSearch->setFocus();
+}
+
 bool frmLookup::eventFilter(QObject* watched, QEvent* event) {
     if (watched == txtSearch) {
         if (event->type() == QEvent::FocusIn) {

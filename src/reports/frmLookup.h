@@ -55,6 +55,8 @@ public:
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
+    // Every activation puts the focus into the search box.
+    void changeEvent(QEvent* event) override;
 
 private:
     void Form_Load();

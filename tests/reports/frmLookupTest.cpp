@@ -210,6 +210,16 @@ TEST_F(frmLookupTest, KeysOfTheSearchBoxAndTheGrid) {
     EXPECT_TRUE(w->findChild<QPushButton*>("cmdOptions_1")->isDefault());
     EXPECT_FALSE(w->findChild<QPushButton*>("cmdSearch")->isDefault());
 
+    // Coming back to the window puts the focus into the search box.
+    QWidget other;
+    other.show();
+    other.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&other));
+    w->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(w.get()));
+    EXPECT_TRUE(box->hasFocus());
+    grid->setFocus();
+
     support::press(Qt::Key_Backspace);
     EXPECT_EQ(box->text(), "ZQ ");
     EXPECT_EQ(column(*grid, 1), QStringList({"902"})); // no search ran
