@@ -41,20 +41,20 @@ const QHash<QString, bool>& commands() {
         {QStringLiteral("mnuOptions"), true},
         // Reports: the report windows and the viewer
         {QStringLiteral("mnuAdmissionList"), true},
-        {QStringLiteral("mnuDischarge"), false}, // frmReports
+        {QStringLiteral("mnuDischarge"), true}, // frmReports
         {QStringLiteral("mnuUnitDoseList"), true},
-        {QStringLiteral("mnuForDischarge"), false},    // frmReports
-        {QStringLiteral("mnuDIRIP"), false},           // frmReports
-        {QStringLiteral("mnuOPD"), false},             // frmReports
-        {QStringLiteral("mnuZULAdmin"), false},        // frmReports
-        {QStringLiteral("mnuRepSisMeds"), false},      // frmReports
-        {QStringLiteral("mnuDIRCashSales"), false},    // frmReports
-        {QStringLiteral("mnuIncomeSummary"), false},   // frmReportsRange
+        {QStringLiteral("mnuForDischarge"), true},     // frmReports
+        {QStringLiteral("mnuDIRIP"), true},            // frmReports
+        {QStringLiteral("mnuOPD"), true},              // frmReports
+        {QStringLiteral("mnuZULAdmin"), true},         // frmReports
+        {QStringLiteral("mnuRepSisMeds"), true},       // frmReports
+        {QStringLiteral("mnuDIRCashSales"), true},     // frmReports
+        {QStringLiteral("mnuIncomeSummary"), true},    // frmReportsRange
         {QStringLiteral("mnuConsumption"), false},     // frmPostedDrugs
         {QStringLiteral("mnuDispenserReport"), false}, // frmDispReport
         {QStringLiteral("mnuCriticalStock"), true},
         {QStringLiteral("mnuPDEA"), true},
-        {QStringLiteral("mnuSeniorCitizenReport"), false}, // frmReportsRange
+        {QStringLiteral("mnuSeniorCitizenReport"), true}, // frmReportsRange
         // Options
         {QStringLiteral("mnuPrinterSetup"), true},
         {QStringLiteral("mnuBarcodeUnit"), true},

@@ -107,6 +107,15 @@ public:
     void mnuUnitDoseList_Click();
     void mnuCriticalStock_Click();
     void mnuPDEA_Click();
+    void mnuDischarge_Click();
+    void mnuForDischarge_Click();
+    void mnuDIRIP_Click();
+    void mnuOPD_Click();
+    void mnuZULAdmin_Click();
+    void mnuRepSisMeds_Click();
+    void mnuDIRCashSales_Click();
+    void mnuIncomeSummary_Click();
+    void mnuSeniorCitizenReport_Click();
     void mnuOptions_Click();
     void mnuBarcodeUnit_Click();
     void tbrPharma_ButtonClick(int index);

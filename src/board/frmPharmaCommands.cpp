@@ -287,6 +287,15 @@ const QHash<QString, void (frmPharma::*)()>& frmPharma::commandHandlers() {
         {QStringLiteral("mnuUnitDoseList"), &frmPharma::mnuUnitDoseList_Click},
         {QStringLiteral("mnuCriticalStock"), &frmPharma::mnuCriticalStock_Click},
         {QStringLiteral("mnuPDEA"), &frmPharma::mnuPDEA_Click},
+        {QStringLiteral("mnuDischarge"), &frmPharma::mnuDischarge_Click},
+        {QStringLiteral("mnuForDischarge"), &frmPharma::mnuForDischarge_Click},
+        {QStringLiteral("mnuDIRIP"), &frmPharma::mnuDIRIP_Click},
+        {QStringLiteral("mnuOPD"), &frmPharma::mnuOPD_Click},
+        {QStringLiteral("mnuZULAdmin"), &frmPharma::mnuZULAdmin_Click},
+        {QStringLiteral("mnuRepSisMeds"), &frmPharma::mnuRepSisMeds_Click},
+        {QStringLiteral("mnuDIRCashSales"), &frmPharma::mnuDIRCashSales_Click},
+        {QStringLiteral("mnuIncomeSummary"), &frmPharma::mnuIncomeSummary_Click},
+        {QStringLiteral("mnuSeniorCitizenReport"), &frmPharma::mnuSeniorCitizenReport_Click},
         {QStringLiteral("mnuOptions"), &frmPharma::mnuOptions_Click},
         {QStringLiteral("mnuPrinterSetup"), &frmPharma::mnuPrinterSetup_Click},
         {QStringLiteral("mnuBarcodeUnit"), &frmPharma::mnuBarcodeUnit_Click},
@@ -522,6 +531,44 @@ void frmPharma::mnuCriticalStock_Click() {
 
 void frmPharma::mnuPDEA_Click() {
     door::ShowPDEA(this);
+}
+
+// --- The report windows: the date windows' report types ---
+
+void frmPharma::mnuDischarge_Click() {
+    door::ShowReports(2, this);
+}
+
+void frmPharma::mnuForDischarge_Click() {
+    door::ShowReports(3, this);
+}
+
+void frmPharma::mnuDIRIP_Click() {
+    door::ShowReports(1, this);
+}
+
+void frmPharma::mnuOPD_Click() {
+    door::ShowReports(4, this);
+}
+
+void frmPharma::mnuZULAdmin_Click() {
+    door::ShowReports(7, this);
+}
+
+void frmPharma::mnuRepSisMeds_Click() {
+    door::ShowReports(8, this);
+}
+
+void frmPharma::mnuDIRCashSales_Click() {
+    door::ShowReports(5, this);
+}
+
+void frmPharma::mnuIncomeSummary_Click() {
+    door::ShowReportsRange(1, this);
+}
+
+void frmPharma::mnuSeniorCitizenReport_Click() {
+    door::ShowReportsRange(27, this);
 }
 
 // The options window is shown without waiting for it.

@@ -53,6 +53,11 @@ void ShowReport(qint16 whatReport, const ReportInputs& inputs, QWidget* parent);
 // The regulated-drug report's window: its "Generate Report" closes it and shows report 25
 // beside the main window.
 void ShowPDEA(QWidget* parent);
+// The report-date window of the daily reports, for report type `reportType` (1 to 8).
+void ShowReports(qint16 reportType, QWidget* parent);
+// The date-range report window: `reportType` 1 the income summary, 27 the senior-citizen
+// dispensed report.
+void ShowReportsRange(qint16 reportType, QWidget* parent);
 // The outside-medicine window.
 void ShowOutsideMeds(QWidget* parent);
 

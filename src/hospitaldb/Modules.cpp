@@ -4,6 +4,7 @@
 #include "hospitaldb/CashSalesModule.h"
 #include "hospitaldb/DialogsModule.h"
 #include "hospitaldb/DischargeModule.h"
+#include "hospitaldb/LookupsModule.h"
 #include "hospitaldb/ManualPostingModule.h"
 #include "hospitaldb/Module.h"
 #include "hospitaldb/OutPatientModule.h"
@@ -80,6 +81,7 @@ const std::vector<Module>& modules() {
         cashBoardModule(),
         assessmentModule(),
         reportsModule(),
+        lookupsModule(),
         cashSalesModule(),
         outsideMedsModule(),
         outPatientModule(),

@@ -6,6 +6,8 @@
 #include "core/frmBarcodeSettings.h"
 #include "core/frmOptions.h"
 #include "core/frmVerification.h"
+#include "reports/frmReports.h"
+#include "reports/frmReportsRange.h"
 #include "reports/frmView.h"
 
 #include <QLineEdit>
@@ -26,10 +28,8 @@ TEST_F(BoardCommandsTest, CommandsOfUnbuiltWindowsStayDisabled) {
     EXPECT_TRUE(board->commandWanted("mnuPending"));
     EXPECT_TRUE(board->command("mnuPending")->isEnabled());
 
-    for (const char* name :
-         {"mnuAutoDispense", "mnuManualOutPatient", "mnuDischarge", "mnuForDischarge", "mnuDIRIP",
-          "mnuOPD", "mnuDIRCashSales", "mnuIncomeSummary", "mnuConsumption", "mnuDispenserReport",
-          "mnuSeniorCitizenReport", "tbrPharma_2", "tbrPharma_5", "tbrPharma_14"})
+    for (const char* name : {"mnuAutoDispense", "mnuManualOutPatient", "mnuConsumption",
+                             "mnuDispenserReport", "tbrPharma_2", "tbrPharma_5", "tbrPharma_14"})
         EXPECT_FALSE(board->command(name)->isEnabled()) << name;
     for (const char* name :
          {"mnuSorted",          "mnuFIFO",         "mnuRefresh",       "mnuPrinterSetup",
@@ -41,6 +41,10 @@ TEST_F(BoardCommandsTest, CommandsOfUnbuiltWindowsStayDisabled) {
           "tbrPharma_10",       "mnuPDEA"})
         EXPECT_TRUE(board->command(name)->isEnabled()) << name;
     EXPECT_TRUE(board->command("mnuListOutPatient")->isEnabled());
+    // The report windows (the two hidden ones: below).
+    for (const char* name : {"mnuDischarge", "mnuForDischarge", "mnuDIRIP", "mnuOPD",
+                             "mnuDIRCashSales", "mnuIncomeSummary", "mnuSeniorCitizenReport"})
+        EXPECT_TRUE(board->command(name)->isEnabled()) << name;
     // The return windows.
     for (const char* name : {"mnuPostInPatient", "mnuAdjustmentInPatient", "mnuPostOutPatient",
                              "mnuAdjustmentOutPatient", "tbrPharma_7", "tbrPharma_8"})
@@ -179,6 +183,31 @@ TEST_F(BoardCommandsTest, ReportCommandsShowTheirReportsInTheViewer) {
     board->command("mnuPDEA")->trigger();
     EXPECT_EQ(modals.shown("frmPDEA"), 1);
     EXPECT_EQ(shown.size(), 2);
+}
+
+// Each command of the Reports menu opens its date window on its report type.
+TEST_F(BoardCommandsTest, ReportDateCommandsOpenTheirWindows) {
+    start();
+    QStringList opened;
+    modals.on("frmReports", [&opened](QDialog& d) {
+        opened << QStringLiteral("%1 %2").arg(frmReports::state().ReportType).arg(d.windowTitle());
+        return int(QDialog::Rejected);
+    });
+    modals.on("frmReportsRange", [&opened](QDialog& d) {
+        opened << QStringLiteral("range %1 %2")
+                      .arg(frmReportsRange::state().ReportType)
+                      .arg(d.windowTitle());
+        return int(QDialog::Rejected);
+    });
+    for (const char* name :
+         {"mnuDischarge", "mnuForDischarge", "mnuDIRIP", "mnuOPD", "mnuZULAdmin", "mnuRepSisMeds",
+          "mnuDIRCashSales", "mnuIncomeSummary", "mnuSeniorCitizenReport"})
+        board->command(name)->trigger();
+    EXPECT_EQ(opened, QStringList({"2 Daily Discharge Report", "3 Patients for Discharge",
+                                   "1 Daily Income Report", "4 OPD Daily Income Report",
+                                   "7 Reports", "8 Reports", "5 Cash Daily Income Report",
+                                   "range 1 Income Summary Report",
+                                   "range 27 Senior Citizen Dispensed Report"}));
 }
 
 TEST_F(BoardCommandsTest, EachDropDownButtonRemembersItsOwnChoice) {

@@ -5,6 +5,7 @@
 #include "hospitaldb/SecuritySettings.h"
 #include "hospitaldb/demo/BaseDemo.h"
 #include "hospitaldb/demo/DemoModule.h"
+#include "hospitaldb/demo/LookupsDemo.h"
 #include "hospitaldb/demo/OutsideMedsDemo.h"
 #include "hospitaldb/demo/ReportsDemo.h"
 #include "platform/AppError.h"
@@ -45,6 +46,7 @@ const std::vector<DemoFiller>& demoFillers() {
     static const std::vector<DemoFiller> list = {
         {QStringLiteral("base"), &base::fillDemo},
         {QStringLiteral("reports"), &reports::fillDemo},
+        {QStringLiteral("lookups"), &lookups::fillDemo},
         {QStringLiteral("outside medicines"), &outsidemeds::fillDemo},
     };
     return list;

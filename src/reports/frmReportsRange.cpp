@@ -1,0 +1,159 @@
+#include "reports/frmReportsRange.h"
+
+#include "core/Door.h"
+#include "core/SharedDb.h"
+#include "core/WindowKit.h"
+#include "core/mdlMain.h"
+#include "platform/Modal.h"
+#include "platform/MsgBox.h"
+#include "platform/db/Connection.h"
+#include "platform/db/Transaction.h"
+#include "reports/clsSupplier.h"
+#include "reports/frmReports.h"
+#include "ui_frmReportsRange.h"
+
+#include <QApplication>
+#include <QKeyEvent>
+#include <QTimer>
+
+namespace {
+
+const bool stateResetRegistered = mdlMain::registerStateReset(&frmReportsRange::resetState);
+
+constexpr qint16 kIncomeSummary = 1;
+constexpr qint16 kSeniorCitizen = 27;
+
+QString mdy(const QDate& date) {
+    return date.toString(QStringLiteral("MM/dd/yyyy"));
+}
+
+} // namespace
+
+frmReportsRange::frmReportsRange(QWidget* parent)
+    : QDialog(parent), ui(std::make_unique<Ui::frmReportsRange>()) {
+    ui->setupUi(this);
+    setWindowTitle(captionFor(state().ReportType));
+    if (state().ReportType != kSeniorCitizen) {
+        // Without the supplier the buttons take its place.
+        ui->frameSupplier->hide();
+        const int up = ui->cmdGenerate->y() - ui->frameSupplier->y() - kit::tw(120);
+        for (QPushButton* button : {ui->cmdGenerate, ui->cmdClose})
+            button->move(button->x(), button->y() - up);
+        resize(width(), height() - up);
+    }
+    fixReportWindow(*this);
+    setUpReportDatePicker(*ui->dpStartDate);
+    setUpReportDatePicker(*ui->dpEndDate);
+    ui->txtSupplierCode->installEventFilter(this);
+    connect(ui->cmdGenerate, &QPushButton::clicked, this,
+            kit::guarded([this] { cmdGenerate_Click(); }));
+    connect(ui->cmdSearch, &QPushButton::clicked, this, [this] { cmdSearch_Click(); });
+    connect(ui->cmdClose, &QPushButton::clicked, this, &QDialog::reject);
+    kit::loadOnFirstShow(*this, kit::Placement::CentreOnScreen,
+                         [this] { ui->dpStartDate->setFocus(); });
+}
+
+frmReportsRange::~frmReportsRange() = default;
+
+frmReportsRange::State& frmReportsRange::state() {
+    static State s;
+    return s;
+}
+
+void frmReportsRange::resetState() {
+    state() = State();
+}
+
+QString frmReportsRange::captionFor(qint16 type) {
+    switch (type) {
+    case kIncomeSummary:
+        return QStringLiteral("Income Summary Report");
+    case kSeniorCitizen:
+        return QStringLiteral("Senior Citizen Dispensed Report");
+    default:
+        return QStringLiteral("Reports");
+    }
+}
+
+void frmReportsRange::cmdGenerate_Click() {
+    const QString start = mdy(ui->dpStartDate->date());
+    const QString end = mdy(ui->dpEndDate->date());
+    door::ReportInputs inputs;
+    inputs.StartDate = start;
+    inputs.EndDate = end;
+    switch (state().ReportType) {
+    case kIncomeSummary:
+        generateIncomeSummary(start, end);
+        return;
+    case kSeniorCitizen:
+        inputs.SupplierID = ui->txtSupplierCode->text().trimmed();
+        door::ShowReport(kSeniorCitizen, inputs, this);
+        return;
+    default:
+        return;
+    }
+}
+
+// The summary's figures are rebuilt for the range before each showing: the three steps run as
+// one write, so that two workstations rebuilding at once never mix their rows, and a failing
+// step leaves the figures as they were and shows no report.
+void frmReportsRange::generateIncomeSummary(const QString& start, const QString& end) {
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    try {
+        db::Connection& c = mdlMain::sessionConnection();
+        db::Transaction rebuild(c);
+        c.call(QStringLiteral("Inventory.PharmaIncomeSummary_Delete"));
+        c.call(QStringLiteral("Inventory.PharmaIncomeSummary_Load"), {start, end});
+        c.call(QStringLiteral("Inventory.PharmaIncomeSummary_Load_Two"), {start, end});
+        rebuild.commit();
+    } catch (const platform::AppError& e) {
+        QApplication::restoreOverrideCursor();
+        platform::MsgBox(e.description());
+        return;
+    }
+    QApplication::restoreOverrideCursor();
+    door::ReportInputs inputs;
+    inputs.StartDate = start;
+    inputs.EndDate = end;
+    door::ShowReport(6, inputs, this);
+}
+
+void frmReportsRange::cmdSearch_Click() {
+    const QString typed = ui->txtSupplierCode->text();
+    if (typed.trimmed().isEmpty()) {
+        ui->lblSupplierName->clear();
+        return;
+    }
+    try {
+        clsSupplier supplier;
+        supplier.setActiveConnection(&mdlMain::sessionConnection());
+        if (supplier.SearchSupplier(typed)) {
+            ui->txtSupplierCode->setText(supplier.SupplierID);
+            ui->lblSupplierName->setText(supplier.SupplierName);
+        }
+    } catch (const platform::AppError& e) {
+        platform::MsgBox(e.description());
+    }
+}
+
+bool frmReportsRange::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == ui->txtSupplierCode) {
+        if (event->type() == QEvent::KeyPress) {
+            const int key = static_cast<QKeyEvent*>(event)->key();
+            if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+                cmdSearch_Click();
+                return true;
+            }
+        } else if (event->type() == QEvent::FocusIn) {
+            // After the focus change, or the click that gave it would place the caret.
+            QTimer::singleShot(0, ui->txtSupplierCode, &QLineEdit::selectAll);
+        }
+    }
+    return QDialog::eventFilter(watched, event);
+}
+
+void door::ShowReportsRange(qint16 reportType, QWidget* parent) {
+    frmReportsRange::setReportType(reportType);
+    frmReportsRange window(parent);
+    platform::showModal(window);
+}

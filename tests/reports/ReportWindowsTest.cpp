@@ -1,0 +1,249 @@
+// The report date windows: captions and report types, the pickers, the income summary's rebuild
+// and the senior-citizen report's supplier; and pictures of the report input windows.
+
+#include "core/SharedDb.h"
+#include "core/mdlMain.h"
+#include "platform/Clock.h"
+#include "platform/MsgBox.h"
+#include "platform/db/Connection.h"
+#include "reports/frmLookup.h"
+#include "reports/frmReports.h"
+#include "reports/frmReportsRange.h"
+#include "reports/frmView.h"
+#include "support/CutText.h"
+#include "support/PharmacyTest.h"
+#include "support/Screenshot.h"
+#include "support/SignIn.h"
+#include "support/TestDataFolder.h"
+
+#include <QDateEdit>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+
+namespace {
+
+const QDateTime kNow(QDate(2026, 3, 15), QTime(10, 30));
+
+class ReportWindowsTest : public support::PharmacyTest {
+protected:
+    void SetUp() override {
+        PharmacyTest::SetUp();
+        platform::clock::setFixed(kNow);
+        support::signIn({.allComponents = false});
+        // Each viewer showing, as "report inputs": what the viewer was asked to show.
+        modals.on("frmView", [this](QDialog&) {
+            const frmView::State& s = frmView::state();
+            shown << QStringLiteral("%1 %2 %3-%4 [%5]")
+                         .arg(s.WhatReport)
+                         .arg(s.ReportDate.isValid() ? s.ReportDate.toString("yyyy-MM-dd") : "-")
+                         .arg(s.StartDate, s.EndDate, s.SupplierID);
+            if (onViewer)
+                onViewer();
+            return int(QDialog::Rejected);
+        });
+    }
+
+    // A line this workstation's summary kept from an earlier range.
+    static void addStaleSummaryLine() {
+        mdlMain::sessionConnection().execute(
+            "INSERT INTO Inventory.tbPharmaIncomeSummary (HostID, SummaryDate, CashSales) "
+            "VALUES (Host_ID(), '2025-01-01', 5)");
+    }
+
+    // A charge line of an admission posted at that moment.
+    void addCharge(const QString& when, double amount) {
+        folder.addRow("Inventory.tbInvStockCard", {{"IdNum", "900001"},
+                                                   {"ItemID", "99001"},
+                                                   {"TransDate", when},
+                                                   {"SummaryCode", "PH"},
+                                                   {"LocationID", "20"},
+                                                   {"Quantity", 1},
+                                                   {"Amount", amount}});
+    }
+
+    template <typename Window> std::unique_ptr<Window> open(qint16 type) {
+        Window::setReportType(type);
+        auto w = std::make_unique<Window>();
+        w->show();
+        return w;
+    }
+
+    support::TestDataFolder folder;
+    QStringList shown;
+    std::function<void()> onViewer;
+};
+
+// Each report type: its caption and the viewer's report it asks for with the picked date; 6 and
+// unknown types show nothing. The window stays open for the next report.
+TEST_F(ReportWindowsTest, ReportDateWindowAsksTheViewerForItsTypesReport) {
+    const QList<std::tuple<qint16, QString, QString>> cases = {
+        {1, "Daily Income Report", "4 2026-03-14 - []"},
+        {2, "Daily Discharge Report", "2 2026-03-14 - []"},
+        {3, "Patients for Discharge", "14 2026-03-14 - []"},
+        {4, "OPD Daily Income Report", "5 2026-03-14 - []"},
+        {5, "Cash Daily Income Report", "8 2026-03-14 - []"},
+        {6, "Reports", ""},
+        {7, "Reports", "12 2026-03-14 - []"},
+        {8, "Reports", "13 2026-03-14 - []"},
+        {27, "Reports", ""},
+    };
+    for (const auto& [type, caption, request] : cases) {
+        SCOPED_TRACE(type);
+        shown.clear();
+        auto w = open<frmReports>(type);
+        EXPECT_EQ(w->windowTitle(), caption);
+        auto* picker = w->findChild<QDateEdit*>("dpReportDate");
+        EXPECT_EQ(picker->date(), kNow.date());
+        picker->setDate(kNow.date().addDays(1)); // no later day than today
+        EXPECT_EQ(picker->date(), kNow.date());
+        picker->setDate(kNow.date().addDays(-1));
+        w->findChild<QPushButton*>("cmdGenerate")->click();
+        EXPECT_EQ(shown.join(""), request);
+        EXPECT_TRUE(w->isVisible());
+    }
+}
+
+// The income summary: both pickers on today, no supplier frame, and each Generate rebuilds the
+// figures for the range before the report shows them.
+TEST_F(ReportWindowsTest, IncomeSummaryIsRebuiltBeforeEachShowing) {
+    auto w = open<frmReportsRange>(1);
+    EXPECT_EQ(w->windowTitle(), "Income Summary Report");
+    EXPECT_FALSE(w->findChild<QWidget*>("frameSupplier")->isVisible());
+    auto* start = w->findChild<QDateEdit*>("dpStartDate");
+    auto* end = w->findChild<QDateEdit*>("dpEndDate");
+    EXPECT_EQ(start->date(), kNow.date());
+    end->setDate(kNow.date().addDays(3));
+    EXPECT_EQ(end->date(), kNow.date());
+    start->setDate(QDate(2026, 3, 1));
+
+    // A line left from an earlier range, and a charge of the range.
+    addStaleSummaryLine();
+    addCharge("2026-03-10 08:00:00", 125.5);
+    QStringList lines;
+    onViewer = [&] {
+        const db::Recordset rs = folder.query("SELECT SummaryDate, InPatientCharges FROM "
+                                              "Inventory.tbPharmaIncomeSummary ORDER BY "
+                                              "SummaryDate");
+        for (int r = 0; r < rs.recordCount(); ++r)
+            lines << rs.value(r, 0).toString() + " " + rs.value(r, 1).toString();
+    };
+    w->findChild<QPushButton*>("cmdGenerate")->click();
+    EXPECT_EQ(shown, QStringList({"6 - 03/01/2026-03/15/2026 []"}));
+    EXPECT_TRUE(lines.contains("2026-03-10 125.5")) << lines.join(", ").toStdString();
+    EXPECT_FALSE(lines.join(",").contains("2025-01-01"));
+
+    // Again: the lines are made anew, never added up twice.
+    lines.clear();
+    addCharge("2026-03-10 09:00:00", 10);
+    w->findChild<QPushButton*>("cmdGenerate")->click();
+    EXPECT_EQ(shown.size(), 2);
+    EXPECT_TRUE(lines.contains("2026-03-10 135.5")) << lines.join(", ").toStdString();
+    EXPECT_TRUE(w->isVisible());
+
+    // Any other type: "Reports", and Generate shows nothing.
+    auto other = open<frmReportsRange>(6);
+    EXPECT_EQ(other->windowTitle(), "Reports");
+    EXPECT_FALSE(other->findChild<QWidget*>("frameSupplier")->isVisible());
+    other->findChild<QPushButton*>("cmdGenerate")->click();
+    EXPECT_EQ(shown.size(), 2);
+}
+
+// A failing rebuild shows its description, no report, and leaves the figures as they were.
+TEST_F(ReportWindowsTest, FailingRebuildShowsItsErrorAndNoReport) {
+    addStaleSummaryLine();
+    folder.refuse("nospace", "Inventory.tbPharmaIncomeSummary", "INSERT", "The disk is full.");
+    addCharge("2026-03-15 08:00:00", 1);
+    messages.expect("The disk is full.", platform::vbOK,
+                    [](const platform::MessageBoxCall& c) { EXPECT_EQ(c.icon, 0); });
+    auto w = open<frmReportsRange>(1);
+    w->findChild<QPushButton*>("cmdGenerate")->click();
+    messages.verify();
+    EXPECT_TRUE(shown.isEmpty());
+    EXPECT_EQ(
+        folder.query("SELECT count(*) FROM Inventory.tbPharmaIncomeSummary").value(0, 0).toInt(),
+        1);
+    EXPECT_TRUE(w->isVisible());
+}
+
+// The senior-citizen report: the supplier frame, the supplier search and the code passed as
+// typed (trimmed), searched or not.
+TEST_F(ReportWindowsTest, SeniorCitizenReportTakesTheSupplierGiven) {
+    auto w = open<frmReportsRange>(27);
+    EXPECT_EQ(w->windowTitle(), "Senior Citizen Dispensed Report");
+    EXPECT_TRUE(w->findChild<QWidget*>("frameSupplier")->isVisible());
+    auto* code = w->findChild<QLineEdit*>("txtSupplierCode");
+    auto* name = w->findChild<QLabel*>("lblSupplierName");
+    auto* generate = w->findChild<QPushButton*>("cmdGenerate");
+
+    generate->click();
+    code->setText(" 77 ");
+    generate->click();
+
+    code->setText("bayview");
+    w->cmdSearch_Click(); // one match: no window
+    EXPECT_EQ(code->text(), "2");
+    EXPECT_EQ(name->text(), "BAYVIEW PHARMA TRADING CORP.");
+    generate->click();
+
+    // Several matches: the window; cancelled, both boxes stay.
+    modals.on("frmLookup", [](QDialog&) { return int(QDialog::Rejected); });
+    code->setText("M");
+    w->cmdSearch_Click();
+    EXPECT_EQ(modals.shown("frmLookup"), 1);
+    EXPECT_EQ(code->text(), "M");
+    EXPECT_EQ(name->text(), "BAYVIEW PHARMA TRADING CORP.");
+    // A blank code clears the name and searches nothing.
+    code->setText("  ");
+    w->cmdSearch_Click();
+    EXPECT_EQ(name->text(), "");
+    EXPECT_EQ(modals.shown("frmLookup"), 1);
+
+    EXPECT_EQ(shown,
+              QStringList({"27 - 03/15/2026-03/15/2026 []", "27 - 03/15/2026-03/15/2026 [77]",
+                           "27 - 03/15/2026-03/15/2026 [2]"}));
+}
+
+// A failing supplier search shows its description in a plain box; the window stays as it was.
+TEST_F(ReportWindowsTest, FailingSupplierSearchShowsItsError) {
+    folder.exec("UPDATE Inventory.tbInvSupplier SET FreeGoods = NULL WHERE SupplierID = '2'");
+    messages.expect("Null", platform::vbOK,
+                    [](const platform::MessageBoxCall& c) { EXPECT_EQ(c.icon, 0); });
+    auto w = open<frmReportsRange>(27);
+    auto* code = w->findChild<QLineEdit*>("txtSupplierCode");
+    code->setText("BAYVIEW");
+    w->cmdSearch_Click();
+    messages.verify();
+    EXPECT_EQ(code->text(), "BAYVIEW");
+    EXPECT_TRUE(w->isVisible());
+}
+
+// The input windows as the user sees them: no caption cut.
+TEST_F(ReportWindowsTest, PicturesOfTheInputWindows) {
+    auto daily = open<frmReports>(5);
+    EXPECT_TRUE(support::cutCaptions(*daily).isEmpty())
+        << support::cutCaptions(*daily).join(", ").toStdString();
+    support::keepPicture(*daily, "frmReports");
+
+    auto summary = open<frmReportsRange>(1);
+    EXPECT_TRUE(support::cutCaptions(*summary).isEmpty());
+    support::keepPicture(*summary, "frmReportsRange-income");
+
+    auto range = open<frmReportsRange>(27);
+    range->findChild<QLineEdit*>("txtSupplierCode")->setText("GOLD");
+    range->cmdSearch_Click();
+    EXPECT_TRUE(support::cutCaptions(*range).isEmpty())
+        << support::cutCaptions(*range).join(", ").toStdString();
+    support::keepPicture(*range, "frmReportsRange");
+
+    frmLookup::setSearchString("S");
+    frmLookup::setLookupType(1);
+    frmLookup lookup;
+    lookup.show();
+    EXPECT_TRUE(support::cutCaptions(lookup).isEmpty())
+        << support::cutCaptions(lookup).join(", ").toStdString();
+    support::keepPicture(lookup, "frmLookup");
+}
+
+} // namespace
