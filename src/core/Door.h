@@ -22,6 +22,8 @@ bool ShowCommEntryOP(const QString& patientId, const QString& requestedStationId
 
 // The manual in-patient posting window.
 void ShowEntry(QWidget* parent);
+// The manual out-patient posting window (src/outpatient/frmEntryOP).
+void ShowEntryOP(QWidget* parent);
 
 // The inputs of the report viewer. Each report reads the ones its caller sets (the viewer's
 // report table says which); the others go unread.

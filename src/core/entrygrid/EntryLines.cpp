@@ -57,7 +57,8 @@ void EntryLines::FillItem(int row) {
     const QString priceIn = conv::plainNumber(drug.Invent.SellingPriceIn);
     grid_.SetText(row, col_.description, drug.DrugName + QStringLiteral(" ") + drug.Description);
     grid_.SetText(row, col_.stock, conv::plainNumber(drug.Invent.StockOnHand));
-    grid_.SetText(row, col_.price, priceIn);
+    grid_.SetText(row, col_.price,
+                  col_.outPatientPrice ? conv::plainNumber(drug.Invent.SellingPriceOut) : priceIn);
     grid_.SetText(row, col_.priceIn, priceIn);
     if (col_.barcode >= 0)
         grid_.SetText(row, col_.barcode, drug.Invent.Barcode);
@@ -69,6 +70,7 @@ void EntryLines::PriceLine(int row) {
     grid_.SetText(row, col_.amount,
                   conv::format(grid_.Value(row, col_.price) * grid_.Value(row, col_.quantity),
                                QStringLiteral("######0.00")));
+    keepBaseAmount(row);
     calls_.showTotal();
 }
 
@@ -111,6 +113,7 @@ bool EntryLines::CommitQuantity() {
         return false;
 
     grid_.SetText(row, col_.amount, conv::format(price * quantity, QStringLiteral("###0.00")));
+    keepBaseAmount(row);
     calls_.showTotal();
     grid_.AcceptEntry(typed);
     return true;
@@ -141,6 +144,11 @@ void EntryLines::ChangePrice() {
     grid_.SetText(row, col_.price,
                   conv::format(frmPriceInOut::ItemPrice(), QStringLiteral("#######0.00")));
     calls_.showTotal();
+}
+
+void EntryLines::keepBaseAmount(int row) {
+    if (col_.baseAmount >= 0)
+        grid_.SetText(row, col_.baseAmount, grid_.Text(row, col_.amount));
 }
 
 bool EntryLines::ClearLine() {

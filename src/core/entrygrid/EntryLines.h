@@ -25,6 +25,10 @@ public:
         int price = 8;   // the unit price in use
         int priceIn = 9; // the item's own in-patient price
         int barcode = -1;
+        // A copy of every amount the lines compute, kept for a discount to start from; -1: none.
+        int baseAmount = -1;
+        // The unit price in use is the out-patient price instead of the in-patient one.
+        bool outPatientPrice = false;
         int last = 10; // clearing a line empties the columns from the code to this one
     };
 
@@ -71,6 +75,8 @@ public:
     bool ClearLine();
 
 private:
+    void keepBaseAmount(int row);
+
     QWidget& window_;
     EntryGrid& grid_;
     Columns col_;

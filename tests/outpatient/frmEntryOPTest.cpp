@@ -1,0 +1,236 @@
+// The manual out-patient posting window: the patient lookup with its billing gates, the walk-in
+// of the master file, the account and the type A discount.
+
+#include "OutPatientTest.h"
+#include "support/CutText.h"
+#include "support/Keys.h"
+#include "support/PickList.h"
+#include "support/Screenshot.h"
+
+#include "core/entrygrid/EntryGrid.h"
+#include "outpatient/frmEntryOP.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLineEdit>
+
+namespace {
+
+using namespace outpatienttest;
+using Col = frmEntryOP::Column;
+
+class EntryOPTest : public OutPatientTest {
+protected:
+    void SetUp() override {
+        OutPatientTest::SetUp();
+        if (HasFatalFailure())
+            return;
+        folder.addRow("Build_File.tbCoCompany",
+                      {{"AccountNum", "S7701"}, {"Company", "ROSALES, ANA"}, {"Class", "S"}});
+        addVisit("77011B", "770011", "2026-03-11 10:00:00", true);  // yesterday, late charges
+        addVisit("77012B", "770012", "2026-03-09 10:00:00", false); // three days ago
+        folder.addRow("Patient_Data.tbMaster", {{"HospNum", "770020"},
+                                                {"LastName", "LOPEZ"},
+                                                {"FirstName", "NINA"},
+                                                {"Sex", "FEMALE"},
+                                                {"MasterAccountCode", "H7701"}});
+        folder.addRow("Patient_Data.tbMaster", {{"HospNum", "770021"},
+                                                {"LastName", "ROSALES"},
+                                                {"FirstName", "ANA"},
+                                                {"Sex", "FEMALE"},
+                                                {"MasterAccountCode", "S7701"}});
+        folder.exec("DELETE FROM Inventory.tbPharmaDiscounts");
+        folder.addRow("Inventory.tbPharmaDiscounts", {{"Discount", 10}, {"TypeA", 1}});
+        folder.addRow("Inventory.tbPharmaDiscounts", {{"Discount", 12.5}, {"TypeA", 1}});
+    }
+    void TearDown() override {
+        if (op && op->isVisible() && op->entry().CanSave()) {
+            messages.expect("You have unsaved entry.  Do you wish to exit?", platform::vbYes);
+            op->close();
+        }
+        op.reset();
+        OutPatientTest::TearDown();
+    }
+
+    void addVisit(const QString& id, const QString& hospNum, const QString& date, bool late) {
+        folder.addRow("Patient_Data.tbMaster",
+                      {{"HospNum", hospNum}, {"LastName", "VISITOR"}, {"FirstName", id}});
+        folder.addRow("Patient_Data.tbOutPatient", {{"IDNum", id},
+                                                    {"HospNum", hospNum},
+                                                    {"AdmDate", date},
+                                                    {"DoctorID", "7701"},
+                                                    {"AccountNum", "H7701"},
+                                                    {"LateCharges", late ? 1 : 0}});
+    }
+
+    frmEntryOP& openOP() {
+        op = std::make_unique<frmEntryOP>();
+        op->show();
+        op->activateWindow();
+        EXPECT_TRUE(QTest::qWaitForWindowActive(op.get()));
+        return *op;
+    }
+    template <typename T = QWidget> T* opControl(const char* name) const {
+        return op->template findChild<T*>(QString::fromLatin1(name));
+    }
+    void lookUp(const QString& text) {
+        QLineEdit* box = opControl<QLineEdit>("txtHospNum");
+        box->setText(text);
+        box->setFocus();
+        QTest::keyClick(box, Qt::Key_Return);
+    }
+    // Types over the editor's text and presses Enter.
+    void typeAndEnter(const QString& text) {
+        if (QApplication::focusWidget() == op->entry().txtEntry())
+            op->entry().txtEntry()->selectAll();
+        support::type(text);
+        support::press(Qt::Key_Return);
+    }
+    QString opCell(int row, int col) const { return op->entry().Text(row, col); }
+    bool gridOpen() const { return op->entry().flexMSEntry()->isEnabled(); }
+
+    std::unique_ptr<frmEntryOP> op;
+};
+
+TEST_F(EntryOPTest, OpensEmptyWithTheTypeARatesAsListed) {
+    openOP();
+    EXPECT_EQ(op->windowTitle(), "Manual Posting ( OUT-PATIENT )");
+    EXPECT_FALSE(gridOpen());
+    EXPECT_EQ(frmEntryOP::DiscountRates(true), QStringList({"10%", "12.5%"}));
+    EXPECT_EQ(opControl<QComboBox>("cmbA")->currentText(), "10%");
+    // The rate is the number listed, not rounded to a whole percent.
+    EXPECT_DOUBLE_EQ(frmEntryOP::RateOf("12.5%"), 12.5);
+}
+
+TEST_F(EntryOPTest, VisitsPassTheBillingGateOfTheirDate) {
+    struct Case {
+        QString typed;
+        QString message; // empty: accepted
+        bool accepted;
+    };
+    const QString closed = "Patient's bill has been closed.  Please verify with Billing section.";
+    const std::vector<Case> cases = {
+        {kPatient, {}, true},      // today
+        {"77011B", {}, true},      // yesterday, late charges allowed
+        {"77012B", closed, false}, // three days ago
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.typed.toStdString());
+        openOP();
+        if (!c.message.isEmpty())
+            messages.expect(c.message);
+        lookUp(c.typed);
+        EXPECT_EQ(gridOpen(), c.accepted);
+        EXPECT_EQ(op->acceptedPatient().has_value(), c.accepted);
+        if (c.accepted) {
+            EXPECT_EQ(opControl<QLineEdit>("txtHospNum")->text(), c.typed);
+            EXPECT_EQ(opControl<QLineEdit>("txtAcctNum")->text(), "H7701");
+            EXPECT_EQ(opControl<QLineEdit>("txtDocCode")->text(), " 7701");
+            EXPECT_EQ(op->lblPatInfo(1)->text().left(1), " ");
+        } else {
+            EXPECT_TRUE(opControl<QLineEdit>("txtHospNum")->text().isEmpty());
+            EXPECT_TRUE(op->lblPatInfo(0)->text().isEmpty());
+        }
+        messages.verify();
+        op.reset();
+    }
+}
+
+TEST_F(EntryOPTest, AWalkInOfTheMasterFileShowsNewAndAnEmployeeIsSentAway) {
+    openOP();
+    support::answerPickList(modals, "770020");
+    lookUp("LOPEZ");
+    EXPECT_EQ(opControl<QLineEdit>("txtHospNum")->text(), "NEW");
+    ASSERT_TRUE(op->acceptedPatient().has_value());
+    EXPECT_TRUE(op->acceptedPatient()->walkIn);
+    EXPECT_EQ(opControl<QLineEdit>("txtAcctNum")->text(), "H7701");
+    EXPECT_TRUE(gridOpen());
+
+    // A master-file patient with an employee account belongs to the employee window.
+    support::answerPickList(modals, "770021");
+    messages.expect(QStringLiteral("Pls. post medicine to employee`s entry."));
+    lookUp("ROSALES");
+    EXPECT_EQ(opControl<QLineEdit>("txtHospNum")->text(), "ROSALES");
+    EXPECT_TRUE(op->acceptedPatient()->walkIn);
+
+    // So does an employee account typed into the account box; the box keeps it.
+    messages.expect(QStringLiteral("Pls. post medicine to employee`s entry."));
+    QLineEdit* account = opControl<QLineEdit>("txtAcctNum");
+    account->setText("S7701");
+    account->setFocus();
+    QTest::keyClick(account, Qt::Key_Return);
+    EXPECT_EQ(account->text(), "S7701");
+    messages.verify();
+}
+
+TEST_F(EntryOPTest, TypeATakesTheRateFromTheUndiscountedAmountAndUntickingRestoresIt) {
+    openOP();
+    lookUp(kPatient);
+    EntryGrid& grid = op->entry();
+    grid.SetText(1, Col::colCode, kAmoxicillin.code);
+    grid.SetText(1, Col::colAmount, "100.00");
+    grid.SetText(1, Col::colBaseAmount, "100.00");
+    QCheckBox* typeA = opControl<QCheckBox>("chkTypeA");
+    QTest::mouseClick(typeA, Qt::LeftButton);
+    for (int press = 0; press < 2; ++press)
+        QTest::mouseClick(opControl<QAbstractButton>("cmdApplyA"), Qt::LeftButton);
+    EXPECT_EQ(grid.Text(1, Col::colAmount), "90.00");
+    EXPECT_EQ(grid.Text(1, Col::colDiscount), "10.00");
+    EXPECT_EQ(grid.Text(1, Col::colDiscounted), "*");
+
+    QTest::mouseClick(typeA, Qt::LeftButton);
+    EXPECT_EQ(grid.Text(1, Col::colAmount), "100.00");
+    EXPECT_TRUE(grid.Text(1, Col::colDiscount).isEmpty());
+    EXPECT_TRUE(grid.Text(1, Col::colDiscounted).isEmpty());
+}
+
+TEST_F(EntryOPTest, LinesArePricedOutPatientAndKeepTheirUndiscountedAmount) {
+    openOP();
+    lookUp(kPatient);
+    EntryGrid& grid = op->entry();
+    grid.SetGridFocus();
+    grid.SetCurrentCell(1, Col::colCode);
+    typeAndEnter(kCefalexin.code);
+    support::press(Qt::Key_Right); // the description takes no entry
+    typeAndEnter("TID");
+    typeAndEnter("3");
+    EXPECT_EQ(opCell(1, Col::colPrice), "125");
+    EXPECT_EQ(opCell(1, Col::colPriceIn), "110");
+    EXPECT_EQ(opCell(1, Col::colAmount), "375.00");
+    EXPECT_EQ(opCell(1, Col::colBaseAmount), "375.00");
+    EXPECT_EQ(opControl<QLabel>("lblNet")->text(), " 375.00");
+    EXPECT_TRUE(opControl<QAbstractButton>("cmdSave")->isEnabled());
+
+    // An item with a barcode is taken only by scanning it; the same item twice is refused.
+    grid.SetCurrentCell(2, Col::colCode);
+    messages.expect("Please use the barcode!!!");
+    typeAndEnter(kAmoxicillin.code);
+    EXPECT_TRUE(opCell(2, Col::colCode).isEmpty());
+    messages.expect("The same medicine was already requested");
+    typeAndEnter(kCefalexin.code);
+    EXPECT_TRUE(opCell(2, Col::colDescription).isEmpty());
+    typeAndEnter(kAmoxicillin.barcode);
+    EXPECT_EQ(opCell(2, Col::colCode), kAmoxicillin.code);
+    messages.verify();
+
+    // The hidden price and discount columns never take the editor.
+    grid.SetCurrentCell(1, Col::colBaseAmount);
+    EXPECT_FALSE(grid.EditorShown());
+
+    // Refused by the gate: the lines stay, nothing can be saved.
+    messages.expect("Patient's bill has been closed.  Please verify with Billing section.");
+    lookUp("77012B");
+    EXPECT_EQ(opCell(1, Col::colCode), kCefalexin.code);
+    EXPECT_FALSE(opControl<QAbstractButton>("cmdSave")->isEnabled());
+    EXPECT_FALSE(op->acceptedPatient().has_value());
+    messages.verify();
+}
+
+TEST_F(EntryOPTest, NoCaptionIsCut) {
+    openOP();
+    lookUp(kPatient);
+    EXPECT_EQ(support::cutCaptions(*op), QStringList());
+    support::keepPicture(*op, "frmEntryOP");
+}
+
+} // namespace
