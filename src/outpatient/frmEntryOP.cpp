@@ -78,6 +78,7 @@ frmEntryOP::frmEntryOP(QWidget* parent) : QDialog(parent), ui(std::make_unique<U
     connect(ui->txtDocCode, &QLineEdit::returnPressed, this, &frmEntryOP::cmdDocCode_Click);
     connect(ui->cmdDocCode, &QPushButton::clicked, this, &frmEntryOP::cmdDocCode_Click);
     connect(ui->cmdClearRow, &QPushButton::clicked, this, &frmEntryOP::cmdClearRow_Click);
+    connect(ui->cmdSave, &QPushButton::clicked, this, &frmEntryOP::cmdSave_Click);
     connect(ui->chkTypeA, &QCheckBox::clicked, this, &frmEntryOP::chkTypeA_Click);
     connect(ui->cmdApplyA, &QPushButton::clicked, this, &frmEntryOP::cmdApplyA_Click);
     connect(ui->cmdClose, &QPushButton::clicked, this, &frmEntryOP::cmdClose_Click);
@@ -328,10 +329,11 @@ void frmEntryOP::refreshButtons() {
     const int row = entry_->Row();
     const bool open = patient_.has_value();
     ui->cmdClearRow->setEnabled(row >= 1 && !entry_->BlankRow(qint16(row)));
-    // Nothing is posted without an accepted patient.
-    const bool canSave = open && entry_->CanSave();
+    // Nothing is posted without an accepted patient; a walk-in's save is not offered yet.
+    const bool canSave = open && !patient_->walkIn && entry_->CanSave();
     ui->cmdSave->setEnabled(canSave);
-    ui->cmdPrintSave->setEnabled(canSave);
+    // Print comes with the slip's printing.
+    ui->cmdPrintSave->setEnabled(false);
 }
 
 // --- leaving ------------------------------------------------------------------------------------

@@ -22,7 +22,7 @@ class frmEntryOP;
 // may give a type A discount, and saves them under one charge slip or prints that slip.
 //
 // Split by subject: opening, the patient, account and doctor, leaving (frmEntryOP.cpp); the lines
-// and the discount panel (frmEntryOPLines.cpp).
+// and the discount panel (frmEntryOPLines.cpp); the save (frmEntryOPSave.cpp).
 class frmEntryOP : public QDialog, private EntryGridHost {
     Q_OBJECT
 public:
@@ -75,6 +75,7 @@ public:
     void cmdAcctNum_Click();
     void cmdDocCode_Click();
     void cmdClearRow_Click();
+    void cmdSave_Click();
     void cmdApplyA_Click();
     void chkTypeA_Click();
     void cmdClose_Click();
@@ -112,6 +113,13 @@ private:
     void RemoveDiscounts();
     void showDiscountTotals();
     static void fillRates(QComboBox& list, const QStringList& rates);
+
+    // Save (frmEntryOPSave.cpp).
+    enum class SaveResult { Refused, Posted, AlreadySaved };
+    bool lineChecks();
+    SaveResult Save();
+    QString postLines();
+    void ClearAll();
 
     std::unique_ptr<Ui::frmEntryOP> ui;
     EntryGrid* entry_ = nullptr;

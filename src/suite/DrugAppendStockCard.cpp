@@ -88,6 +88,11 @@ void appendStockCardRow(db::Connection& connection, const QVariantList& values) 
         at(values, 23).toInt() == 1 && at(values, 22).toString().trimmed() != QLatin1String("O");
     const QVariant creditMemo = credit ? text(values, 25) : QVariant();
     const QVariant requestedItem = !credit && requestLine ? text(values, 25) : QVariant();
+    // An out-patient charge line carries its discount there, kept in a column of its own.
+    const bool outPatientCharge =
+        !credit && at(values, 22).toString().trimmed() == QLatin1String("O");
+    const QVariant discount =
+        outPatientCharge && given(values, 25) ? number(values, 25, 0) : QVariant();
     QVariant postedAt = text(values, 4);
     if (!postedAt.isNull())
         postedAt = isoPostingTime(postedAt.toString());
@@ -101,9 +106,9 @@ void appendStockCardRow(db::Connection& connection, const QVariantList& values) 
             "Quantity, QtyIssued, Amount, UnitCost, UserID, DosageID, DoctorID, LocationID, "
             "RevenueID, RoomID, Shift, SummaryCode, LineCode, TransMark, CreditFlag, Remarks, "
             "RequestNum, PatientType, RequestSource, TransactionKind, CreditMemoNum, "
-            "RequestItemID, HostID, AccountNum) VALUES (?, ?, ?, ?, ?, ?, ?, ?, "
+            "RequestItemID, Discount, HostID, AccountNum) VALUES (?, ?, ?, ?, ?, ?, ?, ?, "
             "(SELECT UnitCost FROM Inventory.tbinvent WHERE ItemID = ? AND LocationID = ?), "
-            "?, ?, ?, ?, 'PH', ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
+            "?, ?, ?, ?, 'PH', ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
         {text(values, 1),
          text(values, 2),
          text(values, 3),
@@ -131,6 +136,7 @@ void appendStockCardRow(db::Connection& connection, const QVariantList& values) 
          integer(values, 24),
          creditMemo,
          requestedItem,
+         discount,
          text(values, 28),
          text(values, 31)});
     connection.call(QStringLiteral("Inventory.Inv_UpdateStockOnHand"),

@@ -9,6 +9,7 @@
 
 #include "core/entrygrid/EntryGrid.h"
 #include "outpatient/frmEntryOP.h"
+#include "platform/db/Recordset.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -224,6 +225,55 @@ TEST_F(EntryOPTest, LinesArePricedOutPatientAndKeepTheirUndiscountedAmount) {
     EXPECT_FALSE(opControl<QAbstractButton>("cmdSave")->isEnabled());
     EXPECT_FALSE(op->acceptedPatient().has_value());
     messages.verify();
+}
+
+TEST_F(EntryOPTest, SavePostsTheDiscountedLinesWithTheirMarkInOneSlip) {
+    openOP();
+    lookUp(kPatient);
+    EntryGrid& grid = op->entry();
+    grid.SetGridFocus();
+    grid.SetCurrentCell(1, Col::colCode);
+    typeAndEnter(kCefalexin.code);
+    support::press(Qt::Key_Right);
+    typeAndEnter("TID");
+    typeAndEnter("3");
+    QTest::mouseClick(opControl<QCheckBox>("chkTypeA"), Qt::LeftButton);
+    QTest::mouseClick(opControl<QAbstractButton>("cmdApplyA"), Qt::LeftButton);
+    QTest::mouseClick(opControl<QAbstractButton>("optStat_1"), Qt::LeftButton);
+    const QString question = "Please make sure than the discount rate was applied to the "
+                             "entries.  You can do this by clicking the APPLY button.  Do you "
+                             "wish to save your entries now?";
+
+    // No keeps everything and posts nothing.
+    messages.expect(question, platform::vbNo);
+    QTest::mouseClick(opControl<QAbstractButton>("cmdSave"), Qt::LeftButton);
+    EXPECT_EQ(
+        folder.query("SELECT RefNum FROM Inventory.tbInvStockCard WHERE IdNum = ?", {kPatient})
+            .recordCount(),
+        0);
+    EXPECT_EQ(opCell(1, Col::colAmount), "337.50");
+
+    messages.expect(question, platform::vbYes);
+    QTest::mouseClick(opControl<QAbstractButton>("cmdSave"), Qt::LeftButton);
+    messages.verify();
+    const db::Recordset rows = folder.query(
+        "SELECT RefNum, ItemID, Amount, Discount, Remarks, VerifyID, AccountNum, PatientType, "
+        "CreditMemoNum FROM Inventory.tbInvStockCard WHERE IdNum = ?",
+        {kPatient});
+    ASSERT_EQ(rows.recordCount(), 1);
+    EXPECT_EQ(rows.text("RefNum"), "00200555");
+    EXPECT_EQ(rows.text("ItemID"), kCefalexin.code);
+    EXPECT_DOUBLE_EQ(rows.field("Amount").toDouble(), 337.5);
+    EXPECT_DOUBLE_EQ(rows.field("Discount").toDouble(), 37.5);
+    EXPECT_EQ(rows.text("Remarks"), "Completed");
+    EXPECT_TRUE(rows.field("VerifyID").isNull());
+    EXPECT_EQ(rows.text("AccountNum"), "H7701");
+    EXPECT_EQ(rows.text("PatientType"), "O");
+    EXPECT_TRUE(rows.field("CreditMemoNum").isNull());
+    // The window waits for the next patient.
+    EXPECT_TRUE(opControl<QLineEdit>("txtHospNum")->text().isEmpty());
+    EXPECT_TRUE(opCell(1, Col::colCode).isEmpty());
+    EXPECT_FALSE(gridOpen());
 }
 
 TEST_F(EntryOPTest, NoCaptionIsCut) {
