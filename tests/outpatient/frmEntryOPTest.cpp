@@ -164,6 +164,22 @@ TEST_F(EntryOPTest, AWalkInOfTheMasterFileShowsNewAndAnEmployeeIsSentAway) {
     messages.verify();
 }
 
+TEST_F(EntryOPTest, TheOutsideDoctorAloneGetsTheS2Entry) {
+    openOP();
+    QLineEdit* doctor = opControl<QLineEdit>("txtDocCode");
+    QWidget* s2 = opControl("frameS2");
+    for (const auto& [code, shown] : {std::pair{"225", true}, std::pair{"7702", false}}) {
+        SCOPED_TRACE(code);
+        doctor->setText(code);
+        doctor->setFocus();
+        QTest::keyClick(doctor, Qt::Key_Return);
+        EXPECT_EQ(doctor->text(), code);
+        EXPECT_EQ(s2->isVisible(), shown);
+        EXPECT_TRUE(opControl<QLineEdit>("txtS2")->text().isEmpty());
+    }
+    EXPECT_EQ(opControl<QLabel>("lblDoctor")->text(), " AQUINO, CARMELA D.");
+}
+
 TEST_F(EntryOPTest, TypeATakesTheRateFromTheUndiscountedAmountAndUntickingRestoresIt) {
     openOP();
     lookUp(kPatient);
