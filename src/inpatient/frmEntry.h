@@ -93,7 +93,6 @@ private:
 
     // Lines (frmEntryLines.cpp).
     void itemLookup();
-    bool takeItem(const QString& code);
     bool substituteDrug();
 
     // Save, print and preview (frmEntrySave.cpp).

@@ -106,7 +106,6 @@ private:
     void flexMSEntry_EnterCell() override;
     void flexMSEntry_GotFocus() override;
     void itemLookup();
-    bool takeItem(const QString& code);
     bool substituteDrug();
     void showLineTotals();
     void ComputeAllDiscounts();

@@ -1,6 +1,8 @@
 #include "core/entrygrid/EntryLines.h"
 
 #include "core/Conversions.h"
+#include "core/ItemHelpers.h"
+#include "core/PostingChecks.h"
 #include "core/entrygrid/EntryEditor.h"
 #include "core/entrygrid/EntryGrid.h"
 #include "core/frmOverQty.h"
@@ -9,6 +11,7 @@
 #include "core/mdlMain.h"
 #include "platform/Modal.h"
 #include "platform/MsgBox.h"
+#include "platform/widgets/FlexGrid.h"
 
 #include <limits>
 
@@ -50,6 +53,60 @@ void EntryLines::StoreEntry(bool taken) {
     }
     if (grid_.EditorShown())
         grid_.txtEntry()->setFocus();
+}
+
+void EntryLines::CodeLookup(const QString& doctorCode, QLineEdit* s2Box) {
+    using namespace mdlMain;
+    auto mustBeScanned = [this](const QString& code) {
+        if (!HasBarcode(code))
+            return false;
+        platform::MsgBox(QStringLiteral("Please use the barcode!!!"), platform::vbCritical,
+                         QStringLiteral("Pharmacy"));
+        grid_.SetEditorText(QString());
+        return true;
+    };
+
+    QString code = grid_.EditorText();
+    if (mustBeScanned(code))
+        return;
+    code = GetItemIDByBarcode(code);
+    grid_.SetEditorText(code);
+    if (!conv::isNumeric(code)) {
+        // A name or part of one: the drug list finds the item.
+        code = DrugListComponent->ShowList(code);
+        grid_.SetEditorText(code);
+        if (mustBeScanned(code))
+            return;
+    }
+
+    bool taken = false;
+    if (IsDuplicateGridEntry(*grid_.flexMSEntry(), col_.code, code, 1)) {
+        if (!code.isEmpty())
+            platform::MsgBox(QStringLiteral("The same medicine was already requested"),
+                             platform::vbExclamation);
+    } else {
+        taken = TakeItem(code);
+    }
+
+    if (!CheckPDEARegulated(doctorCode, *grid_.flexMSEntry(),
+                            GetItemIDByBarcode(grid_.EditorText()), s2Box))
+        return;
+    StoreEntry(taken);
+}
+
+bool EntryLines::TakeItem(const QString& code) {
+    suite::DrugObject& drug = mdlMain::DrugComponent->Drug;
+    if (!drug.SearchDrug(code, QStringLiteral("20"), true))
+        return false;
+    if (drug.Status) {
+        platform::MsgBox(QStringLiteral("Drug was set to inactive."), platform::vbInformation,
+                         QStringLiteral("MESSAGE"));
+        return false;
+    }
+    const int row = grid_.Row();
+    FillItem(row);
+    PriceLine(row);
+    return true;
 }
 
 void EntryLines::FillItem(int row) {

@@ -4,6 +4,7 @@
 #include <functional>
 
 class EntryGrid;
+class QLineEdit;
 class QWidget;
 
 // What the manual entry windows (manual posting, outside medicines) do alike with a line of their
@@ -57,6 +58,14 @@ public:
     void FillItem(int row);
     // With a quantity already on the line, its amount at the price in use.
     void PriceLine(int row);
+
+    // The code cell's lookup of the manual posting windows: an item that has a barcode only by
+    // scanning it, a name through the drug list, no item twice, no inactive item, then the PDEA
+    // rule for the doctor (with the S2 number in `s2Box`). Ends with StoreEntry.
+    void CodeLookup(const QString& doctorCode, QLineEdit* s2Box);
+    // The line takes the item of that code at the pharmacy: false (after saying why, for an
+    // inactive item) when it is not taken.
+    bool TakeItem(const QString& code);
 
     // The dosage cell's lookup: the typed dosage, else one picked from the dosage list. A dosage
     // on a line without a quantity brings its daily frequency as the quantity. True when taken.
