@@ -226,6 +226,32 @@ inline void timeBesideRaw(benchmark::State& state, const std::function<void()>& 
     state.counters["ratio_p99"] = programTimes.p99() / rawTimes.p99();
 }
 
+// As timeBesideRaw, for sides that time only part of their run themselves (each returns the
+// nanoseconds of its timed part: the set-up before it is left out).
+inline void timeMeasuredBesideRaw(benchmark::State& state, const std::function<qint64()>& program,
+                                  const std::function<qint64()>& raw, Samples& programTimes,
+                                  Samples& rawTimes) {
+    qint64 iteration = 0;
+    for (auto _ : state) {
+        qint64 programNs = 0;
+        qint64 rawNs = 0;
+        if (iteration++ % 2 == 0) {
+            programNs = program();
+            rawNs = raw();
+        } else {
+            rawNs = raw();
+            programNs = program();
+        }
+        programTimes.add(programNs);
+        rawTimes.add(rawNs);
+        state.SetIterationTime(double(programNs) / 1e9);
+    }
+    state.counters["median_ms"] = programTimes.median();
+    state.counters["raw_median_ms"] = rawTimes.median();
+    state.counters["ratio_median"] = programTimes.median() / rawTimes.median();
+    state.counters["ratio_p99"] = programTimes.p99() / rawTimes.p99();
+}
+
 // The statements run on `handle` while `work` runs, in order, with their values written in.
 inline QStringList statementsRun(sqlite3* handle, const std::function<void()>& work) {
     QStringList statements;

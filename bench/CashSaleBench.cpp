@@ -260,27 +260,8 @@ qint64 timeRaw() {
 }
 
 void BM_CashSaleBesideRaw(benchmark::State& state) {
-    qint64 iteration = 0;
-    for (auto _ : state) {
-        qint64 programNs = 0;
-        qint64 rawNs = 0;
-        if (iteration++ % 2 == 0) {
-            programNs = timeProgram();
-            rawNs = timeRaw();
-        } else {
-            rawNs = timeRaw();
-            programNs = timeProgram();
-        }
-        bench->programTimes.add(programNs);
-        bench->rawTimes.add(rawNs);
-        state.SetIterationTime(double(programNs) / 1e9);
-    }
-    const auto& p = bench->programTimes;
-    const auto& r = bench->rawTimes;
-    state.counters["median_ms"] = p.median();
-    state.counters["raw_median_ms"] = r.median();
-    state.counters["ratio_median"] = p.median() / r.median();
-    state.counters["ratio_p99"] = p.p99() / r.p99();
+    benchsupport::timeMeasuredBesideRaw(state, &timeProgram, &timeRaw, bench->programTimes,
+                                        bench->rawTimes);
     state.SetItemsProcessed(state.iterations() * kLines);
 }
 

@@ -310,22 +310,14 @@ void frmOutsideMeds::acceptPatient() {
 
 void frmOutsideMeds::cmdDocCode_Click() {
     kit::runGuarded([this] {
-        if (TakeRequestingDoctor(*ui->txtDocCode, *ui->lblPatInfo_3))
-            entry_->SetGridFocus();
-        else
-            ui->txtDocCode->setFocus();
-        ShowS2NumberEntry(ui->txtDocCode->text().trimmed(), ui->frameS2, ui->txtS2);
+        lines_->TakeDoctor(*ui->txtDocCode, *ui->lblPatInfo_3, *ui->frameS2, *ui->txtS2);
     });
 }
 
 // --- the buttons the lines decide ---------------------------------------------------------------
 
 void frmOutsideMeds::refreshButtons() {
-    const int row = entry_->Row();
-    ui->cmdClearRow->setEnabled(row >= 1 && !entry_->BlankRow(qint16(row)));
-    const bool canSave = entry_->CanSave();
-    ui->cmdSave->setEnabled(canSave);
-    ui->cmdPrintSave->setEnabled(canSave);
+    lines_->RefreshButtons(*ui->cmdClearRow, *ui->cmdSave, *ui->cmdPrintSave);
 }
 
 void frmOutsideMeds::showTotal() {
@@ -333,10 +325,7 @@ void frmOutsideMeds::showTotal() {
 }
 
 void frmOutsideMeds::loadProfileOf(int row) {
-    if (row < 1)
-        return;
-    const int found = entry_->LoadListProfile(patient_.admissionNumber, entry_->Text(row, colCode));
-    entry_->flexMSHPrevious()->setEnabled(found > 0);
+    lines_->LoadProfileOf(row, patient_.admissionNumber);
 }
 
 // --- the posted list and leaving ----------------------------------------------------------------

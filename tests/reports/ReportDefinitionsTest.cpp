@@ -16,6 +16,16 @@ using reportstest::ViewerTest;
 
 class ReportDefinitionsTest : public ViewerTest {
 protected:
+    // The demo starts with no item at its critical level: five of them, with their suppliers, are
+    // brought down to it, as postings would.
+    void SetUp() override {
+        ViewerTest::SetUp();
+        folder.connection().execute(
+            "UPDATE Inventory.tbinvent SET StockOnHand = CriticalLevel WHERE LocationID = '20' "
+            "AND ItemStatus = '0' AND ItemID IN (SELECT m.ItemID FROM Inventory.tbInvMaster m "
+            "WHERE m.SupplierID IS NOT NULL AND m.ItemStatus <> '1' ORDER BY m.ItemID LIMIT 5)");
+    }
+
     // The detail rows a laid-out report printed, and the value of the named total.
     static int detailRows(const PageModel& model) {
         QSet<int> rows;

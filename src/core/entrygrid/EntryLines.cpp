@@ -13,6 +13,9 @@
 #include "platform/MsgBox.h"
 #include "platform/widgets/FlexGrid.h"
 
+#include <QLabel>
+#include <QLineEdit>
+
 #include <limits>
 
 EntryLines::EntryLines(QWidget& window, EntryGrid& grid, Columns columns, Window calls)
@@ -222,4 +225,28 @@ bool EntryLines::ClearLine() {
     grid_.SetGridFocus();
     calls_.showTotal();
     return true;
+}
+
+void EntryLines::RefreshButtons(QWidget& clearRow, QWidget& save, QWidget& printSave) const {
+    const int row = grid_.Row();
+    clearRow.setEnabled(row >= 1 && !grid_.BlankRow(qint16(row)));
+    const bool canSave = grid_.CanSave();
+    save.setEnabled(canSave);
+    printSave.setEnabled(canSave);
+}
+
+void EntryLines::TakeDoctor(QLineEdit& doctorCode, QLabel& doctorName, QWidget& s2Frame,
+                            QLineEdit& s2) {
+    if (mdlMain::TakeRequestingDoctor(doctorCode, doctorName))
+        grid_.SetGridFocus();
+    else
+        doctorCode.setFocus();
+    mdlMain::ShowS2NumberEntry(doctorCode.text().trimmed(), &s2Frame, &s2);
+}
+
+void EntryLines::LoadProfileOf(int row, const QString& admissionNumber) {
+    if (row < 1)
+        return;
+    const int found = grid_.LoadListProfile(admissionNumber, grid_.Text(row, col_.code));
+    grid_.flexMSHPrevious()->setEnabled(found > 0);
 }

@@ -4,6 +4,7 @@
 #include <functional>
 
 class EntryGrid;
+class QLabel;
 class QLineEdit;
 class QWidget;
 
@@ -82,6 +83,17 @@ public:
 
     // Asks, and blanks the current line (its number stays). True when the line was blanked.
     bool ClearLine();
+
+    // The buttons the lines decide: clearing a line needs a current line that is not blank,
+    // saving and printing a line that can be saved.
+    void RefreshButtons(QWidget& clearRow, QWidget& save, QWidget& printSave) const;
+
+    // The requesting doctor typed or picked into the header: taken, the grid goes on; not, the
+    // doctor box keeps the focus. The S2 entry shows for the outside doctor only.
+    void TakeDoctor(QLineEdit& doctorCode, QLabel& doctorName, QWidget& s2Frame, QLineEdit& s2);
+
+    // The patient's earlier orders of the item on line `row` in the grid below the lines.
+    void LoadProfileOf(int row, const QString& admissionNumber);
 
 private:
     void keepBaseAmount(int row);
