@@ -6,6 +6,7 @@
 #include "hospitaldb/ManualPostingModule.h"
 #include "hospitaldb/Module.h"
 #include "hospitaldb/OutPatientModule.h"
+#include "hospitaldb/OutPatientRegistrationModule.h"
 #include "hospitaldb/OutsideMedsModule.h"
 #include "hospitaldb/ReportsModule.h"
 #include "hospitaldb/SharedRulesModule.h"
@@ -79,6 +80,7 @@ const std::vector<Module>& modules() {
         cashSalesModule(),
         outsideMedsModule(),
         outPatientModule(),
+        outPatientRegistrationModule(),
         // clang-format on
     };
     return list;
