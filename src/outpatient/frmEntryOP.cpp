@@ -79,6 +79,7 @@ frmEntryOP::frmEntryOP(QWidget* parent) : QDialog(parent), ui(std::make_unique<U
     connect(ui->cmdDocCode, &QPushButton::clicked, this, &frmEntryOP::cmdDocCode_Click);
     connect(ui->cmdClearRow, &QPushButton::clicked, this, &frmEntryOP::cmdClearRow_Click);
     connect(ui->cmdSave, &QPushButton::clicked, this, &frmEntryOP::cmdSave_Click);
+    connect(ui->cmdPrintSave, &QPushButton::clicked, this, &frmEntryOP::cmdPrintSave_Click);
     connect(ui->chkTypeA, &QCheckBox::clicked, this, &frmEntryOP::chkTypeA_Click);
     connect(ui->cmdApplyA, &QPushButton::clicked, this, &frmEntryOP::cmdApplyA_Click);
     connect(ui->cmdClose, &QPushButton::clicked, this, &frmEntryOP::cmdClose_Click);
@@ -306,34 +307,19 @@ void frmEntryOP::cmdDocCode_Click() {
 }
 
 void frmEntryOP::doctorLookup() {
-    suite::DoctorComponent& doctor = *DoctorComponent;
-    const QString typed = ui->txtDocCode->text();
-    const QString pick = doctor.Search(typed) ? typed : DoctorListComponent->ShowList(typed);
-    if (pick.isEmpty()) {
-        focusIfEnabled(ui->txtDocCode);
-    } else if (doctor.Search(pick)) {
-        ui->txtDocCode->setText(doctor.DoctorCode);
-        ui->lblDoctor->setText(blankThen(doctor.DoctorName));
-        if (entry_->flexMSEntry()->isEnabled())
-            entry_->SetGridFocus();
-    } else {
-        platform::MsgBox(QStringLiteral("Doctor's code is not found."), platform::vbExclamation);
-        focusIfEnabled(ui->txtDocCode);
-    }
-    ShowS2NumberEntry(ui->txtDocCode->text().trimmed(), ui->frameS2, ui->txtS2);
+    lines_->TakeDoctor(*ui->txtDocCode, *ui->lblDoctor, *ui->frameS2, *ui->txtS2,
+                       QStringLiteral(" "));
 }
 
 // --- the buttons the lines decide ---------------------------------------------------------------
 
 void frmEntryOP::refreshButtons() {
-    const int row = entry_->Row();
-    const bool open = patient_.has_value();
-    ui->cmdClearRow->setEnabled(row >= 1 && !entry_->BlankRow(qint16(row)));
-    // Nothing is posted without an accepted patient; a walk-in's save is not offered yet.
-    const bool canSave = open && !patient_->walkIn && entry_->CanSave();
-    ui->cmdSave->setEnabled(canSave);
-    // Print comes with the slip's printing.
-    ui->cmdPrintSave->setEnabled(false);
+    lines_->RefreshButtons(*ui->cmdClearRow, *ui->cmdSave, *ui->cmdPrintSave);
+    // Nothing is posted or printed without an accepted patient.
+    if (!patient_) {
+        ui->cmdSave->setEnabled(false);
+        ui->cmdPrintSave->setEnabled(false);
+    }
 }
 
 // --- leaving ------------------------------------------------------------------------------------

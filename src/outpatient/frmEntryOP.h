@@ -22,7 +22,7 @@ class frmEntryOP;
 // may give a type A discount, and saves them under one charge slip or prints that slip.
 //
 // Split by subject: opening, the patient, account and doctor, leaving (frmEntryOP.cpp); the lines
-// and the discount panel (frmEntryOPLines.cpp); the save (frmEntryOPSave.cpp).
+// and the discount panel (frmEntryOPLines.cpp); the save and the print (frmEntryOPSave.cpp).
 class frmEntryOP : public QDialog, private EntryGridHost {
     Q_OBJECT
 public:
@@ -76,6 +76,7 @@ public:
     void cmdDocCode_Click();
     void cmdClearRow_Click();
     void cmdSave_Click();
+    void cmdPrintSave_Click();
     void cmdApplyA_Click();
     void chkTypeA_Click();
     void cmdClose_Click();
@@ -118,6 +119,7 @@ private:
     bool lineChecks();
     SaveResult Save();
     QString postLines();
+    bool printSlip();
     void ClearAll();
 
     std::unique_ptr<Ui::frmEntryOP> ui;

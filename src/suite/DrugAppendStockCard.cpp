@@ -61,6 +61,31 @@ QString isoPostingTime(const QString& text) {
     return db::toIso(text);
 }
 
+// The out-patient visit a walk-in's line is charged to (patient id "NEWOPD"): the visit an
+// earlier line of the same slip made for the patient, else a new visit of the hospital number,
+// numbered by the hospital's out-patient numbering and dated at the posting, on the charge
+// account. It is made in the posting's transaction, so a save that fails makes none.
+QString walkInVisit(db::Connection& connection, const QVariantList& values,
+                    const QVariant& postedAt) {
+    const QVariant slip = text(values, 5);
+    const QVariant hospitalNumber = text(values, 1);
+    const db::Recordset earlier = connection.open(
+        QStringLiteral("SELECT IdNum FROM Inventory.tbInvStockCard WHERE RefNum = ? AND "
+                       "HospNum = ? AND SummaryCode = 'PH' AND PatientType = 'O' ORDER BY "
+                       "StockCardID"),
+        {slip, hospitalNumber});
+    if (!earlier.eof() && !slip.toString().trimmed().isEmpty())
+        return earlier.text(QStringLiteral("IdNum"));
+    const QString number = connection.call(QStringLiteral("Patient_Data.sp_aopd_GetNewOPDID"))
+                               .text(QStringLiteral("IdNum"))
+                               .trimmed();
+    const QString visit = number.toUpper() + QStringLiteral("B");
+    connection.execute(QStringLiteral("INSERT INTO Patient_Data.tbOutPatient (IDNum, HospNum, "
+                                      "AdmDate, AccountNum, PatientType) VALUES (?, ?, ?, ?, 'O')"),
+                       {visit, hospitalNumber, postedAt, text(values, 31)});
+    return visit;
+}
+
 } // namespace
 
 // Positions as the stock-card line defines them: 1 hospital number, 2 patient id, 3 item, 4 posting
@@ -68,7 +93,8 @@ QString isoPostingTime(const QString& text) {
 // 12 location, 13 (unused), 14 room, 15 shift, 16 and 17 line codes, 18 transaction mark, 19 credit
 // flag, 20 remarks, 21 request number, 22 patient kind, 23 request source, 24 transaction kind,
 // 25 credit-memo or adjustment number (a text of the line in charge windows), 26 (a number, not
-// kept), 28 workstation, 31 account number.
+// kept), 28 workstation, 31 account number. The patient id "NEWOPD" charges a walk-in: the row
+// carries the visit made for it (walkInVisit).
 // The line moves the stock on hand of its item at its location (the hospital database's rule),
 // and issues the request it serves, in the posting's transaction (outside one, in its own).
 void appendStockCardRow(db::Connection& connection, const QVariantList& values) {
@@ -100,6 +126,9 @@ void appendStockCardRow(db::Connection& connection, const QVariantList& values) 
     std::optional<db::Transaction> own;
     if (!connection.inTransaction())
         own.emplace(connection);
+    QVariant patientId = text(values, 2);
+    if (patientId.toString().trimmed() == QLatin1String("NEWOPD"))
+        patientId = walkInVisit(connection, values, postedAt);
     connection.execute(
         QStringLiteral(
             "INSERT INTO Inventory.tbInvStockCard (HospNum, IdNum, ItemID, TransDate, RefNum, "
@@ -110,7 +139,7 @@ void appendStockCardRow(db::Connection& connection, const QVariantList& values) 
             "(SELECT UnitCost FROM Inventory.tbinvent WHERE ItemID = ? AND LocationID = ?), "
             "?, ?, ?, ?, 'PH', ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
         {text(values, 1),
-         text(values, 2),
+         patientId,
          text(values, 3),
          postedAt,
          text(values, 5),

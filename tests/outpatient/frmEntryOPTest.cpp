@@ -88,6 +88,32 @@ protected:
         support::press(Qt::Key_Return);
     }
     QString opCell(int row, int col) const { return op->entry().Text(row, col); }
+    // Keys a line: its code, dosage and quantity.
+    void keyLine(int row, const QString& code, const QString& dosage, const QString& quantity) {
+        EntryGrid& grid = op->entry();
+        grid.SetGridFocus();
+        grid.SetCurrentCell(row, Col::colCode);
+        typeAndEnter(code);
+        support::press(Qt::Key_Right); // the description takes no entry
+        typeAndEnter(dosage);
+        typeAndEnter(quantity);
+        ASSERT_FALSE(opCell(row, Col::colAmount).isEmpty()) << code.toStdString();
+    }
+    void takeDoctor(const QString& code) {
+        QLineEdit* doctor = opControl<QLineEdit>("txtDocCode");
+        doctor->setText(code);
+        doctor->setFocus();
+        QTest::keyClick(doctor, Qt::Key_Return);
+    }
+    void clickOP(const char* name) {
+        QTest::mouseClick(opControl<QAbstractButton>(name), Qt::LeftButton);
+    }
+    db::Recordset postedRows(const QString& slip) {
+        return folder.query("SELECT IdNum, HospNum, ItemID, Amount, Discount, Remarks, RxNumber, "
+                            "AccountNum FROM Inventory.tbInvStockCard WHERE RefNum = ? ORDER BY "
+                            "StockCardID",
+                            {slip});
+    }
     bool gridOpen() const { return op->entry().flexMSEntry()->isEnabled(); }
 
     std::unique_ptr<frmEntryOP> op;
@@ -290,6 +316,111 @@ TEST_F(EntryOPTest, SavePostsTheDiscountedLinesWithTheirMarkInOneSlip) {
     EXPECT_TRUE(opControl<QLineEdit>("txtHospNum")->text().isEmpty());
     EXPECT_TRUE(opCell(1, Col::colCode).isEmpty());
     EXPECT_FALSE(gridOpen());
+}
+
+// Print posts, then prints the slip of what it posted; a slip number already on the stock card is
+// passed over, and "Partial" marks every row of the slip.
+TEST_F(EntryOPTest, PrintPostsUnderTheNextFreeNumberAndPrintsThatSlip) {
+    folder.addRow("Inventory.tbInvStockCard", {{"RefNum", "00200555"},
+                                               {"ItemID", kAmoxicillin.code},
+                                               {"IdNum", "OTHER"},
+                                               {"SummaryCode", "PH"}});
+    openOP();
+    lookUp(kPatient);
+    keyLine(1, kCefalexin.code, "TID", "3");
+    keyLine(2, kAmoxicillin.barcode, "BID", "10");
+    opControl<QLineEdit>("txtRX")->setText("RX-7701");
+    ASSERT_TRUE(opControl<QAbstractButton>("cmdPrintSave")->isEnabled());
+    clickOP("cmdPrintSave");
+    messages.verify();
+
+    const db::Recordset rows = postedRows("00200556");
+    ASSERT_EQ(rows.recordCount(), 2);
+    for (int row = 0; row < 2; ++row) {
+        EXPECT_EQ(rows.value(row, 0).toString(), kPatient);
+        EXPECT_EQ(rows.value(row, 5).toString(), "Partially");
+        EXPECT_EQ(rows.value(row, 6).toString(), "RX-7701");
+        EXPECT_DOUBLE_EQ(rows.value(row, 4).toDouble(), 0); // no discount
+    }
+    const QStringList slips = printer->prints("OPDChargeSlip");
+    ASSERT_EQ(slips.size(), 1);
+    const QString slip = support::pdfText(slips.first());
+    for (const char* shown : {"00200556", "77001A", "D'ANGELO", "(H7701)MEDICARD PHILS", "BAUTISTA",
+                              "Emergency Room", "CEFALEXIN", "AMOXICILLIN", "375.00"})
+        EXPECT_TRUE(slip.contains(QString::fromLatin1(shown))) << shown << "\n"
+                                                               << slip.toStdString();
+    support::keepForLooking(slips.first(), "frmEntryOP-slip");
+    // The window waits for the next patient.
+    EXPECT_TRUE(opControl<QLineEdit>("txtHospNum")->text().isEmpty());
+    EXPECT_FALSE(gridOpen());
+    EXPECT_FALSE(opControl<QAbstractButton>("cmdPrintSave")->isEnabled());
+}
+
+// A print whose save is refused prints nothing and keeps the entries; so does a print without a
+// doctor.
+TEST_F(EntryOPTest, PrintWithoutASavePrintsNothing) {
+    openOP();
+    lookUp(kPatient);
+    keyLine(1, kCefalexin.code, "TID", "3");
+    opControl<QLineEdit>("txtDocCode")->clear();
+    messages.expect("pls add requesting doctor..");
+    clickOP("cmdPrintSave");
+    messages.verify();
+
+    takeDoctor("7702");
+    clickOP("chkTypeA");
+    messages.expect("Please make sure than the discount rate was applied to the entries.  You can "
+                    "do this by clicking the APPLY button.  Do you wish to save your entries now?",
+                    platform::vbNo);
+    clickOP("cmdPrintSave");
+    messages.verify();
+    EXPECT_TRUE(printer->prints().isEmpty());
+    EXPECT_EQ(postedRows("00200555").recordCount(), 0);
+    EXPECT_EQ(opCell(1, Col::colCode), kCefalexin.code);
+    EXPECT_TRUE(opControl<QAbstractButton>("cmdPrintSave")->isEnabled());
+}
+
+// A walk-in's lines are charged to one new visit of the master-file patient, made by the save,
+// numbered by the hospital's out-patient numbering; the slip prints that visit's id.
+TEST_F(EntryOPTest, AWalkInIsChargedToANewVisitAndItsSlipPrintsIt) {
+    const qlonglong last =
+        folder.query("SELECT LastNumber FROM Patient_Data.tbOPDNumber").field(0).toLongLong();
+    const QString visit = QString::number(last + 1) + "B";
+    openOP();
+    support::answerPickList(modals, "770020");
+    lookUp("LOPEZ");
+    ASSERT_EQ(opControl<QLineEdit>("txtHospNum")->text(), "NEW");
+    takeDoctor("225");
+    opControl<QLineEdit>("txtS2")->setText("S2-99881");
+    keyLine(1, kCefalexin.code, "TID", "3");
+    keyLine(2, kAmoxicillin.barcode, "BID", "10");
+    clickOP("cmdPrintSave");
+    messages.verify();
+
+    const db::Recordset made = folder.query(
+        "SELECT HospNum, AccountNum, AdmDate, PatientType FROM Patient_Data.tbOutPatient WHERE "
+        "IDNum = ?",
+        {visit});
+    ASSERT_EQ(made.recordCount(), 1);
+    EXPECT_EQ(made.text("HospNum"), "770020");
+    EXPECT_EQ(made.text("AccountNum"), "H7701");
+    EXPECT_EQ(made.text("AdmDate").left(10), "2026-03-12");
+    EXPECT_EQ(folder.query("SELECT LastNumber FROM Patient_Data.tbOPDNumber").field(0).toLongLong(),
+              last + 1);
+    const db::Recordset rows = folder.query(
+        "SELECT IdNum, S2Number FROM Inventory.tbInvStockCard WHERE RefNum = '00200555'");
+    ASSERT_EQ(rows.recordCount(), 2);
+    for (int row = 0; row < 2; ++row) {
+        EXPECT_EQ(rows.value(row, 0).toString(), visit);
+        // The S2 number is the evidence of the regulated-drug rule.
+        EXPECT_EQ(rows.value(row, 1).toString(), "S2-99881");
+    }
+    const QStringList slips = printer->prints("OPDChargeSlip");
+    ASSERT_EQ(slips.size(), 1);
+    const QString slip = support::pdfText(slips.first());
+    EXPECT_TRUE(slip.contains(visit)) << slip.toStdString();
+    EXPECT_TRUE(slip.contains("LOPEZ")) << slip.toStdString();
+    EXPECT_FALSE(slip.contains("NEWOPD")) << slip.toStdString();
 }
 
 TEST_F(EntryOPTest, NoCaptionIsCut) {

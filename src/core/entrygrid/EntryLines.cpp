@@ -236,8 +236,8 @@ void EntryLines::RefreshButtons(QWidget& clearRow, QWidget& save, QWidget& print
 }
 
 void EntryLines::TakeDoctor(QLineEdit& doctorCode, QLabel& doctorName, QWidget& s2Frame,
-                            QLineEdit& s2) {
-    if (mdlMain::TakeRequestingDoctor(doctorCode, doctorName))
+                            QLineEdit& s2, const QString& namePrefix) {
+    if (mdlMain::TakeRequestingDoctor(doctorCode, doctorName, namePrefix))
         grid_.SetGridFocus();
     else
         doctorCode.setFocus();

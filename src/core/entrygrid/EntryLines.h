@@ -89,8 +89,10 @@ public:
     void RefreshButtons(QWidget& clearRow, QWidget& save, QWidget& printSave) const;
 
     // The requesting doctor typed or picked into the header: taken, the grid goes on; not, the
-    // doctor box keeps the focus. The S2 entry shows for the outside doctor only.
-    void TakeDoctor(QLineEdit& doctorCode, QLabel& doctorName, QWidget& s2Frame, QLineEdit& s2);
+    // doctor box keeps the focus. The S2 entry shows for the outside doctor only. The name shows
+    // after `namePrefix`.
+    void TakeDoctor(QLineEdit& doctorCode, QLabel& doctorName, QWidget& s2Frame, QLineEdit& s2,
+                    const QString& namePrefix = QStringLiteral(" DR. "));
 
     // The patient's earlier orders of the item on line `row` in the grid below the lines.
     void LoadProfileOf(int row, const QString& admissionNumber);
