@@ -100,7 +100,7 @@ const QByteArray kStep =
     "UPDATE Inventory.tbPharmaSeries SET NextNumber = NextNumber + 1 WHERE SeriesID = ?";
 const QByteArray kEarlierLine =
     "SELECT IdNum FROM Inventory.tbInvStockCard WHERE RefNum = ? AND HospNum = ? AND "
-    "SummaryCode = 'PH' AND PatientType = 'O' ORDER BY StockCardID";
+    "SummaryCode = 'PH' AND PatientType = 'O' LIMIT 1";
 const QByteArray kTakeNumber = "UPDATE Patient_Data.tbOPDNumber SET LastNumber = LastNumber + 1";
 const QByteArray kReadNumber =
     "SELECT LastNumber FROM Patient_Data.tbOPDNumber ORDER BY LastNumber DESC";

@@ -71,8 +71,7 @@ QString walkInVisit(db::Connection& connection, const QVariantList& values,
     const QVariant hospitalNumber = text(values, 1);
     const db::Recordset earlier = connection.open(
         QStringLiteral("SELECT IdNum FROM Inventory.tbInvStockCard WHERE RefNum = ? AND "
-                       "HospNum = ? AND SummaryCode = 'PH' AND PatientType = 'O' ORDER BY "
-                       "StockCardID"),
+                       "HospNum = ? AND SummaryCode = 'PH' AND PatientType = 'O' LIMIT 1"),
         {slip, hospitalNumber});
     if (!earlier.eof() && !slip.toString().trimmed().isEmpty())
         return earlier.text(QStringLiteral("IdNum"));
