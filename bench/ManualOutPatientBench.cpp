@@ -27,6 +27,7 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <benchmark/benchmark.h>
 #include <cstdio>
@@ -99,8 +100,7 @@ const QByteArray kProbe = "Select IdNum from INVENTORY.tbInvStockCard Where RefN
 const QByteArray kStep =
     "UPDATE Inventory.tbPharmaSeries SET NextNumber = NextNumber + 1 WHERE SeriesID = ?";
 const QByteArray kEarlierLine =
-    "SELECT IdNum FROM Inventory.tbInvStockCard WHERE RefNum = ? AND HospNum = ? AND "
-    "SummaryCode = 'PH' AND PatientType = 'O' LIMIT 1";
+    "SELECT IdNum FROM Inventory.tbInvStockCard WHERE RefNum = ? AND HospNum = ? LIMIT 1";
 const QByteArray kTakeNumber = "UPDATE Patient_Data.tbOPDNumber SET LastNumber = LastNumber + 1";
 const QByteArray kReadNumber =
     "SELECT LastNumber FROM Patient_Data.tbOPDNumber ORDER BY LastNumber DESC";
@@ -321,6 +321,13 @@ int main(int argc, char** argv) {
     platform::interceptModal(QStringLiteral("PickListDialog"), [](QDialog& list) {
         list.show();
         list.findChild<QLineEdit*>(QStringLiteral("txtSearch"))->setText(kWalkInHospNum);
+        // The visits the earlier saves made for the patient come first.
+        auto& pick = static_cast<suite::PickListDialog&>(list);
+        auto* search = list.findChild<QLineEdit*>(QStringLiteral("txtSearch"));
+        for (int row = 1; row < pick.visibleRows() && pick.currentCode() != kWalkInHospNum; ++row) {
+            QKeyEvent down(QEvent::KeyPress, Qt::Key_Down, Qt::NoModifier);
+            QApplication::sendEvent(search, &down);
+        }
         list.findChild<QAbstractButton*>(QStringLiteral("cmdOk"))->click();
         return list.result();
     });
