@@ -22,6 +22,8 @@ bool ShowCommEntryOP(const QString& patientId, const QString& requestedStationId
 
 // The manual in-patient posting window.
 void ShowEntry(QWidget* parent);
+// The manual out-patient posting window (src/outpatient/frmEntryOP).
+void ShowEntryOP(QWidget* parent);
 
 // The list of medicines posted to an admitted patient: `idNum` lists that admission at once and
 // keeps it, "" opens the list empty for the user to find a patient.

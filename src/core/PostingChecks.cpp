@@ -85,7 +85,8 @@ namespace {
 
 // The doctor's name goes where the window shows it: a label, or a box that also takes a name
 // typed without a code.
-template <typename NameWidget> bool takeDoctor(QLineEdit& doctorBox, NameWidget& doctorName) {
+template <typename NameWidget>
+bool takeDoctor(QLineEdit& doctorBox, NameWidget& doctorName, const QString& namePrefix) {
     const QString typed = doctorBox.text();
     const QString code =
         DoctorComponent->Search(typed) ? typed : DoctorListComponent->ShowList(typed);
@@ -96,18 +97,18 @@ template <typename NameWidget> bool takeDoctor(QLineEdit& doctorBox, NameWidget&
         return false;
     }
     doctorBox.setText(DoctorComponent->DoctorCode);
-    doctorName.setText(QStringLiteral(" DR. ") + DoctorComponent->DoctorName);
+    doctorName.setText(namePrefix + DoctorComponent->DoctorName);
     return true;
 }
 
 } // namespace
 
-bool TakeRequestingDoctor(QLineEdit& doctorBox, QLabel& doctorLabel) {
-    return takeDoctor(doctorBox, doctorLabel);
+bool TakeRequestingDoctor(QLineEdit& doctorBox, QLabel& doctorLabel, const QString& namePrefix) {
+    return takeDoctor(doctorBox, doctorLabel, namePrefix);
 }
 
 bool TakeRequestingDoctor(QLineEdit& doctorBox, QLineEdit& doctorName) {
-    return takeDoctor(doctorBox, doctorName);
+    return takeDoctor(doctorBox, doctorName, QStringLiteral(" DR. "));
 }
 
 void ShowS2NumberEntry(const QString& doctorCode, QWidget* s2Frame, QLineEdit* s2Box) {

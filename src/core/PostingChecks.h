@@ -44,7 +44,9 @@ QString GetPDEAItemFilter(const QString& locations);
 // component knows it, else the doctor picked from the doctor list. A known doctor's code goes into
 // the box and " DR. " and the name into `doctorLabel`; a picked code the component does not know
 // shows "Doctor's code is not found."; nothing picked shows nothing. True when a doctor was taken.
-bool TakeRequestingDoctor(QLineEdit& doctorBox, QLabel& doctorLabel);
+// A window that shows the name after a plain blank gives `namePrefix` " ".
+bool TakeRequestingDoctor(QLineEdit& doctorBox, QLabel& doctorLabel,
+                          const QString& namePrefix = QStringLiteral(" DR. "));
 // The same with the name in a box of its own.
 bool TakeRequestingDoctor(QLineEdit& doctorBox, QLineEdit& doctorName);
 

@@ -87,6 +87,7 @@ CREATE TABLE IF NOT EXISTS Inventory.tbInvStockCard (
     TransactionKind INTEGER,                      -- 2 return, 3 correction
     CreditMemoNum TEXT,                           -- credit memo or adjustment slip
     RequestItemID TEXT,                           -- the item the station asked for
+    Discount REAL,                                -- an out-patient line's discount
     Lotnumber TEXT,
     RxNumber TEXT,
     s2number TEXT,

@@ -8,6 +8,7 @@
 #include "hospitaldb/ManualPostingModule.h"
 #include "hospitaldb/Module.h"
 #include "hospitaldb/OutPatientModule.h"
+#include "hospitaldb/OutPatientRegistrationModule.h"
 #include "hospitaldb/OutsideMedsModule.h"
 #include "hospitaldb/PdeaReportModule.h"
 #include "hospitaldb/PostedModule.h"
@@ -89,6 +90,7 @@ const std::vector<Module>& modules() {
         dischargeModule(),
         pdeaReportModule(),
         transcriptionModule(),
+        outPatientRegistrationModule(),
         // clang-format on
     };
     return list;

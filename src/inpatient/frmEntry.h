@@ -2,12 +2,12 @@
 
 #include "core/WindowKit.h"
 #include "core/entrygrid/EntryGridHost.h"
+#include "core/entrygrid/EntryLines.h"
 
 #include <QDialog>
 #include <memory>
 
 class EntryGrid;
-class EntryLines;
 class QLabel;
 
 namespace Ui {
@@ -93,11 +93,10 @@ private:
 
     // Lines (frmEntryLines.cpp).
     void itemLookup();
-    bool takeItem(const QString& code);
     bool substituteDrug();
 
     // Save, print and preview (frmEntrySave.cpp).
-    enum class SaveResult { Refused, Posted, AlreadySaved };
+    using SaveResult = EntryLines::SaveResult;
     bool lineChecks();
     bool completeLines();
     SaveResult Save();

@@ -54,57 +54,7 @@ bool frmEntry::CanSaveRow(qint16 intRow) {
 // --- the item -----------------------------------------------------------------------------------
 
 void frmEntry::itemLookup() {
-    // An item that carries a barcode is taken only by scanning it.
-    auto mustBeScanned = [this](const QString& code) {
-        if (!HasBarcode(code))
-            return false;
-        platform::MsgBox(QStringLiteral("Please use the barcode!!!"), platform::vbCritical,
-                         QStringLiteral("Pharmacy"));
-        entry_->SetEditorText(QString());
-        return true;
-    };
-
-    QString code = entry_->EditorText();
-    if (mustBeScanned(code))
-        return;
-    code = GetItemIDByBarcode(code);
-    entry_->SetEditorText(code);
-    if (!conv::isNumeric(code)) {
-        // A name or part of one: the drug list finds the item.
-        code = DrugListComponent->ShowList(code);
-        entry_->SetEditorText(code);
-        if (mustBeScanned(code))
-            return;
-    }
-
-    bool taken = false;
-    if (IsDuplicateGridEntry(*entry_->flexMSEntry(), colCode, code, 1)) {
-        if (!code.isEmpty())
-            platform::MsgBox(QStringLiteral("The same medicine was already requested"),
-                             platform::vbExclamation);
-    } else {
-        taken = takeItem(code);
-    }
-
-    if (!CheckPDEARegulated(ui->txtDocCode->text().trimmed(), *entry_->flexMSEntry(),
-                            GetItemIDByBarcode(entry_->EditorText()), ui->txtS2))
-        return;
-    lines_->StoreEntry(taken);
-}
-
-bool frmEntry::takeItem(const QString& code) {
-    suite::DrugObject& drug = DrugComponent->Drug;
-    if (!drug.SearchDrug(code, QStringLiteral("20"), true))
-        return false;
-    if (drug.Status) {
-        platform::MsgBox(QStringLiteral("Drug was set to inactive."), platform::vbInformation,
-                         QStringLiteral("MESSAGE"));
-        return false;
-    }
-    const int row = entry_->Row();
-    lines_->FillItem(row);
-    lines_->PriceLine(row);
-    return true;
+    lines_->CodeLookup(ui->txtDocCode->text().trimmed(), ui->txtS2);
 }
 
 // --- the quantity -------------------------------------------------------------------------------

@@ -44,4 +44,27 @@ QString RebuildChargePrint(const QString& patientId, const QString& slipNumber) 
     return userKey;
 }
 
+SlipPrinting::ReportParameters SlipParameters(const SlipHeader& slip) {
+    return {
+        {QStringLiteral("NAME"), slip.name},
+        {QStringLiteral("ADMNUM"), slip.patientId},
+        {QStringLiteral("HOSPNUM"), slip.hospitalNumber},
+        {QStringLiteral("ROOM"), slip.room},
+        {QStringLiteral("ENCODER"), mdlMain::gstrEmployeeInitial},
+        {QStringLiteral("ISSUEDBY"), slip.issuedBy},
+        {QStringLiteral("TRANSTYPE"), slip.transactionType},
+        {QStringLiteral("INPUTUSERID"), slip.userKey},
+        {QStringLiteral("REFNUM"), slip.slipNumber},
+        {QStringLiteral("ACCOUNT"), slip.account},
+        {QStringLiteral("@REFNUMBER"), slip.slipNumber},
+        {QStringLiteral("@IDNUM"), slip.patientId},
+        {QStringLiteral("@VARUSERID"), slip.userKey},
+        {QStringLiteral("STATION"), slip.station},
+        {QStringLiteral("AGE"), slip.age},
+        {QStringLiteral("SEX"), slip.sex},
+        {QStringLiteral("HOSPITALNAME"), mdlMain::gstrHospitalName},
+        {QStringLiteral("HOSPITALADDRESS"), mdlMain::gstrHospitalAddress},
+    };
+}
+
 } // namespace outpatient

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/SlipPrinting.h"
+
 #include <QString>
 
 // The print lines of an out-patient charge slip, rebuilt from what was posted: the request
@@ -15,5 +17,22 @@ QString RebuildChargePrint(const QString& patientId, const QString& slipNumber);
 // How a slip line describes an item: "G D (N)", or "N D" when it has no generic name.
 QString SlipDescription(const QString& genericName, const QString& description,
                         const QString& drugName);
+
+// What an out-patient charge slip ("OPDChargeSlip.rpt") shows above its lines.
+struct SlipHeader {
+    QString name;
+    QString patientId; // the OPD number printed, ADMNUM and @IDNUM
+    QString hospitalNumber;
+    QString room;
+    QString issuedBy;
+    QString transactionType; // "CF" a request's slip, "MP" a manual posting
+    QString userKey;         // the key the slip's print lines were written under
+    QString slipNumber;
+    QString account;
+    QString station;
+    QString age;
+    QString sex;
+};
+SlipPrinting::ReportParameters SlipParameters(const SlipHeader& slip);
 
 } // namespace outpatient

@@ -235,29 +235,19 @@ void frmCommEntryOP::writePreview() {
 SlipPrinting::ReportParameters frmCommEntryOP::slipParameters(const QString& userKey,
                                                               const QString& station) const {
     const auto caption = [this](int index) { return lblPatInfo(index)->text().trimmed(); };
-    const QString slip = caption(5);
-    const QString opd = caption(7);
-    return {
-        {QStringLiteral("NAME"), caption(2)},
-        {QStringLiteral("ADMNUM"), opd},
-        {QStringLiteral("HOSPNUM"), caption(0)},
-        {QStringLiteral("ROOM"), caption(3)},
-        {QStringLiteral("ENCODER"), gstrEmployeeInitial},
-        {QStringLiteral("ISSUEDBY"),
-         entry_->Rows() > 1 ? entry_->Text(1, colNurse).trimmed() : QString()},
-        {QStringLiteral("TRANSTYPE"), QStringLiteral("CF")},
-        {QStringLiteral("INPUTUSERID"), userKey},
-        {QStringLiteral("REFNUM"), slip},
-        {QStringLiteral("ACCOUNT"), caption(8)},
-        {QStringLiteral("@REFNUMBER"), slip},
-        {QStringLiteral("@IDNUM"), opd},
-        {QStringLiteral("@VARUSERID"), userKey},
-        {QStringLiteral("STATION"), station},
-        {QStringLiteral("AGE"), caption(9)},
-        {QStringLiteral("SEX"), caption(10)},
-        {QStringLiteral("HOSPITALNAME"), gstrHospitalName},
-        {QStringLiteral("HOSPITALADDRESS"), gstrHospitalAddress},
-    };
+    return outpatient::SlipParameters(
+        {.name = caption(2),
+         .patientId = caption(7),
+         .hospitalNumber = caption(0),
+         .room = caption(3),
+         .issuedBy = entry_->Rows() > 1 ? entry_->Text(1, colNurse).trimmed() : QString(),
+         .transactionType = QStringLiteral("CF"),
+         .userKey = userKey,
+         .slipNumber = caption(5),
+         .account = caption(8),
+         .station = station,
+         .age = caption(9),
+         .sex = caption(10)});
 }
 
 void frmCommEntryOP::cmdPrintSave_Click() {

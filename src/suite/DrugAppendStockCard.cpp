@@ -61,6 +61,31 @@ QString isoPostingTime(const QString& text) {
     return db::toIso(text);
 }
 
+// The out-patient visit a walk-in's line is charged to (patient id "NEWOPD"): the visit an
+// earlier line of the same slip (a number no other posting uses) made for the patient, else a new
+// visit of the hospital number, numbered by the hospital's out-patient numbering and dated at the
+// posting, on the charge account. It is made in the posting's transaction, so a save that fails
+// makes none.
+QString walkInVisit(db::Connection& connection, const QVariantList& values,
+                    const QVariant& postedAt) {
+    const QVariant slip = text(values, 5);
+    const QVariant hospitalNumber = text(values, 1);
+    const db::Recordset earlier = connection.open(
+        QStringLiteral(
+            "SELECT IdNum FROM Inventory.tbInvStockCard WHERE RefNum = ? AND HospNum = ? LIMIT 1"),
+        {slip, hospitalNumber});
+    if (!earlier.eof() && !slip.toString().trimmed().isEmpty())
+        return earlier.text(QStringLiteral("IdNum"));
+    const QString number = connection.call(QStringLiteral("Patient_Data.sp_aopd_GetNewOPDID"))
+                               .text(QStringLiteral("IdNum"))
+                               .trimmed();
+    const QString visit = number.toUpper() + QStringLiteral("B");
+    connection.execute(QStringLiteral("INSERT INTO Patient_Data.tbOutPatient (IDNum, HospNum, "
+                                      "AdmDate, AccountNum, PatientType) VALUES (?, ?, ?, ?, 'O')"),
+                       {visit, hospitalNumber, postedAt, text(values, 31)});
+    return visit;
+}
+
 } // namespace
 
 // Positions as the stock-card line defines them: 1 hospital number, 2 patient id, 3 item, 4 posting
@@ -68,7 +93,8 @@ QString isoPostingTime(const QString& text) {
 // 12 location, 13 (unused), 14 room, 15 shift, 16 and 17 line codes, 18 transaction mark, 19 credit
 // flag, 20 remarks, 21 request number, 22 patient kind, 23 request source, 24 transaction kind,
 // 25 credit-memo or adjustment number (a text of the line in charge windows), 26 (a number, not
-// kept), 28 workstation, 31 account number.
+// kept), 28 workstation, 31 account number. The patient id "NEWOPD" charges a walk-in: the row
+// carries the visit made for it (walkInVisit).
 // The line moves the stock on hand of its item at its location (the hospital database's rule),
 // and issues the request it serves, in the posting's transaction (outside one, in its own).
 void appendStockCardRow(db::Connection& connection, const QVariantList& values) {
@@ -88,6 +114,11 @@ void appendStockCardRow(db::Connection& connection, const QVariantList& values) 
         at(values, 23).toInt() == 1 && at(values, 22).toString().trimmed() != QLatin1String("O");
     const QVariant creditMemo = credit ? text(values, 25) : QVariant();
     const QVariant requestedItem = !credit && requestLine ? text(values, 25) : QVariant();
+    // An out-patient charge line carries its discount there, kept in a column of its own.
+    const bool outPatientCharge =
+        !credit && at(values, 22).toString().trimmed() == QLatin1String("O");
+    const QVariant discount =
+        outPatientCharge && given(values, 25) ? number(values, 25, 0) : QVariant();
     QVariant postedAt = text(values, 4);
     if (!postedAt.isNull())
         postedAt = isoPostingTime(postedAt.toString());
@@ -95,17 +126,20 @@ void appendStockCardRow(db::Connection& connection, const QVariantList& values) 
     std::optional<db::Transaction> own;
     if (!connection.inTransaction())
         own.emplace(connection);
+    QVariant patientId = text(values, 2);
+    if (patientId.toString().trimmed() == QLatin1String("NEWOPD"))
+        patientId = walkInVisit(connection, values, postedAt);
     connection.execute(
         QStringLiteral(
             "INSERT INTO Inventory.tbInvStockCard (HospNum, IdNum, ItemID, TransDate, RefNum, "
             "Quantity, QtyIssued, Amount, UnitCost, UserID, DosageID, DoctorID, LocationID, "
             "RevenueID, RoomID, Shift, SummaryCode, LineCode, TransMark, CreditFlag, Remarks, "
             "RequestNum, PatientType, RequestSource, TransactionKind, CreditMemoNum, "
-            "RequestItemID, HostID, AccountNum) VALUES (?, ?, ?, ?, ?, ?, ?, ?, "
+            "RequestItemID, Discount, HostID, AccountNum) VALUES (?, ?, ?, ?, ?, ?, ?, ?, "
             "(SELECT UnitCost FROM Inventory.tbinvent WHERE ItemID = ? AND LocationID = ?), "
-            "?, ?, ?, ?, 'PH', ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
+            "?, ?, ?, ?, 'PH', ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
         {text(values, 1),
-         text(values, 2),
+         patientId,
          text(values, 3),
          postedAt,
          text(values, 5),
@@ -131,6 +165,7 @@ void appendStockCardRow(db::Connection& connection, const QVariantList& values) 
          integer(values, 24),
          creditMemo,
          requestedItem,
+         discount,
          text(values, 28),
          text(values, 31)});
     connection.call(QStringLiteral("Inventory.Inv_UpdateStockOnHand"),

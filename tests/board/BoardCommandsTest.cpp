@@ -28,17 +28,17 @@ TEST_F(BoardCommandsTest, CommandsOfUnbuiltWindowsStayDisabled) {
     EXPECT_TRUE(board->commandWanted("mnuPending"));
     EXPECT_TRUE(board->command("mnuPending")->isEnabled());
 
-    for (const char* name : {"mnuAutoDispense", "mnuManualOutPatient", "mnuConsumption",
-                             "mnuDispenserReport", "tbrPharma_2", "tbrPharma_5", "tbrPharma_14"})
+    for (const char* name : {"mnuAutoDispense", "mnuConsumption", "mnuDispenserReport",
+                             "tbrPharma_2", "tbrPharma_5", "tbrPharma_14"})
         EXPECT_FALSE(board->command(name)->isEnabled()) << name;
     for (const char* name :
-         {"mnuSorted",          "mnuFIFO",         "mnuRefresh",       "mnuPrinterSetup",
-          "mnuMuteUnit",        "mnuChangeShift",  "mnuLogOff",        "mnuDrugsInquiry",
-          "mnuHelpSearch",      "mnuInpatient",    "mnuOutPatient",    "mnuBarcodeUnit",
-          "mnuReprintAssess",   "mnuRevokeAssess", "tbrPharma_11",     "tbrPharma_12",
-          "mnuManualInPatient", "tbrPharma_4",     "mnuAdmissionList", "mnuUnitDoseList",
-          "mnuCriticalStock",   "mnuVerification", "mnuOutsideMeds",   "mnuListInPatient",
-          "tbrPharma_10",       "mnuPDEA"})
+         {"mnuSorted",          "mnuFIFO",         "mnuRefresh",         "mnuPrinterSetup",
+          "mnuMuteUnit",        "mnuChangeShift",  "mnuLogOff",          "mnuDrugsInquiry",
+          "mnuHelpSearch",      "mnuInpatient",    "mnuOutPatient",      "mnuBarcodeUnit",
+          "mnuReprintAssess",   "mnuRevokeAssess", "tbrPharma_11",       "tbrPharma_12",
+          "mnuManualInPatient", "tbrPharma_4",     "mnuAdmissionList",   "mnuUnitDoseList",
+          "mnuCriticalStock",   "mnuVerification", "mnuOutsideMeds",     "mnuListInPatient",
+          "tbrPharma_10",       "mnuPDEA",         "mnuManualOutPatient"})
         EXPECT_TRUE(board->command(name)->isEnabled()) << name;
     EXPECT_TRUE(board->command("mnuListOutPatient")->isEnabled());
     // The report windows (the two hidden ones: below).
@@ -51,17 +51,23 @@ TEST_F(BoardCommandsTest, CommandsOfUnbuiltWindowsStayDisabled) {
         EXPECT_TRUE(board->command(name)->isEnabled()) << name;
 }
 
-// The menu entry and the drop-down button's in-patient variant open the manual posting window;
-// its out-patient variant stays without a window.
-TEST_F(BoardCommandsTest, ManualInPatientPostingOpensFromMenuAndToolbar) {
+// The menu entries and the drop-down button's two variants open the manual posting windows.
+TEST_F(BoardCommandsTest, ManualPostingOpensFromMenuAndToolbar) {
     start();
     modals.on("frmEntry", [](QDialog&) { return int(QDialog::Rejected); });
+    modals.on("frmEntryOP", [](QDialog& d) {
+        EXPECT_EQ(d.windowTitle(), "Manual Posting ( OUT-PATIENT )");
+        return int(QDialog::Rejected);
+    });
     board->command("mnuManualInPatient")->trigger();
     board->toolbarButton(4)->trigger();
     EXPECT_EQ(modals.shown("frmEntry"), 2);
+    // Choosing the out-patient variant opens its window, and the button then repeats it.
     board->tbrPharma_ButtonMenuClick(4, 2);
     board->toolbarButton(4)->trigger();
+    board->command("mnuManualOutPatient")->trigger();
     EXPECT_EQ(modals.shown("frmEntry"), 2);
+    EXPECT_EQ(modals.shown("frmEntryOP"), 3);
 }
 
 TEST_F(BoardCommandsTest, OutsideMedsOpensTheOutsideMedicineWindow) {

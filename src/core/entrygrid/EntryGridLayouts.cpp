@@ -98,7 +98,11 @@ EntryGridConfig frmEntry() {
 }
 
 EntryGridConfig frmEntryOP() {
-    return manualPosting({0, 5, 6, 13, 0, 0});
+    EntryGridConfig c = manualPosting({0, 5, 6, 13, 0, 0});
+    // The hidden price and discount columns never take the editor.
+    c.ClickExcludedCols = {2, 8, 9, 10, 11, 12};
+    c.DiscountCol = 10;
+    return c;
 }
 
 EntryGridConfig frmCommEntry() {

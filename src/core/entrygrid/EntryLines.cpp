@@ -1,24 +1,71 @@
 #include "core/entrygrid/EntryLines.h"
 
 #include "core/Conversions.h"
+#include "core/ItemHelpers.h"
 #include "core/PostingChecks.h"
+#include "core/WindowKit.h"
 #include "core/entrygrid/EntryEditor.h"
 #include "core/entrygrid/EntryGrid.h"
 #include "core/frmOverQty.h"
 #include "core/frmOverStock.h"
 #include "core/frmPriceInOut.h"
 #include "core/mdlMain.h"
+#include "platform/AppError.h"
 #include "platform/Modal.h"
 #include "platform/MsgBox.h"
 #include "platform/widgets/FlexGrid.h"
 
 #include <QLabel>
 #include <QLineEdit>
+#include <QStyle>
 
 #include <limits>
 
 EntryLines::EntryLines(QWidget& window, EntryGrid& grid, Columns columns, Window calls)
     : window_(window), grid_(grid), col_(columns), calls_(std::move(calls)) {}
+
+EntryLines::SaveResult EntryLines::PostOnce(bool saved, QWidget& saveButton,
+                                            const std::function<QString()>& post, QString& number) {
+    if (saved) {
+        mdlMain::gblnLimitsConfirmed = false;
+        return SaveResult::AlreadySaved;
+    }
+    saveButton.setEnabled(false);
+    try {
+        number = post();
+    } catch (const platform::AppError& e) {
+        mdlMain::gblnLimitsConfirmed = false;
+        number.clear();
+        platform::MsgBox(e.description());
+        return SaveResult::Refused;
+    }
+    return number.isEmpty() ? SaveResult::Refused : SaveResult::Posted;
+}
+
+void EntryLines::LayOutGrid(const QString& format, int columns, int rows) {
+    platform::FlexGrid& grid = *grid_.flexMSEntry();
+    grid.setFixedRows(1);
+    grid.setFixedCols(1);
+    grid.setCols(columns);
+    grid.setRows(rows);
+    grid.setFormatString(format);
+
+    const int scrollBar = grid.style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, &grid) *
+                          platform::FlexGrid::kTwipsPerPixel;
+    const int numbers = 450;
+    const double w = grid.widthTwips() - numbers - scrollBar - 60;
+    grid.setColWidth(0, numbers);
+    grid.setColWidth(col_.code, kit::wholeTwips(w * 0.11));
+    grid.setColWidth(col_.description, kit::wholeTwips(w * 0.33));
+    grid.setColWidth(col_.dosage, kit::wholeTwips(w * 0.09));
+    grid.setColWidth(col_.quantity, kit::wholeTwips(w * 0.09));
+    grid.setColWidth(col_.stock, kit::wholeTwips(w * 0.08));
+    grid.setColWidth(col_.amount, kit::wholeTwips(w * 0.10));
+    grid.setColWidth(col_.remarks, kit::wholeTwips(w * 0.20));
+    for (int col = col_.remarks + 1; col < columns; ++col)
+        grid.setColWidth(col, 0);
+    grid_.NumberLines();
+}
 
 void EntryLines::EditorDoubleClicked() {
     const int col = grid_.Col();
@@ -57,12 +104,67 @@ void EntryLines::StoreEntry(bool taken) {
         grid_.txtEntry()->setFocus();
 }
 
+void EntryLines::CodeLookup(const QString& doctorCode, QLineEdit* s2Box) {
+    using namespace mdlMain;
+    auto mustBeScanned = [this](const QString& code) {
+        if (!HasBarcode(code))
+            return false;
+        platform::MsgBox(QStringLiteral("Please use the barcode!!!"), platform::vbCritical,
+                         QStringLiteral("Pharmacy"));
+        grid_.SetEditorText(QString());
+        return true;
+    };
+
+    QString code = grid_.EditorText();
+    if (mustBeScanned(code))
+        return;
+    code = GetItemIDByBarcode(code);
+    grid_.SetEditorText(code);
+    if (!conv::isNumeric(code)) {
+        // A name or part of one: the drug list finds the item.
+        code = DrugListComponent->ShowList(code);
+        grid_.SetEditorText(code);
+        if (mustBeScanned(code))
+            return;
+    }
+
+    bool taken = false;
+    if (IsDuplicateGridEntry(*grid_.flexMSEntry(), col_.code, code, 1)) {
+        if (!code.isEmpty())
+            platform::MsgBox(QStringLiteral("The same medicine was already requested"),
+                             platform::vbExclamation);
+    } else {
+        taken = TakeItem(code);
+    }
+
+    if (!CheckPDEARegulated(doctorCode, *grid_.flexMSEntry(),
+                            GetItemIDByBarcode(grid_.EditorText()), s2Box))
+        return;
+    StoreEntry(taken);
+}
+
+bool EntryLines::TakeItem(const QString& code) {
+    suite::DrugObject& drug = mdlMain::DrugComponent->Drug;
+    if (!drug.SearchDrug(code, QStringLiteral("20"), true))
+        return false;
+    if (drug.Status) {
+        platform::MsgBox(QStringLiteral("Drug was set to inactive."), platform::vbInformation,
+                         QStringLiteral("MESSAGE"));
+        return false;
+    }
+    const int row = grid_.Row();
+    FillItem(row);
+    PriceLine(row);
+    return true;
+}
+
 void EntryLines::FillItem(int row) {
     const suite::DrugObject& drug = mdlMain::DrugComponent->Drug;
     const QString priceIn = conv::plainNumber(drug.Invent.SellingPriceIn);
     grid_.SetText(row, col_.description, drug.DrugName + QStringLiteral(" ") + drug.Description);
     grid_.SetText(row, col_.stock, conv::plainNumber(drug.Invent.StockOnHand));
-    grid_.SetText(row, col_.price, priceIn);
+    grid_.SetText(row, col_.price,
+                  col_.outPatientPrice ? conv::plainNumber(drug.Invent.SellingPriceOut) : priceIn);
     grid_.SetText(row, col_.priceIn, priceIn);
     if (col_.barcode >= 0)
         grid_.SetText(row, col_.barcode, drug.Invent.Barcode);
@@ -74,6 +176,7 @@ void EntryLines::PriceLine(int row) {
     grid_.SetText(row, col_.amount,
                   conv::format(grid_.Value(row, col_.price) * grid_.Value(row, col_.quantity),
                                QStringLiteral("######0.00")));
+    keepBaseAmount(row);
     calls_.showTotal();
 }
 
@@ -116,6 +219,7 @@ bool EntryLines::CommitQuantity() {
         return false;
 
     grid_.SetText(row, col_.amount, conv::format(price * quantity, QStringLiteral("###0.00")));
+    keepBaseAmount(row);
     calls_.showTotal();
     grid_.AcceptEntry(typed);
     return true;
@@ -148,6 +252,11 @@ void EntryLines::ChangePrice() {
     calls_.showTotal();
 }
 
+void EntryLines::keepBaseAmount(int row) {
+    if (col_.baseAmount >= 0)
+        grid_.SetText(row, col_.baseAmount, grid_.Text(row, col_.amount));
+}
+
 bool EntryLines::ClearLine() {
     const int row = grid_.Row();
     if (row < 1 || grid_.BlankRow(qint16(row)))
@@ -173,8 +282,8 @@ void EntryLines::RefreshButtons(QWidget& clearRow, QWidget& save, QWidget& print
 }
 
 void EntryLines::TakeDoctor(QLineEdit& doctorCode, QLabel& doctorName, QWidget& s2Frame,
-                            QLineEdit& s2) {
-    if (mdlMain::TakeRequestingDoctor(doctorCode, doctorName))
+                            QLineEdit& s2, const QString& namePrefix) {
+    if (mdlMain::TakeRequestingDoctor(doctorCode, doctorName, namePrefix))
         grid_.SetGridFocus();
     else
         doctorCode.setFocus();

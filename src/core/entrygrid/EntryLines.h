@@ -27,6 +27,10 @@ public:
         int price = 8;   // the unit price in use
         int priceIn = 9; // the item's own in-patient price
         int barcode = -1;
+        // A copy of every amount the lines compute, kept for a discount to start from; -1: none.
+        int baseAmount = -1;
+        // The unit price in use is the out-patient price instead of the in-patient one.
+        bool outPatientPrice = false;
         int last = 10; // clearing a line empties the columns from the code to this one
     };
 
@@ -39,6 +43,11 @@ public:
     };
 
     EntryLines(QWidget& window, EntryGrid& grid, Columns columns, Window calls);
+
+    // The manual posting windows' grid: a header row and the line numbers, `rows` rows of
+    // `columns` columns headed by `format`. The columns from the code to the remarks share the
+    // width beside the numbers and the scroll bar; those after the remarks are hidden.
+    void LayOutGrid(const QString& format, int columns, int rows);
 
     // The grid's calls: a double-click (or Enter) in the editor commits the quantity, accepts the
     // remarks or looks up the cell; the "..." button looks up the code or the dosage; a
@@ -56,6 +65,14 @@ public:
     // With a quantity already on the line, its amount at the price in use.
     void PriceLine(int row);
 
+    // The code cell's lookup of the manual posting windows: an item that has a barcode only by
+    // scanning it, a name through the drug list, no item twice, no inactive item, then the PDEA
+    // rule for the doctor (with the S2 number in `s2Box`). Ends with StoreEntry.
+    void CodeLookup(const QString& doctorCode, QLineEdit* s2Box);
+    // The line takes the item of that code at the pharmacy: false (after saying why, for an
+    // inactive item) when it is not taken.
+    bool TakeItem(const QString& code);
+
     // The dosage cell's lookup: the typed dosage, else one picked from the dosage list. A dosage
     // on a line without a quantity brings its daily frequency as the quantity. True when taken.
     bool DosageLookup();
@@ -72,18 +89,30 @@ public:
     // Asks, and blanks the current line (its number stays). True when the line was blanked.
     bool ClearLine();
 
+    // The manual posting windows' save once its checks have passed. A window that saved already
+    // posts nothing again. Otherwise "&Save" goes off and `post` runs (one posting, giving its
+    // slip number, empty when no line was posted); an error is shown, and nothing of the posting
+    // stays, so the lines wait for another try. Refused: the window puts its buttons right.
+    enum class SaveResult { Refused, Posted, AlreadySaved };
+    static SaveResult PostOnce(bool saved, QWidget& saveButton,
+                               const std::function<QString()>& post, QString& number);
+
     // The buttons the lines decide: clearing a line needs a current line that is not blank,
     // saving and printing a line that can be saved.
     void RefreshButtons(QWidget& clearRow, QWidget& save, QWidget& printSave) const;
 
     // The requesting doctor typed or picked into the header: taken, the grid goes on; not, the
-    // doctor box keeps the focus. The S2 entry shows for the outside doctor only.
-    void TakeDoctor(QLineEdit& doctorCode, QLabel& doctorName, QWidget& s2Frame, QLineEdit& s2);
+    // doctor box keeps the focus. The S2 entry shows for the outside doctor only. The name shows
+    // after `namePrefix`.
+    void TakeDoctor(QLineEdit& doctorCode, QLabel& doctorName, QWidget& s2Frame, QLineEdit& s2,
+                    const QString& namePrefix = QStringLiteral(" DR. "));
 
     // The patient's earlier orders of the item on line `row` in the grid below the lines.
     void LoadProfileOf(int row, const QString& admissionNumber);
 
 private:
+    void keepBaseAmount(int row);
+
     QWidget& window_;
     EntryGrid& grid_;
     Columns col_;

@@ -6,6 +6,7 @@
 #include "hospitaldb/demo/BaseDemo.h"
 #include "hospitaldb/demo/DemoModule.h"
 #include "hospitaldb/demo/LookupsDemo.h"
+#include "hospitaldb/demo/ManualOutPatientDemo.h"
 #include "hospitaldb/demo/OutsideMedsDemo.h"
 #include "hospitaldb/demo/ReportsDemo.h"
 #include "platform/AppError.h"
@@ -48,6 +49,7 @@ const std::vector<DemoFiller>& demoFillers() {
         {QStringLiteral("reports"), &reports::fillDemo},
         {QStringLiteral("lookups"), &lookups::fillDemo},
         {QStringLiteral("outside medicines"), &outsidemeds::fillDemo},
+        {QStringLiteral("manual out-patient posting"), &manualop::fillDemo},
     };
     return list;
 }

@@ -1,0 +1,185 @@
+// The manual out-patient window's lines (item and dosage lookups, the quantity's commit, the
+// price change, clearing a line) and its type A discount panel.
+
+#include "outpatient/frmEntryOP.h"
+
+#include "core/Conversions.h"
+#include "core/ItemHelpers.h"
+#include "core/PostingChecks.h"
+#include "core/SharedDb.h"
+#include "core/entrygrid/EntryEditor.h"
+#include "core/entrygrid/EntryGrid.h"
+#include "core/entrygrid/EntryLines.h"
+#include "core/mdlMain.h"
+#include "platform/MsgBox.h"
+#include "platform/db/Connection.h"
+#include "platform/db/Recordset.h"
+#include "platform/widgets/FlexGrid.h"
+#include "ui_frmEntryOP.h"
+
+using namespace mdlMain;
+
+// --- the grid's calls ---------------------------------------------------------------------------
+
+void frmEntryOP::txtEntry_DblClick() {
+    lines_->EditorDoubleClicked();
+}
+
+void frmEntryOP::cmdEntry_Click() {
+    lines_->ButtonClicked();
+}
+
+void frmEntryOP::flexMSEntry_DblClick() {
+    lines_->GridDoubleClicked();
+}
+
+void frmEntryOP::flexMSEntry_Click() {}
+
+void frmEntryOP::flexMSEntry_EnterCell() {
+    refreshButtons();
+}
+
+void frmEntryOP::flexMSEntry_GotFocus() {
+    refreshButtons();
+}
+
+bool frmEntryOP::CanSaveRow(qint16 intRow) {
+    return !entry_->BlankRow(intRow) && entry_->Value(intRow, colQuantity) > 0 &&
+           entry_->Value(intRow, colAmount) > 0 &&
+           !entry_->Text(intRow, colDosage).trimmed().isEmpty() &&
+           !entry_->Text(intRow, colCode).trimmed().isEmpty();
+}
+
+// --- the item -----------------------------------------------------------------------------------
+
+void frmEntryOP::itemLookup() {
+    lines_->CodeLookup(ui->txtDocCode->text().trimmed(), ui->txtS2);
+}
+
+// The over-stock dialog's "find substitute drug": another item for the line, which must pass the
+// same checks as a code typed into it.
+bool frmEntryOP::substituteDrug() {
+    const QString code = DrugListComponent->ShowList();
+    if (code.isEmpty())
+        return false;
+    if (HasBarcode(code)) {
+        platform::MsgBox(QStringLiteral("Please use the barcode!!!"), platform::vbCritical,
+                         QStringLiteral("Pharmacy"));
+        return false;
+    }
+    if (IsDuplicateGridEntry(*entry_->flexMSEntry(), colCode, code, 1)) {
+        platform::MsgBox(QStringLiteral("The same medicine was already requested"),
+                         platform::vbExclamation);
+        return false;
+    }
+    suite::DrugObject& drug = DrugComponent->Drug;
+    if (!drug.SearchDrug(code, QStringLiteral("20"), true)) {
+        platform::MsgBox(QStringLiteral("Drug code not found!"), platform::vbExclamation);
+        return false;
+    }
+    if (drug.Status) {
+        platform::MsgBox(QStringLiteral("Drug was set to inactive."), platform::vbInformation,
+                         QStringLiteral("MESSAGE"));
+        return false;
+    }
+    const int row = entry_->Row();
+    entry_->SetText(row, colCode, drug.DrugCode);
+    lines_->FillItem(row);
+    return true;
+}
+
+void frmEntryOP::showLineTotals() {
+    const QString total = entry_->TotalCharges();
+    ui->lblGross->setText(QStringLiteral(" ") + total);
+    ui->lblDiscount->setText(QStringLiteral(" ") + conv::format(0, QStringLiteral("###0.00")));
+    ui->lblNet->setText(QStringLiteral(" ") + total);
+    refreshButtons();
+}
+
+void frmEntryOP::cmdClearRow_Click() {
+    if (lines_->ClearLine())
+        ui->cmdClearRow->setEnabled(false);
+}
+
+// --- the discount panel -------------------------------------------------------------------------
+
+QStringList frmEntryOP::DiscountRates(bool typeA) {
+    const QString sql =
+        typeA ? QStringLiteral("SELECT coalesce(Discount, 0) AS \"DiscountRate\" FROM "
+                               "Inventory.tbPharmaDiscounts WHERE TypeA = 1 ORDER BY Discount")
+              : QStringLiteral("SELECT coalesce(Discount, 0) AS \"DiscountRate\" FROM "
+                               "Inventory.tbPharmaDiscounts WHERE TypeB = 1 ORDER BY Discount");
+    db::Recordset rates = sessionConnection().open(sql);
+    QStringList listed;
+    for (rates.moveFirst(); !rates.eof(); rates.moveNext())
+        listed << conv::plainNumber(rates.field(QStringLiteral("DiscountRate")).toDouble()) +
+                      QStringLiteral("%");
+    return listed;
+}
+
+double frmEntryOP::RateOf(const QString& listed) {
+    return conv::numericValue(QString(listed).remove(QLatin1Char('%')));
+}
+
+void frmEntryOP::fillRates(QComboBox& list, const QStringList& rates) {
+    list.clear();
+    list.addItems(rates);
+    if (!rates.isEmpty())
+        list.setCurrentIndex(0);
+}
+
+void frmEntryOP::chkTypeA_Click() {
+    kit::runGuarded([this] {
+        const bool ticked = ui->chkTypeA->isChecked();
+        if (ticked) {
+            ui->chkTypeB->setChecked(false);
+            ui->TypeB->setEnabled(false);
+            for (QComboBox* list : {ui->cmbB1, ui->cmbB2})
+                if (list->count() > 0)
+                    list->setCurrentIndex(0);
+        }
+        ui->TypeA->setEnabled(ticked);
+        ui->cmdApplyA->setEnabled(ticked);
+        if (!ticked) {
+            RemoveDiscounts();
+            if (ui->cmbA->count() > 0)
+                ui->cmbA->setCurrentIndex(0);
+        }
+    });
+}
+
+void frmEntryOP::cmdApplyA_Click() {
+    kit::runGuarded([this] { ComputeAllDiscounts(); });
+}
+
+void frmEntryOP::ComputeAllDiscounts() {
+    const double rate = ui->chkTypeA->isChecked() ? RateOf(ui->cmbA->currentText()) : 0;
+    for (int row = 1; row < entry_->Rows(); ++row) {
+        const double base = entry_->Value(row, colBaseAmount);
+        if (!(base > 0))
+            continue;
+        const double discount = rate / 100 * base;
+        const double net =
+            conv::numericValue(conv::format(base - discount, QStringLiteral("#####0.00")));
+        entry_->SetText(row, colAmount, conv::format(net, QStringLiteral("########0.00")));
+        entry_->SetText(row, colDiscount, conv::format(discount, QStringLiteral("########0.00")));
+        entry_->SetText(row, colDiscounted, QStringLiteral("*"));
+    }
+    showDiscountTotals();
+}
+
+void frmEntryOP::RemoveDiscounts() {
+    for (int row = 1; row < entry_->Rows(); ++row) {
+        if (!(entry_->Value(row, colDiscount) > 0))
+            continue;
+        entry_->SetText(row, colAmount, entry_->Text(row, colBaseAmount));
+        entry_->SetText(row, colDiscounted, QString());
+        entry_->SetText(row, colDiscount, QString());
+    }
+    showDiscountTotals();
+}
+
+void frmEntryOP::showDiscountTotals() {
+    ui->lblNet->setText(QStringLiteral(" ") + entry_->TotalCharges());
+    ui->lblDiscount->setText(QStringLiteral(" ") + entry_->TotalDiscount());
+}

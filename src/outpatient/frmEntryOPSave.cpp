@@ -1,0 +1,208 @@
+// The manual out-patient window's save and print: every complete line of the accepted visit (or
+// of a walk-in, charged to a new visit) posted to the stock card under one charge slip, in one
+// transaction, each row completed with its lot, Rx and S2 numbers and the completion mark; the
+// print posts, then prints the out-patient charge slip of what was posted.
+
+#include "outpatient/frmEntryOP.h"
+
+#include "core/BillingGates.h"
+#include "core/Posting.h"
+#include "core/PostingChecks.h"
+#include "core/SharedDb.h"
+#include "core/SlipPrintLines.h"
+#include "core/SlipPrinting.h"
+#include "core/StockCard.h"
+#include "core/WindowKit.h"
+#include "core/entrygrid/EntryGrid.h"
+#include "core/entrygrid/EntryLines.h"
+#include "core/mdlMain.h"
+#include "outpatient/ChargePrintLines.h"
+#include "platform/AppError.h"
+#include "platform/MsgBox.h"
+#include "platform/db/Connection.h"
+#include "platform/widgets/FlexGrid.h"
+#include "ui_frmEntryOP.h"
+
+using namespace mdlMain;
+
+namespace {
+
+const QString kApplyDiscountQuestion = QStringLiteral(
+    "Please make sure than the discount rate was applied to the entries.  You can do this by "
+    "clicking the APPLY button.  Do you wish to save your entries now?");
+
+const QString kOPDChargeSlip = QStringLiteral("\\OPDChargeSlip.rpt");
+
+// What the slip says of the station: the three rooms by name, any other code as it stands.
+QString stationText(const QString& code) {
+    if (code == QLatin1String("OR") || code == QLatin1String("ER") || code == QLatin1String("DR"))
+        return SlipPrinting::SlipStationName(code, code);
+    return code;
+}
+
+} // namespace
+
+bool frmEntryOP::lineChecks() {
+    platform::FlexGrid& grid = *entry_->flexMSEntry();
+    return PostingChecks::RegulatedItems(ui->txtDocCode->text(), grid, ui->txtS2) &&
+           PostingChecks::WholeQuantities(grid, colQuantity) &&
+           PostingChecks::QtyAmountLimits(grid, colQuantity, colAmount);
+}
+
+void frmEntryOP::cmdSave_Click() {
+    kit::runGuarded([this] { Save(); });
+}
+
+frmEntryOP::SaveResult frmEntryOP::Save() {
+    if (!patient_ || !lineChecks())
+        return SaveResult::Refused;
+    if (ui->chkTypeA->isChecked() || ui->chkTypeB->isChecked()) {
+        if (platform::MsgBox(kApplyDiscountQuestion, platform::vbYesNo | platform::vbCritical) !=
+            platform::vbYes) {
+            (ui->chkTypeA->isChecked() ? ui->cmdApplyA : ui->cmdApplyB)->setFocus();
+            return SaveResult::Refused;
+        }
+    }
+    if (!entry_->CanSave()) {
+        platform::MsgBox(kIncompleteEntriesMessage, platform::vbExclamation);
+        return SaveResult::Refused;
+    }
+    QString number;
+    const SaveResult result = EntryLines::PostOnce(
+        blnSaved, *ui->cmdSave, [this] { return postLines(); }, number);
+    if (result == SaveResult::Refused)
+        refreshButtons();
+    if (result != SaveResult::Posted)
+        return result;
+    ui->lblChargeSlip->setText(QStringLiteral(" ") + number);
+    if (!blnPrinting) {
+        ClearAll();
+        focusIfEnabled(ui->txtHospNum);
+        entry_->flexMSEntry()->setEnabled(false);
+    }
+    blnSaved = true;
+    gblnLimitsConfirmed = false;
+    return SaveResult::Posted;
+}
+
+QString frmEntryOP::postLines() {
+    const Patient& patient = *patient_;
+    Posting posting(sessionConnection(), SlipNumberKind::DispensingChargeSlip);
+    if (blnPrinting)
+        EraseCharge(gstrEmployeeCode, patient.walkIn ? QStringLiteral("NEW") : patient.opdNumber,
+                    ui->lblChargeSlip->text().trimmed());
+    const QString mark =
+        ui->optStat_0->isChecked() ? QStringLiteral("Partially") : QStringLiteral("Completed");
+    suite::DrugObject& drug = DrugComponent->Drug;
+    QString visit = patient.walkIn ? QString() : patient.opdNumber;
+    for (int row = 1; row < entry_->Rows(); ++row) {
+        if (!CanSaveRow(qint16(row)) || !drug.SearchDrug(entry_->Text(row, colCode)))
+            continue;
+        const QString item = entry_->Text(row, colCode);
+        const QString discount = entry_->Text(row, colDiscount);
+        StockCardLine line;
+        FillSessionFields(line);
+        line.hospitalNumber = patient.hospitalNumber;
+        line.patientId = patient.walkIn ? QStringLiteral("NEWOPD") : patient.opdNumber;
+        line.itemCode = item;
+        line.quantity = entry_->Value(row, colQuantity);
+        line.secondQuantity = qint16(0);
+        line.amount = entry_->Value(row, colAmount);
+        line.dosage = entry_->Text(row, colDosage);
+        line.doctorCode = ui->txtDocCode->text();
+        line.location = QStringLiteral("20");
+        line.room = QStringLiteral("OPD");
+        line.patientKind = QStringLiteral("O");
+        line.creditMemoNumber = discount.isEmpty() ? QStringLiteral("0") : discount;
+        line.position26 = qint16(0);
+        line.accountNumber = ui->txtAcctNum->text();
+        posting.append(line);
+        // A walk-in's first line made the visit the slip is charged to.
+        if (patient.walkIn && visit.isEmpty())
+            visit = GetStockCardIDNum(posting.number());
+        // The completion mark; no supervisor was asked, so no verifier is stamped.
+        sessionConnection().execute(
+            QStringLiteral("UPDATE Inventory.tbInvStockCard SET Remarks = ? WHERE RefNum = ? AND "
+                           "ItemID = ? AND SummaryCode = 'PH'"),
+            {mark, posting.number(), item});
+        UpdateStockCardLot(entry_->Text(row, colLot).trimmed(), posting.number(), item, visit,
+                           patient.hospitalNumber, ui->txtRX->text().trimmed(),
+                           ui->txtS2->text().trimmed());
+    }
+    if (posting.linesWritten() == 0)
+        return QString();
+    posting.commit();
+    return posting.number();
+}
+
+// --- print --------------------------------------------------------------------------------------
+
+void frmEntryOP::cmdPrintSave_Click() {
+    kit::runGuarded([this] {
+        if (!patient_ || !PostingChecks::RequestingDoctor(*ui->txtDocCode) || !lineChecks())
+            return;
+        if (!blnPrinted) {
+            ui->cmdPrintSave->setEnabled(false);
+            blnPrinting = true;
+            // The slip is printed only for lines that were posted: a refused save keeps them.
+            const bool posted = Save() != SaveResult::Refused;
+            blnPrinting = false;
+            if (posted && printSlip()) {
+                ClearAll();
+                focusIfEnabled(ui->txtHospNum);
+                entry_->flexMSEntry()->setEnabled(false);
+                blnPrinted = true;
+            } else {
+                refreshButtons();
+            }
+        }
+        gblnLimitsConfirmed = false;
+    });
+}
+
+// The charge slip of the posted lines, under the id they were posted to (a walk-in's new visit);
+// false after showing why it could not be printed.
+bool frmEntryOP::printSlip() {
+    try {
+        const QString slip = ui->lblChargeSlip->text().trimmed();
+        const QString id = patient_->walkIn ? GetStockCardIDNum(slip) : patient_->opdNumber;
+        if (patient_->walkIn)
+            ui->txtHospNum->setText(id);
+        const QString userKey = outpatient::RebuildChargePrint(id, slip);
+        SlipPrinting::PrintSlipReportRaising(
+            kOPDChargeSlip,
+            outpatient::SlipParameters(
+                {.name = ui->lblPatInfo_0->text().trimmed(),
+                 .patientId = id,
+                 .hospitalNumber = ui->lblPatInfo_1->text().trimmed(),
+                 .room = ui->lblDoctor->text().trimmed(),
+                 .issuedBy = gstrEmployeeCode,
+                 .transactionType = QStringLiteral("MP"),
+                 .userKey = userKey,
+                 .slipNumber = slip,
+                 .account = QStringLiteral("(") + ui->txtAcctNum->text().trimmed() +
+                            QStringLiteral(")") + ui->lblAccount->text().trimmed(),
+                 .station = stationText(GetStationID(id, QString())),
+                 .age = ui->lblPatInfo_3->text().trimmed(),
+                 .sex = ui->lblPatInfo_2->text().trimmed()}),
+            false, false);
+        return true;
+    } catch (const platform::AppError& e) {
+        platform::MsgBox(e.description());
+        return false;
+    }
+}
+
+void frmEntryOP::ClearAll() {
+    entry_->ClearAll();
+    for (QLabel* label :
+         {ui->lblPatInfo_0, ui->lblPatInfo_1, ui->lblPatInfo_2, ui->lblPatInfo_3, ui->lblAccount,
+          ui->lblDoctor, ui->lblGross, ui->lblDiscount, ui->lblNet, ui->lblChargeSlip})
+        label->clear();
+    for (QLineEdit* box :
+         {ui->txtHospNum, ui->txtAcctNum, ui->txtDocCode, ui->txtDiscount, ui->txtRX})
+        box->clear();
+    patient_.reset();
+    ui->cmdSave->setEnabled(false);
+    ui->cmdPrintSave->setEnabled(false);
+}

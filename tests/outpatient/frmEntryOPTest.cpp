@@ -1,0 +1,422 @@
+// The manual out-patient posting window: the patient lookup with its billing gates, the walk-in
+// of the master file, the account and the type A discount.
+
+#include "OutPatientTest.h"
+#include "support/CutText.h"
+#include "support/Keys.h"
+#include "support/PickList.h"
+#include "support/Screenshot.h"
+
+#include "core/entrygrid/EntryGrid.h"
+#include "outpatient/frmEntryOP.h"
+#include "platform/db/Recordset.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLineEdit>
+
+namespace {
+
+using namespace outpatienttest;
+using Col = frmEntryOP::Column;
+
+class EntryOPTest : public OutPatientTest {
+protected:
+    void SetUp() override {
+        OutPatientTest::SetUp();
+        if (HasFatalFailure())
+            return;
+        folder.addRow("Build_File.tbCoCompany",
+                      {{"AccountNum", "S7701"}, {"Company", "ROSALES, ANA"}, {"Class", "S"}});
+        addVisit("77011B", "770011", "2026-03-11 10:00:00", true);  // yesterday, late charges
+        addVisit("77012B", "770012", "2026-03-09 10:00:00", false); // three days ago
+        folder.addRow("Patient_Data.tbMaster", {{"HospNum", "770020"},
+                                                {"LastName", "LOPEZ"},
+                                                {"FirstName", "NINA"},
+                                                {"Sex", "FEMALE"},
+                                                {"MasterAccountCode", "H7701"}});
+        folder.addRow("Patient_Data.tbMaster", {{"HospNum", "770021"},
+                                                {"LastName", "ROSALES"},
+                                                {"FirstName", "ANA"},
+                                                {"Sex", "FEMALE"},
+                                                {"MasterAccountCode", "S7701"}});
+        folder.exec("DELETE FROM Inventory.tbPharmaDiscounts");
+        folder.addRow("Inventory.tbPharmaDiscounts", {{"Discount", 10}, {"TypeA", 1}});
+        folder.addRow("Inventory.tbPharmaDiscounts", {{"Discount", 12.5}, {"TypeA", 1}});
+    }
+    void TearDown() override {
+        if (op && op->isVisible() && op->entry().CanSave()) {
+            messages.expect("You have unsaved entry.  Do you wish to exit?", platform::vbYes);
+            op->close();
+        }
+        op.reset();
+        OutPatientTest::TearDown();
+    }
+
+    void addVisit(const QString& id, const QString& hospNum, const QString& date, bool late) {
+        folder.addRow("Patient_Data.tbMaster",
+                      {{"HospNum", hospNum}, {"LastName", "VISITOR"}, {"FirstName", id}});
+        folder.addRow("Patient_Data.tbOutPatient", {{"IDNum", id},
+                                                    {"HospNum", hospNum},
+                                                    {"AdmDate", date},
+                                                    {"DoctorID", "7701"},
+                                                    {"AccountNum", "H7701"},
+                                                    {"LateCharges", late ? 1 : 0}});
+    }
+
+    frmEntryOP& openOP() {
+        op = std::make_unique<frmEntryOP>();
+        op->show();
+        op->activateWindow();
+        EXPECT_TRUE(QTest::qWaitForWindowActive(op.get()));
+        return *op;
+    }
+    template <typename T = QWidget> T* opControl(const char* name) const {
+        return op->template findChild<T*>(QString::fromLatin1(name));
+    }
+    void lookUp(const QString& text) {
+        QLineEdit* box = opControl<QLineEdit>("txtHospNum");
+        box->setText(text);
+        box->setFocus();
+        QTest::keyClick(box, Qt::Key_Return);
+    }
+    // Types over the editor's text and presses Enter.
+    void typeAndEnter(const QString& text) {
+        if (QApplication::focusWidget() == op->entry().txtEntry())
+            op->entry().txtEntry()->selectAll();
+        support::type(text);
+        support::press(Qt::Key_Return);
+    }
+    QString opCell(int row, int col) const { return op->entry().Text(row, col); }
+    // Keys a line: its code, dosage and quantity.
+    void keyLine(int row, const QString& code, const QString& dosage, const QString& quantity) {
+        EntryGrid& grid = op->entry();
+        grid.SetGridFocus();
+        grid.SetCurrentCell(row, Col::colCode);
+        typeAndEnter(code);
+        support::press(Qt::Key_Right); // the description takes no entry
+        typeAndEnter(dosage);
+        typeAndEnter(quantity);
+        ASSERT_FALSE(opCell(row, Col::colAmount).isEmpty()) << code.toStdString();
+    }
+    void takeDoctor(const QString& code) {
+        QLineEdit* doctor = opControl<QLineEdit>("txtDocCode");
+        doctor->setText(code);
+        doctor->setFocus();
+        QTest::keyClick(doctor, Qt::Key_Return);
+    }
+    void clickOP(const char* name) {
+        QTest::mouseClick(opControl<QAbstractButton>(name), Qt::LeftButton);
+    }
+    db::Recordset postedRows(const QString& slip) {
+        return folder.query("SELECT IdNum, HospNum, ItemID, Amount, Discount, Remarks, RxNumber, "
+                            "AccountNum FROM Inventory.tbInvStockCard WHERE RefNum = ? ORDER BY "
+                            "StockCardID",
+                            {slip});
+    }
+    bool gridOpen() const { return op->entry().flexMSEntry()->isEnabled(); }
+
+    std::unique_ptr<frmEntryOP> op;
+};
+
+TEST_F(EntryOPTest, OpensEmptyWithTheTypeARatesAsListed) {
+    openOP();
+    EXPECT_EQ(op->windowTitle(), "Manual Posting ( OUT-PATIENT )");
+    EXPECT_FALSE(gridOpen());
+    EXPECT_EQ(frmEntryOP::DiscountRates(true), QStringList({"10%", "12.5%"}));
+    EXPECT_EQ(opControl<QComboBox>("cmbA")->currentText(), "10%");
+    // The rate is the number listed, not rounded to a whole percent.
+    EXPECT_DOUBLE_EQ(frmEntryOP::RateOf("12.5%"), 12.5);
+}
+
+TEST_F(EntryOPTest, VisitsPassTheBillingGateOfTheirDate) {
+    struct Case {
+        QString typed;
+        QString message; // empty: accepted
+        bool accepted;
+    };
+    const QString closed = "Patient's bill has been closed.  Please verify with Billing section.";
+    const std::vector<Case> cases = {
+        {kPatient, {}, true},      // today
+        {"77011B", {}, true},      // yesterday, late charges allowed
+        {"77012B", closed, false}, // three days ago
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.typed.toStdString());
+        openOP();
+        if (!c.message.isEmpty())
+            messages.expect(c.message);
+        lookUp(c.typed);
+        EXPECT_EQ(gridOpen(), c.accepted);
+        EXPECT_EQ(op->acceptedPatient().has_value(), c.accepted);
+        if (c.accepted) {
+            EXPECT_EQ(opControl<QLineEdit>("txtHospNum")->text(), c.typed);
+            EXPECT_EQ(opControl<QLineEdit>("txtAcctNum")->text(), "H7701");
+            EXPECT_EQ(opControl<QLineEdit>("txtDocCode")->text(), " 7701");
+            EXPECT_EQ(op->lblPatInfo(1)->text().left(1), " ");
+        } else {
+            EXPECT_TRUE(opControl<QLineEdit>("txtHospNum")->text().isEmpty());
+            EXPECT_TRUE(op->lblPatInfo(0)->text().isEmpty());
+        }
+        messages.verify();
+        op.reset();
+    }
+}
+
+TEST_F(EntryOPTest, AWalkInOfTheMasterFileShowsNewAndAnEmployeeIsSentAway) {
+    openOP();
+    support::answerPickList(modals, "770020");
+    lookUp("LOPEZ");
+    EXPECT_EQ(opControl<QLineEdit>("txtHospNum")->text(), "NEW");
+    ASSERT_TRUE(op->acceptedPatient().has_value());
+    EXPECT_TRUE(op->acceptedPatient()->walkIn);
+    EXPECT_EQ(opControl<QLineEdit>("txtAcctNum")->text(), "H7701");
+    EXPECT_TRUE(gridOpen());
+
+    // A master-file patient with an employee account belongs to the employee window.
+    support::answerPickList(modals, "770021");
+    messages.expect(QStringLiteral("Pls. post medicine to employee`s entry."));
+    lookUp("ROSALES");
+    EXPECT_EQ(opControl<QLineEdit>("txtHospNum")->text(), "ROSALES");
+    EXPECT_TRUE(op->acceptedPatient()->walkIn);
+
+    // So does an employee account typed into the account box; the box keeps it.
+    messages.expect(QStringLiteral("Pls. post medicine to employee`s entry."));
+    QLineEdit* account = opControl<QLineEdit>("txtAcctNum");
+    account->setText("S7701");
+    account->setFocus();
+    QTest::keyClick(account, Qt::Key_Return);
+    EXPECT_EQ(account->text(), "S7701");
+    messages.verify();
+}
+
+TEST_F(EntryOPTest, TheOutsideDoctorAloneGetsTheS2Entry) {
+    openOP();
+    QLineEdit* doctor = opControl<QLineEdit>("txtDocCode");
+    QWidget* s2 = opControl("frameS2");
+    for (const auto& [code, shown] : {std::pair{"225", true}, std::pair{"7702", false}}) {
+        SCOPED_TRACE(code);
+        doctor->setText(code);
+        doctor->setFocus();
+        QTest::keyClick(doctor, Qt::Key_Return);
+        EXPECT_EQ(doctor->text(), code);
+        EXPECT_EQ(s2->isVisible(), shown);
+        EXPECT_TRUE(opControl<QLineEdit>("txtS2")->text().isEmpty());
+    }
+    EXPECT_EQ(opControl<QLabel>("lblDoctor")->text(), " AQUINO, CARMELA D.");
+}
+
+TEST_F(EntryOPTest, TypeATakesTheRateFromTheUndiscountedAmountAndUntickingRestoresIt) {
+    openOP();
+    lookUp(kPatient);
+    EntryGrid& grid = op->entry();
+    grid.SetText(1, Col::colCode, kAmoxicillin.code);
+    grid.SetText(1, Col::colAmount, "100.00");
+    grid.SetText(1, Col::colBaseAmount, "100.00");
+    QCheckBox* typeA = opControl<QCheckBox>("chkTypeA");
+    QTest::mouseClick(typeA, Qt::LeftButton);
+    for (int press = 0; press < 2; ++press)
+        QTest::mouseClick(opControl<QAbstractButton>("cmdApplyA"), Qt::LeftButton);
+    EXPECT_EQ(grid.Text(1, Col::colAmount), "90.00");
+    EXPECT_EQ(grid.Text(1, Col::colDiscount), "10.00");
+    EXPECT_EQ(grid.Text(1, Col::colDiscounted), "*");
+
+    QTest::mouseClick(typeA, Qt::LeftButton);
+    EXPECT_EQ(grid.Text(1, Col::colAmount), "100.00");
+    EXPECT_TRUE(grid.Text(1, Col::colDiscount).isEmpty());
+    EXPECT_TRUE(grid.Text(1, Col::colDiscounted).isEmpty());
+}
+
+TEST_F(EntryOPTest, LinesArePricedOutPatientAndKeepTheirUndiscountedAmount) {
+    openOP();
+    lookUp(kPatient);
+    EntryGrid& grid = op->entry();
+    keyLine(1, kCefalexin.code, "TID", "3");
+    EXPECT_EQ(opCell(1, Col::colPrice), "125");
+    EXPECT_EQ(opCell(1, Col::colPriceIn), "110");
+    EXPECT_EQ(opCell(1, Col::colAmount), "375.00");
+    EXPECT_EQ(opCell(1, Col::colBaseAmount), "375.00");
+    EXPECT_EQ(opControl<QLabel>("lblNet")->text(), " 375.00");
+    EXPECT_TRUE(opControl<QAbstractButton>("cmdSave")->isEnabled());
+
+    // An item with a barcode is taken only by scanning it; the same item twice is refused.
+    grid.SetCurrentCell(2, Col::colCode);
+    messages.expect("Please use the barcode!!!");
+    typeAndEnter(kAmoxicillin.code);
+    EXPECT_TRUE(opCell(2, Col::colCode).isEmpty());
+    messages.expect("The same medicine was already requested");
+    typeAndEnter(kCefalexin.code);
+    EXPECT_TRUE(opCell(2, Col::colDescription).isEmpty());
+    typeAndEnter(kAmoxicillin.barcode);
+    EXPECT_EQ(opCell(2, Col::colCode), kAmoxicillin.code);
+    messages.verify();
+
+    // The hidden price and discount columns never take the editor.
+    grid.SetCurrentCell(1, Col::colBaseAmount);
+    EXPECT_FALSE(grid.EditorShown());
+
+    // Refused by the gate: the lines stay, nothing can be saved.
+    messages.expect("Patient's bill has been closed.  Please verify with Billing section.");
+    lookUp("77012B");
+    EXPECT_EQ(opCell(1, Col::colCode), kCefalexin.code);
+    EXPECT_FALSE(opControl<QAbstractButton>("cmdSave")->isEnabled());
+    EXPECT_FALSE(op->acceptedPatient().has_value());
+    messages.verify();
+}
+
+TEST_F(EntryOPTest, SavePostsTheDiscountedLinesWithTheirMarkInOneSlip) {
+    openOP();
+    lookUp(kPatient);
+    keyLine(1, kCefalexin.code, "TID", "3");
+    QTest::mouseClick(opControl<QCheckBox>("chkTypeA"), Qt::LeftButton);
+    QTest::mouseClick(opControl<QAbstractButton>("cmdApplyA"), Qt::LeftButton);
+    QTest::mouseClick(opControl<QAbstractButton>("optStat_1"), Qt::LeftButton);
+    const QString question = "Please make sure than the discount rate was applied to the "
+                             "entries.  You can do this by clicking the APPLY button.  Do you "
+                             "wish to save your entries now?";
+
+    // No keeps everything and posts nothing.
+    messages.expect(question, platform::vbNo);
+    QTest::mouseClick(opControl<QAbstractButton>("cmdSave"), Qt::LeftButton);
+    EXPECT_EQ(
+        folder.query("SELECT RefNum FROM Inventory.tbInvStockCard WHERE IdNum = ?", {kPatient})
+            .recordCount(),
+        0);
+    EXPECT_EQ(opCell(1, Col::colAmount), "337.50");
+
+    messages.expect(question, platform::vbYes);
+    QTest::mouseClick(opControl<QAbstractButton>("cmdSave"), Qt::LeftButton);
+    messages.verify();
+    const db::Recordset rows = folder.query(
+        "SELECT RefNum, ItemID, Amount, Discount, Remarks, VerifyID, AccountNum, PatientType, "
+        "CreditMemoNum FROM Inventory.tbInvStockCard WHERE IdNum = ?",
+        {kPatient});
+    ASSERT_EQ(rows.recordCount(), 1);
+    EXPECT_EQ(rows.text("RefNum"), "00200555");
+    EXPECT_EQ(rows.text("ItemID"), kCefalexin.code);
+    EXPECT_DOUBLE_EQ(rows.field("Amount").toDouble(), 337.5);
+    EXPECT_DOUBLE_EQ(rows.field("Discount").toDouble(), 37.5);
+    EXPECT_EQ(rows.text("Remarks"), "Completed");
+    EXPECT_TRUE(rows.field("VerifyID").isNull());
+    EXPECT_EQ(rows.text("AccountNum"), "H7701");
+    EXPECT_EQ(rows.text("PatientType"), "O");
+    EXPECT_TRUE(rows.field("CreditMemoNum").isNull());
+    // The window waits for the next patient.
+    EXPECT_TRUE(opControl<QLineEdit>("txtHospNum")->text().isEmpty());
+    EXPECT_TRUE(opCell(1, Col::colCode).isEmpty());
+    EXPECT_FALSE(gridOpen());
+}
+
+// Print posts, then prints the slip of what it posted; a slip number already on the stock card is
+// passed over, and "Partial" marks every row of the slip.
+TEST_F(EntryOPTest, PrintPostsUnderTheNextFreeNumberAndPrintsThatSlip) {
+    folder.addRow("Inventory.tbInvStockCard", {{"RefNum", "00200555"},
+                                               {"ItemID", kAmoxicillin.code},
+                                               {"IdNum", "OTHER"},
+                                               {"SummaryCode", "PH"}});
+    openOP();
+    lookUp(kPatient);
+    keyLine(1, kCefalexin.code, "TID", "3");
+    keyLine(2, kAmoxicillin.barcode, "BID", "10");
+    opControl<QLineEdit>("txtRX")->setText("RX-7701");
+    ASSERT_TRUE(opControl<QAbstractButton>("cmdPrintSave")->isEnabled());
+    clickOP("cmdPrintSave");
+    messages.verify();
+
+    const db::Recordset rows = postedRows("00200556");
+    ASSERT_EQ(rows.recordCount(), 2);
+    for (int row = 0; row < 2; ++row) {
+        EXPECT_EQ(rows.value(row, 0).toString(), kPatient);
+        EXPECT_EQ(rows.value(row, 5).toString(), "Partially");
+        EXPECT_EQ(rows.value(row, 6).toString(), "RX-7701");
+        EXPECT_DOUBLE_EQ(rows.value(row, 4).toDouble(), 0); // no discount
+    }
+    const QStringList slips = printer->prints("OPDChargeSlip");
+    ASSERT_EQ(slips.size(), 1);
+    const QString slip = support::pdfText(slips.first());
+    for (const char* shown : {"00200556", "77001A", "D'ANGELO", "(H7701)MEDICARD PHILS", "BAUTISTA",
+                              "Emergency Room", "CEFALEXIN", "AMOXICILLIN", "375.00"})
+        EXPECT_TRUE(slip.contains(QString::fromLatin1(shown))) << shown << "\n"
+                                                               << slip.toStdString();
+    support::keepForLooking(slips.first(), "frmEntryOP-slip");
+    // The window waits for the next patient.
+    EXPECT_TRUE(opControl<QLineEdit>("txtHospNum")->text().isEmpty());
+    EXPECT_FALSE(gridOpen());
+    EXPECT_FALSE(opControl<QAbstractButton>("cmdPrintSave")->isEnabled());
+}
+
+// A print whose save is refused prints nothing and keeps the entries; so does a print without a
+// doctor.
+TEST_F(EntryOPTest, PrintWithoutASavePrintsNothing) {
+    openOP();
+    lookUp(kPatient);
+    keyLine(1, kCefalexin.code, "TID", "3");
+    opControl<QLineEdit>("txtDocCode")->clear();
+    messages.expect("pls add requesting doctor..");
+    clickOP("cmdPrintSave");
+    messages.verify();
+
+    takeDoctor("7702");
+    clickOP("chkTypeA");
+    messages.expect("Please make sure than the discount rate was applied to the entries.  You can "
+                    "do this by clicking the APPLY button.  Do you wish to save your entries now?",
+                    platform::vbNo);
+    clickOP("cmdPrintSave");
+    messages.verify();
+    EXPECT_TRUE(printer->prints().isEmpty());
+    EXPECT_EQ(postedRows("00200555").recordCount(), 0);
+    EXPECT_EQ(opCell(1, Col::colCode), kCefalexin.code);
+    EXPECT_TRUE(opControl<QAbstractButton>("cmdPrintSave")->isEnabled());
+}
+
+// A walk-in's lines are charged to one new visit of the master-file patient, made by the save,
+// numbered by the hospital's out-patient numbering; the slip prints that visit's id.
+TEST_F(EntryOPTest, AWalkInIsChargedToANewVisitAndItsSlipPrintsIt) {
+    const qlonglong last =
+        folder.query("SELECT LastNumber FROM Patient_Data.tbOPDNumber").field(0).toLongLong();
+    const QString visit = QString::number(last + 1) + "B";
+    openOP();
+    support::answerPickList(modals, "770020");
+    lookUp("LOPEZ");
+    ASSERT_EQ(opControl<QLineEdit>("txtHospNum")->text(), "NEW");
+    takeDoctor("225");
+    opControl<QLineEdit>("txtS2")->setText("S2-99881");
+    keyLine(1, kCefalexin.code, "TID", "3");
+    keyLine(2, kAmoxicillin.barcode, "BID", "10");
+    clickOP("cmdPrintSave");
+    messages.verify();
+
+    const db::Recordset made = folder.query(
+        "SELECT HospNum, AccountNum, AdmDate, PatientType FROM Patient_Data.tbOutPatient WHERE "
+        "IDNum = ?",
+        {visit});
+    ASSERT_EQ(made.recordCount(), 1);
+    EXPECT_EQ(made.text("HospNum"), "770020");
+    EXPECT_EQ(made.text("AccountNum"), "H7701");
+    EXPECT_EQ(made.text("AdmDate").left(10), "2026-03-12");
+    EXPECT_EQ(folder.query("SELECT LastNumber FROM Patient_Data.tbOPDNumber").field(0).toLongLong(),
+              last + 1);
+    const db::Recordset rows = folder.query(
+        "SELECT IdNum, S2Number FROM Inventory.tbInvStockCard WHERE RefNum = '00200555'");
+    ASSERT_EQ(rows.recordCount(), 2);
+    for (int row = 0; row < 2; ++row) {
+        EXPECT_EQ(rows.value(row, 0).toString(), visit);
+        // The S2 number is the evidence of the regulated-drug rule.
+        EXPECT_EQ(rows.value(row, 1).toString(), "S2-99881");
+    }
+    const QStringList slips = printer->prints("OPDChargeSlip");
+    ASSERT_EQ(slips.size(), 1);
+    const QString slip = support::pdfText(slips.first());
+    EXPECT_TRUE(slip.contains(visit)) << slip.toStdString();
+    EXPECT_TRUE(slip.contains("LOPEZ")) << slip.toStdString();
+    EXPECT_FALSE(slip.contains("NEWOPD")) << slip.toStdString();
+}
+
+TEST_F(EntryOPTest, NoCaptionIsCut) {
+    openOP();
+    lookUp(kPatient);
+    EXPECT_EQ(support::cutCaptions(*op), QStringList());
+    support::keepPicture(*op, "frmEntryOP");
+}
+
+} // namespace
