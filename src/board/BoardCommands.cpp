@@ -43,15 +43,15 @@ const QHash<QString, bool>& commands() {
         {QStringLiteral("mnuAdmissionList"), true},
         {QStringLiteral("mnuDischarge"), false}, // frmReports
         {QStringLiteral("mnuUnitDoseList"), true},
-        {QStringLiteral("mnuForDischarge"), false},    // frmReports
-        {QStringLiteral("mnuDIRIP"), false},           // frmReports
-        {QStringLiteral("mnuOPD"), false},             // frmReports
-        {QStringLiteral("mnuZULAdmin"), false},        // frmReports
-        {QStringLiteral("mnuRepSisMeds"), false},      // frmReports
-        {QStringLiteral("mnuDIRCashSales"), false},    // frmReports
-        {QStringLiteral("mnuIncomeSummary"), false},   // frmReportsRange
-        {QStringLiteral("mnuConsumption"), false},     // frmPostedDrugs
-        {QStringLiteral("mnuDispenserReport"), false}, // frmDispReport
+        {QStringLiteral("mnuForDischarge"), false},   // frmReports
+        {QStringLiteral("mnuDIRIP"), false},          // frmReports
+        {QStringLiteral("mnuOPD"), false},            // frmReports
+        {QStringLiteral("mnuZULAdmin"), false},       // frmReports
+        {QStringLiteral("mnuRepSisMeds"), false},     // frmReports
+        {QStringLiteral("mnuDIRCashSales"), false},   // frmReports
+        {QStringLiteral("mnuIncomeSummary"), false},  // frmReportsRange
+        {QStringLiteral("mnuConsumption"), true},     // frmPostedDrugs
+        {QStringLiteral("mnuDispenserReport"), true}, // frmDispReport
         {QStringLiteral("mnuCriticalStock"), true},
         {QStringLiteral("mnuPDEA"), false},                // frmPDEA
         {QStringLiteral("mnuSeniorCitizenReport"), false}, // frmReportsRange

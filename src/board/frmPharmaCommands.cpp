@@ -284,6 +284,8 @@ const QHash<QString, void (frmPharma::*)()>& frmPharma::commandHandlers() {
         {QStringLiteral("mnuAdmissionList"), &frmPharma::mnuAdmissionList_Click},
         {QStringLiteral("mnuUnitDoseList"), &frmPharma::mnuUnitDoseList_Click},
         {QStringLiteral("mnuCriticalStock"), &frmPharma::mnuCriticalStock_Click},
+        {QStringLiteral("mnuConsumption"), &frmPharma::mnuConsumption_Click},
+        {QStringLiteral("mnuDispenserReport"), &frmPharma::mnuDispenserReport_Click},
         {QStringLiteral("mnuOptions"), &frmPharma::mnuOptions_Click},
         {QStringLiteral("mnuPrinterSetup"), &frmPharma::mnuPrinterSetup_Click},
         {QStringLiteral("mnuBarcodeUnit"), &frmPharma::mnuBarcodeUnit_Click},
@@ -507,6 +509,14 @@ void frmPharma::mnuUnitDoseList_Click() {
 
 void frmPharma::mnuCriticalStock_Click() {
     door::ShowReport(24, {}, this);
+}
+
+void frmPharma::mnuConsumption_Click() {
+    door::ShowPostedDrugs(this);
+}
+
+void frmPharma::mnuDispenserReport_Click() {
+    door::ShowDispReport(this);
 }
 
 // The options window is shown without waiting for it.

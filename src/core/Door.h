@@ -44,6 +44,10 @@ struct ReportInputs {
 // 26 open beside the caller and return at once; a new one of them replaces the one open. Every
 // other report is shown modally and returns when the viewer closes.
 void ShowReport(qint16 whatReport, const ReportInputs& inputs, QWidget* parent);
+// The drug distribution report window ("Drugs Consumption Report").
+void ShowPostedDrugs(QWidget* parent);
+// The dispenser report window.
+void ShowDispReport(QWidget* parent);
 // The outside-medicine window.
 void ShowOutsideMeds(QWidget* parent);
 

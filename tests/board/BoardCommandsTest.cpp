@@ -29,8 +29,8 @@ TEST_F(BoardCommandsTest, CommandsOfUnbuiltWindowsStayDisabled) {
     for (const char* name :
          {"mnuAutoDispense", "mnuManualOutPatient", "mnuListInPatient", "mnuListOutPatient",
           "mnuDischarge", "mnuForDischarge", "mnuDIRIP", "mnuOPD", "mnuDIRCashSales",
-          "mnuIncomeSummary", "mnuConsumption", "mnuDispenserReport", "mnuPDEA",
-          "mnuSeniorCitizenReport", "tbrPharma_2", "tbrPharma_5", "tbrPharma_10", "tbrPharma_14"})
+          "mnuIncomeSummary", "mnuPDEA", "mnuSeniorCitizenReport", "tbrPharma_2", "tbrPharma_5",
+          "tbrPharma_10", "tbrPharma_14"})
         EXPECT_FALSE(board->command(name)->isEnabled()) << name;
     for (const char* name :
          {"mnuSorted",          "mnuFIFO",         "mnuRefresh",       "mnuPrinterSetup",
@@ -38,12 +38,24 @@ TEST_F(BoardCommandsTest, CommandsOfUnbuiltWindowsStayDisabled) {
           "mnuHelpSearch",      "mnuInpatient",    "mnuOutPatient",    "mnuBarcodeUnit",
           "mnuReprintAssess",   "mnuRevokeAssess", "tbrPharma_11",     "tbrPharma_12",
           "mnuManualInPatient", "tbrPharma_4",     "mnuAdmissionList", "mnuUnitDoseList",
-          "mnuCriticalStock",   "mnuVerification", "mnuOutsideMeds"})
+          "mnuCriticalStock",   "mnuVerification", "mnuOutsideMeds",   "mnuConsumption",
+          "mnuDispenserReport"})
         EXPECT_TRUE(board->command(name)->isEnabled()) << name;
     // The return windows.
     for (const char* name : {"mnuPostInPatient", "mnuAdjustmentInPatient", "mnuPostOutPatient",
                              "mnuAdjustmentOutPatient", "tbrPharma_7", "tbrPharma_8"})
         EXPECT_TRUE(board->command(name)->isEnabled()) << name;
+}
+
+// The drug distribution and dispenser report windows open from the Reports menu.
+TEST_F(BoardCommandsTest, ReportWindowsOpenFromTheReportsMenu) {
+    start();
+    modals.on("frmPostedDrugs", [](QDialog&) { return int(QDialog::Rejected); });
+    modals.on("frmDispReport", [](QDialog&) { return int(QDialog::Rejected); });
+    board->command("mnuConsumption")->trigger();
+    board->command("mnuDispenserReport")->trigger();
+    EXPECT_EQ(modals.shown("frmPostedDrugs"), 1);
+    EXPECT_EQ(modals.shown("frmDispReport"), 1);
 }
 
 // The menu entry and the drop-down button's in-patient variant open the manual posting window;
