@@ -43,15 +43,15 @@ const QHash<QString, bool>& commands() {
         {QStringLiteral("mnuAdmissionList"), true},
         {QStringLiteral("mnuDischarge"), true}, // frmReports
         {QStringLiteral("mnuUnitDoseList"), true},
-        {QStringLiteral("mnuForDischarge"), true},     // frmReports
-        {QStringLiteral("mnuDIRIP"), true},            // frmReports
-        {QStringLiteral("mnuOPD"), true},              // frmReports
-        {QStringLiteral("mnuZULAdmin"), true},         // frmReports
-        {QStringLiteral("mnuRepSisMeds"), true},       // frmReports
-        {QStringLiteral("mnuDIRCashSales"), true},     // frmReports
-        {QStringLiteral("mnuIncomeSummary"), true},    // frmReportsRange
-        {QStringLiteral("mnuConsumption"), false},     // frmPostedDrugs
-        {QStringLiteral("mnuDispenserReport"), false}, // frmDispReport
+        {QStringLiteral("mnuForDischarge"), true},    // frmReports
+        {QStringLiteral("mnuDIRIP"), true},           // frmReports
+        {QStringLiteral("mnuOPD"), true},             // frmReports
+        {QStringLiteral("mnuZULAdmin"), true},        // frmReports
+        {QStringLiteral("mnuRepSisMeds"), true},      // frmReports
+        {QStringLiteral("mnuDIRCashSales"), true},    // frmReports
+        {QStringLiteral("mnuIncomeSummary"), true},   // frmReportsRange
+        {QStringLiteral("mnuConsumption"), true},     // frmPostedDrugs
+        {QStringLiteral("mnuDispenserReport"), true}, // frmDispReport
         {QStringLiteral("mnuCriticalStock"), true},
         {QStringLiteral("mnuPDEA"), true},
         {QStringLiteral("mnuSeniorCitizenReport"), true}, // frmReportsRange

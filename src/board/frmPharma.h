@@ -105,6 +105,8 @@ public:
     void mnuDrugsInquiry_Click();
     void mnuVerification_Click();
     void mnuAdmissionList_Click();
+    void mnuConsumption_Click();
+    void mnuDispenserReport_Click();
     void mnuUnitDoseList_Click();
     void mnuCriticalStock_Click();
     void mnuPDEA_Click();

@@ -297,6 +297,8 @@ const QHash<QString, void (frmPharma::*)()>& frmPharma::commandHandlers() {
         {QStringLiteral("mnuDIRCashSales"), &frmPharma::mnuDIRCashSales_Click},
         {QStringLiteral("mnuIncomeSummary"), &frmPharma::mnuIncomeSummary_Click},
         {QStringLiteral("mnuSeniorCitizenReport"), &frmPharma::mnuSeniorCitizenReport_Click},
+        {QStringLiteral("mnuConsumption"), &frmPharma::mnuConsumption_Click},
+        {QStringLiteral("mnuDispenserReport"), &frmPharma::mnuDispenserReport_Click},
         {QStringLiteral("mnuOptions"), &frmPharma::mnuOptions_Click},
         {QStringLiteral("mnuPrinterSetup"), &frmPharma::mnuPrinterSetup_Click},
         {QStringLiteral("mnuBarcodeUnit"), &frmPharma::mnuBarcodeUnit_Click},
@@ -574,18 +576,24 @@ void frmPharma::mnuIncomeSummary_Click() {
 
 void frmPharma::mnuSeniorCitizenReport_Click() {
     door::ShowReportsRange(27, this);
-}
+    void frmPharma::mnuConsumption_Click() {
+        door::ShowPostedDrugs(this);
+    }
 
-// The options window is shown without waiting for it.
-void frmPharma::mnuOptions_Click() {
-    setEnabled(false);
-    auto* options = new frmOptions(this);
-    options->setAttribute(Qt::WA_DeleteOnClose);
-    options->show();
-    setEnabled(true);
-}
+    void frmPharma::mnuDispenserReport_Click() {
+        door::ShowDispReport(this);
+    }
 
-void frmPharma::mnuBarcodeUnit_Click() {
-    frmBarcodeSettings window(this);
-    platform::showModal(window);
-}
+    // The options window is shown without waiting for it.
+    void frmPharma::mnuOptions_Click() {
+        setEnabled(false);
+        auto* options = new frmOptions(this);
+        options->setAttribute(Qt::WA_DeleteOnClose);
+        options->show();
+        setEnabled(true);
+    }
+
+    void frmPharma::mnuBarcodeUnit_Click() {
+        frmBarcodeSettings window(this);
+        platform::showModal(window);
+    }

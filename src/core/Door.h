@@ -60,6 +60,10 @@ void ShowReports(qint16 reportType, QWidget* parent);
 // The date-range report window: `reportType` 1 the income summary, 27 the senior-citizen
 // dispensed report.
 void ShowReportsRange(qint16 reportType, QWidget* parent);
+// The drug distribution report window ("Drugs Consumption Report").
+void ShowPostedDrugs(QWidget* parent);
+// The dispenser report window.
+void ShowDispReport(QWidget* parent);
 // The outside-medicine window.
 void ShowOutsideMeds(QWidget* parent);
 

@@ -34,10 +34,12 @@ bool DrugObject::SearchDrug(const QString& code, const QString& location,
             "CASE WHEN i.ItemID IS NOT NULL THEN 1 ELSE 0 END AS Stocked, coalesce(i.StockOnHand, "
             "0) AS StockOnHand, "
             "coalesce(i.SellingPriceIn, 0) AS SellingPriceIn, "
-            "coalesce(i.SellingPriceOut, 0) AS SellingPriceOut "
+            "coalesce(i.SellingPriceOut, 0) AS SellingPriceOut, "
+            "coalesce(s.SupplierName, '') AS SupplierName "
             "FROM Inventory.tbInvMaster m "
             "LEFT JOIN Inventory.tbinvent i ON i.ItemID = m.ItemID AND i.LocationID = ? "
             "LEFT JOIN Inventory.tbForGeneric g ON g.GenericID = m.GenericID "
+            "LEFT JOIN Inventory.tbInvSupplier s ON s.SupplierID = m.SupplierID "
             "WHERE m.ItemID = ?"),
         {location.trimmed(), item});
     if (rs.recordCount() == 0)
@@ -55,6 +57,7 @@ bool DrugObject::SearchDrug(const QString& code, const QString& location,
     Invent.SellingPriceIn = rs.field(QStringLiteral("SellingPriceIn")).toDouble();
     Invent.SellingPriceOut = rs.field(QStringLiteral("SellingPriceOut")).toDouble();
     Invent.Barcode = rs.text(QStringLiteral("Barcode"));
+    Supplier.SupplierName = rs.text(QStringLiteral("SupplierName"));
     return true;
 }
 

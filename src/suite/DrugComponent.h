@@ -18,6 +18,12 @@ public:
     QString Barcode;            // empty when the item has none
 };
 
+// The supplier of the current item.
+class DrugSupplier {
+public:
+    QString SupplierName; // empty when the item has none
+};
+
 // A generic, looked up by its code.
 class DrugGeneric {
 public:
@@ -52,6 +58,7 @@ public:
     // True: the item takes the senior-citizen (and employee) discount.
     bool SeniorCitizenDiscounted = false;
     DrugInvent Invent;
+    DrugSupplier Supplier;
     DrugGeneric Generic;
     ChargeSlipSeries ChargeSlip;
 

@@ -28,17 +28,17 @@ TEST_F(BoardCommandsTest, CommandsOfUnbuiltWindowsStayDisabled) {
     EXPECT_TRUE(board->commandWanted("mnuPending"));
     EXPECT_TRUE(board->command("mnuPending")->isEnabled());
 
-    for (const char* name : {"mnuAutoDispense", "mnuConsumption", "mnuDispenserReport",
-                             "tbrPharma_2", "tbrPharma_5", "tbrPharma_14"})
+    for (const char* name : {"mnuAutoDispense", "tbrPharma_2", "tbrPharma_5", "tbrPharma_14"})
         EXPECT_FALSE(board->command(name)->isEnabled()) << name;
     for (const char* name :
-         {"mnuSorted",          "mnuFIFO",         "mnuRefresh",         "mnuPrinterSetup",
-          "mnuMuteUnit",        "mnuChangeShift",  "mnuLogOff",          "mnuDrugsInquiry",
-          "mnuHelpSearch",      "mnuInpatient",    "mnuOutPatient",      "mnuBarcodeUnit",
-          "mnuReprintAssess",   "mnuRevokeAssess", "tbrPharma_11",       "tbrPharma_12",
-          "mnuManualInPatient", "tbrPharma_4",     "mnuAdmissionList",   "mnuUnitDoseList",
-          "mnuCriticalStock",   "mnuVerification", "mnuOutsideMeds",     "mnuListInPatient",
-          "tbrPharma_10",       "mnuPDEA",         "mnuManualOutPatient"})
+         {"mnuSorted",          "mnuFIFO",         "mnuRefresh",          "mnuPrinterSetup",
+          "mnuMuteUnit",        "mnuChangeShift",  "mnuLogOff",           "mnuDrugsInquiry",
+          "mnuHelpSearch",      "mnuInpatient",    "mnuOutPatient",       "mnuBarcodeUnit",
+          "mnuReprintAssess",   "mnuRevokeAssess", "tbrPharma_11",        "tbrPharma_12",
+          "mnuManualInPatient", "tbrPharma_4",     "mnuAdmissionList",    "mnuUnitDoseList",
+          "mnuCriticalStock",   "mnuVerification", "mnuOutsideMeds",      "mnuListInPatient",
+          "tbrPharma_10",       "mnuPDEA",         "mnuManualOutPatient", "mnuConsumption",
+          "mnuDispenserReport"})
         EXPECT_TRUE(board->command(name)->isEnabled()) << name;
     EXPECT_TRUE(board->command("mnuListOutPatient")->isEnabled());
     // The report windows (the two hidden ones: below).
@@ -49,6 +49,17 @@ TEST_F(BoardCommandsTest, CommandsOfUnbuiltWindowsStayDisabled) {
     for (const char* name : {"mnuPostInPatient", "mnuAdjustmentInPatient", "mnuPostOutPatient",
                              "mnuAdjustmentOutPatient", "tbrPharma_7", "tbrPharma_8"})
         EXPECT_TRUE(board->command(name)->isEnabled()) << name;
+}
+
+// The drug distribution and dispenser report windows open from the Reports menu.
+TEST_F(BoardCommandsTest, ReportWindowsOpenFromTheReportsMenu) {
+    start();
+    modals.on("frmPostedDrugs", [](QDialog&) { return int(QDialog::Rejected); });
+    modals.on("frmDispReport", [](QDialog&) { return int(QDialog::Rejected); });
+    board->command("mnuConsumption")->trigger();
+    board->command("mnuDispenserReport")->trigger();
+    EXPECT_EQ(modals.shown("frmPostedDrugs"), 1);
+    EXPECT_EQ(modals.shown("frmDispReport"), 1);
 }
 
 // The menu entries and the drop-down button's two variants open the manual posting windows.

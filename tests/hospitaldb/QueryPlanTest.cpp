@@ -58,12 +58,12 @@ QList<Statement> statementsRun(db::Connection& connection, const std::function<v
 }
 
 // The names a statement gives the growing tables it reads: the table's own and its alias.
-QStringList growingNamesIn(const QString& sql) {
+QStringList growingNamesIn(const QString& sql, const QStringList& tables = kGrowingTables) {
     static const QStringList keywords = {"WHERE", "JOIN",   "LEFT",   "INNER",    "CROSS", "ON",
                                          "GROUP", "ORDER",  "LIMIT",  "UNION",    "SET",   "VALUES",
                                          "USING", "HAVING", "EXCEPT", "INTERSECT"};
     QStringList names;
-    for (const QString& table : kGrowingTables) {
+    for (const QString& table : tables) {
         const QRegularExpression use(
             QStringLiteral("\\b(\\w+)\\.%1\\b(?:\\s+(?:AS\\s+)?(\\w+))?").arg(table),
             QRegularExpression::CaseInsensitiveOption);
@@ -80,8 +80,8 @@ QStringList growingNamesIn(const QString& sql) {
 
 // The plan's lines that read a growing table whole.
 QStringList fullScans(db::Connection& connection, const QString& sql,
-                      const QVariantList& params = {}) {
-    const QStringList growing = growingNamesIn(sql);
+                      const QVariantList& params = {}, const QStringList& tables = kGrowingTables) {
+    const QStringList growing = growingNamesIn(sql, tables);
     const db::Recordset plan = connection.open(QStringLiteral("EXPLAIN QUERY PLAN ") + sql, params);
     QStringList scans;
     for (const auto& row : plan.rows()) {
@@ -203,6 +203,48 @@ TEST_F(QueryPlanTest, OutsideMedicinesReadByIndex) {
         EXPECT_FALSE(statements.isEmpty());
         for (const Statement& st : statements)
             EXPECT_EQ(fullScans(c, st.sql, st.params), QStringList()) << st.sql.toStdString();
+    }
+}
+
+// The reports' data sources read the stock cards by their indexes: a day, a range, an item, a
+// dispenser; never the whole history.
+TEST_F(QueryPlanTest, ReportDataSourcesReadTheStockCardsByIndex) {
+    db::Connection& c = folder.connection();
+    const db::Recordset line = folder.query(QStringLiteral(
+        "SELECT x.ItemID, x.UserID, substr(x.TransDate, 1, 10) AS Day FROM "
+        "Inventory.tbInvStockCard x WHERE x.SummaryCode = 'PH' ORDER BY x.TransDate DESC LIMIT 1"));
+    ASSERT_EQ(line.recordCount(), 1);
+    const QDate day = QDate::fromString(line.text(QStringLiteral("Day")), Qt::ISODate);
+    const QString date = day.toString(QStringLiteral("MM/dd/yyyy"));
+    const QString monthBefore = day.addMonths(-1).toString(QStringLiteral("MM/dd/yyyy"));
+    const QString item = line.text(QStringLiteral("ItemID"));
+    const QString user = line.text(QStringLiteral("UserID"));
+    const QVariantList range = {monthBefore, date};
+    const QStringList procedures[] = {
+        {"Inventory.Pharma_RptIncomeReport", date},
+        {"Inventory.Pharma_RptIncomeReportOPD", date},
+        {"Inventory.Pharma_RptIncomeReportOPDZUL", date},
+        {"Inventory.Pharma_RptIncomeReportOPDSis", date},
+        {"Inventory.Pharma_RptCashDailyIncome", date},
+        {"Inventory.Pharma_RptPostedByDispenser", user, date},
+        {"Inventory.Pharma_RptDistribution", monthBefore, date, item, "20"},
+        {"Inventory.Pharma_RptPDEA", monthBefore, date, item, "20"},
+        {"Inventory.Pharma_RptDistributionUser", monthBefore, date, user},
+        {"Inventory.Pharma_RptDistributionAll", monthBefore, date, "20"},
+        {"Inventory.Pharma_RptSeniorDispensed", monthBefore, date, ""},
+        {"Inventory.PharmaIncomeSummary_Load", monthBefore, date},
+        {"Inventory.PharmaIncomeSummary_Load_Two", monthBefore, date},
+    };
+    for (const QStringList& call : procedures) {
+        QVariantList args;
+        for (const QString& arg : call.mid(1))
+            args << arg;
+        const QList<Statement> statements = statementsRun(c, [&] { c.call(call.first(), args); });
+        EXPECT_FALSE(statements.isEmpty()) << call.first().toStdString();
+        for (const Statement& s : statements)
+            EXPECT_EQ(fullScans(c, s.sql, s.params, {"tbInvStockCard", "tbPharmaCashStockCard"}),
+                      QStringList())
+                << call.first().toStdString() << ":\n  " << s.sql.toStdString();
     }
 }
 

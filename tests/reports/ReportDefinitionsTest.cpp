@@ -286,7 +286,7 @@ TEST_F(ReportDefinitionsTest, DayReportsShowTheDaysRowsAndTotals) {
          inputs,
          count("SELECT count(*) " + outPatients),
          {{"DayNet", 100}},
-         {"DAILY INCOME REPORT (ZUL)", "ACME TRADING", "SR. MARIA CRUZ"}},
+         {"DAILY INCOME REPORT (ZUL)", "ACME TRADING", "SR. MARIA CRUZ", "(NO ACCOUNT)"}},
         // Employees' accounts only.
         {13,
          inputs,

@@ -2,6 +2,7 @@
 
 #include "hospitaldb/BulkInsert.h"
 #include "platform/db/Connection.h"
+#include "platform/db/Dates.h"
 
 namespace hospitaldb::reports {
 namespace {
@@ -33,6 +34,69 @@ const Supplier kSuppliers[] = {
     {"CENTRAL LUZON DRUG CORP.", "MacArthur Highway", "San Fernando, Pampanga", "DAVID, ARIEL",
      "(045) 961-0808", "I"},
 };
+
+// What the day reports show on the day the demo is made, besides the stock card's own lines of
+// today: two admissions discharged today and yesterday, the day's cash sales (numbered on from
+// the cash-invoice counter) and the employee's visit of today charged to the employees' account.
+void fillToday(db::Connection& c, DemoContext& demo) {
+    const QDate today = demo.now.date();
+    auto at = [&](const QDate& day, int hour, int minute) {
+        return db::isoDateTime(QDateTime(day, QTime(hour, minute)));
+    };
+    const char* const discharged[][4] = {{"2597001", "0097001", "REYES", "MARCO"},
+                                         {"2597002", "0097002", "VILLANUEVA", "LIZA"}};
+    for (int i = 0; i < 2; ++i) {
+        const QDate day = today.addDays(-i);
+        c.execute(QStringLiteral("INSERT INTO Patient_Data.tbMaster (HospNum, LastName, FirstName, "
+                                 "MiddleName, Sex) VALUES (?, ?, ?, 'S', ?)"),
+                  {discharged[i][1], discharged[i][2], discharged[i][3],
+                   i == 0 ? QStringLiteral("M") : QStringLiteral("F")});
+        c.execute(
+            QStringLiteral("INSERT INTO Patient_Data.tbPatient (IDNum, HospNum, AdmDate, "
+                           "RoomID, StationID, DoctorID, AccountNum, Age, DischargeDate) "
+                           "SELECT ?, ?, ?, RoomID, StationID, DoctorID, AccountNum, '45', ? "
+                           "FROM Patient_Data.tbPatient WHERE DischargeDate IS NULL "
+                           "ORDER BY IDNum LIMIT 1"),
+            {discharged[i][0], discharged[i][1], at(day.addDays(-4), 9, 30), at(day, 10 + i, 15)});
+    }
+
+    const QVariant drug =
+        c.open(QStringLiteral("SELECT m.ItemID FROM Inventory.tbInvMaster m JOIN "
+                              "Inventory.tbinvent i ON i.ItemID = m.ItemID AND "
+                              "i.LocationID = '20' WHERE m.PDEA = 0 AND m.ItemStatus = '0' "
+                              "ORDER BY m.ItemID LIMIT 1"))
+            .value(0, 0);
+    const double prices[] = {85.50, 42.00, 120.25};
+    for (int i = 0; i < 3; ++i) {
+        const int number =
+            c.open(QStringLiteral("SELECT CashNumber FROM Inventory.tbPharmaCashNumbers"))
+                .value(0, 0)
+                .toInt();
+        const QString cashSlip = QStringLiteral("PH%1").arg(number, 8, 10, QLatin1Char('0'));
+        const double amount = prices[i];
+        const double discount = i == 1 ? 8.40 : 0;
+        c.execute(
+            QStringLiteral("INSERT INTO Inventory.tbPharmaCashStockCard (CISlip, IdNum, CashIDnum, "
+                           "ItemID, TransDate, Quantity, UnitPrice, Discount, Amount, UserID, "
+                           "LocationID, Shift, ReportDate, ORNumber, HostID) "
+                           "VALUES (?, 'CASH', 'CASH', ?, ?, 1, ?, ?, ?, '1001', '20', ?, ?, ?, "
+                           "'PHARMA-01')"),
+            {cashSlip, drug, at(today, 9 + 2 * i, 40), amount, discount, amount - discount,
+             1 + i % 2, db::isoDate(today), QString::number(482200 + i)});
+        c.execute(QStringLiteral("UPDATE Inventory.tbPharmaCashNumbers SET CashNumber = ?"),
+                  {number + 1});
+    }
+
+    // The visits on the employees' account (class "S") are charged to it.
+    const db::Recordset employees =
+        c.open(QStringLiteral("SELECT o.IDNum, o.AccountNum FROM Patient_Data.tbOutPatient o JOIN "
+                              "Build_File.tbCoCompany k ON k.AccountNum = o.AccountNum "
+                              "WHERE k.Class = 'S'"));
+    for (const auto& visit : employees.rows())
+        c.execute(QStringLiteral("UPDATE Inventory.tbInvStockCard SET AccountNum = ? WHERE IdNum "
+                                 "= ? AND PatientType = 'O' AND TransDate >= ?"),
+                  {visit.at(1), visit.at(0), db::isoDate(today)});
+}
 
 } // namespace
 
@@ -69,6 +133,7 @@ void fillDemo(db::Connection& c, DemoContext& demo) {
             QStringLiteral("UPDATE Inventory.tbInvMaster SET SupplierID = ? WHERE ItemID = ?"),
             {QString::number(demo.between(1, active)), row.at(0)});
     }
+    fillToday(c, demo);
 }
 
 } // namespace hospitaldb::reports
