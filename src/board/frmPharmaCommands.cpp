@@ -576,24 +576,26 @@ void frmPharma::mnuIncomeSummary_Click() {
 
 void frmPharma::mnuSeniorCitizenReport_Click() {
     door::ShowReportsRange(27, this);
-    void frmPharma::mnuConsumption_Click() {
-        door::ShowPostedDrugs(this);
-    }
+}
 
-    void frmPharma::mnuDispenserReport_Click() {
-        door::ShowDispReport(this);
-    }
+void frmPharma::mnuConsumption_Click() {
+    door::ShowPostedDrugs(this);
+}
 
-    // The options window is shown without waiting for it.
-    void frmPharma::mnuOptions_Click() {
-        setEnabled(false);
-        auto* options = new frmOptions(this);
-        options->setAttribute(Qt::WA_DeleteOnClose);
-        options->show();
-        setEnabled(true);
-    }
+void frmPharma::mnuDispenserReport_Click() {
+    door::ShowDispReport(this);
+}
 
-    void frmPharma::mnuBarcodeUnit_Click() {
-        frmBarcodeSettings window(this);
-        platform::showModal(window);
-    }
+// The options window is shown without waiting for it.
+void frmPharma::mnuOptions_Click() {
+    setEnabled(false);
+    auto* options = new frmOptions(this);
+    options->setAttribute(Qt::WA_DeleteOnClose);
+    options->show();
+    setEnabled(true);
+}
+
+void frmPharma::mnuBarcodeUnit_Click() {
+    frmBarcodeSettings window(this);
+    platform::showModal(window);
+}
