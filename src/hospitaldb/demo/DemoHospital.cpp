@@ -6,6 +6,7 @@
 #include "hospitaldb/demo/BaseDemo.h"
 #include "hospitaldb/demo/DemoModule.h"
 #include "hospitaldb/demo/OutsideMedsDemo.h"
+#include "hospitaldb/demo/PostedDemo.h"
 #include "hospitaldb/demo/ReportsDemo.h"
 #include "platform/AppError.h"
 #include "platform/Clock.h"
@@ -46,6 +47,7 @@ const std::vector<DemoFiller>& demoFillers() {
         {QStringLiteral("base"), &base::fillDemo},
         {QStringLiteral("reports"), &reports::fillDemo},
         {QStringLiteral("outside medicines"), &outsidemeds::fillDemo},
+        {QStringLiteral("posted medicines lists"), &posted::fillDemo},
     };
     return list;
 }
