@@ -2,6 +2,8 @@
 
 #include "platform/db/Connection.h"
 
+#include <QHash>
+#include <QSet>
 #include <cmath>
 
 namespace hospitaldb::posted {
@@ -35,7 +37,8 @@ QList<Issued> issuedLines(db::Connection& c, const QString& patientId) {
     QList<Issued> lines;
     const db::Recordset rs = c.open(
         QStringLiteral("SELECT StockCardID, ItemID, Quantity, Amount FROM Inventory.tbInvStockCard "
-                       "WHERE IdNum = ? AND SummaryCode = 'PH' AND TransactionKind IS NULL "
+                       "WHERE IdNum = ? AND coalesce(SummaryCode, '') = 'PH' "
+                       "AND TransactionKind IS NULL "
                        "AND Quantity >= 2 ORDER BY StockCardID"),
         {patientId});
     for (const auto& row : rs.rows())
@@ -63,51 +66,75 @@ void creditOne(db::Connection& c, const Issued& line, int kind) {
          kind, number, line.id});
 }
 
-// The first patient of the kind with issued lines on two items: the README's admission when it
-// has them.
+// The oldest lines of the stock card are read by their key alone: a big stock card is never
+// scanned through another index.
+constexpr qint64 kOldestLines = 5000;
+
+qint64 firstLine(db::Connection& c) {
+    return c.open(QStringLiteral("SELECT min(StockCardID) FROM Inventory.tbInvStockCard"))
+        .field(0)
+        .toLongLong();
+}
+
+// The first admission (the README's when it can) or visit with issued lines on two items.
 QString featuredPatient(db::Connection& c, bool outPatient) {
-    const db::Recordset rs = c.open(
-        QStringLiteral("SELECT IdNum FROM Inventory.tbInvStockCard WHERE %1 AND IdNum <> 'CASH' "
-                       "AND SummaryCode = 'PH' AND TransactionKind IS NULL AND Quantity >= 2 "
-                       "GROUP BY IdNum HAVING count(DISTINCT ItemID) >= 2 "
-                       "ORDER BY CASE WHEN IdNum = '2500004' THEN 0 ELSE 1 END, IdNum LIMIT 1")
-            .arg(outPatient ? QStringLiteral("PatientType = 'O'")
-                            : QStringLiteral("PatientType IS NULL")));
-    return rs.recordCount() > 0 ? rs.text(QStringLiteral("IdNum")) : QString();
+    const db::Recordset candidates = c.open(
+        outPatient ? QStringLiteral("SELECT IDNum FROM Patient_Data.tbOutPatient ORDER BY IDNum")
+                   : QStringLiteral("SELECT IDNum FROM Patient_Data.tbPatient WHERE DischargeDate "
+                                    "IS NULL ORDER BY CASE WHEN IDNum = '2500004' THEN 0 ELSE 1 "
+                                    "END, IDNum"));
+    for (const auto& row : candidates.rows()) {
+        const QString id = row.at(0).toString();
+        const QList<Issued> lines = issuedLines(c, id);
+        for (const Issued& line : lines)
+            if (line.itemId != lines.first().itemId)
+                return id;
+    }
+    return {};
 }
 
 // The demo keeps the number of stock-card lines asked for: each line added here takes the place
-// of the oldest plain manual line on a slip of several lines that nothing credits and that no
-// request, unit dose or featured patient owns. A stock card too small for that loses the newest
-// lines added here instead.
+// of one of the oldest plain manual lines on a slip of several lines that nothing credits and that
+// no request, unit dose or featured patient owns. A stock card too small for that loses the
+// newest lines added here instead.
 void makeRoom(db::Connection& c, int lines, const QStringList& featured) {
-    int freed = 0;
-    const auto dropNewest = [&c](int count) {
-        for (int i = 0; i < count; ++i)
-            c.execute(QStringLiteral("DELETE FROM Inventory.tbInvStockCard WHERE StockCardID = "
-                                     "(SELECT max(StockCardID) FROM Inventory.tbInvStockCard)"));
+    QSet<QString> credited;
+    const db::Recordset credits =
+        c.open(QStringLiteral("SELECT DISTINCT RefNum, IdNum FROM Inventory.tbInvStockCard WHERE "
+                              "CreditMemoNum IS NOT NULL"));
+    for (const auto& row : credits.rows())
+        credited.insert(row.at(0).toString() + QLatin1Char('|') + row.at(1).toString());
+    const db::Recordset oldest =
+        c.open(QStringLiteral("SELECT StockCardID, RefNum, IdNum, SummaryCode, TransactionKind, "
+                              "RequestNum, TransMark, RequestSource FROM Inventory.tbInvStockCard "
+                              "WHERE StockCardID <= ? ORDER BY StockCardID"),
+               {firstLine(c) + kOldestLines});
+    const auto rows = oldest.rows();
+    const auto plainIssue = [](const QVector<QVariant>& row) {
+        return row.at(3).toString() == QLatin1String("PH") && row.at(4).isNull();
     };
-    for (int i = 0; i < lines; ++i) {
-        const db::Recordset rs = c.open(
-            QStringLiteral(
-                "SELECT s.StockCardID FROM Inventory.tbInvStockCard s "
-                "WHERE s.SummaryCode = 'PH' AND s.TransactionKind IS NULL "
-                "AND coalesce(s.RequestNum, '') = '' AND s.TransMark IS NULL "
-                "AND s.RequestSource IS NULL AND s.IdNum NOT IN (?, ?) "
-                "AND (SELECT count(*) FROM Inventory.tbInvStockCard o WHERE o.RefNum = s.RefNum "
-                "AND o.TransactionKind IS NULL) >= 2 "
-                "AND NOT EXISTS (SELECT 1 FROM Inventory.tbInvStockCard r WHERE r.RefNum = "
-                "s.RefNum "
-                "AND r.IdNum = s.IdNum AND r.TransactionKind IS NOT NULL) "
-                "ORDER BY s.StockCardID LIMIT 1"),
-            {featured.value(0), featured.value(1)});
-        if (rs.recordCount() == 0)
+    QHash<QString, int> slipLines;
+    for (const auto& row : rows)
+        if (plainIssue(row))
+            ++slipLines[row.at(1).toString()];
+    int freed = 0;
+    for (const auto& row : rows) {
+        if (freed == lines)
             break;
+        const QString slip = row.at(1).toString();
+        const QString patient = row.at(2).toString();
+        if (!plainIssue(row) || !row.at(5).toString().isEmpty() || !row.at(6).isNull() ||
+            !row.at(7).isNull() || featured.contains(patient) || slipLines.value(slip) < 2 ||
+            credited.contains(slip + QLatin1Char('|') + patient))
+            continue;
         c.execute(QStringLiteral("DELETE FROM Inventory.tbInvStockCard WHERE StockCardID = ?"),
-                  {rs.field(0)});
+                  {row.at(0)});
+        --slipLines[slip];
         ++freed;
     }
-    dropNewest(lines - freed);
+    for (; freed < lines; ++freed)
+        c.execute(QStringLiteral("DELETE FROM Inventory.tbInvStockCard WHERE StockCardID = "
+                                 "(SELECT max(StockCardID) FROM Inventory.tbInvStockCard)"));
 }
 
 } // namespace
@@ -136,8 +163,10 @@ void fillDemo(db::Connection& c, DemoContext& demo) {
     // A few corrections elsewhere, as the adjustment window would have posted them.
     const db::Recordset others = c.open(
         QStringLiteral("SELECT StockCardID, ItemID, Quantity, Amount FROM Inventory.tbInvStockCard "
-                       "WHERE SummaryCode = 'PH' AND TransactionKind IS NULL AND Quantity >= 2 "
-                       "AND IdNum <> 'CASH' ORDER BY StockCardID LIMIT 400"));
+                       "WHERE StockCardID <= ? AND coalesce(SummaryCode, '') = 'PH' "
+                       "AND TransactionKind IS NULL AND Quantity >= 2 AND IdNum <> 'CASH' "
+                       "ORDER BY StockCardID LIMIT 400"),
+        {firstLine(c) + kOldestLines});
     const auto rows = others.rows();
     for (int i = 0; i < rows.size(); i += demo.between(30, 60)) {
         const auto& row = rows.at(i);
