@@ -33,7 +33,7 @@
 
 namespace {
 
-// The first admitted patient of the demo, chosen while the hospital is made.
+// The admitted patient of the bench, chosen while the hospital is made.
 QString kPatient;
 const QString kSlip = QStringLiteral("BENCH030");
 constexpr int kPatientLines = 300;
@@ -47,14 +47,25 @@ sqlite3* programHandle() {
     return static_cast<sqlite3*>(connection().nativeHandle());
 }
 
-// The admission's 300 lines: the 30-line slip, 240 more issued lines on 24 slips, 20 returns and
-// 10 corrections.
+// The admitted patient with the fewest lines gets as many more as bring his list to 300: the
+// 30-line slip, issued lines on slips of ten, and at the end 20 returns and 10 corrections.
 void addPatientLines(db::Connection& c) {
-    const db::Recordset admitted =
-        c.open(QStringLiteral("SELECT IDNum, HospNum FROM Patient_Data.tbPatient WHERE "
-                              "DischargeDate IS NULL ORDER BY IDNum LIMIT 1"));
-    kPatient = admitted.text(QStringLiteral("IDNum"));
-    const QString hospNum = admitted.text(QStringLiteral("HospNum"));
+    const db::Recordset admitted = c.open(QStringLiteral(
+        "SELECT IDNum, HospNum FROM Patient_Data.tbPatient WHERE DischargeDate IS NULL"));
+    int fewest = -1;
+    QString hospNum;
+    for (const auto& row : admitted.rows()) {
+        const int lines =
+            c.open(QStringLiteral("SELECT count(*) FROM Inventory.tbInvStockCard WHERE IdNum = ?"),
+                   {row.at(0)})
+                .field(0)
+                .toInt();
+        if (fewest < 0 || lines < fewest) {
+            fewest = lines;
+            kPatient = row.at(0).toString();
+            hospNum = row.at(1).toString();
+        }
+    }
     hospitaldb::BulkInsert rows(
         c, QStringLiteral("Inventory.tbInvStockCard"),
         {QStringLiteral("HospNum"), QStringLiteral("IdNum"), QStringLiteral("ItemID"),
@@ -62,7 +73,8 @@ void addPatientLines(db::Connection& c) {
          QStringLiteral("Amount"), QStringLiteral("UserID"), QStringLiteral("DosageID"),
          QStringLiteral("LocationID"), QStringLiteral("SummaryCode"),
          QStringLiteral("TransactionKind"), QStringLiteral("CreditMemoNum")});
-    for (int n = 0; n < kPatientLines; ++n) {
+    const int added = kPatientLines - fewest;
+    for (int n = 0; n < added; ++n) {
         const QString item = QString::number(10001 + n % 200);
         const QString when = QStringLiteral("2026-03-%1 08:%2:00")
                                  .arg(1 + n / 20, 2, 10, QLatin1Char('0'))
@@ -70,9 +82,9 @@ void addPatientLines(db::Connection& c) {
         const QString slip = n < kSlipLines ? kSlip : QStringLiteral("BENCH%1").arg(n / 10);
         QVariant kind, memo;
         QString summary = QStringLiteral("PH");
-        if (n >= 270) {
-            kind = n < 290 ? 2 : 3;
-            memo = (n < 290 ? QStringLiteral("CMB") : QStringLiteral("ASB")) + QString::number(n);
+        if (n >= added - 30) {
+            kind = n < added - 10 ? 2 : 3;
+            memo = (kind == 2 ? QStringLiteral("CMB") : QStringLiteral("ASB")) + QString::number(n);
             summary = QStringLiteral("PC");
         }
         rows.add({hospNum, kPatient, item, when, slip, 2, 20.5, QStringLiteral("1001"),

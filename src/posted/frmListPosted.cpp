@@ -391,8 +391,11 @@ void frmListPosted::loadLines(const QString& id, int option) {
         return;
     }
     grid.setDataSource(lines);
-    // The posting time is wider than the empty layout's date column.
-    grid.resizeColumnToContents(0);
+    // The posting time is wider than the empty layout's date column; every row's has the same
+    // form, so the first row's text gives the width.
+    const int dateWidth = grid.fontMetrics().horizontalAdvance(grid.TextMatrix(1, 0)) + 12;
+    if (dateWidth > grid.columnWidth(0))
+        grid.setColumnWidth(0, dateWidth);
     for (int row = 1; row < grid.Rows(); ++row)
         for (int col : {int(colAmount), grossColumn()})
             grid.setTextMatrix(row, col,
