@@ -65,12 +65,40 @@ template <typename Body> ReprintOutcome reprinting(const QString& source, Body b
     }
 }
 
-// The slip's posted lines, read back: nothing when none is posted.
-db::Recordset postedLines(const QString& procedure, const QString& patientId, const QString& slip) {
+// Who the slip's header names: the first posted line's poster, whose key the slip reads its print
+// lines under, its dispenser and its encoder.
+struct SlipHeader {
+    QString userKey, dispenser, encoder;
+};
+
+// Reads the slip's posted lines back and writes its print lines afresh: `erase` clears them under
+// the header's key, `write` writes one line (with the item's description) for each line whose item
+// the drug search finds; the others are left out and named in the outcome. Nothing happens when
+// no line is posted under the slip. Returns false then.
+template <typename Erase, typename Write>
+bool rewritePrintLines(const QString& procedure, const QString& patientId, const QString& slip,
+                       bool drugNameFirst, ReprintOutcome& outcome, SlipHeader& header, Erase erase,
+                       Write write) {
     db::Recordset lines = mdlMain::sessionConnection().call(procedure, {patientId, slip});
-    if (lines.recordCount() > 0)
-        lines.moveFirst();
-    return lines;
+    if (lines.recordCount() == 0) {
+        outcome.noLines = true;
+        return false;
+    }
+    lines.moveFirst();
+    header = {lines.text(QStringLiteral("UserID")), lines.text(QStringLiteral("DispenserName")),
+              lines.text(QStringLiteral("Encoder"))};
+    erase(lines);
+    suite::DrugObject& drug = mdlMain::DrugComponent->Drug;
+    for (; !lines.eof(); lines.moveNext()) {
+        const QString item = lines.text(QStringLiteral("ItemID"));
+        if (!drug.SearchDrug(item)) {
+            outcome.leftOut << item.trimmed();
+            continue;
+        }
+        write(lines, item,
+              ReprintDescription(drugNameFirst, drug.GenericName, drug.Description, drug.DrugName));
+    }
+    return true;
 }
 
 } // namespace
@@ -102,82 +130,64 @@ ReprintOutcome GetChargeRecords(ListSide side, const QString& strIdnum, const QS
         const QString station =
             SlipPrinting::SlipStationName(stationCode, inPatient ? panel.station : stationCode);
         ReprintOutcome outcome;
-        db::Recordset lines =
-            postedLines(QStringLiteral("Inventory.dbo.Pharma_GetChargePrint"), patientId, slip);
-        if (lines.recordCount() == 0) {
-            outcome.noLines = true;
+        SlipHeader header;
+        // The slip reads its lines under one key: every line is written under the first one's.
+        if (!rewritePrintLines(
+                QStringLiteral("Inventory.dbo.Pharma_GetChargePrint"), patientId, slip, inPatient,
+                outcome, header,
+                [&](const db::Recordset& first) {
+                    mdlMain::EraseCharge(header.userKey, patientId,
+                                         first.text(QStringLiteral("Refnum")));
+                },
+                [&](const db::Recordset& line, const QString& item, const QString& description) {
+                    mdlMain::AppendCharge(
+                        header.userKey, line.text(QStringLiteral("Refnum")), description,
+                        line.field(QStringLiteral("Quantity")).toDouble(),
+                        line.field(QStringLiteral("Amount")).toDouble(), patientId, item,
+                        inPatient ? line.text(QStringLiteral("DosageID")).trimmed() : QString());
+                }))
             return outcome;
-        }
-        // The slip reads its lines under one key: the first line's poster.
-        const QString userKey = lines.text(QStringLiteral("UserID"));
-        const QString dispenser = lines.text(QStringLiteral("DispenserName"));
-        const QString encoder = lines.text(QStringLiteral("Encoder"));
-        mdlMain::EraseCharge(userKey, patientId, lines.text(QStringLiteral("Refnum")));
-        suite::DrugObject& drug = mdlMain::DrugComponent->Drug;
-        for (; !lines.eof(); lines.moveNext()) {
-            const QString item = lines.text(QStringLiteral("ItemID"));
-            if (!drug.SearchDrug(item)) {
-                outcome.leftOut << item.trimmed();
-                continue;
-            }
-            mdlMain::AppendCharge(
-                userKey, lines.text(QStringLiteral("Refnum")),
-                ReprintDescription(inPatient, drug.GenericName, drug.Description, drug.DrugName),
-                lines.field(QStringLiteral("Quantity")).toDouble(),
-                lines.field(QStringLiteral("Amount")).toDouble(), patientId, item,
-                inPatient ? lines.text(QStringLiteral("DosageID")).trimmed() : QString());
-        }
+        const QString& userKey = header.userKey;
+        const QString& dispenser = header.dispenser;
+        const QString& encoder = header.encoder;
 
         SlipPatient patient;
         if (!findPatient(side, patientId, patient)) {
             outcome.patientNotFound = true;
-        } else if (inPatient) {
-            SlipPrinting::PrintSlipReportRaising(
-                QStringLiteral("\\ChargeSlip.rpt"),
-                {
-                    {QStringLiteral("NAME"), patient.name},
-                    {QStringLiteral("ADMNUM"), patient.id},
-                    {QStringLiteral("HOSPNUM"), patient.hospitalNumber},
+        } else {
+            ReportParameters parameters = {
+                {QStringLiteral("NAME"), patient.name},
+                {QStringLiteral("ADMNUM"), patient.id},
+                {QStringLiteral("HOSPNUM"), patient.hospitalNumber},
+                {QStringLiteral("ENCODER"), encoder.trimmed()},
+                {QStringLiteral("ISSUEDBY"), dispenser.trimmed()},
+                {QStringLiteral("TRANSTYPE"), QStringLiteral("Reprint")},
+                {QStringLiteral("INPUTUSERID"), userKey.trimmed()},
+                {QStringLiteral("REFNUM"), slip},
+                {QStringLiteral("STATION"), station},
+                {QStringLiteral("AGE"), panel.age.trimmed()},
+                {QStringLiteral("SEX"), panel.sex.trimmed()},
+                {QStringLiteral("HOSPITALNAME"), mdlMain::gstrHospitalName},
+                {QStringLiteral("HOSPITALADDRESS"), mdlMain::gstrHospitalAddress},
+            };
+            if (inPatient)
+                parameters << ReportParameters{
                     {QStringLiteral("ROOM"), patient.room},
-                    {QStringLiteral("ENCODER"), encoder.trimmed()},
-                    {QStringLiteral("ISSUEDBY"), dispenser.trimmed()},
-                    {QStringLiteral("TRANSTYPE"), QStringLiteral("Reprint")},
-                    {QStringLiteral("INPUTUSERID"), userKey.trimmed()},
-                    {QStringLiteral("REFNUM"), slip},
                     {QStringLiteral("DOCTOR"), panel.doctor.trimmed()},
                     {QStringLiteral("COMPANY"), mdlMain::SearchAccount(patient.id)},
-                    {QStringLiteral("STATION"), station},
-                    {QStringLiteral("AGE"), panel.age.trimmed()},
-                    {QStringLiteral("SEX"), panel.sex.trimmed()},
-                    {QStringLiteral("HOSPITALNAME"), mdlMain::gstrHospitalName},
-                    {QStringLiteral("HOSPITALADDRESS"), mdlMain::gstrHospitalAddress},
-                },
-                false, false);
-            outcome.printed = true;
-        } else {
-            SlipPrinting::PrintSlipReportRaising(
-                QStringLiteral("\\OPDChargeSlip.rpt"),
-                {
-                    {QStringLiteral("NAME"), patient.name},
-                    {QStringLiteral("ADMNUM"), patient.id},
-                    {QStringLiteral("HOSPNUM"), patient.hospitalNumber},
+                };
+            else
+                // The out-patient slip's room line names the visit's doctor.
+                parameters << ReportParameters{
                     {QStringLiteral("ROOM"), patient.doctor},
-                    {QStringLiteral("ENCODER"), encoder.trimmed()},
-                    {QStringLiteral("ISSUEDBY"), dispenser.trimmed()},
-                    {QStringLiteral("TRANSTYPE"), QStringLiteral("Reprint")},
-                    {QStringLiteral("INPUTUSERID"), userKey.trimmed()},
-                    {QStringLiteral("REFNUM"), slip},
                     {QStringLiteral("ACCOUNT"), patient.account},
-                    {QStringLiteral("STATION"), station},
-                    {QStringLiteral("AGE"), panel.age.trimmed()},
-                    {QStringLiteral("SEX"), panel.sex.trimmed()},
                     {QStringLiteral("@REFNUMBER"), slip},
                     {QStringLiteral("@IDNUM"), patient.id},
                     {QStringLiteral("@VARUSERID"), userKey},
-                    {QStringLiteral("HOSPITALNAME"), mdlMain::gstrHospitalName},
-                    {QStringLiteral("HOSPITALADDRESS"), mdlMain::gstrHospitalAddress},
-                },
-                false, false);
+                };
+            SlipPrinting::PrintSlipReportRaising(inPatient ? QStringLiteral("\\ChargeSlip.rpt")
+                                                           : QStringLiteral("\\OPDChargeSlip.rpt"),
+                                                 parameters, false, false);
             outcome.printed = true;
         }
         // The out-patient slip keeps no print lines once printed (or not printed).
@@ -194,30 +204,21 @@ ReprintOutcome GetCreditMemo(ListSide side, const QString& strIdnum, const QStri
     const QString memo = StrREfnum.trimmed();
     return reprinting(windowName(side) + QStringLiteral(".GetCreditMemo"), [&] {
         ReprintOutcome outcome;
-        db::Recordset lines =
-            postedLines(QStringLiteral("Inventory.dbo.Pharma_GetCMPrint"), patientId, memo);
-        if (lines.recordCount() == 0) {
-            outcome.noLines = true;
+        SlipHeader header;
+        if (!rewritePrintLines(
+                QStringLiteral("Inventory.dbo.Pharma_GetCMPrint"), patientId, memo, false, outcome,
+                header,
+                [&](const db::Recordset&) { mdlMain::EraseCM(header.userKey, patientId, memo); },
+                [&](const db::Recordset& line, const QString&, const QString& description) {
+                    mdlMain::AppendCM(header.userKey, memo, description,
+                                      std::abs(line.field(QStringLiteral("Quantity")).toDouble()),
+                                      line.field(QStringLiteral("Amount")).toDouble(),
+                                      line.text(QStringLiteral("Refnum")), 0, patientId);
+                }))
             return outcome;
-        }
-        const QString userKey = lines.text(QStringLiteral("UserID"));
-        const QString dispenser = lines.text(QStringLiteral("DispenserName"));
-        const QString encoder = lines.text(QStringLiteral("Encoder"));
-        mdlMain::EraseCM(userKey, patientId, memo);
-        suite::DrugObject& drug = mdlMain::DrugComponent->Drug;
-        for (; !lines.eof(); lines.moveNext()) {
-            const QString item = lines.text(QStringLiteral("ItemID"));
-            if (!drug.SearchDrug(item)) {
-                outcome.leftOut << item.trimmed();
-                continue;
-            }
-            mdlMain::AppendCM(
-                userKey, memo,
-                ReprintDescription(false, drug.GenericName, drug.Description, drug.DrugName),
-                std::abs(lines.field(QStringLiteral("Quantity")).toDouble()),
-                lines.field(QStringLiteral("Amount")).toDouble(),
-                lines.text(QStringLiteral("Refnum")), 0, patientId);
-        }
+        const QString& userKey = header.userKey;
+        const QString& dispenser = header.dispenser;
+        const QString& encoder = header.encoder;
 
         SlipPatient patient;
         if (!findPatient(side, patientId, patient)) {

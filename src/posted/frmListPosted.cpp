@@ -13,6 +13,7 @@
 #include "posted/Reprints.h"
 #include "ui_frmListPosted.h"
 
+#include <QHash>
 #include <QKeyEvent>
 #include <cmath>
 
@@ -241,14 +242,21 @@ void frmListPosted::SCDiscounter(bool IsDiscount) {
     platform::FlexGrid& grid = *ui->flexMSHList;
     grid.setUpdatesEnabled(false);
     double net = 0, discountTotal = 0;
+    // An item is asked about once however many lines it has.
+    QHash<QString, bool> discounted;
+    const auto isDiscounted = [&discounted](const QString& item) {
+        const auto known = discounted.constFind(item);
+        if (known != discounted.constEnd())
+            return *known;
+        return discounted[item] = mdlMain::IsSeniorDiscounted(item);
+    };
     for (int row = 1; row < grid.Rows(); ++row) {
         const double gross = amountOf(grid.TextMatrix(row, grossColumn()));
         // The employee list discounts every line, whatever its item.
-        const double discount =
-            IsDiscount && (kind_ == Kind::Employee ||
-                           mdlMain::IsSeniorDiscounted(grid.TextMatrix(row, colItemCode)))
-                ? mdlMain::gintSeniorDiscount / 100.0 * gross
-                : 0;
+        const double discount = IsDiscount && (kind_ == Kind::Employee ||
+                                               isDiscounted(grid.TextMatrix(row, colItemCode)))
+                                    ? mdlMain::gintSeniorDiscount / 100.0 * gross
+                                    : 0;
         const double lineNet = gross - discount;
         if (grid.TextMatrix(row, colKind).trimmed().toUpper() == QLatin1String("ISSUED")) {
             net += lineNet;
@@ -344,10 +352,12 @@ void frmListPosted::FindPatient() {
         {patientId_});
     const bool seniorTicked = senior.recordCount() > 0 &&
                               conv::toFlag(senior.field(QStringLiteral("PharmaSeniorDiscounted")));
-    setFlagBox(*ui->chkSenior, seniorTicked);
-    // The amounts come from the stock card undiscounted: recompute even when the box kept its
+    // The amounts come from the stock card undiscounted: recompute also when the box keeps its
     // state, so that the list, the discount and the total always agree with the box.
-    SCDiscounter(seniorTicked);
+    const bool boxKeepsState = ui->chkSenior->isChecked() == seniorTicked;
+    setFlagBox(*ui->chkSenior, seniorTicked);
+    if (boxKeepsState)
+        SCDiscounter(seniorTicked);
     showSeniorControls(seniorTicked);
 
     if (inPatient) {
@@ -381,8 +391,11 @@ void frmListPosted::loadLines(const QString& id, int option) {
         return;
     }
     grid.setDataSource(lines);
-    // The posting time is wider than the empty layout's date column.
-    grid.resizeColumnToContents(0);
+    // The posting time is wider than the empty layout's date column; every row's has the same
+    // form, so the first row's text gives the width.
+    const int dateWidth = grid.fontMetrics().horizontalAdvance(grid.TextMatrix(1, 0)) + 12;
+    if (dateWidth > grid.columnWidth(0))
+        grid.setColumnWidth(0, dateWidth);
     for (int row = 1; row < grid.Rows(); ++row)
         for (int col : {int(colAmount), grossColumn()})
             grid.setTextMatrix(row, col,

@@ -3,6 +3,7 @@
 
 #include "core/Door.h"
 #include "core/mdlMain.h"
+#include "platform/db/Recordset.h"
 #include "platform/report/PagePainter.h"
 #include "platform/report/ReportViewer.h"
 #include "reports/frmView.h"
@@ -127,6 +128,31 @@ TEST_F(PostedReportsTest, DrugProfileListsTheIssuedMedicines) {
         EXPECT_TRUE(profile.texts.contains(text)) << text;
     EXPECT_FALSE(profile.texts.contains("CM7"));
     EXPECT_EQ(profile.named.value("ItemCount").toInt(), 2);
+}
+
+} // namespace
+
+namespace {
+
+// The demo hospital has an admission and an out-patient visit with every kind of line, and
+// corrections with adjustment-slip numbers of their own.
+TEST_F(PostedReportsTest, DemoPatientsCarryEveryKindOfLine) {
+    for (const char* kind : {"PatientType IS NULL", "PatientType = 'O'"}) {
+        SCOPED_TRACE(kind);
+        const db::Recordset patient = folder.query(
+            QStringLiteral("SELECT min(IdNum) FROM Inventory.tbInvStockCard WHERE %1 AND IdNum IN "
+                           "(SELECT IdNum FROM Inventory.tbInvStockCard WHERE TransactionKind = 3 "
+                           "AND CreditMemoNum LIKE 'AS%') AND IdNum IN (SELECT IdNum FROM "
+                           "Inventory.tbInvStockCard WHERE TransactionKind = 2)")
+                .arg(kind));
+        ASSERT_FALSE(patient.field(0).isNull());
+        QSet<QString> kinds;
+        const db::Recordset lines =
+            mdlMain::DrugComponent->Drug.ListPostedDrugs(patient.field(0).toString(), 2);
+        for (const auto& row : lines.rows())
+            kinds.insert(row.at(5).toString());
+        EXPECT_EQ(kinds, QSet<QString>({"Issued", "Returned", "Adjusted"}));
+    }
 }
 
 } // namespace

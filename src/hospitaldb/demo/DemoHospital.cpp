@@ -8,6 +8,7 @@
 #include "hospitaldb/demo/LookupsDemo.h"
 #include "hospitaldb/demo/ManualOutPatientDemo.h"
 #include "hospitaldb/demo/OutsideMedsDemo.h"
+#include "hospitaldb/demo/PostedDemo.h"
 #include "hospitaldb/demo/ReportsDemo.h"
 #include "platform/AppError.h"
 #include "platform/Clock.h"
@@ -50,6 +51,7 @@ const std::vector<DemoFiller>& demoFillers() {
         {QStringLiteral("lookups"), &lookups::fillDemo},
         {QStringLiteral("outside medicines"), &outsidemeds::fillDemo},
         {QStringLiteral("manual out-patient posting"), &manualop::fillDemo},
+        {QStringLiteral("posted medicines lists"), &posted::fillDemo},
     };
     return list;
 }
