@@ -53,8 +53,6 @@ frmEntryOP::frmEntryOP(QWidget* parent) : QDialog(parent), ui(std::make_unique<U
           static_cast<QWidget*>(ui->txtDiscount), static_cast<QWidget*>(ui->lblPercent),
           static_cast<QWidget*>(ui->lblGrossCaption), static_cast<QWidget*>(ui->lblGross)})
         hidden->hide();
-    // The list of posted medicines is a window the program does not offer yet.
-    ui->cmdPosted->setEnabled(false);
 
     entry_ = new EntryGrid(*this, *this, EntryGridLayouts::frmEntryOP());
     lines_ = std::make_unique<EntryLines>(
@@ -77,6 +75,9 @@ frmEntryOP::frmEntryOP(QWidget* parent) : QDialog(parent), ui(std::make_unique<U
     connect(ui->txtDocCode, &QLineEdit::returnPressed, this, &frmEntryOP::cmdDocCode_Click);
     connect(ui->cmdDocCode, &QPushButton::clicked, this, &frmEntryOP::cmdDocCode_Click);
     connect(ui->cmdClearRow, &QPushButton::clicked, this, &frmEntryOP::cmdClearRow_Click);
+    // The visit's posted medicines ("NEW" for a walk-in lists nothing).
+    connect(ui->cmdPosted, &QPushButton::clicked, this,
+            [this] { door::ShowListPostedOP(ui->txtHospNum->text().trimmed(), this); });
     connect(ui->cmdSave, &QPushButton::clicked, this, &frmEntryOP::cmdSave_Click);
     connect(ui->cmdPrintSave, &QPushButton::clicked, this, &frmEntryOP::cmdPrintSave_Click);
     connect(ui->chkTypeA, &QCheckBox::clicked, this, &frmEntryOP::chkTypeA_Click);

@@ -10,10 +10,12 @@
 #include "core/entrygrid/EntryGrid.h"
 #include "outpatient/frmEntryOP.h"
 #include "platform/db/Recordset.h"
+#include "posted/frmListPosted.h"
 
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLineEdit>
+#include <QPushButton>
 
 namespace {
 
@@ -172,6 +174,11 @@ TEST_F(EntryOPTest, AWalkInOfTheMasterFileShowsNewAndAnEmployeeIsSentAway) {
     EXPECT_TRUE(op->acceptedPatient()->walkIn);
     EXPECT_EQ(opControl<QLineEdit>("txtAcctNum")->text(), "H7701");
     EXPECT_TRUE(gridOpen());
+    // The posted list opens on the number shown.
+    modals.on("frmListPostedOP", [](QDialog&) { return int(QDialog::Rejected); });
+    opControl<QPushButton>("cmdPosted")->click();
+    EXPECT_EQ(modals.shown("frmListPostedOP"), 1);
+    EXPECT_EQ(frmListPosted::state(frmListPosted::Kind::OutPatient).IDNum, "NEW");
 
     // A master-file patient with an employee account belongs to the employee window.
     support::answerPickList(modals, "770021");
