@@ -80,6 +80,7 @@ public:
     void mnuPostOutPatient_Click();
     void mnuAdjustmentOutPatient_Click();
     void mnuOutsideMeds_Click();
+    void mnuEmployeesMeds_Click();
     void mnuLogOff_Click();
     void mnuChangeShift_Click();
     void mnuInpatient_Click();

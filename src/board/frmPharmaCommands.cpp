@@ -276,6 +276,7 @@ const QHash<QString, void (frmPharma::*)()>& frmPharma::commandHandlers() {
         {QStringLiteral("mnuPostOutPatient"), &frmPharma::mnuPostOutPatient_Click},
         {QStringLiteral("mnuAdjustmentOutPatient"), &frmPharma::mnuAdjustmentOutPatient_Click},
         {QStringLiteral("mnuOutsideMeds"), &frmPharma::mnuOutsideMeds_Click},
+        {QStringLiteral("mnuEmployeesMeds"), &frmPharma::mnuEmployeesMeds_Click},
         {QStringLiteral("mnuSorted"), &frmPharma::mnuSorted_Click},
         {QStringLiteral("mnuFIFO"), &frmPharma::mnuFIFO_Click},
         {QStringLiteral("mnuRefresh"), &frmPharma::mnuRefresh_Click},
@@ -391,6 +392,10 @@ void frmPharma::mnuPending_Click() {
 
 void frmPharma::mnuManualInPatient_Click() {
     door::ShowEntry(this);
+}
+
+void frmPharma::mnuEmployeesMeds_Click() {
+    door::ShowEmployee(this);
 }
 
 // --- Returns and corrections ---

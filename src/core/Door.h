@@ -24,6 +24,8 @@ bool ShowCommEntryOP(const QString& patientId, const QString& requestedStationId
 void ShowEntry(QWidget* parent);
 // The manual out-patient posting window (src/outpatient/frmEntryOP).
 void ShowEntryOP(QWidget* parent);
+// The employee's medicines window (src/outpatient/frmEmployee).
+void ShowEmployee(QWidget* parent);
 
 // The inputs of the report viewer. Each report reads the ones its caller sets (the viewer's
 // report table says which); the others go unread.

@@ -3,6 +3,7 @@
 #include "hospitaldb/CashBoardModule.h"
 #include "hospitaldb/CashSalesModule.h"
 #include "hospitaldb/DialogsModule.h"
+#include "hospitaldb/EmployeeModule.h"
 #include "hospitaldb/ManualPostingModule.h"
 #include "hospitaldb/Module.h"
 #include "hospitaldb/OutPatientModule.h"
@@ -81,6 +82,7 @@ const std::vector<Module>& modules() {
         outsideMedsModule(),
         outPatientModule(),
         outPatientRegistrationModule(),
+        employeeModule(),
         // clang-format on
     };
     return list;

@@ -30,7 +30,7 @@ TEST_F(BoardCommandsTest, CommandsOfUnbuiltWindowsStayDisabled) {
          {"mnuAutoDispense", "mnuManualOutPatient", "mnuListInPatient", "mnuListOutPatient",
           "mnuDischarge", "mnuForDischarge", "mnuDIRIP", "mnuOPD", "mnuDIRCashSales",
           "mnuIncomeSummary", "mnuConsumption", "mnuDispenserReport", "mnuPDEA",
-          "mnuSeniorCitizenReport", "tbrPharma_2", "tbrPharma_5", "tbrPharma_10", "tbrPharma_14"})
+          "mnuSeniorCitizenReport", "tbrPharma_2", "tbrPharma_10", "tbrPharma_14"})
         EXPECT_FALSE(board->command(name)->isEnabled()) << name;
     for (const char* name :
          {"mnuSorted",          "mnuFIFO",         "mnuRefresh",       "mnuPrinterSetup",
@@ -67,6 +67,19 @@ TEST_F(BoardCommandsTest, OutsideMedsOpensTheOutsideMedicineWindow) {
     });
     board->command("mnuOutsideMeds")->trigger();
     EXPECT_EQ(modals.shown("frmOutsideMeds"), 1);
+}
+
+// The toolbar button opens the employee window; its menu entry stays hidden.
+TEST_F(BoardCommandsTest, EmployeesMedicinesOpensFromTheToolbar) {
+    start();
+    modals.on("frmEmployee", [](QDialog& d) {
+        EXPECT_EQ(d.windowTitle(), "Employee's Medicines");
+        return int(QDialog::Rejected);
+    });
+    EXPECT_TRUE(board->toolbarButton(5)->isEnabled());
+    EXPECT_FALSE(board->command("mnuEmployeesMeds")->isVisible());
+    board->toolbarButton(5)->trigger();
+    EXPECT_EQ(modals.shown("frmEmployee"), 1);
 }
 
 TEST_F(BoardCommandsTest, DrugInquiryAndPrinterSetupOpenTheirDialogs) {

@@ -145,7 +145,7 @@ bool EntryLines::DosageLookup() {
     if (taken) {
         grid_.SetEditorText(dosage.DosageID);
         const int row = grid_.Row();
-        if (!(grid_.Value(row, col_.quantity) > 0))
+        if (col_.dosageReplacesQuantity || !(grid_.Value(row, col_.quantity) > 0))
             grid_.SetText(row, col_.quantity, dosage.Frequency);
     }
     return taken;

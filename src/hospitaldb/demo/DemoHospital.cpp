@@ -5,6 +5,7 @@
 #include "hospitaldb/SecuritySettings.h"
 #include "hospitaldb/demo/BaseDemo.h"
 #include "hospitaldb/demo/DemoModule.h"
+#include "hospitaldb/demo/EmployeeDemo.h"
 #include "hospitaldb/demo/OutsideMedsDemo.h"
 #include "hospitaldb/demo/ReportsDemo.h"
 #include "platform/AppError.h"
@@ -46,6 +47,7 @@ const std::vector<DemoFiller>& demoFillers() {
         {QStringLiteral("base"), &base::fillDemo},
         {QStringLiteral("reports"), &reports::fillDemo},
         {QStringLiteral("outside medicines"), &outsidemeds::fillDemo},
+        {QStringLiteral("employee's medicines"), &employees::fillDemo},
     };
     return list;
 }
