@@ -52,11 +52,10 @@ Recordset updateOutpatient(Connection& c, const QVariantList& a) {
     const QString visitAt = db::toIso(argText(a, 18));
     const Recordset master = c.open(
         QStringLiteral("SELECT BirthDate FROM Patient_Data.tbMaster WHERE HospNum = ?"), {hospNum});
-    const QString age =
-        master.recordCount() > 0
-            ? ageOn(master.text(QStringLiteral("BirthDate")),
-                    QDate::fromString(visitAt.left(10), Qt::ISODate))
-            : QString();
+    const QString age = master.recordCount() > 0
+                            ? ageOn(master.text(QStringLiteral("BirthDate")),
+                                    QDate::fromString(visitAt.left(10), Qt::ISODate))
+                            : QString();
     c.execute(QStringLiteral("INSERT INTO Patient_Data.tbOutPatient (IDNum, HospNum, AdmDate, "
                              "AccountNum, Age, PatientType) VALUES (?, ?, ?, ?, ?, 'E')"),
               {argKey(a, 1), hospNum, visitAt, argText(a, 2), age});

@@ -25,7 +25,8 @@ bool clsEmployeeReg::isValidAccount(const QString& strAcc, const QString& strCla
 }
 
 bool clsEmployeeReg::GetNewOPDID() {
-    const db::Recordset rs = sessionConnection().call(QStringLiteral("Patient_Data.sp_aopd_GetNewOPDID"));
+    const db::Recordset rs =
+        sessionConnection().call(QStringLiteral("Patient_Data.sp_aopd_GetNewOPDID"));
     newNumber_ = conv::toNumber(rs.field(QStringLiteral("IdNum")));
     return true;
 }
@@ -51,11 +52,10 @@ bool clsEmployeeReg::SaveData(const QString& strHospnum, const QString& strAccou
         GetNewOPDID();
         registered = ToString(newNumber_).toUpper() + QStringLiteral("B");
         const QVariant none;
-        sessionConnection().call(
-            QStringLiteral("Patient_Data.sp_aopd_Update_tbOutpatient"),
-            {strHospnum.trimmed(), registered, strAccountnum, none, none, none, none, none, none,
-             none, none, QStringLiteral("C"), none, none, none, none, 0,
-             SessionComponent->EmployeeCode, postedAt});
+        sessionConnection().call(QStringLiteral("Patient_Data.sp_aopd_Update_tbOutpatient"),
+                                 {strHospnum.trimmed(), registered, strAccountnum, none, none, none,
+                                  none, none, none, none, none, QStringLiteral("C"), none, none,
+                                  none, none, 0, SessionComponent->EmployeeCode, postedAt});
         registration.commit();
     } catch (const platform::AppError& e) {
         failure = e;

@@ -51,9 +51,8 @@ frmEmployee::frmEmployee(QWidget* parent)
     entry_ = new EntryGrid(*this, *this, EntryGridLayouts::frmEmployee());
     lines_ = std::make_unique<EntryLines>(
         *this, *entry_,
-        EntryLines::Columns{.priceIn = colUnitDiscount,
-                            .dosageReplacesQuantity = true,
-                            .last = colUnitDiscount},
+        EntryLines::Columns{
+            .priceIn = colUnitDiscount, .dosageReplacesQuantity = true, .last = colUnitDiscount},
         EntryLines::Window{.showTotal = [this] { refreshLabels(Refresh::Commit); },
                            .itemLookup = [this] { itemLookup(); },
                            .substitute = [this] { return substituteDrug(); }});
@@ -126,8 +125,8 @@ void frmEmployee::Form_Load() {
     QStringList typeB = frmEntryOP::DiscountRates(false);
     std::reverse(typeA.begin(), typeA.end());
     std::reverse(typeB.begin(), typeB.end());
-    for (auto [list, rates] : {std::pair{ui->cmbA, typeA}, std::pair{ui->cmbB1, typeB},
-                               std::pair{ui->cmbB2, typeB}}) {
+    for (auto [list, rates] :
+         {std::pair{ui->cmbA, typeA}, std::pair{ui->cmbB1, typeB}, std::pair{ui->cmbB2, typeB}}) {
         list->clear();
         list->addItems(rates);
         if (!rates.isEmpty())

@@ -39,8 +39,8 @@ public:
         colStock = 5,
         colAmount = 6,
         colRemarks = 7,
-        colPrice = 8,         // net unit price: the in-patient price less the employee discount
-        colUnitDiscount = 9,  // the discount per unit, for items that take it
+        colPrice = 8,        // net unit price: the in-patient price less the employee discount
+        colUnitDiscount = 9, // the discount per unit, for items that take it
         kColumns = 10,
     };
     static constexpr int kRows = 31;

@@ -112,8 +112,7 @@ void frmEmployee::itemLookup() {
     priceItem(row);
     if (entry_->Value(row, colQuantity) > 0) {
         entry_->SetText(row, colAmount,
-                        conv::format(entry_->Value(row, colPrice) *
-                                         entry_->Value(row, colQuantity),
+                        conv::format(entry_->Value(row, colPrice) * entry_->Value(row, colQuantity),
                                      QStringLiteral("######0.00")));
         refreshLabels(Refresh::Lookup);
     }
@@ -160,10 +159,9 @@ void frmEmployee::cmdClearRow_Click() {
 void frmEmployee::refreshLabels(Refresh after) {
     const double r = rate();
     const QString total = TotalCharges();
-    ui->lblGross->setText(QStringLiteral(" ") +
-                          (after == Refresh::Lookup
-                               ? total
-                               : conv::format(conv::leadingNumber(total), kTwoDigits)));
+    ui->lblGross->setText(
+        QStringLiteral(" ") +
+        (after == Refresh::Lookup ? total : conv::format(conv::leadingNumber(total), kTwoDigits)));
     const double gross = conv::leadingNumber(ui->lblGross->text());
     const QString discountPattern =
         after == Refresh::Lookup ? QStringLiteral("#######.00") : kTwoDigits;

@@ -65,9 +65,8 @@ frmEmployeeList::frmEmployeeList(QWidget* parent)
     ui->txtSearch->installEventFilter(this);
     ui->flexMSHList->installEventFilter(this);
 
-    connect(ui->txtSearch, &QLineEdit::textChanged, this, kit::guarded([this] {
-                LoadEmployee(ui->txtSearch->text());
-            }));
+    connect(ui->txtSearch, &QLineEdit::textChanged, this,
+            kit::guarded([this] { LoadEmployee(ui->txtSearch->text()); }));
     connect(ui->flexMSHList, &QTableWidget::currentCellChanged, this,
             &frmEmployeeList::flexMSHList_EnterCell);
     connect(ui->flexMSHList, &QTableWidget::cellClicked, this,

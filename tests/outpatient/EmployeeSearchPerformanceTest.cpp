@@ -26,7 +26,7 @@ TEST_F(EmployeeSearchPerformanceTest, AnswersWithin50MsOverAHundredThousandPatie
                                        QStringLiteral("FirstName"), QStringLiteral("EmployeeID"),
                                        QStringLiteral("MasterAccountCode")});
         const QStringList lastNames = {QStringLiteral("SANTOS"), QStringLiteral("REYES"),
-                                       QStringLiteral("CRUZ"), QStringLiteral("BAUTISTA"),
+                                       QStringLiteral("CRUZ"),   QStringLiteral("BAUTISTA"),
                                        QStringLiteral("GARCIA"), QStringLiteral("MENDOZA")};
         for (int n = 0; n < 100000; ++n) {
             // One patient in fifty is an employee with an account.
@@ -41,9 +41,9 @@ TEST_F(EmployeeSearchPerformanceTest, AnswersWithin50MsOverAHundredThousandPatie
     }
 
     double worst = 0;
-    for (const QString& text : {QString(), QStringLiteral("S"), QStringLiteral("SANTOS1"),
-                                QStringLiteral("REYES12, NAME"), QStringLiteral("9000"),
-                                QStringLiteral("ZZZ")}) {
+    for (const QString& text :
+         {QString(), QStringLiteral("S"), QStringLiteral("SANTOS1"),
+          QStringLiteral("REYES12, NAME"), QStringLiteral("9000"), QStringLiteral("ZZZ")}) {
         double best = 1e9;
         int rows = 0;
         for (int run = 0; run < 3; ++run) {

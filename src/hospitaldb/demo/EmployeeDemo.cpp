@@ -49,11 +49,11 @@ void fillDemo(db::Connection& c, DemoContext& demo) {
         if (!e.visit)
             continue;
         // The visit takes the next number of the hospital's out-patient series.
-        c.execute(QStringLiteral("UPDATE Patient_Data.tbOPDNumber SET LastNumber = LastNumber + 1"));
-        const QString id =
-            c.open(QStringLiteral("SELECT LastNumber FROM Patient_Data.tbOPDNumber")).text(
-                QStringLiteral("LastNumber")) +
-            QStringLiteral("B");
+        c.execute(
+            QStringLiteral("UPDATE Patient_Data.tbOPDNumber SET LastNumber = LastNumber + 1"));
+        const QString id = c.open(QStringLiteral("SELECT LastNumber FROM Patient_Data.tbOPDNumber"))
+                               .text(QStringLiteral("LastNumber")) +
+                           QStringLiteral("B");
         c.execute(QStringLiteral("INSERT INTO Patient_Data.tbOutPatient (IDNum, HospNum, "
                                  "AdmDate, AccountNum, Age, PatientType) VALUES (?, ?, ?, ?, ?, "
                                  "'E')"),
