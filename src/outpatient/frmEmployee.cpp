@@ -78,18 +78,7 @@ frmEmployee::frmEmployee(QWidget* parent)
 frmEmployee::~frmEmployee() = default;
 
 QLabel* frmEmployee::lblPatInfo(int index) const {
-    switch (index) {
-    case 0:
-        return ui->lblPatInfo_0;
-    case 1:
-        return ui->lblPatInfo_1;
-    case 2:
-        return ui->lblPatInfo_2;
-    case 3:
-        return ui->lblPatInfo_3;
-    default:
-        return nullptr;
-    }
+    return findChild<QLabel*>(QStringLiteral("lblPatInfo_%1").arg(index));
 }
 
 // --- opening ------------------------------------------------------------------------------------
@@ -101,14 +90,8 @@ void frmEmployee::Form_Load() {
     entry_->flexMSEntry()->setEnabled(false);
 
     if (!PatientID.isEmpty() && OutPatientComponent->Search(PatientID)) {
-        const suite::OutPatientComponent& visit = *OutPatientComponent;
-        ui->txtHospNum->setText(blankThen(visit.OPDNumber));
-        ui->lblPatInfo_0->setText(blankThen(visit.PatientName));
-        ui->lblPatInfo_1->setText(blankThen(visit.HospitalNumber));
-        ui->lblPatInfo_2->setText(blankThen(visit.Sex.left(1)));
-        ui->lblPatInfo_3->setText(blankThen(visit.Age));
-        ui->lblAccount_2->setText(
-            blankThen(DrugComponent->Drug.ChargeSlip.CurrentDispensingChargeSlip()));
+        showPatient(*OutPatientComponent);
+        ui->txtHospNum->setText(blankThen(OutPatientComponent->OPDNumber));
     }
 
     for (QWidget* off :
@@ -137,6 +120,16 @@ void frmEmployee::Form_Load() {
 }
 
 // --- the patient --------------------------------------------------------------------------------
+
+// The header of a visit or of a master-file patient, and the slip the next posting takes.
+template <typename Record> void frmEmployee::showPatient(const Record& patient) {
+    ui->lblPatInfo_0->setText(blankThen(patient.PatientName));
+    ui->lblPatInfo_1->setText(blankThen(patient.HospitalNumber));
+    ui->lblPatInfo_2->setText(blankThen(patient.Sex.left(1)));
+    ui->lblPatInfo_3->setText(blankThen(patient.Age));
+    ui->lblAccount_2->setText(
+        blankThen(DrugComponent->Drug.ChargeSlip.CurrentDispensingChargeSlip()));
+}
 
 void frmEmployee::focusIfEnabled(QWidget* widget) {
     if (widget->isEnabled())
@@ -187,13 +180,8 @@ void frmEmployee::acceptVisit(const QString& pick) {
                        .opdNumber = visit.OPDNumber.trimmed(),
                        .hospitalNumber = visit.HospitalNumber};
     const QString visitAccount = visit.AccountNumber;
+    showPatient(visit);
     ui->txtHospNum->setText(visit.OPDNumber);
-    ui->lblPatInfo_0->setText(blankThen(visit.PatientName));
-    ui->lblPatInfo_1->setText(blankThen(visit.HospitalNumber));
-    ui->lblPatInfo_2->setText(blankThen(visit.Sex.left(1)));
-    ui->lblPatInfo_3->setText(blankThen(visit.Age));
-    ui->lblAccount_2->setText(
-        blankThen(DrugComponent->Drug.ChargeSlip.CurrentDispensingChargeSlip()));
 
     ui->txtAcctNum->setEnabled(true);
     ui->cmdAcctNum->setEnabled(true);
@@ -215,13 +203,8 @@ void frmEmployee::acceptWalkIn(const QString& pick) {
     if (!master.Search(pick))
         return;
     patient_ = Patient{.walkIn = true, .opdNumber = {}, .hospitalNumber = master.HospitalNumber};
+    showPatient(master);
     ui->txtHospNum->setText(QStringLiteral("NEW"));
-    ui->lblPatInfo_0->setText(blankThen(master.PatientName));
-    ui->lblPatInfo_1->setText(blankThen(master.HospitalNumber));
-    ui->lblPatInfo_2->setText(blankThen(master.Sex.left(1)));
-    ui->lblPatInfo_3->setText(blankThen(master.Age));
-    ui->lblAccount_2->setText(
-        blankThen(DrugComponent->Drug.ChargeSlip.CurrentDispensingChargeSlip()));
 
     // The employee's account is found by the first letters of the name.
     account_.clear();

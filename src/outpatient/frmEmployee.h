@@ -92,6 +92,7 @@ private:
     void Form_Load();
     void layOutGrid();
     void patientLookup();
+    template <typename Record> void showPatient(const Record& patient);
     void acceptVisit(const QString& pick);
     void acceptWalkIn(const QString& pick);
     void accountLookup();

@@ -14,7 +14,6 @@
 
 #include <QKeyEvent>
 #include <QTimer>
-#include <QValidator>
 
 using namespace mdlMain;
 
@@ -24,16 +23,6 @@ const bool stateResetRegistered = registerStateReset(&frmEmployeeList::resetStat
 
 const QString kHeader = QStringLiteral("<HospNum    |<LastName                |<FirstName         "
                                        "        |MiddleName|<Account # ");
-
-// Every typed character is upper-cased as it is typed.
-class UpperCase : public QValidator {
-public:
-    using QValidator::QValidator;
-    State validate(QString& input, int&) const override {
-        input = input.toUpper();
-        return Acceptable;
-    }
-};
 
 void paintCell(QTableWidget& grid, int row, int column, bool highlighted) {
     if (QTableWidgetItem* item = grid.item(row, column))
@@ -58,7 +47,7 @@ frmEmployeeList::frmEmployeeList(QWidget* parent)
     setWindowFlags(windowFlags() & ~Qt::WindowContextHelpButtonHint);
     // Register lies over OK: OK is reached by its key.
     ui->cmdRegister->raise();
-    ui->txtSearch->setValidator(new UpperCase(ui->txtSearch));
+    kit::upperCaseBeforeChange(*ui->txtSearch);
     ui->flexMSHList->setSelectionMode(QAbstractItemView::NoSelection);
     ui->flexMSHList->setFixedCols(0);
     ui->flexMSHList->setEditTriggers(QAbstractItemView::NoEditTriggers);
