@@ -17,7 +17,7 @@ const QHash<QString, bool>& commands() {
         {QStringLiteral("mnuAssessment"), true},           // frmCashEntry
         {QStringLiteral("mnuProcessAssessment"), false},   // no command
         {QStringLiteral("mnuManualInPatient"), true},      // frmEntry
-        {QStringLiteral("mnuManualOutPatient"), false},    // frmEntryOP
+        {QStringLiteral("mnuManualOutPatient"), true},     // frmEntryOP
         {QStringLiteral("mnuEmployeesMeds"), true},        // frmEmployee
         {QStringLiteral("mnuOutsideMeds"), true},          // frmOutsideMeds
         // View

@@ -75,6 +75,7 @@ public:
     // --- Commands ---
     void mnuPending_Click();
     void mnuManualInPatient_Click();
+    void mnuManualOutPatient_Click();
     void mnuPostInPatient_Click();
     void mnuAdjustmentInPatient_Click();
     void mnuPostOutPatient_Click();

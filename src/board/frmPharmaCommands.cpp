@@ -271,6 +271,7 @@ const QHash<QString, void (frmPharma::*)()>& frmPharma::commandHandlers() {
     static const QHash<QString, void (frmPharma::*)()> handlers = {
         {QStringLiteral("mnuPending"), &frmPharma::mnuPending_Click},
         {QStringLiteral("mnuManualInPatient"), &frmPharma::mnuManualInPatient_Click},
+        {QStringLiteral("mnuManualOutPatient"), &frmPharma::mnuManualOutPatient_Click},
         {QStringLiteral("mnuPostInPatient"), &frmPharma::mnuPostInPatient_Click},
         {QStringLiteral("mnuAdjustmentInPatient"), &frmPharma::mnuAdjustmentInPatient_Click},
         {QStringLiteral("mnuPostOutPatient"), &frmPharma::mnuPostOutPatient_Click},
@@ -392,6 +393,10 @@ void frmPharma::mnuPending_Click() {
 
 void frmPharma::mnuManualInPatient_Click() {
     door::ShowEntry(this);
+}
+
+void frmPharma::mnuManualOutPatient_Click() {
+    door::ShowEntryOP(this);
 }
 
 void frmPharma::mnuEmployeesMeds_Click() {

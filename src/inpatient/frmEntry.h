@@ -2,12 +2,12 @@
 
 #include "core/WindowKit.h"
 #include "core/entrygrid/EntryGridHost.h"
+#include "core/entrygrid/EntryLines.h"
 
 #include <QDialog>
 #include <memory>
 
 class EntryGrid;
-class EntryLines;
 class QLabel;
 
 namespace Ui {
@@ -96,7 +96,7 @@ private:
     bool substituteDrug();
 
     // Save, print and preview (frmEntrySave.cpp).
-    enum class SaveResult { Refused, Posted, AlreadySaved };
+    using SaveResult = EntryLines::SaveResult;
     bool lineChecks();
     bool completeLines();
     SaveResult Save();

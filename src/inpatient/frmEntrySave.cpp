@@ -13,6 +13,7 @@
 #include "core/StockCard.h"
 #include "core/WindowKit.h"
 #include "core/entrygrid/EntryGrid.h"
+#include "core/entrygrid/EntryLines.h"
 #include "core/mdlMain.h"
 #include "platform/AppError.h"
 #include "platform/MsgBox.h"
@@ -56,27 +57,13 @@ void frmEntry::cmdSave_Click() {
 frmEntry::SaveResult frmEntry::Save() {
     if (!lineChecks() || !completeLines())
         return SaveResult::Refused;
-    if (blnSaved) {
-        gblnLimitsConfirmed = false;
-        return SaveResult::AlreadySaved;
-    }
-
-    ui->cmdSave->setEnabled(false);
     QString number;
-    try {
-        number = postLines();
-    } catch (const platform::AppError& e) {
-        // Nothing of the posting was written: the lines stay for another try.
-        gblnLimitsConfirmed = false;
+    const SaveResult result = EntryLines::PostOnce(
+        blnSaved, *ui->cmdSave, [this] { return postLines(); }, number);
+    if (result == SaveResult::Refused)
         refreshButtons();
-        platform::MsgBox(e.description());
-        return SaveResult::Refused;
-    }
-    if (number.isEmpty()) {
-        // None of the lines' items is on file any more: nothing was posted.
-        refreshButtons();
-        return SaveResult::Refused;
-    }
+    if (result != SaveResult::Posted)
+        return result;
 
     ui->lblPatInfo_5->setText(QStringLiteral(" ") + number);
     if (!blnPrintMode)

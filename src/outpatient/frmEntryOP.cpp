@@ -24,7 +24,6 @@
 #include "ui_frmEntryOP.h"
 
 #include <QCloseEvent>
-#include <QStyle>
 
 using namespace mdlMain;
 
@@ -140,29 +139,7 @@ void frmEntryOP::Form_Load() {
 }
 
 void frmEntryOP::layOutGrid() {
-    platform::FlexGrid& grid = *entry_->flexMSEntry();
-    grid.setFixedRows(1);
-    grid.setFixedCols(1);
-    grid.setCols(kColumns);
-    grid.setRows(kRows);
-    grid.setFormatString(kFormat);
-
-    // The visible columns share the width beside the line numbers and the scroll bar.
-    const int scrollBar = grid.style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, &grid) *
-                          platform::FlexGrid::kTwipsPerPixel;
-    const int numbers = 450;
-    const double w = grid.widthTwips() - numbers - scrollBar - 60;
-    grid.setColWidth(colLine, numbers);
-    grid.setColWidth(colCode, kit::wholeTwips(w * 0.11));
-    grid.setColWidth(colDescription, kit::wholeTwips(w * 0.33));
-    grid.setColWidth(colDosage, kit::wholeTwips(w * 0.09));
-    grid.setColWidth(colQuantity, kit::wholeTwips(w * 0.09));
-    grid.setColWidth(colStock, kit::wholeTwips(w * 0.08));
-    grid.setColWidth(colAmount, kit::wholeTwips(w * 0.10));
-    grid.setColWidth(colRemarks, kit::wholeTwips(w * 0.20));
-    for (int col = colPrice; col <= colLot; ++col)
-        grid.setColWidth(col, 0);
-    entry_->NumberLines();
+    lines_->LayOutGrid(kFormat, kColumns, kRows);
 }
 
 // --- the patient --------------------------------------------------------------------------------

@@ -2,13 +2,13 @@
 
 #include "core/WindowKit.h"
 #include "core/entrygrid/EntryGridHost.h"
+#include "core/entrygrid/EntryLines.h"
 
 #include <QDialog>
 #include <memory>
 #include <optional>
 
 class EntryGrid;
-class EntryLines;
 class QComboBox;
 class QLabel;
 
@@ -115,7 +115,7 @@ private:
     static void fillRates(QComboBox& list, const QStringList& rates);
 
     // Save (frmEntryOPSave.cpp).
-    enum class SaveResult { Refused, Posted, AlreadySaved };
+    using SaveResult = EntryLines::SaveResult;
     bool lineChecks();
     SaveResult Save();
     QString postLines();

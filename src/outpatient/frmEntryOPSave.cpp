@@ -14,6 +14,7 @@
 #include "core/StockCard.h"
 #include "core/WindowKit.h"
 #include "core/entrygrid/EntryGrid.h"
+#include "core/entrygrid/EntryLines.h"
 #include "core/mdlMain.h"
 #include "outpatient/ChargePrintLines.h"
 #include "platform/AppError.h"
@@ -66,26 +67,13 @@ frmEntryOP::SaveResult frmEntryOP::Save() {
         platform::MsgBox(kIncompleteEntriesMessage, platform::vbExclamation);
         return SaveResult::Refused;
     }
-    if (blnSaved) {
-        gblnLimitsConfirmed = false;
-        return SaveResult::AlreadySaved;
-    }
-
-    ui->cmdSave->setEnabled(false);
     QString number;
-    try {
-        number = postLines();
-    } catch (const platform::AppError& e) {
-        // The transaction wrote nothing: the lines stay for another try.
-        gblnLimitsConfirmed = false;
+    const SaveResult result = EntryLines::PostOnce(
+        blnSaved, *ui->cmdSave, [this] { return postLines(); }, number);
+    if (result == SaveResult::Refused)
         refreshButtons();
-        platform::MsgBox(e.description());
-        return SaveResult::Refused;
-    }
-    if (number.isEmpty()) {
-        refreshButtons();
-        return SaveResult::Refused;
-    }
+    if (result != SaveResult::Posted)
+        return result;
     ui->lblChargeSlip->setText(QStringLiteral(" ") + number);
     if (!blnPrinting) {
         ClearAll();

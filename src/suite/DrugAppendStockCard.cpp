@@ -62,17 +62,17 @@ QString isoPostingTime(const QString& text) {
 }
 
 // The out-patient visit a walk-in's line is charged to (patient id "NEWOPD"): the visit an
-// earlier line of the same slip made for the patient, else a new visit of the hospital number,
-// numbered by the hospital's out-patient numbering and dated at the posting, on the charge
-// account. It is made in the posting's transaction, so a save that fails makes none.
+// earlier line of the same slip (a number no other posting uses) made for the patient, else a new
+// visit of the hospital number, numbered by the hospital's out-patient numbering and dated at the
+// posting, on the charge account. It is made in the posting's transaction, so a save that fails
+// makes none.
 QString walkInVisit(db::Connection& connection, const QVariantList& values,
                     const QVariant& postedAt) {
     const QVariant slip = text(values, 5);
     const QVariant hospitalNumber = text(values, 1);
     const db::Recordset earlier = connection.open(
-        QStringLiteral("SELECT IdNum FROM Inventory.tbInvStockCard WHERE RefNum = ? AND "
-                       "HospNum = ? AND SummaryCode = 'PH' AND PatientType = 'O' ORDER BY "
-                       "StockCardID"),
+        QStringLiteral(
+            "SELECT IdNum FROM Inventory.tbInvStockCard WHERE RefNum = ? AND HospNum = ? LIMIT 1"),
         {slip, hospitalNumber});
     if (!earlier.eof() && !slip.toString().trimmed().isEmpty())
         return earlier.text(QStringLiteral("IdNum"));

@@ -27,10 +27,10 @@ TEST_F(BoardCommandsTest, CommandsOfUnbuiltWindowsStayDisabled) {
     EXPECT_TRUE(board->command("mnuPending")->isEnabled());
 
     for (const char* name :
-         {"mnuAutoDispense", "mnuManualOutPatient", "mnuListInPatient", "mnuListOutPatient",
-          "mnuDischarge", "mnuForDischarge", "mnuDIRIP", "mnuOPD", "mnuDIRCashSales",
-          "mnuIncomeSummary", "mnuConsumption", "mnuDispenserReport", "mnuPDEA",
-          "mnuSeniorCitizenReport", "tbrPharma_2", "tbrPharma_10", "tbrPharma_14"})
+         {"mnuAutoDispense", "mnuListInPatient", "mnuListOutPatient", "mnuDischarge",
+          "mnuForDischarge", "mnuDIRIP", "mnuOPD", "mnuDIRCashSales", "mnuIncomeSummary",
+          "mnuConsumption", "mnuDispenserReport", "mnuPDEA", "mnuSeniorCitizenReport",
+          "tbrPharma_2", "tbrPharma_10", "tbrPharma_14"})
         EXPECT_FALSE(board->command(name)->isEnabled()) << name;
     for (const char* name :
          {"mnuSorted",          "mnuFIFO",         "mnuRefresh",       "mnuPrinterSetup",
@@ -38,7 +38,7 @@ TEST_F(BoardCommandsTest, CommandsOfUnbuiltWindowsStayDisabled) {
           "mnuHelpSearch",      "mnuInpatient",    "mnuOutPatient",    "mnuBarcodeUnit",
           "mnuReprintAssess",   "mnuRevokeAssess", "tbrPharma_11",     "tbrPharma_12",
           "mnuManualInPatient", "tbrPharma_4",     "mnuAdmissionList", "mnuUnitDoseList",
-          "mnuCriticalStock",   "mnuVerification", "mnuOutsideMeds"})
+          "mnuCriticalStock",   "mnuVerification", "mnuOutsideMeds",   "mnuManualOutPatient"})
         EXPECT_TRUE(board->command(name)->isEnabled()) << name;
     // The return windows.
     for (const char* name : {"mnuPostInPatient", "mnuAdjustmentInPatient", "mnuPostOutPatient",
@@ -46,17 +46,23 @@ TEST_F(BoardCommandsTest, CommandsOfUnbuiltWindowsStayDisabled) {
         EXPECT_TRUE(board->command(name)->isEnabled()) << name;
 }
 
-// The menu entry and the drop-down button's in-patient variant open the manual posting window;
-// its out-patient variant stays without a window.
-TEST_F(BoardCommandsTest, ManualInPatientPostingOpensFromMenuAndToolbar) {
+// The menu entries and the drop-down button's two variants open the manual posting windows.
+TEST_F(BoardCommandsTest, ManualPostingOpensFromMenuAndToolbar) {
     start();
     modals.on("frmEntry", [](QDialog&) { return int(QDialog::Rejected); });
+    modals.on("frmEntryOP", [](QDialog& d) {
+        EXPECT_EQ(d.windowTitle(), "Manual Posting ( OUT-PATIENT )");
+        return int(QDialog::Rejected);
+    });
     board->command("mnuManualInPatient")->trigger();
     board->toolbarButton(4)->trigger();
     EXPECT_EQ(modals.shown("frmEntry"), 2);
+    // Choosing the out-patient variant opens its window, and the button then repeats it.
     board->tbrPharma_ButtonMenuClick(4, 2);
     board->toolbarButton(4)->trigger();
+    board->command("mnuManualOutPatient")->trigger();
     EXPECT_EQ(modals.shown("frmEntry"), 2);
+    EXPECT_EQ(modals.shown("frmEntryOP"), 3);
 }
 
 TEST_F(BoardCommandsTest, OutsideMedsOpensTheOutsideMedicineWindow) {

@@ -5,9 +5,11 @@
 #include "core/SharedDb.h"
 #include "outsidemeds/clsOutsideMeds.h"
 #include "platform/db/Connection.h"
+#include "platform/db/Transaction.h"
 #include "suite/Component.h"
 #include "suite/PatientComponent.h"
 #include "suite/PatientIssues.h"
+#include "suite/StockCardRow.h"
 #include "support/PharmacyTest.h"
 #include "support/SignIn.h"
 #include "support/TestDataFolder.h"
@@ -158,6 +160,18 @@ TEST_F(QueryPlanTest, RepeatedLookupsReadNoGrowingTableWhole) {
          [&] {
              suite::openIssues(c, chargedPatient, charged.text(QStringLiteral("RefNum")),
                                charged.text(QStringLiteral("ItemID")));
+         }},
+        {"a walk-in's charge line, its visit made",
+         [&] {
+             QVariantList line(31);
+             line[0] = QStringLiteral("9059010");
+             line[1] = QStringLiteral("NEWOPD");
+             line[2] = charged.text(QStringLiteral("ItemID"));
+             line[4] = QStringLiteral("WALKIN-1");
+             line[5] = 1.0;
+             line[21] = QStringLiteral("O");
+             db::Transaction posting(c);
+             suite::appendStockCardRow(c, line);
          }},
     };
     for (const Case& lookup : cases) {

@@ -231,12 +231,7 @@ TEST_F(EntryOPTest, LinesArePricedOutPatientAndKeepTheirUndiscountedAmount) {
     openOP();
     lookUp(kPatient);
     EntryGrid& grid = op->entry();
-    grid.SetGridFocus();
-    grid.SetCurrentCell(1, Col::colCode);
-    typeAndEnter(kCefalexin.code);
-    support::press(Qt::Key_Right); // the description takes no entry
-    typeAndEnter("TID");
-    typeAndEnter("3");
+    keyLine(1, kCefalexin.code, "TID", "3");
     EXPECT_EQ(opCell(1, Col::colPrice), "125");
     EXPECT_EQ(opCell(1, Col::colPriceIn), "110");
     EXPECT_EQ(opCell(1, Col::colAmount), "375.00");
@@ -272,13 +267,7 @@ TEST_F(EntryOPTest, LinesArePricedOutPatientAndKeepTheirUndiscountedAmount) {
 TEST_F(EntryOPTest, SavePostsTheDiscountedLinesWithTheirMarkInOneSlip) {
     openOP();
     lookUp(kPatient);
-    EntryGrid& grid = op->entry();
-    grid.SetGridFocus();
-    grid.SetCurrentCell(1, Col::colCode);
-    typeAndEnter(kCefalexin.code);
-    support::press(Qt::Key_Right);
-    typeAndEnter("TID");
-    typeAndEnter("3");
+    keyLine(1, kCefalexin.code, "TID", "3");
     QTest::mouseClick(opControl<QCheckBox>("chkTypeA"), Qt::LeftButton);
     QTest::mouseClick(opControl<QAbstractButton>("cmdApplyA"), Qt::LeftButton);
     QTest::mouseClick(opControl<QAbstractButton>("optStat_1"), Qt::LeftButton);

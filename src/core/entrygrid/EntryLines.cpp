@@ -3,23 +3,69 @@
 #include "core/Conversions.h"
 #include "core/ItemHelpers.h"
 #include "core/PostingChecks.h"
+#include "core/WindowKit.h"
 #include "core/entrygrid/EntryEditor.h"
 #include "core/entrygrid/EntryGrid.h"
 #include "core/frmOverQty.h"
 #include "core/frmOverStock.h"
 #include "core/frmPriceInOut.h"
 #include "core/mdlMain.h"
+#include "platform/AppError.h"
 #include "platform/Modal.h"
 #include "platform/MsgBox.h"
 #include "platform/widgets/FlexGrid.h"
 
 #include <QLabel>
 #include <QLineEdit>
+#include <QStyle>
 
 #include <limits>
 
 EntryLines::EntryLines(QWidget& window, EntryGrid& grid, Columns columns, Window calls)
     : window_(window), grid_(grid), col_(columns), calls_(std::move(calls)) {}
+
+EntryLines::SaveResult EntryLines::PostOnce(bool saved, QWidget& saveButton,
+                                            const std::function<QString()>& post, QString& number) {
+    if (saved) {
+        mdlMain::gblnLimitsConfirmed = false;
+        return SaveResult::AlreadySaved;
+    }
+    saveButton.setEnabled(false);
+    try {
+        number = post();
+    } catch (const platform::AppError& e) {
+        mdlMain::gblnLimitsConfirmed = false;
+        number.clear();
+        platform::MsgBox(e.description());
+        return SaveResult::Refused;
+    }
+    return number.isEmpty() ? SaveResult::Refused : SaveResult::Posted;
+}
+
+void EntryLines::LayOutGrid(const QString& format, int columns, int rows) {
+    platform::FlexGrid& grid = *grid_.flexMSEntry();
+    grid.setFixedRows(1);
+    grid.setFixedCols(1);
+    grid.setCols(columns);
+    grid.setRows(rows);
+    grid.setFormatString(format);
+
+    const int scrollBar = grid.style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, &grid) *
+                          platform::FlexGrid::kTwipsPerPixel;
+    const int numbers = 450;
+    const double w = grid.widthTwips() - numbers - scrollBar - 60;
+    grid.setColWidth(0, numbers);
+    grid.setColWidth(col_.code, kit::wholeTwips(w * 0.11));
+    grid.setColWidth(col_.description, kit::wholeTwips(w * 0.33));
+    grid.setColWidth(col_.dosage, kit::wholeTwips(w * 0.09));
+    grid.setColWidth(col_.quantity, kit::wholeTwips(w * 0.09));
+    grid.setColWidth(col_.stock, kit::wholeTwips(w * 0.08));
+    grid.setColWidth(col_.amount, kit::wholeTwips(w * 0.10));
+    grid.setColWidth(col_.remarks, kit::wholeTwips(w * 0.20));
+    for (int col = col_.remarks + 1; col < columns; ++col)
+        grid.setColWidth(col, 0);
+    grid_.NumberLines();
+}
 
 void EntryLines::EditorDoubleClicked() {
     const int col = grid_.Col();

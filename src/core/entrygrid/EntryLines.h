@@ -46,6 +46,11 @@ public:
 
     EntryLines(QWidget& window, EntryGrid& grid, Columns columns, Window calls);
 
+    // The manual posting windows' grid: a header row and the line numbers, `rows` rows of
+    // `columns` columns headed by `format`. The columns from the code to the remarks share the
+    // width beside the numbers and the scroll bar; those after the remarks are hidden.
+    void LayOutGrid(const QString& format, int columns, int rows);
+
     // The grid's calls: a double-click (or Enter) in the editor commits the quantity, accepts the
     // remarks or looks up the cell; the "..." button looks up the code or the dosage; a
     // double-click on a line's amount changes its price.
@@ -85,6 +90,14 @@ public:
 
     // Asks, and blanks the current line (its number stays). True when the line was blanked.
     bool ClearLine();
+
+    // The manual posting windows' save once its checks have passed. A window that saved already
+    // posts nothing again. Otherwise "&Save" goes off and `post` runs (one posting, giving its
+    // slip number, empty when no line was posted); an error is shown, and nothing of the posting
+    // stays, so the lines wait for another try. Refused: the window puts its buttons right.
+    enum class SaveResult { Refused, Posted, AlreadySaved };
+    static SaveResult PostOnce(bool saved, QWidget& saveButton,
+                               const std::function<QString()>& post, QString& number);
 
     // The buttons the lines decide: clearing a line needs a current line that is not blank,
     // saving and printing a line that can be saved.

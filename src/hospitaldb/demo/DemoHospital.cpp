@@ -6,6 +6,7 @@
 #include "hospitaldb/demo/BaseDemo.h"
 #include "hospitaldb/demo/DemoModule.h"
 #include "hospitaldb/demo/EmployeeDemo.h"
+#include "hospitaldb/demo/ManualOutPatientDemo.h"
 #include "hospitaldb/demo/OutsideMedsDemo.h"
 #include "hospitaldb/demo/ReportsDemo.h"
 #include "platform/AppError.h"
@@ -47,6 +48,7 @@ const std::vector<DemoFiller>& demoFillers() {
         {QStringLiteral("base"), &base::fillDemo},
         {QStringLiteral("reports"), &reports::fillDemo},
         {QStringLiteral("outside medicines"), &outsidemeds::fillDemo},
+        {QStringLiteral("manual out-patient posting"), &manualop::fillDemo},
         {QStringLiteral("employee's medicines"), &employees::fillDemo},
     };
     return list;

@@ -48,12 +48,8 @@ void fillDemo(db::Connection& c, DemoContext& demo) {
                    QString::fromLatin1(e.account), QString::fromLatin1(e.employeeId)});
         if (!e.visit)
             continue;
-        // The visit takes the next number of the hospital's out-patient series.
-        c.execute(
-            QStringLiteral("UPDATE Patient_Data.tbOPDNumber SET LastNumber = LastNumber + 1"));
-        const QString id = c.open(QStringLiteral("SELECT LastNumber FROM Patient_Data.tbOPDNumber"))
-                               .text(QStringLiteral("LastNumber")) +
-                           QStringLiteral("B");
+        // A visit number below the hospital's series, which the registrations go on with.
+        const QString id = QStringLiteral("59101B");
         c.execute(QStringLiteral("INSERT INTO Patient_Data.tbOutPatient (IDNum, HospNum, "
                                  "AdmDate, AccountNum, Age, PatientType) VALUES (?, ?, ?, ?, ?, "
                                  "'E')"),
