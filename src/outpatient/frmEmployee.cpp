@@ -85,7 +85,7 @@ QLabel* frmEmployee::lblPatInfo(int index) const {
 
 void frmEmployee::Form_Load() {
     blnWalkIn = blnPrinting = false;
-    entry_->LayOutManualLines(kFormat, kColumns, kRows);
+    lines_->LayOutGrid(kFormat, kColumns, kRows);
     entry_->Reset();
     entry_->flexMSEntry()->setEnabled(false);
 

@@ -19,7 +19,6 @@
 #include <QKeyEvent>
 #include <QPushButton>
 #include <QShortcut>
-#include <QStyle>
 #include <cmath>
 #include <stdexcept>
 
@@ -609,26 +608,4 @@ QString EntryGrid::SpinDown(const QString& text) {
 
 QString EntryGrid::SpinUp(const QString& text) {
     return QString::number(std::nearbyint(conv::leadingNumber(text)) + 1, 'f', 0);
-}
-
-void EntryGrid::LayOutManualLines(const QString& format, int columns, int rows) {
-    platform::FlexGrid& grid = *flexMSEntry();
-    grid.setFixedRows(1);
-    grid.setFixedCols(1);
-    grid.setCols(columns);
-    grid.setRows(rows);
-    grid.setFormatString(format);
-
-    // The visible columns share the width beside the line numbers and the scroll bar.
-    const int scrollBar = grid.style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, &grid) *
-                          platform::FlexGrid::kTwipsPerPixel;
-    const int numbers = 450;
-    const double w = grid.widthTwips() - numbers - scrollBar - 60;
-    grid.setColWidth(0, numbers);
-    const double shares[] = {0.11, 0.31, 0.11, 0.09, 0.08, 0.10, 0.20};
-    for (int col = 1; col <= 7 && col < columns; ++col)
-        grid.setColWidth(col, kit::wholeTwips(w * shares[col - 1]));
-    for (int col = 8; col < columns; ++col)
-        grid.setColWidth(col, 0);
-    NumberLines();
 }

@@ -58,10 +58,6 @@ public:
     // The window's load: the editor controls take the grid's line height, the pending moves are
     // cleared and the editor is placed when the grid first takes the focus.
     void Reset();
-    // The manual posting windows' lines: `rows` rows under the format's titles, the line
-    // numbers, code, description, dosage, quantity, stock, amount and remarks sharing the width,
-    // and the columns after them (8 on) hidden.
-    void LayOutManualLines(const QString& format, int columns, int rows);
 
     // Places the editor over cell (intRow, intCol) with the editor kind and length limit given;
     // nothing on a locked line or a column in ExcemptCols.
