@@ -18,7 +18,7 @@ const QHash<QString, bool>& commands() {
         {QStringLiteral("mnuProcessAssessment"), false},   // no command
         {QStringLiteral("mnuManualInPatient"), true},      // frmEntry
         {QStringLiteral("mnuManualOutPatient"), true},     // frmEntryOP
-        {QStringLiteral("mnuEmployeesMeds"), false},       // frmEmployee
+        {QStringLiteral("mnuEmployeesMeds"), true},        // frmEmployee
         {QStringLiteral("mnuOutsideMeds"), true},          // frmOutsideMeds
         // View
         {QStringLiteral("mnuSorted"), true},

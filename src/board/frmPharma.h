@@ -83,6 +83,7 @@ public:
     void mnuOutsideMeds_Click();
     void mnuListInPatient_Click();
     void mnuListOutPatient_Click();
+    void mnuEmployeesMeds_Click();
     void mnuLogOff_Click();
     void mnuChangeShift_Click();
     void mnuInpatient_Click();

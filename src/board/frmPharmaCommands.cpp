@@ -279,6 +279,7 @@ const QHash<QString, void (frmPharma::*)()>& frmPharma::commandHandlers() {
         {QStringLiteral("mnuOutsideMeds"), &frmPharma::mnuOutsideMeds_Click},
         {QStringLiteral("mnuListInPatient"), &frmPharma::mnuListInPatient_Click},
         {QStringLiteral("mnuListOutPatient"), &frmPharma::mnuListOutPatient_Click},
+        {QStringLiteral("mnuEmployeesMeds"), &frmPharma::mnuEmployeesMeds_Click},
         {QStringLiteral("mnuSorted"), &frmPharma::mnuSorted_Click},
         {QStringLiteral("mnuFIFO"), &frmPharma::mnuFIFO_Click},
         {QStringLiteral("mnuRefresh"), &frmPharma::mnuRefresh_Click},
@@ -410,6 +411,10 @@ void frmPharma::mnuManualInPatient_Click() {
 
 void frmPharma::mnuManualOutPatient_Click() {
     door::ShowEntryOP(this);
+}
+
+void frmPharma::mnuEmployeesMeds_Click() {
+    door::ShowEmployee(this);
 }
 
 // --- Returns and corrections ---

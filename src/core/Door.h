@@ -24,6 +24,8 @@ bool ShowCommEntryOP(const QString& patientId, const QString& requestedStationId
 void ShowEntry(QWidget* parent);
 // The manual out-patient posting window (src/outpatient/frmEntryOP).
 void ShowEntryOP(QWidget* parent);
+// The employee's medicines window (src/outpatient/frmEmployee).
+void ShowEmployee(QWidget* parent);
 
 // The list of medicines posted to an admitted patient: `idNum` lists that admission at once and
 // keeps it, "" opens the list empty for the user to find a patient.

@@ -9,6 +9,7 @@
 #include <QEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QValidator>
 #include <QWidget>
 #include <cmath>
 
@@ -133,6 +134,23 @@ void upperCaseAsTyped(QLineEdit& box) {
         box.setText(upper);
         box.setCursorPosition(cursor);
     });
+}
+
+namespace {
+
+class UpperCase : public QValidator {
+public:
+    using QValidator::QValidator;
+    State validate(QString& input, int&) const override {
+        input = input.toUpper();
+        return Acceptable;
+    }
+};
+
+} // namespace
+
+void upperCaseBeforeChange(QLineEdit& box) {
+    box.setValidator(new UpperCase(&box));
 }
 
 } // namespace kit

@@ -73,6 +73,8 @@ void fixEntryWindow(QDialog& window);
 
 // The letters typed into a search box become capitals as they are typed.
 void upperCaseAsTyped(QLineEdit& box);
+// The same before the box's text changes: a search run at every change sees the capitals only.
+void upperCaseBeforeChange(QLineEdit& box);
 
 // Leaving an entry window that holds unsaved entries asks "You have unsaved entry.  Do you wish
 // to exit?" (Yes/No with the window's icon). True when the window may close: nothing is unsaved,

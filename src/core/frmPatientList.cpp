@@ -1,6 +1,7 @@
 #include "core/frmPatientList.h"
 
 #include "core/ItemHelpers.h"
+#include "core/WindowKit.h"
 #include "core/clsAssessInfo.h"
 #include "core/mdlMain.h"
 #include "ui_frmPatientList.h"
@@ -15,21 +16,10 @@
 #include <QKeyEvent>
 #include <QStyle>
 #include <QTimer>
-#include <QValidator>
 
 namespace {
 
 const bool stateResetRegistered = mdlMain::registerStateReset(&frmPatientList::resetState);
-
-// Every typed character is upper-cased as it is typed.
-class UpperCase : public QValidator {
-public:
-    using QValidator::QValidator;
-    State validate(QString& input, int&) const override {
-        input = input.toUpper();
-        return Acceptable;
-    }
-};
 
 const QString kPatientHeader =
     QStringLiteral("<Admission No. |<Hospital No. |<Last Name|<First Name |<Middle Name");
@@ -76,7 +66,7 @@ frmPatientList::frmPatientList(QWidget* parent)
     cmdCancel = ui->cmdCancel;
 
     cmdSearch->setIcon(style()->standardIcon(QStyle::SP_FileDialogContentsView));
-    txtSearch->setValidator(new UpperCase(txtSearch));
+    kit::upperCaseBeforeChange(*txtSearch);
     // The highlighted cell shows where the user is; a selection colour would hide it.
     flexMSHList->setSelectionMode(QAbstractItemView::NoSelection);
     flexMSHList->clearSelection();

@@ -4,6 +4,7 @@
 #include "hospitaldb/CashSalesModule.h"
 #include "hospitaldb/DialogsModule.h"
 #include "hospitaldb/DischargeModule.h"
+#include "hospitaldb/EmployeeModule.h"
 #include "hospitaldb/LookupsModule.h"
 #include "hospitaldb/ManualPostingModule.h"
 #include "hospitaldb/Module.h"
@@ -91,6 +92,7 @@ const std::vector<Module>& modules() {
         pdeaReportModule(),
         transcriptionModule(),
         outPatientRegistrationModule(),
+        employeeModule(),
         // clang-format on
     };
     return list;

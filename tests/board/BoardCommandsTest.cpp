@@ -28,7 +28,7 @@ TEST_F(BoardCommandsTest, CommandsOfUnbuiltWindowsStayDisabled) {
     EXPECT_TRUE(board->commandWanted("mnuPending"));
     EXPECT_TRUE(board->command("mnuPending")->isEnabled());
 
-    for (const char* name : {"mnuAutoDispense", "tbrPharma_2", "tbrPharma_5", "tbrPharma_14"})
+    for (const char* name : {"mnuAutoDispense", "tbrPharma_2", "tbrPharma_14"})
         EXPECT_FALSE(board->command(name)->isEnabled()) << name;
     for (const char* name :
          {"mnuSorted",          "mnuFIFO",         "mnuRefresh",          "mnuPrinterSetup",
@@ -117,6 +117,19 @@ TEST_F(BoardCommandsTest, ListOutPatientOpensTheOutPatientList) {
     board->tbrPharma_ButtonMenuClick(10, 2);
     board->toolbarButton(10)->trigger();
     EXPECT_EQ(modals.shown("frmListPostedOP"), 3);
+}
+
+// The toolbar button opens the employee window; its menu entry stays hidden.
+TEST_F(BoardCommandsTest, EmployeesMedicinesOpensFromTheToolbar) {
+    start();
+    modals.on("frmEmployee", [](QDialog& d) {
+        EXPECT_EQ(d.windowTitle(), "Employee's Medicines");
+        return int(QDialog::Rejected);
+    });
+    EXPECT_TRUE(board->toolbarButton(5)->isEnabled());
+    EXPECT_FALSE(board->command("mnuEmployeesMeds")->isVisible());
+    board->toolbarButton(5)->trigger();
+    EXPECT_EQ(modals.shown("frmEmployee"), 1);
 }
 
 TEST_F(BoardCommandsTest, DrugInquiryAndPrinterSetupOpenTheirDialogs) {

@@ -127,10 +127,10 @@ TEST_F(DemoHospitalTest, SizesAreThoseAskedFor) {
     EXPECT_EQ(count(QStringLiteral(
                   "SELECT count(*) FROM Patient_Data.tbPatient WHERE DischargeDate IS NULL")),
               size.admittedPatients);
-    // The README's out-patient and its three request lines, and the three visits of its manual
-    // out-patient posting, come on top of the sizes asked for.
+    // The README's out-patient and its three request lines, the three visits of its manual
+    // out-patient posting and its employee's visit come on top of the sizes asked for.
     EXPECT_EQ(count(QStringLiteral("SELECT count(*) FROM Patient_Data.tbOutPatient")),
-              size.outPatients + 4);
+              size.outPatients + 5);
     EXPECT_EQ(count(QStringLiteral("SELECT count(*) FROM Inventory.tbInvMaster")), size.drugs);
     EXPECT_EQ(count(QStringLiteral("SELECT count(*) FROM Station.tbnursecommunicationfile "
                                    "WHERE RecordStatus = 'P'")),

@@ -37,9 +37,9 @@ TEST(PharmacyDbTool, InitMakesADemoHospitalOfTheSizeAsked) {
         return c->open(QString::fromLatin1(sql)).value(0, 0).toInt();
     };
     EXPECT_EQ(count("SELECT count(*) FROM Patient_Data.tbPatient WHERE DischargeDate IS NULL"), 9);
-    // With the README's out-patient and its three request lines, and the three visits of its
-    // manual out-patient posting.
-    EXPECT_EQ(count("SELECT count(*) FROM Patient_Data.tbOutPatient"), 8);
+    // With the README's out-patient and its three request lines, the three visits of its manual
+    // out-patient posting and its employee's visit.
+    EXPECT_EQ(count("SELECT count(*) FROM Patient_Data.tbOutPatient"), 9);
     EXPECT_EQ(count("SELECT count(*) FROM Inventory.tbInvMaster"), 25);
     EXPECT_EQ(
         count("SELECT count(*) FROM Station.tbnursecommunicationfile WHERE RecordStatus = 'P'"),

@@ -105,6 +105,15 @@ EntryGridConfig frmEntryOP() {
     return c;
 }
 
+EntryGridConfig frmEmployee() {
+    EntryGridConfig c = manualPosting({2, 5, 6, 9, 0, 0});
+    c.MaxLengths = byColumn<qint16>({{1, 10}, {3, 8}, {4, 5}});
+    // The hidden price columns never take the editor.
+    c.ClickExcludedCols = {2, 8, 9};
+    c.TotalFormat = QStringLiteral("######0.00");
+    return c;
+}
+
 EntryGridConfig frmCommEntry() {
     EntryGridConfig c = requestLines();
     c.ExcemptCols += {22, 25, 0};

@@ -11,6 +11,7 @@ EntryGridConfig frmEntry();       // manual in-patient posting
 EntryGridConfig frmCommEntry();   // in-patient ward requests
 EntryGridConfig frmCommEntryOP(); // out-patient requests
 EntryGridConfig frmEntryOP();     // manual out-patient posting
+EntryGridConfig frmEmployee();    // employee's medicines
 EntryGridConfig frmCashEntry();   // cash assessment
 EntryGridConfig frmEntryCash();   // cash sales
 EntryGridConfig frmCashReplace(); // replacement of items on a paid receipt

@@ -56,8 +56,9 @@ void EntryLines::LayOutGrid(const QString& format, int columns, int rows) {
     const double w = grid.widthTwips() - numbers - scrollBar - 60;
     grid.setColWidth(0, numbers);
     grid.setColWidth(col_.code, kit::wholeTwips(w * 0.11));
-    grid.setColWidth(col_.description, kit::wholeTwips(w * 0.33));
-    grid.setColWidth(col_.dosage, kit::wholeTwips(w * 0.09));
+    // The dosage column is wide enough for its title "Dosage Frq.".
+    grid.setColWidth(col_.description, kit::wholeTwips(w * 0.31));
+    grid.setColWidth(col_.dosage, kit::wholeTwips(w * 0.11));
     grid.setColWidth(col_.quantity, kit::wholeTwips(w * 0.09));
     grid.setColWidth(col_.stock, kit::wholeTwips(w * 0.08));
     grid.setColWidth(col_.amount, kit::wholeTwips(w * 0.10));
@@ -191,7 +192,7 @@ bool EntryLines::DosageLookup() {
     if (taken) {
         grid_.SetEditorText(dosage.DosageID);
         const int row = grid_.Row();
-        if (!(grid_.Value(row, col_.quantity) > 0))
+        if (col_.dosageReplacesQuantity || !(grid_.Value(row, col_.quantity) > 0))
             grid_.SetText(row, col_.quantity, dosage.Frequency);
     }
     return taken;

@@ -31,6 +31,8 @@ public:
         int baseAmount = -1;
         // The unit price in use is the out-patient price instead of the in-patient one.
         bool outPatientPrice = false;
+        // A dosage taken brings its daily frequency as the quantity even over one typed before.
+        bool dosageReplacesQuantity = false;
         int last = 10; // clearing a line empties the columns from the code to this one
     };
 

@@ -5,6 +5,7 @@
 #include "hospitaldb/SecuritySettings.h"
 #include "hospitaldb/demo/BaseDemo.h"
 #include "hospitaldb/demo/DemoModule.h"
+#include "hospitaldb/demo/EmployeeDemo.h"
 #include "hospitaldb/demo/LookupsDemo.h"
 #include "hospitaldb/demo/ManualOutPatientDemo.h"
 #include "hospitaldb/demo/OutsideMedsDemo.h"
@@ -52,6 +53,7 @@ const std::vector<DemoFiller>& demoFillers() {
         {QStringLiteral("outside medicines"), &outsidemeds::fillDemo},
         {QStringLiteral("manual out-patient posting"), &manualop::fillDemo},
         {QStringLiteral("posted medicines lists"), &posted::fillDemo},
+        {QStringLiteral("employee's medicines"), &employees::fillDemo},
     };
     return list;
 }

@@ -1,0 +1,128 @@
+#pragma once
+
+#include "core/WindowKit.h"
+#include "core/entrygrid/EntryGridHost.h"
+
+#include <QDialog>
+#include <memory>
+#include <optional>
+
+class EntryGrid;
+class EntryLines;
+class QLabel;
+
+namespace Ui {
+class frmEmployee;
+}
+
+// "Employee's Medicines": medicines an employee takes, charged to the employee's own account (a
+// class "S" account) at the employee discount. The employee is an out-patient: a visit, a
+// patient of the master file (posted as a new visit), or someone the employee picker registers
+// as a new visit first. Lines are priced at the in-patient price, less the rate in the discount
+// box for items that take the employee discount.
+//
+// Split by subject: opening, the patient and account, leaving (frmEmployee.cpp); the lines and
+// the rate panel (frmEmployeeLines.cpp); the save and the print (frmEmployeeSave.cpp).
+class frmEmployee : public QDialog, private EntryGridHost {
+    Q_OBJECT
+public:
+    explicit frmEmployee(QWidget* parent = nullptr);
+    ~frmEmployee() override;
+
+    // Columns of a line in flexMSEntry.
+    enum Column : int {
+        colLine = 0,
+        colCode = 1,
+        colDescription = 2,
+        colDosage = 3,
+        colQuantity = 4,
+        colStock = 5,
+        colAmount = 6,
+        colRemarks = 7,
+        colPrice = 8,        // net unit price: the in-patient price less the employee discount
+        colUnitDiscount = 9, // the discount per unit, for items that take it
+        kColumns = 10,
+    };
+    static constexpr int kRows = 31;
+
+    // An out-patient visit to show when the window opens; no caller sets it.
+    QString PatientID;
+
+    // One unit of an item at the in-patient price `priceIn`, less `rate` percent when the item
+    // takes the employee discount. Lines and the save price by this rule alone.
+    static double NetUnitPrice(double priceIn, bool takesDiscount, double rate);
+
+    EntryGrid& entry() const { return *entry_; }
+    QLabel* lblPatInfo(int index) const;
+
+    bool CanSaveRow(qint16 intRow) override;
+    bool CanSave();
+    QString TotalCharges();
+
+    // The patient the last lookup found; the lines are posted and printed for it, whatever the
+    // shared components load since.
+    struct Patient {
+        bool walkIn = false;
+        QString opdNumber; // empty for a walk-in
+        QString hospitalNumber;
+    };
+    const std::optional<Patient>& acceptedPatient() const { return patient_; }
+    // The employee account the account lookup accepted; the save posts to no other.
+    const QString& acceptedAccount() const { return account_; }
+
+    void cmdHospNum_Click();
+    void cmdAcctNum_Click();
+    void cmdClearRow_Click();
+    void cmdSave_Click();
+    void cmdPrintSave_Click();
+    void cmdApplyA_Click();
+    void chkTypeA_Click();
+    void cmdClose_Click();
+    void RemoveDiscounts();
+
+public slots:
+    void reject() override;
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    // Opening, the patient and account (frmEmployee.cpp).
+    void Form_Load();
+    void layOutGrid();
+    void patientLookup();
+    template <typename Record> void showPatient(const Record& patient);
+    void acceptVisit(const QString& pick);
+    void acceptWalkIn(const QString& pick);
+    void accountLookup();
+    void refreshButtons();
+    void focusIfEnabled(QWidget* widget);
+
+    // Lines and the rate (frmEmployeeLines.cpp).
+    void txtEntry_DblClick() override;
+    void cmdEntry_Click() override;
+    void flexMSEntry_EnterCell() override;
+    void flexMSEntry_GotFocus() override;
+    void itemLookup();
+    bool substituteDrug();
+    void priceItem(int row);
+    double rate() const;
+    enum class Refresh { Lookup, Commit, Clear, Rate };
+    void refreshLabels(Refresh after);
+    void txtDiscount_LostFocus();
+
+    // Save and print (frmEmployeeSave.cpp).
+    bool accountAccepted();
+    QString Save();
+    QString postLines();
+    void ClearAll();
+
+    std::unique_ptr<Ui::frmEmployee> ui;
+    EntryGrid* entry_ = nullptr;
+    std::unique_ptr<EntryLines> lines_;
+    std::optional<Patient> patient_;
+    QString account_;
+    bool blnWalkIn = false;
+    bool blnPrinting = false;
+};

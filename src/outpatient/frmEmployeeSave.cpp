@@ -1,0 +1,171 @@
+// The employee window's save and print: every complete line posted to the employee's account
+// under one charge slip, starting from the number the window shows, in one transaction; the
+// print posts the same way and prints the out-patient charge slip of what was posted.
+
+#include "outpatient/frmEmployee.h"
+
+#include "core/BillingGates.h"
+#include "core/Conversions.h"
+#include "core/Posting.h"
+#include "core/SharedDb.h"
+#include "core/SlipPrinting.h"
+#include "core/StockCard.h"
+#include "core/WindowKit.h"
+#include "core/entrygrid/EntryGrid.h"
+#include "core/mdlMain.h"
+#include "outpatient/ChargePrintLines.h"
+#include "platform/AppError.h"
+#include "platform/MsgBox.h"
+#include "platform/widgets/FlexGrid.h"
+#include "ui_frmEmployee.h"
+
+using namespace mdlMain;
+
+namespace {
+
+const QString kOPDChargeSlip = QStringLiteral("\\OPDChargeSlip.rpt");
+
+} // namespace
+
+// Only an employee account the account lookup accepted is charged: a visit that came with
+// another account, or a box typed over since, is refused until an employee account is taken.
+bool frmEmployee::accountAccepted() {
+    if (!account_.isEmpty() && ui->txtAcctNum->text().trimmed() == account_)
+        return true;
+    platform::MsgBox(QStringLiteral("Account code does not exist."), platform::vbExclamation);
+    focusIfEnabled(ui->txtAcctNum->isEnabled() ? static_cast<QWidget*>(ui->txtAcctNum)
+                                               : static_cast<QWidget*>(ui->txtHospNum));
+    return false;
+}
+
+void frmEmployee::cmdSave_Click() {
+    kit::runGuarded([this] { Save(); });
+}
+
+// Posts the complete lines; the slip number posted, empty when nothing was.
+QString frmEmployee::Save() {
+    if (!patient_ || !CanSave() || !accountAccepted())
+        return QString();
+    ui->cmdSave->setEnabled(false);
+    QString number;
+    try {
+        number = postLines();
+    } catch (const platform::AppError& e) {
+        // The transaction wrote nothing: the lines stay for another try.
+        refreshButtons();
+        kit::showFailure(e);
+        return QString();
+    }
+    if (number.isEmpty()) {
+        refreshButtons();
+        return QString();
+    }
+    ui->lblAccount_2->setText(QStringLiteral(" ") + number);
+    if (!blnPrinting) {
+        ClearAll();
+        focusIfEnabled(ui->txtHospNum);
+        entry_->flexMSEntry()->setEnabled(false);
+    }
+    return number;
+}
+
+// Each line's amount and discount come from the item's in-patient price, its quantity and, for
+// an item that takes the employee discount, the rate in the box now: the same rule the lines
+// were priced by, whatever a line's amount cell holds.
+QString frmEmployee::postLines() {
+    const Patient& patient = *patient_;
+    const QString account = ui->txtAcctNum->text().trimmed();
+    const double r = rate();
+    Posting posting(sessionConnection(), SlipNumberKind::DispensingChargeSlip);
+    posting.number(ui->lblAccount_2->text().trimmed());
+    suite::DrugObject& drug = DrugComponent->Drug;
+    for (int row = 1; row < entry_->Rows(); ++row) {
+        if (!CanSaveRow(qint16(row)) || !drug.SearchDrug(entry_->Text(row, colCode)))
+            continue;
+        const double priceIn = drug.Invent.SellingPriceIn;
+        const double quantity = entry_->Value(row, colQuantity);
+        const bool takesDiscount = drug.SeniorCitizenDiscounted;
+        StockCardLine line;
+        FillSessionFields(line);
+        line.hospitalNumber = patient.hospitalNumber;
+        line.patientId = patient.walkIn ? QStringLiteral("NEWOPD") : patient.opdNumber;
+        line.itemCode = entry_->Text(row, colCode);
+        line.quantity = quantity;
+        line.secondQuantity = qint16(0);
+        line.amount = NetUnitPrice(priceIn, takesDiscount, r) * quantity;
+        line.dosage = entry_->Text(row, colDosage);
+        line.doctorCode = account;
+        line.location = QStringLiteral("20");
+        line.room = QStringLiteral("OPD");
+        line.patientKind = QStringLiteral("O");
+        line.creditMemoNumber = conv::plainNumber(takesDiscount ? r / 100 * priceIn * quantity : 0);
+        line.position26 = qint16(0);
+        line.accountNumber = account;
+        posting.append(line);
+    }
+    if (posting.linesWritten() == 0)
+        return QString();
+    posting.commit();
+    return posting.number();
+}
+
+// --- the print ----------------------------------------------------------------------------------
+
+void frmEmployee::cmdPrintSave_Click() {
+    kit::runGuarded([this] {
+        ui->cmdPrintSave->setEnabled(false);
+        blnPrinting = true;
+        const QString number = Save();
+        blnPrinting = false;
+        if (number.isEmpty()) {
+            // Nothing was posted: nothing prints, and the window keeps what it holds.
+            refreshButtons();
+            return;
+        }
+        // The lines are posted: whatever fails from here on is shown, and the window is emptied
+        // all the same, so that they are never posted twice.
+        kit::runGuarded([&] {
+            QString patientId = patient_->opdNumber;
+            if (patient_->walkIn) {
+                patientId = GetStockCardIDNum(number);
+                ui->txtHospNum->setText(patientId);
+            }
+            const QString userKey = outpatient::RebuildChargePrint(patientId, number);
+            SlipPrinting::PrintSlipReportRaising(
+                kOPDChargeSlip,
+                outpatient::SlipParameters(
+                    {.name = ui->lblPatInfo_0->text().trimmed(),
+                     .patientId = patientId,
+                     .hospitalNumber = ui->lblPatInfo_1->text().trimmed(),
+                     .room = QString(),
+                     .issuedBy = gstrEmployeeCode,
+                     .transactionType = QStringLiteral("MP"),
+                     .userKey = userKey,
+                     .slipNumber = number,
+                     .account = QStringLiteral("(") + ui->txtAcctNum->text().trimmed() +
+                                QStringLiteral(")") + ui->lblAccount_0->text().trimmed(),
+                     .station = QString(),
+                     .age = ui->lblPatInfo_3->text().trimmed(),
+                     .sex = ui->lblPatInfo_2->text().trimmed()}),
+                false, false);
+        });
+        ClearAll();
+        focusIfEnabled(ui->txtHospNum);
+        entry_->flexMSEntry()->setEnabled(false);
+    });
+}
+
+void frmEmployee::ClearAll() {
+    entry_->ClearAll();
+    for (QLabel* label :
+         {ui->lblPatInfo_0, ui->lblPatInfo_1, ui->lblPatInfo_2, ui->lblPatInfo_3, ui->lblAccount_0,
+          ui->lblAccount_1, ui->lblAccount_2, ui->lblGross, ui->lblDiscount, ui->lblNet})
+        label->clear();
+    ui->txtHospNum->clear();
+    ui->txtAcctNum->clear();
+    patient_.reset();
+    account_.clear();
+    blnWalkIn = false;
+    ui->cmdSave->setEnabled(false);
+    ui->cmdPrintSave->setEnabled(false);
+}

@@ -1,0 +1,531 @@
+// The employee's medicines: the employee picker with its registration, and the employee window
+// (lookups, lines at the in-patient price less the employee rate, the rate box, save and print).
+
+#include "OutPatientTest.h"
+#include "support/CutText.h"
+#include "support/Keys.h"
+#include "support/PickList.h"
+#include "support/Screenshot.h"
+
+#include "core/entrygrid/EntryGrid.h"
+#include "outpatient/clsEmployeeReg.h"
+#include "outpatient/frmEmployee.h"
+#include "outpatient/frmEmployeeList.h"
+#include "platform/db/Recordset.h"
+#include "posted/frmListPosted.h"
+#include "suite/PickListDialog.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLineEdit>
+
+namespace {
+
+using namespace outpatienttest;
+using Col = frmEmployee::Column;
+
+inline const Item kTakesDiscount{"780001", "PARACETAMOL", "500MG TABLET", "", 100, 50, 60};
+inline const Item kNoDiscount{"780002", "MULTIVITAMINS", "CAPSULE", "", 100, 50, 60};
+
+class EmployeeTest : public OutPatientTest {
+protected:
+    void SetUp() override {
+        OutPatientTest::SetUp();
+        if (HasFatalFailure())
+            return;
+        folder.addRow("Build_File.tbCoCompany", {{"AccountNum", "S7701"},
+                                                 {"Company", "ROSALES, ANA"},
+                                                 {"Class", "S"},
+                                                 {"DateEmployed", "2019-06-01"}});
+        folder.addRow("Build_File.tbCoCompany",
+                      {{"AccountNum", "S7702"}, {"Company", "CRUZ, BEN"}, {"Class", "S"}});
+        addEmployee("770021", "ROSALES", "ANA", "E-21", "S7701"); // no visit
+        addEmployee("770022", "CRUZ", "BEN", "E-22", "S7702");
+        addEmployee("770023", "DIAZ", "CARL", "E-23", "H7701"); // not an employee account
+        // CRUZ's visit of weeks ago: the employee window charges a visit of any date.
+        folder.addRow("Patient_Data.tbOutPatient", {{"IDNum", "77022B"},
+                                                    {"HospNum", "770022"},
+                                                    {"AdmDate", "2026-02-01 10:00:00"},
+                                                    {"AccountNum", "S7702"},
+                                                    {"Age", "41"},
+                                                    {"PatientType", "E"}});
+        folder.addItem(kTakesDiscount.row());
+        auto plain = kNoDiscount.row();
+        plain.master = {{"IsSeniorDiscounted", 0}};
+        folder.addItem(plain);
+        folder.exec("DELETE FROM Inventory.tbPharmaDiscounts");
+        folder.addRow("Inventory.tbPharmaDiscounts", {{"Discount", 10}, {"TypeA", 1}});
+        folder.addRow("Inventory.tbPharmaDiscounts", {{"Discount", 12.5}, {"TypeA", 1}});
+        folder.exec("DELETE FROM Patient_Data.tbOPDNumber");
+        folder.addRow("Patient_Data.tbOPDNumber", {{"LastNumber", 511}, {"Suffix", "B"}});
+    }
+    void TearDown() override {
+        if (emp && emp->isVisible() && emp->CanSave()) {
+            messages.expect("You have unsaved entry.  Do you wish to exit?", platform::vbYes);
+            emp->close();
+        }
+        emp.reset();
+        OutPatientTest::TearDown();
+    }
+
+    void addEmployee(const QString& hospNum, const QString& last, const QString& first,
+                     const QString& employeeId, const QString& account) {
+        folder.addRow("Patient_Data.tbMaster", {{"HospNum", hospNum},
+                                                {"LastName", last},
+                                                {"FirstName", first},
+                                                {"Sex", "MALE"},
+                                                {"BirthDate", "1985-03-20"},
+                                                {"EmployeeID", employeeId},
+                                                {"MasterAccountCode", account}});
+    }
+
+    // The pick lists answered in turn, one code each showing ("" leaves one).
+    void answerPickLists(QStringList codes) {
+        modals.on("PickListDialog", [codes](QDialog& list) mutable {
+            return support::pickFromList(list, codes.isEmpty() ? QString() : codes.takeFirst());
+        });
+    }
+
+    // --- the picker ---
+
+    std::unique_ptr<frmEmployeeList> openPicker(const QString& search) {
+        frmEmployeeList::state().Search = search;
+        auto picker = std::make_unique<frmEmployeeList>();
+        picker->show();
+        picker->activateWindow();
+        EXPECT_TRUE(QTest::qWaitForWindowActive(picker.get()));
+        return picker;
+    }
+    static QStringList listed(frmEmployeeList& picker, int col = 1) {
+        auto* list = picker.findChild<platform::FlexGrid*>("flexMSHList");
+        QStringList names;
+        for (int row = 1; row < list->Rows(); ++row)
+            names << list->TextMatrix(row, col);
+        return names;
+    }
+    static QString opdId() { return mdlMain::FirstUse(mdlMain::gobjEmployeeReg).OPD_ID; }
+    db::Recordset visit(const QString& id) {
+        return folder.query("SELECT HospNum, AdmDate, AccountNum, PatientType, Age FROM "
+                            "Patient_Data.tbOutPatient WHERE IDNum = ?",
+                            {id});
+    }
+    int lastOpdNumber() {
+        return folder.query("SELECT LastNumber FROM Patient_Data.tbOPDNumber")
+            .field("LastNumber")
+            .toInt();
+    }
+
+    // --- the window ---
+
+    frmEmployee& openEmp() {
+        emp = std::make_unique<frmEmployee>();
+        emp->show();
+        emp->activateWindow();
+        EXPECT_TRUE(QTest::qWaitForWindowActive(emp.get()));
+        return *emp;
+    }
+    template <typename T = QWidget> T* empControl(const char* name) const {
+        return emp->template findChild<T*>(QString::fromLatin1(name));
+    }
+    QString text(const char* name) const {
+        if (auto* box = empControl<QLineEdit>(name))
+            return box->text();
+        return empControl<QLabel>(name)->text();
+    }
+    void enterIn(const char* box, const QString& value) {
+        QLineEdit* edit = empControl<QLineEdit>(box);
+        edit->setText(value);
+        edit->setFocus();
+        QTest::keyClick(edit, Qt::Key_Return);
+    }
+    void lookUp(const QString& value) { enterIn("txtHospNum", value); }
+    void typeAndEnter(const QString& value) {
+        if (QApplication::focusWidget() == emp->entry().txtEntry())
+            emp->entry().txtEntry()->selectAll();
+        support::type(value);
+        support::press(Qt::Key_Return);
+    }
+    // A line keyed as the pharmacist does: code, dosage, quantity.
+    void keyLine(int row, const QString& code, const QString& quantity) {
+        EntryGrid& grid = emp->entry();
+        grid.SetGridFocus();
+        grid.SetCurrentCell(row, Col::colCode);
+        typeAndEnter(code);
+        support::press(Qt::Key_Right); // the description takes no entry
+        typeAndEnter("TID");
+        typeAndEnter(quantity);
+    }
+    void setRate(const QString& rate) {
+        QLineEdit* box = empControl<QLineEdit>("txtDiscount");
+        box->setFocus();
+        box->selectAll();
+        support::type(rate);
+        emp->entry().SetGridFocus();
+    }
+    QString empCell(int row, int col) const { return emp->entry().Text(row, col); }
+    bool gridOpen() const { return emp->entry().flexMSEntry()->isEnabled(); }
+    void click(const char* name) {
+        QTest::mouseClick(empControl<QAbstractButton>(name), Qt::LeftButton);
+    }
+    db::Recordset posted(const QString& id) {
+        return folder.query("SELECT RefNum, ItemID, Quantity, Amount, Discount, DoctorID, "
+                            "AccountNum FROM Inventory.tbInvStockCard WHERE IdNum = ? ORDER BY "
+                            "StockCardID",
+                            {id});
+    }
+
+    std::unique_ptr<frmEmployee> emp;
+};
+
+// --- the picker and the registration ------------------------------------------------------------
+
+TEST_F(EmployeeTest, PickerSearchesAsTypedInCapitalsAndEmptiesTheListWhenNobodyIsFound) {
+    auto picker = openPicker("");
+    EXPECT_EQ(picker->windowTitle(), "Employee List");
+    // Every employee with an account, and only those.
+    const QStringList everyone = listed(*picker);
+    for (const char* name : {"CRUZ", "DIAZ", "ROSALES"})
+        EXPECT_TRUE(everyone.contains(name)) << name;
+    EXPECT_FALSE(everyone.contains("D'ANGELO"));
+
+    auto* search = picker->findChild<QLineEdit*>("txtSearch");
+    search->setFocus();
+    QTest::keyClicks(search, "ro");
+    EXPECT_EQ(search->text(), "RO");
+    EXPECT_EQ(listed(*picker), QStringList({"ROSALES"}));
+    EXPECT_EQ(listed(*picker, 4), QStringList({"S7701"}));
+    QTest::keyClick(search, Qt::Key_Backspace);
+    QTest::keyClick(search, Qt::Key_Backspace);
+    QTest::keyClicks(search, "7700");
+    EXPECT_EQ(listed(*picker, 0), QStringList({"770022", "770023", "770021"}));
+
+    // Nobody found: the list is empty, and Register registers nobody from an earlier search.
+    search->selectAll();
+    QTest::keyClicks(search, "zz");
+    EXPECT_EQ(listed(*picker), QStringList({""}));
+    picker->findChild<QAbstractButton*>("cmdRegister")->click();
+    EXPECT_TRUE(opdId().isEmpty());
+    EXPECT_EQ(lastOpdNumber(), 511);
+
+    // OK gives the account back and registers nobody; Exit leaves.
+    search->selectAll();
+    QTest::keyClicks(search, "cruz");
+    picker->findChild<QAbstractButton*>("cmdOK")->click();
+    EXPECT_FALSE(picker->isVisible());
+    EXPECT_EQ(frmEmployeeList::state().CompanyID, "S7702");
+    EXPECT_TRUE(opdId().isEmpty());
+    picker = openPicker("CRUZ");
+    EXPECT_TRUE(frmEmployeeList::state().CompanyID.isEmpty());
+    QTest::keyClick(picker.get(), Qt::Key_Escape);
+    EXPECT_FALSE(picker->isVisible());
+}
+
+TEST_F(EmployeeTest, RegisterMakesANewVisitOnTheEmployeeAccountOnly) {
+    auto picker = openPicker("ROSALES");
+    auto* list = picker->findChild<platform::FlexGrid*>("flexMSHList");
+    list->setFocus();
+    QTest::keyClick(list, Qt::Key_Return);
+    EXPECT_FALSE(picker->isVisible());
+    EXPECT_EQ(opdId(), "512B");
+    const db::Recordset made = visit("512B");
+    ASSERT_EQ(made.recordCount(), 1);
+    EXPECT_EQ(made.text("HospNum"), "770021");
+    EXPECT_EQ(made.text("AccountNum"), "S7701");
+    EXPECT_EQ(made.text("PatientType"), "E");
+    EXPECT_EQ(made.text("AdmDate").left(19), "2026-03-12 09:45:10");
+    EXPECT_EQ(made.text("Age"), "40");
+
+    // An employee without an employee account is refused; the next opening forgets the visit.
+    messages.expect("Account Not Valid, Employee doesnt have Advances Account");
+    picker = openPicker("DIAZ");
+    EXPECT_TRUE(opdId().isEmpty());
+    picker->findChild<QAbstractButton*>("cmdRegister")->click();
+    messages.verify();
+    EXPECT_FALSE(picker->isVisible());
+    EXPECT_TRUE(opdId().isEmpty());
+    EXPECT_EQ(lastOpdNumber(), 512);
+}
+
+TEST_F(EmployeeTest, AFailedRegistrationTakesNoNumberAndSaysWhy) {
+    // The next number is taken already: the visit cannot be written.
+    folder.addRow("Patient_Data.tbOutPatient", {{"IDNum", "512B"}, {"HospNum", "770099"}});
+    auto picker = openPicker("ROSALES");
+    messages.expect("");
+    picker->findChild<QAbstractButton*>("cmdRegister")->click();
+    messages.verify();
+    EXPECT_FALSE(messages.shown().constLast().prompt.isEmpty());
+    EXPECT_TRUE(opdId().isEmpty());
+    EXPECT_EQ(lastOpdNumber(), 511);
+    EXPECT_EQ(visit("512B").text("HospNum"), "770099");
+    EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+}
+
+TEST_F(EmployeeTest, RegistrationNumbersAreWrittenPlain) {
+    const std::vector<std::pair<QVariant, QString>> cases = {
+        {QVariant(512.0), "512"}, {QVariant("00512"), "512"}, {QVariant("  "), ""},
+        {QVariant("12A"), "12A"}, {QVariant(7.5), "7.5"},
+    };
+    for (const auto& [value, expected] : cases)
+        EXPECT_EQ(clsEmployeeReg::ToString(value), expected) << value.toString().toStdString();
+}
+
+// --- the window's lookups -----------------------------------------------------------------------
+
+TEST_F(EmployeeTest, OpensEmptyWithTheHighestRateFirst) {
+    openEmp();
+    EXPECT_EQ(emp->windowTitle(), "Employee's Medicines");
+    EXPECT_FALSE(gridOpen());
+    EXPECT_EQ(text("txtDiscount"), "0.00");
+    EXPECT_FALSE(empControl("txtDiscount")->isEnabled());
+    auto* rates = empControl<QComboBox>("cmbA");
+    ASSERT_EQ(rates->count(), 2);
+    EXPECT_EQ(rates->itemText(0), "12.5%");
+    EXPECT_EQ(rates->currentText(), "12.5%");
+    EXPECT_FALSE(empControl("cmdSave")->isEnabled());
+}
+
+TEST_F(EmployeeTest, AVisitOfAnyDateIsChargedToItsEmployeeAccount) {
+    openEmp();
+    lookUp("77022b");
+    EXPECT_EQ(text("txtHospNum"), "77022B");
+    EXPECT_EQ(text("lblPatInfo_0"), " CRUZ, BEN");
+    EXPECT_EQ(text("lblPatInfo_1"), " 770022");
+    EXPECT_EQ(text("lblPatInfo_2"), " M");
+    EXPECT_EQ(text("lblAccount_2"), " 00200555");
+    EXPECT_EQ(text("txtAcctNum"), " S7702");
+    EXPECT_EQ(text("lblAccount_0"), " CRUZ, BEN");
+    EXPECT_EQ(emp->acceptedAccount(), "S7702");
+    EXPECT_TRUE(gridOpen());
+    EXPECT_TRUE(empControl("txtDiscount")->isEnabled());
+
+    // The posted list opens on the visit shown; the window keeps its account.
+    modals.on("frmListPostedOP", [](QDialog&) { return int(QDialog::Rejected); });
+    empControl<QPushButton>("cmdPosted")->click();
+    EXPECT_EQ(modals.shown("frmListPostedOP"), 1);
+    EXPECT_EQ(frmListPosted::state(frmListPosted::Kind::OutPatient).IDNum, "77022B");
+    EXPECT_EQ(emp->acceptedAccount(), "S7702");
+}
+
+TEST_F(EmployeeTest, AVisitOnAnotherAccountIsShownButNotChargedUntilAnEmployeeAccountIsTaken) {
+    openEmp();
+    answerPickLists({""}); // the employee-account list, left
+    lookUp(kPatient);
+    EXPECT_EQ(modals.shown("PickListDialog"), 1);
+    EXPECT_EQ(text("txtAcctNum"), " H7701");
+    EXPECT_TRUE(emp->acceptedAccount().isEmpty());
+    keyLine(1, kTakesDiscount.code, "2");
+    ASSERT_TRUE(empControl("cmdSave")->isEnabled());
+
+    messages.expect("Account code does not exist.");
+    click("cmdSave");
+    messages.verify();
+    EXPECT_EQ(posted(kPatient).recordCount(), 0);
+    EXPECT_EQ(QApplication::focusWidget(), empControl("txtAcctNum"));
+    EXPECT_EQ(empCell(1, Col::colCode), kTakesDiscount.code);
+
+    enterIn("txtAcctNum", "S7701");
+    EXPECT_EQ(text("lblAccount_0"), " ROSALES, ANA");
+    EXPECT_EQ(text("lblAccount_1"), " 06/01/2019");
+    click("cmdSave");
+    const db::Recordset rows = posted(kPatient);
+    ASSERT_EQ(rows.recordCount(), 1);
+    EXPECT_EQ(rows.text("AccountNum"), "S7701");
+    EXPECT_EQ(rows.text("DoctorID"), "S7701");
+}
+
+TEST_F(EmployeeTest, AMasterFilePatientTakesTheAccountFoundByTheFirstLettersOfTheName) {
+    openEmp();
+    int rowsShown = 0;
+    QStringList searched;
+    QStringList answers = {"770021", "S7701"};
+    modals.on("PickListDialog", [&](QDialog& list) {
+        searched << list.findChild<QLineEdit*>("txtSearch")->text();
+        rowsShown = static_cast<suite::PickListDialog&>(list).visibleRows();
+        return support::pickFromList(list, answers.takeFirst());
+    });
+    lookUp("ROSALES");
+    ASSERT_EQ(searched.size(), 2);
+    EXPECT_EQ(searched.at(1), "ROS");
+    EXPECT_GE(rowsShown, 1);
+    EXPECT_EQ(text("txtHospNum"), "NEW");
+    EXPECT_EQ(text("lblPatInfo_0").left(8), " ROSALES");
+    EXPECT_EQ(text("txtAcctNum"), "S7701");
+    EXPECT_FALSE(empControl("txtAcctNum")->isEnabled());
+    EXPECT_FALSE(empControl("cmdAcctNum")->isEnabled());
+    ASSERT_TRUE(emp->acceptedPatient().has_value());
+    EXPECT_TRUE(emp->acceptedPatient()->walkIn);
+
+    // The walk-in's lines go to a new visit of the patient, on the account.
+    keyLine(1, kNoDiscount.code, "1");
+    click("cmdSave");
+    const db::Recordset made = folder.query(
+        "SELECT IdNum, AccountNum FROM Inventory.tbInvStockCard WHERE HospNum = ?", {"770021"});
+    ASSERT_EQ(made.recordCount(), 1);
+    EXPECT_EQ(made.text("IdNum"), "512B");
+    EXPECT_EQ(made.text("AccountNum"), "S7701");
+}
+
+TEST_F(EmployeeTest, ANameNobodyKnowsGoesToThePickerWhoseNewVisitIsLoaded) {
+    openEmp();
+    answerPickLists({"", ""});
+    // Left without registering: nothing changes.
+    modals.on<frmEmployeeList>([](frmEmployeeList& picker) {
+        picker.show();
+        EXPECT_EQ(picker.findChild<QLineEdit*>("txtSearch")->text(), "ROSALES");
+        picker.findChild<QAbstractButton*>("cmdCancel")->click();
+        return picker.result();
+    });
+    lookUp("ROSALES");
+    EXPECT_EQ(modals.shown("frmEmployeeList"), 1);
+    EXPECT_EQ(text("txtHospNum"), "ROSALES");
+    EXPECT_FALSE(gridOpen());
+
+    modals.on<frmEmployeeList>([](frmEmployeeList& picker) {
+        picker.show();
+        picker.findChild<QAbstractButton*>("cmdRegister")->click();
+        return picker.result();
+    });
+    lookUp("ROSALES");
+    EXPECT_EQ(text("txtHospNum"), "512B");
+    EXPECT_EQ(text("lblPatInfo_0"), " ROSALES, ANA");
+    EXPECT_EQ(text("txtAcctNum"), " S7701");
+    EXPECT_EQ(emp->acceptedAccount(), "S7701");
+    EXPECT_TRUE(gridOpen());
+}
+
+// --- lines, rate and totals ---------------------------------------------------------------------
+
+TEST_F(EmployeeTest, LinesTakeTheInPatientPriceLessTheRateOnlyForItemsThatTakeIt) {
+    openEmp();
+    lookUp("77022B");
+    setRate("10");
+    keyLine(1, kTakesDiscount.code, "2");
+    EXPECT_EQ(empCell(1, Col::colPrice), "45");
+    EXPECT_EQ(empCell(1, Col::colUnitDiscount), "5");
+    EXPECT_EQ(empCell(1, Col::colAmount), "90.00");
+    keyLine(2, kNoDiscount.code, "2");
+    EXPECT_EQ(empCell(2, Col::colPrice), "50");
+    EXPECT_TRUE(empCell(2, Col::colUnitDiscount).isEmpty());
+    EXPECT_EQ(empCell(2, Col::colAmount), "100.00");
+    EXPECT_EQ(text("lblGross"), " 190.00");
+    EXPECT_EQ(text("lblDiscount"), " 19.00");
+    EXPECT_EQ(text("lblNet"), " 171.00");
+
+    // A dosage replaces the quantity; the amount waits for the quantity's commit.
+    emp->entry().SetCurrentCell(2, Col::colDosage);
+    emp->entry().PutTextBox();
+    typeAndEnter("BID");
+    EXPECT_EQ(empCell(2, Col::colQuantity), "2");
+    EXPECT_EQ(empCell(2, Col::colAmount), "100.00");
+}
+
+TEST_F(EmployeeTest, TheRateBoxGivesDiscountAndNetOfTheGrossAndRefusesAbove100) {
+    openEmp();
+    lookUp("77022B");
+    keyLine(1, kTakesDiscount.code, "5");
+    EXPECT_EQ(text("lblGross"), " 250.00");
+    setRate("10");
+    EXPECT_EQ(text("lblDiscount"), " 25.00");
+    EXPECT_EQ(text("lblNet"), " 225.00");
+
+    QLineEdit* rate = empControl<QLineEdit>("txtDiscount");
+    rate->setFocus();
+    rate->selectAll();
+    support::type("1x01");
+    EXPECT_EQ(rate->text(), "101");
+    emp->entry().SetGridFocus();
+    QTest::qWait(20);
+    EXPECT_EQ(QApplication::focusWidget(), rate);
+    EXPECT_EQ(text("lblDiscount"), " 25.00");
+
+    // The type A panel puts its rate in the box; clearing it takes the rate back to 0.
+    rate->setText("0");
+    auto* typeA = empControl<QCheckBox>("chkTypeA");
+    QTest::mouseClick(typeA, Qt::LeftButton);
+    empControl<QComboBox>("cmbA")->setCurrentIndex(1);
+    click("cmdApplyA");
+    EXPECT_EQ(rate->text(), "10");
+    EXPECT_EQ(text("lblDiscount"), " 25.00");
+    QTest::mouseClick(typeA, Qt::LeftButton);
+    EXPECT_EQ(rate->text(), "0");
+    EXPECT_EQ(text("lblDiscount"), " 00.00");
+    EXPECT_EQ(text("lblNet"), " 250.00");
+}
+
+// --- save and print -----------------------------------------------------------------------------
+
+TEST_F(EmployeeTest, SavePricesEveryLineByOneRuleUnderTheShownSlip) {
+    openEmp();
+    lookUp("77022B");
+    setRate("10");
+    keyLine(1, kTakesDiscount.code, "2");
+    keyLine(2, kNoDiscount.code, "2");
+    // A line whose quantity came from its dosage has no amount in the grid.
+    EntryGrid& grid = emp->entry();
+    grid.SetCurrentCell(3, Col::colCode);
+    typeAndEnter(kCefalexin.code);
+    support::press(Qt::Key_Right);
+    typeAndEnter("TID");
+    ASSERT_EQ(empCell(3, Col::colQuantity), "3");
+    ASSERT_TRUE(empCell(3, Col::colAmount).isEmpty());
+    // The number the window shows is taken by another workstation meanwhile.
+    folder.addRow("Inventory.tbInvStockCard",
+                  {{"RefNum", "00200555"}, {"IdNum", "99999B"}, {"ItemID", kAmoxicillin.code}});
+
+    click("cmdSave");
+    const db::Recordset rows = posted("77022B");
+    ASSERT_EQ(rows.recordCount(), 3);
+    struct Expected {
+        QString item;
+        double amount, discount;
+    };
+    const std::vector<Expected> lines = {
+        {kTakesDiscount.code, 90, 10}, {kNoDiscount.code, 100, 0}, {kCefalexin.code, 297, 33}};
+    db::Recordset row = rows;
+    for (const Expected& line : lines) {
+        SCOPED_TRACE(line.item.toStdString());
+        EXPECT_EQ(row.text("RefNum"), "00200556");
+        EXPECT_EQ(row.text("ItemID"), line.item);
+        EXPECT_NEAR(row.field("Amount").toDouble(), line.amount, 1e-9);
+        EXPECT_NEAR(row.field("Discount").toDouble(), line.discount, 1e-9);
+        EXPECT_EQ(row.text("DoctorID"), "S7702");
+        EXPECT_EQ(row.text("AccountNum"), "S7702");
+        row.moveNext();
+    }
+    EXPECT_EQ(nextSlip(), 200557);
+    EXPECT_TRUE(text("txtHospNum").isEmpty());
+    EXPECT_TRUE(empCell(1, Col::colCode).isEmpty());
+    EXPECT_FALSE(gridOpen());
+}
+
+TEST_F(EmployeeTest, PrintPostsThenPrintsTheSlipOfWhatWasPosted) {
+    openEmp();
+    lookUp("77022B");
+    setRate("10");
+    keyLine(1, kTakesDiscount.code, "2");
+    click("cmdPrintSave");
+    ASSERT_EQ(posted("77022B").recordCount(), 1);
+    ASSERT_EQ(printer->prints("OPDChargeSlip").size(), 1);
+    const QString slip = printer->lastText();
+    for (const char* shown : {"(S7702)CRUZ, BEN", "00200555", "77022B", "PARACETAMOL", "90.00"})
+        EXPECT_TRUE(slip.contains(shown)) << shown;
+    support::keepForLooking(printer->prints("OPDChargeSlip").constLast(), "frmEmployee-slip");
+    EXPECT_TRUE(text("txtHospNum").isEmpty());
+    EXPECT_FALSE(empControl("cmdPrintSave")->isEnabled());
+}
+
+TEST_F(EmployeeTest, NoCaptionIsCut) {
+    openEmp();
+    lookUp("77022B");
+    setRate("10");
+    keyLine(1, kTakesDiscount.code, "2");
+    keyLine(2, kNoDiscount.code, "1");
+    EXPECT_EQ(support::cutCaptions(*emp), QStringList());
+    support::keepPicture(*emp, "frmEmployee");
+
+    auto picker = openPicker("");
+    EXPECT_EQ(support::cutCaptions(*picker), QStringList());
+    support::keepPicture(*picker, "frmEmployeeList");
+}
+
+} // namespace
