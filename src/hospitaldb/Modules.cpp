@@ -9,6 +9,7 @@
 #include "hospitaldb/OutsideMedsModule.h"
 #include "hospitaldb/ReportsModule.h"
 #include "hospitaldb/SharedRulesModule.h"
+#include "hospitaldb/WardOrdersModule.h"
 
 #include "platform/AppError.h"
 
@@ -79,6 +80,7 @@ const std::vector<Module>& modules() {
         cashSalesModule(),
         outsideMedsModule(),
         outPatientModule(),
+        wardOrdersModule(),
         // clang-format on
     };
     return list;

@@ -73,7 +73,7 @@ void EntryLines::PriceLine(int row) {
         return;
     grid_.SetText(row, col_.amount,
                   conv::format(grid_.Value(row, col_.price) * grid_.Value(row, col_.quantity),
-                               QStringLiteral("######0.00")));
+                               calls_.amountFormat));
     calls_.showTotal();
 }
 
@@ -88,8 +88,9 @@ bool EntryLines::DosageLookup() {
     if (taken) {
         grid_.SetEditorText(dosage.DosageID);
         const int row = grid_.Row();
-        if (!(grid_.Value(row, col_.quantity) > 0))
-            grid_.SetText(row, col_.quantity, dosage.Frequency);
+        const int frequency = col_.frequency >= 0 ? col_.frequency : col_.quantity;
+        if (!(grid_.Value(row, frequency) > 0))
+            grid_.SetText(row, frequency, dosage.Frequency);
     }
     return taken;
 }
@@ -101,21 +102,26 @@ bool EntryLines::CommitQuantity() {
     const QString typed = grid_.EditorText();
     const double quantity = conv::leadingNumber(typed);
 
+    bool refused = false;
     if (grid_.Value(row, col_.stock) < quantity) {
         // Only this showing's answer counts.
         frmOverStock::setChoice(QString());
         frmOverStock overStock(&window_);
         platform::showModal(overStock);
         const QString choice = frmOverStock::Choice();
-        if (choice == QStringLiteral("2") ? !calls_.substitute() : choice != QStringLiteral("1"))
+        refused =
+            choice == QStringLiteral("2") ? !calls_.substitute() : choice != QStringLiteral("1");
+        if (refused && !calls_.largeLineAfterStockRefusal)
             return false;
     }
 
     const double price = grid_.Value(row, col_.price);
-    if (!frmOverQty::ConfirmLargeLine(&window_, grid_.Text(row, col_.description), quantity, price))
+    if (!frmOverQty::ConfirmLargeLine(&window_, grid_.Text(row, col_.description), quantity,
+                                      price) ||
+        refused)
         return false;
 
-    grid_.SetText(row, col_.amount, conv::format(price * quantity, QStringLiteral("###0.00")));
+    grid_.SetText(row, col_.amount, conv::format(price * quantity, calls_.amountFormat));
     calls_.showTotal();
     grid_.AcceptEntry(typed);
     return true;

@@ -28,6 +28,9 @@ public:
         int priceIn = 9; // the item's own in-patient price
         int barcode = -1;
         int last = 10; // clearing a line empties the columns from the code to this one
+        // Where a dosage looked up on a line without a number there puts its daily frequency;
+        // -1: the quantity.
+        int frequency = -1;
     };
 
     struct Window {
@@ -36,6 +39,10 @@ public:
         std::function<void()> itemLookup;
         // The over-stock dialog's "find substitute drug": true when the line took another item.
         std::function<bool()> substitute;
+        // How a line's amount is written when it is priced.
+        QString amountFormat = QStringLiteral("###0.00");
+        // A quantity refused at the over-stock dialog still meets the large-line question.
+        bool largeLineAfterStockRefusal = false;
     };
 
     EntryLines(QWidget& window, EntryGrid& grid, Columns columns, Window calls);

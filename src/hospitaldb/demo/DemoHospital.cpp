@@ -7,6 +7,7 @@
 #include "hospitaldb/demo/DemoModule.h"
 #include "hospitaldb/demo/OutsideMedsDemo.h"
 #include "hospitaldb/demo/ReportsDemo.h"
+#include "hospitaldb/demo/UnitDoseDemo.h"
 #include "platform/AppError.h"
 #include "platform/Clock.h"
 #include "platform/db/Connection.h"
@@ -46,6 +47,7 @@ const std::vector<DemoFiller>& demoFillers() {
         {QStringLiteral("base"), &base::fillDemo},
         {QStringLiteral("reports"), &reports::fillDemo},
         {QStringLiteral("outside medicines"), &outsidemeds::fillDemo},
+        {QStringLiteral("ward orders"), &wardorders::fillDemo},
     };
     return list;
 }
