@@ -35,7 +35,7 @@ const QHash<QString, bool>& commands() {
         {QStringLiteral("mnuCashAdjustment"), true},       // frmCashReplace
         {QStringLiteral("mnuPatientDrugProfile"), false},  // no command
         {QStringLiteral("mnuListInPatient"), true},        // frmListPosted
-        {QStringLiteral("mnuListOutPatient"), false},      // frmListPostedOP
+        {QStringLiteral("mnuListOutPatient"), true},       // frmListPostedOP
         {QStringLiteral("mnuDrugsInquiry"), true},
         {QStringLiteral("mnuVerification"), true},
         {QStringLiteral("mnuOptions"), true},

@@ -81,6 +81,7 @@ public:
     void mnuAdjustmentOutPatient_Click();
     void mnuOutsideMeds_Click();
     void mnuListInPatient_Click();
+    void mnuListOutPatient_Click();
     void mnuLogOff_Click();
     void mnuChangeShift_Click();
     void mnuInpatient_Click();

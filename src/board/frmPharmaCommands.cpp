@@ -277,6 +277,7 @@ const QHash<QString, void (frmPharma::*)()>& frmPharma::commandHandlers() {
         {QStringLiteral("mnuAdjustmentOutPatient"), &frmPharma::mnuAdjustmentOutPatient_Click},
         {QStringLiteral("mnuOutsideMeds"), &frmPharma::mnuOutsideMeds_Click},
         {QStringLiteral("mnuListInPatient"), &frmPharma::mnuListInPatient_Click},
+        {QStringLiteral("mnuListOutPatient"), &frmPharma::mnuListOutPatient_Click},
         {QStringLiteral("mnuSorted"), &frmPharma::mnuSorted_Click},
         {QStringLiteral("mnuFIFO"), &frmPharma::mnuFIFO_Click},
         {QStringLiteral("mnuRefresh"), &frmPharma::mnuRefresh_Click},
@@ -420,6 +421,10 @@ void frmPharma::mnuOutsideMeds_Click() {
 
 void frmPharma::mnuListInPatient_Click() {
     door::ShowListPosted(QString(), this);
+}
+
+void frmPharma::mnuListOutPatient_Click() {
+    door::ShowListPostedOP(QString(), this);
 }
 
 // --- Log-off, shift, list order, options ---

@@ -29,6 +29,8 @@ void ShowEntry(QWidget* parent);
 // The list of medicines posted to an admitted patient: `idNum` lists that admission at once and
 // keeps it, "" opens the list empty for the user to find a patient.
 void ShowListPosted(const QString& idNum, QWidget* parent);
+// The same for an out-patient visit, by its OPD number.
+void ShowListPostedOP(const QString& idNum, QWidget* parent);
 
 // The inputs of the report viewer. Each report reads the ones its caller sets (the viewer's
 // report table says which); the others go unread.

@@ -7,6 +7,7 @@
 #include "hospitaldb/Module.h"
 #include "hospitaldb/OutPatientModule.h"
 #include "hospitaldb/OutsideMedsModule.h"
+#include "hospitaldb/PostedModule.h"
 #include "hospitaldb/ReportsModule.h"
 #include "hospitaldb/SharedRulesModule.h"
 #include "hospitaldb/WardOrdersModule.h"
@@ -80,6 +81,7 @@ const std::vector<Module>& modules() {
         cashSalesModule(),
         outsideMedsModule(),
         outPatientModule(),
+        postedModule(),
         wardOrdersModule(),
         // clang-format on
     };

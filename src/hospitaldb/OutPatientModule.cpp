@@ -10,16 +10,19 @@ using db::Connection;
 using db::Recordset;
 
 // Inventory.dbo.Pharma_GetChargePrint (patient id, slip): the patient's charge lines posted under
-// the slip, in posting order, with who posted them.
+// the slip, in posting order, with who posted them (one row a line, though an employee has a
+// log-on row in each department) and their dosage.
 Recordset getChargePrint(Connection& c, const QVariantList& a) {
     return c.open(
         QStringLiteral(
             "SELECT s.UserID AS \"UserID\", s.RefNum AS \"Refnum\", s.ItemID AS \"ItemID\", "
             "s.Quantity AS \"Quantity\", s.Amount AS \"Amount\", "
-            "coalesce(w.Name, '') AS \"DispenserName\", coalesce(w.Initials, '') AS \"Encoder\", "
-            "s.IdNum AS \"IDNum\" "
+            "coalesce((SELECT min(w.Name) FROM PASSWORD.tbpasswordmain w "
+            "WHERE w.EmployeeID = s.UserID), '') AS \"DispenserName\", "
+            "coalesce((SELECT min(w.Initials) FROM PASSWORD.tbpasswordmain w "
+            "WHERE w.EmployeeID = s.UserID), '') AS \"Encoder\", "
+            "s.IdNum AS \"IDNum\", s.DosageID AS \"DosageID\" "
             "FROM Inventory.tbInvStockCard s "
-            "LEFT JOIN PASSWORD.tbpasswordmain w ON w.EmployeeID = s.UserID "
             "WHERE s.IdNum = ? AND s.RefNum = ? AND coalesce(s.SummaryCode, '') = 'PH' "
             "AND coalesce(s.CreditFlag, '') <> 'C' ORDER BY s.StockCardID"),
         {argKey(a, 0), argKey(a, 1)});

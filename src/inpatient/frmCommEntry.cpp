@@ -40,10 +40,7 @@ const QString kFormat =
 
 // Buttons whose routine or window is not part of the program yet: they stay disabled.
 const QSet<QString>& unavailableCommands() {
-    static const QSet<QString> names = {
-        // The drug-profile report.
-        QStringLiteral("cmdDrugProfile"),
-    };
+    static const QSet<QString> names;
     return names;
 }
 
@@ -96,6 +93,20 @@ frmCommEntry::frmCommEntry(QWidget* parent)
     connect(ui->cmdClose, &QPushButton::clicked, this, &frmCommEntry::cmdClose_Click);
     connect(ui->cmdPosted, &QPushButton::clicked, this,
             [this] { door::ShowListPosted(ui->lblPatInfo_7->text(), this); });
+    // The hidden drug profile of the patient shown.
+    connect(ui->cmdDrugProfile, &QPushButton::clicked, this, kit::guarded([this] {
+                const auto caption = [this](int index) {
+                    return lblPatInfo(index)->text().trimmed();
+                };
+                door::ReportInputs in;
+                in.PatientName = caption(2);
+                in.Doctor = caption(3);
+                in.AdmNum = caption(7);
+                in.Room = caption(4);
+                in.HospNum = caption(0);
+                in.Station = caption(1);
+                door::ShowReport(16, in, this);
+            }));
     connect(ui->cmdCancel, &QPushButton::clicked, this,
             kit::guarded([this] { cmdCancel_Click(); }));
     connect(ui->cmdDelayReq, &QPushButton::clicked, this,

@@ -36,10 +36,7 @@ const QString kFormat = QStringLiteral(
 
 // Buttons whose routine or window is not part of the program yet: they stay disabled.
 const QSet<QString>& unavailableCommands() {
-    static const QSet<QString> names = {
-        // The out-patient list of posted medicines, opened with IDNum = lblPatInfo(7)'s caption.
-        QStringLiteral("cmdPosted"),
-    };
+    static const QSet<QString> names;
     return names;
 }
 
@@ -93,6 +90,8 @@ frmCommEntryOP::frmCommEntryOP(QWidget* parent)
                                                linesLayout(), state().blnItemResolved);
 
     connect(ui->cmdClose, &QPushButton::clicked, this, &frmCommEntryOP::cmdClose_Click);
+    connect(ui->cmdPosted, &QPushButton::clicked, this,
+            [this] { door::ShowListPostedOP(ui->lblPatInfo_7->text(), this); });
     connect(ui->cmdCancel, &QPushButton::clicked, this,
             kit::guarded([this] { cmdCancel_Click(); }));
     connect(ui->cmdCash, &QPushButton::clicked, this, &frmCommEntryOP::cmdCash_Click);

@@ -10,8 +10,10 @@
 #include "platform/MsgBox.h"
 #include "platform/db/Connection.h"
 #include "platform/widgets/FlexGrid.h"
+#include "posted/Reprints.h"
 #include "ui_frmListPosted.h"
 
+#include <QHash>
 #include <QKeyEvent>
 #include <cmath>
 
@@ -34,17 +36,18 @@ db::Connection& connection() {
 
 } // namespace
 
-frmListPosted::State& frmListPosted::state() {
-    static State s;
-    return s;
+frmListPosted::State& frmListPosted::state(Kind kind) {
+    static State states[3];
+    return states[int(kind)];
 }
 
 void frmListPosted::resetState() {
-    state() = State();
+    for (Kind kind : {Kind::InPatient, Kind::OutPatient, Kind::Employee})
+        state(kind) = State();
 }
 
-frmListPosted::frmListPosted(QWidget* parent)
-    : QDialog(parent), ui(std::make_unique<Ui::frmListPosted>()) {
+frmListPosted::frmListPosted(Kind kind, QWidget* parent)
+    : QDialog(parent), kind_(kind), ui(std::make_unique<Ui::frmListPosted>()) {
     (void)stateResetRegistered;
     ui->setupUi(this);
     kit::fixEntryWindow(*this);
@@ -57,10 +60,9 @@ frmListPosted::frmListPosted(QWidget* parent)
         shownWhenSenior->setSizePolicy(policy);
         shownWhenSenior->setVisible(false);
     }
-    // The slips' reprints are not built yet.
-    ui->cmdPrint->setEnabled(false);
+    applyKind();
     platform::FlexGrid& grid = *ui->flexMSHList;
-    grid.setMouseTracking(true);
+    grid.setMouseTracking(kind_ == Kind::InPatient);
 
     connect(ui->cmdFind, &QPushButton::clicked, this, &frmListPosted::cmdFind_Click);
     connect(ui->txtFind, &QLineEdit::returnPressed, this, &frmListPosted::cmdFind_Click);
@@ -73,12 +75,14 @@ frmListPosted::frmListPosted(QWidget* parent)
     connect(ui->cmdPrintSeniorList, &QPushButton::clicked, this,
             &frmListPosted::cdmPrintPosted_Click);
     connect(ui->cmdDrugProfile, &QPushButton::clicked, this, &frmListPosted::cmdDrugProfile_Click);
+    connect(ui->cmdPrint, &QPushButton::clicked, this, &frmListPosted::cmdPrint_Click);
     connect(ui->cmdClose, &QPushButton::clicked, this, &frmListPosted::cmdClose_Click);
     connect(&grid, &platform::FlexGrid::EnterCell, this,
             [&grid] { mdlMain::SetGridCellHighlight(grid, true); });
     connect(&grid, &platform::FlexGrid::GotFocus, this,
             [&grid] { mdlMain::SetGridCellHighlight(grid, true); });
-    connect(&grid, &platform::FlexGrid::MouseMove, this, &frmListPosted::showTooltip);
+    if (kind_ == Kind::InPatient)
+        connect(&grid, &platform::FlexGrid::MouseMove, this, &frmListPosted::showTooltip);
     connect(&grid, &QTableWidget::currentCellChanged, this,
             [&grid](int, int, int previousRow, int previousCol) {
                 if (previousRow < 0 || previousCol < 0 || previousRow >= grid.Rows())
@@ -91,6 +95,44 @@ frmListPosted::frmListPosted(QWidget* parent)
 }
 
 frmListPosted::~frmListPosted() = default;
+
+void frmListPosted::applyKind() {
+    if (kind_ == Kind::InPatient)
+        return;
+    const auto hide = [this](const QString& name) {
+        if (auto* widget = findChild<QWidget*>(name))
+            widget->setVisible(false);
+    };
+    setObjectName(kind_ == Kind::OutPatient ? QStringLiteral("frmListPostedOP")
+                                            : QStringLiteral("frmListPostedEM"));
+    setWindowTitle(QStringLiteral("List of Posted Medicines ( OUT-PATIENT )"));
+    ui->fraPatInfo->setTitle(QStringLiteral("&Patient Name"));
+    ui->cmdPrint->setToolTip(QStringLiteral("Print Posted Medicines"));
+    for (const char* name : {"chkPatientsMed", "cmdDrugProfile", "cmdPrintSeniorList",
+                             "lblAdjusted", "lblAdjustedCaption"})
+        hide(QLatin1String(name));
+    if (kind_ == Kind::OutPatient) {
+        // Five labels: the age and sex take the places of the station and room.
+        ui->lblFind->setText(QStringLiteral("&OPD No."));
+        ui->lblCaption_3->setText(QStringLiteral("Age"));
+        ui->lblCaption_4->setText(QStringLiteral("Sex"));
+        for (int i : {5, 6}) {
+            hide(QStringLiteral("lblCaption_%1").arg(i));
+            hide(QStringLiteral("lblPatInfo_%1").arg(i));
+        }
+        return;
+    }
+    for (const char* name : {"lblFind", "txtFind", "cmdFind", "chkSenior", "fraSC"})
+        hide(QLatin1String(name));
+    for (int i = 2; i <= 6; ++i) {
+        hide(QStringLiteral("lblCaption_%1").arg(i));
+        hide(QStringLiteral("lblPatInfo_%1").arg(i));
+    }
+}
+
+int frmListPosted::grossColumn() const {
+    return kind_ == Kind::Employee ? colGrossEM : colGross;
+}
 
 platform::FlexGrid& frmListPosted::flexMSHList() const {
     return *ui->flexMSHList;
@@ -115,7 +157,16 @@ QString frmListPosted::totalText(const QString& labelName) const {
 
 void frmListPosted::Form_Load() {
     ClearGridList();
-    const QString id = state().IDNum.trimmed();
+    if (kind_ == Kind::Employee) {
+        const State& s = state(kind_);
+        lblPatInfo(0)->setText(QStringLiteral(" ") + s.HospNum);
+        lblPatInfo(1)->setText(QStringLiteral(" ") + s.PatientName);
+        kit::runGuarded([this] { loadLines(lblPatInfo(0)->text().trimmed(), 6); });
+        // No senior box here: nothing is discounted.
+        ui->lblDiscount->setText(conv::format(0, kAmountPattern));
+        return;
+    }
+    const QString id = state(kind_).IDNum.trimmed();
     if (!id.isEmpty()) {
         ui->txtFind->setText(id);
         ui->txtFind->setEnabled(false);
@@ -133,14 +184,24 @@ void frmListPosted::ClearGridList() {
     grid.Clear();
     grid.setFixedRows(1);
     grid.setFixedCols(0);
-    grid.setCols(14);
-    grid.setRows(2);
-    grid.setFormatString(QStringLiteral("<Trans. Date |<Ref. # |<Issued by |<Drug Name |<Drug Code "
-                                        "|<Transaction |<Quantity |<Encoder"));
     const int w = int(std::lround(grid.widthTwips() / 11.0));
-    const int widths[14] = {w + 200, w + 100, 3 * w - 100, 3 * w - 100, w, w + 100, w,
-                            w,       w,       3 * w - 100, 3 * w - 100, w, 0,       0};
-    for (int col = 0; col < 14; ++col)
+    grid.setRows(2);
+    if (kind_ == Kind::InPatient) {
+        grid.setCols(14);
+        grid.setFormatString(QStringLiteral("<Trans. Date |<Ref. # |<Issued by |<Drug Name "
+                                            "|<Drug Code |<Transaction |<Quantity |<Encoder"));
+        const int widths[14] = {w + 200, w + 100, 3 * w - 100, 3 * w - 100, w, w + 100, w,
+                                w,       w,       3 * w - 100, 3 * w - 100, w, 0,       0};
+        for (int col = 0; col < 14; ++col)
+            grid.setColWidth(col, widths[col]);
+        return;
+    }
+    grid.setCols(13);
+    grid.setFormatString(QStringLiteral("<Trans. Date |<Ref. # |<Encoder |<Drug Name |<Drug Code "
+                                        "|<Transaction |<Quantity |>Amount"));
+    const int widths[13] = {w, w + 100,     3 * w - 100, 3 * w - 100, w, w + 100, w,
+                            w, 3 * w - 100, 3 * w - 100, w,           0, 0};
+    for (int col = 0; col < 13; ++col)
         grid.setColWidth(col, widths[col]);
 }
 
@@ -152,7 +213,7 @@ void frmListPosted::ClearAll() {
 }
 
 void frmListPosted::ComputeTotals() {
-    State& s = state();
+    State& s = state(kind_);
     s.TotalPosted = s.TotalReturned = s.TotalAdjusted = 0;
     const platform::FlexGrid& grid = *ui->flexMSHList;
     for (int row = 1; row < grid.Rows(); ++row) {
@@ -165,6 +226,11 @@ void frmListPosted::ComputeTotals() {
         else
             s.TotalReturned += amount;
     }
+    // The out-patient lists show the posted figure net of the adjustments.
+    if (kind_ != Kind::InPatient) {
+        s.TotalPosted -= s.TotalAdjusted;
+        s.TotalAdjusted = 0;
+    }
     ui->lblTotalPosted->setText(conv::format(s.TotalPosted, kAmountPattern));
     ui->lblTotalReturn->setText(conv::format(s.TotalReturned, kAmountPattern));
     ui->lblAdjusted->setText(conv::format(s.TotalAdjusted, kAmountPattern));
@@ -176,12 +242,21 @@ void frmListPosted::SCDiscounter(bool IsDiscount) {
     platform::FlexGrid& grid = *ui->flexMSHList;
     grid.setUpdatesEnabled(false);
     double net = 0, discountTotal = 0;
+    // An item is asked about once however many lines it has.
+    QHash<QString, bool> discounted;
+    const auto isDiscounted = [&discounted](const QString& item) {
+        const auto known = discounted.constFind(item);
+        if (known != discounted.constEnd())
+            return *known;
+        return discounted[item] = mdlMain::IsSeniorDiscounted(item);
+    };
     for (int row = 1; row < grid.Rows(); ++row) {
-        const double gross = amountOf(grid.TextMatrix(row, colGross));
-        const double discount =
-            IsDiscount && mdlMain::IsSeniorDiscounted(grid.TextMatrix(row, colItemCode))
-                ? mdlMain::gintSeniorDiscount / 100.0 * gross
-                : 0;
+        const double gross = amountOf(grid.TextMatrix(row, grossColumn()));
+        // The employee list discounts every line, whatever its item.
+        const double discount = IsDiscount && (kind_ == Kind::Employee ||
+                                               isDiscounted(grid.TextMatrix(row, colItemCode)))
+                                    ? mdlMain::gintSeniorDiscount / 100.0 * gross
+                                    : 0;
         const double lineNet = gross - discount;
         if (grid.TextMatrix(row, colKind).trimmed().toUpper() == QLatin1String("ISSUED")) {
             net += lineNet;
@@ -203,7 +278,7 @@ void frmListPosted::GetParameters(const QString& strIdnum) {
     const std::optional<PatientsCategory> category = GetPatientsCategory(strIdnum);
     if (!category)
         return;
-    State& s = state();
+    State& s = state(kind_);
     s.Age = category->Age;
     s.Sex = category->Sex;
     s.SR = category->SR;
@@ -216,15 +291,19 @@ void frmListPosted::cmdFind_Click() {
 }
 
 void frmListPosted::FindPatient() {
+    const bool inPatient = kind_ == Kind::InPatient;
     QString text = ui->txtFind->text();
-    if (!conv::isNumeric(text.trimmed())) {
-        text = mdlMain::AdmissionListComponent->ShowList(text, 2);
+    if (inPatient ? !conv::isNumeric(text.trimmed())
+                  : !mdlMain::OutPatientComponent->Search(text)) {
+        text = inPatient ? mdlMain::AdmissionListComponent->ShowList(text, 2)
+                         : mdlMain::OutPatientListComponent->ShowList(text);
         ui->txtFind->setText(text);
     }
     if (text.trimmed().isEmpty())
         return;
-    suite::PatientComponent& p = *mdlMain::PatientComponent;
-    if (!p.LoadInfo(text.trimmed())) {
+    const bool found = inPatient ? mdlMain::PatientComponent->LoadInfo(text.trimmed())
+                                 : mdlMain::OutPatientComponent->Search(text.trimmed());
+    if (!found) {
         platform::MsgBox(QStringLiteral("Patient number not found!"), platform::vbInformation);
         if (ui->txtFind->isEnabled() && isVisible())
             ui->txtFind->setFocus();
@@ -235,63 +314,90 @@ void frmListPosted::FindPatient() {
     platform::FlexGrid& grid = *ui->flexMSHList;
     grid.setUpdatesEnabled(false);
     const QString blank = QStringLiteral(" ");
-    ui->txtFind->setText(blank + p.AdmissionNumber);
-    ui->txtFind->setEnabled(boxEnabled);
-    lblPatInfo(0)->setText(blank + p.HospitalNumber);
-    lblPatInfo(1)->setText(blank + p.PatientName);
-    lblPatInfo(2)->setText(blank + p.Doctor);
-    lblPatInfo(3)->setText(blank + p.StationID + QStringLiteral(" - ") + p.Station);
-    lblPatInfo(4)->setText(blank + p.RoomNumber + QStringLiteral(" - ") + p.Room);
-    lblPatInfo(5)->setText(blank + p.Age);
-    lblPatInfo(6)->setText(blank + p.Sex.left(1));
-    ui->cmdFind->setEnabled(false);
-    admission_ = p.AdmissionNumber.trimmed();
-    hospitalNumber_ = p.HospitalNumber.trimmed();
-
-    const db::Recordset lines = mdlMain::DrugComponent->Drug.ListPostedDrugs(admission_, 2);
-    if (lines.recordCount() == 0) {
-        ClearGridList();
-        // No lines, no totals: the figures of the patient shown before would mislead.
-        state().TotalPosted = state().TotalReturned = state().TotalAdjusted = 0;
-        for (QLabel* label : {ui->lblTotalPosted, ui->lblTotalReturn, ui->lblAdjusted, ui->lblTotal,
-                              ui->lblDiscount})
-            label->setText(conv::format(0, kAmountPattern));
+    QString flagTable;
+    if (inPatient) {
+        const suite::PatientComponent& p = *mdlMain::PatientComponent;
+        patientId_ = p.AdmissionNumber.trimmed();
+        hospitalNumber_ = p.HospitalNumber.trimmed();
+        ui->txtFind->setText(blank + p.AdmissionNumber);
+        lblPatInfo(0)->setText(blank + p.HospitalNumber);
+        lblPatInfo(1)->setText(blank + p.PatientName);
+        lblPatInfo(2)->setText(blank + p.Doctor);
+        lblPatInfo(3)->setText(blank + p.StationID + QStringLiteral(" - ") + p.Station);
+        lblPatInfo(4)->setText(blank + p.RoomNumber + QStringLiteral(" - ") + p.Room);
+        lblPatInfo(5)->setText(blank + p.Age);
+        lblPatInfo(6)->setText(blank + p.Sex.left(1));
+        flagTable = QStringLiteral("Patient_Data..tbPatient");
     } else {
-        grid.setDataSource(lines);
-        for (int row = 1; row < grid.Rows(); ++row)
-            for (int col : {int(colAmount), int(colGross)})
-                grid.setTextMatrix(
-                    row, col, conv::format(amountOf(grid.TextMatrix(row, col)), kAmountPattern));
-        ComputeTotals();
+        const suite::OutPatientComponent& p = *mdlMain::OutPatientComponent;
+        patientId_ = p.OPDNumber.trimmed();
+        hospitalNumber_ = p.HospitalNumber.trimmed();
+        ui->txtFind->setText(blank + p.OPDNumber);
+        lblPatInfo(0)->setText(blank + p.HospitalNumber);
+        lblPatInfo(1)->setText(blank + p.PatientName);
+        lblPatInfo(2)->setText(blank + p.Doctor);
+        lblPatInfo(3)->setText(blank + p.Age);
+        lblPatInfo(4)->setText(blank + p.Sex.left(1));
+        flagTable = QStringLiteral("Patient_Data..tbOutPatient");
     }
+    ui->txtFind->setEnabled(boxEnabled);
+    ui->cmdFind->setEnabled(false);
+
+    loadLines(patientId_, 2);
     ui->chkSenior->setEnabled(true);
 
     db::Connection& c = connection();
-    const db::Recordset senior =
-        c.open(QStringLiteral(
-                   "Select PharmaSeniorDiscounted from Patient_Data..tbPatient Where IdNum = ?"),
-               {admission_});
+    const db::Recordset senior = c.open(
+        QStringLiteral("Select PharmaSeniorDiscounted from %1 Where IdNum = ?").arg(flagTable),
+        {patientId_});
     const bool seniorTicked = senior.recordCount() > 0 &&
                               conv::toFlag(senior.field(QStringLiteral("PharmaSeniorDiscounted")));
-    setFlagBox(*ui->chkSenior, seniorTicked);
-    // The amounts come from the stock card undiscounted: recompute even when the box kept its
+    // The amounts come from the stock card undiscounted: recompute also when the box keeps its
     // state, so that the list, the discount and the total always agree with the box.
-    SCDiscounter(seniorTicked);
+    const bool boxKeepsState = ui->chkSenior->isChecked() == seniorTicked;
+    setFlagBox(*ui->chkSenior, seniorTicked);
+    if (boxKeepsState)
+        SCDiscounter(seniorTicked);
     showSeniorControls(seniorTicked);
 
-    const db::Recordset med =
-        c.open(QStringLiteral("Select coalesce(PatientsMed, 0) AS PatientsMed from "
-                              "Patient_Data..tbPatient2 Where IdNum = ?"),
-               {admission_});
-    setFlagBox(*ui->chkPatientsMed,
-               med.recordCount() > 0 && conv::toFlag(med.field(QStringLiteral("PatientsMed"))));
+    if (inPatient) {
+        const db::Recordset med =
+            c.open(QStringLiteral("Select coalesce(PatientsMed, 0) AS PatientsMed from "
+                                  "Patient_Data..tbPatient2 Where IdNum = ?"),
+                   {patientId_});
+        setFlagBox(*ui->chkPatientsMed,
+                   med.recordCount() > 0 && conv::toFlag(med.field(QStringLiteral("PatientsMed"))));
+    }
 
     grid.setUpdatesEnabled(true);
     if (grid.Rows() > 1)
         grid.setCurrentCell(1, 0);
-    if (state().IDNum.trimmed().isEmpty() && grid.isEnabled() && isVisible())
+    if (state(kind_).IDNum.trimmed().isEmpty() && grid.isEnabled() && isVisible())
         grid.setFocus();
     mdlMain::SetGridCellHighlight(grid, true);
+}
+
+void frmListPosted::loadLines(const QString& id, int option) {
+    platform::FlexGrid& grid = *ui->flexMSHList;
+    const db::Recordset lines = mdlMain::DrugComponent->Drug.ListPostedDrugs(id, option);
+    if (lines.recordCount() == 0) {
+        ClearGridList();
+        // No lines, no totals: the figures of the patient shown before would mislead.
+        State& s = state(kind_);
+        s.TotalPosted = s.TotalReturned = s.TotalAdjusted = 0;
+        for (QLabel* label : {ui->lblTotalPosted, ui->lblTotalReturn, ui->lblAdjusted, ui->lblTotal,
+                              ui->lblDiscount})
+            label->setText(conv::format(0, kAmountPattern));
+        return;
+    }
+    grid.setDataSource(lines);
+    // The posting time is wider than the empty layout's date column.
+    grid.resizeColumnToContents(0);
+    for (int row = 1; row < grid.Rows(); ++row)
+        for (int col : {int(colAmount), grossColumn()})
+            grid.setTextMatrix(row, col,
+                               conv::format(amountOf(grid.TextMatrix(row, col)), kAmountPattern));
+    ComputeTotals();
 }
 
 void frmListPosted::setFlagBox(QCheckBox& box, bool ticked) {
@@ -306,28 +412,30 @@ void frmListPosted::setFlagBox(QCheckBox& box, bool ticked) {
 
 void frmListPosted::showSeniorControls(bool ticked) {
     ui->fraSC->setVisible(ticked);
-    ui->cmdPrintSeniorList->setVisible(ticked);
+    ui->cmdPrintSeniorList->setVisible(ticked && kind_ == Kind::InPatient);
 }
 
 void frmListPosted::chkSenior_Click() {
     kit::runGuarded([this] {
         const bool ticked = ui->chkSenior->isChecked();
         SCDiscounter(ticked);
-        if (!admission_.isEmpty())
-            connection().execute(QStringLiteral("Update Patient_Data..tbPatient Set "
-                                                "PharmaSeniorDiscounted = ? Where IdNum = ?"),
-                                 {ticked ? 1 : 0, admission_});
+        if (!patientId_.isEmpty())
+            connection().execute(
+                QStringLiteral("Update %1 Set PharmaSeniorDiscounted = ? Where IdNum = ?")
+                    .arg(kind_ == Kind::InPatient ? QStringLiteral("Patient_Data..tbPatient")
+                                                  : QStringLiteral("Patient_Data..tbOutPatient")),
+                {ticked ? 1 : 0, patientId_});
         showSeniorControls(ticked);
     });
 }
 
 void frmListPosted::chkPatientsMed_Click() {
     kit::runGuarded([this] {
-        if (admission_.isEmpty())
+        if (patientId_.isEmpty())
             return;
         connection().execute(
             QStringLiteral("Update Patient_Data..tbPatient2 Set PatientsMed = ? Where IdNum = ?"),
-            {ui->chkPatientsMed->isChecked() ? 1 : 0, admission_});
+            {ui->chkPatientsMed->isChecked() ? 1 : 0, patientId_});
     });
 }
 
@@ -349,9 +457,12 @@ void frmListPosted::cdmPrintPosted_Click() {
         in.TotalPosted = amountOf(ui->lblTotalPosted->text());
         in.TotalReturned = amountOf(ui->lblTotalReturn->text());
         in.TotalDiscount = amountOf(ui->lblDiscount->text());
-        in.TotalAdjusted = amountOf(ui->lblAdjusted->text());
-        in.AdmNum = ui->txtFind->text().trimmed();
-        door::ShowReport(9, in, this);
+        if (kind_ == Kind::InPatient)
+            in.TotalAdjusted = amountOf(ui->lblAdjusted->text());
+        // The employee list names no visit.
+        if (kind_ != Kind::Employee)
+            in.AdmNum = ui->txtFind->text().trimmed();
+        door::ShowReport(kind_ == Kind::InPatient ? 9 : 10, in, this);
     });
 }
 
@@ -367,6 +478,43 @@ void frmListPosted::cmdDrugProfile_Click() {
         in.Station = lblPatInfo(3)->text().trimmed();
         door::ShowReport(16, in, this);
     });
+}
+
+void frmListPosted::cmdPrint_Click() {
+    ui->cmdPrint->setEnabled(false);
+    kit::runGuarded([this] { reprint(); });
+    ui->cmdPrint->setEnabled(true);
+}
+
+void frmListPosted::reprint() {
+    const platform::FlexGrid& grid = *ui->flexMSHList;
+    const int row = grid.Row();
+    if (row < 1 || row >= grid.Rows())
+        return;
+    const QString kind = grid.TextMatrix(row, colKind).trimmed();
+    const QString slip = grid.TextMatrix(row, colRefNum).trimmed();
+    // The employee list reprints through the out-patient routines, with the line's own visit.
+    const posted::ListSide side =
+        kind_ == Kind::InPatient ? posted::ListSide::InPatient : posted::ListSide::OutPatient;
+    const QString patientId = kind_ == Kind::Employee ? grid.TextMatrix(row, colVisitEM).trimmed()
+                                                      : ui->txtFind->text().trimmed();
+    posted::ReprintOutcome outcome;
+    if (kind == QLatin1String("Issued")) {
+        posted::SlipPanel panel;
+        if (kind_ == Kind::InPatient)
+            panel = {lblPatInfo(2)->text(), lblPatInfo(3)->text(), lblPatInfo(5)->text(),
+                     lblPatInfo(6)->text()};
+        else if (kind_ == Kind::OutPatient)
+            panel = {QString(), QString(), lblPatInfo(3)->text(), lblPatInfo(4)->text()};
+        outcome = posted::GetChargeRecords(side, patientId, slip, panel);
+    } else if (kind == QLatin1String("Returned")) {
+        outcome = posted::GetCreditMemo(side, patientId, slip, 1);
+    } else if (kind == QLatin1String("Adjusted")) {
+        outcome = posted::GetCreditMemo(side, patientId, slip, 2);
+    } else {
+        return;
+    }
+    posted::TellReprintOutcome(outcome, slip);
 }
 
 void frmListPosted::showTooltip() {
@@ -392,5 +540,11 @@ void frmListPosted::keyPressEvent(QKeyEvent* event) {
 void door::ShowListPosted(const QString& idNum, QWidget* parent) {
     frmListPosted::state().IDNum = idNum;
     frmListPosted window(parent);
+    platform::showModal(window);
+}
+
+void door::ShowListPostedOP(const QString& idNum, QWidget* parent) {
+    frmListPosted::state(frmListPosted::Kind::OutPatient).IDNum = idNum;
+    frmListPostedOP window(parent);
     platform::showModal(window);
 }

@@ -14,35 +14,47 @@ namespace Ui {
 class frmListPosted;
 }
 
-// "List of Posted Medicines ( IN-PATIENT )": everything posted to one admission with the totals
-// of each kind, the admission's senior-citizen discount and Patients Med tag, the printed list
-// and the drug profile. Opened with IDNum set: a patient's number lists that patient at once,
-// "" opens it empty.
+// "List of Posted Medicines": everything posted to one patient with the totals of each kind, the
+// senior-citizen discount and the flags it stores, the printed list and the reprint of the slip
+// behind a line. One window serves the three lists, their differences set by the kind:
+// - an admission (frmListPosted): Patients Med tag, adjusted total, drug profile;
+// - an out-patient visit (frmListPostedOP): posted total net of the adjustments, report 10;
+// - an employee's visits by hospital number (frmListPostedEM): no find and no senior box.
+// Opened with IDNum set: a patient's number lists that patient at once, "" opens it empty.
 class frmListPosted : public QDialog {
     Q_OBJECT
 public:
-    explicit frmListPosted(QWidget* parent = nullptr);
+    enum class Kind { InPatient, OutPatient, Employee };
+
+    explicit frmListPosted(QWidget* parent = nullptr) : frmListPosted(Kind::InPatient, parent) {}
+    frmListPosted(Kind kind, QWidget* parent);
     ~frmListPosted() override;
 
-    // What survives between openings: the admission to open with, the drug-profile fields the
-    // last GetParameters found and the running totals.
+    // What survives between openings of one kind: the patient to open with (the employee list:
+    // the hospital number and name), the drug-profile fields the last GetParameters found and
+    // the running totals.
     struct State {
         QString IDNum;
+        QString HospNum, PatientName;
         QString Age, Sex, SR, PM, CASH;
         double TotalPosted = 0, TotalReturned = 0, TotalAdjusted = 0;
     };
-    static State& state();
+    static State& state(Kind kind = Kind::InPatient);
     static void resetState();
 
-    // Columns of the posted lines the window relies on.
+    // Columns of the posted lines the window relies on; the employee list's gross is column 12
+    // and its column 13 the visit's OPD number.
     enum Column : int {
         colRefNum = 1,
         colItemCode = 4,
         colKind = 5,
         colAmount = 7,
         colGross = 13,
+        colGrossEM = 12,
+        colVisitEM = 13,
     };
 
+    Kind kind() const { return kind_; }
     platform::FlexGrid& flexMSHList() const;
     QLabel* lblPatInfo(int index) const;
     QCheckBox& chkSenior() const;
@@ -61,22 +73,43 @@ public:
     void cmdUpdateSC_Click();
     void cdmPrintPosted_Click();
     void cmdDrugProfile_Click();
+    void cmdPrint_Click();
     void cmdClose_Click();
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;
 
 private:
+    void applyKind();
     void Form_Load();
     void FindPatient();
+    void loadLines(const QString& id, int option);
     // A box set from the stored flag runs its behaviour only on a change of state.
     void setFlagBox(QCheckBox& box, bool ticked);
     void showSeniorControls(bool ticked);
     void showTooltip();
+    void reprint();
+    int grossColumn() const;
 
+    const Kind kind_;
     std::unique_ptr<Ui::frmListPosted> ui;
-    // The admission loaded by the last find: the flags are written for it, never for the box text.
-    QString admission_;
+    // The patient loaded by the last find: the flags are written for it, never for the box text.
+    QString patientId_;
     QString hospitalNumber_;
-    QString seniorCaption_;
+};
+
+// The out-patient twin: an out-patient visit's lines, found by OPD number or from the list of
+// visits.
+class frmListPostedOP : public frmListPosted {
+    Q_OBJECT
+public:
+    explicit frmListPostedOP(QWidget* parent = nullptr) : frmListPosted(Kind::OutPatient, parent) {}
+};
+
+// The employee variant: every visit of one hospital number, reprinting each line's slip through
+// the out-patient reprints with the line's own OPD number.
+class frmListPostedEM : public frmListPosted {
+    Q_OBJECT
+public:
+    explicit frmListPostedEM(QWidget* parent = nullptr) : frmListPosted(Kind::Employee, parent) {}
 };

@@ -5,6 +5,7 @@
 
 #include "core/BillingGates.h"
 #include "core/Conversions.h"
+#include "core/Door.h"
 #include "core/PostingChecks.h"
 #include "core/entrygrid/EntryEditor.h"
 #include "core/entrygrid/EntryGrid.h"
@@ -79,9 +80,13 @@ void ReturnWindow::attach() {
     entry_ = new EntryGrid(*this, *this, kind_.grid);
     entry_->flexMSEntry()->setEnabled(false);
 
-    // The list of posted medicines is a window the program does not offer yet; the posted lists
-    // enable this button when they come, opening the list of the find box's patient.
-    cmdPosted->setEnabled(false);
+    // The list of posted medicines of the find box's patient; the return window stays as it was.
+    connect(cmdPosted, &QPushButton::clicked, this, [this] {
+        if (kind_.outPatient)
+            door::ShowListPostedOP(txtFind->text().trimmed(), this);
+        else
+            door::ShowListPosted(txtFind->text().trimmed(), this);
+    });
 
     if (!kind_.outPatient)
         connect(txtFind, &QLineEdit::textChanged, this, [this] { cmdFind->setEnabled(true); });

@@ -101,7 +101,9 @@ db::Recordset DrugObject::ListProfileGeneric(const QString& patientId,
 
 // The stock card has no discount column: the gross of a line is its amount.
 db::Recordset DrugObject::ListPostedDrugs(const QString& patientId, const QVariant& option) {
-    (void)option;
+    // Option 6 lists by hospital number (every visit of an employee), with the gross in column 12
+    // and each line's own visit in column 13.
+    const bool byHospitalNumber = option.toInt() == 6;
     db::Connection& c = owner_.connection();
     return c.open(
         QStringLiteral(
@@ -119,12 +121,16 @@ db::Recordset DrugObject::ListPostedDrugs(const QString& patientId, const QVaria
             "coalesce((SELECT min(w.Name) FROM PASSWORD.tbpasswordmain w "
             "WHERE w.EmployeeID = s.UserID), coalesce(s.UserID, '')) AS \"Issued by\", "
             "coalesce(s.Remarks, '') AS \"Remarks\", s.Shift AS \"Shift\", "
-            "s.StockCardID AS \"ID\", s.Amount AS \"Gross\" "
+            "%3 "
             "FROM Inventory.tbInvStockCard s "
             "LEFT JOIN Inventory.tbInvMaster m ON m.ItemID = s.ItemID "
             "LEFT JOIN Build_File.tbcodosage d ON d.DosageID = s.DosageID "
-            "WHERE s.IdNum = ? ORDER BY s.TransDate, s.StockCardID")
-            .arg(sql::mdyMinutes(QStringLiteral("s.TransDate"))),
+            "WHERE %2 = ? ORDER BY s.TransDate, s.StockCardID")
+            .arg(sql::mdyMinutes(QStringLiteral("s.TransDate")),
+                 byHospitalNumber ? QStringLiteral("s.HospNum") : QStringLiteral("s.IdNum"),
+                 byHospitalNumber
+                     ? QStringLiteral("s.Amount AS \"Gross\", s.IdNum AS \"OPD No.\"")
+                     : QStringLiteral("s.StockCardID AS \"ID\", s.Amount AS \"Gross\"")),
         {patientId.trimmed()});
 }
 

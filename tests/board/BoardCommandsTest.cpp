@@ -27,10 +27,9 @@ TEST_F(BoardCommandsTest, CommandsOfUnbuiltWindowsStayDisabled) {
     EXPECT_TRUE(board->command("mnuPending")->isEnabled());
 
     for (const char* name :
-         {"mnuAutoDispense", "mnuManualOutPatient", "mnuListOutPatient", "mnuDischarge",
-          "mnuForDischarge", "mnuDIRIP", "mnuOPD", "mnuDIRCashSales", "mnuIncomeSummary",
-          "mnuConsumption", "mnuDispenserReport", "mnuPDEA", "mnuSeniorCitizenReport",
-          "tbrPharma_2", "tbrPharma_5", "tbrPharma_14"})
+         {"mnuAutoDispense", "mnuManualOutPatient", "mnuDischarge", "mnuForDischarge", "mnuDIRIP",
+          "mnuOPD", "mnuDIRCashSales", "mnuIncomeSummary", "mnuConsumption", "mnuDispenserReport",
+          "mnuPDEA", "mnuSeniorCitizenReport", "tbrPharma_2", "tbrPharma_5", "tbrPharma_14"})
         EXPECT_FALSE(board->command(name)->isEnabled()) << name;
     for (const char* name :
          {"mnuSorted",          "mnuFIFO",         "mnuRefresh",       "mnuPrinterSetup",
@@ -41,6 +40,7 @@ TEST_F(BoardCommandsTest, CommandsOfUnbuiltWindowsStayDisabled) {
           "mnuCriticalStock",   "mnuVerification", "mnuOutsideMeds",   "mnuListInPatient",
           "tbrPharma_10"})
         EXPECT_TRUE(board->command(name)->isEnabled()) << name;
+    EXPECT_TRUE(board->command("mnuListOutPatient")->isEnabled());
     // The return windows.
     for (const char* name : {"mnuPostInPatient", "mnuAdjustmentInPatient", "mnuPostOutPatient",
                              "mnuAdjustmentOutPatient", "tbrPharma_7", "tbrPharma_8"})
@@ -81,6 +81,21 @@ TEST_F(BoardCommandsTest, ListInPatientOpensThePostedList) {
     board->command("mnuListInPatient")->trigger();
     board->toolbarButton(10)->trigger();
     EXPECT_EQ(modals.shown("frmListPosted"), 2);
+}
+
+// The out-patient list opens from its menu and from the toolbar button's out-patient variant.
+TEST_F(BoardCommandsTest, ListOutPatientOpensTheOutPatientList) {
+    start();
+    modals.on("frmListPostedOP", [](QDialog& d) {
+        EXPECT_EQ(d.windowTitle(), "List of Posted Medicines ( OUT-PATIENT )");
+        EXPECT_TRUE(d.findChild<QLineEdit*>("txtFind")->isEnabled());
+        return int(QDialog::Rejected);
+    });
+    board->command("mnuListOutPatient")->trigger();
+    // Choosing the variant runs it, and the button keeps it.
+    board->tbrPharma_ButtonMenuClick(10, 2);
+    board->toolbarButton(10)->trigger();
+    EXPECT_EQ(modals.shown("frmListPostedOP"), 3);
 }
 
 TEST_F(BoardCommandsTest, DrugInquiryAndPrinterSetupOpenTheirDialogs) {

@@ -4,6 +4,7 @@
 #include "frmCommEntryTest.h"
 
 #include "platform/MsgBox.h"
+#include "reports/frmView.h"
 
 #include <QCheckBox>
 #include <QCloseEvent>
@@ -124,7 +125,15 @@ TEST_F(CommEntryTest, OpensOnTheFirstCodeWithItsEarlierOrders) {
          {"chkSenior", "txtDiscount", "cmdDrugProfile", "chkOPPrice", "cmdtestqr", "txtfind"})
         EXPECT_FALSE(control(hidden)->isVisible()) << hidden;
     EXPECT_FALSE(mdlMain::gblnLimitsConfirmed);
-    Q_UNUSED(w)
+
+    // The hidden drug-profile button hands the viewer the patient of the header.
+    modals.on("frmView", [](QDialog&) { return int(QDialog::Rejected); });
+    control<QPushButton>("cmdDrugProfile")->click();
+    EXPECT_EQ(modals.shown("frmView"), 1);
+    EXPECT_EQ(frmView::state().WhatReport, 16);
+    EXPECT_EQ(frmView::state().AdmNum, w.lblPatInfo(7)->text().trimmed());
+    EXPECT_EQ(frmView::state().PatientName, w.lblPatInfo(2)->text().trimmed());
+    EXPECT_FALSE(frmView::state().PatientName.isEmpty());
 }
 
 TEST_F(CommEntryTest, SeniorCitizenSeesTheDiscountColumn) {

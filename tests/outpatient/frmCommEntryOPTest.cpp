@@ -5,6 +5,7 @@
 
 #include "cash/frmCashEntry.h"
 #include "core/Door.h"
+#include "posted/frmListPosted.h"
 #include "support/CutText.h"
 
 using namespace outpatienttest;
@@ -64,6 +65,11 @@ TEST_F(OutPatientTest, LoadShowsThePatientAndThePendingLines) {
     EXPECT_TRUE(support::cutCaptions(*window).isEmpty())
         << support::cutCaptions(*window).join(", ").toStdString();
     EXPECT_TRUE(support::keepPicture(*window, "loaded", "outpatient"));
+    // The out-patient list of posted medicines opens on this visit.
+    modals.on("frmListPostedOP", [](QDialog&) { return int(QDialog::Rejected); });
+    button("cmdPosted")->click();
+    EXPECT_EQ(modals.shown("frmListPostedOP"), 1);
+    EXPECT_EQ(frmListPosted::state(frmListPosted::Kind::OutPatient).IDNum, " " + kPatient);
     dropWindow();
 
     // Nothing pending: the header, one empty line, the total's blank; an unknown patient: nothing.

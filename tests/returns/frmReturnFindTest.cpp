@@ -4,6 +4,7 @@
 #include "ReturnTest.h"
 
 #include "platform/MsgBox.h"
+#include "posted/frmListPosted.h"
 
 using namespace returntest;
 
@@ -25,7 +26,7 @@ TEST_F(ReturnTest, OpensInTheCallersModeAndAcceptsAnAdmission) {
         EXPECT_EQ(control<QLabel>("Label1_0")->text(), "&Admission No.");
         EXPECT_EQ(control<QLabel>("Label1_6")->text(), "Credit Memo");
         EXPECT_FALSE(grid().isEnabled());
-        for (const char* off : {"cmdSave", "cmdPrintSave", "cmdClearRow", "cmdPosted"})
+        for (const char* off : {"cmdSave", "cmdPrintSave", "cmdClearRow"})
             EXPECT_FALSE(enabled(off)) << off;
         EXPECT_EQ(QApplication::focusWidget(), control("txtFind"));
         EXPECT_EQ(grid().Rows(), ReturnWindow::kRows);
@@ -58,6 +59,12 @@ TEST_F(ReturnTest, OpensInTheCallersModeAndAcceptsAnAdmission) {
         EXPECT_EQ(w.acceptedPatient().id, kPatient);
         EXPECT_EQ(w.acceptedPatient().hospitalNumber, "990201");
         EXPECT_EQ(w.acceptedPatient().room, "MW-990");
+        // The list of posted medicines opens on the admission found.
+        modals.on("frmListPosted", [](QDialog&) { return int(QDialog::Rejected); });
+        click("cmdPosted");
+        EXPECT_EQ(modals.shown("frmListPosted"), m.mode);
+        EXPECT_EQ(frmListPosted::state().IDNum, kPatient);
+        EXPECT_EQ(label(0), " 990201");
         // Only read: the series stays where it was.
         EXPECT_EQ(nextNumber("CreditMemo"), 4130);
         EXPECT_EQ(nextNumber("AdjustmentSlip"), 1250);

@@ -4,6 +4,7 @@
 #include "ReturnTest.h"
 
 #include "platform/MsgBox.h"
+#include "posted/frmListPosted.h"
 #include "returns/frmReturnOP.h"
 
 using namespace returntest;
@@ -73,6 +74,11 @@ TEST_F(ReturnOPTest, OpensInTheCallersModeAndAcceptsTodaysVisit) {
         EXPECT_TRUE(enabled("cmdFind"));
         EXPECT_EQ(entry().Row(), 1);
         EXPECT_EQ(entry().Col(), Col::colCode);
+        // The out-patient list of posted medicines opens on the visit found.
+        modals.on("frmListPostedOP", [](QDialog&) { return int(QDialog::Rejected); });
+        click("cmdPosted");
+        EXPECT_EQ(modals.shown("frmListPostedOP"), mode);
+        EXPECT_EQ(frmListPosted::state(frmListPosted::Kind::OutPatient).IDNum, kToday);
         window.reset();
     }
 }

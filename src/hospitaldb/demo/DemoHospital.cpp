@@ -6,6 +6,7 @@
 #include "hospitaldb/demo/BaseDemo.h"
 #include "hospitaldb/demo/DemoModule.h"
 #include "hospitaldb/demo/OutsideMedsDemo.h"
+#include "hospitaldb/demo/PostedDemo.h"
 #include "hospitaldb/demo/ReportsDemo.h"
 #include "hospitaldb/demo/UnitDoseDemo.h"
 #include "platform/AppError.h"
@@ -47,6 +48,7 @@ const std::vector<DemoFiller>& demoFillers() {
         {QStringLiteral("base"), &base::fillDemo},
         {QStringLiteral("reports"), &reports::fillDemo},
         {QStringLiteral("outside medicines"), &outsidemeds::fillDemo},
+        {QStringLiteral("posted medicines lists"), &posted::fillDemo},
         {QStringLiteral("ward orders"), &wardorders::fillDemo},
     };
     return list;

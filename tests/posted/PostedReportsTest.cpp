@@ -1,0 +1,158 @@
+// The printed list of posted medicines (in-patient and out-patient) and the drug profile on a
+// small hospital: the lines of their own patient by kind, the totals passed and their net.
+
+#include "core/Door.h"
+#include "core/mdlMain.h"
+#include "platform/db/Recordset.h"
+#include "platform/report/PagePainter.h"
+#include "platform/report/ReportViewer.h"
+#include "reports/frmView.h"
+#include "support/PharmacyTest.h"
+#include "support/Screenshot.h"
+#include "support/SignIn.h"
+#include "support/TestDataFolder.h"
+
+namespace {
+
+using namespace platform::report;
+
+class PostedReportsTest : public support::PharmacyTest {
+protected:
+    void SetUp() override {
+        PharmacyTest::SetUp();
+        support::signIn({.hospitalName = "ST. CAMILLUS MEDICAL CENTER",
+                         .hospitalAddress = "Rizal Street, Dagupan City"});
+        if (HasFatalFailure())
+            return;
+        folder.addItem({.id = "770001", .name = "AMLODIPINE", .desc = "5MG TAB", .priceIn = 10});
+        folder.addItem({.id = "770002", .name = "GAUZE", .priceIn = 5});
+        folder.addAdmission({.id = "2599401", .last = "SANTOS", .first = "ANA", .sex = "F"});
+        folder.addAdmission({.id = "2599402", .last = "REYES", .first = "JOSE", .sex = "M"});
+        line("2599401", "770001", "2026-03-10 08:00:00", "CS100", 10, 100, {}, {}, "T3X");
+        line("2599401", "770002", "2026-03-10 09:00:00", "CS101", 10, 50);
+        line("2599401", "770002", "2026-03-11 09:00:00", "CS101", -3, 30, 2, "CM7");
+        line("2599401", "770002", "2026-03-11 10:00:00", "CS101", 4, 20, 3, "AS9");
+        line("2599402", "770001", "2026-03-10 08:00:00", "CS200", 99, 990);
+    }
+
+    void line(const QString& id, const QString& item, const QString& when, const QString& slip,
+              double qty, double amount, QVariant kind = {}, QVariant memo = {},
+              QVariant dosage = {}) {
+        folder.addRow("Inventory.tbInvStockCard", {{"IdNum", id},
+                                                   {"HospNum", "H" + id},
+                                                   {"ItemID", item},
+                                                   {"TransDate", when},
+                                                   {"RefNum", slip},
+                                                   {"Quantity", qty},
+                                                   {"Amount", amount},
+                                                   {"UserID", "1001"},
+                                                   {"DosageID", dosage},
+                                                   {"TransactionKind", kind},
+                                                   {"CreditMemoNum", memo}});
+    }
+
+    // The texts of the laid-out report and the value of each named item.
+    struct Printed {
+        QStringList texts;
+        QMap<QString, QVariant> named;
+        int detailRows = 0;
+    };
+    Printed print(qint16 code, const door::ReportInputs& in, const QString& pdf) {
+        static_cast<door::ReportInputs&>(frmView::state()) = in;
+        frmView::state().WhatReport = code;
+        frmView w;
+        w.show();
+        Printed p;
+        if (!w.hasReport()) {
+            ADD_FAILURE() << "report " << code << " not loaded";
+            return p;
+        }
+        const PageModel& model = w.viewer()->report();
+        QSet<int> rows;
+        for (const Page& page : model.pages)
+            for (const PageItem& item : page.items) {
+                if (!item.text.isEmpty())
+                    p.texts << item.text;
+                if (!item.name.isEmpty())
+                    p.named[item.name] = item.value;
+                if (item.section == SectionKind::Detail)
+                    rows.insert(item.row);
+            }
+        p.detailRows = int(rows.size());
+        const QString looking = support::lookingFolder("posted");
+        if (!looking.isEmpty())
+            writePdf(model, looking + "/" + pdf);
+        return p;
+    }
+
+    support::TestDataFolder folder;
+};
+
+// Report 9 (and 19) lists the admission's own lines by kind and nets the four totals it is given;
+// report 10 has no adjusted total.
+TEST_F(PostedReportsTest, PostedListsShowTheirPatientsLinesAndTheNet) {
+    door::ReportInputs in;
+    in.AdmNum = "2599401";
+    in.TotalPosted = 150;
+    in.TotalReturned = 30;
+    in.TotalAdjusted = 20;
+    in.TotalDiscount = 20;
+    const Printed inPatient = print(9, in, "PostedByIndividual.pdf");
+    EXPECT_EQ(inPatient.detailRows, 4);
+    for (const char* text : {"ST. CAMILLUS MEDICAL CENTER", "SANTOS, ANA", "ISSUED", "RETURNED",
+                             "ADJUSTED", "CM7", "AS9", "AMLODIPINE 5MG TAB", "Total Adjusted:"})
+        EXPECT_TRUE(inPatient.texts.contains(text)) << text;
+    EXPECT_FALSE(inPatient.texts.contains("CS200"));
+    EXPECT_DOUBLE_EQ(inPatient.named.value("Net").toDouble(), 80);
+    EXPECT_DOUBLE_EQ(inPatient.named.value("TotalAdjusted").toDouble(), 20);
+
+    in.TotalPosted = 130; // the out-patient window passes the posted total less the adjustments
+    const Printed outPatient = print(10, in, "PostedByIndividualOP.pdf");
+    EXPECT_EQ(outPatient.detailRows, 4);
+    EXPECT_FALSE(outPatient.texts.contains("Total Adjusted:"));
+    EXPECT_DOUBLE_EQ(outPatient.named.value("Net").toDouble(), 80);
+}
+
+// The drug profile: the patient's particulars and categories, the issued lines with their dosage,
+// no returned or adjusted line.
+TEST_F(PostedReportsTest, DrugProfileListsTheIssuedMedicines) {
+    folder.addRow("Build_File.tbcodosage", {{"DosageID", "T3X"}, {"Dosage", "3 TIMES A DAY"}});
+    door::ReportInputs in;
+    in.AdmNum = "2599401";
+    in.PatientName = "SANTOS, ANA";
+    in.Doctor = "DR. CRUZ";
+    in.HospNum = "H2599401";
+    const Printed profile = print(16, in, "DrugProfile.pdf");
+    EXPECT_EQ(profile.detailRows, 2);
+    for (const char* text : {"SANTOS, ANA", "DR. CRUZ", "3 TIMES A DAY", "CS100", "CS101"})
+        EXPECT_TRUE(profile.texts.contains(text)) << text;
+    EXPECT_FALSE(profile.texts.contains("CM7"));
+    EXPECT_EQ(profile.named.value("ItemCount").toInt(), 2);
+}
+
+} // namespace
+
+namespace {
+
+// The demo hospital has an admission and an out-patient visit with every kind of line, and
+// corrections with adjustment-slip numbers of their own.
+TEST_F(PostedReportsTest, DemoPatientsCarryEveryKindOfLine) {
+    for (const char* kind : {"PatientType IS NULL", "PatientType = 'O'"}) {
+        SCOPED_TRACE(kind);
+        const db::Recordset patient = folder.query(
+            QStringLiteral("SELECT min(IdNum) FROM Inventory.tbInvStockCard WHERE %1 AND IdNum IN "
+                           "(SELECT IdNum FROM Inventory.tbInvStockCard WHERE TransactionKind = 3 "
+                           "AND CreditMemoNum LIKE 'AS%') AND IdNum IN (SELECT IdNum FROM "
+                           "Inventory.tbInvStockCard WHERE TransactionKind = 2)")
+                .arg(kind));
+        ASSERT_FALSE(patient.field(0).isNull());
+        QSet<QString> kinds;
+        const db::Recordset lines =
+            mdlMain::DrugComponent->Drug.ListPostedDrugs(patient.field(0).toString(), 2);
+        for (const auto& row : lines.rows())
+            kinds.insert(row.at(5).toString());
+        EXPECT_EQ(kinds, QSet<QString>({"Issued", "Returned", "Adjusted"}));
+    }
+}
+
+} // namespace
