@@ -204,8 +204,7 @@ void frmUDEntry::LoadUnitDoseList(const QString& strOralOrInjectible) {
             const bool issuedToday = IssuedUnitDose(PatientID().trimmed(), drug.DrugCode);
             const QString remarks =
                 issuedToday ? LineMarkers::Issued : orders.text(QStringLiteral("Remark"));
-            fillOrder(n, n, issuedToday && !filterBranch,
-                      orders.field(QStringLiteral("DosageID")),
+            fillOrder(n, n, issuedToday && !filterBranch, orders.field(QStringLiteral("DosageID")),
                       orders.field(QStringLiteral("Quantity")),
                       orders.field(QStringLiteral("Amount")), remarks);
             ++n;
@@ -258,8 +257,9 @@ void frmUDEntry::LoadListProfile(const QString& strIdnum, const QString& strItem
         return;
 
     // The earlier orders end with who discontinued the order, in one line across the columns.
-    const db::Recordset info = sessionConnection().call(
-        QStringLiteral("Inventory..Drug_DiscontinueInfo"), {strIdnum.trimmed(), strItemID.trimmed()});
+    const db::Recordset info =
+        sessionConnection().call(QStringLiteral("Inventory..Drug_DiscontinueInfo"),
+                                 {strIdnum.trimmed(), strItemID.trimmed()});
     platform::FlexGrid& grid = *entry_->flexMSHPrevious();
     const int last = grid.Rows();
     grid.setRows(last + 1);
@@ -279,8 +279,8 @@ void frmUDEntry::LoadListProfile(const QString& strIdnum, const QString& strItem
 // By-Pass needs a listed order that is not blocked, Discontinue one not yet discontinued.
 void frmUDEntry::refreshRowButtons() {
     const int row = entry_->Row();
-    const bool listed = row >= 1 && entry_->flexMSEntry()->isEnabled() &&
-                        !entry_->BlankRow(qint16(row));
+    const bool listed =
+        row >= 1 && entry_->flexMSEntry()->isEnabled() && !entry_->BlankRow(qint16(row));
     ui->cmdCancel->setEnabled(listed && !blocked(row));
     ui->cmdDiscontinue->setEnabled(listed &&
                                    entry_->Text(row, colRemarks).trimmed() != kDiscontinuedRemarks);

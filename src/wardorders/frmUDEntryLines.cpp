@@ -15,12 +15,7 @@
 
 using namespace mdlMain;
 
-namespace {
-
-const QString kDuplicateMessage = QStringLiteral("The same medicine was already requested");
-const QString kInactiveMessage = QStringLiteral("Drug was set to inactive.");
-
-} // namespace
+namespace {} // namespace
 
 // --- the grid's calls ---------------------------------------------------------------------------
 
@@ -68,21 +63,16 @@ void frmUDEntry::itemLookup() {
 
 // The line takes the item: its name, stock and price, and its amount when it has a quantity.
 bool frmUDEntry::takeItem(const QString& code) {
-    if (!code.trimmed().isEmpty() &&
-        IsDuplicateGridEntry(*entry_->flexMSEntry(), colCode, code, 1)) {
-        platform::MsgBox(kDuplicateMessage, platform::vbExclamation);
+    if (!code.trimmed().isEmpty() && lines_->OnAnotherLine(code))
         return false;
-    }
     suite::DrugObject& drug = DrugComponent->Drug;
     if (!drug.SearchDrug(code)) {
         if (!code.isEmpty())
             platform::MsgBox(QStringLiteral("Drug code not found."), platform::vbInformation);
         return false;
     }
-    if (drug.Status) {
-        platform::MsgBox(kInactiveMessage, platform::vbInformation, QStringLiteral("MESSAGE"));
+    if (EntryLines::Inactive())
         return false;
-    }
     const int row = entry_->Row();
     lines_->FillItem(row);
     lines_->PriceLine(row);
@@ -95,19 +85,15 @@ bool frmUDEntry::substituteDrug() {
     const QString code = DrugListComponent->ShowList();
     if (code.isEmpty())
         return false;
-    if (IsDuplicateGridEntry(*entry_->flexMSEntry(), colCode, code, 1)) {
-        platform::MsgBox(kDuplicateMessage, platform::vbExclamation);
+    if (lines_->OnAnotherLine(code))
         return false;
-    }
     suite::DrugObject& drug = DrugComponent->Drug;
     if (!drug.SearchDrug(code)) {
         platform::MsgBox(QStringLiteral("Drug not found!"), platform::vbInformation);
         return false;
     }
-    if (drug.Status) {
-        platform::MsgBox(kInactiveMessage, platform::vbInformation, QStringLiteral("MESSAGE"));
+    if (EntryLines::Inactive())
         return false;
-    }
     const int row = entry_->Row();
     entry_->SetText(row, colCode, drug.DrugCode);
     lines_->FillItem(row);

@@ -73,8 +73,7 @@ void frmUDEntry::cmdDiscontinue_Click() {
             {patient_.admissionNumber, code, kDiscontinued, SessionComponent->EmployeeCode});
         both.commit();
     }
-    markRow(LineMarkers::DISCONTINUED, LineMarkers::DiscontinuedCells,
-            LineMarkers::Discontinued);
+    markRow(LineMarkers::DISCONTINUED, LineMarkers::DiscontinuedCells, LineMarkers::Discontinued);
     ui->cmdDiscontinue->setEnabled(false);
 }
 

@@ -26,8 +26,9 @@ TEST_F(UDEntryTest, LoadsThePatientAndTheUnitDoseOrders) {
     // Oral drugs only; the one issued today stays postable, marked in its remarks.
     EXPECT_EQ(codes(), QStringList({kParacetamol.code, kAmlodipine.code}));
     EXPECT_EQ(cell(0, Col::colQuantity).trimmed(), "Qty. Issued");
-    const QStringList first = {"1",   "770001", "PARACETAMOL 500MG TABLET", "TID", "", "3", "50",
-                               "7.50", "AFTER MEALS", "2.5", ""};
+    const QStringList first = {
+        "1",   "770001", "PARACETAMOL 500MG TABLET", "TID", "", "3", "50", "7.50", "AFTER MEALS",
+        "2.5", ""};
     for (int col = 0; col < Col::kColumns; ++col)
         EXPECT_EQ(cell(1, col), first.at(col)) << col;
     EXPECT_EQ(cell(2, Col::colDosage), "OD");
@@ -247,8 +248,8 @@ INSTANTIATE_TEST_SUITE_P(
         CommitCase{"substitute", "6", "2", "770006", "", 0, true, "770006", "300.00"},
         CommitCase{"substitute on another line", "6", "2", "770001",
                    "The same medicine was already requested", 0, false, "770002", "420.00"},
-        CommitCase{"inactive substitute", "6", "2", "770005", "Drug was set to inactive.", 0,
-                   false, "770002", "420.00"},
+        CommitCase{"inactive substitute", "6", "2", "770005", "Drug was set to inactive.", 0, false,
+                   "770002", "420.00"},
         CommitCase{"no substitute", "6", "2", "", "", 0, false, "770002", "420.00"}),
     [](const auto& one) {
         std::string name = one.param.name;

@@ -6,6 +6,8 @@
 #include "core/entrygrid/LineMarkers.h"
 #include "hospitaldb/HospitalDb.h"
 #include "platform/db/Registry.h"
+#include "posted/frmListPosted.h"
+#include "reports/frmView.h"
 #include "support/CutText.h"
 #include "support/Screenshot.h"
 
@@ -110,8 +112,9 @@ TEST_F(UDEntryPostingTest, SavePostsTheLinesUnderOneSlip) {
     EXPECT_EQ(orderStatus(kParacetamol.code, "DateIssued"), "2026-03-12 09:50:00");
     EXPECT_EQ(orderStatus(kCeftriaxone.code, "PharmaDiscontinuedDate"), stopped);
     // The blocked line issued today was not posted again.
-    EXPECT_EQ(folder.query("SELECT count(*) AS n FROM Inventory.tbInvStockCard WHERE ItemID = ?",
-                           {kAmlodipine.code})
+    EXPECT_EQ(folder
+                  .query("SELECT count(*) AS n FROM Inventory.tbInvStockCard WHERE ItemID = ?",
+                         {kAmlodipine.code})
                   .field("n")
                   .toInt(),
               0);
@@ -211,6 +214,31 @@ TEST_F(UDEntryPostingTest, PrintPostsAndPrintsTheSlip) {
     EXPECT_FALSE(text.contains("LEFT FROM BEFORE"));
 }
 
+// The drug profile shows the window's patient in the report viewer; the posted list opens on the
+// admission. Neither writes anything, and the window stays open.
+TEST_F(UDEntryPostingTest, DrugProfileAndPostedListOpenOnThePatient) {
+    frmUDEntry& w = open(kPatient);
+    modals.on("frmView", [](QDialog&) { return int(QDialog::Rejected); });
+    QString listed;
+    modals.on("frmListPosted", [&listed](QDialog&) {
+        listed = frmListPosted::state().IDNum;
+        return int(QDialog::Rejected);
+    });
+    click("cmdDrugProfile");
+    const frmView::State& v = frmView::state();
+    EXPECT_EQ(v.WhatReport, 16);
+    EXPECT_EQ(v.AdmNum, kPatient);
+    EXPECT_EQ(v.HospNum, "H" + kPatient);
+    EXPECT_EQ(v.PatientName, label(2).trimmed());
+    EXPECT_EQ(v.Doctor, label(3).trimmed());
+    EXPECT_EQ(v.Room, label(4).trimmed());
+    EXPECT_EQ(v.Station, label(1).trimmed());
+    click("cmdPosted");
+    EXPECT_EQ(listed, kPatient);
+    EXPECT_TRUE(w.isVisible());
+    EXPECT_EQ(postedLines().recordCount(), 0);
+}
+
 TEST_F(UDEntryPostingTest, WindowPicture) {
     frmUDEntry& w = open(kPatient);
     showAll();
@@ -219,8 +247,7 @@ TEST_F(UDEntryPostingTest, WindowPicture) {
     messages.expect("Are you sure to by pass the request?", platform::vbYes);
     w.cmdCancel_Click();
     entry().SetCurrentCell(1, Col::colQuantity);
-    const QString path =
-        QDir(support::lookingFolderOr(scratch.path())).filePath("frmUDEntry.png");
+    const QString path = QDir(support::lookingFolderOr(scratch.path())).filePath("frmUDEntry.png");
     ASSERT_TRUE(support::savePng(w, path));
     EXPECT_EQ(support::cutCaptions(w), QStringList());
 }

@@ -68,8 +68,8 @@ protected:
         folder.exec("UPDATE Inventory.tbPharmaSeries SET NextNumber = ? "
                     "WHERE SeriesID = 'DispensingChargeSlip'",
                     {kSlipSeries});
-        for (const Drug& d : {kParacetamol, kCeftriaxone, kAscorbic, kAmlodipine, kOmeprazole,
-                              kSalbutamol})
+        for (const Drug& d :
+             {kParacetamol, kCeftriaxone, kAscorbic, kAmlodipine, kOmeprazole, kSalbutamol})
             folder.addItem({.id = d.code,
                             .name = d.name,
                             .desc = d.desc,
@@ -154,7 +154,9 @@ protected:
         return window->template findChild<T*>(QString::fromLatin1(name));
     }
     bool enabled(const char* name) const { return control(name)->isEnabled(); }
-    void click(const char* name) { QTest::mouseClick(control<QAbstractButton>(name), Qt::LeftButton); }
+    void click(const char* name) {
+        QTest::mouseClick(control<QAbstractButton>(name), Qt::LeftButton);
+    }
     bool editorFocused() const { return QApplication::focusWidget() == entry().txtEntry(); }
 
     // Types into a cell of a line and presses Enter.
@@ -167,10 +169,11 @@ protected:
 
     // Stock-card lines of the patient, in posting order.
     db::Recordset postedLines(const QString& id = kPatient) {
-        return folder.query("SELECT ItemID, RefNum, Quantity, Amount, DosageID, Remarks, TransMark, "
-                            "RequestSource, RoomID, HospNum, Shift, UserID, HostID, LocationID "
-                            "FROM Inventory.tbInvStockCard WHERE IdNum = ? ORDER BY StockCardID",
-                            {id});
+        return folder.query(
+            "SELECT ItemID, RefNum, Quantity, Amount, DosageID, Remarks, TransMark, "
+            "RequestSource, RoomID, HospNum, Shift, UserID, HostID, LocationID "
+            "FROM Inventory.tbInvStockCard WHERE IdNum = ? ORDER BY StockCardID",
+            {id});
     }
     qlonglong nextSlip() {
         return folder

@@ -1,6 +1,7 @@
 #include "core/entrygrid/EntryLines.h"
 
 #include "core/Conversions.h"
+#include "core/ItemHelpers.h"
 #include "core/PostingChecks.h"
 #include "core/entrygrid/EntryEditor.h"
 #include "core/entrygrid/EntryGrid.h"
@@ -55,6 +56,22 @@ void EntryLines::StoreEntry(bool taken) {
     }
     if (grid_.EditorShown())
         grid_.txtEntry()->setFocus();
+}
+
+bool EntryLines::OnAnotherLine(const QString& code) const {
+    if (!mdlMain::IsDuplicateGridEntry(*grid_.flexMSEntry(), qint16(col_.code), code, 1))
+        return false;
+    platform::MsgBox(QStringLiteral("The same medicine was already requested"),
+                     platform::vbExclamation);
+    return true;
+}
+
+bool EntryLines::Inactive() {
+    if (!mdlMain::DrugComponent->Drug.Status)
+        return false;
+    platform::MsgBox(QStringLiteral("Drug was set to inactive."), platform::vbInformation,
+                     QStringLiteral("MESSAGE"));
+    return true;
 }
 
 void EntryLines::FillItem(int row) {

@@ -58,6 +58,12 @@ public:
     // editor stays with its text.
     void StoreEntry(bool taken);
 
+    // The code stands on another line than the current one: says "The same medicine was already
+    // requested" and answers true.
+    bool OnAnotherLine(const QString& code) const;
+    // The drug component's current item is inactive: says so and answers true.
+    static bool Inactive();
+
     // The line takes the drug component's current item: description, stock, prices (and barcode).
     void FillItem(int row);
     // With a quantity already on the line, its amount at the price in use.

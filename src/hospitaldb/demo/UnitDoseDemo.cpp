@@ -37,8 +37,9 @@ void fillDemo(db::Connection& c, DemoContext& demo) {
         "UPDATE Inventory.tbInvMaster SET Route = 'O' WHERE lower(ItemDesc) LIKE '%tablet%' "
         "OR lower(ItemDesc) LIKE '%capsule%' OR lower(ItemDesc) LIKE '%syrup%' "
         "OR lower(ItemDesc) LIKE '%suspension%'"));
-    c.execute(QStringLiteral("UPDATE Inventory.tbInvMaster SET Route = 'I' "
-                             "WHERE lower(ItemDesc) LIKE '%vial%' OR lower(ItemDesc) LIKE '%ampule%'"));
+    c.execute(
+        QStringLiteral("UPDATE Inventory.tbInvMaster SET Route = 'I' "
+                       "WHERE lower(ItemDesc) LIKE '%vial%' OR lower(ItemDesc) LIKE '%ampule%'"));
 
     // A patient the pharmacy may charge: admitted, no bill, not cleared, no notice, on account.
     const db::Recordset patients = c.open(QStringLiteral(
@@ -83,8 +84,8 @@ void fillDemo(db::Connection& c, DemoContext& demo) {
                    QString::fromLatin1(o.remark), doctor, station,
                    isoDay(demo.now.date().addDays(-3)),
                    o.discontinued ? QStringLiteral("R") : QStringLiteral("A"),
-                   o.issuedToday ? today : isoDay(yesterday.date()),
-                   QStringLiteral("1001"), o.discontinued ? QVariant(QStringLiteral("3001")) : QVariant(),
+                   o.issuedToday ? today : isoDay(yesterday.date()), QStringLiteral("1001"),
+                   o.discontinued ? QVariant(QStringLiteral("3001")) : QVariant(),
                    o.discontinued ? QVariant(iso(demo.now.addSecs(-3600))) : QVariant()});
     }
 }
