@@ -27,6 +27,9 @@ namespace {
 
 const QString kUnitDose = QStringLiteral("UD");
 const QString kDiscontinued = QStringLiteral("R");
+// The window lists the orders of an admission the patient component could not load: nothing of
+// them is written for nobody.
+const QString kPatientNotFound = QStringLiteral("Patient number not found!");
 
 } // namespace
 
@@ -62,6 +65,10 @@ void frmUDEntry::cmdDiscontinue_Click() {
     if (platform::MsgBox(QStringLiteral("Are you sure to discontinue the drug?"),
                          platform::vbYesNo | platform::vbQuestion) != platform::vbYes)
         return;
+    if (patient_.admissionNumber.isEmpty()) {
+        platform::MsgBox(kPatientNotFound, platform::vbInformation);
+        return;
+    }
     const QString code = entry_->Text(row, colCode);
     db::Connection& connection = sessionConnection();
     {
@@ -100,7 +107,7 @@ frmUDEntry::SaveOutcome frmUDEntry::Save() {
         return SaveOutcome::Refused;
     }
     if (patient_.admissionNumber.isEmpty()) {
-        platform::MsgBox(QStringLiteral("Patient number not found!"), platform::vbInformation);
+        platform::MsgBox(kPatientNotFound, platform::vbInformation);
         return SaveOutcome::Refused;
     }
 

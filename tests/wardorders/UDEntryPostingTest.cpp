@@ -214,6 +214,29 @@ TEST_F(UDEntryPostingTest, PrintPostsAndPrintsTheSlip) {
     EXPECT_FALSE(text.contains("LEFT FROM BEFORE"));
 }
 
+// Orders of an admission the patient component cannot find are listed under an empty header, but
+// nothing is posted or discontinued for nobody.
+TEST_F(UDEntryPostingTest, OrdersOfAnUnknownAdmissionAreNotWritten) {
+    const QString unknown = QStringLiteral("2598999");
+    addOrder(unknown, kParacetamol.code, "TID", 3, 7.5, "");
+    frmUDEntry& w = open(unknown);
+    EXPECT_EQ(label(7), "");
+    EXPECT_EQ(codes(), QStringList{kParacetamol.code});
+    messages.expect("Patient number not found!");
+    click("cmdSave");
+    entry().SetCurrentCell(1, Col::colCode);
+    messages.expect("Are you sure to discontinue the drug?", platform::vbYes);
+    messages.expect("Patient number not found!");
+    w.cmdDiscontinue_Click();
+    messages.verify();
+    EXPECT_EQ(postedLines(unknown).recordCount(), 0);
+    EXPECT_EQ(
+        folder.query("SELECT RecordStatus FROM Station.tbNurseUnitDose WHERE IdNum = ?", {unknown})
+            .text("RecordStatus"),
+        "A");
+    EXPECT_EQ(cell(1, Col::colDosage), "TID");
+}
+
 // The drug profile shows the window's patient in the report viewer; the posted list opens on the
 // admission. Neither writes anything, and the window stays open.
 TEST_F(UDEntryPostingTest, DrugProfileAndPostedListOpenOnThePatient) {
