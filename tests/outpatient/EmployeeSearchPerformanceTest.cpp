@@ -57,8 +57,9 @@ TEST_F(EmployeeSearchPerformanceTest, AnswersWithin50MsOverAHundredThousandPatie
         std::printf("Pharma_CompanySearchEmp '%s': %d rows in %.1f ms\n", qPrintable(text), rows,
                     best);
         worst = std::max(worst, best);
-        if (text.isEmpty())
+        if (text.isEmpty()) {
             EXPECT_EQ(rows, 2000);
+        }
     }
     RecordProperty("worst_ms", QString::number(worst, 'f', 1).toStdString());
     EXPECT_LT(worst, 50);

@@ -119,8 +119,9 @@ TEST_F(frmLookupTest, EachTypeListsItsRowsUnderItsColumnNames) {
         EXPECT_EQ(grid.isEnabled(), !c.codes.isEmpty());
         EXPECT_EQ(w->findChild<QPushButton*>("cmdOptions_1")->isEnabled(), !c.codes.isEmpty());
         EXPECT_EQ(w->blnExactMatch, c.codes.size() == 1);
-        if (c.codes.size() == 1)
+        if (c.codes.size() == 1) {
             EXPECT_EQ(frmLookup::SearchString(), c.codes.front());
+        }
         if (!c.codes.isEmpty()) {
             EXPECT_EQ(headers(grid), c.headers);
             EXPECT_EQ(grid.columnWidth(0), 333); // 5000 twips
