@@ -2,6 +2,8 @@
 // handed to the printer, on a hospital whose stock card already holds a million lines; and its
 // parts one by one: the posting (checks, number, lines, row completions, request updates), the
 // item labels, the slip's lines read from the stock card, the slip's layout and its paint.
+// Then the Save of a 10-line unit-dose dispensing in its window, beside a raw baseline that
+// replays the save's own statements on the bare SQLite C API (data folders only).
 //
 //   scripts/bench WardPostingBench [--lines 5000000] [-- --benchmark_repetitions=5]
 // PHARMACY_BENCH_LINES changes the size of the stock card (default 1000000), PHARMACY_BENCH_DIR
@@ -25,6 +27,7 @@
 #include "platform/widgets/FlexGrid.h"
 #include "suite/Component.h"
 #include "suite/SessionComponent.h"
+#include "wardorders/frmUDEntry.h"
 
 #include <QApplication>
 #include <QDir>
@@ -39,6 +42,8 @@
 namespace {
 
 constexpr int kLines = 30;
+constexpr int kDoses = 10;
+const QString kDosePatient = QStringLiteral("2597002");
 constexpr int kFirstRequest = 9700001;
 const QString kPatient = QStringLiteral("2597001");
 const QString kStation = QStringLiteral("ICU");
@@ -47,6 +52,10 @@ struct Bench {
     QString printedFolder;
     QString lastSlip;
     int unexpectedMessages = 0;
+    std::unique_ptr<benchsupport::RawConnection> raw;
+    QList<QByteArray> doseStatements; // one unit-dose save's, its slip number a parameter
+    qint64 rawNumber = 0;
+    benchsupport::Samples doseTimes, rawDoseTimes;
 };
 Bench* bench = nullptr;
 
@@ -167,6 +176,93 @@ BENCHMARK(BM_SlipLines)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 BENCHMARK(BM_SlipLayout)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 BENCHMARK(BM_SlipPaint)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 
+// --- the unit-dose save
+// ---------------------------------------------------------------------------
+
+sqlite3* programHandle() {
+    return static_cast<sqlite3*>(connection().nativeHandle());
+}
+
+// The window open on the bench's unit-dose patient, as the pharmacist finds it. Returns the time
+// of its Save, from the click until the window closed, and its slip number.
+qint64 unitDoseSave(QString* slip = nullptr) {
+    frmUDEntry::setPatientID(kDosePatient);
+    frmUDEntry window;
+    window.show();
+    if (window.entry().Rows() - 1 != kDoses)
+        throw std::runtime_error("the unit-dose window does not list the bench's orders");
+    QElapsedTimer timer;
+    timer.start();
+    window.cmdSave_Click();
+    const qint64 ns = timer.nsecsElapsed();
+    if (window.isVisible())
+        throw std::runtime_error("the unit-dose save did not go through");
+    if (slip)
+        *slip = window.lblPatInfo(5)->text().trimmed();
+    return ns;
+}
+
+// The statements of one save, traced with their values, its slip number made a parameter: the
+// raw baseline runs them prepared once, each time under a number of its own.
+void captureDoseStatements() {
+    QString slip;
+    const QStringList run =
+        benchsupport::statementsRun(programHandle(), [&] { unitDoseSave(&slip); });
+    const QString quoted = QLatin1Char('\'') + slip + QLatin1Char('\'');
+    for (QString sql : run)
+        bench->doseStatements << sql.replace(quoted, QStringLiteral("?")).toUtf8();
+    std::printf("unit-dose save: %lld statements for %d lines\n",
+                static_cast<long long>(run.size()), kDoses);
+}
+
+qint64 rawDoseSave() {
+    const QByteArray number = "R" + QByteArray::number(++bench->rawNumber).rightJustified(7, '0');
+    QElapsedTimer timer;
+    timer.start();
+    for (const QByteArray& sql : std::as_const(bench->doseStatements)) {
+        sqlite3_stmt* st = bench->raw->statement(sql);
+        for (int i = 1; i <= sqlite3_bind_parameter_count(st); ++i)
+            sqlite3_bind_text(st, i, number.constData(), int(number.size()), SQLITE_STATIC);
+        bench->raw->run(st);
+    }
+    return timer.nsecsElapsed();
+}
+
+void BM_UnitDoseSaveBesideRaw(benchmark::State& state) {
+    benchsupport::timeMeasuredBesideRaw(
+        state, [] { return unitDoseSave(); }, &rawDoseSave, bench->doseTimes, bench->rawDoseTimes);
+    state.counters["p99_ms"] = bench->doseTimes.p99();
+}
+
+// An admitted patient of the bench with standing orders of 10 oral drugs.
+void addUnitDoseOrders(db::Connection& c) {
+    c.execute(QStringLiteral("INSERT INTO Patient_Data.tbMaster (HospNum, LastName, FirstName, "
+                             "MiddleName, Sex) VALUES ('0097002', 'BENCH', 'DOSE', 'W', 'M')"));
+    c.execute(
+        QStringLiteral(
+            "INSERT INTO Patient_Data.tbPatient (IDNum, HospNum, AdmDate, RoomID, StationID, "
+            "DoctorID, Age, SeniorCitizen) SELECT ?, '0097002', '2026-03-08 10:00:00', RoomID, "
+            "StationID, NULL, '64', 0 FROM Build_File.tbCoRoom ORDER BY RoomID LIMIT 1"),
+        {kDosePatient});
+    const db::Recordset items = c.open(
+        QStringLiteral("SELECT m.ItemID, i.SellingPriceIn FROM Inventory.tbInvMaster m "
+                       "JOIN Inventory.tbinvent i ON i.ItemID = m.ItemID AND i.LocationID = '20' "
+                       "WHERE m.Route = 'O' AND m.PDEA = 0 AND m.ItemStatus = '0' "
+                       "AND i.SellingPriceIn > 0 ORDER BY m.ItemID LIMIT ?"),
+        {kDoses});
+    for (int r = 0; r < items.recordCount(); ++r) {
+        const QString item = items.value(r, 0).toString();
+        // Enough for every save of the run.
+        c.execute(QStringLiteral("UPDATE Inventory.tbinvent SET StockOnHand = 1000000 "
+                                 "WHERE ItemID = ? AND LocationID = '20'"),
+                  {item});
+        c.execute(QStringLiteral("INSERT INTO Station.tbNurseUnitDose (IdNum, ItemID, DosageID, "
+                                 "Quantity, Amount, Remark, StationID, StartDate, RecordStatus) "
+                                 "VALUES (?, ?, 'TID', 3, ?, '', 'MW', '2026-03-09', 'A')"),
+                  {kDosePatient, item, 3 * items.value(r, 1).toDouble()});
+    }
+}
+
 // An admitted patient of the bench with 30 pending requests from the ICU, for stocked, active,
 // unregulated items with a barcode, labelled once a line.
 void addRequest(db::Connection& c) {
@@ -211,7 +307,10 @@ int main(int argc, char** argv) {
 
     const auto scratch = benchsupport::scratchFolder();
     benchsupport::Hospital hospital(*scratch);
-    benchsupport::makeHospital(hospital, addRequest);
+    benchsupport::makeHospital(hospital, [](db::Connection& c) {
+        addRequest(c);
+        addUnitDoseOrders(c);
+    });
     benchsupport::useHospital(*scratch, hospital.location());
     Bench state;
     bench = &state;
@@ -231,8 +330,30 @@ int main(int argc, char** argv) {
                                     printer.pdfFolder);
     platform::printing::setCurrentPrinter(printer);
 
+    // The unit-dose save beside its raw baseline, on the embedded engine only.
+    if (benchsupport::benchServer().isEmpty()) {
+        try {
+            state.raw = std::make_unique<benchsupport::RawConnection>(programHandle());
+            captureDoseStatements();
+            benchmark::RegisterBenchmark("BM_UnitDoseSaveBesideRaw", BM_UnitDoseSaveBesideRaw)
+                ->Unit(benchmark::kMillisecond)
+                ->UseManualTime()
+                ->Iterations(100);
+        } catch (const std::exception& e) {
+            std::fprintf(stderr, "%s\n", e.what());
+            return 1;
+        }
+    }
+
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
+    if (state.doseTimes.size() > 0)
+        std::printf("\nUnit-dose save of %d lines: median %.2f ms, slowest 1 %% %.2f ms; raw "
+                    "median %.2f ms; ratio %.2f\n",
+                    kDoses, state.doseTimes.median(), state.doseTimes.p99(),
+                    state.rawDoseTimes.median(),
+                    state.doseTimes.median() / state.rawDoseTimes.median());
+    state.raw.reset();
     if (state.unexpectedMessages > 0)
         std::fprintf(stderr, "%d message boxes were shown\n", state.unexpectedMessages);
     bench = nullptr;

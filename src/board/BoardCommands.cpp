@@ -11,8 +11,8 @@ namespace {
 const QHash<QString, bool>& commands() {
     static const QHash<QString, bool> table = {
         // Post Prescriptions
-        {QStringLiteral("mnuPending"), true},       // in-patient rows; out-patient rows: below
-        {QStringLiteral("mnuAutoDispense"), false}, // frmUDEntry (never enabled)
+        {QStringLiteral("mnuPending"), true},      // in-patient rows; out-patient rows: below
+        {QStringLiteral("mnuAutoDispense"), true}, // frmUDEntry (the tree never enables it)
         {QStringLiteral("mnuProcessTranscription"), true}, // frmEntryCash
         {QStringLiteral("mnuAssessment"), true},           // frmCashEntry
         {QStringLiteral("mnuProcessAssessment"), false},   // no command

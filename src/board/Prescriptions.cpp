@@ -3,6 +3,7 @@
 #include "board/frmPharma.h"
 
 #include "core/BillingGates.h"
+#include "core/Door.h"
 #include "core/SharedDb.h"
 #include "platform/AppError.h"
 #include "platform/MsgBox.h"
@@ -70,6 +71,6 @@ void frmPharma::mnuAutoDispense_Click() {
                platform::vbYesNo | platform::vbCritical, QStringLiteral("MESSAGE"));
         return;
     }
-    // The unit-dose window takes the patient id as the cell holds it (listText(row, 1)) here once
-    // it is built.
+    // The unit-dose window takes the patient id as the cell holds it.
+    door::ShowUDEntry(listText(row, 1), this);
 }

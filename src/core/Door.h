@@ -15,6 +15,9 @@ namespace door {
 // window's CancelledForm: true when it was left without posting.
 bool ShowCommEntry(const QString& patientId, const QString& requestedStationId, QWidget* parent);
 
+// The unit-dose window on one admitted patient's standing orders.
+void ShowUDEntry(const QString& patientId, QWidget* parent);
+
 // The out-patient request window on one out-patient's requests from one station, whose name
 // the header shows. Returns the window's CancelledForm: true when it was left without posting.
 bool ShowCommEntryOP(const QString& patientId, const QString& requestedStationId,

@@ -36,7 +36,8 @@ CREATE TABLE IF NOT EXISTS Inventory.tbInvMaster (
     PDEA INTEGER NOT NULL DEFAULT 0,              -- regulated: the doctor needs an S2 number
     LabelPerUnit INTEGER NOT NULL DEFAULT 0,      -- one item label per unit instead of per line
     ItemType TEXT NOT NULL DEFAULT 'D',           -- 'D' drug, 'S' supply
-    SupplierID TEXT                               -- Inventory.tbInvSupplier
+    SupplierID TEXT,                              -- Inventory.tbInvSupplier
+    Route TEXT                                    -- 'O' oral, 'I' injectable, NULL none
 );
 CREATE INDEX IF NOT EXISTS Inventory.ixInvMasterBarcode ON tbInvMaster(Barcode);
 CREATE INDEX IF NOT EXISTS Inventory.ixInvMasterGeneric ON tbInvMaster(GenericID);
@@ -323,7 +324,11 @@ CREATE TABLE IF NOT EXISTS Station.tbNurseUnitDose (
     StartDate TEXT,
     RecordStatus TEXT NOT NULL DEFAULT 'A',       -- 'A' active, 'R' discontinued
     DateIssued TEXT,                              -- last day the pharmacy issued it
-    IssuedBy TEXT
+    IssuedBy TEXT,
+    DiscontinuedBy TEXT,                          -- the station side of a discontinuation
+    DiscontinuedDate TEXT,
+    PharmaDiscontinuedBy TEXT,                    -- the pharmacy side
+    PharmaDiscontinuedDate TEXT
 );
 CREATE INDEX IF NOT EXISTS Station.ixUnitDosePatient ON tbNurseUnitDose(IdNum);
 -- The active orders by patient, without reading the discontinued ones.

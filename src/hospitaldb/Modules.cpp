@@ -16,6 +16,7 @@
 #include "hospitaldb/ReportsModule.h"
 #include "hospitaldb/SharedRulesModule.h"
 #include "hospitaldb/TranscriptionModule.h"
+#include "hospitaldb/WardOrdersModule.h"
 
 #include "platform/AppError.h"
 
@@ -93,6 +94,7 @@ const std::vector<Module>& modules() {
         transcriptionModule(),
         outPatientRegistrationModule(),
         employeeModule(),
+        wardOrdersModule(),
         // clang-format on
     };
     return list;

@@ -20,15 +20,9 @@ namespace {
 
 const QString kNoBarcodeMessage =
     QStringLiteral("Item should have a Barcode!Build barcode at inventory module.");
-const QString kDuplicateMessage = QStringLiteral("The same medicine was already requested");
 
 void showNoBarcode() {
     platform::MsgBox(kNoBarcodeMessage, platform::vbInformation);
-}
-
-void showInactive() {
-    platform::MsgBox(QStringLiteral("Drug was set to inactive."), platform::vbInformation,
-                     QStringLiteral("MESSAGE"));
 }
 
 } // namespace
@@ -83,10 +77,11 @@ void frmOutsideMeds::itemLookup() {
     }
 
     bool taken = false;
-    if (IsDuplicateGridEntry(*entry_->flexMSEntry(), colCode, code, 1)) {
-        if (!code.isEmpty())
-            platform::MsgBox(kDuplicateMessage, platform::vbExclamation);
-    } else if (DrugComponent->Drug.SearchDrug(code, QStringLiteral("20"), true)) {
+    // An empty code matches the empty lines: nothing to say then.
+    const bool elsewhere = code.isEmpty()
+                               ? IsDuplicateGridEntry(*entry_->flexMSEntry(), colCode, code, 1)
+                               : lines_->OnAnotherLine(code);
+    if (!elsewhere && DrugComponent->Drug.SearchDrug(code, QStringLiteral("20"), true)) {
         if (DrugComponent->Drug.Invent.Barcode.trimmed().isEmpty()) {
             showNoBarcode();
             lines_->StoreEntry(false);
@@ -103,10 +98,8 @@ void frmOutsideMeds::itemLookup() {
 
 // The drug component's current item goes into the line, unless it is inactive.
 bool frmOutsideMeds::takeItem() {
-    if (DrugComponent->Drug.Status) {
-        showInactive();
+    if (EntryLines::Inactive())
         return false;
-    }
     const int row = entry_->Row();
     lines_->FillItem(row);
     lines_->PriceLine(row);
@@ -121,10 +114,8 @@ bool frmOutsideMeds::substituteDrug() {
     const QString code = DrugListComponent->ShowList();
     if (code.isEmpty())
         return false;
-    if (IsDuplicateGridEntry(*entry_->flexMSEntry(), colCode, code, 1)) {
-        platform::MsgBox(kDuplicateMessage, platform::vbExclamation);
+    if (lines_->OnAnotherLine(code))
         return false;
-    }
     suite::DrugObject& drug = DrugComponent->Drug;
     if (!drug.SearchDrug(code, QStringLiteral("20"), true)) {
         platform::MsgBox(QStringLiteral("Drug code not found!"), platform::vbExclamation);
@@ -134,10 +125,8 @@ bool frmOutsideMeds::substituteDrug() {
         showNoBarcode();
         return false;
     }
-    if (drug.Status) {
-        showInactive();
+    if (EntryLines::Inactive())
         return false;
-    }
     const int row = entry_->Row();
     entry_->SetText(row, colCode, drug.DrugCode);
     lines_->FillItem(row);

@@ -30,7 +30,8 @@ bool DrugObject::SearchDrug(const QString& code, const QString& location,
             "SELECT m.ItemID, m.ItemName, coalesce(m.ItemDesc, '') AS ItemDesc, "
             "coalesce(g.GenericName, '') AS GenericName, coalesce(m.Barcode, '') AS Barcode, "
             "CASE WHEN m.ItemStatus = '1' OR i.ItemStatus = '1' THEN 1 ELSE 0 END AS Inactive, "
-            "coalesce(m.IsSeniorDiscounted, 0) AS SeniorDiscounted, "
+            "coalesce(m.IsSeniorDiscounted, 0) AS SeniorDiscounted, coalesce(m.Route, '') AS "
+            "Route, "
             "CASE WHEN i.ItemID IS NOT NULL THEN 1 ELSE 0 END AS Stocked, coalesce(i.StockOnHand, "
             "0) AS StockOnHand, "
             "coalesce(i.SellingPriceIn, 0) AS SellingPriceIn, "
@@ -53,6 +54,7 @@ bool DrugObject::SearchDrug(const QString& code, const QString& location,
     GenericName = rs.text(QStringLiteral("GenericName"));
     Status = rs.field(QStringLiteral("Inactive")).toBool();
     SeniorCitizenDiscounted = rs.field(QStringLiteral("SeniorDiscounted")).toInt() != 0;
+    OralOrInjectible = rs.text(QStringLiteral("Route"));
     Invent.StockOnHand = rs.field(QStringLiteral("StockOnHand")).toDouble();
     Invent.SellingPriceIn = rs.field(QStringLiteral("SellingPriceIn")).toDouble();
     Invent.SellingPriceOut = rs.field(QStringLiteral("SellingPriceOut")).toDouble();

@@ -57,6 +57,8 @@ public:
     bool Status = false; // True: the item is inactive
     // True: the item takes the senior-citizen (and employee) discount.
     bool SeniorCitizenDiscounted = false;
+    // The item's route: "O" oral, "I" injectable, empty when the master names none.
+    QString OralOrInjectible;
     DrugInvent Invent;
     DrugSupplier Supplier;
     DrugGeneric Generic;
@@ -92,6 +94,9 @@ public:
     db::Recordset ListProfile(const QString& patientId, const QString& itemCode);
     // The same for every product of a generic, with "Product Name" second.
     db::Recordset ListProfileGeneric(const QString& patientId, const QVariant& genericCode);
+    // The patient's unit-dose orders, discontinued ones included, in the order they were made:
+    // "DrugCode", "RecordStatus", "DosageID", "Quantity", "Amount", "Remark".
+    db::Recordset ListUnitDose(const QString& patientId);
 
     const DataComponent& owner() const { return owner_; }
 

@@ -67,6 +67,18 @@ db::Recordset DrugObject::ListProfile(const QString& patientId, const QString& i
         {patientId.trimmed(), itemCode.trimmed()});
 }
 
+db::Recordset DrugObject::ListUnitDose(const QString& patientId) {
+    db::Connection& c = owner_.connection();
+    return c.open(
+        QStringLiteral("SELECT ItemID AS \"DrugCode\", RecordStatus AS \"RecordStatus\", "
+                       "coalesce(DosageID, '') AS \"DosageID\", "
+                       "coalesce(Quantity, 0) AS \"Quantity\", "
+                       "coalesce(Amount, 0) AS \"Amount\", "
+                       "coalesce(Remark, '') AS \"Remark\" "
+                       "FROM Station.tbNurseUnitDose WHERE IdNum = ? ORDER BY UnitDoseID"),
+        {patientId.trimmed()});
+}
+
 db::Recordset DrugObject::ListProfileGeneric(const QString& patientId,
                                              const QVariant& genericCode) {
     db::Connection& c = owner_.connection();

@@ -3,6 +3,7 @@
 #include "support/BoardTest.h"
 
 #include "platform/MsgBox.h"
+#include "wardorders/frmUDEntry.h"
 
 namespace boardtest {
 namespace {
@@ -131,15 +132,23 @@ TEST_F(PrescriptionMarksTest, AutomaticDispensingChecksThePatientBeforeTheUnitDo
         int buttons;
         const char* title;
         int answer;
+        bool opens; // the unit-dose window opens
     };
     const Case cases[] = {
         {"cash basis only", 1, true, false, cashBasis, platform::vbOKOnly, "WARNING",
-         platform::vbOK},
-        {"notice, No", 0, true, false, notice, platform::vbYesNo, "WARNING", platform::vbNo},
-        {"notice, Yes", 0, true, false, notice, platform::vbYesNo, "WARNING", platform::vbYes},
-        {"cleared", 0, false, true, cleared, platform::vbYesNo, "MESSAGE", platform::vbYes},
-        {"nothing to tell", 0, false, false, QString(), 0, "", 0},
+         platform::vbOK, false},
+        {"notice, No", 0, true, false, notice, platform::vbYesNo, "WARNING", platform::vbNo, false},
+        {"notice, Yes", 0, true, false, notice, platform::vbYesNo, "WARNING", platform::vbYes,
+         true},
+        {"cleared", 0, false, true, cleared, platform::vbYesNo, "MESSAGE", platform::vbYes, false},
+        {"nothing to tell", 0, false, false, QString(), 0, "", 0, true},
     };
+    // The unit-dose window takes the patient id as the list's cell holds it.
+    QStringList opened;
+    modals.on("frmUDEntry", [&opened](QDialog&) {
+        opened << frmUDEntry::PatientID();
+        return int(QDialog::Rejected);
+    });
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         folder->exec("UPDATE Patient_Data.tbPatient SET CashBasis = ? WHERE IDNum = ?",
@@ -152,6 +161,7 @@ TEST_F(PrescriptionMarksTest, AutomaticDispensingChecksThePatientBeforeTheUnitDo
         if (c.cleared)
             folder->addRow("Billing.tbClearance", {{"IDNum", id}, {"RevenueID", "PH"}});
         const qsizetype before = messages.shown().size();
+        opened.clear();
         if (!c.shown.isEmpty())
             messages.expect(c.shown, c.answer);
         board->setListRow(row);
@@ -165,9 +175,8 @@ TEST_F(PrescriptionMarksTest, AutomaticDispensingChecksThePatientBeforeTheUnitDo
             EXPECT_EQ(shown[0].buttons, c.buttons);
             EXPECT_EQ(shown[0].title, c.title);
         }
+        EXPECT_EQ(opened, c.opens ? QStringList{board->listText(row, 1)} : QStringList());
     }
-    // The unit-dose window is not built: nothing opened on the way.
-    EXPECT_EQ(modals.shown("frmUDEntry"), 0);
 }
 
 } // namespace

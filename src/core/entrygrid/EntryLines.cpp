@@ -148,14 +148,27 @@ bool EntryLines::TakeItem(const QString& code) {
     suite::DrugObject& drug = mdlMain::DrugComponent->Drug;
     if (!drug.SearchDrug(code, QStringLiteral("20"), true))
         return false;
-    if (drug.Status) {
-        platform::MsgBox(QStringLiteral("Drug was set to inactive."), platform::vbInformation,
-                         QStringLiteral("MESSAGE"));
+    if (Inactive())
         return false;
-    }
     const int row = grid_.Row();
     FillItem(row);
     PriceLine(row);
+    return true;
+}
+
+bool EntryLines::OnAnotherLine(const QString& code) const {
+    if (!mdlMain::IsDuplicateGridEntry(*grid_.flexMSEntry(), qint16(col_.code), code, 1))
+        return false;
+    platform::MsgBox(QStringLiteral("The same medicine was already requested"),
+                     platform::vbExclamation);
+    return true;
+}
+
+bool EntryLines::Inactive() {
+    if (!mdlMain::DrugComponent->Drug.Status)
+        return false;
+    platform::MsgBox(QStringLiteral("Drug was set to inactive."), platform::vbInformation,
+                     QStringLiteral("MESSAGE"));
     return true;
 }
 
@@ -176,7 +189,7 @@ void EntryLines::PriceLine(int row) {
         return;
     grid_.SetText(row, col_.amount,
                   conv::format(grid_.Value(row, col_.price) * grid_.Value(row, col_.quantity),
-                               QStringLiteral("######0.00")));
+                               calls_.amountFormat));
     keepBaseAmount(row);
     calls_.showTotal();
 }
@@ -192,8 +205,9 @@ bool EntryLines::DosageLookup() {
     if (taken) {
         grid_.SetEditorText(dosage.DosageID);
         const int row = grid_.Row();
-        if (col_.dosageReplacesQuantity || !(grid_.Value(row, col_.quantity) > 0))
-            grid_.SetText(row, col_.quantity, dosage.Frequency);
+        const int frequency = col_.frequency >= 0 ? col_.frequency : col_.quantity;
+        if (col_.dosageReplacesQuantity || !(grid_.Value(row, frequency) > 0))
+            grid_.SetText(row, frequency, dosage.Frequency);
     }
     return taken;
 }
@@ -205,21 +219,26 @@ bool EntryLines::CommitQuantity() {
     const QString typed = grid_.EditorText();
     const double quantity = conv::leadingNumber(typed);
 
+    bool refused = false;
     if (grid_.Value(row, col_.stock) < quantity) {
         // Only this showing's answer counts.
         frmOverStock::setChoice(QString());
         frmOverStock overStock(&window_);
         platform::showModal(overStock);
         const QString choice = frmOverStock::Choice();
-        if (choice == QStringLiteral("2") ? !calls_.substitute() : choice != QStringLiteral("1"))
+        refused =
+            choice == QStringLiteral("2") ? !calls_.substitute() : choice != QStringLiteral("1");
+        if (refused && !calls_.largeLineAfterStockRefusal)
             return false;
     }
 
     const double price = grid_.Value(row, col_.price);
-    if (!frmOverQty::ConfirmLargeLine(&window_, grid_.Text(row, col_.description), quantity, price))
+    if (!frmOverQty::ConfirmLargeLine(&window_, grid_.Text(row, col_.description), quantity,
+                                      price) ||
+        refused)
         return false;
 
-    grid_.SetText(row, col_.amount, conv::format(price * quantity, QStringLiteral("###0.00")));
+    grid_.SetText(row, col_.amount, conv::format(price * quantity, calls_.amountFormat));
     keepBaseAmount(row);
     calls_.showTotal();
     grid_.AcceptEntry(typed);

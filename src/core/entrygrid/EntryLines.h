@@ -34,6 +34,9 @@ public:
         // A dosage taken brings its daily frequency as the quantity even over one typed before.
         bool dosageReplacesQuantity = false;
         int last = 10; // clearing a line empties the columns from the code to this one
+        // Where a dosage looked up on a line without a number there puts its daily frequency;
+        // -1: the quantity.
+        int frequency = -1;
     };
 
     struct Window {
@@ -42,6 +45,10 @@ public:
         std::function<void()> itemLookup;
         // The over-stock dialog's "find substitute drug": true when the line took another item.
         std::function<bool()> substitute;
+        // How a line's amount is written when it is priced.
+        QString amountFormat = QStringLiteral("###0.00");
+        // A quantity refused at the over-stock dialog still meets the large-line question.
+        bool largeLineAfterStockRefusal = false;
     };
 
     EntryLines(QWidget& window, EntryGrid& grid, Columns columns, Window calls);
@@ -61,6 +68,12 @@ public:
     // The end of a lookup: a code taken goes into the cell and the grid moves on; otherwise the
     // editor stays with its text.
     void StoreEntry(bool taken);
+
+    // The code stands on another line than the current one: says "The same medicine was already
+    // requested" and answers true.
+    bool OnAnotherLine(const QString& code) const;
+    // The drug component's current item is inactive: says so and answers true.
+    static bool Inactive();
 
     // The line takes the drug component's current item: description, stock, prices (and barcode).
     void FillItem(int row);

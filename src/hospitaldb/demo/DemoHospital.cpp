@@ -11,6 +11,7 @@
 #include "hospitaldb/demo/OutsideMedsDemo.h"
 #include "hospitaldb/demo/PostedDemo.h"
 #include "hospitaldb/demo/ReportsDemo.h"
+#include "hospitaldb/demo/UnitDoseDemo.h"
 #include "platform/AppError.h"
 #include "platform/Clock.h"
 #include "platform/db/Connection.h"
@@ -54,6 +55,7 @@ const std::vector<DemoFiller>& demoFillers() {
         {QStringLiteral("manual out-patient posting"), &manualop::fillDemo},
         {QStringLiteral("posted medicines lists"), &posted::fillDemo},
         {QStringLiteral("employee's medicines"), &employees::fillDemo},
+        {QStringLiteral("ward orders"), &wardorders::fillDemo},
     };
     return list;
 }
