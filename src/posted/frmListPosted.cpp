@@ -24,10 +24,8 @@ const bool stateResetRegistered = mdlMain::registerStateReset(&frmListPosted::re
 const QString kAmountPattern = QStringLiteral("###,###,##0.00");
 
 // A grid or label amount: thousands separators dropped, empty or unreadable text 0.
-double amountOf(QString text) {
-    text.remove(QLatin1Char(','));
-    text = text.trimmed();
-    return conv::isNumeric(text) ? conv::numericValue(text) : 0;
+double amountOf(const QString& text) {
+    return conv::numericValue(text); // drops the separators and reads unreadable text as 0
 }
 
 db::Connection& connection() {
@@ -181,11 +179,12 @@ void frmListPosted::Form_Load() {
 
 void frmListPosted::ClearGridList() {
     platform::FlexGrid& grid = *ui->flexMSHList;
+    // The lines go before the cells are emptied: emptying a long list only to drop it is slow.
+    grid.setRows(2);
     grid.Clear();
     grid.setFixedRows(1);
     grid.setFixedCols(0);
     const int w = int(std::lround(grid.widthTwips() / 11.0));
-    grid.setRows(2);
     if (kind_ == Kind::InPatient) {
         grid.setCols(14);
         grid.setFormatString(QStringLiteral("<Trans. Date |<Ref. # |<Issued by |<Drug Name "
@@ -250,6 +249,7 @@ void frmListPosted::SCDiscounter(bool IsDiscount) {
             return *known;
         return discounted[item] = mdlMain::IsSeniorDiscounted(item);
     };
+    const platform::FlexGrid::BulkChange bulk(grid);
     for (int row = 1; row < grid.Rows(); ++row) {
         const double gross = amountOf(grid.TextMatrix(row, grossColumn()));
         // The employee list discounts every line, whatever its item.
@@ -396,10 +396,13 @@ void frmListPosted::loadLines(const QString& id, int option) {
     const int dateWidth = grid.fontMetrics().horizontalAdvance(grid.TextMatrix(1, 0)) + 12;
     if (dateWidth > grid.columnWidth(0))
         grid.setColumnWidth(0, dateWidth);
-    for (int row = 1; row < grid.Rows(); ++row)
-        for (int col : {int(colAmount), grossColumn()})
-            grid.setTextMatrix(row, col,
-                               conv::format(amountOf(grid.TextMatrix(row, col)), kAmountPattern));
+    {
+        const platform::FlexGrid::BulkChange bulk(grid);
+        for (int row = 1; row < grid.Rows(); ++row)
+            for (int col : {int(colAmount), grossColumn()})
+                grid.setTextMatrix(
+                    row, col, conv::format(amountOf(grid.TextMatrix(row, col)), kAmountPattern));
+    }
     ComputeTotals();
 }
 

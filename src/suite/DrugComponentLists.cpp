@@ -99,39 +99,46 @@ db::Recordset DrugObject::ListProfileGeneric(const QString& patientId,
         {patientId.trimmed(), generic ? QVariant(*generic) : QVariant()});
 }
 
+namespace {
+
+// The posted lines of an admission (or, by hospital number, of every visit).
+QString postedDrugsStatement(bool byHospitalNumber) {
+    return QStringLiteral(
+               "SELECT %1 AS \"Trans. Date\", "
+               "CASE WHEN coalesce(s.TransactionKind, 0) IN (2, 3) "
+               "THEN coalesce(s.CreditMemoNum, '') ELSE coalesce(s.RefNum, '') END AS \"Ref. #\", "
+               "coalesce(m.ItemName, '') || CASE WHEN coalesce(m.ItemDesc, '') = '' "
+               "THEN '' ELSE ' ' || m.ItemDesc END AS \"Drug Name\", "
+               "coalesce(d.Dosage, coalesce(s.DosageID, '')) AS \"Dosage\", "
+               "s.ItemID AS \"Drug Code\", "
+               "CASE coalesce(s.TransactionKind, 0) WHEN 2 THEN 'Returned' WHEN 3 THEN 'Adjusted' "
+               "ELSE 'Issued' END AS \"Transaction\", "
+               "s.Quantity AS \"Quantity\", s.Amount AS \"Amount\", "
+               "coalesce(s.RefNum, '') AS \"Charge Slip\", "
+               "coalesce((SELECT min(w.Name) FROM PASSWORD.tbpasswordmain w "
+               "WHERE w.EmployeeID = s.UserID), coalesce(s.UserID, '')) AS \"Issued by\", "
+               "coalesce(s.Remarks, '') AS \"Remarks\", s.Shift AS \"Shift\", "
+               "%3 "
+               "FROM Inventory.tbInvStockCard s "
+               "LEFT JOIN Inventory.tbInvMaster m ON m.ItemID = s.ItemID "
+               "LEFT JOIN Build_File.tbcodosage d ON d.DosageID = s.DosageID "
+               "WHERE %2 = ? ORDER BY s.TransDate, s.StockCardID")
+        .arg(sql::mdyMinutes(QStringLiteral("s.TransDate")),
+             byHospitalNumber ? QStringLiteral("s.HospNum") : QStringLiteral("s.IdNum"),
+             byHospitalNumber ? QStringLiteral("s.Amount AS \"Gross\", s.IdNum AS \"OPD No.\"")
+                              : QStringLiteral("s.StockCardID AS \"ID\", s.Amount AS \"Gross\""));
+}
+
+} // namespace
+
 // The stock card has no discount column: the gross of a line is its amount.
 db::Recordset DrugObject::ListPostedDrugs(const QString& patientId, const QVariant& option) {
     // Option 6 lists by hospital number (every visit of an employee), with the gross in column 12
-    // and each line's own visit in column 13.
-    const bool byHospitalNumber = option.toInt() == 6;
-    db::Connection& c = owner_.connection();
-    return c.open(
-        QStringLiteral(
-            "SELECT %1 AS \"Trans. Date\", "
-            "CASE WHEN coalesce(s.TransactionKind, 0) IN (2, 3) "
-            "THEN coalesce(s.CreditMemoNum, '') ELSE coalesce(s.RefNum, '') END AS \"Ref. #\", "
-            "coalesce(m.ItemName, '') || CASE WHEN coalesce(m.ItemDesc, '') = '' "
-            "THEN '' ELSE ' ' || m.ItemDesc END AS \"Drug Name\", "
-            "coalesce(d.Dosage, coalesce(s.DosageID, '')) AS \"Dosage\", "
-            "s.ItemID AS \"Drug Code\", "
-            "CASE coalesce(s.TransactionKind, 0) WHEN 2 THEN 'Returned' WHEN 3 THEN 'Adjusted' "
-            "ELSE 'Issued' END AS \"Transaction\", "
-            "s.Quantity AS \"Quantity\", s.Amount AS \"Amount\", "
-            "coalesce(s.RefNum, '') AS \"Charge Slip\", "
-            "coalesce((SELECT min(w.Name) FROM PASSWORD.tbpasswordmain w "
-            "WHERE w.EmployeeID = s.UserID), coalesce(s.UserID, '')) AS \"Issued by\", "
-            "coalesce(s.Remarks, '') AS \"Remarks\", s.Shift AS \"Shift\", "
-            "%3 "
-            "FROM Inventory.tbInvStockCard s "
-            "LEFT JOIN Inventory.tbInvMaster m ON m.ItemID = s.ItemID "
-            "LEFT JOIN Build_File.tbcodosage d ON d.DosageID = s.DosageID "
-            "WHERE %2 = ? ORDER BY s.TransDate, s.StockCardID")
-            .arg(sql::mdyMinutes(QStringLiteral("s.TransDate")),
-                 byHospitalNumber ? QStringLiteral("s.HospNum") : QStringLiteral("s.IdNum"),
-                 byHospitalNumber
-                     ? QStringLiteral("s.Amount AS \"Gross\", s.IdNum AS \"OPD No.\"")
-                     : QStringLiteral("s.StockCardID AS \"ID\", s.Amount AS \"Gross\"")),
-        {patientId.trimmed()});
+    // and each line's own visit in column 13. The statement's text is made once for each kind.
+    static const QString byIdNum = postedDrugsStatement(false);
+    static const QString byHospNum = postedDrugsStatement(true);
+    return owner_.connection().open(option.toInt() == 6 ? byHospNum : byIdNum,
+                                    {patientId.trimmed()});
 }
 
 } // namespace suite

@@ -189,7 +189,9 @@ QString FieldFormat::number(double value) const {
     const double scale = std::pow(10.0, maxDecimals_);
     // Half away from zero, forgiving the binary representation of values such as 2.675.
     const double scaled = std::round(std::fabs(value) * scale * (1 + 4 * DBL_EPSILON));
-    QString digits = QString::number(scaled, 'f', 0);
+    // A whole number: below 2^63 its integer's digits are the same, and many times cheaper.
+    QString digits =
+        scaled < 9.2e18 ? QString::number(qint64(scaled)) : QString::number(scaled, 'f', 0);
     while (digits.size() <= maxDecimals_)
         digits.prepend(QLatin1Char('0'));
     QString integer = digits.left(digits.size() - maxDecimals_);

@@ -12,6 +12,7 @@ namespace platform {
 namespace {
 
 constexpr Qt::ItemFlags kCellFlags = Qt::ItemIsEnabled | Qt::ItemIsSelectable;
+constexpr Qt::Alignment kHeadingAlignment = Qt::AlignLeft | Qt::AlignVCenter;
 
 int toPixels(int twips) {
     return int(std::lround(double(twips) / FlexGrid::kTwipsPerPixel));
@@ -20,9 +21,21 @@ int toPixels(int twips) {
 QString displayText(const QVariant& value) {
     if (value.isNull())
         return {};
-    if (value.typeId() == QMetaType::Double)
-        return QString::number(value.toDouble(), 'g', 15);
+    if (value.typeId() == QMetaType::Double) {
+        const double number = value.toDouble();
+        // A whole number under 10^15 has the same digits as its integer, far cheaper.
+        if (std::fabs(number) < 1e15 && number == std::trunc(number))
+            return QString::number(qint64(number));
+        return QString::number(number, 'g', 15);
+    }
     return value.toString();
+}
+
+QTableWidgetItem* newCell(const QString& text, Qt::Alignment alignment) {
+    auto* cell = new QTableWidgetItem(text);
+    cell->setFlags(kCellFlags);
+    cell->setTextAlignment(alignment);
+    return cell;
 }
 
 } // namespace
@@ -104,13 +117,12 @@ void FlexGrid::setTextMatrix(int row, int col, const QString& text) {
         cell->setText(text);
         return;
     }
-    auto* cell = new QTableWidgetItem(text);
-    cell->setFlags(kCellFlags);
-    if (const QTableWidgetItem* heading = item(0, col); heading && row > 0)
-        cell->setTextAlignment(Qt::Alignment(heading->textAlignment()));
-    else
-        cell->setTextAlignment(Qt::AlignLeft | Qt::AlignVCenter);
-    setItem(row, col, cell);
+    setItem(row, col, newCell(text, row > 0 ? lineAlignment(col) : kHeadingAlignment));
+}
+
+Qt::Alignment FlexGrid::lineAlignment(int col) const {
+    const QTableWidgetItem* heading = item(0, col);
+    return heading ? Qt::Alignment(heading->textAlignment()) : kHeadingAlignment;
 }
 
 void FlexGrid::setCellPicture(int row, int col, const QPixmap& picture) {
@@ -219,6 +231,7 @@ void FlexGrid::pageDown() {
 }
 
 void FlexGrid::Clear() {
+    const BulkChange bulk(*this);
     for (int row = 0; row < rowCount(); ++row)
         for (int col = 0; col < columnCount(); ++col)
             if (QTableWidgetItem* cell = item(row, col)) {
@@ -231,13 +244,35 @@ void FlexGrid::setDataSource(const db::Recordset& recordset) {
     Clear();
     setCols(fixedCols_ + recordset.fieldCount());
     setRows(fixedRows_ + std::max(recordset.recordCount(), 1));
+    const BulkChange bulk(*this);
     for (int field = 0; field < recordset.fieldCount(); ++field)
         setTextMatrix(0, fixedCols_ + field, recordset.fieldNames().at(field));
+    // The lines' cells are new (the grid was emptied), each aligned as its heading.
+    QList<Qt::Alignment> alignments;
+    for (int field = 0; field < recordset.fieldCount(); ++field)
+        alignments.append(lineAlignment(fixedCols_ + field));
     for (int record = 0; record < recordset.recordCount(); ++record)
-        for (int field = 0; field < recordset.fieldCount(); ++field)
-            setTextMatrix(fixedRows_ + record, fixedCols_ + field,
-                          displayText(recordset.value(record, field)));
-    syncAllHeaders();
+        for (int field = 0; field < recordset.fieldCount(); ++field) {
+            const QString text = displayText(recordset.value(record, field));
+            const int row = fixedRows_ + record;
+            const int col = fixedCols_ + field;
+            if (QTableWidgetItem* cell = item(row, col))
+                cell->setText(text);
+            else
+                setItem(row, col, newCell(text, alignments.at(field)));
+        }
+}
+
+FlexGrid::BulkChange::BulkChange(FlexGrid& grid)
+    : grid_(grid), wasBlocked_(grid.model()->blockSignals(true)) {}
+
+FlexGrid::BulkChange::~BulkChange() {
+    QAbstractItemModel& cells = *grid_.model();
+    cells.blockSignals(wasBlocked_);
+    if (wasBlocked_ || cells.rowCount() == 0 || cells.columnCount() == 0)
+        return;
+    emit cells.dataChanged(cells.index(0, 0),
+                           cells.index(cells.rowCount() - 1, cells.columnCount() - 1));
 }
 
 void FlexGrid::focusInEvent(QFocusEvent* event) {

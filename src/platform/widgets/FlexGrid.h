@@ -77,6 +77,22 @@ public:
     // Shows a recordset: its field names in the heading row, one line per record.
     void setDataSource(const db::Recordset& recordset);
 
+    // While one lives, cell changes tell the view nothing; at its end the view hears of them all
+    // in one change of the whole grid (headings kept in step). Filling hundreds of cells one
+    // notice each costs many times the filling itself. Rows and columns must not be added or
+    // removed meanwhile.
+    class BulkChange {
+    public:
+        explicit BulkChange(FlexGrid& grid);
+        ~BulkChange();
+        BulkChange(const BulkChange&) = delete;
+        BulkChange& operator=(const BulkChange&) = delete;
+
+    private:
+        FlexGrid& grid_;
+        bool wasBlocked_;
+    };
+
 signals:
     void EnterCell();
     void Click();
@@ -91,6 +107,8 @@ protected:
     void mousePressEvent(QMouseEvent* event) override;
 
 private:
+    // A new cell of a line takes its heading's alignment.
+    Qt::Alignment lineAlignment(int col) const;
     void syncHeaders(int firstRow, int lastRow, int firstCol, int lastCol);
     void syncAllHeaders();
     void applyFixedParts();
