@@ -125,11 +125,8 @@ bool frmEmployee::substituteDrug() {
     const QString code = DrugListComponent->ShowList();
     if (code.isEmpty())
         return false;
-    if (IsDuplicateGridEntry(*entry_->flexMSEntry(), colCode, code, 1)) {
-        platform::MsgBox(QStringLiteral("The same medicine was already requested"),
-                         platform::vbExclamation);
+    if (lines_->OnAnotherLine(code))
         return false;
-    }
     suite::DrugObject& drug = DrugComponent->Drug;
     if (!drug.SearchDrug(code, QStringLiteral("20"), true)) {
         platform::MsgBox(QStringLiteral("Drug code not found!"), platform::vbExclamation);

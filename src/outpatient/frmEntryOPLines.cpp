@@ -67,21 +67,15 @@ bool frmEntryOP::substituteDrug() {
                          QStringLiteral("Pharmacy"));
         return false;
     }
-    if (IsDuplicateGridEntry(*entry_->flexMSEntry(), colCode, code, 1)) {
-        platform::MsgBox(QStringLiteral("The same medicine was already requested"),
-                         platform::vbExclamation);
+    if (lines_->OnAnotherLine(code))
         return false;
-    }
     suite::DrugObject& drug = DrugComponent->Drug;
     if (!drug.SearchDrug(code, QStringLiteral("20"), true)) {
         platform::MsgBox(QStringLiteral("Drug code not found!"), platform::vbExclamation);
         return false;
     }
-    if (drug.Status) {
-        platform::MsgBox(QStringLiteral("Drug was set to inactive."), platform::vbInformation,
-                         QStringLiteral("MESSAGE"));
+    if (EntryLines::Inactive())
         return false;
-    }
     const int row = entry_->Row();
     entry_->SetText(row, colCode, drug.DrugCode);
     lines_->FillItem(row);
