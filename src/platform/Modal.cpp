@@ -1,5 +1,7 @@
 #include "platform/Modal.h"
 
+#include "platform/WriteLockGuard.h"
+
 #include <QDialog>
 #include <QHash>
 #include <QMetaObject>
@@ -16,6 +18,7 @@ ModalClosedObserver closedObserver;
 int runModal(QDialog& dialog) {
     const QString name =
         QString::fromLatin1(dialog.metaObject()->className()).section(QLatin1String("::"), -1);
+    refuseUnderWriteLock(QStringLiteral("window %1").arg(name));
     const auto it = handlers().constFind(name);
     if (it != handlers().constEnd())
         return (*it)(dialog);

@@ -1,5 +1,7 @@
 #include "platform/MsgBox.h"
 
+#include "platform/WriteLockGuard.h"
+
 #include <QApplication>
 #include <QMessageBox>
 #include <QPushButton>
@@ -79,6 +81,7 @@ int MsgBox(const QString& prompt, int style, const QString& title) {
     call.buttons = style & 0x7;
     call.icon = style & 0x70;
     call.title = title.isEmpty() ? applicationTitle() : title;
+    refuseUnderWriteLock(QStringLiteral("message box \"%1\"").arg(prompt));
     if (responder)
         return responder(call);
 

@@ -11,6 +11,7 @@
 #include "platform/db/Connection.h"
 
 #include <cmath>
+#include <functional>
 
 namespace posted {
 namespace {
@@ -53,16 +54,54 @@ bool findPatient(ListSide side, const QString& patientId, SlipPatient& patient) 
     return true;
 }
 
-// Runs one reprint in its own transaction; an error comes back with the routine's source.
+// Runs one reprint; an error comes back with the routine's source.
 template <typename Body> ReprintOutcome reprinting(const QString& source, Body body) {
     try {
-        mdlMain::Posting transaction(mdlMain::sessionConnection());
-        ReprintOutcome outcome = body();
-        transaction.commit();
-        return outcome;
+        return body();
     } catch (const platform::AppError& e) {
         throw e.withSource(source);
     }
+}
+
+// One short transaction of a reprint: writing the slip's print lines, or erasing them after the
+// print. The printer is never waited on while it is open.
+template <typename Body> auto inTransaction(Body body) {
+    mdlMain::Posting transaction(mdlMain::sessionConnection());
+    auto result = body();
+    transaction.commit();
+    return result;
+}
+
+// Prints the slip for its patient (`print` with the patient found) from the committed print
+// lines, then erases them where the slip keeps none (`erase` empty: it keeps them). They are
+// erased after a failed print too; that print's error is the one told.
+template <typename Print>
+void printSlip(ListSide side, const QString& patientId, ReprintOutcome& outcome, Print print,
+               const std::function<void()>& erase) {
+    const auto eraseNow = [&] {
+        if (erase)
+            inTransaction([&] {
+                erase();
+                return true;
+            });
+    };
+    try {
+        SlipPatient patient;
+        if (!findPatient(side, patientId, patient)) {
+            outcome.patientNotFound = true;
+        } else {
+            print(patient);
+            outcome.printed = true;
+        }
+    } catch (const platform::AppError&) {
+        try {
+            eraseNow();
+        } catch (const platform::AppError&) {
+            // The next reprint of the slip erases them before it writes its own.
+        }
+        throw;
+    }
+    eraseNow();
 }
 
 // Who the slip's header names: the first posted line's poster, whose key the slip reads its print
@@ -132,67 +171,72 @@ ReprintOutcome GetChargeRecords(ListSide side, const QString& strIdnum, const QS
         ReprintOutcome outcome;
         SlipHeader header;
         // The slip reads its lines under one key: every line is written under the first one's.
-        if (!rewritePrintLines(
-                QStringLiteral("Inventory.dbo.Pharma_GetChargePrint"), patientId, slip, inPatient,
-                outcome, header,
-                [&](const db::Recordset& first) {
-                    mdlMain::EraseCharge(header.userKey, patientId,
-                                         first.text(QStringLiteral("Refnum")));
-                },
-                [&](const db::Recordset& line, const QString& item, const QString& description) {
-                    mdlMain::AppendCharge(
-                        header.userKey, line.text(QStringLiteral("Refnum")), description,
-                        line.field(QStringLiteral("Quantity")).toDouble(),
-                        line.field(QStringLiteral("Amount")).toDouble(), patientId, item,
-                        inPatient ? line.text(QStringLiteral("DosageID")).trimmed() : QString());
-                }))
+        if (!inTransaction([&] {
+                return rewritePrintLines(
+                    QStringLiteral("Inventory.dbo.Pharma_GetChargePrint"), patientId, slip,
+                    inPatient, outcome, header,
+                    [&](const db::Recordset& first) {
+                        mdlMain::EraseCharge(header.userKey, patientId,
+                                             first.text(QStringLiteral("Refnum")));
+                    },
+                    [&](const db::Recordset& line, const QString& item,
+                        const QString& description) {
+                        mdlMain::AppendCharge(
+                            header.userKey, line.text(QStringLiteral("Refnum")), description,
+                            line.field(QStringLiteral("Quantity")).toDouble(),
+                            line.field(QStringLiteral("Amount")).toDouble(), patientId, item,
+                            inPatient ? line.text(QStringLiteral("DosageID")).trimmed()
+                                      : QString());
+                    });
+            }))
             return outcome;
         const QString& userKey = header.userKey;
         const QString& dispenser = header.dispenser;
         const QString& encoder = header.encoder;
 
-        SlipPatient patient;
-        if (!findPatient(side, patientId, patient)) {
-            outcome.patientNotFound = true;
-        } else {
-            ReportParameters parameters = {
-                {QStringLiteral("NAME"), patient.name},
-                {QStringLiteral("ADMNUM"), patient.id},
-                {QStringLiteral("HOSPNUM"), patient.hospitalNumber},
-                {QStringLiteral("ENCODER"), encoder.trimmed()},
-                {QStringLiteral("ISSUEDBY"), dispenser.trimmed()},
-                {QStringLiteral("TRANSTYPE"), QStringLiteral("Reprint")},
-                {QStringLiteral("INPUTUSERID"), userKey.trimmed()},
-                {QStringLiteral("REFNUM"), slip},
-                {QStringLiteral("STATION"), station},
-                {QStringLiteral("AGE"), panel.age.trimmed()},
-                {QStringLiteral("SEX"), panel.sex.trimmed()},
-                {QStringLiteral("HOSPITALNAME"), mdlMain::gstrHospitalName},
-                {QStringLiteral("HOSPITALADDRESS"), mdlMain::gstrHospitalAddress},
-            };
-            if (inPatient)
-                parameters << ReportParameters{
-                    {QStringLiteral("ROOM"), patient.room},
-                    {QStringLiteral("DOCTOR"), panel.doctor.trimmed()},
-                    {QStringLiteral("COMPANY"), mdlMain::SearchAccount(patient.id)},
-                };
-            else
-                // The out-patient slip's room line names the visit's doctor.
-                parameters << ReportParameters{
-                    {QStringLiteral("ROOM"), patient.doctor},
-                    {QStringLiteral("ACCOUNT"), patient.account},
-                    {QStringLiteral("@REFNUMBER"), slip},
-                    {QStringLiteral("@IDNUM"), patient.id},
-                    {QStringLiteral("@VARUSERID"), userKey},
-                };
-            SlipPrinting::PrintSlipReportRaising(inPatient ? QStringLiteral("\\ChargeSlip.rpt")
-                                                           : QStringLiteral("\\OPDChargeSlip.rpt"),
-                                                 parameters, false, false);
-            outcome.printed = true;
-        }
         // The out-patient slip keeps no print lines once printed (or not printed).
+        std::function<void()> erase;
         if (!inPatient)
-            mdlMain::EraseCharge(userKey, patientId, slip);
+            erase = [&] { mdlMain::EraseCharge(userKey, patientId, slip); };
+        printSlip(
+            side, patientId, outcome,
+            [&](const SlipPatient& patient) {
+                ReportParameters parameters = {
+                    {QStringLiteral("NAME"), patient.name},
+                    {QStringLiteral("ADMNUM"), patient.id},
+                    {QStringLiteral("HOSPNUM"), patient.hospitalNumber},
+                    {QStringLiteral("ENCODER"), encoder.trimmed()},
+                    {QStringLiteral("ISSUEDBY"), dispenser.trimmed()},
+                    {QStringLiteral("TRANSTYPE"), QStringLiteral("Reprint")},
+                    {QStringLiteral("INPUTUSERID"), userKey.trimmed()},
+                    {QStringLiteral("REFNUM"), slip},
+                    {QStringLiteral("STATION"), station},
+                    {QStringLiteral("AGE"), panel.age.trimmed()},
+                    {QStringLiteral("SEX"), panel.sex.trimmed()},
+                    {QStringLiteral("HOSPITALNAME"), mdlMain::gstrHospitalName},
+                    {QStringLiteral("HOSPITALADDRESS"), mdlMain::gstrHospitalAddress},
+                };
+                if (inPatient)
+                    parameters << ReportParameters{
+                        {QStringLiteral("ROOM"), patient.room},
+                        {QStringLiteral("DOCTOR"), panel.doctor.trimmed()},
+                        {QStringLiteral("COMPANY"), mdlMain::SearchAccount(patient.id)},
+                    };
+                else
+                    // The out-patient slip's room line names the visit's doctor.
+                    parameters << ReportParameters{
+                        {QStringLiteral("ROOM"), patient.doctor},
+                        {QStringLiteral("ACCOUNT"), patient.account},
+                        {QStringLiteral("@REFNUMBER"), slip},
+                        {QStringLiteral("@IDNUM"), patient.id},
+                        {QStringLiteral("@VARUSERID"), userKey},
+                    };
+                SlipPrinting::PrintSlipReportRaising(inPatient
+                                                         ? QStringLiteral("\\ChargeSlip.rpt")
+                                                         : QStringLiteral("\\OPDChargeSlip.rpt"),
+                                                     parameters, false, false);
+            },
+            erase);
         return outcome;
     });
 }
@@ -205,47 +249,52 @@ ReprintOutcome GetCreditMemo(ListSide side, const QString& strIdnum, const QStri
     return reprinting(windowName(side) + QStringLiteral(".GetCreditMemo"), [&] {
         ReprintOutcome outcome;
         SlipHeader header;
-        if (!rewritePrintLines(
-                QStringLiteral("Inventory.dbo.Pharma_GetCMPrint"), patientId, memo, false, outcome,
-                header,
-                [&](const db::Recordset&) { mdlMain::EraseCM(header.userKey, patientId, memo); },
-                [&](const db::Recordset& line, const QString&, const QString& description) {
-                    mdlMain::AppendCM(header.userKey, memo, description,
-                                      std::abs(line.field(QStringLiteral("Quantity")).toDouble()),
-                                      line.field(QStringLiteral("Amount")).toDouble(),
-                                      line.text(QStringLiteral("Refnum")), 0, patientId);
-                }))
+        if (!inTransaction([&] {
+                return rewritePrintLines(
+                    QStringLiteral("Inventory.dbo.Pharma_GetCMPrint"), patientId, memo, false,
+                    outcome, header,
+                    [&](const db::Recordset&) {
+                        mdlMain::EraseCM(header.userKey, patientId, memo);
+                    },
+                    [&](const db::Recordset& line, const QString&, const QString& description) {
+                        mdlMain::AppendCM(
+                            header.userKey, memo, description,
+                            std::abs(line.field(QStringLiteral("Quantity")).toDouble()),
+                            line.field(QStringLiteral("Amount")).toDouble(),
+                            line.text(QStringLiteral("Refnum")), 0, patientId);
+                    });
+            }))
             return outcome;
         const QString& userKey = header.userKey;
         const QString& dispenser = header.dispenser;
         const QString& encoder = header.encoder;
 
-        SlipPatient patient;
-        if (!findPatient(side, patientId, patient)) {
-            outcome.patientNotFound = true;
-        } else {
-            const QString report = QStringLiteral("\\") +
-                                   (inPatient ? QString() : QStringLiteral("OPD")) +
-                                   (intOption == 1 ? QStringLiteral("CMSlip_2.rpt")
-                                                   : QStringLiteral("AdjustSlip_2.rpt"));
-            ReportParameters parameters = {
-                {QStringLiteral("NAME"), patient.name},
-                {QStringLiteral("ADMNUM"), inPatient ? patient.id : patientId},
-                {QStringLiteral("HOSPNUM"), patient.hospitalNumber},
-                {QStringLiteral("ENCODER"), encoder.trimmed()},
-                {QStringLiteral("RECEIVED"), dispenser.trimmed()},
-                {QStringLiteral("INPUTUSERID"), userKey.trimmed()},
-                {QStringLiteral("REFNUM"), memo},
-                {QStringLiteral("HOSPITALNAME"), mdlMain::gstrHospitalName},
-                {QStringLiteral("HOSPITALADDRESS"), mdlMain::gstrHospitalAddress},
-            };
-            if (inPatient)
-                parameters.append({QStringLiteral("ROOM"), patient.room});
-            SlipPrinting::PrintSlipReportRaising(report, parameters, false, false);
-            outcome.printed = true;
-        }
+        std::function<void()> erase;
         if (!inPatient)
-            mdlMain::EraseCM(userKey, patientId, memo);
+            erase = [&] { mdlMain::EraseCM(userKey, patientId, memo); };
+        printSlip(
+            side, patientId, outcome,
+            [&](const SlipPatient& patient) {
+                const QString report = QStringLiteral("\\") +
+                                       (inPatient ? QString() : QStringLiteral("OPD")) +
+                                       (intOption == 1 ? QStringLiteral("CMSlip_2.rpt")
+                                                       : QStringLiteral("AdjustSlip_2.rpt"));
+                ReportParameters parameters = {
+                    {QStringLiteral("NAME"), patient.name},
+                    {QStringLiteral("ADMNUM"), inPatient ? patient.id : patientId},
+                    {QStringLiteral("HOSPNUM"), patient.hospitalNumber},
+                    {QStringLiteral("ENCODER"), encoder.trimmed()},
+                    {QStringLiteral("RECEIVED"), dispenser.trimmed()},
+                    {QStringLiteral("INPUTUSERID"), userKey.trimmed()},
+                    {QStringLiteral("REFNUM"), memo},
+                    {QStringLiteral("HOSPITALNAME"), mdlMain::gstrHospitalName},
+                    {QStringLiteral("HOSPITALADDRESS"), mdlMain::gstrHospitalAddress},
+                };
+                if (inPatient)
+                    parameters.append({QStringLiteral("ROOM"), patient.room});
+                SlipPrinting::PrintSlipReportRaising(report, parameters, false, false);
+            },
+            erase);
         return outcome;
     });
 }

@@ -5,9 +5,10 @@
 
 // The reprints of the document behind a line of a posted-medicines list: the charge slip of an
 // issued line, the credit memo of a returned line, the adjustment slip of an adjusted line. A
-// reprint posts nothing: it reads the slip's posted lines back, writes the slip's print lines
-// afresh and prints the slip's reprint report without a dialog, all in one transaction, so that
-// two workstations never mix their lines and a failure leaves none.
+// reprint posts nothing: it reads the slip's posted lines back and writes the slip's print lines
+// afresh in one short transaction, then prints the slip's reprint report from the committed lines
+// without a dialog; an out-patient slip's print lines are erased after the print in a second short
+// transaction. The printer is never waited on while the hospital's write lock is held.
 namespace posted {
 
 // Which list the reprint serves: an admission's or an out-patient visit's.

@@ -209,7 +209,9 @@ TEST_F(ReprintTest, OutPatientSlipsLeaveNoLines) {
 }
 
 // Nothing posted under the slip, or a patient not found: nothing prints and the user is told; an
-// error (a report file missing) comes back with the routine's source and leaves no line written.
+// error (a report file missing) comes back with the routine's source. The print lines were
+// committed before the print: a failed print leaves them as a printed slip does (the in-patient
+// ones stand, the out-patient ones are erased).
 TEST_F(ReprintTest, NothingPrintedAndFailures) {
     posted::ReprintOutcome outcome =
         posted::GetChargeRecords(ListSide::InPatient, kAdmission, "CS999", {});
@@ -244,8 +246,10 @@ TEST_F(ReprintTest, NothingPrintedAndFailures) {
     } catch (const platform::AppError& e) {
         EXPECT_EQ(e.source(), "frmListPosted.GetChargeRecords");
     }
-    EXPECT_EQ(cmLines("CM7"), "");
-    EXPECT_EQ(chargeLines("CS100"), "");
+    EXPECT_EQ(cmLines("CM7"), "1077|AMLODIPINE 5MG TAB (NORVASC)|3|30|CS100|0");
+    EXPECT_EQ(cmLines("CM8"), "");
+    EXPECT_EQ(chargeLines("CS100"), "1001|NORVASC (5MG TAB) AMLODIPINE|10|100|BID\n"
+                                    "1001|GAUZE (4X4) |2|10|");
 }
 
 // The list's Reprint follows the selected line's kind exactly ("issued" in lower case prints

@@ -1,4 +1,5 @@
 #include "platform/AppFont.h"
+#include "platform/WriteLockGuard.h"
 
 #include <QApplication>
 #include <gtest/gtest.h>
@@ -11,5 +12,10 @@ int main(int argc, char** argv) {
     // The windows are tested in the font the program uses.
     platform::useApplicationFont();
     ::testing::InitGoogleTest(&argc, argv);
+    // A print, message box or window while a write transaction is open fails the test: it would
+    // keep every other workstation waiting on a printer or a person.
+    platform::setWriteLockHandler([](const QString& what) {
+        ADD_FAILURE() << "A write transaction is open at the " << what.toStdString();
+    });
     return RUN_ALL_TESTS();
 }

@@ -3,15 +3,27 @@
 #include "platform/AppError.h"
 #include "platform/db/Connection.h"
 
+#include <atomic>
+
 namespace db {
+namespace {
+std::atomic<int> openTransactions{0};
+}
+
+bool writeTransactionOpen() {
+    return openTransactions.load() > 0;
+}
 
 Transaction::Transaction(Connection& connection) : connection_(connection) {
     connection_.beginLevel();
+    ++openTransactions;
 }
 
 Transaction::~Transaction() {
-    if (open_)
+    if (open_) {
+        --openTransactions;
         connection_.rollbackLevel();
+    }
 }
 
 void Transaction::commit() {
@@ -19,12 +31,14 @@ void Transaction::commit() {
         return;
     connection_.commitLevel();
     open_ = false;
+    --openTransactions;
 }
 
 void Transaction::rollback() {
     if (!open_)
         return;
     open_ = false;
+    --openTransactions;
     connection_.rollbackLevel();
 }
 

@@ -32,4 +32,8 @@ private:
 void changeState(Connection& connection, const QString& sql, const QVariantList& params, int rows,
                  const QString& message);
 
+// True from the moment a Transaction of this process is made until it commits or rolls back,
+// whether or not it has taken the write lock yet: nothing may print or wait on a person then.
+bool writeTransactionOpen();
+
 } // namespace db

@@ -3,6 +3,7 @@
 #include "platform/AppError.h"
 #include "platform/Clock.h"
 #include "platform/Modal.h"
+#include "platform/WriteLockGuard.h"
 #include "platform/report/PagePainter.h"
 
 #include <QDir>
@@ -48,6 +49,7 @@ QString reserveFile(const QString& folder, const QString& reportName) {
 } // namespace
 
 PrintResult print(const report::PageModel& model, const Printer& printer, bool showDialog) {
+    refuseUnderWriteLock(QStringLiteral("print of %1").arg(model.name));
     if (printer.isNull())
         fail(QStringLiteral("There is no printer to print on."));
     std::unique_ptr<QPrinter> device;
