@@ -184,12 +184,8 @@ void appendStockCardRow(db::Connection& connection, const QVariantList& values) 
                            "WHERE RequestNum = ? AND RecordStatus = 'P'"),
             {text(values, 5), postedAt, text(values, 9), requestKey(requestNumber)}, 1,
             requestNoLongerPending(requestNumber));
-    // A unit-dose line is the day's issue of the patient's standing order of the item.
-    if (!credit && at(values, 23).toInt() == 2)
-        connection.execute(
-            QStringLiteral("UPDATE Station.tbNurseUnitDose SET DateIssued = ?, IssuedBy = ? "
-                           "WHERE IdNum = ? AND ItemID = ? AND RecordStatus = 'A'"),
-            {postedAt, text(values, 9), text(values, 2), text(values, 3)});
+    // A unit-dose line (position 23 is 2) is the day's issue of one standing order: the posting
+    // that writes it issues that order itself, as the window loaded it (mdlMain::IssueUnitDose).
     if (own)
         own->commit();
 }

@@ -70,7 +70,9 @@ db::Recordset DrugObject::ListProfile(const QString& patientId, const QString& i
 db::Recordset DrugObject::ListUnitDose(const QString& patientId) {
     db::Connection& c = owner_.connection();
     return c.open(
-        QStringLiteral("SELECT ItemID AS \"DrugCode\", RecordStatus AS \"RecordStatus\", "
+        QStringLiteral("SELECT UnitDoseID AS \"UnitDoseID\", ItemID AS \"DrugCode\", "
+                       "RecordStatus AS \"RecordStatus\", "
+                       "coalesce(DateIssued, '') AS \"DateIssued\", "
                        "coalesce(DosageID, '') AS \"DosageID\", "
                        "coalesce(Quantity, 0) AS \"Quantity\", "
                        "coalesce(Amount, 0) AS \"Amount\", "

@@ -186,6 +186,7 @@ void frmUDEntry::LoadUnitDoseList(const QString& strOralOrInjectible) {
         const auto redraw = qScopeGuard([&grid] { grid.setUpdatesEnabled(true); });
         layOutGrid(kListFormat);
         grid.setCurrentCell(1, colCode);
+        orders_ = {LoadedOrder()};
 
         suite::DrugObject& drug = DrugComponent->Drug;
         db::Recordset orders = drug.ListUnitDose(PatientID());
@@ -200,6 +201,8 @@ void frmUDEntry::LoadUnitDoseList(const QString& strOralOrInjectible) {
             if (orders.text(QStringLiteral("RecordStatus")).trimmed() == QLatin1String("R"))
                 continue;
             grid.setRows(n + 1);
+            orders_.append({orders.field(QStringLiteral("UnitDoseID")),
+                            orders.text(QStringLiteral("DateIssued"))});
 
             const bool issuedToday = IssuedUnitDose(PatientID().trimmed(), drug.DrugCode);
             const QString remarks =

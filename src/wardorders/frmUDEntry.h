@@ -132,6 +132,14 @@ private:
     void markRow(const QString& dosage, const QString& cells, const QString& remarks);
     void printChargeSlip();
 
+    // The order each line was loaded from, as it stood then: a save issues it only while it still
+    // stands so (active, issued date unchanged). By grid row; row 0 is the heading.
+    struct LoadedOrder {
+        QVariant id;
+        QString dateIssued; // empty: never issued
+    };
+    QList<LoadedOrder> orders_;
+
     std::unique_ptr<Ui::frmUDEntry> ui;
     kit::PatientHeader header_;
     EntryGrid* entry_ = nullptr;

@@ -17,6 +17,7 @@
 #include "platform/AppError.h"
 #include "platform/MsgBox.h"
 #include "platform/db/Connection.h"
+#include "platform/db/Dates.h"
 #include "platform/db/Transaction.h"
 #include "suite/SessionComponent.h"
 #include "ui_frmUDEntry.h"
@@ -30,6 +31,13 @@ const QString kDiscontinued = QStringLiteral("R");
 // The window lists the orders of an admission the patient component could not load: nothing of
 // them is written for nobody.
 const QString kPatientNotFound = QStringLiteral("Patient number not found!");
+
+// The day's issue of one order, while it still stands as the window loaded it: still active, and
+// issued last when it was then. Otherwise the station discontinued it or another workstation
+// dispensed it meanwhile, and the posting stops whole.
+const QString kIssueOrder =
+    QStringLiteral("UPDATE Station.tbNurseUnitDose SET DateIssued = ?, IssuedBy = ? "
+                   "WHERE UnitDoseID = ? AND RecordStatus = 'A' AND coalesce(DateIssued, '') = ?");
 
 } // namespace
 
@@ -116,8 +124,11 @@ frmUDEntry::SaveOutcome frmUDEntry::Save() {
     try {
         number = postLines(handled);
     } catch (const platform::AppError& e) {
-        // Nothing of the posting was written: the lines stay for another try.
+        // Nothing of the posting was written: the lines stay for another try, or, where an order
+        // changed meanwhile, the orders are listed again as they stand now.
         platform::MsgBox(e.description());
+        if (PostedElsewhere(e))
+            LoadUnitDoseList(ui->Option1->isChecked() ? kAllRoutes : kUnitDoseOnly);
         return SaveOutcome::Failed;
     }
     if (!number.isEmpty()) {
@@ -173,6 +184,13 @@ QString frmUDEntry::postLines(bool& handled) {
         line.position26 = qint16(0);
         posting.number(shown);
         posting.append(line);
+        const LoadedOrder& order = orders_.value(row);
+        posting.changeState(
+            kIssueOrder,
+            {db::toIso(line.postingTime), line.employeeCode, order.id, order.dateIssued}, 1,
+            QStringLiteral("Order %1 (%2) was changed by another workstation. "
+                           "Nothing was saved.")
+                .arg(entry_->Text(row, colLine), entry_->Text(row, colDescription).trimmed()));
     }
     if (posting.linesWritten() == 0)
         return QString();

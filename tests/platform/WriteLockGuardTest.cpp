@@ -2,10 +2,10 @@
 // write-lock handler (the tests' main fails the test with it), from the moment the transaction is
 // made until it commits or rolls back.
 
+#include "platform/WriteLockGuard.h"
 #include "platform/AppError.h"
 #include "platform/Modal.h"
 #include "platform/MsgBox.h"
-#include "platform/WriteLockGuard.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Transaction.h"
 #include "platform/printing/PrintJob.h"
@@ -56,7 +56,8 @@ TEST_F(WriteLockGuardTest, EachIsRefusedWhileATransactionIsOpen) {
         askAndPrint();
         posting.commit();
     }
-    EXPECT_EQ(seen, QStringList({"message box \"Saved.\"", "window QDialog", "print of ChargeSlip"}));
+    EXPECT_EQ(seen,
+              QStringList({"message box \"Saved.\"", "window QDialog", "print of ChargeSlip"}));
 }
 
 TEST_F(WriteLockGuardTest, NoneIsRefusedOnceTheTransactionIsOver) {

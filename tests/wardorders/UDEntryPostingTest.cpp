@@ -134,6 +134,56 @@ TEST_F(UDEntryPostingTest, SaveSkipsNumbersAlreadyUsed) {
     EXPECT_GT(nextSlip(), 100557);
 }
 
+// Two windows on one admission: the first save dispenses the day's doses; the second, loaded
+// before it, posts nothing, names the order that changed and lists the orders as they stand now.
+TEST_F(UDEntryPostingTest, OrdersDispensedByAnotherWindowAreNotDispensedAgain) {
+    open(kPatient);
+    showAll();
+    const std::unique_ptr<frmUDEntry> first = std::move(window);
+    frmUDEntry& second = open(kPatient);
+    showAll();
+    const QString paracetamol = cell(1, Col::colDescription).trimmed();
+
+    first->cmdSave_Click();
+    ASSERT_EQ(postedLines().recordCount(), 3);
+    const QString issued = orderStatus(kParacetamol.code, "DateIssued");
+    const qlonglong series = nextSlip();
+
+    messages.expect("Order 1 (" + paracetamol +
+                    ") was changed by another workstation. Nothing was saved.");
+    click("cmdSave");
+    messages.verify();
+    EXPECT_TRUE(second.isVisible());
+    EXPECT_EQ(postedLines().recordCount(), 3);
+    EXPECT_EQ(orderStatus(kParacetamol.code, "DateIssued"), issued);
+    EXPECT_EQ(nextSlip(), series);
+    // Listed again: the orders issued today are marked so.
+    EXPECT_EQ(cell(1, Col::colCode), kParacetamol.code);
+    EXPECT_EQ(cell(1, Col::colDosage), LineMarkers::XXX);
+}
+
+// An order the station discontinued after the window listed it stops the save whole: nothing is
+// posted, and the list no longer shows it.
+TEST_F(UDEntryPostingTest, OrderDiscontinuedByTheStationMeanwhileStopsTheSave) {
+    frmUDEntry& w = open(kPatient);
+    showAll();
+    ASSERT_EQ(cell(3, Col::colCode), kAscorbic.code);
+    const QString ascorbic = cell(3, Col::colDescription).trimmed();
+    folder.exec("UPDATE Station.tbNurseUnitDose SET RecordStatus = 'R' WHERE IdNum = ? AND "
+                "ItemID = ?",
+                {kPatient, kAscorbic.code});
+
+    messages.expect("Order 3 (" + ascorbic +
+                    ") was changed by another workstation. Nothing was saved.");
+    click("cmdSave");
+    messages.verify();
+    EXPECT_TRUE(w.isVisible());
+    EXPECT_EQ(postedLines().recordCount(), 0);
+    EXPECT_EQ(orderStatus(kParacetamol.code, "DateIssued"), "");
+    EXPECT_EQ(nextSlip(), kSlipSeries);
+    EXPECT_EQ(codes(), QStringList({kParacetamol.code, kCeftriaxone.code, kAmlodipine.code}));
+}
+
 TEST_F(UDEntryPostingTest, SaveOfDiscontinuedLinesOnlyPostsNothing) {
     frmUDEntry& w = open(kPatient);
     showAll();
