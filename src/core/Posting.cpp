@@ -45,6 +45,15 @@ Posting::Posting(db::Connection& connection, SlipNumberKind kind, suite::ChargeS
 
 Posting::Posting(db::Connection& connection) : connection_(connection), transaction_(connection) {}
 
+Posting::Posting(db::Connection& connection, SlipNumberKind kind, const PatientGates& gates)
+    : Posting(connection, kind) {
+    gates.recheck();
+}
+
+Posting::Posting(db::Connection& connection, const PatientGates& gates) : Posting(connection) {
+    gates.recheck();
+}
+
 Posting::~Posting() = default;
 
 bool Posting::posted(const QString& number) const {

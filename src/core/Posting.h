@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/PatientGates.h"
 #include "core/StockCard.h"
 
 #include "platform/db/Transaction.h"
@@ -45,6 +46,11 @@ public:
     // A posting whose window numbers and writes it itself (assessments, cash sales, outside
     // medicines): the transaction alone.
     explicit Posting(db::Connection& connection);
+    // The same for a patient's charge, credit or dispensing: once the transaction is open, the
+    // gates the window stated when it accepted the patient are read again (PatientGates::recheck);
+    // one closed meanwhile refuses the posting before anything is written.
+    Posting(db::Connection& connection, SlipNumberKind kind, const PatientGates& gates);
+    Posting(db::Connection& connection, const PatientGates& gates);
     ~Posting();
     Posting(const Posting&) = delete;
     Posting& operator=(const Posting&) = delete;

@@ -172,6 +172,7 @@ void frmCommEntry::Form_Load() {
     gblnLimitsConfirmed = false;
     blnSaved = blnPrintMode = blnPreview = blnPostOk = false;
     currentLine_ = 0;
+    gates_ = PatientGates();
     enableCommand(ui->cmdPrintPreview, true);
 
     layOutGrid();
@@ -187,6 +188,9 @@ void frmCommEntry::Form_Load() {
                              BillingGates::kMessageTitle);
             return;
         }
+        gates_ =
+            PatientGates(patient.AdmissionNumber,
+                         PatientGates::CashBasis | PatientGates::BillClosed, patient.PatientName);
         BillingGates::ShowPatientsMedNote(patient.AdmissionNumber.trimmed());
         fillHeader();
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/PatientGates.h"
 #include "core/WindowKit.h"
 #include "core/entrygrid/EntryGridHost.h"
 #include "core/requests/RequestLines.h"
@@ -160,6 +161,7 @@ private:
     kit::PatientHeader header_;
     EntryGrid* entry_ = nullptr;
     std::unique_ptr<requests::Lines> lines_;
+    mdlMain::PatientGates gates_; // those the board and the load let the patient through
 
     // Window state, cleared at every load.
     bool blnSaved = false;     // a save or print preview went through the lines

@@ -126,7 +126,7 @@ void frmCommEntry::withdrawRequest(int row) {
 // with its row completed. Returns the slip number, or nothing when no line was posted (the
 // series is then left alone).
 QString frmCommEntry::postLines() {
-    Posting posting(sessionConnection(), SlipNumberKind::DispensingChargeSlip);
+    Posting posting(sessionConnection(), SlipNumberKind::DispensingChargeSlip, gates_);
     if (blnPrintMode)
         EraseCharge(gstrHostID, ui->lblPatInfo_7->text().trimmed(),
                     ui->lblPatInfo_5->text().trimmed());

@@ -176,7 +176,13 @@ bool frmEntry::patientSearch() {
 void frmEntry::acceptPatient() {
     const suite::PatientComponent& p = *PatientComponent;
     // The lines go to this admission, whatever the patient component loads later.
-    patient_ = {p.AdmissionNumber.trimmed(), p.HospitalNumber, p.RoomNumber};
+    // A made bill passed on late charges alone; an open one on clearance and cash basis too.
+    const unsigned gates =
+        BillingGates::BillMade(p.Billed)
+            ? PatientGates::BillClosed
+            : PatientGates::BillClosed | PatientGates::Cleared | PatientGates::CashBasis;
+    patient_ = {p.AdmissionNumber.trimmed(), p.HospitalNumber, p.RoomNumber,
+                PatientGates(p.AdmissionNumber, gates, p.PatientName)};
 
     ui->txtFind->setText(QStringLiteral(" ") + p.AdmissionNumber);
     // Only what the next slip would be: the save settles the number it posts under.

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/PatientGates.h"
 #include "core/WindowKit.h"
 #include "core/entrygrid/EntryGridHost.h"
 #include "core/entrygrid/EntryLines.h"
@@ -55,6 +56,7 @@ public:
         QString admissionNumber;
         QString hospitalNumber;
         QString roomNumber;
+        mdlMain::PatientGates gates; // the billing gates its acceptance passed
     };
     const Patient& acceptedPatient() const { return patient_; }
 

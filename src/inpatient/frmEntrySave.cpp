@@ -77,7 +77,7 @@ frmEntry::SaveResult frmEntry::Save() {
 // One posting: every complete line of the accepted patient under one charge slip, each line's
 // row completed. Returns the slip number, or nothing when no line was posted.
 QString frmEntry::postLines() {
-    Posting posting(sessionConnection(), SlipNumberKind::DispensingChargeSlip);
+    Posting posting(sessionConnection(), SlipNumberKind::DispensingChargeSlip, patient_.gates);
     if (blnPrintMode)
         EraseCharge(gstrEmployeeCode, patient_.admissionNumber, ui->lblPatInfo_5->text().trimmed());
 

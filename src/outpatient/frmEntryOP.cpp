@@ -198,7 +198,10 @@ void frmEntryOP::acceptVisit(const QString& pick) {
         return;
     }
 
-    patient_ = Patient{.walkIn = false, .opdNumber = opd, .hospitalNumber = visit.HospitalNumber};
+    patient_ = Patient{.walkIn = false,
+                       .opdNumber = opd,
+                       .hospitalNumber = visit.HospitalNumber,
+                       .gates = PatientGates(opd, PatientGates::VisitClosed)};
     ui->txtHospNum->setText(visit.OPDNumber);
     ui->lblPatInfo_0->setText(blankThen(visit.PatientName));
     ui->lblPatInfo_1->setText(blankThen(visit.HospitalNumber));

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/PatientGates.h"
 #include "core/WindowKit.h"
 #include "core/entrygrid/EntryGridHost.h"
 #include "core/entrygrid/EntryLines.h"
@@ -63,6 +64,7 @@ public:
         bool walkIn = false;
         QString opdNumber; // empty for a walk-in
         QString hospitalNumber;
+        mdlMain::PatientGates gates; // a registered visit's: of today, or late charges
     };
     const std::optional<Patient>& acceptedPatient() const { return patient_; }
 

@@ -87,7 +87,7 @@ frmEntryOP::SaveResult frmEntryOP::Save() {
 
 QString frmEntryOP::postLines() {
     const Patient& patient = *patient_;
-    Posting posting(sessionConnection(), SlipNumberKind::DispensingChargeSlip);
+    Posting posting(sessionConnection(), SlipNumberKind::DispensingChargeSlip, patient.gates);
     if (blnPrinting)
         EraseCharge(gstrEmployeeCode, patient.walkIn ? QStringLiteral("NEW") : patient.opdNumber,
                     ui->lblChargeSlip->text().trimmed());

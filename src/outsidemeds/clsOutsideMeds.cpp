@@ -41,11 +41,13 @@ void clsOutsideMeds::updateChargeSlip() {
 }
 
 bool clsOutsideMeds::Save(const QTableWidget& flexMSEntry, const QString& strHospNum,
-                          const QString& strIdNum, const QString& strRoomID) {
+                          const QString& strIdNum, const QString& strRoomID,
+                          const mdlMain::PatientGates& gates) {
     savedNumber_.clear();
+    refusal_.clear();
     try {
         db::Connection& connection = mdlMain::sessionConnection();
-        mdlMain::Posting posting(connection);
+        mdlMain::Posting posting(connection, gates);
         QString number;
         for (int row = 1; row < flexMSEntry.rowCount(); ++row) {
             const QString code = grid::cellText(flexMSEntry, row, colCode);
@@ -73,8 +75,12 @@ bool clsOutsideMeds::Save(const QTableWidget& flexMSEntry, const QString& strHos
         posting.commit();
         savedNumber_ = number;
         return true;
-    } catch (const std::exception&) {
+    } catch (const platform::AppError& e) {
         // Nothing of the save stays: the posting rolled back, the counter with it.
+        if (mdlMain::GateClosed(e))
+            refusal_ = e.description();
+        return false;
+    } catch (const std::exception&) {
         return false;
     }
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/PatientGates.h"
 #include "platform/db/Recordset.h"
 
 #include <QString>
@@ -23,11 +24,14 @@ public:
     // admission, hospital number and room given (blanks around the first two dropped). All or
     // nothing: the number, the lines and the counter's advance are one transaction, so two
     // workstations never share a number and a failure writes nothing and leaves the counter.
-    // A grid without a coded line takes no number. False when the save failed.
+    // A grid without a coded line takes no number. False when the save failed; `gates`, read
+    // again inside the transaction, refuse it when one closed since the patient was accepted.
     bool Save(const QTableWidget& flexMSEntry, const QString& strHospNum, const QString& strIdNum,
-              const QString& strRoomID);
+              const QString& strRoomID, const mdlMain::PatientGates& gates = {});
     // The number the last Save recorded its lines under; empty when it recorded none.
     const QString& SavedNumber() const { return savedNumber_; }
+    // Why the last Save was refused when a billing gate had closed; empty otherwise.
+    const QString& Refusal() const { return refusal_; }
 
     // The outside medicines recorded for an admission, by time, number and item name:
     // "TransDate", "Refnum", "itemid", "Item Description" (name and description), "Dosageid"
@@ -47,4 +51,5 @@ public:
 
 private:
     QString savedNumber_;
+    QString refusal_;
 };

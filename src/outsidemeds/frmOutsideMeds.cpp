@@ -286,7 +286,13 @@ void frmOutsideMeds::showPatient() {
 void frmOutsideMeds::acceptPatient() {
     const suite::PatientComponent& p = *PatientComponent;
     // The lines go to this admission, whatever the patient component loads later.
-    patient_ = {p.AdmissionNumber.trimmed(), p.HospitalNumber.trimmed(), p.RoomNumber};
+    // A made bill passed on a supervisor's word, asked no more; an open one on every gate.
+    const unsigned gates = BillingGates::BillMade(p.Billed)
+                               ? PatientGates::BilledToday
+                               : PatientGates::BilledToday | PatientGates::BillMade |
+                                     PatientGates::Cleared | PatientGates::CashBasis;
+    patient_ = {p.AdmissionNumber.trimmed(), p.HospitalNumber.trimmed(), p.RoomNumber,
+                PatientGates(p.AdmissionNumber, gates, p.PatientName)};
 
     showPatient();
     ui->txtFind->setText(QStringLiteral(" ") + p.AdmissionNumber);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/PatientGates.h"
 #include "core/WindowKit.h"
 #include "core/entrygrid/EntryGridHost.h"
 
@@ -67,6 +68,7 @@ public:
         QString admissionNumber;
         QString hospitalNumber;
         QString roomNumber;
+        mdlMain::PatientGates gates; // the billing gates the search passed
     };
     const Patient& acceptedPatient() const { return patient_; }
 

@@ -3,6 +3,7 @@
 
 #include "outsidemeds/frmOutsideMeds.h"
 
+#include "core/BillingGates.h"
 #include "core/PostingChecks.h"
 #include "core/SlipPrinting.h"
 #include "core/WindowKit.h"
@@ -41,11 +42,16 @@ bool frmOutsideMeds::Save() {
 
     savedNumber_.clear();
     clsOutsideMeds record;
-    if (!record.Save(grid, patient_.hospitalNumber, patient_.admissionNumber,
-                     patient_.roomNumber)) {
+    if (!record.Save(grid, patient_.hospitalNumber, patient_.admissionNumber, patient_.roomNumber,
+                     patient_.gates)) {
         gblnLimitsConfirmed = false;
-        platform::MsgBox(QStringLiteral("An error occured during saving. Transaction not saved."),
-                         platform::vbCritical);
+        if (!record.Refusal().isEmpty())
+            platform::MsgBox(record.Refusal(), platform::vbInformation,
+                             BillingGates::kMessageTitle);
+        else
+            platform::MsgBox(
+                QStringLiteral("An error occured during saving. Transaction not saved."),
+                platform::vbCritical);
         refreshButtons();
         return false;
     }

@@ -114,6 +114,7 @@ QString ReturnWindow::postLines() {
     request.doctorCode = txtDocCode->text().trimmed();
     request.shown = label(kind_.slipLabel)->text().trimmed();
     request.eraseSlipLines = blnPrinting;
+    request.gates = patient_.gates;
     for (int row = 1; row < entry_->Rows(); ++row) {
         if (!CanSaveRow(qint16(row)))
             continue;
@@ -126,7 +127,8 @@ QString ReturnWindow::postLines() {
 
 QString ReturnPosting::post(db::Connection& connection, const Request& request) {
     Posting posting(connection,
-                    request.returns ? SlipNumberKind::CreditMemo : SlipNumberKind::AdjustmentSlip);
+                    request.returns ? SlipNumberKind::CreditMemo : SlipNumberKind::AdjustmentSlip,
+                    request.gates);
     if (request.eraseSlipLines)
         EraseCM(gstrEmployeeCode, request.patientId, request.shown);
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/PatientGates.h"
+
 #include <QString>
 #include <QVector>
 
@@ -29,6 +31,7 @@ struct Request {
     QString doctorCode;
     QString shown; // the number the window shows, where the series starts
     bool eraseSlipLines = false;
+    mdlMain::PatientGates gates; // read again inside the posting
     QVector<Line> lines;
 };
 

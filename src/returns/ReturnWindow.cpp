@@ -226,7 +226,12 @@ void ReturnWindow::refuseInPatient(const QString& message) {
 void ReturnWindow::acceptInPatient() {
     const suite::PatientComponent& p = *PatientComponent;
     // The lines go to this admission, whatever the patient component loads later.
-    patient_ = {p.AdmissionNumber.trimmed(), p.HospitalNumber.trimmed(), p.RoomNumber.trimmed()};
+    // A made bill passed on late charges alone; an open one on the clearance too.
+    const unsigned gates = BillingGates::BillMade(p.Billed)
+                               ? PatientGates::BillClosed
+                               : PatientGates::BillClosed | PatientGates::Cleared;
+    patient_ = {p.AdmissionNumber.trimmed(), p.HospitalNumber.trimmed(), p.RoomNumber.trimmed(),
+                PatientGates(p.AdmissionNumber, gates)};
 
     txtFind->setText(kBlank + p.AdmissionNumber);
     label(0)->setText(kBlank + p.HospitalNumber);
@@ -265,7 +270,8 @@ void ReturnWindow::findOutPatient() {
     }
 
     // The lines go to this visit, whatever the out-patient component loads later.
-    patient_ = {visit.OPDNumber.trimmed(), visit.HospitalNumber.trimmed(), QStringLiteral("OPD")};
+    patient_ = {visit.OPDNumber.trimmed(), visit.HospitalNumber.trimmed(), QStringLiteral("OPD"),
+                PatientGates(opd, PatientGates::VisitClosed)};
     txtFind->setText(kBlank + visit.OPDNumber);
     label(0)->setText(kBlank + visit.HospitalNumber);
     label(kind_.nameLabel)->setText(kBlank + visit.PatientName);
@@ -323,27 +329,11 @@ void ReturnWindow::startLines() {
     entry_->SetGridFocus();
 }
 
-// The gates of the find, run again for the accepted patient before anything is posted: the bill
-// may have closed or the patient been cleared since. False after showing why.
+// The gates of the find, run again for the accepted patient before the checks ask anything: the
+// bill may have closed or the patient been cleared since. False after showing why. The posting
+// reads them once more under the write lock.
 bool ReturnWindow::gatesOpen() {
-    const QString id = patient_.id;
-    QString refusal;
-    if (kind_.outPatient) {
-        if (!IsOPDAdmittedToday(id) && !HasLateCharges(id))
-            refusal = BillingGates::kBillClosedMessage;
-    } else {
-        suite::PatientComponent& found = *PatientComponent;
-        if (!found.LoadInfo(id)) {
-            platform::MsgBox(QStringLiteral("Patient number not found!"), platform::vbInformation);
-            return false;
-        }
-        if (BillingGates::BillMade(found.Billed)) {
-            if (!HasLateCharges(id))
-                refusal = BillingGates::kBillClosedMessage;
-        } else if (CheckClearance(found.AdmissionNumber)) {
-            refusal = BillingGates::kAlreadyClearedMessage;
-        }
-    }
+    const QString refusal = patient_.gates.closedMeanwhile();
     if (refusal.isEmpty())
         return true;
     platform::MsgBox(refusal, platform::vbInformation, BillingGates::kMessageTitle);

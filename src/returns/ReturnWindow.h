@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/PatientGates.h"
 #include "core/WindowKit.h"
 #include "core/entrygrid/EntryGridConfig.h"
 #include "core/entrygrid/EntryGridHost.h"
@@ -79,7 +80,8 @@ public:
     struct Patient {
         QString id; // admission or OPD number
         QString hospitalNumber;
-        QString room; // in-patients: the room at the find; out-patients "OPD"
+        QString room;                // in-patients: the room at the find; out-patients "OPD"
+        mdlMain::PatientGates gates; // the billing gates the find passed
         bool accepted() const { return !id.isEmpty(); }
     };
     const Patient& acceptedPatient() const { return patient_; }

@@ -136,7 +136,9 @@ void frmUDEntry::Form_Load() {
 
 void frmUDEntry::fillHeader() {
     const suite::PatientComponent& p = *PatientComponent;
-    patient_ = {p.AdmissionNumber.trimmed(), p.HospitalNumber, p.RoomNumber};
+    patient_ = {p.AdmissionNumber.trimmed(), p.HospitalNumber, p.RoomNumber,
+                PatientGates(p.AdmissionNumber, PatientGates::CashBasis | PatientGates::Cleared,
+                             p.PatientName)};
     const QString blank = QStringLiteral(" ");
     ui->lblPatInfo_7->setText(blank + p.AdmissionNumber);
     ui->lblPatInfo_0->setText(blank + p.HospitalNumber);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/PatientGates.h"
 #include "core/WindowKit.h"
 #include "core/entrygrid/EntryGridHost.h"
 
@@ -91,6 +92,7 @@ public:
         QString admissionNumber;
         QString hospitalNumber;
         QString roomNumber;
+        mdlMain::PatientGates gates; // those the board opened the window on
     };
     const Patient& loadedPatient() const { return patient_; }
 

@@ -147,7 +147,7 @@ frmUDEntry::SaveOutcome frmUDEntry::Save() {
 // handled. Returns the slip number, or nothing when no line was posted (the series is then left
 // alone).
 QString frmUDEntry::postLines(bool& handled) {
-    Posting posting(sessionConnection(), SlipNumberKind::DispensingChargeSlip);
+    Posting posting(sessionConnection(), SlipNumberKind::DispensingChargeSlip, patient_.gates);
     const QString shown = ui->lblPatInfo_5->text().trimmed();
     // The slip reads the print lines kept under this workstation and its number: none may be
     // left from an earlier print of that number.

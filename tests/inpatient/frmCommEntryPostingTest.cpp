@@ -4,6 +4,8 @@
 
 #include "frmCommEntryPostingTest.h"
 
+#include "core/BillingGates.h"
+
 #include "suite/StockCardRow.h"
 
 using namespace commentrytest;
@@ -164,6 +166,22 @@ TEST_F(WardPostingTest, ASecondWindowOnTheSameRequestsPostsNothing) {
     EXPECT_EQ(requestStatus(9900004), "P");
     EXPECT_FALSE(window->isVisible());
     EXPECT_FALSE(frmCommEntry::CancelledForm());
+}
+
+// Billing puts the patient on cash basis while the request is worked off: the save posts
+// nothing, names the gate, and the requests stay pending in the open window.
+TEST_F(WardPostingTest, PatientPutOnCashBasisMeanwhileIsNotCharged) {
+    workRequest();
+    folder.exec("UPDATE Patient_Data.tbPatient SET CashBasis = 1 WHERE IDNum = ?", {kPatient});
+    messages.expect(mdlMain::BillingGates::CashBasisMessage(label(2).trimmed(), kPatient) +
+                    " Nothing was saved.");
+    click("cmdSave");
+    messages.verify();
+    EXPECT_EQ(stockCard().recordCount(), 0);
+    for (int request : {9900001, 9900003, 9900006})
+        EXPECT_EQ(requestStatus(request), "P") << request;
+    EXPECT_EQ(nextSlip(), kSlipSeries);
+    EXPECT_TRUE(window->isVisible());
 }
 
 // The number shown at load was taken meanwhile: the lines post under the next free number,

@@ -296,6 +296,23 @@ TEST_F(EntrySaveTest, FailedPostingLeavesNothingHalfPosted) {
     EXPECT_TRUE(slips->newPrintText().contains("CEFUROXIME 750MG VIAL"));
 }
 
+// Another workstation clears the patient after the search accepted him: the save posts nothing,
+// says which gate closed and keeps the lines.
+TEST_F(EntrySaveTest, PatientClearedMeanwhileIsNotCharged) {
+    search(kPatient);
+    keyLine(1, kAmoxicillin.code, "TID", "4");
+    folder.addRow("Billing.tbClearance",
+                  {{"IDNum", kPatient}, {"RevenueID", "PH"}, {"UserID", "1002"}});
+    messages.expect("The Patient is already cleared.  Please verify with Billing section. "
+                    "Nothing was saved.");
+    click("cmdSave");
+    messages.verify();
+    EXPECT_EQ(stockCardLinesOf(kPatient), 0);
+    EXPECT_DOUBLE_EQ(stockOnHand(kAmoxicillin), 100);
+    EXPECT_EQ(nextSlipNumber(), 100777);
+    EXPECT_EQ(cell(1, Col::colCode), kAmoxicillin.code);
+}
+
 // The slip cannot be printed after the lines were posted: the posting stands, the window keeps
 // the slip, and the next Print prints it without posting the lines again.
 TEST_F(EntrySaveTest, FailedPrintIsRetriedWithoutPostingAgain) {

@@ -314,6 +314,23 @@ TEST_F(EntryOPTest, SavePostsTheDiscountedLinesWithTheirMarkInOneSlip) {
     EXPECT_FALSE(gridOpen());
 }
 
+// Billing withdraws the late charges of yesterday's visit after the lookup accepted it: the save
+// posts nothing, says so and keeps the line.
+TEST_F(EntryOPTest, AVisitClosedMeanwhileIsNotCharged) {
+    openOP();
+    lookUp("77011B");
+    keyLine(1, kCefalexin.code, "TID", "3");
+    folder.exec("UPDATE Patient_Data.tbOutPatient SET LateCharges = 0 WHERE IDNum = '77011B'");
+    messages.expect("Patient's bill has been closed.  Please verify with Billing section. "
+                    "Nothing was saved.");
+    clickOP("cmdSave");
+    messages.verify();
+    EXPECT_EQ(folder.query("SELECT RefNum FROM Inventory.tbInvStockCard WHERE IdNum = '77011B'")
+                  .recordCount(),
+              0);
+    EXPECT_EQ(opCell(1, Col::colCode), kCefalexin.code);
+}
+
 // Print posts, then prints the slip of what it posted; a slip number already on the stock card is
 // passed over, and "Partial" marks every row of the slip.
 TEST_F(EntryOPTest, PrintPostsUnderTheNextFreeNumberAndPrintsThatSlip) {

@@ -177,6 +177,23 @@ TEST_F(SaveTest, FailedSaveKeepsTheLines) {
     EXPECT_TRUE(enabled("cmdSave"));
 }
 
+// Billing makes the bill while the lines are keyed: the save records nothing, names the gate
+// that closed and keeps the lines.
+TEST_F(SaveTest, ABillMadeMeanwhileRefusesTheSave) {
+    keyLine(1, kLagundi.code, "TID", "3");
+    folder.exec("UPDATE Patient_Data.tbPatient SET BillingDate = '2026-03-12 13:00:00' "
+                "WHERE IDNum = ?",
+                {kPatient});
+    messages.expect("Patient's bill has been closed today.  Please verify with Billing section. "
+                    "Nothing was saved.");
+    window->cmdSave_Click();
+    messages.verify();
+    EXPECT_EQ(messages.shown().last().title, "MESSAGE");
+    EXPECT_EQ(omRowCount(), 0);
+    EXPECT_EQ(counter().toInt(), 56);
+    EXPECT_EQ(cell(1, Col::colCode), kLagundi.code);
+}
+
 // The lines are filed under the admission the window accepted: not the search box of the moment,
 // nor what the patient component loaded since (the posted list loads patients too).
 TEST_F(SaveTest, LinesAreFiledUnderTheAcceptedPatient) {

@@ -228,6 +228,28 @@ TEST_F(ReturnPostingTest, RefusalsKeepTheLines) {
     }
 }
 
+// The patient is cleared while the pharmacist answers the large-line question, after the window's
+// own look at the gates: the posting reads them again and refuses, posting nothing.
+TEST_F(ReturnPostingTest, ClearedWhileAskedIsRefusedByThePosting) {
+    setSwitch("15", true);
+    open(1);
+    search(kPatient);
+    keyLine(1, kSlip1, kAmoxicillin.code, "2");
+    entry().SetText(1, Col::colAmount, "5000.01");
+    messages.expect(
+        "Some of the items in the list either exceeds qty of 50", platform::vbYes,
+        [this](const platform::MessageBoxCall&) {
+            folder.addRow("Billing.tbClearance", {{"IDNum", kPatient}, {"RevenueID", "PH"}});
+        });
+    messages.expect("The Patient is already cleared.  Please verify with Billing section. "
+                    "Nothing was saved.");
+    click("cmdSave");
+    messages.verify();
+    EXPECT_EQ(creditLines(), 0);
+    EXPECT_EQ(nextNumber("CreditMemo"), 4130);
+    EXPECT_EQ(cell(1, Col::colCode), kAmoxicillin.code);
+}
+
 // The switch "15" answer holds until a posting ends: the Print its Save stopped does not ask
 // again the next time.
 TEST_F(ReturnPostingTest, LargeLinesAreConfirmedOncePerPosting) {

@@ -184,6 +184,27 @@ TEST_F(UDEntryPostingTest, OrderDiscontinuedByTheStationMeanwhileStopsTheSave) {
     EXPECT_EQ(codes(), QStringList({kParacetamol.code, kCeftriaxone.code, kAmlodipine.code}));
 }
 
+// The patient cleared for discharge after the window opened: the save posts nothing and says why.
+// Opened on a patient already cleared (the board lets one through on a discharge notice), the save
+// posts.
+TEST_F(UDEntryPostingTest, PatientClearedMeanwhileIsNotDispensed) {
+    frmUDEntry& w = open(kPatient);
+    folder.addRow("Billing.tbClearance",
+                  {{"IDNum", kPatient}, {"RevenueID", "PH"}, {"UserID", "1002"}});
+    messages.expect("The Patient is already cleared.  Please verify with Billing section. "
+                    "Nothing was saved.");
+    click("cmdSave");
+    messages.verify();
+    EXPECT_TRUE(w.isVisible());
+    EXPECT_EQ(postedLines().recordCount(), 0);
+    EXPECT_EQ(nextSlip(), kSlipSeries);
+
+    window.reset();
+    open(kPatient);
+    click("cmdSave");
+    EXPECT_GT(postedLines().recordCount(), 0);
+}
+
 TEST_F(UDEntryPostingTest, SaveOfDiscontinuedLinesOnlyPostsNothing) {
     frmUDEntry& w = open(kPatient);
     showAll();
