@@ -96,6 +96,12 @@ bool frmCashEntry::SaveAssessment(bool printLines) {
     } catch (const platform::AppError& e) {
         // Nothing was written and no number taken: the lines stay for another try.
         platform::MsgBox(e.description());
+        if (PostedElsewhere(e)) {
+            // Another workstation took the station's requests: the lines are stale. The window
+            // closes without asking, and the board lists what stands now.
+            ClearAll(true);
+            close();
+        }
         return false;
     }
     return true;

@@ -17,11 +17,11 @@ namespace mdlMain {
 class PatientGates {
 public:
     enum Gate : unsigned {
-        BilledToday = 1,  // admission: the bill was not made today
-        BillMade = 2,     // admission: no bill is made (a made bill needs a supervisor's word)
-        BillClosed = 4,   // admission: a made bill takes charges only while late charges are allowed
-        Cleared = 8,      // admission: not cleared for discharge
-        CashBasis = 16,   // admission: not on cash basis only
+        BilledToday = 1, // admission: the bill was not made today
+        BillMade = 2,    // admission: no bill is made (a made bill needs a supervisor's word)
+        BillClosed = 4,  // admission: a made bill takes charges only while late charges are allowed
+        Cleared = 8,     // admission: not cleared for discharge
+        CashBasis = 16,  // admission: not on cash basis only
         VisitClosed = 32, // out-patient visit: of today, or late charges allowed
     };
 

@@ -101,7 +101,8 @@ frmCommEntryOP::SaveOutcome frmCommEntryOP::runSave() {
         platform::MsgBox(e.description());
         if (PostedElsewhere(e)) {
             // Another workstation posted these requests: this window's lines are stale. It
-            // closes, and the board lists what is still pending.
+            // closes without asking, and the board lists what is still pending.
+            blnEntrySaved = true;
             leaveAfterPosting();
         }
         return SaveOutcome::Failed;

@@ -106,7 +106,8 @@ TEST_F(CashEntrySaveTest, LimitsAreAskedEveryTimeAndZeroIsSaved) {
 }
 
 // A request issued at another workstation while the assessment was open stops the save: the
-// message names the item, nothing is written and no number is taken.
+// message names the item, nothing is written and no number is taken, and the window closes on its
+// stale lines without asking, as the request windows do.
 TEST_F(CashEntrySaveTest, RequestIssuedElsewhereStopsTheSave) {
     addRequest(6600001, kVitaminC.code, 3);
     addRequest(6600002, kAmoxicillin.code, 3);
@@ -125,8 +126,7 @@ TEST_F(CashEntrySaveTest, RequestIssuedElsewhereStopsTheSave) {
     EXPECT_EQ(nextAssessment(), 1234);
     EXPECT_EQ(printLines(), 0);
     EXPECT_EQ(slips->prints().size(), 0);
-    EXPECT_EQ(cell(2, colCode), kAmoxicillin.code);
-    EXPECT_EQ(text("txtIdNumber"), kOutPatient);
+    EXPECT_FALSE(window->isVisible());
 }
 
 // A failure part-way writes nothing; the lines stay and the next Print saves them all once.

@@ -40,8 +40,8 @@ protected:
 };
 
 TEST_F(PatientGatesTest, AGateClosedSinceAcceptanceRefusesThePosting) {
-    const unsigned charge = PatientGates::BillClosed | PatientGates::Cleared |
-                            PatientGates::CashBasis;
+    const unsigned charge =
+        PatientGates::BillClosed | PatientGates::Cleared | PatientGates::CashBasis;
     struct Case {
         const char* name;
         QString id;

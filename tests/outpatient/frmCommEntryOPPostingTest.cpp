@@ -5,6 +5,7 @@
 
 #include "outpatient/ChargePrintLines.h"
 #include "platform/Settings.h"
+#include "suite/StockCardRow.h"
 
 using namespace outpatienttest;
 
@@ -109,6 +110,22 @@ TEST_F(OutPatientPostingTest, SavePostsAndClosesWithoutPrinting) {
     click("cmdSave");
     EXPECT_EQ(stockCard().recordCount(), 3);
     EXPECT_TRUE(printer->prints().isEmpty());
+    EXPECT_FALSE(window->isVisible());
+    EXPECT_FALSE(frmCommEntryOP::CancelledForm());
+}
+
+// A request posted at another workstation while the window was open: the save posts nothing,
+// says why, and the window closes on its stale lines without asking, as the ward's window does.
+TEST_F(OutPatientPostingTest, RequestsPostedElsewhereCloseTheWindowUnasked) {
+    workRequest();
+    folder.exec("UPDATE Station.tbnursecommunicationfile SET RecordStatus = 'I', "
+                "ReferenceNum = '00200999' WHERE RequestNum = 7700001");
+    messages.expect(suite::requestNoLongerPending(QStringLiteral("7700001")));
+    click("cmdSave");
+    messages.verify();
+    EXPECT_EQ(stockCard().recordCount(), 0);
+    EXPECT_EQ(requestStatus(7700003), "P");
+    EXPECT_EQ(nextSlip(), kSlipSeries);
     EXPECT_FALSE(window->isVisible());
     EXPECT_FALSE(frmCommEntryOP::CancelledForm());
 }
