@@ -6,6 +6,7 @@
 #include "core/PatientsCategory.h"
 #include "core/WindowKit.h"
 #include "core/mdlMain.h"
+#include "platform/AppError.h"
 #include "platform/Modal.h"
 #include "platform/MsgBox.h"
 #include "platform/db/Connection.h"
@@ -15,6 +16,8 @@
 
 #include <QHash>
 #include <QKeyEvent>
+#include <QScopeGuard>
+#include <QScopedValueRollback>
 #include <cmath>
 
 namespace {
@@ -240,6 +243,7 @@ void frmListPosted::ComputeTotals() {
 void frmListPosted::SCDiscounter(bool IsDiscount) {
     platform::FlexGrid& grid = *ui->flexMSHList;
     grid.setUpdatesEnabled(false);
+    const auto redraw = qScopeGuard([&grid] { grid.setUpdatesEnabled(true); });
     double net = 0, discountTotal = 0;
     // An item is asked about once however many lines it has.
     QHash<QString, bool> discounted;
@@ -269,7 +273,6 @@ void frmListPosted::SCDiscounter(bool IsDiscount) {
         if (!grid.TextMatrix(row, colKind).isEmpty())
             grid.setTextMatrix(row, colAmount, conv::format(lineNet, kAmountPattern));
     }
-    grid.setUpdatesEnabled(true);
     ui->lblDiscount->setText(conv::format(discountTotal, kAmountPattern));
     ui->lblTotal->setText(conv::format(net, kAmountPattern));
 }
@@ -313,6 +316,8 @@ void frmListPosted::FindPatient() {
     ClearAll();
     platform::FlexGrid& grid = *ui->flexMSHList;
     grid.setUpdatesEnabled(false);
+    // A find that fails part-way leaves the list drawn as it stands.
+    auto redraw = qScopeGuard([&grid] { grid.setUpdatesEnabled(true); });
     const QString blank = QStringLiteral(" ");
     QString flagTable;
     if (inPatient) {
@@ -369,6 +374,7 @@ void frmListPosted::FindPatient() {
                    med.recordCount() > 0 && conv::toFlag(med.field(QStringLiteral("PatientsMed"))));
     }
 
+    redraw.dismiss();
     grid.setUpdatesEnabled(true);
     if (grid.Rows() > 1)
         grid.setCurrentCell(1, 0);
@@ -410,6 +416,7 @@ void frmListPosted::setFlagBox(QCheckBox& box, bool ticked) {
     if (box.isChecked() == ticked)
         return;
     box.setChecked(ticked);
+    const QScopedValueRollback fromFind(settingFromFind_, true);
     if (&box == ui->chkSenior)
         chkSenior_Click();
     else
@@ -421,27 +428,45 @@ void frmListPosted::showSeniorControls(bool ticked) {
     ui->cmdPrintSeniorList->setVisible(ticked && kind_ == Kind::InPatient);
 }
 
+void frmListPosted::storeFlag(QCheckBox& box, const QString& sql, const QString& what) {
+    if (patientId_.isEmpty())
+        return;
+    const bool ticked = box.isChecked();
+    int rows = 0;
+    try {
+        rows = connection().execute(sql, {ticked ? 1 : 0, patientId_});
+    } catch (const platform::AppError&) {
+        box.setChecked(!ticked);
+        throw;
+    }
+    // A box set from the stored flag of a patient without a row has nothing to store.
+    if (rows > 0 || settingFromFind_)
+        return;
+    box.setChecked(!ticked);
+    platform::MsgBox(what + QStringLiteral(" was not saved: ") + patientId_ +
+                         QStringLiteral(" was not found."),
+                     platform::vbInformation);
+}
+
 void frmListPosted::chkSenior_Click() {
     kit::runGuarded([this] {
+        storeFlag(*ui->chkSenior,
+                  QStringLiteral("Update %1 Set PharmaSeniorDiscounted = ? Where IdNum = ?")
+                      .arg(kind_ == Kind::InPatient ? QStringLiteral("Patient_Data..tbPatient")
+                                                    : QStringLiteral("Patient_Data..tbOutPatient")),
+                  QStringLiteral("The senior citizen discount"));
         const bool ticked = ui->chkSenior->isChecked();
         SCDiscounter(ticked);
-        if (!patientId_.isEmpty())
-            connection().execute(
-                QStringLiteral("Update %1 Set PharmaSeniorDiscounted = ? Where IdNum = ?")
-                    .arg(kind_ == Kind::InPatient ? QStringLiteral("Patient_Data..tbPatient")
-                                                  : QStringLiteral("Patient_Data..tbOutPatient")),
-                {ticked ? 1 : 0, patientId_});
         showSeniorControls(ticked);
     });
 }
 
 void frmListPosted::chkPatientsMed_Click() {
     kit::runGuarded([this] {
-        if (patientId_.isEmpty())
-            return;
-        connection().execute(
+        storeFlag(
+            *ui->chkPatientsMed,
             QStringLiteral("Update Patient_Data..tbPatient2 Set PatientsMed = ? Where IdNum = ?"),
-            {ui->chkPatientsMed->isChecked() ? 1 : 0, patientId_});
+            QStringLiteral("The Patients Med tag"));
     });
 }
 
@@ -449,11 +474,17 @@ void frmListPosted::cmdUpdateSC_Click() {
     kit::runGuarded([this] {
         if (hospitalNumber_.isEmpty())
             return;
-        connection().execute(QStringLiteral("Update Patient_Data..tbMaster Set SeniorCitizenID = "
-                                            "?, SCBookletNumber = ? Where  HospNum = ?"),
-                             {ui->txtSCID->text().trimmed(), ui->txtBookletNumber->text().trimmed(),
-                              hospitalNumber_});
-        platform::MsgBox(QStringLiteral("SC Updated. Click ok to continue."));
+        const int rows = connection().execute(
+            QStringLiteral("Update Patient_Data..tbMaster Set SeniorCitizenID = "
+                           "?, SCBookletNumber = ? Where  HospNum = ?"),
+            {ui->txtSCID->text().trimmed(), ui->txtBookletNumber->text().trimmed(),
+             hospitalNumber_});
+        if (rows == 0)
+            platform::MsgBox(QStringLiteral("SC not updated: hospital number ") + hospitalNumber_ +
+                                 QStringLiteral(" was not found."),
+                             platform::vbInformation);
+        else
+            platform::MsgBox(QStringLiteral("SC Updated. Click ok to continue."));
     });
 }
 

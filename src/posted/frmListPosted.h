@@ -86,6 +86,10 @@ private:
     void loadLines(const QString& id, int option);
     // A box set from the stored flag runs its behaviour only on a change of state.
     void setFlagBox(QCheckBox& box, bool ticked);
+    // Stores a flag box's state for the loaded patient with `sql` (the flag, then the id). A
+    // user's change that no row took is told (`what` names the flag) and the box goes back, as it
+    // does when the statement fails.
+    void storeFlag(QCheckBox& box, const QString& sql, const QString& what);
     void showSeniorControls(bool ticked);
     void showTooltip();
     void reprint();
@@ -96,6 +100,7 @@ private:
     // The patient loaded by the last find: the flags are written for it, never for the box text.
     QString patientId_;
     QString hospitalNumber_;
+    bool settingFromFind_ = false; // a box is being set from its stored flag
 };
 
 // The out-patient twin: an out-patient visit's lines, found by OPD number or from the list of

@@ -177,6 +177,43 @@ TEST_F(ListPostedTest, FlagsAreStoredForTheLoadedAdmission) {
               "SC-0'12");
 }
 
+// A flag no row takes is told and its box goes back: the Patients Med tag of an admission
+// without a second patient row, the SC numbers of a hospital number gone from the master file.
+// A failing write is shown and leaves the box and the amounts as stored; a find failing part-way
+// leaves the list drawn.
+TEST_F(ListPostedTest, FlagsNotStoredAreToldAndTheBoxGoesBack) {
+    frmListPosted& w = open(kPlain);
+    messages.expect("The Patients Med tag was not saved: " + kPlain + " was not found.");
+    w.chkPatientsMed().click();
+    messages.verify();
+    EXPECT_FALSE(w.chkPatientsMed().isChecked());
+
+    folder.exec("UPDATE Patient_Data.tbMaster SET HospNum = 'H0' WHERE HospNum = ?",
+                {"H" + kPlain});
+    messages.expect("SC not updated: hospital number H" + kPlain + " was not found.");
+    w.cmdUpdateSC_Click();
+    messages.verify();
+
+    folder.refuse("trgSenior", "Patient_Data.tbPatient", "UPDATE", "disk I/O error");
+    messages.expect("disk I/O error");
+    w.chkSenior().click();
+    messages.verify();
+    EXPECT_FALSE(w.chkSenior().isChecked());
+    EXPECT_EQ(cell(2, Col::colAmount), "10.00");
+    EXPECT_EQ(total("lblTotal"), "90.00");
+    EXPECT_EQ(seniorFlag(kPlain), 0);
+
+    folder.allow("trgSenior", "Patient_Data.tbPatient");
+    folder.exec("DROP TABLE Patient_Data.tbPatient2");
+    auto* box = w.findChild<QLineEdit*>("txtFind");
+    box->setEnabled(true);
+    box->setText(kSenior);
+    messages.expect(""); // the engine's own words
+    w.cmdFind_Click();
+    messages.verify();
+    EXPECT_TRUE(w.flexMSHList().updatesEnabled());
+}
+
 // A patient not found says so and keeps what was shown; a patient without lines shows the empty
 // layout and zero totals, not the figures of the patient before; a cancelled pick empties the box.
 TEST_F(ListPostedTest, NotFoundEmptyAndCancelledPick) {
