@@ -101,50 +101,53 @@ clsTerms& clsSupplier::Terms() {
 }
 
 bool clsSupplier::Update() {
-    if (!connection_ || !terms_)
-        return false;
-    try {
-        const qint16 termsCode = terms_->Code();
-        // 0 is "no terms": the update writes NULL, the insert 0.
-        const QVariant termsValue = termsCode == 0 ? QVariant() : QVariant(int(termsCode));
-        const bool withPdea = mdlMain::GetPharmaSwitch(kPdeaSwitch);
-        db::Connection& c = *connection_;
-        db::Transaction transaction(c);
-        const bool exists =
-            c.open(QStringLiteral("SELECT SupplierID FROM Inventory.tbInvSupplier WHERE "
-                                  "SupplierID = ?"),
-                   {SupplierID})
-                .recordCount() > 0;
-        QString id = SupplierID;
-        if (exists) {
-            c.execute(QStringLiteral("UPDATE Inventory.tbInvSupplier SET SupplierName = ?, "
-                                     "Status = ?, SupplierType = ?, Address1 = ?, Address2 = ?, "
-                                     "Address3 = ?, TermsID = ?, TelNum = ?, FreeGoods = ?, "
-                                     "isVAT = ?, ContactPerson = ?, SSL = ?, "
-                                     "POMonthsToDeliver = ?, DOHSupplierCode = ?, TIN = ? "
-                                     "WHERE SupplierID = ?"),
-                      {SupplierName, Status, SupplierType, Address1, Address2, Address3, termsValue,
-                       TelNum, FreeGoods ? 1 : 0, VATSupplier ? 1 : 0, ContactPerson, SSL, DT,
-                       DOHSupplierCode, TIN, SupplierID});
-        } else {
-            id = nextSupplierId(c);
-            c.execute(QStringLiteral("INSERT INTO Inventory.tbInvSupplier (SupplierID, "
-                                     "SupplierName, Status, SupplierType, Address1, Address2, "
-                                     "Address3, TermsID, TelNum, FreeGoods, isVAT, ContactPerson, "
-                                     "SSL, POMonthsToDeliver, DOHSupplierCode, TIN) "
-                                     "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
-                      {id, SupplierName, Status, SupplierType, Address1, Address2, Address3,
-                       int(termsCode), TelNum, FreeGoods ? 1 : 0, VATSupplier ? 1 : 0,
-                       ContactPerson, SSL, DT, DOHSupplierCode, TIN});
-        }
-        if (withPdea)
-            c.execute(QStringLiteral("UPDATE Inventory.tbInvSupplier SET PDEANum = ? WHERE "
-                                     "SupplierID = ?"),
-                      {PDEANumber, id});
-        transaction.commit();
-        SupplierID = id;
-        return true;
-    } catch (const platform::AppError&) {
-        return false;
+    const QString source = QStringLiteral("clsSupplier.Update");
+    if (!connection_)
+        throw platform::AppError(platform::AppError::kDatabaseError,
+                                 QStringLiteral("The connection is not open."), source);
+    if (!terms_)
+        throw platform::AppError(91,
+                                 QStringLiteral("The supplier has no terms record: read or set "
+                                                "its terms first."),
+                                 source);
+    const qint16 termsCode = terms_->Code();
+    // 0 is "no terms": the update writes NULL, the insert 0.
+    const QVariant termsValue = termsCode == 0 ? QVariant() : QVariant(int(termsCode));
+    const bool withPdea = mdlMain::GetPharmaSwitch(kPdeaSwitch);
+    db::Connection& c = *connection_;
+    db::Transaction transaction(c);
+    const bool exists =
+        c.open(QStringLiteral("SELECT SupplierID FROM Inventory.tbInvSupplier WHERE "
+                              "SupplierID = ?"),
+               {SupplierID})
+            .recordCount() > 0;
+    QString id = SupplierID;
+    if (exists) {
+        c.execute(QStringLiteral("UPDATE Inventory.tbInvSupplier SET SupplierName = ?, "
+                                 "Status = ?, SupplierType = ?, Address1 = ?, Address2 = ?, "
+                                 "Address3 = ?, TermsID = ?, TelNum = ?, FreeGoods = ?, "
+                                 "isVAT = ?, ContactPerson = ?, SSL = ?, "
+                                 "POMonthsToDeliver = ?, DOHSupplierCode = ?, TIN = ? "
+                                 "WHERE SupplierID = ?"),
+                  {SupplierName, Status, SupplierType, Address1, Address2, Address3, termsValue,
+                   TelNum, FreeGoods ? 1 : 0, VATSupplier ? 1 : 0, ContactPerson, SSL, DT,
+                   DOHSupplierCode, TIN, SupplierID});
+    } else {
+        id = nextSupplierId(c);
+        c.execute(QStringLiteral("INSERT INTO Inventory.tbInvSupplier (SupplierID, "
+                                 "SupplierName, Status, SupplierType, Address1, Address2, "
+                                 "Address3, TermsID, TelNum, FreeGoods, isVAT, ContactPerson, "
+                                 "SSL, POMonthsToDeliver, DOHSupplierCode, TIN) "
+                                 "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
+                  {id, SupplierName, Status, SupplierType, Address1, Address2, Address3,
+                   int(termsCode), TelNum, FreeGoods ? 1 : 0, VATSupplier ? 1 : 0, ContactPerson,
+                   SSL, DT, DOHSupplierCode, TIN});
     }
+    if (withPdea)
+        c.execute(QStringLiteral("UPDATE Inventory.tbInvSupplier SET PDEANum = ? WHERE "
+                                 "SupplierID = ?"),
+                  {PDEANumber, id});
+    transaction.commit();
+    SupplierID = id;
+    return true;
 }

@@ -48,7 +48,8 @@ public:
     bool LoadSupplier(const QString& supplierId);
     // Stores the record: a new id (the largest plus one, taken inside the write lock, and put
     // into SupplierID) when its id is not in the table, else the row of its id. Needs the terms
-    // record (read Terms once, or set it) and the connection. False when it could not be stored.
+    // record (read Terms once, or set it) and the connection. True once stored; any failure
+    // (a failing statement, no connection, no terms record) reaches the caller as its AppError.
     bool Update();
 
     // The supplier's payment terms, loaded on first use; setTerms attaches a given record.

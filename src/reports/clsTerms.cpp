@@ -77,7 +77,7 @@ bool clsTerms::SearchTerms(const QString& text) {
 }
 
 bool clsTerms::Update() {
-    try {
+    return asTermsError("clsTerms:Update Method", [&] {
         db::Connection& c = connection();
         db::Transaction transaction(c);
         const bool exists =
@@ -102,7 +102,5 @@ bool clsTerms::Update() {
         transaction.commit();
         code_ = newCode;
         return true;
-    } catch (const platform::AppError&) {
-        return false;
-    }
+    });
 }

@@ -87,7 +87,8 @@ TEST_F(SupplierTermsTest, TermsLoadByCodeOrByTheDescriptionGiven) {
     EXPECT_EQ(terms.Description, "90 DAYS");
 }
 
-// A failing load is the record's application error; without a connection nothing runs.
+// A failing load or store is the record's application error, named after the member; without a
+// connection nothing runs.
 TEST_F(SupplierTermsTest, TermsFailuresAreTheRecordsApplicationError) {
     folder.addRow("Inventory.tbInvTerms", {{"TermsID", 60}, {"NoDays", 1}}); // no description
     clsTerms terms;
@@ -100,9 +101,26 @@ TEST_F(SupplierTermsTest, TermsFailuresAreTheRecordsApplicationError) {
         EXPECT_EQ(e.source(), "clsTerms:LoadTerms Method");
         EXPECT_EQ(e.description(), "An unknown error has occurred!");
     }
+    const auto expectUpdateError = [](clsTerms& record) {
+        try {
+            record.Update();
+            ADD_FAILURE() << "stored";
+        } catch (const platform::AppError& e) {
+            EXPECT_EQ(e.number(), platform::AppError::kAppErrorBase + 9999);
+            EXPECT_EQ(e.source(), "clsTerms:Update Method");
+            EXPECT_EQ(e.description(), "An unknown error has occurred!");
+        }
+    };
+    folder.refuse("trgTerms", "Inventory.tbInvTerms", "UPDATE", "disk I/O error");
+    terms.setCode(2);
+    terms.Description = "30 DAYS NET";
+    expectUpdateError(terms);
+    EXPECT_EQ(
+        folder.query("SELECT Terms FROM Inventory.tbInvTerms WHERE TermsID = 2").text("Terms"),
+        "30 DAYS");
     clsTerms unconnected;
     EXPECT_THROW(unconnected.LoadTerms(2, ""), platform::AppError);
-    EXPECT_FALSE(unconnected.Update());
+    expectUpdateError(unconnected);
 }
 
 // Update stores new terms under the largest code plus one and gives the record that code;
@@ -212,7 +230,7 @@ TEST_F(SupplierTermsTest, SupplierUpdateInsertsAndUpdatesWithTheSwitch) {
     setPdeaSwitch(true);
     clsSupplier supplier;
     supplier.setActiveConnection(session);
-    EXPECT_FALSE(supplier.Update()); // no terms record attached
+    EXPECT_THROW(supplier.Update(), platform::AppError); // no terms record attached
     supplier.Terms();
     supplier.SupplierName = "ZQ O'NEIL TRADING";
     supplier.Address1 = "12 Dr. Santos' Street";
@@ -249,7 +267,7 @@ TEST_F(SupplierTermsTest, SupplierUpdateInsertsAndUpdatesWithTheSwitch) {
 }
 
 // The first supplier gets "1"; an id that is not a number stops the insert; without a
-// connection nothing is stored.
+// connection nothing is stored. Each failure reaches the caller with its own description.
 TEST_F(SupplierTermsTest, SupplierUpdateRefusesWhatItCannotNumber) {
     folder.exec("DELETE FROM Inventory.tbInvSupplier");
     clsSupplier supplier;
@@ -264,13 +282,28 @@ TEST_F(SupplierTermsTest, SupplierUpdateRefusesWhatItCannotNumber) {
     next.setActiveConnection(session);
     next.Terms();
     next.SupplierName = "NEXT";
-    EXPECT_FALSE(next.Update());
+    try {
+        next.Update();
+        ADD_FAILURE() << "stored";
+    } catch (const platform::AppError& e) {
+        EXPECT_EQ(e.description(),
+                  "Conversion failed when converting the supplier id 'A7' to a number.");
+    }
     EXPECT_EQ(next.SupplierID, "");
     EXPECT_EQ(folder.query("SELECT count(*) FROM Inventory.tbInvSupplier").value(0, 0).toInt(), 2);
 
+    folder.refuse("trgSupplier", "Inventory.tbInvSupplier", "UPDATE", "disk I/O error");
+    supplier.SupplierName = "FIRST AGAIN";
+    try {
+        supplier.Update();
+        ADD_FAILURE() << "stored";
+    } catch (const platform::AppError& e) {
+        EXPECT_TRUE(e.description().contains("disk I/O error")) << e.description().toStdString();
+    }
+
     clsSupplier unconnected;
     unconnected.setTerms(std::make_shared<clsTerms>());
-    EXPECT_FALSE(unconnected.Update());
+    EXPECT_THROW(unconnected.Update(), platform::AppError);
 }
 
 } // namespace
