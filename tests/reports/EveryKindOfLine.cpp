@@ -17,10 +17,10 @@ StockLine::Kind StockLine::kind() const {
 }
 
 void Postings::post(const Post& p) {
-    const db::Recordset patient = folder.query(
-        "SELECT HospNum, RoomID FROM Patient_Data.tbPatient WHERE IDNum = ? UNION ALL "
-        "SELECT HospNum, 'OPD' FROM Patient_Data.tbOutPatient WHERE IDNum = ?",
-        {p.patient, p.patient});
+    const db::Recordset patient =
+        folder.query("SELECT HospNum, RoomID FROM Patient_Data.tbPatient WHERE IDNum = ? UNION ALL "
+                     "SELECT HospNum, 'OPD' FROM Patient_Data.tbOutPatient WHERE IDNum = ?",
+                     {p.patient, p.patient});
     mdlMain::StockCardLine line;
     line.hospitalNumber = patient.text("HospNum");
     line.patientId = p.patient;
@@ -60,36 +60,36 @@ void Postings::post(const Post& p) {
 }
 
 // A cash sale's line as the cash-sales window posts it (Drug_AddStockCard's 33 values).
-void Postings::cashSale(const QString& patient, const QString& item, double quantity,
-                               double amount, double discount, const QString& slip,
-                               const QDateTime& when) {
+void Postings::cashSale(const QString& patient, const QString& item, double quantity, double amount,
+                        double discount, const QString& slip, const QDateTime& when) {
     const QString at = when.toString(QStringLiteral("MM/dd/yyyy hh:mm:ss"));
-    folder.connection().call(
-        "Inventory.Drug_AddStockCard",
-        {"PH",       patient == "CASH" ? "CASH" : "H" + patient,
-         patient,    item,
-         at,         "PH",
-         slip,       quantity,
-         quantity,   amount,
-         "1001",     "",
-         "",         "",
-         "101",      "20",
-         "",         "OPD",
-         "",         "",
-         "O",        0,
-         0,          QString::number(discount),
-         0,          "WALK-IN BUYER",
-         "1",        mdy(when.date()),
-         2,          0,
-         discount,   "",
-         "DR. GARCIA"});
+    folder.connection().call("Inventory.Drug_AddStockCard",
+                             {"PH",        patient == "CASH" ? "CASH" : "H" + patient,
+                              patient,     item,
+                              at,          "PH",
+                              slip,        quantity,
+                              quantity,    amount,
+                              "1001",      "",
+                              "",          "",
+                              "101",       "20",
+                              "",          "OPD",
+                              "",          "",
+                              "O",         0,
+                              0,           QString::number(discount),
+                              0,           "WALK-IN BUYER",
+                              "1",         mdy(when.date()),
+                              2,           0,
+                              discount,    "",
+                              "DR. GARCIA"});
 }
 
 void EveryKindOfLine::SetUp() {
     Postings::SetUp();
-    today = QDate::fromString(
-        folder.query("SELECT max(TransDate) FROM Inventory.tbInvStockCard").value(0, 0).toString().left(10),
-        Qt::ISODate);
+    today = QDate::fromString(folder.query("SELECT max(TransDate) FROM Inventory.tbInvStockCard")
+                                  .value(0, 0)
+                                  .toString()
+                                  .left(10),
+                              Qt::ISODate);
     ASSERT_TRUE(today.isValid());
     reportDay = today.addDays(-1);
     rangeStart = today.addDays(-2);
@@ -177,72 +177,184 @@ void EveryKindOfLine::SetUp() {
     // The regulated item, prescribed by doctors with an S2 number (the attending doctor 111 has
     // none), one of them from outside with his S2 number typed.
     post({kInPatient, kRegulated, at(before, 8), "RF01", 5, 30, kDispenser, "101"});
-    post({.patient = kInPatient, .item = kRegulated, .when = at(rangeStart, 9), .slip = "RF02",
-          .quantity = 4, .amount = 24, .doctor = "101", .source = 1, .position25 = kRegulated});
+    post({.patient = kInPatient,
+          .item = kRegulated,
+          .when = at(rangeStart, 9),
+          .slip = "RF02",
+          .quantity = 4,
+          .amount = 24,
+          .doctor = "101",
+          .source = 1,
+          .position25 = kRegulated});
     post({kInPatient, kRegulated, at(rangeStart, 10), "RF03", 6, 36, kOtherDispenser, "116"});
     post({kInPatient, kRegulated, at(rangeStart, 11), "RF04", 2, 12, kDispenser, "225"});
     folder.exec("UPDATE Inventory.tbInvStockCard SET s2number = 'S2-OUT-0077' WHERE RefNum = "
                 "'RF04'");
-    post({.patient = kInPatient, .item = kRegulated, .when = at(reportDay, 8, 30), .slip = "RF03",
-          .quantity = 2, .amount = 12, .doctor = "116", .kind = 2, .creditMemo = "RFCM01"});
-    post({.patient = kInPatient, .item = kRegulated, .when = at(reportDay, 9), .slip = "RF02",
-          .quantity = 1, .amount = 6, .doctor = "101", .kind = 3, .creditMemo = "RFAS01"});
-    post({.patient = kInPatient, .item = kRegulated, .when = at(reportDay, 9, 30), .slip = "RF05",
-          .quantity = 1, .amount = 6, .doctor = "101", .location = "17"});
-    post({.patient = kInPatient, .item = kTablet, .when = at(reportDay, 10), .slip = "RF06",
-          .quantity = 3, .amount = 13.5, .doctor = "111", .source = 2});
+    post({.patient = kInPatient,
+          .item = kRegulated,
+          .when = at(reportDay, 8, 30),
+          .slip = "RF03",
+          .quantity = 2,
+          .amount = 12,
+          .doctor = "116",
+          .kind = 2,
+          .creditMemo = "RFCM01"});
+    post({.patient = kInPatient,
+          .item = kRegulated,
+          .when = at(reportDay, 9),
+          .slip = "RF02",
+          .quantity = 1,
+          .amount = 6,
+          .doctor = "101",
+          .kind = 3,
+          .creditMemo = "RFAS01"});
+    post({.patient = kInPatient,
+          .item = kRegulated,
+          .when = at(reportDay, 9, 30),
+          .slip = "RF05",
+          .quantity = 1,
+          .amount = 6,
+          .doctor = "101",
+          .location = "17"});
+    post({.patient = kInPatient,
+          .item = kTablet,
+          .when = at(reportDay, 10),
+          .slip = "RF06",
+          .quantity = 3,
+          .amount = 13.5,
+          .doctor = "111",
+          .source = 2});
     // An out-patient's charges, with their discount, and a return.
-    post({.patient = kOutPatient, .item = kTablet, .when = at(reportDay, 10, 30), .slip = "RF07",
-          .quantity = 10, .amount = 41.4, .doctor = "101", .outPatient = true,
-          .account = "C0001", .position25 = "3.60"});
-    post({.patient = kOutPatient, .item = kInfusion, .when = at(reportDay, 10, 30), .slip = "RF07",
-          .quantity = 1, .amount = 80, .doctor = "101", .outPatient = true, .account = "C0001",
+    post({.patient = kOutPatient,
+          .item = kTablet,
+          .when = at(reportDay, 10, 30),
+          .slip = "RF07",
+          .quantity = 10,
+          .amount = 41.4,
+          .doctor = "101",
+          .outPatient = true,
+          .account = "C0001",
+          .position25 = "3.60"});
+    post({.patient = kOutPatient,
+          .item = kInfusion,
+          .when = at(reportDay, 10, 30),
+          .slip = "RF07",
+          .quantity = 1,
+          .amount = 80,
+          .doctor = "101",
+          .outPatient = true,
+          .account = "C0001",
           .position25 = "0"});
-    post({.patient = kOutPatient, .item = kTablet, .when = at(reportDay, 11), .slip = "RF07",
-          .quantity = 2, .amount = 8.28, .doctor = "101", .outPatient = true, .kind = 2,
+    post({.patient = kOutPatient,
+          .item = kTablet,
+          .when = at(reportDay, 11),
+          .slip = "RF07",
+          .quantity = 2,
+          .amount = 8.28,
+          .doctor = "101",
+          .outPatient = true,
+          .kind = 2,
           .creditMemo = "RFCM02"});
     // An employee's medicines on the employees' account (the window names the account as the
     // doctor).
-    post({.patient = kEmployeeVisit, .item = kTablet, .when = at(reportDay, 11, 30),
-          .slip = "RF08", .quantity = 4, .amount = 14.4, .user = kOtherDispenser,
-          .doctor = "S1002", .outPatient = true, .account = "S1002", .position25 = "3.60"});
+    post({.patient = kEmployeeVisit,
+          .item = kTablet,
+          .when = at(reportDay, 11, 30),
+          .slip = "RF08",
+          .quantity = 4,
+          .amount = 14.4,
+          .user = kOtherDispenser,
+          .doctor = "S1002",
+          .outPatient = true,
+          .account = "S1002",
+          .position25 = "3.60"});
     // Seniors the pharmacy discounts: charges, a return and corrections, one stored as the demo
     // stores its corrections.
     post({kSenior, kTablet, at(reportDay, 12), "RF09", 10, 45, kDispenser, "107"});
     post({kSenior, kInfusion, at(reportDay, 12), "RF09", 2, 160, kDispenser, "107"});
-    post({.patient = kSenior, .item = kTablet, .when = at(reportDay, 13), .slip = "RF09",
-          .quantity = 3, .amount = 13.5, .doctor = "107", .kind = 2, .creditMemo = "RFCM03"});
-    post({.patient = kSenior, .item = kTablet, .when = at(reportDay, 13, 30), .slip = "RF09",
-          .quantity = 1, .amount = 4.5, .doctor = "107", .kind = 3, .creditMemo = "RFAS02"});
-    post({.patient = kSeniorVisit, .item = kTablet, .when = at(reportDay, 14), .slip = "RF10",
-          .quantity = 5, .amount = 22.5, .doctor = "101", .outPatient = true,
-          .account = "P0001", .position25 = "0"});
-    post({.patient = kSeniorVisit, .item = kTablet, .when = at(reportDay, 14, 30),
-          .slip = "RF10", .quantity = 1, .amount = 4.5, .doctor = "101", .outPatient = true,
-          .kind = 3, .creditMemo = "RFAS03", .lineCode = "PC"});
+    post({.patient = kSenior,
+          .item = kTablet,
+          .when = at(reportDay, 13),
+          .slip = "RF09",
+          .quantity = 3,
+          .amount = 13.5,
+          .doctor = "107",
+          .kind = 2,
+          .creditMemo = "RFCM03"});
+    post({.patient = kSenior,
+          .item = kTablet,
+          .when = at(reportDay, 13, 30),
+          .slip = "RF09",
+          .quantity = 1,
+          .amount = 4.5,
+          .doctor = "107",
+          .kind = 3,
+          .creditMemo = "RFAS02"});
+    post({.patient = kSeniorVisit,
+          .item = kTablet,
+          .when = at(reportDay, 14),
+          .slip = "RF10",
+          .quantity = 5,
+          .amount = 22.5,
+          .doctor = "101",
+          .outPatient = true,
+          .account = "P0001",
+          .position25 = "0"});
+    post({.patient = kSeniorVisit,
+          .item = kTablet,
+          .when = at(reportDay, 14, 30),
+          .slip = "RF10",
+          .quantity = 1,
+          .amount = 4.5,
+          .doctor = "101",
+          .outPatient = true,
+          .kind = 3,
+          .creditMemo = "RFAS03",
+          .lineCode = "PC"});
     // Cash sales: a walk-in's (the regulated item too) and an out-patient's.
     cashSale("CASH", kTablet, 2, 9, 0, "RFCI01", at(reportDay, 15));
     cashSale("CASH", kRegulated, 1, 6, 0, "RFCI01", at(reportDay, 15));
     cashSale(kOutPatient, kInfusion, 1, 72, 8, "RFCI02", at(reportDay, 15, 30));
     // The receipt's items taken back and replaced.
-    post({.patient = kOutPatient, .item = kTablet, .when = at(reportDay, 16), .slip = kReceipt,
-          .quantity = 2, .amount = -90, .user = kOtherDispenser, .doctor = "101",
-          .outPatient = true, .lineCode = "PH"});
-    post({.patient = kOutPatient, .item = kInfusion, .when = at(reportDay, 16), .slip = kReceipt,
-          .quantity = 1, .amount = 80, .user = kOtherDispenser, .doctor = "101",
+    post({.patient = kOutPatient,
+          .item = kTablet,
+          .when = at(reportDay, 16),
+          .slip = kReceipt,
+          .quantity = 2,
+          .amount = -90,
+          .user = kOtherDispenser,
+          .doctor = "101",
+          .outPatient = true,
+          .lineCode = "PH"});
+    post({.patient = kOutPatient,
+          .item = kInfusion,
+          .when = at(reportDay, 16),
+          .slip = kReceipt,
+          .quantity = 1,
+          .amount = 80,
+          .user = kOtherDispenser,
+          .doctor = "101",
           .outPatient = true});
     // After the range.
     post({kInPatient, kRegulated, at(today, 1), "RF11", 3, 18, kDispenser, "116"});
-    post({.patient = kInPatient, .item = kRegulated, .when = at(today, 2), .slip = "RF11",
-          .quantity = 1, .amount = 6, .doctor = "116", .kind = 2, .creditMemo = "RFCM04"});
+    post({.patient = kInPatient,
+          .item = kRegulated,
+          .when = at(today, 2),
+          .slip = "RF11",
+          .quantity = 1,
+          .amount = 6,
+          .doctor = "116",
+          .kind = 2,
+          .creditMemo = "RFCM04"});
     // The patient's own medicine: on the outside-medicine card, never the pharmacy's.
-    folder.addRow("Inventory.tbinvOutSideMedsStockCard", {{"SummaryCode", "PH"},
-                                                          {"Idnum", kInPatient},
-                                                          {"Itemid", kRegulated},
-                                                          {"Transdate", iso(reportDay) + " 10:00:00"},
-                                                          {"Refnum", "OM900"},
-                                                          {"Quantity", "2"},
-                                                          {"LocationID", "20"}});
+    folder.addRow("Inventory.tbinvOutSideMedsStockCard",
+                  {{"SummaryCode", "PH"},
+                   {"Idnum", kInPatient},
+                   {"Itemid", kRegulated},
+                   {"Transdate", iso(reportDay) + " 10:00:00"},
+                   {"Refnum", "OM900"},
+                   {"Quantity", "2"},
+                   {"LocationID", "20"}});
 }
 
 QList<StockLine> Postings::stockCard(const QString& where, const QVariantList& params) {
@@ -284,7 +396,7 @@ QSet<QString> Postings::receiptNumbers() {
     QSet<QString> numbers;
     for (const auto& r :
          rowsOf("SELECT DISTINCT ORNumber FROM Billing.tbCashCommunication WHERE ORNumber "
-                      "IS NOT NULL"))
+                "IS NOT NULL"))
         numbers.insert(r.at(0).toString());
     return numbers;
 }

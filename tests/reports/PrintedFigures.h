@@ -21,7 +21,7 @@ struct PrintedRow {
 struct PrintedFigures {
     QList<PrintedRow> rows;                          // in printing order
     QMap<QString, QHash<QString, QVariant>> footers; // group key -> footer item name -> value
-    QHash<QString, QVariant> named; // named items of the report header and footer
+    QHash<QString, QVariant> named;                  // named items of the report header and footer
     int pages = 0;
 
     // Each row as the values of the named items ("2.00" for numbers, the value's text otherwise),

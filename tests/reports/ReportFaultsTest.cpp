@@ -27,7 +27,9 @@ protected:
                              .station = "MW",
                              .doctor = "107"});
     }
-    static QDateTime at(int day, int hour) { return QDateTime(QDate(2026, 3, day), QTime(hour, 0)); }
+    static QDateTime at(int day, int hour) {
+        return QDateTime(QDate(2026, 3, day), QTime(hour, 0));
+    }
     static door::ReportInputs march(int first, int last) {
         door::ReportInputs in;
         in.StartDate = mdy(QDate(2026, 3, first));
@@ -51,18 +53,38 @@ TEST_F(ReportFaults, DistributionReportSortsLinesByWhatTheyAre) {
     for (const QString& stored : {QStringLiteral("PC"), QString()}) {
         const QString item = "DD-" + (stored.isEmpty() ? QStringLiteral("PH") : stored);
         SCOPED_TRACE(item.toStdString());
-        folder.addItem({.id = item, .name = item, .stock = 50, .priceIn = 2,
-                        .locations = {"20", "17"}});
+        folder.addItem(
+            {.id = item, .name = item, .stock = 50, .priceIn = 2, .locations = {"20", "17"}});
         post({"RX-A", item, at(1, 9), "DD01", 3, 6, "1001", "107"}); // before the range
         post({"RX-A", item, at(10, 9), "DD02", 4, 8, "1001", "107"});
         post({"RX-A", item, at(11, 9), "DD03", 6, 12, "1001", "107"});
-        post({.patient = "RX-A", .item = item, .when = at(11, 10), .slip = "DD03", .quantity = 2,
-              .amount = 4, .doctor = "107", .kind = 2, .creditMemo = "DDCM1"});
-        post({.patient = "RX-A", .item = item, .when = at(11, 11), .slip = "DD02", .quantity = 1,
-              .amount = 2, .doctor = "107", .kind = 3, .creditMemo = "DDAS1",
+        post({.patient = "RX-A",
+              .item = item,
+              .when = at(11, 10),
+              .slip = "DD03",
+              .quantity = 2,
+              .amount = 4,
+              .doctor = "107",
+              .kind = 2,
+              .creditMemo = "DDCM1"});
+        post({.patient = "RX-A",
+              .item = item,
+              .when = at(11, 11),
+              .slip = "DD02",
+              .quantity = 1,
+              .amount = 2,
+              .doctor = "107",
+              .kind = 3,
+              .creditMemo = "DDAS1",
               .lineCode = stored});
-        post({.patient = "RX-A", .item = item, .when = at(12, 9), .slip = "DD04", .quantity = 1,
-              .amount = 2, .doctor = "107", .location = "17"});
+        post({.patient = "RX-A",
+              .item = item,
+              .when = at(12, 9),
+              .slip = "DD04",
+              .quantity = 1,
+              .amount = 2,
+              .doctor = "107",
+              .location = "17"});
 
         door::ReportInputs in = march(10, 12);
         in.DrugCode = item;
@@ -85,8 +107,15 @@ TEST_F(ReportFaults, DistributionReportSortsLinesByWhatTheyAre) {
 TEST_F(ReportFaults, DispenserReportLeavesCorrectionsOut) {
     folder.addItem({.id = "DP-1", .name = "DPDRUG", .stock = 50, .priceIn = 6.44});
     post({"RX-A", "DP-1", at(12, 9), "00100642", 3, 19.32, "1001", "107"});
-    post({.patient = "RX-A", .item = "DP-1", .when = at(12, 15), .slip = "00100642",
-          .quantity = 1, .amount = 6.44, .doctor = "107", .kind = 3, .creditMemo = "AS001211"});
+    post({.patient = "RX-A",
+          .item = "DP-1",
+          .when = at(12, 15),
+          .slip = "00100642",
+          .quantity = 1,
+          .amount = 6.44,
+          .doctor = "107",
+          .kind = 3,
+          .creditMemo = "AS001211"});
     door::ReportInputs in;
     in.ReportDate = QDateTime(QDate(2026, 3, 12), QTime(18, 0));
     in.DispenserCode = "1001";
@@ -119,8 +148,9 @@ TEST_F(ReportFaults, LogbookAndRegulatedReportNameEachLinesDoctorAndS2Number) {
     in.LocationID = "20";
     for (int code : {22, 25}) {
         SCOPED_TRACE(code);
-        EXPECT_EQ(show(code, in).rowTexts({"RefNum", "Doctor", "S2Number"}).join("\n").toStdString(),
-                  expected.join("\n").toStdString());
+        EXPECT_EQ(
+            show(code, in).rowTexts({"RefNum", "Doctor", "S2Number"}).join("\n").toStdString(),
+            expected.join("\n").toStdString());
     }
 }
 
@@ -162,12 +192,23 @@ TEST_F(ReportFaults, RegulatedReportPrintsItsBalancesAndColumnsWithoutMovement) 
 // admissions and visits by their numbers.)
 TEST_F(ReportFaults, SeniorDiscountIsThePostedListsDiscount) {
     ASSERT_EQ(mdlMain::gintSeniorDiscount, 20); // the demo's rate
-    folder.addItem({.id = "SD-TAB", .name = "SDTAB", .stock = 100, .priceIn = 4.5,
+    folder.addItem({.id = "SD-TAB",
+                    .name = "SDTAB",
+                    .stock = 100,
+                    .priceIn = 4.5,
                     .master = {{"IsSeniorDiscounted", 1}}});
-    folder.addItem({.id = "SD-IV", .name = "SDIV", .stock = 100, .priceIn = 80,
+    folder.addItem({.id = "SD-IV",
+                    .name = "SDIV",
+                    .stock = 100,
+                    .priceIn = 80,
                     .master = {{"IsSeniorDiscounted", 0}}});
-    folder.addAdmission({.id = "2599901", .last = "LUNA", .first = "ROSA", .admitted = "2026-03-01 08:00:00",
-                         .station = "SW", .doctor = "107", .senior = true,
+    folder.addAdmission({.id = "2599901",
+                         .last = "LUNA",
+                         .first = "ROSA",
+                         .admitted = "2026-03-01 08:00:00",
+                         .station = "SW",
+                         .doctor = "107",
+                         .senior = true,
                          .admission = {{"PharmaSeniorDiscounted", 1}}});
     folder.addRow("Patient_Data.tbMaster", {{"HospNum", "H61399B"}, {"LastName", "SOL"}});
     folder.addRow("Patient_Data.tbOutPatient", {{"IDNum", "61399B"},
@@ -178,19 +219,49 @@ TEST_F(ReportFaults, SeniorDiscountIsThePostedListsDiscount) {
                                                 {"PharmaSeniorDiscounted", 1}});
     post({"2599901", "SD-TAB", at(12, 9), "SD01", 10, 45, "1001", "107"});
     post({"2599901", "SD-IV", at(12, 9), "SD01", 2, 160, "1001", "107"});
-    post({.patient = "2599901", .item = "SD-TAB", .when = at(12, 10), .slip = "SD01", .quantity = 2,
-          .amount = 9, .doctor = "107", .kind = 2, .creditMemo = "SDCM1"});
-    post({.patient = "2599901", .item = "SD-TAB", .when = at(12, 11), .slip = "SD01", .quantity = 1,
-          .amount = 4.5, .doctor = "107", .kind = 3, .creditMemo = "SDAS1"});
-    post({.patient = "61399B", .item = "SD-TAB", .when = at(12, 12), .slip = "SD02", .quantity = 5,
-          .amount = 22.5, .doctor = "101", .outPatient = true, .position25 = "0"});
-    post({.patient = "61399B", .item = "SD-TAB", .when = at(12, 13), .slip = "SD02", .quantity = 1,
-          .amount = 4.5, .doctor = "101", .outPatient = true, .kind = 3, .creditMemo = "SDAS2",
+    post({.patient = "2599901",
+          .item = "SD-TAB",
+          .when = at(12, 10),
+          .slip = "SD01",
+          .quantity = 2,
+          .amount = 9,
+          .doctor = "107",
+          .kind = 2,
+          .creditMemo = "SDCM1"});
+    post({.patient = "2599901",
+          .item = "SD-TAB",
+          .when = at(12, 11),
+          .slip = "SD01",
+          .quantity = 1,
+          .amount = 4.5,
+          .doctor = "107",
+          .kind = 3,
+          .creditMemo = "SDAS1"});
+    post({.patient = "61399B",
+          .item = "SD-TAB",
+          .when = at(12, 12),
+          .slip = "SD02",
+          .quantity = 5,
+          .amount = 22.5,
+          .doctor = "101",
+          .outPatient = true,
+          .position25 = "0"});
+    post({.patient = "61399B",
+          .item = "SD-TAB",
+          .when = at(12, 13),
+          .slip = "SD02",
+          .quantity = 1,
+          .amount = 4.5,
+          .doctor = "101",
+          .outPatient = true,
+          .kind = 3,
+          .creditMemo = "SDAS2",
           .lineCode = "PC"});
 
     double listed = 0;
     for (const auto& [id, outPatient] : {std::pair{"2599901", false}, std::pair{"61399B", true}}) {
-        const auto kind = outPatient ? frmListPosted::Kind::OutPatient : frmListPosted::Kind::InPatient;
+        const auto kind =
+            outPatient ? frmListPosted::Kind::OutPatient : frmListPosted::Kind::InPatient;
         frmListPosted::state(kind).IDNum = id;
         std::unique_ptr<frmListPosted> list;
         if (outPatient)

@@ -81,15 +81,12 @@ protected:
         return l.kind() == Kind::Returned || l.kind() == Kind::Corrected ? -l.amount : l.amount;
     }
     static double signedQuantity(const StockLine& l) {
-        return l.kind() == Kind::Returned || l.kind() == Kind::Corrected ? -l.quantity
-                                                                          : l.quantity;
+        return l.kind() == Kind::Returned || l.kind() == Kind::Corrected ? -l.quantity : l.quantity;
     }
     static double charges(const StockLine& l) {
         return l.kind() == Kind::Returned ? 0 : signedAmount(l);
     }
-    static double returns(const StockLine& l) {
-        return l.kind() == Kind::Returned ? -l.amount : 0;
-    }
+    static double returns(const StockLine& l) { return l.kind() == Kind::Returned ? -l.amount : 0; }
     // Issued, returned (returns and what a replacement takes back), corrected.
     static QHash<QString, double> quantities(const StockLine& l) {
         const Kind k = l.kind();
@@ -185,8 +182,8 @@ TEST_F(ReportFigures, IncomeSummaryAddsUpEachDayOfTheRange) {
         d["Returns"] += returns(l);
     }
     for (const auto& r : rowsOf("SELECT ReportDate, Amount FROM Inventory.tbPharmaCashStockCard "
-                                    "WHERE ReportDate >= ? AND ReportDate <= ?",
-                                    {iso(first), iso(today)}))
+                                "WHERE ReportDate >= ? AND ReportDate <= ?",
+                                {iso(first), iso(today)}))
         days[r.at(0).toString().left(10)]["Cash"] += r.at(1).toDouble();
     Expectation expected({}, {{"GrandInPatient", "InPatient"},
                               {"GrandReturns", "Returns"},
@@ -196,14 +193,16 @@ TEST_F(ReportFigures, IncomeSummaryAddsUpEachDayOfTheRange) {
     for (auto it = days.begin(); it != days.end(); ++it) {
         QHash<QString, double>& d = it.value();
         d["Total"] = d["InPatient"] + d["Returns"] + d["OPD"] + d["Cash"];
-        expected.add({}, {it.key(), money(d["InPatient"]), money(d["Returns"]), money(d["OPD"]),
-                          money(d["Cash"]), money(d["Total"])},
+        expected.add({},
+                     {it.key(), money(d["InPatient"]), money(d["Returns"]), money(d["OPD"]),
+                      money(d["Cash"]), money(d["Total"])},
                      d);
     }
     door::ReportInputs in;
     in.StartDate = mdy(first);
     in.EndDate = mdy(today);
-    expected.check(show(6, in, "6"), {"SummaryDate", "InPatient", "Returns", "OPD", "Cash", "Total"});
+    expected.check(show(6, in, "6"),
+                   {"SummaryDate", "InPatient", "Returns", "OPD", "Cash", "Total"});
 }
 
 // Reports 7, 22 and 23: one item's lines at the pharmacy (or, ticked, the other location) in the
@@ -218,7 +217,8 @@ TEST_F(ReportFigures, ItemReportsShowEachLineOfTheItemAndTheBalance) {
         lookup("SELECT EmployeeID, max(Name) FROM PASSWORD.tbpasswordmain GROUP BY EmployeeID");
     // The fixture's regulated item and the demo's item with the most lines in the range.
     const QString demoItem =
-        folder.query("SELECT x.ItemID FROM Inventory.tbInvStockCard x WHERE " +
+        folder
+            .query("SELECT x.ItemID FROM Inventory.tbInvStockCard x WHERE " +
                    range(rangeStart, reportDay) +
                    " AND x.ItemID NOT LIKE 'RF-%' GROUP BY x.ItemID ORDER BY count(*) DESC, "
                    "x.ItemID LIMIT 1")
@@ -233,9 +233,9 @@ TEST_F(ReportFigures, ItemReportsShowEachLineOfTheItemAndTheBalance) {
             continue;
         for (const QString& location : {QStringLiteral("20"), QStringLiteral("17")}) {
             SCOPED_TRACE((item + " at " + location).toStdString());
-            const QList<StockLine> lines = stockCard(
-                "x.ItemID = ? AND x.LocationID = ? AND " + range(rangeStart, reportDay),
-                {item, location});
+            const QList<StockLine> lines =
+                stockCard("x.ItemID = ? AND x.LocationID = ? AND " + range(rangeStart, reportDay),
+                          {item, location});
             Expectation plain({}, totals), logbook({}, totals);
             for (const StockLine& l : lines) {
                 const auto q = quantities(l);
@@ -258,8 +258,8 @@ TEST_F(ReportFigures, ItemReportsShowEachLineOfTheItemAndTheBalance) {
             in.DrugName = item;
             in.OnHand = "0";
             in.Checked = location == "17";
-            const QStringList columns = {"TransDate", "RefNum", "Issued", "Returned", "Corrected",
-                                         "Net"};
+            const QStringList columns = {"TransDate", "RefNum",    "Issued",
+                                         "Returned",  "Corrected", "Net"};
             const QString look = item + "-" + location;
             plain.check(show(7, in, "7-" + look), columns);
             for (int code : {22, 23})
@@ -310,10 +310,10 @@ TEST_F(ReportFigures, ItemReportsShowEachLineOfTheItemAndTheBalance) {
 // Reports 20 and 21: a line per item over the range, one dispenser's (wherever posted) or one
 // location's by classification: issued, returned, corrected, net and the net amount.
 TEST_F(ReportFigures, ItemTotalsAddUpTheRangesLinesPerItem) {
-    const auto classes = lookup(
-        "SELECT m.ItemID, coalesce(k.ItemClassificationName, 'UNCLASSIFIED') FROM "
-        "Inventory.tbInvMaster m LEFT JOIN Inventory.tbinvclassification k ON "
-        "k.ItemClassificationID = m.ItemClassificationID");
+    const auto classes =
+        lookup("SELECT m.ItemID, coalesce(k.ItemClassificationName, 'UNCLASSIFIED') FROM "
+               "Inventory.tbInvMaster m LEFT JOIN Inventory.tbinvclassification k ON "
+               "k.ItemClassificationID = m.ItemClassificationID");
     const auto perItem = [&](const QList<StockLine>& lines) {
         QMap<QString, QHash<QString, double>> items;
         for (const StockLine& l : lines) {
@@ -331,10 +331,12 @@ TEST_F(ReportFigures, ItemTotalsAddUpTheRangesLinesPerItem) {
                                   {"TotalReturned", "Returned"},
                                   {"TotalCorrected", "Corrected"},
                                   {"TotalAmount", "Amount"}});
-        const auto items = perItem(stockCard("x.UserID = ? AND " + range(rangeStart, reportDay), {user}));
+        const auto items =
+            perItem(stockCard("x.UserID = ? AND " + range(rangeStart, reportDay), {user}));
         for (auto it = items.cbegin(); it != items.cend(); ++it)
-            expected.add({}, {it.key(), money(it.value()["Issued"]), money(it.value()["Returned"]),
-                              money(it.value()["Corrected"]), money(it.value()["Amount"])},
+            expected.add({},
+                         {it.key(), money(it.value()["Issued"]), money(it.value()["Returned"]),
+                          money(it.value()["Corrected"]), money(it.value()["Amount"])},
                          it.value());
         EXPECT_GT(expected.lines(), 0);
         door::ReportInputs in = ranged();
@@ -388,22 +390,20 @@ TEST_F(ReportFigures, DispenserReportListsWhatTheDispenserIssued) {
 TEST_F(ReportFigures, CashReportsAddUpTheCashSales) {
     for (const QDate& d : {reportDay, today}) {
         SCOPED_TRACE(iso(d).toStdString());
-        Expectation expected({{{"ShiftGross", "Gross"},
-                               {"ShiftDiscount", "Discount"},
-                               {"ShiftNet", "Amount"}}},
-                             {{"TotalGross", "Gross"},
-                              {"TotalDiscount", "Discount"},
-                              {"TotalNet", "Amount"}});
+        Expectation expected(
+            {{{"ShiftGross", "Gross"}, {"ShiftDiscount", "Discount"}, {"ShiftNet", "Amount"}}},
+            {{"TotalGross", "Gross"}, {"TotalDiscount", "Discount"}, {"TotalNet", "Amount"}});
         for (const auto& r :
              rowsOf("SELECT CISlip, Quantity, UnitPrice, coalesce(Discount, 0), Amount, "
-                        "coalesce(Shift, 0) FROM Inventory.tbPharmaCashStockCard WHERE "
-                        "ReportDate = ?",
-                        {iso(d)})) {
+                    "coalesce(Shift, 0) FROM Inventory.tbPharmaCashStockCard WHERE "
+                    "ReportDate = ?",
+                    {iso(d)})) {
             const double discount = r.at(3).toDouble(), amount = r.at(4).toDouble();
-            expected.add({r.at(5).toString()},
-                         {r.at(0).toString(), money(r.at(1).toDouble()),
-                          money(r.at(2).toDouble()), money(discount), money(amount)},
-                         {{"Gross", amount + discount}, {"Discount", discount}, {"Amount", amount}});
+            expected.add(
+                {r.at(5).toString()},
+                {r.at(0).toString(), money(r.at(1).toDouble()), money(r.at(2).toDouble()),
+                 money(discount), money(amount)},
+                {{"Gross", amount + discount}, {"Discount", discount}, {"Amount", amount}});
         }
         EXPECT_GT(expected.lines(), 0);
         expected.check(show(8, day(d), "8-" + iso(d)),
@@ -416,8 +416,8 @@ TEST_F(ReportFigures, CashReportsAddUpTheCashSales) {
     Expectation receipt({{{"Amount", "Amount"}}},
                         {{"TotalDiscount", "Discount"}, {"Total", "Amount"}});
     for (const auto& r : rowsOf("SELECT CISlip, Quantity, UnitPrice, Discount, Amount FROM "
-                                    "Inventory.tbPharmaCashPrint WHERE UserID = ?",
-                                    {host}))
+                                "Inventory.tbPharmaCashPrint WHERE UserID = ?",
+                                {host}))
         receipt.add({r.at(0).toString()},
                     {money(r.at(1).toDouble()), money(r.at(2).toDouble()),
                      money(r.at(3).toDouble()), money(r.at(4).toDouble())},
@@ -432,8 +432,9 @@ TEST_F(ReportFigures, CashReportsAddUpTheCashSales) {
 // adjusted by their transaction kind), each kind's subtotal, the totals the list passed and the
 // net; report 16: the medicines given (what comes back left out).
 TEST_F(ReportFigures, PostedListsAndDrugProfileShowThePatientsLines) {
-    const double rate =
-        folder.query("SELECT SeniorCitizenDiscount FROM Inventory.tbPharmaOptions").value(0, 0).toDouble();
+    const double rate = folder.query("SELECT SeniorCitizenDiscount FROM Inventory.tbPharmaOptions")
+                            .value(0, 0)
+                            .toDouble();
     const auto discounted = lookup("SELECT ItemID, IsSeniorDiscounted FROM Inventory.tbInvMaster");
     const struct {
         int code;
@@ -452,15 +453,14 @@ TEST_F(ReportFigures, PostedListsAndDrugProfileShowThePatientsLines) {
             const QString kind = l.transactionKind == 2   ? "RETURNED"
                                  : l.transactionKind == 3 ? "ADJUSTED"
                                                           : "ISSUED";
-            const double off = c.senior && discounted.value(l.item).value(0) == "1"
-                                   ? rate / 100 * l.amount
-                                   : 0;
+            const double off =
+                c.senior && discounted.value(l.item).value(0) == "1" ? rate / 100 * l.amount : 0;
             (kind == "ISSUED" ? posted : kind == "ADJUSTED" ? adjusted : returned) += l.amount;
             discount += kind == "ISSUED" ? off : -off;
-            expected.add({kind},
-                         {kind == "ISSUED" ? l.refNum : l.creditMemo, money(l.quantity),
-                          money(l.amount)},
-                         {{"Amount", l.amount}});
+            expected.add(
+                {kind},
+                {kind == "ISSUED" ? l.refNum : l.creditMemo, money(l.quantity), money(l.amount)},
+                {{"Amount", l.amount}});
         }
         door::ReportInputs in;
         in.AdmNum = c.patient;
@@ -490,11 +490,13 @@ TEST_F(ReportFigures, PostedListsAndDrugProfileShowThePatientsLines) {
 // Report 27: the senior citizens' charges, returns and corrections over the range by the item's
 // supplier, with the discount the posted lists give each line.
 TEST_F(ReportFigures, SeniorReportShowsTheSeniorsLinesWithTheirDiscount) {
-    const double rate =
-        folder.query("SELECT SeniorCitizenDiscount FROM Inventory.tbPharmaOptions").value(0, 0).toDouble();
-    const auto items = lookup("SELECT m.ItemID, m.IsSeniorDiscounted, coalesce(m.SupplierID, ''), "
-                              "coalesce(u.SupplierName, 'NO SUPPLIER') FROM Inventory.tbInvMaster m "
-                              "LEFT JOIN Inventory.tbInvSupplier u ON u.SupplierID = m.SupplierID");
+    const double rate = folder.query("SELECT SeniorCitizenDiscount FROM Inventory.tbPharmaOptions")
+                            .value(0, 0)
+                            .toDouble();
+    const auto items =
+        lookup("SELECT m.ItemID, m.IsSeniorDiscounted, coalesce(m.SupplierID, ''), "
+               "coalesce(u.SupplierName, 'NO SUPPLIER') FROM Inventory.tbInvMaster m "
+               "LEFT JOIN Inventory.tbInvSupplier u ON u.SupplierID = m.SupplierID");
     // IDNum -> senior, discounted by the pharmacy.
     const auto admissions = lookup("SELECT IDNum, SeniorCitizen, PharmaSeniorDiscounted FROM "
                                    "Patient_Data.tbPatient");
@@ -509,9 +511,9 @@ TEST_F(ReportFigures, SeniorReportShowsTheSeniorsLinesWithTheirDiscount) {
                               {"TotalAmount", "Amount"},
                               {"TotalDiscount", "Discount"}});
         for (const StockLine& l : patientLines(rangeStart, reportDay)) {
-            const QStringList patient = l.patientType.isEmpty()  ? admissions.value(l.idNum)
-                                        : l.patientType == "O" ? visits.value(l.idNum)
-                                                               : QStringList();
+            const QStringList patient = l.patientType.isEmpty() ? admissions.value(l.idNum)
+                                        : l.patientType == "O"  ? visits.value(l.idNum)
+                                                                : QStringList();
             if (patient.value(0) != "1" && patient.value(1) != "1")
                 continue;
             const QStringList item = items.value(l.item);
@@ -519,12 +521,12 @@ TEST_F(ReportFigures, SeniorReportShowsTheSeniorsLinesWithTheirDiscount) {
                 continue;
             const double discount =
                 patient.value(1) == "1" && item.value(0) == "1" ? signedAmount(l) * rate / 100 : 0;
-            expected.add({item.value(2)},
-                         {l.refNum, money(signedQuantity(l)), money(signedAmount(l)),
-                          money(discount)},
-                         {{"Quantity", signedQuantity(l)},
-                          {"Amount", signedAmount(l)},
-                          {"Discount", discount}});
+            expected.add(
+                {item.value(2)},
+                {l.refNum, money(signedQuantity(l)), money(signedAmount(l)), money(discount)},
+                {{"Quantity", signedQuantity(l)},
+                 {"Amount", signedAmount(l)},
+                 {"Discount", discount}});
         }
         EXPECT_GT(expected.lines(), 0);
         door::ReportInputs in = ranged();
@@ -548,8 +550,8 @@ TEST_F(ReportFigures, PatientAndItemListsCountTheirRows) {
     for (const QDate& d : {reportDay, today}) {
         Expectation discharged({{{"StationCount", "#"}}}, {{"DischargeCount", "#"}});
         for (const auto& r : rowsOf("SELECT IDNum FROM Patient_Data.tbPatient WHERE "
-                                        "substr(DischargeDate, 1, 10) = ?",
-                                        {iso(d)}))
+                                    "substr(DischargeDate, 1, 10) = ?",
+                                    {iso(d)}))
             discharged.add({inStations.value(r.at(0).toString())}, {r.at(0).toString()}, {});
         discharged.check(show(2, day(d), "2"), {"IDNum"});
 
@@ -557,10 +559,10 @@ TEST_F(ReportFigures, PatientAndItemListsCountTheirRows) {
         Expectation notices({{{"StationCount", "#"}}}, {{"PatientCount", "#"}});
         for (const auto& r :
              rowsOf("SELECT n.IDNum, (SELECT count(*) FROM Station.tbnursecommunicationfile r "
-                        "WHERE r.IdNum = n.IDNum AND r.RevenueID = 'PH' AND r.RecordStatus = "
-                        "'P') FROM Station.tbDischargeNotice n JOIN Patient_Data.tbPatient p ON "
-                        "p.IDNum = n.IDNum WHERE p.DischargeDate IS NULL AND n.NoticeDate < ?",
-                        {iso(d.addDays(1))}))
+                    "WHERE r.IdNum = n.IDNum AND r.RevenueID = 'PH' AND r.RecordStatus = "
+                    "'P') FROM Station.tbDischargeNotice n JOIN Patient_Data.tbPatient p ON "
+                    "p.IDNum = n.IDNum WHERE p.DischargeDate IS NULL AND n.NoticeDate < ?",
+                    {iso(d.addDays(1))}))
             notices.add({inStations.value(r.at(0).toString())},
                         {r.at(0).toString(), money(r.at(1).toDouble())}, {});
         notices.check(show(14, day(d), "14"), {"IDNum", "Pending"});
@@ -568,8 +570,8 @@ TEST_F(ReportFigures, PatientAndItemListsCountTheirRows) {
 
     Expectation withNotice({}, {{"PatientCount", "#"}});
     for (const auto& r : rowsOf("SELECT n.IDNum FROM Station.tbDischargeNotice n JOIN "
-                                    "Patient_Data.tbPatient p ON p.IDNum = n.IDNum WHERE "
-                                    "p.DischargeDate IS NULL"))
+                                "Patient_Data.tbPatient p ON p.IDNum = n.IDNum WHERE "
+                                "p.DischargeDate IS NULL"))
         withNotice.add({}, {r.at(0).toString()}, {});
     EXPECT_GT(withNotice.lines(), 0);
     withNotice.check(show(17, {}, "17"), {"IDNum"});
@@ -578,11 +580,11 @@ TEST_F(ReportFigures, PatientAndItemListsCountTheirRows) {
     Expectation orders({{}, {{"OrderCount", "#"}}}, {{"TotalOrders", "#"}});
     for (const auto& r :
          rowsOf("SELECT u.IdNum, u.ItemID, u.Quantity, coalesce(m.LastName, '') || ', ' || "
-                    "coalesce(m.FirstName, '') || CASE WHEN coalesce(m.MiddleName, '') = '' THEN "
-                    "'' ELSE ' ' || substr(m.MiddleName, 1, 1) || '.' END, coalesce(p.RoomID, '') "
-                    "FROM Station.tbNurseUnitDose u JOIN Patient_Data.tbPatient p ON p.IDNum = "
-                    "u.IdNum LEFT JOIN Patient_Data.tbMaster m ON m.HospNum = p.HospNum "
-                    "WHERE u.RecordStatus = 'A' AND p.DischargeDate IS NULL")) {
+                "coalesce(m.FirstName, '') || CASE WHEN coalesce(m.MiddleName, '') = '' THEN "
+                "'' ELSE ' ' || substr(m.MiddleName, 1, 1) || '.' END, coalesce(p.RoomID, '') "
+                "FROM Station.tbNurseUnitDose u JOIN Patient_Data.tbPatient p ON p.IDNum = "
+                "u.IdNum LEFT JOIN Patient_Data.tbMaster m ON m.HospNum = p.HospNum "
+                "WHERE u.RecordStatus = 'A' AND p.DischargeDate IS NULL")) {
         const QString id = r.at(0).toString();
         orders.add({inStations.value(id),
                     QStringList{r.at(3).toString(), id, r.at(4).toString()}.join(' ')},
@@ -595,8 +597,8 @@ TEST_F(ReportFigures, PatientAndItemListsCountTheirRows) {
         folder.query("SELECT min(RefNum) FROM Billing.tbPARSDocument").value(0, 0).toString();
     Expectation document({}, {{"Found", "#"}});
     for (const auto& r : rowsOf("SELECT RefNum, Amount FROM Billing.tbPARSDocument WHERE "
-                                    "RefNum = ?",
-                                    {reference}))
+                                "RefNum = ?",
+                                {reference}))
         document.add({}, {r.at(0).toString(), money(r.at(1).toDouble())}, {});
     door::ReportInputs verifying;
     verifying.vlRefnum = reference;
@@ -610,11 +612,11 @@ TEST_F(ReportFigures, PatientAndItemListsCountTheirRows) {
         forOrder({}, {{"ItemCount", "#"}});
     for (const auto& r :
          rowsOf("SELECT i.ItemID, i.StockOnHand, i.CriticalLevel, i.ReorderQuantity, "
-                    "coalesce(s.SupplierName, 'NO SUPPLIER') FROM Inventory.tbinvent i JOIN "
-                    "Inventory.tbInvMaster m ON m.ItemID = i.ItemID LEFT JOIN "
-                    "Inventory.tbInvSupplier s ON s.SupplierID = m.SupplierID WHERE "
-                    "i.LocationID = '20' AND i.ItemStatus = '0' AND m.ItemStatus <> '1' AND "
-                    "i.StockOnHand <= i.CriticalLevel")) {
+                "coalesce(s.SupplierName, 'NO SUPPLIER') FROM Inventory.tbinvent i JOIN "
+                "Inventory.tbInvMaster m ON m.ItemID = i.ItemID LEFT JOIN "
+                "Inventory.tbInvSupplier s ON s.SupplierID = m.SupplierID WHERE "
+                "i.LocationID = '20' AND i.ItemStatus = '0' AND m.ItemStatus <> '1' AND "
+                "i.StockOnHand <= i.CriticalLevel")) {
         const QStringList row = {r.at(0).toString(), money(r.at(1).toDouble()),
                                  money(r.at(2).toDouble()), money(r.at(3).toDouble())};
         critical.add({r.at(4).toString()}, row, {});
@@ -664,7 +666,8 @@ TEST_F(ReportFigures, ExportsKeepThePapersColumns) {
             continue;
         const int row = sheet.rowWith(headings.first());
         ASSERT_GE(row, 0);
-        EXPECT_EQ(sheet.rowTexts(row).join(" | ").toStdString(), headings.join(" | ").toStdString());
+        EXPECT_EQ(sheet.rowTexts(row).join(" | ").toStdString(),
+                  headings.join(" | ").toStdString());
         // As many columns as the paper's detail band, each heading over its own column.
         if (!detailLefts.isEmpty()) {
             int cells = 0;
