@@ -212,17 +212,20 @@ void apply(db::Connection& connection) {
     const db::Engine engine = connection.engine();
     db::Transaction transaction(connection);
     if (engine == db::Engine::PostgreSQL) {
-        connection.executeScript(QStringLiteral("CREATE EXTENSION IF NOT EXISTS citext"));
+        connection.executeScript(
+            QStringLiteral("CREATE EXTENSION IF NOT EXISTS citext SCHEMA public"));
         for (const QString& name : db::kDatabases)
             connection.executeScript(QStringLiteral("CREATE SCHEMA IF NOT EXISTS %1").arg(name));
     }
     for (const Module& module : modules())
         for (const QString& script : module.schema)
             connection.executeScript(translate(script, engine));
-    if (engine == db::Engine::PostgreSQL)
+    if (engine == db::Engine::PostgreSQL) {
         for (const Module& module : modules())
             for (const QString& function : module.serverFunctions)
                 connection.executeScript(function);
+        closeServerFunctions(connection);
+    }
     for (const QString& name : db::kDatabases) {
         connection.executeScript(translate(
             QStringLiteral(
