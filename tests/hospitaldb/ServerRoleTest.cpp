@@ -80,10 +80,9 @@ TEST_F(WorkstationRoleTest, WorksOnRowsButNeverReadsAPasswordNorCreatesAnything)
         "ALTER TABLE Inventory.tbInvMaster ADD COLUMN Probe TEXT",
         "CREATE TABLE public.tbProbe (Probe TEXT)",
         "CREATE SCHEMA pharmacy_workstation",
-        "CREATE FUNCTION public.getdate(x integer) RETURNS text LANGUAGE sql AS $$ SELECT '' $$",
     };
-    // No function in any schema on its path, nor in any of the hospital's.
-    for (const QString& schema : db::kDatabases)
+    // No function in any schema on its path (pg_catalog, public), nor in any of the hospital's.
+    for (const QString& schema : db::kDatabases + QStringList{"public", "pg_catalog"})
         refused << QStringLiteral("CREATE FUNCTION %1.getdate() RETURNS text LANGUAGE sql AS "
                                   "$$ SELECT '' $$")
                        .arg(schema);

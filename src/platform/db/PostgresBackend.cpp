@@ -306,13 +306,16 @@ private:
     // The session as every statement of the program expects it: times in this workstation's
     // zone, the fixed search path, and the command time-out.
     void setUpSession() {
+        // A zone the server does not know leaves the server's own.
         const QByteArray zone = QTimeZone::systemTimeZoneId();
-        const char* params[] = {zone.isEmpty() ? "UTC" : zone.constData(), kSearchPath};
-        Result res(PQexecParams(conn_,
-                                zone.isEmpty() ? "SELECT set_config('search_path', $2, false)"
-                                               : "SELECT set_config('TimeZone', $1, false), "
-                                                 "set_config('search_path', $2, false)",
-                                2, nullptr, params, nullptr, nullptr, 0));
+        if (!zone.isEmpty()) {
+            const char* params[] = {zone.constData()};
+            PQclear(PQexecParams(conn_, "SELECT set_config('TimeZone', $1, false)", 1, nullptr,
+                                 params, nullptr, nullptr, 0));
+        }
+        const char* path[] = {kSearchPath};
+        Result res(PQexecParams(conn_, "SELECT set_config('search_path', $1, false)", 1, nullptr,
+                                path, nullptr, nullptr, 0));
         check(res.get());
         if (timeoutSeconds_ > 0)
             setCommandTimeout(timeoutSeconds_);
