@@ -34,8 +34,9 @@ void copyToServer(const QString& folder, const QString& url, const QString& sett
 // workstation needs on the hospital in the database `url`, and no more: the seven schemas' use,
 // reading and writing their tables (those made later too) but never the password column, and
 // running the hospital's functions; no right to create anything anywhere. Nobody else may run
-// the functions or create anything in the schema public. Run by the hospital's owner; refuses a
-// superuser, the database's owner and the role it runs as.
+// the functions or create anything in the schema public. The hospital's server functions are
+// brought up to this version's first. Run by the hospital's owner; refuses a superuser, the
+// database's owner and the role it runs as.
 void grantWorkstation(const QString& url, const QString& role);
 
 // The hospital's settings file ("hospital.ini", section "Security": the folder's own, or the one

@@ -220,12 +220,8 @@ void apply(db::Connection& connection) {
     for (const Module& module : modules())
         for (const QString& script : module.schema)
             connection.executeScript(translate(script, engine));
-    if (engine == db::Engine::PostgreSQL) {
-        for (const Module& module : modules())
-            for (const QString& function : module.serverFunctions)
-                connection.executeScript(function);
-        closeServerFunctions(connection);
-    }
+    if (engine == db::Engine::PostgreSQL)
+        installServerFunctions(connection);
     for (const QString& name : db::kDatabases) {
         connection.executeScript(translate(
             QStringLiteral(
@@ -238,6 +234,13 @@ void apply(db::Connection& connection) {
             {kVersion});
     }
     transaction.commit();
+}
+
+void installServerFunctions(db::Connection& connection) {
+    for (const Module& module : modules())
+        for (const QString& function : module.serverFunctions)
+            connection.executeScript(function);
+    closeServerFunctions(connection);
 }
 
 int version(db::Connection& connection, const QString& database) {

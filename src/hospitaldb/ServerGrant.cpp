@@ -83,6 +83,9 @@ void grantWorkstation(const QString& url, const QString& role) {
     const QString database =
         c->open(QStringLiteral("SELECT quote_ident(current_database())")).value(0, 0).toString();
     db::Transaction transaction(*c);
+    // A hospital made by an earlier version gets this version's functions, which the
+    // workstations call.
+    schema::installServerFunctions(*c);
     if (existing.recordCount() == 0)
         c->executeScript(QStringLiteral("CREATE ROLE %1 LOGIN").arg(who));
     c->executeScript(QStringLiteral("REVOKE CREATE ON SCHEMA public FROM PUBLIC; "
@@ -112,9 +115,7 @@ void grantWorkstation(const QString& url, const QString& role) {
                                     "GRANT SELECT (%2) ON password.tbpasswordmain TO %1")
                          .arg(who, readable.join(QStringLiteral(", "))));
     for (const QString& function : schema::serverFunctionSignatures(*c))
-        c->executeScript(QStringLiteral("REVOKE ALL ON FUNCTION %1 FROM PUBLIC; "
-                                        "GRANT EXECUTE ON FUNCTION %1 TO %2")
-                             .arg(function, who));
+        c->executeScript(QStringLiteral("GRANT EXECUTE ON FUNCTION %1 TO %2").arg(function, who));
     c->executeScript(
         QStringLiteral("ALTER DEFAULT PRIVILEGES IN SCHEMA public GRANT EXECUTE ON FUNCTIONS TO %1")
             .arg(who));

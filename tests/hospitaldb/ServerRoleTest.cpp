@@ -151,8 +151,9 @@ TEST_F(WorkstationRoleTest, AFunctionOfASchemaOnTheDefaultPathNeverRunsInTheProg
     EXPECT_EQ(hospital->query(calls).value(0, 0).toInt(), 1);
 }
 
-// pharmacy-db grant, with the URL read from a file or the environment: it makes the role, which
-// then logs on and works; an owner, a superuser and a name that is no name are refused.
+// pharmacy-db grant, with the URL read from a file or the environment: it brings the hospital's
+// functions up to date and makes the role, which then logs on and works; an owner, a superuser
+// and a name that is no name are refused.
 TEST(PharmacyDbGrant, MakesAWorkstationRoleThatWorks) {
     if (support::testEngine() != db::Engine::PostgreSQL)
         GTEST_SKIP() << "needs the test server (PHARMACY_TEST_SERVER)";
@@ -189,6 +190,9 @@ TEST(PharmacyDbGrant, MakesAWorkstationRoleThatWorks) {
         }
     });
 
+    // A hospital made by an earlier version, without the password check.
+    hospital->connection().executeScript(
+        "DROP FUNCTION public.pharma_checkpassword(text, text, text)");
     auto [code, output] = tool({"grant", "--server-file", urlFile, "--role", role});
     ASSERT_EQ(code, 0) << output.toStdString();
     EXPECT_TRUE(output.contains("Run the workstations as " + role)) << output.toStdString();
@@ -203,6 +207,10 @@ TEST(PharmacyDbGrant, MakesAWorkstationRoleThatWorks) {
                              {5}),
               1);
     EXPECT_THROW(clerk->open("SELECT Password FROM PASSWORD.tbpasswordmain"), platform::AppError);
+    EXPECT_EQ(clerk->open("SELECT Pharma_CheckPassword(?, ?, ?)", {"1001", "15", "X"})
+                  .value(0, 0)
+                  .toInt(),
+              0);
 
     const QString owner = hospital->connection().open("SELECT current_user").value(0, 0).toString();
     for (const QString& wrong : {owner, QStringLiteral("bad-name; DROP TABLE x")}) {
