@@ -150,6 +150,12 @@ TEST(PharmacyDbServerUsage, WrongCombinationsAreRefused) {
         {{"init", "/tmp/x", "--settings", "/tmp/s.ini"}, "goes with --server"},
         {{"init", "--server", "/tmp/folder"}, "postgresql://"},
         {{"copy", "/tmp/x", "--server", url, "--demo"}, "unknown option"},
+        {{"grant", "--server", url}, "grant needs"},
+        {{"grant", "--role", "pharmacy_ws"}, "grant needs"},
+        {{"grant", "/tmp/x", "--server", url, "--role", "pharmacy_ws"}, "no data folder"},
+        {{"init", "--server", url, "--role", "pharmacy_ws"}, "unknown option"},
+        {{"init", "--server-env", "PHARMACY_NO_SUCH_VARIABLE"}, "holds no URL"},
+        {{"init", "--server-file", "/nonexistent/url"}, "cannot read /nonexistent/url"},
     };
     for (const Case& c : cases) {
         QProcess p;
@@ -166,6 +172,15 @@ TEST(PharmacyDbServerUsage, WrongCombinationsAreRefused) {
     ASSERT_TRUE(p.waitForFinished(30000));
     EXPECT_EQ(p.exitCode(), 1);
     EXPECT_TRUE(QString::fromLocal8Bit(p.readAllStandardError()).contains("Cannot connect"));
+    // A URL the driver cannot read is told without the password the driver quotes.
+    p.start(QStringLiteral(PHARMACY_DB_TOOL),
+            {"init", "--server", "postgresql://app:s3cret@[bad/hospital", "--settings",
+             "/nonexistent/s.ini"});
+    ASSERT_TRUE(p.waitForFinished(30000));
+    EXPECT_EQ(p.exitCode(), 1);
+    const QString told = QString::fromLocal8Bit(p.readAllStandardError());
+    EXPECT_TRUE(told.contains("Cannot connect")) << told.toStdString();
+    EXPECT_FALSE(told.contains("s3cret")) << told.toStdString();
 }
 
 } // namespace
