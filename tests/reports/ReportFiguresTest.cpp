@@ -251,8 +251,9 @@ TEST_F(ReportFigures, ItemReportsShowEachLineOfTheItemAndTheBalance) {
                                 figures,
                             q);
             }
-            if (item == kRegulated && location == "20")
+            if (item == kRegulated && location == "20") {
                 EXPECT_EQ(plain.lines(), 6);
+            }
             door::ReportInputs in = ranged();
             in.DrugCode = item;
             in.DrugName = item;
@@ -473,8 +474,9 @@ TEST_F(ReportFigures, PostedListsAndDrugProfileShowThePatientsLines) {
         EXPECT_EQ(figure(printed.named.value("TotalPosted")), money(in.TotalPosted));
         EXPECT_EQ(figure(printed.named.value("Net")),
                   money(posted - adjusted - returned - discount));
-        if (c.senior)
+        if (c.senior) {
             EXPECT_NE(money(discount), money(0));
+        }
     }
 
     Expectation profile({}, {{"ItemCount", "#"}});
