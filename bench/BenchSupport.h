@@ -410,8 +410,12 @@ public:
     RawConnection& operator=(const RawConnection&) = delete;
 
     sqlite3* handle() const { return db_; }
-    // A write transaction begun and committed as the program's connection does it.
-    void begin() { run(statement("BEGIN IMMEDIATE")); }
+    // A write transaction begun and committed as the program's connection does it: the hospital's
+    // write lock (Main.db's) taken at the start, each file joining with its first write.
+    void begin() {
+        run(statement("BEGIN"));
+        run(statement("UPDATE main.WriteLock SET Taken = Taken WHERE 0"));
+    }
     void commit() { run(statement("COMMIT")); }
     // "Inventory wal/NORMAL, ..." for each database.
     QString settings() const { return settings_.join(QStringLiteral(", ")); }
