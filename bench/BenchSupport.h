@@ -139,6 +139,7 @@ public:
         hospitaldb::fillDemo(*filling, size, settings_);
         if (addData)
             addData(*filling);
+        hospitaldb::analyzeServer(*filling); // as pharmacy-db init --server ends
         std::fprintf(stderr, "%s demo hospital with %lld stock-card lines made in %.1f s\n",
                      engineName(), static_cast<long long>(size.stockCardLines),
                      timer.elapsed() / 1000.0);
