@@ -29,6 +29,10 @@ void initServer(const QString& url, const QString& settings = {});
 // Copies the hospital of a data folder into an empty server database in one transaction, and
 // the folder's cipher key and seed into `settings` (default: settingsFile(url)).
 void copyToServer(const QString& folder, const QString& url, const QString& settings = {});
+// Gathers the server's planner statistics of every table (ANALYZE), which a bulk load leaves
+// without: the last step of making a hospital on a server (copyToServer runs it). Nothing on the
+// embedded engine.
+void analyzeServer(db::Connection& connection);
 
 // Gives the role `role` of the server (made, able to log on, when it does not exist) what a
 // workstation needs on the hospital in the database `url`, and no more: the seven schemas' use,

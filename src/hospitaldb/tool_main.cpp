@@ -228,6 +228,8 @@ int main(int argc, char** argv) {
             out() << QStringLiteral("Done in %1 s. The demo log-on is in the README.\n")
                          .arg(double(timer.elapsed()) / 1000.0, 0, 'f', 2);
         }
+        if (!server.isEmpty())
+            hospitaldb::analyzeServer(*db::Connection::openServer(server));
         return 0;
     } catch (const platform::AppError& e) {
         err() << "pharmacy-db: " << e.description() << "\n";

@@ -40,6 +40,13 @@ protected:
     int count(db::Connection& c, const QString& table) {
         return c.open(QStringLiteral("SELECT count(*) FROM %1").arg(table)).value(0, 0).toInt();
     }
+    // Whether the server's planner has statistics of the stock card's columns (ANALYZE ran).
+    bool stockCardAnalyzed(db::Connection& c) {
+        return c.open("SELECT count(*) FROM pg_stats WHERE schemaname = ? AND tablename = ?",
+                      {"inventory", "tbinvstockcard"})
+                   .value(0, 0)
+                   .toInt() > 0;
+    }
 
     QTemporaryDir scratch;
     std::unique_ptr<support::TestDataFolder> server;
@@ -61,6 +68,7 @@ TEST_F(ServerInstallTest, InitMakesTheHospitalAndAKeyOnlyItsOwnerReads) {
 
     auto c = server->connect();
     EXPECT_EQ(count(*c, "Inventory.tbInvStockCard"), 30);
+    EXPECT_TRUE(stockCardAnalyzed(*c));
     EXPECT_EQ(count(*c, "Inventory.tbInvMaster"), 20);
     for (const QString& name : db::kDatabases)
         EXPECT_EQ(hospitaldb::schema::version(*c, name), hospitaldb::schema::kVersion);
@@ -117,6 +125,7 @@ TEST_F(ServerInstallTest, CopyBringsAFolderOverWhole) {
     auto to = server->connect();
     for (const QString& table : hospitaldb::schema::tables())
         EXPECT_EQ(count(*to, table), count(*from, table)) << table.toStdString();
+    EXPECT_TRUE(stockCardAnalyzed(*to));
     const QVariantList probe = {QStringLiteral("PASSWORD"), QStringLiteral("1001")};
     const QString sql =
         QStringLiteral("SELECT Password FROM PASSWORD.tbpasswordmain WHERE EmployeeID = ?");
