@@ -239,7 +239,8 @@ void frmEntryOP::acceptWalkIn(const QString& pick) {
     ui->lblChargeSlip->setText(
         blankThen(DrugComponent->Drug.ChargeSlip.CurrentDispensingChargeSlip()));
     ui->txtAcctNum->setText(blankThen(master.MasterAccountCode));
-    patient_ = Patient{.walkIn = true, .opdNumber = {}, .hospitalNumber = master.HospitalNumber};
+    patient_ = Patient{
+        .walkIn = true, .opdNumber = {}, .hospitalNumber = master.HospitalNumber, .gates = {}};
     accountLookup();
 
     entry_->flexMSEntry()->setEnabled(true);
