@@ -210,10 +210,15 @@ void frmCashEntry::txtIdNumber_Change() {
 }
 
 void frmCashEntry::cmdIdnum_Click() {
-    kit::runGuarded([this] { patientLookup(); });
+    patientLookup();
 }
 
+// A failing lookup is told and ends there: a load or an activation goes on with what follows it.
 void frmCashEntry::patientLookup() {
+    kit::runGuarded([this] { lookUpPatient(); });
+}
+
+void frmCashEntry::lookUpPatient() {
     const qint16 option = ui->chkInPatient->isChecked() ? kInPatients : kOutPatients;
     clsAssessInfo& info = FirstUse(gobjAssessInfo);
     while (!info.PatientInformationFound(option, kOnePatient, ui->txtIdNumber->text())) {

@@ -86,6 +86,7 @@ private:
     void Form_Activate();
     void SetPatientMode();
     void patientLookup();
+    void lookUpPatient();
     void txtIdNumber_Change();
     void txtPatName_Enter();
     void txtDoctorID_Enter();

@@ -154,6 +154,21 @@ TEST_F(CashEntryTest, OutPatientRequestIsAssessed) {
     EXPECT_EQ(text("txtIdNumber"), "ASSESS");
 }
 
+// A patient lookup failing at the load is told on its own, and the request's lines still come.
+TEST_F(CashEntryTest, AFailingLookupAtTheLoadStillListsTheRequest) {
+    addRequest(6600001, kAmoxicillin.code, 3);
+    folder.exec("DROP TABLE Build_File.tbCoCompany");
+    messages.expect(""); // the engine's own words
+    openFor(kOutPatient, "OPD");
+    messages.verify();
+    ASSERT_EQ(messages.shown().size(), 1);
+    EXPECT_FALSE(messages.shown()[0].prompt.endsWith(" Form Load"))
+        << messages.shown()[0].prompt.toStdString();
+    EXPECT_EQ(text("txtIdNumber"), kOutPatient);
+    EXPECT_EQ(cell(1, colCode), kAmoxicillin.code);
+    EXPECT_EQ(cell(1, colRequestNumber), "6600001");
+}
+
 TEST_F(CashEntryTest, InPatientIsLookedUp) {
     open();
     QCheckBox* inPatient = control<QCheckBox>("chkInPatient");
