@@ -123,7 +123,13 @@ void frmPDEA::LoadPdeaLocations() {
 
 void frmPDEA::cboLocation_Validate() {
     const QString text = cboLocation->currentData().toString();
-    locationTag_ = text.trimmed().isEmpty() ? QString() : text.right(kIdLength).trimmed();
+    const QString location = text.trimmed().isEmpty() ? QString() : text.right(kIdLength).trimmed();
+    if (location == locationTag_)
+        return;
+    locationTag_ = location;
+    // A drug was chosen among the regulated items of the location before: it goes with it.
+    txtDRUG->clear();
+    drugTag_.clear();
 }
 
 void frmPDEA::takeDrug(const QString& text, const QString& id) {

@@ -197,8 +197,9 @@ TEST_F(frmPDEATest, TheItemSearchFindsByNameOrCodeAndHandsTheChoiceBack) {
     EXPECT_EQ(w->drugTag(), kMorphine);
 }
 
-// "Generate Report" refuses a missing drug, a drug whose text was edited after the choice, and a
-// range that ends before it starts; nothing is handed over and the window stays.
+// "Generate Report" refuses a missing drug, a drug whose text was edited or whose location was
+// changed after the choice, and a range that ends before it starts; nothing is handed over and
+// the window stays.
 TEST_F(frmPDEATest, GenerateRefusesAMissingOrEditedDrugAndABackwardRange) {
     auto w = openWindow();
     chooseCabinet(*w);
@@ -214,6 +215,20 @@ TEST_F(frmPDEATest, GenerateRefusesAMissingOrEditedDrugAndABackwardRange) {
     messages.expect("No item selected!");
     w->cmdOK->click();
 
+    // A drug chosen at one location is not taken for another: the choice goes with the change,
+    // and a location left unchanged keeps it.
+    typeDrug(*w, kMorphine);
+    w->cmdSearch->click();
+    ASSERT_EQ(w->drugTag(), kMorphine);
+    w->cboLocation_Validate();
+    EXPECT_EQ(w->drugTag(), kMorphine);
+    w->cboLocation->setCurrentIndex(w->cboLocation->findText("PHARMACY", Qt::MatchStartsWith));
+    EXPECT_EQ(w->txtDRUG->text(), "");
+    EXPECT_EQ(w->drugTag(), "");
+    messages.expect("No item selected!");
+    w->cmdOK->click();
+    chooseCabinet(*w);
+
     typeDrug(*w, kMorphine);
     w->cmdSearch->click();
     w->dtStartDate->setDate(platform::clock::today());
@@ -221,7 +236,7 @@ TEST_F(frmPDEATest, GenerateRefusesAMissingOrEditedDrugAndABackwardRange) {
     messages.expect("Invalid date!");
     w->cmdOK->click();
 
-    ASSERT_EQ(messages.shown().size(), 3);
+    ASSERT_EQ(messages.shown().size(), 4);
     for (const auto& shown : messages.shown())
         EXPECT_EQ(shown.icon, platform::vbExclamation);
     EXPECT_FALSE(w->handedOver());
