@@ -2,6 +2,7 @@
 
 #include "platform/db/Connection.h"
 #include "platform/db/Dates.h"
+#include "platform/db/Like.h"
 #include "platform/db/Registry.h"
 
 namespace hospitaldb {
@@ -17,19 +18,19 @@ CREATE INDEX IF NOT EXISTS Patient_Data.ixMasterEmployee ON tbMaster(EmployeeID)
 
 // Inventory..Pharma_CompanySearchEmp: the employees of the master file who hold a charge account
 // (of any class: the picker checks the class), whose hospital number, last name, first name or
-// "LAST, FIRST" begins with the text; every employee for an empty text.
+// "LAST, FIRST" holds the text; every employee for an empty text.
 Recordset companySearchEmp(Connection& c, const QVariantList& a) {
-    const QString start = argText(a, 0).trimmed() + QStringLiteral("%");
+    const QString held = db::likeContaining(argText(a, 0).trimmed());
     return c.open(
         QStringLiteral(
             "SELECT HospNum AS \"HospNum\", coalesce(LastName, '') AS \"LastName\", "
             "coalesce(FirstName, '') AS \"FirstName\", coalesce(MiddleName, '') AS "
             "\"MiddleName\", MasterAccountCode AS \"AccountNum\" FROM Patient_Data.tbMaster "
             "WHERE EmployeeID > '' AND MasterAccountCode > '' AND (upper(HospNum) LIKE upper(?) "
-            "OR upper(LastName) LIKE upper(?) OR upper(FirstName) LIKE upper(?) OR "
-            "upper(coalesce(LastName, '') || ', ' || coalesce(FirstName, '')) LIKE upper(?)) "
-            "ORDER BY LastName, FirstName, HospNum"),
-        {start, start, start, start});
+            "ESCAPE '!' OR upper(LastName) LIKE upper(?) ESCAPE '!' OR upper(FirstName) LIKE "
+            "upper(?) ESCAPE '!' OR upper(coalesce(LastName, '') || ', ' || coalesce(FirstName, "
+            "'')) LIKE upper(?) ESCAPE '!') ORDER BY LastName, FirstName, HospNum"),
+        {held, held, held, held});
 }
 
 // Whole years from an ISO birth date to a day; empty when the date is missing.

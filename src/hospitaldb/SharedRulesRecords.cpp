@@ -3,6 +3,7 @@
 #include "hospitaldb/SharedRulesModule.h"
 
 #include "platform/db/Connection.h"
+#include "platform/db/Like.h"
 #include "platform/db/Registry.h"
 
 namespace hospitaldb::shared {
@@ -48,7 +49,7 @@ Recordset drugMiniInfo(Connection& c, const QVariantList& a) {
 }
 
 // Registered patients for the assessment side: option 3 admissions in the hospital, any other
-// out-patient visits; the second option 1 lists those whose name or number begins with the
+// out-patient visits; the second option 1 lists those whose name or number holds the
 // text, 2 gives the one patient whose id it is.
 Recordset cashAssessmentInfo(Connection& c, const QVariantList& a) {
     const bool inPatients = argKey(a, 0) == QLatin1String("3");
@@ -62,14 +63,15 @@ Recordset cashAssessmentInfo(Connection& c, const QVariantList& a) {
     const QString current =
         inPatients ? QStringLiteral("p.DischargeDate IS NULL") : QStringLiteral("1 = 1");
     if (list) {
-        const QString like = search + QLatin1Char('%');
-        return c.open(QStringLiteral("SELECT p.IDNum, p.HospNum, m.LastName, m.FirstName, "
-                                     "m.MiddleName FROM %1 WHERE %2 AND (m.LastName LIKE ? OR "
-                                     "m.FirstName LIKE ? OR upper(p.IDNum) LIKE upper(?) OR "
-                                     "upper(p.HospNum) LIKE upper(?)) "
-                                     "ORDER BY m.LastName, m.FirstName, p.IDNum LIMIT 500")
-                          .arg(patients, current),
-                      {like, like, like, like});
+        const QString like = db::likeContaining(search);
+        return c.open(
+            QStringLiteral("SELECT p.IDNum, p.HospNum, m.LastName, m.FirstName, m.MiddleName "
+                           "FROM %1 WHERE %2 AND (upper(m.LastName) LIKE upper(?) ESCAPE '!' OR "
+                           "upper(m.FirstName) LIKE upper(?) ESCAPE '!' OR upper(p.IDNum) LIKE "
+                           "upper(?) ESCAPE '!' OR upper(p.HospNum) LIKE upper(?) ESCAPE '!') "
+                           "ORDER BY m.LastName, m.FirstName, p.IDNum LIMIT 500")
+                .arg(patients, current),
+            {like, like, like, like});
     }
     return c.open(
         QStringLiteral("SELECT p.IDNum, p.HospNum, coalesce(m.LastName, '') AS LastName, "

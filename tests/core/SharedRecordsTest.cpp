@@ -157,6 +157,13 @@ TEST_F(SharedRecordsTest, AssessmentPatientAndItsQuestions) {
     ASSERT_TRUE(list);
     EXPECT_EQ(list->value(0, 0), "990001");
     EXPECT_FALSE(info.PatientList(3, 1, "ZZZZZ"));
+    // The text anywhere in a name or number, in any case; "%" and "_" are plain characters.
+    const auto inside = info.PatientList(3, 1, "zrey");
+    ASSERT_TRUE(inside);
+    EXPECT_EQ(inside->recordCount(), 1);
+    EXPECT_EQ(inside->value(0, 0), "990001");
+    for (const char* pattern : {"%", "_", "ZZ%"})
+        EXPECT_FALSE(info.PatientList(3, 1, pattern)) << pattern;
 
     EXPECT_EQ(info.GetPatientTotalCharges("990002"), "0.00");
     folder->addRow("Inventory.tbInvStockCard",
