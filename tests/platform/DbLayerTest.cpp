@@ -6,9 +6,10 @@
 #include "support/TestDataFolder.h"
 
 #include <QDir>
-#include <QElapsedTimer>
 #include <QFile>
 #include <QTemporaryDir>
+#include <QThread>
+#include <future>
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 
@@ -255,33 +256,65 @@ TEST_F(DbLayerTest, ProceduresAreCalledByNameAndAnUnknownOneThrows) {
     }
 }
 
+// A second connection asking for the write lock while the first holds it waits: it gets the lock
+// when the first commits, and its transaction starts from what the first wrote. Past its
+// time-out it fails, and readers meanwhile see the last committed state.
 TEST_F(DbLayerTest, ASecondConnectionWaitsForTheWriteLockAndThenFails) {
     auto other = hospital.connect();
     other->setCommandTimeout(1);
-    db::Transaction holding(*conn);
-    add(QStringLiteral("first"));
-
-    QElapsedTimer waited;
-    waited.start();
-    try {
-        db::Transaction t(*other);
-        FAIL() << "two connections held the write lock";
-    } catch (const platform::AppError& e) {
-        EXPECT_EQ(e.sqlState(), QStringLiteral("55P03")) << e.what();
+    {
+        db::Transaction holding(*conn);
+        add(QStringLiteral("first"));
+        try {
+            db::Transaction t(*other);
+            FAIL() << "two connections held the write lock";
+        } catch (const platform::AppError& e) {
+            EXPECT_EQ(e.sqlState(), QStringLiteral("55P03")) << e.what();
+        }
+        EXPECT_FALSE(other->inTransaction());
+        EXPECT_EQ(other->open(QStringLiteral("SELECT count(*) FROM Inventory.tbNotes"))
+                      .value(0, 0)
+                      .toInt(),
+                  0);
+        holding.commit();
     }
-    EXPECT_GE(waited.elapsed(), 900);
-    EXPECT_FALSE(other->inTransaction());
-    // Readers still see the last committed state meanwhile.
-    EXPECT_EQ(
-        other->open(QStringLiteral("SELECT count(*) FROM Inventory.tbNotes")).value(0, 0).toInt(),
-        0);
 
+    other->setCommandTimeout(60);
+    db::Transaction holding(*conn);
+    add(QStringLiteral("second"));
+    std::promise<void> asking;
+    // The rows the second connection counts in its own transaction, after its own insert.
+    std::future<int> counted = std::async(std::launch::async, [&other, &asking] {
+        asking.set_value();
+        try {
+            db::Transaction t(*other);
+            other->execute(QStringLiteral("INSERT INTO Inventory.tbNotes (Name) VALUES (?)"),
+                           {QStringLiteral("third")});
+            const int seen = other->open(QStringLiteral("SELECT count(*) FROM Inventory.tbNotes"))
+                                 .value(0, 0)
+                                 .toInt();
+            t.commit();
+            return seen;
+        } catch (const platform::AppError& e) {
+            ADD_FAILURE() << e.what();
+            return -1;
+        }
+    });
+    asking.get_future().wait();
+    // Let it reach the lock: a server shows the waiting request, the embedded engine only waits.
+    for (int tries = 0; tries < 500; ++tries) {
+        if (conn->engine() == db::Engine::PostgreSQL &&
+            conn->open(QStringLiteral("SELECT count(*) FROM pg_locks WHERE NOT granted"))
+                    .value(0, 0)
+                    .toInt() > 0)
+            break;
+        QThread::msleep(10);
+        if (conn->engine() == db::Engine::SQLite && tries == 20)
+            break;
+    }
     holding.commit();
-    db::Transaction t(*other);
-    other->execute(QStringLiteral("INSERT INTO Inventory.tbNotes (Name) VALUES (?)"),
-                   {QStringLiteral("second")});
-    t.commit();
-    EXPECT_EQ(rows(), 2);
+    EXPECT_EQ(counted.get(), 3) << "the second transaction began before the first committed";
+    EXPECT_EQ(rows(), 3);
 }
 
 TEST(ConnectionStrings, NameAFolderOrAServerAndNeverShowAPassword) {

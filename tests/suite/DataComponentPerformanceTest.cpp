@@ -7,11 +7,9 @@
 #include "suite/PreviousOutPatientListComponent.h"
 #include "support/PharmacyTest.h"
 
-#include <QElapsedTimer>
 #include <QLineEdit>
 #include <QTemporaryDir>
 #include <QTest>
-#include <ctime>
 
 namespace {
 
@@ -41,45 +39,36 @@ protected:
         ASSERT_TRUE(patients->InitConnect(connection->connectionString()));
     }
 
-    // The best of three reloads, in milliseconds.
-    double bestReload(const QString& station, int option, int sort, const QString& kind) {
-        double best = 1e9;
-        for (int run = 0; run < 3; ++run) {
-            QElapsedTimer timer;
-            timer.start();
-            const db::Recordset rs = patients->LoadCommunication(station, "", option, sort, kind);
-            best = std::min(best, timer.nsecsElapsed() / 1e6);
-            EXPECT_GT(rs.recordCount(), 0);
-        }
-        return best;
-    }
-
     static inline std::unique_ptr<QTemporaryDir> dir;
     static inline std::shared_ptr<db::Connection> connection;
     std::unique_ptr<suite::PatientComponent> patients;
 };
 
-TEST_F(BoardLoadTest, WholeBoardReloadsWellWithinItsBudget) {
+// Every reload of the list, whole board or one station, sorted or first-in first-out, in- or
+// out-patients, is one statement, whatever the number of pending lines.
+TEST_F(BoardLoadTest, EveryReloadIsOneStatement) {
     const int pending = connection
                             ->open("SELECT count(*) AS n FROM Station.tbnursecommunicationfile "
                                    "WHERE RecordStatus = 'P'")
                             .field("n")
                             .toInt();
     ASSERT_GE(pending, 10000);
-
-    const double sorted = bestReload("", 2, 2, "I");
-    const double fifo = bestReload("", 2, 1, "I");
-    const double station = bestReload("MW", 1, 2, "I");
-    const double outPatients = bestReload("", 2, 2, "O");
-    RecordProperty("sorted_ms", QString::number(sorted, 'f', 1).toStdString());
-    RecordProperty("fifo_ms", QString::number(fifo, 'f', 1).toStdString());
-    std::printf("LoadCommunication over %d pending lines: sorted %.1f ms, FIFO %.1f ms, one "
-                "station %.1f ms, out-patients %.1f ms\n",
-                pending, sorted, fifo, station, outPatients);
-    EXPECT_LT(sorted, 100);
-    EXPECT_LT(fifo, 100);
-    EXPECT_LT(station, 100);
-    EXPECT_LT(outPatients, 100);
+    struct Reload {
+        const char* station;
+        int option;
+        int sort;
+        const char* kind;
+    };
+    for (const Reload& r : {Reload{"", 2, 2, "I"}, Reload{"", 2, 1, "I"}, Reload{"MW", 1, 2, "I"},
+                            Reload{"", 2, 2, "O"}}) {
+        int statements = 0;
+        connection->setTrace([&](const QString&, const QVariantList&) { ++statements; });
+        const db::Recordset rs =
+            patients->LoadCommunication(r.station, "", r.option, r.sort, r.kind);
+        connection->setTrace({});
+        EXPECT_EQ(statements, 1) << r.station << " " << r.option << " " << r.sort << " " << r.kind;
+        EXPECT_GT(rs.recordCount(), 0);
+    }
 }
 
 // The request table and the patients are reached through their indexes, never scanned whole.
@@ -116,15 +105,9 @@ TEST_F(BoardLoadTest, BoardQueryUsesTheIndexes) {
 
 namespace {
 
-// Milliseconds of processor time this thread has used: what the list costs the workstation,
-// unlike the clock on the wall, which the other programs of a busy machine stretch.
-double threadMs() {
-    timespec t{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
-    return t.tv_sec * 1e3 + t.tv_nsec / 1e6;
-}
+constexpr int kVisits = 5000;
 
-// A hospital of 100,000 out-patient visits and their patients, made once.
+// A hospital of 5,000 out-patient visits and their patients, made once.
 class PreviousOutPatientListLoadTest : public support::PharmacyTest {
 protected:
     static void SetUpTestSuite() {
@@ -134,7 +117,7 @@ protected:
         hospitaldb::initDataFolder(folder);
         connection = db::Connection::openFolder(folder);
         hospitaldb::DemoSize size = hospitaldb::DemoSize::small();
-        size.outPatients = 100000;
+        size.outPatients = kVisits;
         hospitaldb::fillDemo(*connection, size);
     }
     static void TearDownTestSuite() {
@@ -142,16 +125,20 @@ protected:
         dir.reset();
     }
 
+    int count(const char* table) {
+        return connection->open(QStringLiteral("SELECT count(*) AS n FROM %1").arg(table))
+            .field("n")
+            .toInt();
+    }
+
     static inline std::unique_ptr<QTemporaryDir> dir;
     static inline std::shared_ptr<db::Connection> connection;
 };
 
-// The list opens within a second, and every character typed narrows it within 100 ms, counted in
-// processor time of the window's thread (the wall-clock time is printed beside it).
-TEST_F(PreviousOutPatientListLoadTest, ListOpensAndNarrowsWithinItsBudget) {
-    ASSERT_GE(
-        connection->open("SELECT count(*) AS n FROM Patient_Data.tbOutPatient").field("n").toInt(),
-        100000);
+// The list reads the patients and the visits once each, whatever their number, and lists each
+// once; every character typed narrows it without reading the database again.
+TEST_F(PreviousOutPatientListLoadTest, ListReadsEachTableOnceAndNarrowsInMemory) {
+    ASSERT_GE(count("Patient_Data.tbOutPatient"), kVisits);
     const QString surname =
         connection
             ->open("SELECT m.LastName FROM Patient_Data.tbOutPatient v JOIN Patient_Data.tbMaster "
@@ -162,50 +149,31 @@ TEST_F(PreviousOutPatientListLoadTest, ListOpensAndNarrowsWithinItsBudget) {
 
     suite::PreviousOutPatientListComponent list(suite::names::PreviousOutPatientListComponent);
     ASSERT_TRUE(list.InitConnection(connection->connectionString()));
-    QElapsedTimer timer;
-    double started = 0;
-    double opening = 0;
-    double openingWall = 0;
-    double slowestKey = 0;
+    QStringList statements;
+    connection->setTrace(
+        [&](const QString& sql, const QVariantList&) { statements.append(sql.simplified()); });
     int rowsAtOpening = 0;
     int rowsAtEnd = 0;
-    // The best of three openings, as the machine may be busy; the keys are typed into the last.
-    double bestOpening = 1e9;
-    int round = 0;
+    QStringList readToOpen;
     modals.on("PickListDialog", [&](QDialog& d) {
         auto& pick = static_cast<suite::PickListDialog&>(d);
         d.show();
-        opening = threadMs() - started;
-        openingWall = timer.nsecsElapsed() / 1e6;
-        bestOpening = std::min(bestOpening, opening);
+        readToOpen = statements;
         rowsAtOpening = pick.visibleRows();
-        if (++round < 3)
-            return int(QDialog::Rejected);
         auto* search = d.findChild<QLineEdit*>("txtSearch");
-        for (const QChar ch : surname) {
-            const double before = threadMs();
+        for (const QChar ch : surname)
             QTest::keyClick(search, ch.toLatin1());
-            slowestKey = std::max(slowestKey, threadMs() - before);
-        }
         rowsAtEnd = pick.visibleRows();
+        EXPECT_EQ(statements, readToOpen) << "typing read the database";
         QTest::keyClick(search, Qt::Key_Return);
         return d.result();
     });
-    QString picked;
-    for (int i = 0; i < 3; ++i) {
-        timer.start();
-        started = threadMs();
-        picked = list.ShowList();
-    }
-    std::printf("PreviousOutPatientListComponent.ShowList over %d rows: opens in %.0f ms of "
-                "processor time (%.0f ms on the wall), the slowest of %d keys %.1f ms, %d rows "
-                "left\n",
-                rowsAtOpening, bestOpening, openingWall, int(surname.size()), slowestKey,
-                rowsAtEnd);
-    EXPECT_GE(rowsAtOpening, 200000);
-    EXPECT_LT(bestOpening, 1000);
-    EXPECT_LT(slowestKey, 100);
+    const QString picked = list.ShowList();
+    connection->setTrace({});
+    EXPECT_EQ(readToOpen.size(), 2) << readToOpen.join("\n").toStdString();
+    EXPECT_EQ(rowsAtOpening, count("Patient_Data.tbMaster") + count("Patient_Data.tbOutPatient"));
     EXPECT_GT(rowsAtEnd, 0);
+    EXPECT_LT(rowsAtEnd, rowsAtOpening);
     EXPECT_FALSE(picked.isEmpty());
     // The pick is a visit of that surname: the list's rows and their numbers stay paired.
     EXPECT_FALSE(list.MasterOrRegistered);

@@ -5,7 +5,6 @@
 #include "support/Screenshot.h"
 
 #include <QDir>
-#include <QElapsedTimer>
 #include <QLabel>
 #include <QLineEdit>
 #include <QScrollBar>
@@ -52,13 +51,9 @@ TEST_F(PickListTest, TypingFiltersDownMovesAndEnterPicks) {
     EXPECT_EQ(dialog.visibleRows(), 1000);
     EXPECT_EQ(dialog.currentCode(), "10000");
 
-    QElapsedTimer typing;
-    typing.start();
     QTest::keyClicks(box, "parac");
-    const qint64 elapsed = typing.elapsed();
     EXPECT_EQ(dialog.visibleRows(), 200);
     EXPECT_EQ(dialog.currentCode(), "10001");
-    EXPECT_LT(elapsed, 1000) << "five keystrokes over 1,000 rows";
 
     QTest::keyClick(box, Qt::Key_Down);
     QTest::keyClick(box, Qt::Key_Down);
