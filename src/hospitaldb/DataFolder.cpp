@@ -84,7 +84,7 @@ int securitySeed(const QString& file) {
 
 void writeSecurity(const QString& file, const QString& key, int seed, bool groupReads) {
     const QString shown = QDir::toNativeSeparators(file);
-    if (!QDir().mkpath(QFileInfo(file).absolutePath()))
+    if (!platform::settings::makeFolderOf(file))
         refuse(QStringLiteral("Cannot create the folder of %1.").arg(shown));
     QFile out(file);
     // Made empty and closed to others first, so the key is never readable by anybody else.

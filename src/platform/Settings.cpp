@@ -30,6 +30,19 @@ void setFilePath(const QString& path) {
     overridePath = path;
 }
 
+bool makeFolderOf(const QString& file) {
+    const QFileInfo folder(QFileInfo(file).absolutePath());
+    if (folder.isDir())
+        return true;
+    if (!QDir().mkpath(folder.absolutePath()))
+        return false;
+    const QFile::Permissions ownerOnly =
+        QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner;
+    // Made by another program meanwhile: that one's as it is.
+    return QDir(folder.absolutePath()).mkdir(folder.fileName(), ownerOnly) ||
+           QFileInfo(folder.absoluteFilePath()).isDir();
+}
+
 QString hospitalSettingsFile(const QString& location) {
     const QString name = QStringLiteral("hospital.ini");
     if (db::Connection::isServerLocation(location))
@@ -42,6 +55,7 @@ QString GetSetting(const QString& section, const QString& key, const QString& de
 }
 
 void SaveSetting(const QString& section, const QString& key, const QString& value) {
+    makeFolderOf(filePath());
     auto s = open();
     s.setValue(keyOf(section, key), value);
 }

@@ -19,4 +19,8 @@ void setFilePath(const QString& path);
 // file, which only its owner may read.
 QString hospitalSettingsFile(const QString& location);
 
+// Makes the folder a settings file goes in when it is missing, open to its owner alone (the
+// folders above it as any other); false when it cannot be made.
+bool makeFolderOf(const QString& file);
+
 } // namespace platform::settings

@@ -63,6 +63,10 @@ TEST_F(ServerInstallTest, InitMakesTheHospitalAndAKeyOnlyItsOwnerReads) {
     EXPECT_EQ(file.permissions() &
                   (QFile::ReadGroup | QFile::ReadOther | QFile::WriteGroup | QFile::WriteOther),
               QFile::Permissions());
+    // The folder made for it as well.
+    EXPECT_EQ(QFileInfo(file.absolutePath()).permissions() &
+                  (QFile::ReadGroup | QFile::ReadOther | QFile::ExeGroup | QFile::ExeOther),
+              QFile::Permissions());
     const QSettings ini(settings, QSettings::IniFormat);
     EXPECT_EQ(ini.value("Security/CipherKey").toString().size(), 13);
 
