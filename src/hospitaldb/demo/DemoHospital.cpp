@@ -17,6 +17,8 @@
 #include "platform/db/Connection.h"
 #include "platform/db/Transaction.h"
 
+#include <algorithm>
+
 namespace hospitaldb {
 
 DemoSize DemoSize::small() {
@@ -43,6 +45,17 @@ double DemoContext::real(double low, double high) {
 
 bool DemoContext::chance(double probability) {
     return real(0.0, 1.0) < probability;
+}
+
+QDateTime DemoContext::before(int daysAgo, qint64 secondsBefore, qint64 longest) const {
+    const QDate day = now.date().addDays(-daysAgo);
+    const qint64 sinceMidnight = QTime(0, 0).secsTo(now.time());
+    const qint64 lastSecond = daysAgo == 0 ? sinceMidnight : 24 * 3600 - 1;
+    qint64 at = sinceMidnight - secondsBefore;
+    if (longest > sinceMidnight)
+        at = daysAgo == 0 ? sinceMidnight - secondsBefore * sinceMidnight / longest
+                          : longest - secondsBefore;
+    return QDateTime(day, QTime(0, 0)).addSecs(std::clamp<qint64>(at, 0, lastSecond));
 }
 
 // A module with demo rows of its own adds one line here, in the order of Modules.cpp.
