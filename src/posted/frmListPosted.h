@@ -96,6 +96,8 @@ private:
     // The patient loaded by the last find: the flags are written for it, never for the box text.
     QString patientId_;
     QString hospitalNumber_;
+    // The list's width as first laid out, in twips.
+    int gridTwips_ = 0;
 };
 
 // The out-patient twin: an out-patient visit's lines, found by OPD number or from the list of

@@ -549,10 +549,12 @@ TEST(DemoClock, RowsStayOnTheirDayWhateverTheHourTheDemoIsMade) {
         for (const char* sql : kMoments) {
             const db::Recordset rs = c->open(QString::fromLatin1(sql));
             for (const auto& row : rs.rows())
-                for (const QVariant& cell : row)
-                    if (!cell.isNull())
+                for (const QVariant& cell : row) {
+                    if (!cell.isNull()) {
                         EXPECT_LE(cell.toString().toStdString(), now.toStdString())
                             << sql << " made at " << now.toStdString();
+                    }
+                }
         }
 
         // The cash sales follow one another: the last number is the newest sale.
