@@ -157,6 +157,12 @@ void makeStockCard(db::Connection& c, DemoContext& demo, World& world) {
                          QStringLiteral("HostID"),          QStringLiteral("AccountNum")});
         std::vector<LastCharge> last(encounters.size());
         qint64 written = 0;
+        const QString step = QStringLiteral("Writing the stock card");
+        const auto countLine = [&] {
+            if (++written % 8192 == 0 || written == demo.size.stockCardLines)
+                demo.tell(step, written, demo.size.stockCardLines);
+        };
+        demo.tell(step, 0, demo.size.stockCardLines);
         qint64 requestNum = 400000;
         const QString pharmacy = QStringLiteral("20");
         const QString revenue = QStringLiteral("PH");
@@ -209,7 +215,7 @@ void makeStockCard(db::Connection& c, DemoContext& demo, World& world) {
                           host,
                           QVariant()});
                 previous.item = -1;
-                ++written;
+                countLine();
                 continue;
             }
 
@@ -255,7 +261,7 @@ void makeStockCard(db::Connection& c, DemoContext& demo, World& world) {
                           host,
                           enc.outPatient ? QVariant(QStringLiteral("P0001")) : QVariant()});
                 previous = {refNum, index, quantity};
-                ++written;
+                countLine();
             }
         }
         // Today's charges of a few patients, each a slip of three items, some from a lot.
@@ -297,12 +303,14 @@ void makeStockCard(db::Connection& c, DemoContext& demo, World& world) {
                                  : QVariant(),
                           QString::fromLatin1(kHosts[0]),
                           outPatient ? QVariant(QStringLiteral("P0001")) : QVariant()});
-                ++written;
+                countLine();
             }
         }
         card.flush();
-        if (indexes)
+        if (indexes) {
+            demo.tell(QStringLiteral("Indexing the stock card"), 0, 0);
             indexes->rebuild();
+        }
     }
 
     const QString series = QStringLiteral("INSERT INTO Inventory.tbPharmaSeries (SeriesID, Prefix, "

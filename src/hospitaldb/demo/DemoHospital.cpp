@@ -73,7 +73,8 @@ const std::vector<DemoFiller>& demoFillers() {
     return list;
 }
 
-void fillDemo(db::Connection& connection, const DemoSize& size, const QString& settings) {
+void fillDemo(db::Connection& connection, const DemoSize& size, const QString& settings,
+              const Progress& progress) {
     const QString file = settings.isEmpty() ? settingsFile(connection.dataFolder()) : settings;
     const QString key = securityKey(file);
     const int seed = securitySeed(file);
@@ -84,10 +85,14 @@ void fillDemo(db::Connection& connection, const DemoSize& size, const QString& s
                                      .arg(file),
                                  QStringLiteral("hospitaldb.fillDemo"));
     DemoContext demo(size, platform::clock::serverNow(), key, seed);
+    demo.progress = progress;
     db::Transaction transaction(connection);
-    for (const DemoFiller& filler : demoFillers())
+    for (const DemoFiller& filler : demoFillers()) {
+        demo.tell(QStringLiteral("Filling in the %1 rows").arg(filler.module), 0, 0);
         filler.fill(connection, demo);
+    }
     schema::syncGeneratedKeys(connection);
+    demo.tell(QStringLiteral("Saving the demo hospital"), 0, 0);
     transaction.commit();
 }
 

@@ -29,6 +29,13 @@ public:
     }
     std::mt19937& engine() { return rng_; }
 
+    // Told how far the filling has come (see Progress).
+    Progress progress;
+    void tell(const QString& step, qint64 done, qint64 total) const {
+        if (progress)
+            progress(step, done, total);
+    }
+
     // When a row of the demo happened: `secondsBefore` seconds before the demo's hour on the day
     // `daysAgo` days before it is made. `longest` is the most seconds before that any row of the
     // same kind is dated. Where that would reach past midnight, the kind's rows are drawn closer
