@@ -18,11 +18,12 @@ int pixels(int twips) {
 // (the bar comes with more lines). Worked out from the grid's own width: a window being shown
 // for the first time has not yet told its viewport the size it gets.
 int linesWidth(const platform::FlexGrid& grid) {
-    const int scrollBar = grid.verticalScrollBarPolicy() == Qt::ScrollBarAlwaysOff
-                              ? 0
-                              : grid.style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, &grid);
-    return grid.width() - 2 * grid.frameWidth() - pixels(grid.ColWidth(0) * (grid.FixedCols() > 0)) -
-           scrollBar;
+    const int scrollBar =
+        grid.verticalScrollBarPolicy() == Qt::ScrollBarAlwaysOff
+            ? 0
+            : grid.style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, &grid);
+    return grid.width() - 2 * grid.frameWidth() -
+           pixels(grid.ColWidth(0) * (grid.FixedCols() > 0)) - scrollBar;
 }
 
 } // namespace

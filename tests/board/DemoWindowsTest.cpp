@@ -116,17 +116,20 @@ TEST_F(DemoWindowsTest, TheBoardsListsShowWhole) {
 
 TEST_F(DemoWindowsTest, InPatientWindowsShowWhole) {
     check("frmCommEntry", "frmCommEntry", [&] { door::ShowCommEntry("2500024", "PW", board); });
-    check("frmEntry", "frmEntry", [&] { door::ShowEntry(board); }, [&](QDialog& d) {
-        enter("2500004");
-        keyLine(d, 1, kLongestItem);
-        expectShown(d, "flexMSEntry", "Remarks");
-    });
+    check(
+        "frmEntry", "frmEntry", [&] { door::ShowEntry(board); },
+        [&](QDialog& d) {
+            enter("2500004");
+            keyLine(d, 1, kLongestItem);
+            expectShown(d, "flexMSEntry", "Remarks");
+        });
     const QString unitDose =
         folder->query("SELECT IdNum FROM Station.tbNurseUnitDose WHERE DiscontinuedBy = '3001'")
             .value(0, 0)
             .toString();
-    check("frmUDEntry", "frmUDEntry", [&] { door::ShowUDEntry(unitDose, board); },
-          [&](QDialog& d) { expectShown(d, "flexMSEntry", "Remarks"); });
+    check(
+        "frmUDEntry", "frmUDEntry", [&] { door::ShowUDEntry(unitDose, board); },
+        [&](QDialog& d) { expectShown(d, "flexMSEntry", "Remarks"); });
     check("frmDischargeNotice", "frmDischargeNotice", [&] { door::ShowDischargeNotice(board); });
     check("frmTranscription", "frmTranscription", [&] {
         frmTranscription w(board);
@@ -136,89 +139,108 @@ TEST_F(DemoWindowsTest, InPatientWindowsShowWhole) {
 
 TEST_F(DemoWindowsTest, OutPatientWindowsShowWhole) {
     // The walk's request, and the visit that asks for the longest item name.
-    check("frmCommEntryOP", "frmCommEntryOP",
-          [&] { door::ShowCommEntryOP("61199A", "ER", "EMERGENCY ROOM", board); },
-          [&](QDialog& d) {
-              expectShown(d, "flexMSEntry", "Amount");
-              expectShown(d, "flexMSEntry", "Remarks");
-          });
+    check(
+        "frmCommEntryOP", "frmCommEntryOP",
+        [&] { door::ShowCommEntryOP("61199A", "ER", "EMERGENCY ROOM", board); },
+        [&](QDialog& d) {
+            expectShown(d, "flexMSEntry", "Amount");
+            expectShown(d, "flexMSEntry", "Remarks");
+        });
     check("frmCommEntryOP", "frmCommEntryOPLongest",
           [&] { door::ShowCommEntryOP("61213B", "OPD", "OUT-PATIENT", board); });
-    check("frmEntryOP", "frmEntryOP", [&] { door::ShowEntryOP(board); }, [&](QDialog& d) {
-        enter("59002B");
-        keyLine(d, 1, kLongestItem);
-        expectShown(d, "flexMSEntry", "Remarks");
-    });
-    check("frmEmployee", "frmEmployee", [&] { door::ShowEmployee(board); }, [&](QDialog& d) {
-        enter("59101B");
-        keyLine(d, 1, kLongestItemCode);
-        expectShown(d, "flexMSEntry", "Remarks");
-    });
-    check("frmEmployee", "frmEmployeeWithList", [&] { door::ShowEmployee(board); }, [&](QDialog&) {
-        // No visit: the previous out-patients first, then the employee list.
-        modals.on("PickListDialog", [](QDialog&) { return int(QDialog::Rejected); });
-        check("frmEmployeeList", "frmEmployeeList", [&] { enter("AQUINO"); });
-    });
+    check(
+        "frmEntryOP", "frmEntryOP", [&] { door::ShowEntryOP(board); },
+        [&](QDialog& d) {
+            enter("59002B");
+            keyLine(d, 1, kLongestItem);
+            expectShown(d, "flexMSEntry", "Remarks");
+        });
+    check(
+        "frmEmployee", "frmEmployee", [&] { door::ShowEmployee(board); },
+        [&](QDialog& d) {
+            enter("59101B");
+            keyLine(d, 1, kLongestItemCode);
+            expectShown(d, "flexMSEntry", "Remarks");
+        });
+    check(
+        "frmEmployee", "frmEmployeeWithList", [&] { door::ShowEmployee(board); },
+        [&](QDialog&) {
+            // No visit: the previous out-patients first, then the employee list.
+            modals.on("PickListDialog", [](QDialog&) { return int(QDialog::Rejected); });
+            check("frmEmployeeList", "frmEmployeeList", [&] { enter("AQUINO"); });
+        });
 }
 
 TEST_F(DemoWindowsTest, CashWindowsShowWhole) {
-    check("frmCashEntry", "frmCashEntry", [&] { door::ShowCashEntry("", "", board); },
-          [&](QDialog& d) {
-              keyLine(d, 1, kLongestItemCode);
-              expectShown(d, "flexMSEntry", "Amount");
-          });
+    check(
+        "frmCashEntry", "frmCashEntry", [&] { door::ShowCashEntry("", "", board); },
+        [&](QDialog& d) {
+            keyLine(d, 1, kLongestItemCode);
+            expectShown(d, "flexMSEntry", "Amount");
+        });
     // A patient the assessment does not know by number is looked for in the list.
     modals.on("frmCashEntry", [](QDialog& d) {
         d.show();
         return int(QDialog::Rejected);
     });
-    check("frmPatientList", "frmPatientList",
-          [&] { door::ShowCashEntry("VILLANUEVA", "OPD", board); },
-          [](QDialog&) { frmPatientList::state().isCancel = true; });
+    check(
+        "frmPatientList", "frmPatientList",
+        [&] { door::ShowCashEntry("VILLANUEVA", "OPD", board); },
+        [](QDialog&) { frmPatientList::state().isCancel = true; });
     check("frmEntryCash", "frmEntryCash", [&] { door::ShowEntryCash("2500017", "ICU-01", board); });
-    check("frmCashReplace", "frmCashReplace", [&] { door::ShowCashReplace(board); },
-          [&](QDialog& d) {
-              enter("482113");
-              keyLine(d, 1, kLongestItemCode);
-              expectShown(d, "flexMSEntry", "Amount");
-          });
+    check(
+        "frmCashReplace", "frmCashReplace", [&] { door::ShowCashReplace(board); },
+        [&](QDialog& d) {
+            enter("482113");
+            keyLine(d, 1, kLongestItemCode);
+            expectShown(d, "flexMSEntry", "Amount");
+        });
 }
 
 TEST_F(DemoWindowsTest, ReturnAndPostedWindowsShowWhole) {
-    check("frmReturn", "frmReturn", [&] { door::ShowReturn(1, board); }, [&](QDialog& d) {
-        enter("2500004");
-        // The list of what was issued, and the longest name issued to the patient in a line.
-        check("PickListDialog", "PickListIssued", [&] { support::press(Qt::Key_Return); },
-              [&](QDialog&) { enter("10086"); });
-        expectShown(d, "flexMSEntry", "Amount");
-    });
-    check("frmReturnOP", "frmReturnOP", [&] { door::ShowReturnOP(2, board); },
-          [&](QDialog&) { enter("61213B"); });
-    check("frmListPosted", "frmListPosted", [&] { door::ShowListPosted("2500004", board); },
-          [&](QDialog& d) { expectShown(d, "flexMSHList", "Amount"); });
-    check("frmListPostedOP", "frmListPostedOP", [&] { door::ShowListPostedOP("61203B", board); },
-          [&](QDialog& d) { expectShown(d, "flexMSHList", "Amount"); });
+    check(
+        "frmReturn", "frmReturn", [&] { door::ShowReturn(1, board); },
+        [&](QDialog& d) {
+            enter("2500004");
+            // The list of what was issued, and the longest name issued to the patient in a line.
+            check(
+                "PickListDialog", "PickListIssued", [&] { support::press(Qt::Key_Return); },
+                [&](QDialog&) { enter("10086"); });
+            expectShown(d, "flexMSEntry", "Amount");
+        });
+    check(
+        "frmReturnOP", "frmReturnOP", [&] { door::ShowReturnOP(2, board); },
+        [&](QDialog&) { enter("61213B"); });
+    check(
+        "frmListPosted", "frmListPosted", [&] { door::ShowListPosted("2500004", board); },
+        [&](QDialog& d) { expectShown(d, "flexMSHList", "Amount"); });
+    check(
+        "frmListPostedOP", "frmListPostedOP", [&] { door::ShowListPostedOP("61203B", board); },
+        [&](QDialog& d) { expectShown(d, "flexMSHList", "Amount"); });
 }
 
 TEST_F(DemoWindowsTest, OutsideMedicineWindowsShowWhole) {
-    check("frmOutsideMeds", "frmOutsideMeds", [&] { door::ShowOutsideMeds(board); },
-          [&](QDialog& d) {
-              enter("2500004");
-              keyLine(d, 1, kOutsideItem);
-              expectShown(d, "flexMSEntry", "Remarks");
-              check("frmOutSideMedsListofPosted", "frmOutSideMedsListofPosted", [&] {
-                  QTest::mouseClick(d.findChild<QPushButton*>("cmdPosted"), Qt::LeftButton);
-              });
-          });
+    check(
+        "frmOutsideMeds", "frmOutsideMeds", [&] { door::ShowOutsideMeds(board); },
+        [&](QDialog& d) {
+            enter("2500004");
+            keyLine(d, 1, kOutsideItem);
+            expectShown(d, "flexMSEntry", "Remarks");
+            check("frmOutSideMedsListofPosted", "frmOutSideMedsListofPosted", [&] {
+                QTest::mouseClick(d.findChild<QPushButton*>("cmdPosted"), Qt::LeftButton);
+            });
+        });
 }
 
 TEST_F(DemoWindowsTest, ReportWindowsShowWhole) {
-    check("frmPDEA", "frmPDEA", [&] { door::ShowPDEA(board); }, [&](QDialog& d) {
-        auto& w = static_cast<frmPDEA&>(d);
-        w.cboLocation->setCurrentIndex(w.cboLocation->findText("PHARMACY"));
-        w.txtDRUG->setFocus();
-        check("frmItemSearch", "frmItemSearch", [&] { enter("morph"); });
-    });
+    check(
+        "frmPDEA", "frmPDEA", [&] { door::ShowPDEA(board); },
+        [&](QDialog& d) {
+            auto& w = static_cast<frmPDEA&>(d);
+            w.cboLocation->setCurrentIndex(w.cboLocation->findText("PHARMACY"));
+            w.txtDRUG->setFocus();
+            check("frmItemSearch", "frmItemSearch", [&] { enter("morph"); });
+        });
     check("frmLookup", "frmLookup", [&] { frmLookup::Pick(1, "M", board); });
 
     door::ShowReport(1, {}, board);
