@@ -3,6 +3,7 @@
 #include "core/CashPricing.h"
 #include "core/Conversions.h"
 #include "core/ItemHelpers.h"
+#include "core/ShownColumns.h"
 #include "core/WindowKit.h"
 #include "core/entrygrid/EntryEditor.h"
 #include "core/entrygrid/EntryGrid.h"
@@ -41,12 +42,13 @@ void LayOutLines(platform::FlexGrid& grid, int rows, int cols) {
     const int w = kit::wholeTwips((grid.widthTwips() - scrollBar) / 16.0);
     grid.setColWidth(colLine, 400);
     grid.setColWidth(colCode, w + 400);
-    grid.setColWidth(colDescription, 5 * w + 200);
+    grid.setColWidth(colDescription, std::max(5 * w + 200, kit::kItemTextTwips));
     for (int col : {colUnitPrice, colQuantity, colStock, colAmount})
         grid.setColWidth(col, 2 * w);
     // The rest holds what the user does not edit.
     for (int col = colRemarks; col < cols; ++col)
         grid.setColWidth(col, 0);
+    kit::showColumnsThrough(grid, colAmount);
 }
 
 CashLineEntry::CashLineEntry(QWidget& window, EntryGrid& entry, Rules rules)

@@ -7,6 +7,7 @@
 #include "core/Door.h"
 #include "core/ItemHelpers.h"
 #include "core/SharedDb.h"
+#include "core/ShownColumns.h"
 #include "core/entrygrid/EntryEditor.h"
 #include "core/entrygrid/EntryGrid.h"
 #include "core/entrygrid/EntryGridLayouts.h"
@@ -167,7 +168,7 @@ void frmEntryCash::layOutGrid() {
     grid.setColWidth(colLine, 400);
     for (int col : {colUnitPrice, colQuantity, colStock, colAmount})
         grid.setColWidth(col, 2 * a);
-    grid.setColWidth(colDescription, 5 * a + 200);
+    grid.setColWidth(colDescription, std::max(5 * a + 200, kit::kItemTextTwips));
     grid.setColWidth(colCode, b);
     grid.setColWidth(colDosage, grid.ColWidth(colStock));
     grid.setColWidth(colOrderRemarks, 5 * b + 200);
@@ -175,6 +176,7 @@ void frmEntryCash::layOutGrid() {
         grid.setColWidth(col, 0);
     grid.setColWidth(colGeneric, 0);
     grid.setColWidth(colRequest, 0);
+    kit::showColumnsThrough(grid, colOrderRemarks);
 }
 
 // One line per paid transcribed order of the patient in the room, oldest first.

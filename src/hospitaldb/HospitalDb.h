@@ -1,5 +1,7 @@
 #pragma once
 
+#include "hospitaldb/Progress.h"
+
 #include <QString>
 
 namespace db {
@@ -28,7 +30,8 @@ void applySchema(db::Connection& connection);
 void initServer(const QString& url, const QString& settings = {});
 // Copies the hospital of a data folder into an empty server database in one transaction, and
 // the folder's cipher key and seed into `settings` (default: settingsFile(url)).
-void copyToServer(const QString& folder, const QString& url, const QString& settings = {});
+void copyToServer(const QString& folder, const QString& url, const QString& settings = {},
+                  const Progress& progress = {});
 // Gathers the server's planner statistics of every table (ANALYZE), which a bulk load leaves
 // without: the last step of making a hospital on a server (copyToServer runs it). Nothing on the
 // embedded engine.

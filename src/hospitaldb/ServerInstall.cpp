@@ -44,7 +44,8 @@ QString settingsFor(const QString& url, const QString& settings) {
 
 // Rows of a table in pages, so that a stock card of millions of lines never sits in memory
 // whole: by the generated key where the table has one.
-void copyTable(db::Connection& from, db::Connection& to, const QString& table) {
+void copyTable(db::Connection& from, db::Connection& to, const QString& table,
+               const std::function<void(qint64)>& copied) {
     QString key;
     for (const auto& [t, column] : schema::generatedKeys())
         if (t == table)
@@ -65,6 +66,7 @@ void copyTable(db::Connection& from, db::Connection& to, const QString& table) {
         for (const auto& row : rows.rows())
             insert.add(QVariantList(row.cbegin(), row.cend()));
         insert.flush();
+        copied(rows.recordCount());
         if (key.isEmpty() || rows.recordCount() < kPage)
             return;
         after = rows.value(rows.recordCount() - 1, rows.fieldIndex(key));
@@ -85,7 +87,8 @@ void initServer(const QString& url, const QString& settings) {
     }
 }
 
-void copyToServer(const QString& folder, const QString& url, const QString& settings) {
+void copyToServer(const QString& folder, const QString& url, const QString& settings,
+                  const Progress& progress) {
     const QString key = cipherKey(folder);
     const int seed = cipherSeed(folder);
     if (key.isEmpty() || seed < 0 ||
@@ -99,12 +102,30 @@ void copyToServer(const QString& folder, const QString& url, const QString& sett
         // All or nothing: a copy that fails leaves the database as empty as it was.
         db::Transaction transaction(*to);
         applySchema(*to);
+        // The rows counted first, so that the copy can tell how far it has come.
+        qint64 total = 0;
         for (const QString& table : schema::tables())
-            copyTable(*from, *to, table);
+            total += from->open(QStringLiteral("SELECT count(*) FROM %1").arg(table))
+                         .value(0, 0)
+                         .toLongLong();
+        qint64 done = 0;
+        const QString step = QStringLiteral("Copying the rows");
+        if (progress)
+            progress(step, 0, total);
+        for (const QString& table : schema::tables())
+            copyTable(*from, *to, table, [&](qint64 rows) {
+                done += rows;
+                if (progress)
+                    progress(step, done, total);
+            });
+        if (progress)
+            progress(QStringLiteral("Saving the copy"), 0, 0);
         schema::syncGeneratedKeys(*to);
         transaction.commit();
     }
     writeSecurity(file, key, seed);
+    if (progress)
+        progress(QStringLiteral("Gathering the server's statistics"), 0, 0);
     analyzeServer(*to);
 }
 

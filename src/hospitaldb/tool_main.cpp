@@ -184,6 +184,8 @@ int main(int argc, char** argv) {
     if (!server.isEmpty() && !db::Connection::isServerLocation(server))
         return usage(QStringLiteral("the server is named by its URL, postgresql://host/database."));
 
+    // Long work shows how far it has come: a bar on a terminal, plain lines in a file or pipe.
+    hospitaldb::ProgressLine progress(out(), hospitaldb::ProgressLine::stdoutIsTerminal());
     try {
         hospitaldb::registerStandIns();
         QElapsedTimer timer;
@@ -199,7 +201,8 @@ int main(int argc, char** argv) {
             return 0;
         }
         if (command == QLatin1String("copy")) {
-            hospitaldb::copyToServer(folder, server, settingsFile);
+            hospitaldb::copyToServer(folder, server, settingsFile, std::ref(progress));
+            progress.finish();
             out() << "Copied the hospital of " << QDir(folder).absolutePath() << " into "
                   << shownServer << " in "
                   << QString::number(double(timer.elapsed()) / 1000.0, 'f', 2) << " s\n"
@@ -224,17 +227,24 @@ int main(int argc, char** argv) {
             out().flush();
             timer.restart();
             auto connection = db::Connection::openLocation(server.isEmpty() ? folder : server);
-            hospitaldb::fillDemo(*connection, size, server.isEmpty() ? QString() : settingsFile);
+            hospitaldb::fillDemo(*connection, size, server.isEmpty() ? QString() : settingsFile,
+                                 std::ref(progress));
+            progress.finish();
             out() << QStringLiteral("Done in %1 s. The demo log-on is in the README.\n")
                          .arg(double(timer.elapsed()) / 1000.0, 0, 'f', 2);
         }
-        if (!server.isEmpty())
+        if (!server.isEmpty()) {
+            progress(QStringLiteral("Gathering the server's statistics"), 0, 0);
             hospitaldb::analyzeServer(*db::Connection::openServer(server));
+            progress.finish();
+        }
         return 0;
     } catch (const platform::AppError& e) {
+        progress.finish();
         err() << "pharmacy-db: " << e.description() << "\n";
         return 1;
     } catch (const std::exception& e) {
+        progress.finish();
         err() << "pharmacy-db: " << e.what() << "\n";
         return 1;
     }

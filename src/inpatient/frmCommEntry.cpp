@@ -8,6 +8,7 @@
 #include "core/Door.h"
 #include "core/ItemHelpers.h"
 #include "core/SharedDb.h"
+#include "core/ShownColumns.h"
 #include "core/WindowKit.h"
 #include "core/entrygrid/EntryGrid.h"
 #include "core/entrygrid/EntryGridLayouts.h"
@@ -257,6 +258,7 @@ void frmCommEntry::layOutGrid() {
     grid.setColWidth(colLine, 720);
     for (int col : {colDescription, colRemarks, colNurse})
         grid.setColWidth(col, kit::wholeTwips(5 * c));
+    grid.setColWidth(colDescription, std::max(kit::wholeTwips(5 * c), kit::kItemTextTwips));
     grid.setColWidth(colDosage, kit::wholeTwips(2 * c));
     grid.setColWidth(colAmount, kit::wholeTwips(2 * c));
     grid.setColWidth(colRequested, kit::wholeTwips(2 * c - 200));
@@ -267,11 +269,12 @@ void frmCommEntry::layOutGrid() {
     grid.setColWidth(colDiscount, d + 300);
     grid.setColWidth(colRequestDate, 2 * d);
     grid.setColWidth(colGenericName, 5 * d);
-    grid.setColWidth(colBarcode, d);
+    grid.setColWidth(colBarcode, std::max(d, kit::kBarcodeTwips));
     for (int col : {colSellPriceIn, colRequestNumber, colDiscountMark, colOldAmount,
                     colRequestedItem, colGenericPending, colGenericRequest, colSellPriceOut,
                     colChargedPrice, colScanned, colFinished, colLot})
         grid.setColWidth(col, 0);
+    kit::showColumnsThrough(grid, colRemarks);
 }
 
 void frmCommEntry::fillHeader() {

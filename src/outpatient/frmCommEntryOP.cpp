@@ -6,6 +6,7 @@
 #include "core/Conversions.h"
 #include "core/Door.h"
 #include "core/ItemHelpers.h"
+#include "core/ShownColumns.h"
 #include "core/entrygrid/EntryGrid.h"
 #include "core/entrygrid/EntryGridLayouts.h"
 #include "core/entrygrid/GridPictures.h"
@@ -218,12 +219,15 @@ void frmCommEntryOP::layOutGrid() {
     grid.setRows(2);
     grid.setFormatString(kFormat);
 
-    const double w = grid.widthTwips();
+    // The columns keep the widths of the grid as first drawn (10155 twips); the window is wider,
+    // so that the item's name and the remarks show whole at the program's font.
+    const double w = 10155;
     const int c = kit::wholeTwips(w / 16);
     // Wide enough for the line number, its "+" and the check picture.
     grid.setColWidth(colLine, 720);
     for (int col : {colDescription, colRemarks, colNurse})
         grid.setColWidth(col, 5 * c);
+    grid.setColWidth(colDescription, std::max(5 * c, kit::kItemTextTwips));
     grid.setColWidth(colDosage, 2 * c);
     grid.setColWidth(colRequested, 2 * c - 200);
     grid.setColWidth(colIssued, 2 * c - 200);
@@ -234,7 +238,7 @@ void frmCommEntryOP::layOutGrid() {
     grid.setColWidth(colDiscount, d + 300);
     grid.setColWidth(colRequestDate, 2 * d);
     grid.setColWidth(colGenericName, 5 * d);
-    grid.setColWidth(colBarcode, d);
+    grid.setColWidth(colBarcode, std::max(d, kit::kBarcodeTwips));
     for (int col :
          {colSellPriceIn, colRequestNumber, colDiscountMark, colOldAmount, colRequestedItem,
           colGenericPending, colGenericRequest, colScanned, colFinished, colLot})

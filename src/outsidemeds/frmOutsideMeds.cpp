@@ -7,6 +7,7 @@
 #include "core/Conversions.h"
 #include "core/Door.h"
 #include "core/PostingChecks.h"
+#include "core/ShownColumns.h"
 #include "core/WindowKit.h"
 #include "core/entrygrid/EntryEditor.h"
 #include "core/entrygrid/EntryGrid.h"
@@ -180,6 +181,10 @@ void frmOutsideMeds::layOutColumns() {
         }
     for (int wide : {colDescription, colRemarks})
         widths[wide] = std::max(heading(wide), widths[wide] - lacking / 2);
+    // The description holds the longest item name; the remarks give up what it takes.
+    const double more = std::max(0.0, kit::kItemTextTwips - widths[colDescription]);
+    widths[colDescription] += more;
+    widths[colRemarks] = std::max(heading(colRemarks), widths[colRemarks] - more);
 
     grid.setColWidth(colLine, numbers);
     for (auto it = widths.cbegin(); it != widths.cend(); ++it)

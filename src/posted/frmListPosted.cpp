@@ -4,6 +4,7 @@
 #include "core/Door.h"
 #include "core/ItemHelpers.h"
 #include "core/PatientsCategory.h"
+#include "core/ShownColumns.h"
 #include "core/WindowKit.h"
 #include "core/mdlMain.h"
 #include "platform/AppError.h"
@@ -187,24 +188,30 @@ void frmListPosted::ClearGridList() {
     grid.Clear();
     grid.setFixedRows(1);
     grid.setFixedCols(0);
-    const int w = int(std::lround(grid.widthTwips() / 11.0));
+    // The widths follow the grid's width as first drawn; the window then opens wide enough for
+    // the lines' drug names and amounts.
+    if (gridTwips_ == 0)
+        gridTwips_ = grid.widthTwips();
+    const int w = int(std::lround(gridTwips_ / 11.0));
+    const int drugName = std::max(3 * w - 100, kit::kItemTextTwips);
     if (kind_ == Kind::InPatient) {
         grid.setCols(14);
         grid.setFormatString(QStringLiteral("<Trans. Date |<Ref. # |<Issued by |<Drug Name "
                                             "|<Drug Code |<Transaction |<Quantity |<Encoder"));
-        const int widths[14] = {w + 200, w + 100, 3 * w - 100, 3 * w - 100, w, w + 100, w,
+        const int widths[14] = {w + 200, w + 100, drugName,    3 * w - 100, w, w + 100, w,
                                 w,       w,       3 * w - 100, 3 * w - 100, w, 0,       0};
         for (int col = 0; col < 14; ++col)
             grid.setColWidth(col, widths[col]);
-        return;
+    } else {
+        grid.setCols(13);
+        grid.setFormatString(QStringLiteral("<Trans. Date |<Ref. # |<Encoder |<Drug Name "
+                                            "|<Drug Code |<Transaction |<Quantity |>Amount"));
+        const int widths[13] = {w, w + 100,     drugName,    3 * w - 100, w, w + 100, w,
+                                w, 3 * w - 100, 3 * w - 100, w,           0, 0};
+        for (int col = 0; col < 13; ++col)
+            grid.setColWidth(col, widths[col]);
     }
-    grid.setCols(13);
-    grid.setFormatString(QStringLiteral("<Trans. Date |<Ref. # |<Encoder |<Drug Name |<Drug Code "
-                                        "|<Transaction |<Quantity |>Amount"));
-    const int widths[13] = {w, w + 100,     3 * w - 100, 3 * w - 100, w, w + 100, w,
-                            w, 3 * w - 100, 3 * w - 100, w,           0, 0};
-    for (int col = 0; col < 13; ++col)
-        grid.setColWidth(col, widths[col]);
+    kit::showColumnsThrough(grid, colAmount);
 }
 
 void frmListPosted::ClearAll() {
@@ -400,8 +407,10 @@ void frmListPosted::loadLines(const QString& id, int option) {
     // The posting time is wider than the empty layout's date column; every row's has the same
     // form, so the first row's text gives the width.
     const int dateWidth = grid.fontMetrics().horizontalAdvance(grid.TextMatrix(1, 0)) + 12;
-    if (dateWidth > grid.columnWidth(0))
+    if (dateWidth > grid.columnWidth(0)) {
         grid.setColumnWidth(0, dateWidth);
+        kit::showColumnsThrough(grid, colAmount);
+    }
     {
         const platform::FlexGrid::BulkChange bulk(grid);
         for (int row = 1; row < grid.Rows(); ++row)

@@ -101,6 +101,8 @@ private:
     QString patientId_;
     QString hospitalNumber_;
     bool settingFromFind_ = false; // a box is being set from its stored flag
+    // The list's width as first laid out, in twips.
+    int gridTwips_ = 0;
 };
 
 // The out-patient twin: an out-patient visit's lines, found by OPD number or from the list of

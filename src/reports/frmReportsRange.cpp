@@ -1,6 +1,7 @@
 #include "reports/frmReportsRange.h"
 
 #include "core/Door.h"
+#include "core/LongWait.h"
 #include "core/SharedDb.h"
 #include "core/WindowKit.h"
 #include "core/mdlMain.h"
@@ -96,15 +97,30 @@ void frmReportsRange::cmdGenerate_Click() {
 
 // The summary's figures are rebuilt for the range before each showing: the three steps run as
 // one write, so that two workstations rebuilding at once never mix their rows, and a failing
-// step leaves the figures as they were and shows no report.
+// step leaves the figures as they were and shows no report. A long rebuild shows its progress;
+// a cancel, taken between the steps, leaves the figures as they were too.
 void frmReportsRange::generateIncomeSummary(const QString& start, const QString& end) {
     QApplication::setOverrideCursor(Qt::WaitCursor);
     try {
         db::Connection& c = mdlMain::sessionConnection();
         db::Transaction rebuild(c);
-        c.call(QStringLiteral("Inventory.PharmaIncomeSummary_Delete"));
-        c.call(QStringLiteral("Inventory.PharmaIncomeSummary_Load"), {start, end});
-        c.call(QStringLiteral("Inventory.PharmaIncomeSummary_Load_Two"), {start, end});
+        kit::StepProgress progress(this, QStringLiteral("Rebuilding the income summary..."), 3);
+        const std::function<void()> steps[] = {
+            [&] { c.call(QStringLiteral("Inventory.PharmaIncomeSummary_Delete")); },
+            [&] {
+                c.call(QStringLiteral("Inventory.PharmaIncomeSummary_Load"), {start, end});
+            },
+            [&] {
+                c.call(QStringLiteral("Inventory.PharmaIncomeSummary_Load_Two"), {start, end});
+            },
+        };
+        for (const auto& step : steps) {
+            step();
+            if (!progress.next()) {
+                QApplication::restoreOverrideCursor();
+                return; // cancelled: the rebuild is rolled back
+            }
+        }
         rebuild.commit();
     } catch (const platform::AppError& e) {
         QApplication::restoreOverrideCursor();

@@ -66,5 +66,5 @@ private:
     QPushButton* cmdPrint = nullptr;
     QPushButton* cmdMore = nullptr;
     QWidget* pctMore = nullptr;
-    std::unique_ptr<platform::report::Report> report_;
+    std::shared_ptr<const platform::report::Report> report_;
 };

@@ -7,6 +7,7 @@
 #include "core/Conversions.h"
 #include "core/Door.h"
 #include "core/PostingChecks.h"
+#include "core/ShownColumns.h"
 #include "core/entrygrid/EntryEditor.h"
 #include "core/entrygrid/EntryGrid.h"
 #include "core/mdlMain.h"
@@ -162,11 +163,12 @@ void ReturnWindow::layOutGrid() {
     const double w = room / 16;
     grid.setColWidth(colChargeSlip, kit::wholeTwips(2 * w));
     grid.setColWidth(colCode, kit::wholeTwips(w + 400));
-    grid.setColWidth(colDescription, kit::wholeTwips(5 * w));
+    grid.setColWidth(colDescription, std::max(kit::wholeTwips(5 * w), kit::kItemTextTwips));
     for (int col : {colIssued, colQuantity, colStock, colAmount})
         grid.setColWidth(col, kit::wholeTwips(2 * w));
     for (int col = colRemarks; col < kColumns; ++col)
         grid.setColWidth(col, 0);
+    kit::showColumnsThrough(grid, colAmount);
 }
 
 // --- the patient --------------------------------------------------------------------------------

@@ -8,6 +8,7 @@
 #include "core/Conversions.h"
 #include "core/Door.h"
 #include "core/SharedDb.h"
+#include "core/ShownColumns.h"
 #include "core/WindowKit.h"
 #include "core/entrygrid/EntryGrid.h"
 #include "core/entrygrid/EntryGridLayouts.h"
@@ -164,7 +165,7 @@ void frmUDEntry::layOutGrid(const QString& format) {
     const int u = kit::wholeTwips(grid.widthTwips() / 16.0);
     grid.setColWidth(colLine, 400);
     grid.setColWidth(colCode, u + 400);
-    grid.setColWidth(colDescription, 5 * u);
+    grid.setColWidth(colDescription, std::max(5 * u, kit::kItemTextTwips));
     // Wide enough for the discontinue mark.
     const int mark = (grid.fontMetrics().horizontalAdvance(LineMarkers::DISCONTINUED) + 12) *
                      kit::kTwipsPerPixel;
@@ -175,6 +176,7 @@ void frmUDEntry::layOutGrid(const QString& format) {
     grid.setColWidth(colRemarks, 5 * u);
     grid.setColWidth(colPrice, 0);
     grid.setColWidth(colRequest, 0);
+    kit::showColumnsThrough(grid, colRemarks);
 }
 
 // --- the order list -----------------------------------------------------------------------------

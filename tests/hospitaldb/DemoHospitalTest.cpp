@@ -455,3 +455,131 @@ TEST(DemoFill, RefusesAFolderWithoutItsCipher) {
 }
 
 } // namespace
+
+namespace {
+
+// The demo's dated rows that the README's walks and the windows rely on, made at any hour: each
+// on the day it is meant for (0 today, 1 yesterday, ...) and none after the moment it was made.
+struct DatedRows {
+    const char* what;
+    int daysAgo;
+    const char* sql; // the moments, one or more columns; NULL cells are left out
+};
+
+const DatedRows kDatedRows[] = {
+    {"today's visits", 0,
+     "SELECT AdmDate FROM Patient_Data.tbOutPatient WHERE IDNum IN ('61199A', '61203B', '61205A', "
+     "'61208B', '61216A', '61219B', '59001B')"},
+    {"yesterday's visits", 1,
+     "SELECT AdmDate FROM Patient_Data.tbOutPatient WHERE IDNum IN ('61213B', '59002B')"},
+    {"visits of three days ago", 3,
+     "SELECT AdmDate FROM Patient_Data.tbOutPatient WHERE IDNum IN ('59003B', '59101B')"},
+    {"the walk's out-patient request", 0,
+     "SELECT RequestDate FROM Station.tbnursecommunicationfile WHERE IdNum = '61199A'"},
+    {"today's assessments, paid or not", 0,
+     "SELECT TransDate, PaidDate FROM Billing.tbCashCommunication WHERE Refnum BETWEEN 'PH15231' "
+     "AND 'PH15236'"},
+    {"yesterday's assessments", 1,
+     "SELECT TransDate, PaidDate FROM Billing.tbCashCommunication WHERE Refnum IN ('PH15237', "
+     "'PH15238')"},
+    {"the assessment of two days ago", 2,
+     "SELECT TransDate FROM Billing.tbCashCommunication WHERE Refnum = 'PH15239'"},
+    {"the paid in-patient's orders", 0,
+     "SELECT TransDate FROM Inventory.tbInvPrescription UNION ALL SELECT TransDate FROM "
+     "Inventory.tbInvPrescriptionOrders"},
+    {"yesterday's cash sale", 1,
+     "SELECT TransDate, ReportDate FROM Inventory.tbPharmaCashStockCard WHERE CISlip = "
+     "'PH00003302'"},
+    {"the day's cash sales", 0,
+     "SELECT TransDate, ReportDate FROM Inventory.tbPharmaCashStockCard WHERE CISlip > "
+     "'PH00003302'"},
+    {"the discharge of today", 0,
+     "SELECT DischargeDate FROM Patient_Data.tbPatient WHERE IDNum = '2597001'"},
+    {"the discharge of yesterday", 1,
+     "SELECT DischargeDate FROM Patient_Data.tbPatient WHERE IDNum = '2597002'"},
+    {"today's charges of the walks' admission", 0,
+     "SELECT max(TransDate) FROM Inventory.tbInvStockCard WHERE IdNum = '2500004'"},
+    {"today's charges of today's visits", 0,
+     "SELECT max(TransDate) FROM Inventory.tbInvStockCard WHERE IdNum IN ('61203B', '61205A', "
+     "'61208B', '61216A') GROUP BY IdNum"},
+    {"the late charges of yesterday's visit", 1,
+     "SELECT TransDate FROM Inventory.tbInvStockCard WHERE IdNum = '61213B'"},
+    {"the discharge notices and clearances of admitted patients", 0,
+     "SELECT n.NoticeDate, n.OrderedDate, k.ClearDate FROM Station.tbDischargeNotice n JOIN "
+     "Patient_Data.tbPatient p ON p.IDNum = n.IDNum LEFT JOIN Billing.tbClearance k ON k.IDNum "
+     "= n.IDNum WHERE p.DischargeDate IS NULL"},
+    {"the unit doses issued and stopped today", 0,
+     "SELECT max(DateIssued) FROM Station.tbNurseUnitDose UNION ALL SELECT DiscontinuedDate FROM "
+     "Station.tbNurseUnitDose WHERE DiscontinuedDate IS NOT NULL"},
+    {"OM1", 4, "SELECT Transdate FROM Inventory.tbinvOutSideMedsStockCard WHERE Refnum = 'OM1'"},
+    {"OM4", 1, "SELECT Transdate FROM Inventory.tbinvOutSideMedsStockCard WHERE Refnum = 'OM4'"},
+};
+
+// Every moment the demo writes, none of which may lie after the moment it is made.
+const char* const kMoments[] = {
+    "SELECT AdmDate, BillingDate, DischargeDate FROM Patient_Data.tbPatient",
+    "SELECT AdmDate FROM Patient_Data.tbOutPatient",
+    "SELECT RequestDate, IssuedDate FROM Station.tbnursecommunicationfile",
+    "SELECT TransDate FROM Inventory.tbInvStockCard",
+    "SELECT TransDate, PaidDate FROM Billing.tbCashCommunication",
+    "SELECT TransDate, ReportDate FROM Inventory.tbPharmaCashStockCard",
+    "SELECT NoticeDate, OrderedDate FROM Station.tbDischargeNotice",
+    "SELECT ClearDate FROM Billing.tbClearance",
+    "SELECT Transdate FROM Inventory.tbinvOutSideMedsStockCard",
+    "SELECT StartDate, DateIssued, DiscontinuedDate FROM Station.tbNurseUnitDose",
+    "SELECT DocumentDate FROM Billing.tbPARSDocument",
+};
+
+TEST(DemoClock, RowsStayOnTheirDayWhateverTheHourTheDemoIsMade) {
+    hospitaldb::registerStandIns();
+    for (const QTime& hour : {QTime(0, 5), QTime(2, 0), QTime(12, 0), QTime(23, 55)}) {
+        const QDateTime madeAt(kMadeAt.date(), hour);
+        const QString now = madeAt.toString(QStringLiteral("yyyy-MM-dd hh:mm:ss"));
+        QTemporaryDir dir;
+        const QString folder = dir.filePath(QStringLiteral("hospital"));
+        hospitaldb::initDataFolder(folder);
+        auto c = db::Connection::openFolder(folder);
+        platform::clock::setFixed(madeAt);
+        hospitaldb::fillDemo(*c, hospitaldb::DemoSize());
+        platform::clock::reset();
+
+        for (const DatedRows& rows : kDatedRows) {
+            const QString day = madeAt.date().addDays(-rows.daysAgo).toString(Qt::ISODate);
+            const db::Recordset rs = c->open(QString::fromLatin1(rows.sql));
+            int moments = 0;
+            for (const auto& row : rs.rows())
+                for (const QVariant& cell : row) {
+                    if (cell.isNull())
+                        continue;
+                    ++moments;
+                    const QString moment = cell.toString();
+                    EXPECT_EQ(moment.left(10).toStdString(), day.toStdString())
+                        << rows.what << " made at " << now.toStdString();
+                    EXPECT_LE(moment.toStdString(), now.toStdString())
+                        << rows.what << " made at " << now.toStdString();
+                }
+            EXPECT_GT(moments, 0) << rows.what;
+        }
+        for (const char* sql : kMoments) {
+            const db::Recordset rs = c->open(QString::fromLatin1(sql));
+            for (const auto& row : rs.rows())
+                for (const QVariant& cell : row) {
+                    if (!cell.isNull()) {
+                        EXPECT_LE(cell.toString().toStdString(), now.toStdString())
+                            << sql << " made at " << now.toStdString();
+                    }
+                }
+        }
+
+        // The cash sales follow one another: the last number is the newest sale.
+        const db::Recordset sales = c->open(
+            QStringLiteral("SELECT CISlip, min(TransDate), max(TransDate) FROM "
+                           "Inventory.tbPharmaCashStockCard GROUP BY CISlip ORDER BY CISlip"));
+        for (int i = 1; i < sales.recordCount(); ++i)
+            EXPECT_LT(sales.value(i - 1, 2).toString().toStdString(),
+                      sales.value(i, 1).toString().toStdString())
+                << sales.value(i, 0).toString().toStdString() << " made at " << now.toStdString();
+    }
+}
+
+} // namespace

@@ -46,6 +46,11 @@ TEST(PharmacyDbTool, InitMakesADemoHospitalOfTheSizeAsked) {
         15);
     EXPECT_EQ(count("SELECT count(*) FROM Inventory.tbInvStockCard"), 70);
     EXPECT_FALSE(run.output.contains(QStringLiteral("PHARMA\n"))); // no password printed
+    // Not on a terminal: the progress in plain lines.
+    EXPECT_TRUE(run.output.contains(QStringLiteral("\nWriting the stock card: 100% (70 of 70)\n")))
+        << run.output.toStdString();
+    EXPECT_TRUE(run.output.contains(QStringLiteral("\nSaving the demo hospital...\n")));
+    EXPECT_FALSE(run.output.contains(QLatin1Char('\r')));
 }
 
 TEST(PharmacyDbTool, InitWithoutDemoMakesAnEmptyHospital) {

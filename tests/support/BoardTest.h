@@ -19,8 +19,9 @@
 
 namespace support {
 
-// The real board on the small demo hospital, started as the program starts it: log-on, then
-// Main. The shift window is answered with the second shift; speech is recorded, not spoken.
+// The real board on the small demo hospital (or the `content` a test asks for), started as the
+// program starts it: log-on, then Main. The shift window is answered with the second shift;
+// speech is recorded, not spoken.
 class BoardTest : public PharmacyTest {
 protected:
     void SetUp() override {
@@ -28,7 +29,7 @@ protected:
         frmShift::resetState();
         frmLogOff::resetState();
         platform::setSpeechObserver([this](const platform::SpeechCall& call) { spoken << call; });
-        folder = std::make_unique<TestDataFolder>();
+        folder = std::make_unique<TestDataFolder>(content);
         modals.on<frmShift>([this](frmShift& w) {
             w.show();
             w.findChild<QRadioButton*>(shiftOption)->setChecked(true);
@@ -96,6 +97,8 @@ protected:
         return texts;
     }
 
+    // The hospital the board starts on: a test sets it in its constructor.
+    TestDataFolder::Content content = TestDataFolder::Content::Demo;
     std::unique_ptr<TestDataFolder> folder;
     frmPharma* board = nullptr;
     QList<platform::SpeechCall> spoken;

@@ -2,10 +2,14 @@
 
 #include <QCheckBox>
 #include <QGroupBox>
+#include <QHeaderView>
 #include <QLabel>
+#include <QListView>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QStyleOptionButton>
+#include <QTableView>
+#include <QTreeView>
 
 namespace support {
 namespace {
@@ -77,6 +81,91 @@ QStringList cutCaptions(QWidget& window) {
             const int needs = QFontMetrics(group->font()).horizontalAdvance(plain(group->title()));
             if (group->width() < needs)
                 cut << describe(*group, group->title(), group->size(), QSize(needs, 0));
+        }
+    }
+    return cut;
+}
+
+namespace {
+
+QString columnName(const QAbstractItemView& view, int column) {
+    return QStringLiteral("%1 column %2 \"%3\"")
+        .arg(view.objectName())
+        .arg(column)
+        .arg(view.model()->headerData(column, Qt::Horizontal).toString());
+}
+
+// Whether a column has a heading or a value to show (an empty helper column has neither).
+bool showsText(const QAbstractItemView& view, int column) {
+    const QAbstractItemModel& model = *view.model();
+    if (!model.headerData(column, Qt::Horizontal).toString().trimmed().isEmpty())
+        return true;
+    for (int r = 0; r < std::min(model.rowCount(), 500); ++r)
+        if (!model.index(r, column).data().toString().trimmed().isEmpty())
+            return true;
+    return false;
+}
+
+// A table's or tree's columns: each shown column as wide as its heading and its shown values
+// need, and none cut by the view's right edge while it is scrolled to the left (a column wholly
+// past the edge is reached whole by scrolling).
+void checkColumns(QAbstractItemView& view, QHeaderView& header, QStringList& cut) {
+    const int right = view.viewport()->width();
+    for (int c = 0; c < header.count(); ++c) {
+        if (header.isSectionHidden(c) || header.sectionSize(c) == 0)
+            continue;
+        const int has = header.sectionSize(c);
+        const int heading = header.isVisible() ? header.sectionSizeHint(c) : 0;
+        const int values = view.sizeHintForColumn(c);
+        if (has < std::max(heading, values))
+            cut << QStringLiteral("%1: has %2, needs %3 for the heading and %4 for the values")
+                       .arg(columnName(view, c))
+                       .arg(has)
+                       .arg(heading)
+                       .arg(values);
+        const int start = header.sectionViewportPosition(c) + header.offset();
+        if (start < right && start + has > right && showsText(view, c))
+            cut << QStringLiteral("%1: ends at %2, past the view's width %3")
+                       .arg(columnName(view, c))
+                       .arg(start + has)
+                       .arg(right);
+    }
+}
+
+} // namespace
+
+QStringList cutCells(QWidget& window) {
+    window.ensurePolished();
+    QStringList cut;
+    for (QAbstractItemView* view : window.findChildren<QAbstractItemView*>()) {
+        if (!view->isVisibleTo(&window) || !view->model())
+            continue;
+        if (auto* table = qobject_cast<QTableView*>(view)) {
+            checkColumns(*table, *table->horizontalHeader(), cut);
+            // The fixed column shows its texts in the vertical header.
+            const QHeaderView& rows = *table->verticalHeader();
+            if (rows.isVisible() && rows.width() < rows.sizeHint().width())
+                cut << QStringLiteral("%1 fixed column: has %2, needs %3")
+                           .arg(table->objectName())
+                           .arg(rows.width())
+                           .arg(rows.sizeHint().width());
+        } else if (auto* tree = qobject_cast<QTreeView*>(view)) {
+            checkColumns(*tree, *tree->header(), cut);
+        } else if (auto* list = qobject_cast<QListView*>(view)) {
+            const int width = list->viewport()->width();
+            const QAbstractItemModel& model = *list->model();
+            for (int r = 0; r < model.rowCount(list->rootIndex()); ++r) {
+                const QModelIndex index = model.index(r, list->modelColumn(), list->rootIndex());
+                const int needs =
+                    list->visualRect(index).left() + list->sizeHintForIndex(index).width();
+                if (!list->isRowHidden(r) && needs > width)
+                    cut << QStringLiteral("%1 line %2 \"%3\": needs %4, the list has %5")
+                               .arg(list->objectName())
+                               .arg(r)
+                               .arg(index.data().toString())
+                               .arg(needs)
+                               .arg(width);
+            }
         }
     }
     return cut;

@@ -10,4 +10,9 @@ namespace support {
 // that their widgets are too small to show whole, as "objectName: text". Empty when all fit.
 QStringList cutCaptions(QWidget& window);
 
+// The headings and shown values of a window's shown tables, trees and lists that their columns
+// are too narrow to show whole, and the columns that the right edge of their view cuts through,
+// as "objectName column n "heading": ...". Empty when every heading and shown value fits.
+QStringList cutCells(QWidget& window);
+
 } // namespace support

@@ -42,18 +42,36 @@ void checkName(const QString& name) {
         throw std::invalid_argument("not a table or column name: " + name.toStdString());
 }
 
+QString templateName(TestDataFolder::Content content) {
+    switch (content) {
+    case TestDataFolder::Content::Demo:
+        return QStringLiteral("demo");
+    case TestDataFolder::Content::FullDemo:
+        return QStringLiteral("fulldemo");
+    default:
+        return QStringLiteral("schema");
+    }
+}
+
+bool hasDemo(TestDataFolder::Content content) {
+    return content == TestDataFolder::Content::Demo || content == TestDataFolder::Content::FullDemo;
+}
+
+hospitaldb::DemoSize demoSize(TestDataFolder::Content content) {
+    return content == TestDataFolder::Content::Demo ? hospitaldb::DemoSize::small()
+                                                    : hospitaldb::DemoSize();
+}
+
 // The embedded engine: the hospital is made once per test program and copied for every test.
 QString folderTemplate(TestDataFolder::Content content) {
     static QTemporaryDir dir;
-    const QString folder =
-        dir.filePath(content == TestDataFolder::Content::Demo ? QStringLiteral("demo")
-                                                              : QStringLiteral("schema"));
+    const QString folder = dir.filePath(templateName(content));
     if (!QFileInfo::exists(folder)) {
         hospitaldb::registerStandIns();
         hospitaldb::initDataFolder(folder);
-        if (content == TestDataFolder::Content::Demo) {
+        if (hasDemo(content)) {
             auto connection = db::Connection::openFolder(folder);
-            hospitaldb::fillDemo(*connection, hospitaldb::DemoSize::small());
+            hospitaldb::fillDemo(*connection, demoSize(content));
         }
     }
     return folder;
@@ -91,8 +109,7 @@ QString serverTemplate(TestDataFolder::Content content, Security& security) {
         (program.absoluteFilePath() + program.lastModified().toString(Qt::ISODateWithMs)).toUtf8();
     const QString name =
         QStringLiteral("pharmacy_%1_%2")
-            .arg(content == TestDataFolder::Content::Demo ? QStringLiteral("demo")
-                                                          : QStringLiteral("schema"),
+            .arg(templateName(content),
                  QString::fromLatin1(
                      QCryptographicHash::hash(build, QCryptographicHash::Sha1).toHex().left(12)));
     db::Connection& s = server();
@@ -113,9 +130,9 @@ QString serverTemplate(TestDataFolder::Content content, Security& security) {
         const QString settings = scratch.filePath(QStringLiteral("hospital.ini"));
         hospitaldb::registerStandIns();
         hospitaldb::initServer(databaseUrl(name), settings);
-        if (content == TestDataFolder::Content::Demo) {
+        if (hasDemo(content)) {
             auto connection = db::Connection::openServer(databaseUrl(name));
-            hospitaldb::fillDemo(*connection, hospitaldb::DemoSize::small(), settings);
+            hospitaldb::fillDemo(*connection, demoSize(content), settings);
         }
         hospitaldb::grantWorkstation(databaseUrl(name), kWorkstationRole);
         const QSettings ini(settings, QSettings::IniFormat);

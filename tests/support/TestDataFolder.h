@@ -34,9 +34,10 @@ QString noSuchTableText();
 class TestDataFolder {
 public:
     enum class Content {
-        Demo,   // the small demo hospital
-        Schema, // the tables, no rows
-        Bare,   // the seven empty databases, no tables
+        Demo,     // the small demo hospital
+        FullDemo, // the demo hospital of `pharmacy-db init --demo`
+        Schema,   // the tables, no rows
+        Bare,     // the seven empty databases, no tables
     };
 
     explicit TestDataFolder(Content content = Content::Demo);

@@ -3,6 +3,7 @@
 #include "core/Conversions.h"
 #include "core/ItemHelpers.h"
 #include "core/PostingChecks.h"
+#include "core/ShownColumns.h"
 #include "core/WindowKit.h"
 #include "core/entrygrid/EntryEditor.h"
 #include "core/entrygrid/EntryGrid.h"
@@ -57,7 +58,7 @@ void EntryLines::LayOutGrid(const QString& format, int columns, int rows) {
     grid.setColWidth(0, numbers);
     grid.setColWidth(col_.code, kit::wholeTwips(w * 0.11));
     // The dosage column is wide enough for its title "Dosage Frq.".
-    grid.setColWidth(col_.description, kit::wholeTwips(w * 0.31));
+    grid.setColWidth(col_.description, std::max(kit::wholeTwips(w * 0.31), kit::kItemTextTwips));
     grid.setColWidth(col_.dosage, kit::wholeTwips(w * 0.11));
     grid.setColWidth(col_.quantity, kit::wholeTwips(w * 0.09));
     grid.setColWidth(col_.stock, kit::wholeTwips(w * 0.08));
@@ -65,6 +66,7 @@ void EntryLines::LayOutGrid(const QString& format, int columns, int rows) {
     grid.setColWidth(col_.remarks, kit::wholeTwips(w * 0.20));
     for (int col = col_.remarks + 1; col < columns; ++col)
         grid.setColWidth(col, 0);
+    kit::showColumnsThrough(grid, col_.remarks);
     grid_.NumberLines();
 }
 

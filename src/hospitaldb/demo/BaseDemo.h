@@ -82,6 +82,9 @@ PastAdmissionNumbers pastAdmissionNumbers(qint64 count);
 // valid check digit, different for every serial.
 QString ean13(int serial);
 
+// The earliest an out-patient visit of a day is made before the demo's hour: three hours.
+constexpr qint64 kLongestVisit = 3 * 3600;
+
 // Moment helpers.
 QString iso(const QDateTime& moment);
 QString isoDay(const QDate& day);

@@ -15,6 +15,9 @@ double money(double value) {
 
 enum class Stage { Unpaid, Paid, Revoked, Dispensed };
 
+// The earliest an assessment's orders are made before the demo's hour: five hours and a quarter.
+constexpr qint64 kLongestAssessment = 5 * 3600 + 900;
+
 struct Assessment {
     const Admission* patient; // nullptr: a walk-in buyer
     const char* walkIn;
@@ -89,7 +92,15 @@ void makeCashSide(db::Connection& c, DemoContext& demo, World& world) {
     QDate dispensedDay;
     for (const Assessment& a : assessments) {
         const QString ref = QStringLiteral("PH") + QString::number(++assessmentNum);
-        const QDateTime when = demo.now.addDays(-a.daysAgo).addSecs(-demo.between(600, 5 * 3600));
+        // Ordered a quarter of an hour before the assessment, paid 25 minutes after it and
+        // dispensed 40 minutes after it, where the day leaves room for that.
+        const qint64 ago = demo.between(600, 5 * 3600);
+        const auto moment = [&](qint64 secondsBefore) {
+            return demo.before(a.daysAgo, secondsBefore, kLongestAssessment);
+        };
+        const QDateTime when = moment(ago);
+        const QDateTime paidAt = moment(std::max(ago - 1500, ago / 3));
+        const QDateTime dispensedAt = moment(std::max(ago - 2400, ago / 4));
         const QString user = demo.pick(world.pharmacists);
         const bool paid = a.stage == Stage::Paid || a.stage == Stage::Dispensed;
         const QString orNumber = paid ? QString::number(++receipt) : QString();
@@ -107,7 +118,7 @@ void makeCashSide(db::Connection& c, DemoContext& demo, World& world) {
                 : QString();
         if (!slip.isEmpty()) {
             dispensedSlip = slip;
-            dispensedDay = when.date();
+            dispensedDay = dispensedAt.date();
         }
         std::vector<const Item*> taken;
         for (int k = 0; k < count; ++k) {
@@ -143,7 +154,7 @@ void makeCashSide(db::Connection& c, DemoContext& demo, World& world) {
                        user,
                        iso(when),
                        paid ? QVariant(orNumber) : QVariant(),
-                       paid ? QVariant(iso(when.addSecs(1500))) : QVariant(),
+                       paid ? QVariant(iso(paidAt)) : QVariant(),
                        a.stage == Stage::Revoked     ? QVariant(QStringLiteral("R"))
                        : a.stage == Stage::Dispensed ? QVariant(QStringLiteral("Y"))
                                                      : QVariant(),
@@ -151,15 +162,15 @@ void makeCashSide(db::Connection& c, DemoContext& demo, World& world) {
             // A paid in-patient assessment stands for transcribed orders waiting to be dispensed.
             if (transcribed)
                 orders.add({a.patient->id, a.patient->hospNum, item.id, quantity, dosage, doctor,
-                            a.patient->stationId, room, iso(when.addSecs(-900 + k)),
+                            a.patient->stationId, room, iso(moment(ago + 900 - k)),
                             demo.pick(world.nurses), 1, request,
                             item.supply ? QStringLiteral("FOR WOUND DRESSING")
                                         : QStringLiteral("AFTER MEALS")});
             if (a.stage == Stage::Dispensed)
                 sales.add({slip, orNumber, ref, QStringLiteral("CASH"), id, id, item.id,
-                           iso(when.addSecs(2400)), quantity, price, 0.0, money(quantity * price),
-                           user, QStringLiteral("20"), shiftOf(when.addSecs(2400)),
-                           QStringLiteral("PH"), QStringLiteral("O"), isoDay(when.date()),
+                           iso(dispensedAt), quantity, price, 0.0, money(quantity * price), user,
+                           QStringLiteral("20"), shiftOf(dispensedAt), QStringLiteral("PH"),
+                           QStringLiteral("O"), isoDay(dispensedAt.date()),
                            QStringLiteral("PHARMA-01")});
         }
     }
@@ -186,7 +197,7 @@ void makeCashSide(db::Connection& c, DemoContext& demo, World& world) {
                    QStringLiteral("Continue present medications.\nPlease dispense the paid "
                                   "transcribed medicines; dressing supplies for the wound care "
                                   "at the bedside."),
-                   iso(demo.now.addSecs(-4 * 3600)), admitted->doctorId});
+                   iso(demo.before(0, 4 * 3600, kLongestAssessment)), admitted->doctorId});
 
     // Statements of account of the billed patients: the references the verification looks up.
     BulkInsert documents(c, QStringLiteral("Billing.tbPARSDocument"),

@@ -209,11 +209,10 @@ void makePatients(db::Connection& c, DemoContext& demo, World& world) {
         const bool cleared = i % 13 == 8;      // cleared by the pharmacy for discharge
         const bool notice = cleared || i % 9 == 2;
         const bool cashBasis = i % 11 == 5;
-        const QVariant billed =
-            (billedLate || billedClosed)
-                ? QVariant(iso(demo.now.addDays(billedClosed && i % 20 == 6 ? 0 : -1)
-                                   .addSecs(-demo.between(600, 20000))))
-                : QVariant();
+        const QVariant billed = (billedLate || billedClosed)
+                                    ? QVariant(iso(demo.before(billedClosed && i % 20 == 6 ? 0 : 1,
+                                                               demo.between(600, 20000), 20000)))
+                                    : QVariant();
         admissions.add({a.id, a.hospNum, iso(a.admitted), a.roomId, a.stationId, a.doctorId,
                         account, QString::number(m.age), m.age >= 60 ? 1 : 0, m.age >= 60 ? 1 : 0,
                         billed, billedLate ? 1 : 0, cashBasis ? 1 : 0,
@@ -221,15 +220,16 @@ void makePatients(db::Connection& c, DemoContext& demo, World& world) {
                         QString::fromLatin1(nic ? "NEONATAL SEPSIS" : demo.pick(kDiagnoses))});
         patients2.add({a.id, i % 17 == 4 ? 1 : 0});
         if (notice) {
-            const QDateTime ordered = demo.now.addSecs(-demo.between(3600, 30000));
+            // Ordered today by the doctor, noted by the ward half an hour later.
+            const qint64 ago = demo.between(3600, 30000);
             notices.add(
-                {a.id, iso(ordered.addSecs(1800)), iso(ordered),
+                {a.id, iso(demo.before(0, ago - 1800, 30000)), iso(demo.before(0, ago, 30000)),
                  world.nurseNames.value(i % std::max<qsizetype>(1, world.nurseNames.size())),
                  QStringLiteral("MAY GO HOME. FOLLOW-UP AFTER 1 WEEK.")});
         }
         if (cleared)
             clearances.add({a.id, QStringLiteral("PH"), world.pharmacists.value(0),
-                            iso(demo.now.addSecs(-demo.between(60, 1800))),
+                            iso(demo.before(0, demo.between(60, 1800), 1800)),
                             QStringLiteral("NO PENDING REQUEST. RETURNS POSTED.")});
         world.admitted.push_back(a);
     }
@@ -261,7 +261,7 @@ void makePatients(db::Connection& c, DemoContext& demo, World& world) {
         a.roomId = QStringLiteral("OPD");
         a.doctorId = world.doctors.at((i * 3 + 2) % world.doctors.size());
         const int daysAgo = i % 5 == 3 ? 1 : i % 7 == 6 ? 3 : 0;
-        a.admitted = demo.now.addDays(-daysAgo).addSecs(-demo.between(0, 3 * 3600));
+        a.admitted = demo.before(daysAgo, demo.between(0, 3 * 3600), kLongestVisit);
         visits.add({a.id, a.hospNum, iso(a.admitted), a.stationId, a.doctorId, account,
                     QString::number(m.age), employee ? QStringLiteral("E") : QStringLiteral("O"),
                     m.age >= 60 ? 1 : 0, 0, daysAgo == 1 ? 1 : 0,
@@ -278,7 +278,7 @@ void makePatients(db::Connection& c, DemoContext& demo, World& world) {
         a.stationId = QStringLiteral("ER");
         a.roomId = QStringLiteral("OPD");
         a.doctorId = world.doctors.value(0);
-        a.admitted = demo.now.addSecs(-2 * 3600);
+        a.admitted = demo.before(0, 2 * 3600, kLongestVisit);
         c.execute(QStringLiteral("INSERT INTO Patient_Data.tbMaster (HospNum, LastName, FirstName, "
                                  "MiddleName, Sex, BirthDate, MasterAccountCode) "
                                  "VALUES (?, ?, ?, ?, ?, ?, ?)"),

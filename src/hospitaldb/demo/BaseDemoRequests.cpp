@@ -181,7 +181,8 @@ void makeRequests(db::Connection& c, DemoContext& demo, World& world) {
                   l.generic ? QString::number(l.item->genericId) : l.item->id, l.generic ? 1 : 0,
                   l.quantity, QString::fromLatin1(l.dosage), world.doctors.at(l.doctor),
                   QStringLiteral("ER"), QStringLiteral("PH"), QStringLiteral("P"),
-                  iso(opd.admitted.addSecs(60 * (90 + minute++))), world.nurses.value(0), QString(),
+                  iso(demo.before(0, 1800 - 60 * minute++, kLongestVisit)), world.nurses.value(0),
+                  QString(),
                   l.generic ? QVariant()
                             : QVariant(std::round(l.quantity * l.item->priceIn * 100) / 100),
                   QVariant(), QVariant(), QVariant()});

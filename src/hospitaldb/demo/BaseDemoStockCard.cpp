@@ -46,8 +46,8 @@ std::vector<std::pair<const Admission*, bool>> recentPatients(const DemoContext&
             patients.push_back({&a, false});
     const Admission* late = nullptr;
     for (const Admission& a : world.outPatients) {
-        const qint64 ago = a.admitted.secsTo(demo.now);
-        if (!late && ago >= 24 * 3600 && ago <= 27 * 3600)
+        // Yesterday's visits are the ones whose late charges billing allows.
+        if (!late && a.admitted.date() == demo.now.date().addDays(-1))
             late = &a;
         else if (a.admitted.date() == demo.now.date() && patients.size() < kRecentSlips - 1)
             patients.push_back({&a, true});
@@ -55,6 +55,17 @@ std::vector<std::pair<const Admission*, bool>> recentPatients(const DemoContext&
     if (late)
         patients.push_back({late, true});
     return patients;
+}
+
+// When a recent charge was posted: for the admission, shortly before now; for a visit, half an
+// hour after it, on its day and not after now.
+QDateTime recentCharge(const DemoContext& demo, const Admission& a, bool outPatient) {
+    if (!outPatient)
+        return demo.before(0, 600, 600);
+    const QDateTime latest = a.admitted.date() == demo.now.date()
+                                 ? demo.now.addSecs(-600)
+                                 : QDateTime(a.admitted.date(), QTime(23, 59, 59));
+    return std::max(a.admitted, std::min(a.admitted.addSecs(1800), latest));
 }
 
 // The doctor a line of the item names: the patient's own, unless the item is regulated and he has
@@ -146,6 +157,12 @@ void makeStockCard(db::Connection& c, DemoContext& demo, World& world) {
                          QStringLiteral("HostID"),          QStringLiteral("AccountNum")});
         std::vector<LastCharge> last(encounters.size());
         qint64 written = 0;
+        const QString step = QStringLiteral("Writing the stock card");
+        const auto countLine = [&] {
+            if (++written % 8192 == 0 || written == demo.size.stockCardLines)
+                demo.tell(step, written, demo.size.stockCardLines);
+        };
+        demo.tell(step, 0, demo.size.stockCardLines);
         qint64 requestNum = 400000;
         const QString pharmacy = QStringLiteral("20");
         const QString revenue = QStringLiteral("PH");
@@ -198,7 +215,7 @@ void makeStockCard(db::Connection& c, DemoContext& demo, World& world) {
                           host,
                           QVariant()});
                 previous.item = -1;
-                ++written;
+                countLine();
                 continue;
             }
 
@@ -244,14 +261,14 @@ void makeStockCard(db::Connection& c, DemoContext& demo, World& world) {
                           host,
                           enc.outPatient ? QVariant(QStringLiteral("P0001")) : QVariant()});
                 previous = {refNum, index, quantity};
-                ++written;
+                countLine();
             }
         }
         // Today's charges of a few patients, each a slip of three items, some from a lot.
         qint64 left = recent;
         for (const auto& [patient, outPatient] : recentFor) {
             const Admission& a = *patient;
-            const QDateTime when = std::min(a.admitted.addSecs(1800), demo.now.addSecs(-600));
+            const QDateTime when = recentCharge(demo, a, outPatient);
             const QString refNum = QString::number(nextSlip++).rightJustified(8, QLatin1Char('0'));
             for (int l = 0; l < kRecentLines && left > 0; ++l, --left) {
                 const Item& item = *chargeable[size_t(demo.between(0, int(chargeable.size()) - 1))];
@@ -286,12 +303,14 @@ void makeStockCard(db::Connection& c, DemoContext& demo, World& world) {
                                  : QVariant(),
                           QString::fromLatin1(kHosts[0]),
                           outPatient ? QVariant(QStringLiteral("P0001")) : QVariant()});
-                ++written;
+                countLine();
             }
         }
         card.flush();
-        if (indexes)
+        if (indexes) {
+            demo.tell(QStringLiteral("Indexing the stock card"), 0, 0);
             indexes->rebuild();
+        }
     }
 
     const QString series = QStringLiteral("INSERT INTO Inventory.tbPharmaSeries (SeriesID, Prefix, "

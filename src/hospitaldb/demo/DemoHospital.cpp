@@ -17,6 +17,8 @@
 #include "platform/db/Connection.h"
 #include "platform/db/Transaction.h"
 
+#include <algorithm>
+
 namespace hospitaldb {
 
 DemoSize DemoSize::small() {
@@ -45,6 +47,17 @@ bool DemoContext::chance(double probability) {
     return real(0.0, 1.0) < probability;
 }
 
+QDateTime DemoContext::before(int daysAgo, qint64 secondsBefore, qint64 longest) const {
+    const QDate day = now.date().addDays(-daysAgo);
+    const qint64 sinceMidnight = QTime(0, 0).secsTo(now.time());
+    const qint64 lastSecond = daysAgo == 0 ? sinceMidnight : 24 * 3600 - 1;
+    qint64 at = sinceMidnight - secondsBefore;
+    if (longest > sinceMidnight)
+        at = daysAgo == 0 ? sinceMidnight - secondsBefore * sinceMidnight / longest
+                          : longest - secondsBefore;
+    return QDateTime(day, QTime(0, 0)).addSecs(std::clamp<qint64>(at, 0, lastSecond));
+}
+
 // A module with demo rows of its own adds one line here, in the order of Modules.cpp.
 const std::vector<DemoFiller>& demoFillers() {
     static const std::vector<DemoFiller> list = {
@@ -60,7 +73,8 @@ const std::vector<DemoFiller>& demoFillers() {
     return list;
 }
 
-void fillDemo(db::Connection& connection, const DemoSize& size, const QString& settings) {
+void fillDemo(db::Connection& connection, const DemoSize& size, const QString& settings,
+              const Progress& progress) {
     const QString file = settings.isEmpty() ? settingsFile(connection.dataFolder()) : settings;
     const QString key = securityKey(file);
     const int seed = securitySeed(file);
@@ -71,10 +85,14 @@ void fillDemo(db::Connection& connection, const DemoSize& size, const QString& s
                                      .arg(file),
                                  QStringLiteral("hospitaldb.fillDemo"));
     DemoContext demo(size, platform::clock::serverNow(), key, seed);
+    demo.progress = progress;
     db::Transaction transaction(connection);
-    for (const DemoFiller& filler : demoFillers())
+    for (const DemoFiller& filler : demoFillers()) {
+        demo.tell(QStringLiteral("Filling in the %1 rows").arg(filler.module), 0, 0);
         filler.fill(connection, demo);
+    }
     schema::syncGeneratedKeys(connection);
+    demo.tell(QStringLiteral("Saving the demo hospital"), 0, 0);
     transaction.commit();
 }
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "hospitaldb/Progress.h"
+
 #include <QString>
 
 namespace db {
@@ -25,7 +27,9 @@ struct DemoSize {
 
 // Fills an initialised hospital with a generated one, in one transaction. The same size and
 // server clock give the same hospital. Passwords are enciphered with the key and seed of the
-// hospital's settings file (`settings`, else the one of the connection's location).
-void fillDemo(db::Connection& connection, const DemoSize& size, const QString& settings = {});
+// hospital's settings file (`settings`, else the one of the connection's location). `progress`
+// is told how far the filling has come.
+void fillDemo(db::Connection& connection, const DemoSize& size, const QString& settings = {},
+              const Progress& progress = {});
 
 } // namespace hospitaldb

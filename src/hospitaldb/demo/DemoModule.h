@@ -29,6 +29,20 @@ public:
     }
     std::mt19937& engine() { return rng_; }
 
+    // Told how far the filling has come (see Progress).
+    Progress progress;
+    void tell(const QString& step, qint64 done, qint64 total) const {
+        if (progress)
+            progress(step, done, total);
+    }
+
+    // When a row of the demo happened: `secondsBefore` seconds before the demo's hour on the day
+    // `daysAgo` days before it is made. `longest` is the most seconds before that any row of the
+    // same kind is dated. Where that would reach past midnight, the kind's rows are drawn closer
+    // together, in the same order: today's between midnight and now, an earlier day's in the
+    // first `longest` seconds of that day. Every row stays on its day and none is after now.
+    QDateTime before(int daysAgo, qint64 secondsBefore, qint64 longest) const;
+
 private:
     std::mt19937 rng_;
 };

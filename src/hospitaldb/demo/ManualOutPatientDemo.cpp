@@ -51,7 +51,7 @@ void fillDemo(db::Connection& c, DemoContext& demo) {
                                  "LateCharges, Complaint) VALUES (?, ?, ?, 'OPD', ?, 'P0001', ?, "
                                  "'O', ?, 'FOR REFILL')"),
                   {QString::fromLatin1(v.id), QString::fromLatin1(people[v.person].hospNum),
-                   iso(demo.now.addDays(-v.daysAgo).addSecs(-3600)), doctorId,
+                   iso(demo.before(v.daysAgo, 3600, base::demo::kLongestVisit)), doctorId,
                    QString::number(people[v.person].age), v.lateCharges});
 }
 

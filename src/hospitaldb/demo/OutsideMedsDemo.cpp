@@ -66,7 +66,7 @@ void fillDemo(db::Connection& c, DemoContext& demo) {
     int number = 0;
     for (int save = 0; save < 4; ++save) {
         const Patient& p = patients[patientOf[save]];
-        const QDateTime when = demo.now.addDays(save - 4).addSecs(-demo.between(600, 7200));
+        const QDateTime when = demo.before(4 - save, demo.between(600, 7200), 7200 + 60);
         const QString refnum = QStringLiteral("OM") + QString::number(++number);
         const int lines = demo.between(1, 3);
         for (int line = 0; line < lines; ++line) {

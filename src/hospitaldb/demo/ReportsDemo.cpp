@@ -1,6 +1,7 @@
 #include "hospitaldb/demo/ReportsDemo.h"
 
 #include "hospitaldb/BulkInsert.h"
+#include "hospitaldb/demo/BaseDemo.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Dates.h"
 
@@ -37,7 +38,8 @@ const Supplier kSuppliers[] = {
 
 // What the day reports show on the day the demo is made, besides the stock card's own lines of
 // today: two admissions discharged today and yesterday, the day's cash sales (numbered on from
-// the cash-invoice counter) and the employee's visit of today charged to the employees' account.
+// the cash-invoice counter, in the hours before the demo is made) and the employee's visit of
+// today charged to the employees' account.
 void fillToday(db::Connection& c, DemoContext& demo) {
     const QDate today = demo.now.date();
     auto at = [&](const QDate& day, int hour, int minute) {
@@ -51,13 +53,13 @@ void fillToday(db::Connection& c, DemoContext& demo) {
                                  "MiddleName, Sex) VALUES (?, ?, ?, 'S', ?)"),
                   {discharged[i][1], discharged[i][2], discharged[i][3],
                    i == 0 ? QStringLiteral("M") : QStringLiteral("F")});
-        c.execute(
-            QStringLiteral("INSERT INTO Patient_Data.tbPatient (IDNum, HospNum, AdmDate, "
-                           "RoomID, StationID, DoctorID, AccountNum, Age, DischargeDate) "
-                           "SELECT ?, ?, ?, RoomID, StationID, DoctorID, AccountNum, '45', ? "
-                           "FROM Patient_Data.tbPatient WHERE DischargeDate IS NULL "
-                           "ORDER BY IDNum LIMIT 1"),
-            {discharged[i][0], discharged[i][1], at(day.addDays(-4), 9, 30), at(day, 10 + i, 15)});
+        c.execute(QStringLiteral("INSERT INTO Patient_Data.tbPatient (IDNum, HospNum, AdmDate, "
+                                 "RoomID, StationID, DoctorID, AccountNum, Age, DischargeDate) "
+                                 "SELECT ?, ?, ?, RoomID, StationID, DoctorID, AccountNum, '45', ? "
+                                 "FROM Patient_Data.tbPatient WHERE DischargeDate IS NULL "
+                                 "ORDER BY IDNum LIMIT 1"),
+                  {discharged[i][0], discharged[i][1], at(day.addDays(-4), 9, 30),
+                   i == 0 ? db::isoDateTime(demo.before(0, 5400, 5400)) : at(day, 11, 15)});
     }
 
     const QVariant drug =
@@ -75,14 +77,15 @@ void fillToday(db::Connection& c, DemoContext& demo) {
         const QString cashSlip = QStringLiteral("PH%1").arg(number, 8, 10, QLatin1Char('0'));
         const double amount = prices[i];
         const double discount = i == 1 ? 8.40 : 0;
+        const QDateTime sold = demo.before(0, (3 - i) * 3600 - 1200, 3 * 3600);
         c.execute(
             QStringLiteral("INSERT INTO Inventory.tbPharmaCashStockCard (CISlip, IdNum, CashIDnum, "
                            "ItemID, TransDate, Quantity, UnitPrice, Discount, Amount, UserID, "
                            "LocationID, Shift, ReportDate, ORNumber, HostID) "
                            "VALUES (?, 'CASH', 'CASH', ?, ?, 1, ?, ?, ?, '1001', '20', ?, ?, ?, "
                            "'PHARMA-01')"),
-            {cashSlip, drug, at(today, 9 + 2 * i, 40), amount, discount, amount - discount,
-             1 + i % 2, db::isoDate(today), QString::number(482200 + i)});
+            {cashSlip, drug, db::isoDateTime(sold), amount, discount, amount - discount,
+             base::demo::shiftOf(sold), db::isoDate(today), QString::number(482200 + i)});
         c.execute(QStringLiteral("UPDATE Inventory.tbPharmaCashNumbers SET CashNumber = ?"),
                   {number + 1});
     }

@@ -86,7 +86,7 @@ void fillDemo(db::Connection& c, DemoContext& demo) {
                    o.discontinued ? QStringLiteral("R") : QStringLiteral("A"),
                    o.issuedToday ? today : isoDay(yesterday.date()), QStringLiteral("1001"),
                    o.discontinued ? QVariant(QStringLiteral("3001")) : QVariant(),
-                   o.discontinued ? QVariant(iso(demo.now.addSecs(-3600))) : QVariant()});
+                   o.discontinued ? QVariant(iso(demo.before(0, 3600, 3600))) : QVariant()});
     }
 }
 

@@ -15,7 +15,10 @@ namespace platform {
 // current cell never lies in them.
 //
 // Widths are in twips (15 to a pixel), as the windows' layouts give them; a width of 0 hides the
-// column. The signals carry the grid's events under the names the windows' handlers use.
+// column, and a shown column is never narrower than its heading. The right edge of the grid never
+// cuts a column in two: where one would reach past it, the column before it is drawn wider up to
+// the edge, and the columns after are reached whole by scrolling (ColWidth still gives the width
+// the window set). The signals carry the grid's events under the names the windows' handlers use.
 class FlexGrid : public QTableWidget {
     Q_OBJECT
 public:
@@ -103,6 +106,7 @@ signals:
 
 protected:
     void focusInEvent(QFocusEvent* event) override;
+    bool viewportEvent(QEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
 
@@ -114,12 +118,17 @@ private:
     void applyFixedParts();
     void keepCurrentOutsideFixed();
     void trackMouse(const QPoint& pos);
+    void endColumnsAtEdge();
 
     int fixedRows_ = 1;
     int fixedCols_ = 1;
     int fixedColWidth_ = 300; // twips: the fixed column is shown by the vertical header
     int mouseRow_ = -1;
     int mouseCol_ = -1;
+    // The column drawn wider up to the right edge, and by how many pixels.
+    int edgeCol_ = -1;
+    int edgeExtra_ = 0;
+    bool fittingEdge_ = false;
 };
 
 } // namespace platform

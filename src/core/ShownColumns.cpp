@@ -1,0 +1,64 @@
+#include "core/ShownColumns.h"
+
+#include "platform/widgets/FlexGrid.h"
+
+#include <QHeaderView>
+#include <QLayout>
+#include <QScrollBar>
+#include <QStyle>
+
+namespace kit {
+namespace {
+
+int pixels(int twips) {
+    return twips / platform::FlexGrid::kTwipsPerPixel;
+}
+
+// The width the grid's lines have, its frame, fixed column and a vertical scroll bar taken off
+// (the bar comes with more lines). Worked out from the grid's own width: a window being shown
+// for the first time has not yet told its viewport the size it gets.
+int linesWidth(const platform::FlexGrid& grid) {
+    const int scrollBar =
+        grid.verticalScrollBarPolicy() == Qt::ScrollBarAlwaysOff
+            ? 0
+            : grid.style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, &grid);
+    return grid.width() - 2 * grid.frameWidth() -
+           pixels(grid.ColWidth(0) * (grid.FixedCols() > 0)) - scrollBar;
+}
+
+} // namespace
+
+void showColumnsThrough(platform::FlexGrid& grid, int lastColumn) {
+    QWidget& window = *grid.window();
+    if (!window.layout())
+        return;
+    // The columns' own widths, without what the grid draws up to its edge.
+    const QHeaderView& top = *grid.horizontalHeader();
+    int end = 0;
+    for (int visual = 0; visual <= top.visualIndex(lastColumn); ++visual) {
+        const int col = top.logicalIndex(visual);
+        if (col != 0 || grid.FixedCols() == 0)
+            end += pixels(grid.ColWidth(col));
+    }
+    const QPoint centre = window.geometry().center();
+    // The layout may give the grid only part of what the window gains: a few rounds at most.
+    for (int round = 0; round < 3; ++round) {
+        const int more = end - linesWidth(grid);
+        if (more <= 0)
+            break;
+        const int before = grid.width();
+        const QSize size(window.width() + more, window.height());
+        if (window.minimumWidth() == window.maximumWidth())
+            window.setFixedSize(size);
+        else
+            window.resize(size);
+        // Lay the window out at once at its new size: the window system tells of it later.
+        window.layout()->invalidate();
+        window.layout()->activate();
+        if (grid.width() == before)
+            break;
+    }
+    window.move(centre - window.rect().center());
+}
+
+} // namespace kit
