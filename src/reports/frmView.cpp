@@ -215,7 +215,7 @@ void frmView::loadReport() {
     SlipPrinting::RepointReportTables(*report, row->database);
     if (!report->fill(mdlMain::sessionConnection()))
         return; // the user cancelled a parameter prompt: nothing to show
-    CRViewer1->setReport(report->layout());
+    CRViewer1->setReport(report->pages());
     report_ = std::move(report);
 }
 
@@ -223,7 +223,7 @@ void frmView::printReport() {
     if (!hasReport())
         return;
     kit::runGuarded([this] {
-        platform::printing::print(CRViewer1->report(), platform::printing::currentPrinter(), true);
+        platform::printing::print(CRViewer1->pages(), platform::printing::currentPrinter(), true);
     });
 }
 
@@ -266,9 +266,9 @@ void frmView::exportReport(platform::report::ExportFormat format) {
     // The name as chosen: no extension is added.
     kit::runGuarded([&] {
         if (format == platform::report::ExportFormat::Excel)
-            platform::report::writeXls(CRViewer1->report(), file);
+            platform::report::streamXls(CRViewer1->pages(), file);
         else
-            platform::report::writeRtf(CRViewer1->report(), file);
+            platform::report::streamRtf(CRViewer1->pages(), file);
     });
 }
 

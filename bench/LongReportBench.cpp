@@ -1,0 +1,165 @@
+// The two longest reports of the viewer on the busiest day of a large hospital (stock card of
+// PHARMACY_BENCH_LINES lines): the daily income report (4) and the busiest dispenser's postings
+// (11). For each: the time of its data procedure alone (the query), the time from the viewer's
+// load to the picture of its first page, paging through every page, the .xls and the .rtf export,
+// and the process's peak memory (maxrss) after each step. Each report runs in a process of its
+// own (this program, started again with --report), so that one report's peak does not hide the
+// other's.
+
+#include "BenchSupport.h"
+
+#include "core/SharedDb.h"
+#include "core/SlipPrinting.h"
+#include "platform/db/Dates.h"
+#include "platform/report/Export.h"
+#include "platform/report/ReportViewer.h"
+#include "reports/frmView.h"
+#include "suite/Component.h"
+
+#include <QApplication>
+#include <QProcess>
+#include <sys/resource.h>
+
+namespace {
+
+double peakMb() {
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return double(usage.ru_maxrss) / 1024.0; // kilobytes on Linux
+}
+
+double ms(const QElapsedTimer& timer) {
+    return double(timer.nsecsElapsed()) / 1e6;
+}
+
+struct Day {
+    QDate day;
+    QString dispenser;
+};
+
+// The busiest day of the stock card and its busiest dispenser.
+Day busiestDay(db::Connection& c) {
+    Day d;
+    d.day = QDate::fromString(
+        c.open(QStringLiteral("SELECT substr(TransDate, 1, 10) AS Day, count(*) AS N FROM "
+                              "Inventory.tbInvStockCard GROUP BY substr(TransDate, 1, 10) "
+                              "ORDER BY N DESC LIMIT 1"))
+            .text(QStringLiteral("Day")),
+        Qt::ISODate);
+    d.dispenser = c.open(QStringLiteral("SELECT UserID, count(*) AS N FROM Inventory.tbInvStockCard "
+                                        "WHERE TransDate >= ? AND TransDate < ? GROUP BY UserID "
+                                        "ORDER BY N DESC LIMIT 1"),
+                         {db::isoDate(d.day), db::isoDate(d.day.addDays(1))})
+                      .text(QStringLiteral("UserID"));
+    return d;
+}
+
+// One report, in this process: prints one line of figures.
+int measureReport(qint16 code, const QString& scratch, const QString& location) {
+    platform::settings::setFilePath(QDir(scratch).filePath(QStringLiteral("user.ini")));
+    qputenv("PHARMACY_DATA", location.toLocal8Bit());
+    hospitaldb::registerStandIns();
+    suite::registerComponents();
+    if (!benchsupport::signInAtBench())
+        return 1;
+    SlipPrinting::setReportsFolder(QStringLiteral(PHARMACY_REPORTS_DIR));
+    db::Connection& c = mdlMain::sessionConnection();
+    const Day day = busiestDay(c);
+
+    // The data procedure alone, as the report calls it (its second run, as warm as the viewer's).
+    const QString procedure = code == 4 ? QStringLiteral("Inventory.dbo.Pharma_RptIncomeReport")
+                                        : QStringLiteral("Inventory.dbo.Pharma_RptPostedByDispenser");
+    const QVariantList arguments =
+        code == 4 ? QVariantList{db::mdy(day.day)} : QVariantList{day.dispenser, db::mdy(day.day)};
+    qint64 lines = 0;
+    double query = 0;
+    for (int run = 0; run < 2; ++run) {
+        QElapsedTimer timer;
+        timer.start();
+        lines = c.call(procedure, arguments).recordCount();
+        query = ms(timer);
+    }
+    const double before = peakMb();
+
+    door::ReportInputs inputs;
+    inputs.ReportDate = day.day.startOfDay();
+    inputs.DispenserCode = day.dispenser;
+    static_cast<door::ReportInputs&>(frmView::state()) = inputs;
+    frmView::state().WhatReport = code;
+    QElapsedTimer timer;
+    timer.start();
+    auto window = std::make_unique<frmView>();
+    window->show();
+    if (!window->hasReport() || window->viewer()->pagePicture().isNull()) {
+        std::fprintf(stderr, "report %d did not show\n", code);
+        return 1;
+    }
+    const double firstPage = ms(timer);
+    const double afterFirst = peakMb();
+    platform::report::ReportViewer& viewer = *window->viewer();
+    const int pages = viewer.pageCount();
+
+    timer.start();
+    for (int p = 1; p < pages; ++p)
+        viewer.showPage(p);
+    const double paging = ms(timer);
+    const double afterPaging = peakMb();
+
+    const QString xls = QDir(scratch).filePath(QStringLiteral("report%1.xls").arg(code));
+    const QString rtf = QDir(scratch).filePath(QStringLiteral("report%1.rtf").arg(code));
+    timer.start();
+    platform::report::streamXls(viewer.pages(), xls);
+    const double xlsTime = ms(timer);
+    const double afterXls = peakMb();
+    timer.start();
+    platform::report::streamRtf(viewer.pages(), rtf);
+    const double rtfTime = ms(timer);
+    const double afterRtf = peakMb();
+
+    std::printf("report %2d  %7lld lines %5d pages | query %8.1f ms  first page %8.1f ms "
+                "(+%.1f) | all pages %9.1f ms | xls %9.1f ms  rtf %9.1f ms | peak MB: before "
+                "%.0f, first page %.0f, all pages %.0f, xls %.0f, rtf %.0f\n",
+                code, static_cast<long long>(lines), pages, query, firstPage, firstPage - query,
+                paging, xlsTime, rtfTime, before, afterFirst, afterPaging, afterXls, afterRtf);
+    std::fflush(stdout);
+    window.reset();
+    mdlMain::releaseAll();
+    return 0;
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    const QStringList args = app.arguments();
+    if (args.size() == 5 && args.at(1) == QLatin1String("--report"))
+        return measureReport(qint16(args.at(2).toInt()), args.at(3), args.at(4));
+
+    const auto scratch = benchsupport::scratchFolder();
+    int status = 0;
+    {
+        benchsupport::Hospital hospital(*scratch);
+        benchsupport::makeHospital(hospital);
+        {
+            auto c = db::Connection::openLocation(hospital.location());
+            const Day day = busiestDay(*c);
+            std::fprintf(stderr, "%s, busiest day %s, dispenser %s\n", benchsupport::engineName(),
+                         qPrintable(db::mdy(day.day)), qPrintable(day.dispenser));
+        }
+        for (const qint16 code : {4, 11}) {
+            QProcess child;
+            child.setProcessChannelMode(QProcess::ForwardedChannels);
+            child.start(QCoreApplication::applicationFilePath(),
+                        {QStringLiteral("--report"), QString::number(code), scratch->path(),
+                         hospital.location()});
+            if (!child.waitForFinished(-1) || child.exitStatus() != QProcess::NormalExit ||
+                child.exitCode() != 0) {
+                std::fprintf(stderr, "report %d failed\n", code);
+                status = 1;
+            }
+        }
+    }
+    return status;
+}
