@@ -8,16 +8,21 @@
 
 #include "BenchSupport.h"
 
+#include "core/PatientsCategory.h"
 #include "core/SharedDb.h"
 #include "core/SlipPrinting.h"
 #include "platform/db/Dates.h"
 #include "platform/report/Export.h"
+#include "platform/report/PagePainter.h"
+#include "platform/report/Report.h"
 #include "platform/report/ReportViewer.h"
+#include "reports/ReportTable.h"
 #include "reports/frmView.h"
 #include "suite/Component.h"
 
 #include <QApplication>
 #include <QProcess>
+#include <ctime>
 #include <sys/resource.h>
 
 namespace {
@@ -28,9 +33,36 @@ double peakMb() {
     return double(usage.ru_maxrss) / 1024.0; // kilobytes on Linux
 }
 
-double ms(const QElapsedTimer& timer) {
-    return double(timer.nsecsElapsed()) / 1e6;
-}
+// Wall-clock and this thread's processor time of a step, in milliseconds: on a shared machine
+// the processor time is the steadier figure.
+class Timer {
+public:
+    Timer() { start(); }
+    void start() {
+        wall_.start();
+        cpu_ = cpuNow();
+    }
+    double wall() const { return double(wall_.nsecsElapsed()) / 1e6; }
+    double cpu() const { return (cpuNow() - cpu_) / 1e6; }
+
+private:
+    static double cpuNow() {
+        timespec t{};
+        clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+        return double(t.tv_sec) * 1e9 + double(t.tv_nsec);
+    }
+    QElapsedTimer wall_;
+    double cpu_ = 0;
+};
+
+struct Step {
+    double wall = 0;
+    double cpu = 0;
+    void take(const Timer& t) {
+        wall = t.wall();
+        cpu = t.cpu();
+    }
+};
 
 struct Day {
     QDate day;
@@ -46,11 +78,12 @@ Day busiestDay(db::Connection& c) {
                               "ORDER BY N DESC LIMIT 1"))
             .text(QStringLiteral("Day")),
         Qt::ISODate);
-    d.dispenser = c.open(QStringLiteral("SELECT UserID, count(*) AS N FROM Inventory.tbInvStockCard "
-                                        "WHERE TransDate >= ? AND TransDate < ? GROUP BY UserID "
-                                        "ORDER BY N DESC LIMIT 1"),
-                         {db::isoDate(d.day), db::isoDate(d.day.addDays(1))})
-                      .text(QStringLiteral("UserID"));
+    d.dispenser =
+        c.open(QStringLiteral("SELECT UserID, count(*) AS N FROM Inventory.tbInvStockCard "
+                              "WHERE TransDate >= ? AND TransDate < ? GROUP BY UserID "
+                              "ORDER BY N DESC LIMIT 1"),
+               {db::isoDate(d.day), db::isoDate(d.day.addDays(1))})
+            .text(QStringLiteral("UserID"));
     return d;
 }
 
@@ -67,34 +100,58 @@ int measureReport(qint16 code, const QString& scratch, const QString& location) 
     const Day day = busiestDay(c);
 
     // The data procedure alone, as the report calls it (its second run, as warm as the viewer's).
-    const QString procedure = code == 4 ? QStringLiteral("Inventory.dbo.Pharma_RptIncomeReport")
-                                        : QStringLiteral("Inventory.dbo.Pharma_RptPostedByDispenser");
+    const QString procedure = code == 4
+                                  ? QStringLiteral("Inventory.dbo.Pharma_RptIncomeReport")
+                                  : QStringLiteral("Inventory.dbo.Pharma_RptPostedByDispenser");
     const QVariantList arguments =
         code == 4 ? QVariantList{db::mdy(day.day)} : QVariantList{day.dispenser, db::mdy(day.day)};
     qint64 lines = 0;
-    double query = 0;
+    Step query;
     for (int run = 0; run < 2; ++run) {
-        QElapsedTimer timer;
-        timer.start();
+        Timer timer;
         lines = c.call(procedure, arguments).recordCount();
-        query = ms(timer);
+        query.take(timer);
     }
     const double before = peakMb();
 
     door::ReportInputs inputs;
     inputs.ReportDate = day.day.startOfDay();
     inputs.DispenserCode = day.dispenser;
+
+    // The engine's part of the first page, as the viewer's load runs it: fill (the query), the
+    // layout up to the first page, its picture.
+    Step fill, layout, picture;
+    {
+        const reports::ReportRow* row = reports::reportRow(code);
+        platform::report::Report report(SlipPrinting::reportPath(QStringLiteral("\\") + row->file));
+        const reports::ParameterValues values =
+            reports::reportParameters(code, inputs, PatientsCategory());
+        for (platform::report::ParameterField& field : report.parameterFields())
+            for (const auto& [name, value] : values)
+                if (field.name().trimmed().toUpper() == name)
+                    field.setCurrentValue(value);
+        SlipPrinting::RepointReportTables(report, row->database);
+        Timer step;
+        report.fill(c);
+        fill.take(step);
+        step.start();
+        const auto pages = report.pages();
+        layout.take(step);
+        step.start();
+        benchmark::DoNotOptimize(platform::report::renderPage(*pages, 0, 96));
+        picture.take(step);
+    }
     static_cast<door::ReportInputs&>(frmView::state()) = inputs;
     frmView::state().WhatReport = code;
-    QElapsedTimer timer;
-    timer.start();
+    Timer timer;
     auto window = std::make_unique<frmView>();
     window->show();
     if (!window->hasReport() || window->viewer()->pagePicture().isNull()) {
         std::fprintf(stderr, "report %d did not show\n", code);
         return 1;
     }
-    const double firstPage = ms(timer);
+    Step firstPage;
+    firstPage.take(timer);
     const double afterFirst = peakMb();
     platform::report::ReportViewer& viewer = *window->viewer();
     const int pages = viewer.pageCount();
@@ -102,25 +159,41 @@ int measureReport(qint16 code, const QString& scratch, const QString& location) 
     timer.start();
     for (int p = 1; p < pages; ++p)
         viewer.showPage(p);
-    const double paging = ms(timer);
+    Step paging;
+    paging.take(timer);
     const double afterPaging = peakMb();
 
     const QString xls = QDir(scratch).filePath(QStringLiteral("report%1.xls").arg(code));
     const QString rtf = QDir(scratch).filePath(QStringLiteral("report%1.rtf").arg(code));
     timer.start();
     platform::report::streamXls(viewer.pages(), xls);
-    const double xlsTime = ms(timer);
+    Step xlsTime;
+    xlsTime.take(timer);
     const double afterXls = peakMb();
     timer.start();
     platform::report::streamRtf(viewer.pages(), rtf);
-    const double rtfTime = ms(timer);
+    Step rtfTime;
+    rtfTime.take(timer);
     const double afterRtf = peakMb();
 
-    std::printf("report %2d  %7lld lines %5d pages | query %8.1f ms  first page %8.1f ms "
-                "(+%.1f) | all pages %9.1f ms | xls %9.1f ms  rtf %9.1f ms | peak MB: before "
-                "%.0f, first page %.0f, all pages %.0f, xls %.0f, rtf %.0f\n",
-                code, static_cast<long long>(lines), pages, query, firstPage, firstPage - query,
-                paging, xlsTime, rtfTime, before, afterFirst, afterPaging, afterXls, afterRtf);
+    const auto both = [](const Step& step) {
+        return QStringLiteral("%1 ms (cpu %2)").arg(step.wall, 0, 'f', 1).arg(step.cpu, 0, 'f', 1);
+    };
+    std::printf("report %d: %lld lines, %d pages\n"
+                "  query (its procedure)      %s\n"
+                "  engine: fill               %s\n"
+                "          layout to page 1   %s\n"
+                "          page 1's picture   %s\n"
+                "  viewer: first page shown   %s\n"
+                "          every page shown   %s\n"
+                "  export: .xls               %s\n"
+                "          .rtf               %s\n"
+                "  peak MB (maxrss): before %.0f, first page %.0f, every page %.0f, .xls %.0f, "
+                ".rtf %.0f\n",
+                code, static_cast<long long>(lines), pages, qPrintable(both(query)),
+                qPrintable(both(fill)), qPrintable(both(layout)), qPrintable(both(picture)),
+                qPrintable(both(firstPage)), qPrintable(both(paging)), qPrintable(both(xlsTime)),
+                qPrintable(both(rtfTime)), before, afterFirst, afterPaging, afterXls, afterRtf);
     std::fflush(stdout);
     window.reset();
     mdlMain::releaseAll();

@@ -17,17 +17,18 @@ protected:
     // Two shifts of three stations; every seventh description runs over two or three lines of
     // its growing column, one holds a line break.
     std::unique_ptr<Report> filledReport(int rows) {
-        connection().execute(QStringLiteral(
-            "CREATE TABLE Inventory.tbLines (Shift TEXT, Station TEXT, N INTEGER, "
-            "Description TEXT, Amount REAL, PostDate TEXT)"));
+        connection().execute(
+            QStringLiteral("CREATE TABLE Inventory.tbLines (Shift TEXT, Station TEXT, N INTEGER, "
+                           "Description TEXT, Amount REAL, PostDate TEXT)"));
         db::Transaction t(connection());
         for (int i = 0; i < rows; ++i) {
             QString description = QStringLiteral("ITEM %1").arg(i);
             if (i % 7 == 3)
                 description += QStringLiteral(" PARACETAMOL 500 MG TABLET FOR FEVER AND PAIN");
             if (i % 7 == 5)
-                description += QStringLiteral(" AMOXICILLIN 500 MG CAPSULE, TAKEN THREE TIMES A DAY "
-                                              "FOR SEVEN DAYS AFTER MEALS");
+                description +=
+                    QStringLiteral(" AMOXICILLIN 500 MG CAPSULE, TAKEN THREE TIMES A DAY "
+                                   "FOR SEVEN DAYS AFTER MEALS");
             if (i == 40)
                 description += QStringLiteral("\nSECOND LINE");
             connection().execute(
@@ -181,8 +182,8 @@ TEST(IsoDates, ReadStraightAsTheGeneralFormsReadThem) {
         {"2026-03-12 14:25:01.250", "yyyy-MM-dd hh:mm:ss.zzz"},
         {"2026-03-12T14:25:01", "yyyy-MM-ddThh:mm:ss"},
         {"2024-02-29 00:00:00", "yyyy-MM-dd hh:mm:ss"},
-        {"2026-02-29", nullptr},           // no such day
-        {"2026-03-12 24:00:00", nullptr},  // no such hour
+        {"2026-02-29", nullptr},          // no such day
+        {"2026-03-12 24:00:00", nullptr}, // no such hour
         {"2026-13-01", nullptr},
         {"2026-03-12T14:25", nullptr},
         {"2026/03/12", nullptr},

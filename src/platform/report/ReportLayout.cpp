@@ -6,6 +6,8 @@
 #include <QFileInfo>
 #include <algorithm>
 #include <optional>
+#include <unordered_map>
+#include <vector>
 
 namespace platform::report {
 namespace {
@@ -59,11 +61,6 @@ double numberOf(const QVariant& v) {
     }
 }
 
-bool grows(const SectionDef& s) {
-    return std::any_of(s.items.begin(), s.items.end(),
-                       [](const ItemDef& def) { return def.canGrow; });
-}
-
 // The layout of a filled report. One pass over every band finds where the pages start
 // (measuring only the bands that can grow); a page is then laid out from its start to its end.
 // Laying out every page in one go (`layoutAll`) gives the same pages.
@@ -81,6 +78,20 @@ public:
         description_.orientation = def_.orientation;
         description_.copies = def_.copies;
         computeGroups();
+        const auto note = [&](const SectionDef& s) {
+            std::vector<Growing>& items = growing_[&s];
+            for (const ItemDef& def : s.items)
+                if (def.canGrow)
+                    items.push_back(
+                        {&def, measure_.metrics(def.font).lineHeight, &widths_[def.font]});
+        };
+        for (const SectionDef* s : {&def_.reportHeader, &def_.pageHeader, &def_.detail,
+                                    &def_.reportFooter, &def_.pageFooter})
+            note(*s);
+        for (const GroupDef& g : def_.groups) {
+            note(g.header);
+            note(g.footer);
+        }
     }
 
     const PageModel& description() const { return description_; }
@@ -99,9 +110,13 @@ private:
     QString evaluate(const TextTemplate& t, int row) const;
     double sum(const Reference& r, int from, int to) const;
     QString itemText(const ItemDef& def, const Scope& scope, QVariant& value) const;
-    double wholeWidth(const ReportFont& font, const QString& text);
+    double wholeWidth(QHash<QString, double>& known, const ReportFont& font, const QString& text);
+    double wholeWidth(const ReportFont& font, const QString& text) {
+        return wholeWidth(widths_[font], font, text);
+    }
     void setText(PageItem& p, const QString& text, const ItemDef& def);
-    int lineCount(const ItemDef& def, const QString& text);
+    int lineCount(const ItemDef& def, QHash<QString, double>& widths, const QString& text);
+    bool grows(const SectionDef& s) const { return !growing_.at(&s).empty(); }
     Band build(const SectionDef& s, SectionKind kind, int group, const Scope& scope);
     double measure(const SectionDef& s, const Scope& scope);
     void append(Band& band, double top);
@@ -123,7 +138,17 @@ private:
     TextMeasure measure_;
     // Widths of whole texts already measured, per font: a long report prints the same names
     // and items on many lines.
-    QHash<ReportFont, QHash<QString, double>> widths_;
+    struct FontHash {
+        size_t operator()(const ReportFont& font) const { return qHash(font); }
+    };
+    std::unordered_map<ReportFont, QHash<QString, double>, FontHash> widths_;
+    // The items of each band that can grow, with their line height and the widths of their font.
+    struct Growing {
+        const ItemDef* def;
+        double lineHeight;
+        QHash<QString, double>* widths;
+    };
+    std::unordered_map<const SectionDef*, std::vector<Growing>> growing_;
     PageModel description_;
     double bodyBottom_ = 0;
     // Per group level and row: where the row's group starts and ends (one past its last row).
@@ -210,8 +235,8 @@ QString Layouter::itemText(const ItemDef& def, const Scope& scope, QVariant& val
     }
 }
 
-double Layouter::wholeWidth(const ReportFont& font, const QString& text) {
-    QHash<QString, double>& known = widths_[font];
+double Layouter::wholeWidth(QHash<QString, double>& known, const ReportFont& font,
+                            const QString& text) {
     if (const auto it = known.constFind(text); it != known.cend())
         return *it;
     if (known.size() > 100000)
@@ -221,13 +246,12 @@ double Layouter::wholeWidth(const ReportFont& font, const QString& text) {
     return w;
 }
 
-// How many lines the item shows its text in (the text is not empty).
-int Layouter::lineCount(const ItemDef& def, const QString& text) {
-    if (!text.contains(QLatin1Char('\n')) && wholeWidth(def.font, text) <= def.rect.width() + 0.01)
+// How many lines a growing item shows its text in (the text is not empty), as setText breaks it.
+int Layouter::lineCount(const ItemDef& def, QHash<QString, double>& widths, const QString& text) {
+    if (!text.contains(QLatin1Char('\n')) &&
+        wholeWidth(widths, def.font, text) <= def.rect.width() + 0.01)
         return 1;
-    const double lineHeight = measure_.metrics(def.font).lineHeight;
-    const int maxLines = def.canGrow ? 0 : qMax(1, int(def.rect.height() / lineHeight + 0.001));
-    return int(measure_.breakLines(def.font, text, def.rect.width(), maxLines).size());
+    return int(measure_.breakLines(def.font, text, def.rect.width(), 0).size());
 }
 
 void Layouter::setText(PageItem& p, const QString& text, const ItemDef& def) {
@@ -323,9 +347,8 @@ Band Layouter::build(const SectionDef& s, SectionKind kind, int group, const Sco
 double Layouter::measure(const SectionDef& s, const Scope& scope) {
     using Type = ItemDef::Type;
     double height = s.height;
-    for (const ItemDef& def : s.items) {
-        if (!def.canGrow)
-            continue;
+    for (const Growing& g : growing_.at(&s)) {
+        const ItemDef& def = *g.def;
         double bottom = def.rect.bottom();
         if (def.type == Type::Text || def.type == Type::Field || def.type == Type::Sum ||
             def.type == Type::Count) {
@@ -333,8 +356,7 @@ double Layouter::measure(const SectionDef& s, const Scope& scope) {
             const QString text = itemText(def, scope, value);
             if (!text.isEmpty())
                 bottom = def.rect.top() +
-                         qMax(def.rect.height(),
-                              lineCount(def, text) * measure_.metrics(def.font).lineHeight);
+                         qMax(def.rect.height(), lineCount(def, *g.widths, text) * g.lineHeight);
         }
         height = qMax(height, bottom);
     }
