@@ -87,7 +87,16 @@ Day busiestDay(db::Connection& c) {
     return d;
 }
 
-// One report, in this process: prints one line of figures.
+// Runs an export; one the engine refuses is told, not fatal.
+void exported(qint16 code, const std::function<void()>& write) {
+    try {
+        write();
+    } catch (const platform::AppError& e) {
+        std::printf("report %d: the export failed: %s\n", code, qPrintable(e.description()));
+    }
+}
+
+// One report, in this process: prints its figures.
 int measureReport(qint16 code, const QString& scratch, const QString& location) {
     platform::settings::setFilePath(QDir(scratch).filePath(QStringLiteral("user.ini")));
     qputenv("PHARMACY_DATA", location.toLocal8Bit());
@@ -120,7 +129,7 @@ int measureReport(qint16 code, const QString& scratch, const QString& location) 
 
     // The engine's part of the first page, as the viewer's load runs it: fill (the query), the
     // layout up to the first page, its picture.
-    Step fill, layout, picture;
+    Step fill, layout, picture, shown;
     {
         const reports::ReportRow* row = reports::reportRow(code);
         platform::report::Report report(SlipPrinting::reportPath(QStringLiteral("\\") + row->file));
@@ -140,6 +149,11 @@ int measureReport(qint16 code, const QString& scratch, const QString& location) 
         step.start();
         benchmark::DoNotOptimize(platform::report::renderPage(*pages, 0, 96));
         picture.take(step);
+        platform::report::ReportViewer viewer;
+        viewer.resize(1200, 800);
+        step.start();
+        viewer.setReport(pages);
+        shown.take(step);
     }
     static_cast<door::ReportInputs&>(frmView::state()) = inputs;
     frmView::state().WhatReport = code;
@@ -166,12 +180,12 @@ int measureReport(qint16 code, const QString& scratch, const QString& location) 
     const QString xls = QDir(scratch).filePath(QStringLiteral("report%1.xls").arg(code));
     const QString rtf = QDir(scratch).filePath(QStringLiteral("report%1.rtf").arg(code));
     timer.start();
-    platform::report::streamXls(viewer.pages(), xls);
+    exported(code, [&] { platform::report::streamXls(viewer.pages(), xls); });
     Step xlsTime;
     xlsTime.take(timer);
     const double afterXls = peakMb();
     timer.start();
-    platform::report::streamRtf(viewer.pages(), rtf);
+    exported(code, [&] { platform::report::streamRtf(viewer.pages(), rtf); });
     Step rtfTime;
     rtfTime.take(timer);
     const double afterRtf = peakMb();
@@ -184,6 +198,7 @@ int measureReport(qint16 code, const QString& scratch, const QString& location) 
                 "  engine: fill               %s\n"
                 "          layout to page 1   %s\n"
                 "          page 1's picture   %s\n"
+                "          set in a viewer    %s\n"
                 "  viewer: first page shown   %s\n"
                 "          every page shown   %s\n"
                 "  export: .xls               %s\n"
@@ -192,8 +207,9 @@ int measureReport(qint16 code, const QString& scratch, const QString& location) 
                 ".rtf %.0f\n",
                 code, static_cast<long long>(lines), pages, qPrintable(both(query)),
                 qPrintable(both(fill)), qPrintable(both(layout)), qPrintable(both(picture)),
-                qPrintable(both(firstPage)), qPrintable(both(paging)), qPrintable(both(xlsTime)),
-                qPrintable(both(rtfTime)), before, afterFirst, afterPaging, afterXls, afterRtf);
+                qPrintable(both(shown)), qPrintable(both(firstPage)), qPrintable(both(paging)),
+                qPrintable(both(xlsTime)), qPrintable(both(rtfTime)), before, afterFirst,
+                afterPaging, afterXls, afterRtf);
     std::fflush(stdout);
     window.reset();
     mdlMain::releaseAll();

@@ -148,6 +148,7 @@ ReportViewer::ReportViewer(QWidget* parent) : QWidget(parent) {
     tree_ = new QTreeWidget(splitter_);
     tree_->setObjectName(QStringLiteral("treGroups"));
     tree_->setHeaderHidden(true);
+    tree_->setUniformRowHeights(true); // a long report lists thousands of headings
     tree_->setFocusPolicy(Qt::NoFocus);
     scroll_ = new QScrollArea(splitter_);
     scroll_->setObjectName(QStringLiteral("scrPage"));
