@@ -1,6 +1,5 @@
 #include "reports/frmView.h"
 
-#include "core/LongWait.h"
 #include "core/SharedDb.h"
 #include "core/SlipPrinting.h"
 #include "core/WindowKit.h"
@@ -216,24 +215,15 @@ void frmView::loadReport() {
     SlipPrinting::RepointReportTables(*report, row->database);
     if (!report->fill(mdlMain::sessionConnection()))
         return; // the user cancelled a parameter prompt: nothing to show
-    // The pages are laid out on a thread of their own, behind a progress dialog once that takes
-    // a while; a cancel closes the viewer, and the pages laid out meanwhile are dropped.
-    std::shared_ptr<const platform::report::Report> filled = std::move(report);
-    auto pages = std::make_shared<platform::report::PageModel>();
-    if (!kit::waitWithProgress(this, QStringLiteral("Laying out the report..."),
-                               [filled, pages] { *pages = filled->layout(); })) {
-        QMetaObject::invokeMethod(this, &QWidget::close, Qt::QueuedConnection);
-        return;
-    }
-    CRViewer1->setReport(std::move(*pages));
-    report_ = std::move(filled);
+    CRViewer1->setReport(report->pages());
+    report_ = std::move(report);
 }
 
 void frmView::printReport() {
     if (!hasReport())
         return;
     kit::runGuarded([this] {
-        platform::printing::print(CRViewer1->report(), platform::printing::currentPrinter(), true);
+        platform::printing::print(CRViewer1->pages(), platform::printing::currentPrinter(), true);
     });
 }
 
@@ -276,9 +266,9 @@ void frmView::exportReport(platform::report::ExportFormat format) {
     // The name as chosen: no extension is added.
     kit::runGuarded([&] {
         if (format == platform::report::ExportFormat::Excel)
-            platform::report::writeXls(CRViewer1->report(), file);
+            platform::report::streamXls(CRViewer1->pages(), file);
         else
-            platform::report::writeRtf(CRViewer1->report(), file);
+            platform::report::streamRtf(CRViewer1->pages(), file);
     });
 }
 

@@ -143,8 +143,8 @@ TEST_F(ReportExportTest, AFileThatCannotBeWrittenIsAnError) {
     }
 }
 
-// A sheet holds 65,536 rows: a longer report is refused rather than cut short.
-TEST_F(ReportExportTest, AReportLongerThanASheetIsRefused) {
+// A sheet holds 65,536 rows: a longer report goes on on the next sheet, its rows in order.
+TEST_F(ReportExportTest, AReportLongerThanASheetGoesOnOnTheNextSheet) {
     PageModel model;
     model.name = "Long";
     model.pageSize = QSizeF(612, 792);
@@ -153,18 +153,27 @@ TEST_F(ReportExportTest, AReportLongerThanASheetIsRefused) {
         for (int line = 0; line < 32769; ++line) {
             PageItem item;
             item.rect = QRectF(36, 36 + line * 12, 100, 12);
-            item.text = "x";
+            item.text = QString::number(page * 32769 + line + 1);
             item.section = SectionKind::Detail;
             p.items.append(item);
         }
         model.pages.append(p);
     }
-    try {
-        writeXls(model, path("long.xls"));
-        ADD_FAILURE() << "wrote a sheet of 65,538 rows";
-    } catch (const AppError& e) {
-        EXPECT_EQ(e.description(), "The report has 65538 lines; a sheet holds 65,536 at most.");
-    }
+    const QString file = path("long.xls");
+    writeXls(model, file);
+    const support::XlsSheet first = support::readXls(file, 0);
+    ASSERT_TRUE(first.error.isEmpty()) << first.error.toStdString();
+    EXPECT_EQ(first.sheets, 2);
+    EXPECT_EQ(first.name, "Long");
+    ASSERT_EQ(first.rows.size(), 65536);
+    EXPECT_EQ(first.rowTexts(0), QStringList("1"));
+    EXPECT_EQ(first.rowTexts(65535), QStringList("65536"));
+    const support::XlsSheet second = support::readXls(file, 1);
+    ASSERT_TRUE(second.error.isEmpty()) << second.error.toStdString();
+    EXPECT_EQ(second.name, "Long (2)");
+    ASSERT_EQ(second.rows.size(), 2);
+    EXPECT_EQ(second.rowTexts(0), QStringList("65537"));
+    EXPECT_EQ(second.rowTexts(1), QStringList("65538"));
 }
 
 } // namespace

@@ -14,7 +14,7 @@ const QString kPython = QStringLiteral("/usr/bin/python3");
 const char* const kXlsScript = R"py(
 import json, sys, xlrd
 book = xlrd.open_workbook(sys.argv[1], formatting_info=True)
-sheet = book.sheet_by_index(0)
+sheet = book.sheet_by_index(int(sys.argv[2]))
 rows = []
 for r in range(sheet.nrows):
     row = []
@@ -26,7 +26,7 @@ for r in range(sheet.nrows):
                     "b": book.font_list[xf.font_index].bold == 1})
     rows.append(row)
 widths = [sheet.colinfo_map[c].width if c in sheet.colinfo_map else -1 for c in range(sheet.ncols)]
-print(json.dumps({"name": sheet.name, "rows": rows, "widths": widths}))
+print(json.dumps({"name": sheet.name, "rows": rows, "widths": widths, "sheets": book.nsheets}))
 )py";
 
 } // namespace
@@ -52,10 +52,11 @@ int XlsSheet::rowWith(const QString& text) const {
     return -1;
 }
 
-XlsSheet readXls(const QString& path) {
+XlsSheet readXls(const QString& path, int index) {
     XlsSheet sheet;
     QProcess p;
-    p.start(kPython, {QStringLiteral("-c"), QString::fromLatin1(kXlsScript), path});
+    p.start(kPython,
+            {QStringLiteral("-c"), QString::fromLatin1(kXlsScript), path, QString::number(index)});
     if (!p.waitForFinished(60000) || p.exitCode() != 0) {
         sheet.error = QString::fromLocal8Bit(p.readAllStandardError()).trimmed();
         if (sheet.error.isEmpty())
@@ -64,6 +65,7 @@ XlsSheet readXls(const QString& path) {
     }
     const QJsonObject o = QJsonDocument::fromJson(p.readAllStandardOutput()).object();
     sheet.name = o.value(QStringLiteral("name")).toString();
+    sheet.sheets = o.value(QStringLiteral("sheets")).toInt();
     for (const QJsonValue& r : o.value(QStringLiteral("rows")).toArray()) {
         QList<XlsCell> row;
         for (const QJsonValue& c : r.toArray()) {

@@ -18,6 +18,7 @@ struct XlsCell {
 
 struct XlsSheet {
     QString name;
+    int sheets = 0; // in the workbook
     QList<QList<XlsCell>> rows;
     QList<int> widths; // per column, 1/256 of a digit's width; -1 without one
     QString error;     // why the workbook could not be read (empty when it could)
@@ -28,8 +29,8 @@ struct XlsSheet {
     int rowWith(const QString& text) const;
 };
 
-// The first sheet of an .xls file as xlrd reads it (with its formatting).
-XlsSheet readXls(const QString& path);
+// A sheet of an .xls file (the first unless `index` says) as xlrd reads it (with its formatting).
+XlsSheet readXls(const QString& path, int index = 0);
 
 // The text unrtf reads out of a Rich Text file (its banner comments left out); a note saying why
 // when it cannot.

@@ -18,6 +18,12 @@ QString mdyTime(const QDateTime& moment); // "MM/dd/yyyy hh:mm:ss"
 QDateTime parseDateTime(const QVariant& value);
 QDate parseDate(const QVariant& value);
 
+// The ISO forms the database writes ("yyyy-MM-dd", "yyyy-MM-dd hh:mm", "yyyy-MM-dd hh:mm:ss",
+// "yyyy-MM-dd hh:mm:ss.zzz", "yyyy-MM-ddThh:mm:ss") read straight from their digits, without
+// the time zone: false for any other text or a date or time that does not exist (a date alone
+// gives midnight).
+bool readIso(QStringView text, QDate& date, QTime& time);
+
 // A program-format date or moment converted for the database; an unreadable text stays as it is.
 QString toIso(const QString& programText);
 

@@ -48,7 +48,8 @@ QString reserveFile(const QString& folder, const QString& reportName) {
 }
 } // namespace
 
-PrintResult print(const report::PageModel& model, const Printer& printer, bool showDialog) {
+PrintResult print(report::PageSource& pages, const Printer& printer, bool showDialog) {
+    const report::PageModel& model = pages.description();
     refuseUnderWriteLock(QStringLiteral("print of %1").arg(model.name));
     if (printer.isNull())
         fail(QStringLiteral("There is no printer to print on."));
@@ -74,11 +75,11 @@ PrintResult print(const report::PageModel& model, const Printer& printer, bool s
 
     int copies = model.copies;
     int from = 0;
-    int to = model.pageCount() - 1;
+    int to = pages.pageCount() - 1;
     if (showDialog) {
         qp.setCopyCount(copies);
         QPrintDialog dialog(&qp);
-        dialog.setMinMax(1, qMax(1, model.pageCount()));
+        dialog.setMinMax(1, qMax(1, pages.pageCount()));
         // The dialog would take the claimed, still empty file for one to overwrite and ask; the
         // name is claimed again once the dialog is closed.
         if (!reserved.isEmpty())
@@ -107,10 +108,15 @@ PrintResult print(const report::PageModel& model, const Printer& printer, bool s
         result.file = qp.outputFileName();
     if (!reserved.isEmpty() && result.file != reserved)
         QFile::remove(reserved);
-    report::paintDocument(qp, model, from, to, copies, qp.outputFormat() == QPrinter::NativeFormat);
+    report::paintDocument(qp, pages, from, to, copies, qp.outputFormat() == QPrinter::NativeFormat);
     if (qp.printerState() == QPrinter::Error)
         fail(QStringLiteral("The printer \"%1\" failed to print.").arg(printer.deviceName));
     return result;
+}
+
+PrintResult print(const report::PageModel& model, const Printer& printer, bool showDialog) {
+    report::ModelPages pages(model);
+    return print(pages, printer, showDialog);
 }
 
 } // namespace platform::printing

@@ -16,6 +16,7 @@ struct PrintResult {
 // writes a new file into the printer's folder, named after the report and the moment:
 // "ChargeSlip-20260312-142501-123.pdf" ("-2", "-3", … when that name is taken).
 // Raises AppError when the printer is gone or cannot be written to.
+PrintResult print(report::PageSource& pages, const Printer& printer, bool showDialog);
 PrintResult print(const report::PageModel& model, const Printer& printer, bool showDialog);
 
 } // namespace platform::printing

@@ -3,7 +3,9 @@
 #include <QByteArray>
 #include <QList>
 #include <QRectF>
+#include <QSaveFile>
 #include <QString>
+#include <QTemporaryFile>
 #include <algorithm>
 
 // What the exports share: reading the printed lines off a page and writing the file.
@@ -42,8 +44,34 @@ QList<Line<Piece>> printedLines(QList<Piece> pieces, RectOf rectOf) {
     return lines;
 }
 
-// Writes the bytes to the file as a whole (a failure leaves no half-written file), or raises
-// AppError with the reason.
-void saveFile(const QString& path, const QByteArray& bytes);
+// The file an export writes, piece by piece: it takes the file's place only at commit(), so a
+// failure leaves no half-written file. Raises AppError with the reason when it cannot be written.
+class OutputFile {
+public:
+    explicit OutputFile(const QString& path);
+    ~OutputFile();
+    OutputFile(const OutputFile&) = delete;
+    OutputFile& operator=(const OutputFile&) = delete;
+
+    void write(const QByteArray& bytes);
+    void commit();
+
+private:
+    [[noreturn]] void fail();
+    QSaveFile file_;
+};
+
+// A temporary file in which an export keeps what it has read off the pages until it can write
+// the file; removed with the object.
+class ScratchFile {
+public:
+    ScratchFile();
+    QIODevice* device() { return &file_; }
+    // Back to its start, to read what was written.
+    void rewind();
+
+private:
+    QTemporaryFile file_;
+};
 
 } // namespace platform::report::exporting

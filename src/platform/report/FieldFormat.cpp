@@ -217,11 +217,16 @@ QString FieldFormat::number(double value) const {
 }
 
 QString FieldFormat::date(const QVariant& value) const {
-    const QDateTime moment = db::parseDateTime(value);
-    if (!moment.isValid())
-        return value.toString();
-    const QDate d = moment.date();
-    const QTime t = moment.time();
+    QDate d;
+    QTime t;
+    // Moments from the database are ISO text: read straight, without the time zone.
+    if (value.typeId() != QMetaType::QString || !db::readIso(value.toString().trimmed(), d, t)) {
+        const QDateTime moment = db::parseDateTime(value);
+        if (!moment.isValid())
+            return value.toString();
+        d = moment.date();
+        t = moment.time();
+    }
     const QLocale c = QLocale::c();
     int hour = t.hour();
     if (twelveHour_) {

@@ -85,4 +85,45 @@ struct PageModel {
     int pageCount() const { return int(pages.size()); }
 };
 
+// A group heading as the group tree lists it: its text, its level (0 the outermost) and the
+// page (0-based) it prints on.
+struct GroupHeading {
+    QString text;
+    int level = 0;
+    int page = 0;
+};
+
+// The group headings among laid-out items, in order: the heading items that follow each other
+// at one level, side by side, are one heading.
+void collectGroupHeadings(const QList<PageItem>& items, int page, QList<GroupHeading>& out);
+
+// The pages of a laid-out report, wherever they come from: a whole page model, or a report
+// laid out page by page as the pages are asked for (see PagedReport). Printing, the preview
+// and the exports read them one at a time.
+class PageSource {
+public:
+    virtual ~PageSource() = default;
+    // What the report is (name, title, paper, copies); its `pages` may be empty.
+    virtual const PageModel& description() const = 0;
+    virtual int pageCount() const = 0;
+    // The page (0 <= index < pageCount()); the reference holds until the next call.
+    virtual const Page& page(int index) = 0;
+    // Every group heading of the report, in printing order.
+    virtual QList<GroupHeading> groupHeadings();
+    // Every page at once.
+    PageModel whole();
+};
+
+// The pages of a page model laid out whole.
+class ModelPages final : public PageSource {
+public:
+    explicit ModelPages(PageModel model) : model_(std::move(model)) {}
+    const PageModel& description() const override { return model_; }
+    int pageCount() const override { return model_.pageCount(); }
+    const Page& page(int index) override { return model_.pages.at(index); }
+
+private:
+    PageModel model_;
+};
+
 } // namespace platform::report

@@ -133,49 +133,66 @@ QPageLayout pageLayout(const PageModel& model) {
     return QPageLayout(QPageSize(paper, QPageSize::Point), model.orientation, QMarginsF());
 }
 
-void paintDocument(QPagedPaintDevice& device, const PageModel& model, int from, int to, int copies,
+void paintDocument(QPagedPaintDevice& device, PageSource& pages, int from, int to, int copies,
                    bool snapBarcodes) {
     QPainter painter;
     if (!painter.begin(&device))
         raise(QStringLiteral("The report \"%1\" cannot be printed: the output did not open.")
-                  .arg(model.name),
+                  .arg(pages.description().name),
               QStringLiteral("Report.Print"));
-    PagePainter pages(painter, snapBarcodes);
+    PagePainter painted(painter, snapBarcodes);
     bool first = true;
     for (int copy = 0; copy < copies; ++copy) {
-        for (int i = from; i <= to && i < model.pageCount(); ++i) {
+        for (int i = from; i <= to && i < pages.pageCount(); ++i) {
             if (!first)
                 device.newPage();
             first = false;
-            pages.paint(model.pages.at(i));
+            painted.paint(pages.page(i));
         }
     }
 }
 
-QImage renderPage(const PageModel& model, int page, double dpi) {
-    const QSize size(qCeil(model.pageSize.width() * dpi / 72),
-                     qCeil(model.pageSize.height() * dpi / 72));
+void paintDocument(QPagedPaintDevice& device, const PageModel& model, int from, int to, int copies,
+                   bool snapBarcodes) {
+    ModelPages pages(model);
+    paintDocument(device, pages, from, to, copies, snapBarcodes);
+}
+
+QImage renderPage(PageSource& pages, int page, double dpi) {
+    const QSizeF paper = pages.description().pageSize;
+    const QSize size(qCeil(paper.width() * dpi / 72), qCeil(paper.height() * dpi / 72));
     QImage image(size, QImage::Format_RGB32);
     const int dotsPerMeter = qRound(dpi / 0.0254);
     image.setDotsPerMeterX(dotsPerMeter);
     image.setDotsPerMeterY(dotsPerMeter);
     image.fill(Qt::white);
-    if (page >= 0 && page < model.pageCount()) {
+    if (page >= 0 && page < pages.pageCount()) {
         QPainter painter(&image);
-        PagePainter(painter, true).paint(model.pages.at(page));
+        PagePainter(painter, true).paint(pages.page(page));
     }
     return image;
 }
 
-void writePdf(const PageModel& model, const QString& path) {
+QImage renderPage(const PageModel& model, int page, double dpi) {
+    ModelPages pages(model);
+    return renderPage(pages, page, dpi);
+}
+
+void writePdf(PageSource& pages, const QString& path) {
+    const PageModel& model = pages.description();
     QPdfWriter writer(path);
     writer.setResolution(72);
     writer.setTitle(model.title.isEmpty() ? model.name : model.title);
     writer.setCreator(QStringLiteral("Pharmacy Dispensing"));
     writer.setPageLayout(pageLayout(model));
-    if (model.pageCount() == 0)
+    if (pages.pageCount() == 0)
         return;
-    paintDocument(writer, model, 0, model.pageCount() - 1, 1, false);
+    paintDocument(writer, pages, 0, pages.pageCount() - 1, 1, false);
+}
+
+void writePdf(const PageModel& model, const QString& path) {
+    ModelPages pages(model);
+    writePdf(pages, path);
 }
 
 } // namespace platform::report

@@ -39,13 +39,17 @@ QPageLayout pageLayout(const PageModel& model);
 
 // Paints pages `from` to `to` (0-based, inclusive) `copies` times onto a paged device already
 // given the model's page layout. Raises AppError when the device cannot be painted on.
+void paintDocument(QPagedPaintDevice& device, PageSource& pages, int from, int to, int copies,
+                   bool snapBarcodes);
 void paintDocument(QPagedPaintDevice& device, const PageModel& model, int from, int to, int copies,
                    bool snapBarcodes);
 
 // One page as a picture at `dpi` dots per inch (the preview).
+QImage renderPage(PageSource& pages, int page, double dpi);
 QImage renderPage(const PageModel& model, int page, double dpi);
 
-// The whole model as a PDF file. Raises AppError when the file cannot be written.
+// Every page as a PDF file. Raises AppError when the file cannot be written.
+void writePdf(PageSource& pages, const QString& path);
 void writePdf(const PageModel& model, const QString& path);
 
 } // namespace platform::report

@@ -109,7 +109,7 @@ bool Report::fill(db::Connection& connection) {
     return true;
 }
 
-PageModel Report::layout() const {
+LayoutInput Report::layoutInput() const {
     if (!def_.queries.isEmpty() && !filled_)
         raise(QStringLiteral("The report \"%1\" has not been filled from the database.")
                   .arg(def_.name),
@@ -122,7 +122,15 @@ PageModel Report::layout() const {
     input.data = data_;
     input.columns = columns_;
     input.title = title_;
-    return layoutReport(input);
+    return input;
+}
+
+PageModel Report::layout() const {
+    return layoutReport(layoutInput());
+}
+
+std::shared_ptr<PageSource> Report::pages() const {
+    return std::make_shared<PagedReport>(layoutInput());
 }
 
 printing::PrintResult Report::print(const printing::Printer& printer, bool showDialog) const {

@@ -6,6 +6,7 @@
 #include "platform/report/ReportDefinition.h"
 
 #include <QImage>
+#include <memory>
 #include <span>
 #include <vector>
 
@@ -14,6 +15,8 @@ class Connection;
 } // namespace db
 
 namespace platform::report {
+
+struct LayoutInput;
 
 // How a table logs on. No password: the engine reads through the connection it is given.
 struct LogOnInfo {
@@ -98,12 +101,16 @@ public:
     // The layout pass: the filled report as pages of positioned items. A report with queries
     // must be filled first.
     PageModel layout() const;
+    // The same pages laid out as they are asked for: what the viewer shows, prints and exports
+    // of a report that may run to thousands of pages. Only the paging pass runs here.
+    std::shared_ptr<PageSource> pages() const;
 
     // Lays out and prints; see printing::print.
     printing::PrintResult print(const printing::Printer& printer, bool showDialog) const;
 
 private:
     bool askForParameters();
+    LayoutInput layoutInput() const;
     db::Recordset call(db::Connection& connection, const QueryDef& query) const;
 
     ReportDefinition def_;

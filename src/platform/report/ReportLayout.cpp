@@ -4,6 +4,10 @@
 #include "platform/report/TextMeasure.h"
 
 #include <QFileInfo>
+#include <algorithm>
+#include <optional>
+#include <unordered_map>
+#include <vector>
 
 namespace platform::report {
 namespace {
@@ -23,6 +27,23 @@ struct Band {
     double height = 0;
 };
 
+// Where the bands stand in their order: the group headers that start at a detail row (outer
+// first), its detail band, the group footers that end there (inner first), then the report
+// footer.
+enum class Phase { Headers, Detail, Footers, ReportFooter, Done };
+struct Cursor {
+    int row = 0;
+    Phase phase = Phase::Headers;
+    int group = 0;
+};
+
+// Where a page starts: the band that opens it and the rows laid out before it.
+struct PageStart {
+    Cursor at;
+    int nextRow = 0;
+    int lastPlacedRow = -1;
+};
+
 double numberOf(const QVariant& v) {
     switch (v.typeId()) {
     case QMetaType::Double:
@@ -40,6 +61,9 @@ double numberOf(const QVariant& v) {
     }
 }
 
+// The layout of a filled report. One pass over every band finds where the pages start
+// (measuring only the bands that can grow); a page is then laid out from its start to its end.
+// Laying out every page in one go (`layoutAll`) gives the same pages.
 class Layouter {
 public:
     explicit Layouter(const LayoutInput& in) : in_(in), def_(*in.definition) {
@@ -48,21 +72,63 @@ public:
         n_ = rows_ ? int(rows_->size()) : 0;
         bodyBottom_ = def_.pageSize.height() - def_.margins.bottom() -
                       (def_.pageFooter.present ? def_.pageFooter.height : 0);
+        description_.name = def_.name;
+        description_.title = in_.title;
+        description_.pageSize = def_.pageSize;
+        description_.orientation = def_.orientation;
+        description_.copies = def_.copies;
+        computeGroups();
+        const auto note = [&](const SectionDef& s) {
+            std::vector<Growing>& items = growing_[&s];
+            for (const ItemDef& def : s.items)
+                if (def.canGrow)
+                    items.push_back(
+                        {&def, measure_.metrics(def.font).lineHeight, &widths_[def.font]});
+        };
+        for (const SectionDef* s : {&def_.reportHeader, &def_.pageHeader, &def_.detail,
+                                    &def_.reportFooter, &def_.pageFooter})
+            note(*s);
+        for (const GroupDef& g : def_.groups) {
+            note(g.header);
+            note(g.footer);
+        }
     }
 
-    PageModel run();
+    const PageModel& description() const { return description_; }
+    int pageCount() const { return int(starts_.size()); }
+    const QList<GroupHeading>& headings() const { return headings_; }
+
+    // The paging pass: where each page starts and the group headings.
+    void paginate();
+    // Page `index` (0-based) of those paginate() found.
+    Page layoutPage(int index);
+    // Every page in one pass.
+    PageModel layoutAll();
 
 private:
     QVariant value(const Reference& r, int row) const;
     QString evaluate(const TextTemplate& t, int row) const;
     double sum(const Reference& r, int from, int to) const;
+    QString itemText(const ItemDef& def, const Scope& scope, QVariant& value) const;
+    double wholeWidth(QHash<QString, double>& known, const ReportFont& font, const QString& text);
+    double wholeWidth(const ReportFont& font, const QString& text) {
+        return wholeWidth(widths_[font], font, text);
+    }
     void setText(PageItem& p, const QString& text, const ItemDef& def);
+    int lineCount(const ItemDef& def, QHash<QString, double>& widths, const QString& text);
+    bool grows(const SectionDef& s) const { return !growing_.at(&s).empty(); }
     Band build(const SectionDef& s, SectionKind kind, int group, const Scope& scope);
+    double measure(const SectionDef& s, const Scope& scope);
     void append(Band& band, double top);
-    void place(const SectionDef& s, SectionKind kind, int group, const Scope& scope,
-               double keepWithNext = 0);
+    bool place(const SectionDef& s, SectionKind kind, int group, const Scope& scope,
+               const Cursor& at, double keepWithNext = 0);
+    void flow(Cursor at);
+    // A pass from `start`, the start of page `index` + 1: laying out items (`layItems`) or only
+    // measuring, on past the ends of pages (`paging`) or stopping at the first.
+    void run(bool layItems, bool paging, int index, PageStart start);
     void startPage();
     void finishPage();
+    void fixPageCounts(int count);
     void computeGroups();
 
     const LayoutInput& in_;
@@ -70,16 +136,41 @@ private:
     const QVector<QVector<QVariant>>* rows_ = nullptr;
     int n_ = 0;
     TextMeasure measure_;
-    PageModel model_;
-    double y_ = 0;
+    // Widths of whole texts already measured, per font: a long report prints the same names
+    // and items on many lines.
+    struct FontHash {
+        size_t operator()(const ReportFont& font) const { return qHash(font); }
+    };
+    std::unordered_map<ReportFont, QHash<QString, double>, FontHash> widths_;
+    // The items of each band that can grow, with their line height and the widths of their font.
+    struct Growing {
+        const ItemDef* def;
+        double lineHeight;
+        QHash<QString, double>* widths;
+    };
+    std::unordered_map<const SectionDef*, std::vector<Growing>> growing_;
+    PageModel description_;
     double bodyBottom_ = 0;
+    // Per group level and row: where the row's group starts and ends (one past its last row).
+    QVector<QVector<int>> groupStart_;
+    QVector<QVector<int>> groupEnd_;
+
+    // What a pass makes: `emit_` lays out items onto pages_; `paging_` goes on past the end of
+    // a page (noting where each starts) instead of stopping there.
+    bool emit_ = false;
+    bool paging_ = false;
+    QList<Page> pages_;
+    QVector<PageStart> starts_;
+    QList<GroupHeading> headings_;
+    qsizetype itemsPerPage_ = 0;
+
+    // The state of the pass.
+    int pageNumber_ = 0; // 1-based, of the page being laid out
+    double y_ = 0;
     bool bodyUsed_ = false;
     int nextRow_ = 0;
     int lastPlacedRow_ = -1;
     int pageFirstRow_ = 0;
-    // Per group level and row: where the row's group starts and ends (one past its last row).
-    QVector<QVector<int>> groupStart_;
-    QVector<QVector<int>> groupEnd_;
     struct Fixup {
         int page;
         qsizetype item;
@@ -93,7 +184,7 @@ QVariant Layouter::value(const Reference& r, int row) const {
     case Reference::Kind::Parameter:
         return in_.parameters.at(r.index);
     case Reference::Kind::Page:
-        return int(model_.pages.size());
+        return pageNumber_;
     case Reference::Kind::Pages:
         return kPagesMark;
     case Reference::Kind::Title:
@@ -125,6 +216,44 @@ double Layouter::sum(const Reference& r, int from, int to) const {
     return total;
 }
 
+// The text a text, field, sum or count item prints; `value` gets a field's or total's value.
+QString Layouter::itemText(const ItemDef& def, const Scope& scope, QVariant& value) const {
+    using Type = ItemDef::Type;
+    switch (def.type) {
+    case Type::Text:
+        return evaluate(def.text, scope.row);
+    case Type::Field:
+        value = this->value(def.field, scope.row);
+        return def.format.apply(value);
+    case Type::Sum:
+    case Type::Count:
+        value = def.type == Type::Sum ? QVariant(sum(def.field, scope.from, scope.to))
+                                      : QVariant(scope.to - scope.from);
+        return def.format.apply(value);
+    default:
+        return {};
+    }
+}
+
+double Layouter::wholeWidth(QHash<QString, double>& known, const ReportFont& font,
+                            const QString& text) {
+    if (const auto it = known.constFind(text); it != known.cend())
+        return *it;
+    if (known.size() > 100000)
+        known.clear();
+    const double w = measure_.width(font, text);
+    known.insert(text, w);
+    return w;
+}
+
+// How many lines a growing item shows its text in (the text is not empty), as setText breaks it.
+int Layouter::lineCount(const ItemDef& def, QHash<QString, double>& widths, const QString& text) {
+    if (!text.contains(QLatin1Char('\n')) &&
+        wholeWidth(widths, def.font, text) <= def.rect.width() + 0.01)
+        return 1;
+    return int(measure_.breakLines(def.font, text, def.rect.width(), 0).size());
+}
+
 void Layouter::setText(PageItem& p, const QString& text, const ItemDef& def) {
     p.text = text;
     p.runs.clear();
@@ -135,7 +264,7 @@ void Layouter::setText(PageItem& p, const QString& text, const ItemDef& def) {
     const double lineHeight = m.lineHeight;
     QStringList lines;
     QVector<double> widths;
-    const double whole = text.contains(QLatin1Char('\n')) ? -1 : measure_.width(def.font, text);
+    const double whole = text.contains(QLatin1Char('\n')) ? -1 : wholeWidth(def.font, text);
     if (whole >= 0 && whole <= p.rect.width() + 0.01) {
         lines.append(text);
         widths.append(whole);
@@ -164,6 +293,7 @@ Band Layouter::build(const SectionDef& s, SectionKind kind, int group, const Sco
     Band band;
     band.height = s.height;
     band.items.reserve(s.items.size());
+    band.defs.reserve(s.items.size());
     for (const ItemDef& def : s.items) {
         PageItem p;
         p.rect = def.rect;
@@ -175,17 +305,10 @@ Band Layouter::build(const SectionDef& s, SectionKind kind, int group, const Sco
         p.alignment = def.alignment;
         switch (def.type) {
         case Type::Text:
-            setText(p, evaluate(def.text, scope.row), def);
-            break;
         case Type::Field:
-            p.value = value(def.field, scope.row);
-            setText(p, def.format.apply(p.value), def);
-            break;
         case Type::Sum:
         case Type::Count:
-            p.value = def.type == Type::Sum ? QVariant(sum(def.field, scope.from, scope.to))
-                                            : QVariant(scope.to - scope.from);
-            setText(p, def.format.apply(p.value), def);
+            setText(p, itemText(def, scope, p.value), def);
             break;
         case Type::Line:
         case Type::Box:
@@ -219,63 +342,194 @@ Band Layouter::build(const SectionDef& s, SectionKind kind, int group, const Sco
     return band;
 }
 
+// The height build() gives the band, without making its items: only the items that can grow
+// are measured.
+double Layouter::measure(const SectionDef& s, const Scope& scope) {
+    using Type = ItemDef::Type;
+    double height = s.height;
+    for (const Growing& g : growing_.at(&s)) {
+        const ItemDef& def = *g.def;
+        double bottom = def.rect.bottom();
+        if (def.type == Type::Text || def.type == Type::Field || def.type == Type::Sum ||
+            def.type == Type::Count) {
+            QVariant value;
+            const QString text = itemText(def, scope, value);
+            if (!text.isEmpty())
+                bottom = def.rect.top() +
+                         qMax(def.rect.height(), lineCount(def, *g.widths, text) * g.lineHeight);
+        }
+        height = qMax(height, bottom);
+    }
+    return height;
+}
+
 void Layouter::append(Band& band, double top) {
     const QPointF offset(def_.margins.left(), top);
-    Page& page = model_.pages.last();
+    Page& page = pages_.last();
     for (qsizetype i = 0; i < band.items.size(); ++i) {
         PageItem& p = band.items[i];
         p.rect.translate(offset);
         for (TextRun& run : p.runs)
             run.rect.translate(offset);
         if (p.text.contains(kPagesMark))
-            pageCountFixups_.append(
-                {int(model_.pages.size() - 1), page.items.size(), band.defs.at(i)});
+            pageCountFixups_.append({int(pages_.size() - 1), page.items.size(), band.defs.at(i)});
         page.items.append(std::move(p));
     }
 }
 
-void Layouter::place(const SectionDef& s, SectionKind kind, int group, const Scope& scope,
-                     double keepWithNext) {
+// Places a band where the page has got to, or on a new page when it does not fit. False when
+// the page is full and the pass stops at its end.
+bool Layouter::place(const SectionDef& s, SectionKind kind, int group, const Scope& scope,
+                     const Cursor& at, double keepWithNext) {
     if (!s.present)
-        return;
-    Band band = build(s, kind, group, scope);
-    if (bodyUsed_ && y_ + band.height + keepWithNext > bodyBottom_ + 0.001) {
+        return true;
+    const bool built = emit_ || grows(s);
+    Band band;
+    double height = s.height;
+    if (emit_)
+        band = build(s, kind, group, scope);
+    if (built)
+        height = emit_ ? band.height : measure(s, scope);
+    if (bodyUsed_ && y_ + height + keepWithNext > bodyBottom_ + 0.001) {
         finishPage();
+        if (!paging_)
+            return false;
+        starts_.append({at, nextRow_, lastPlacedRow_});
         startPage();
-        if (s.uses(Reference::Kind::Page))
-            band = build(s, kind, group, scope);
+        if (s.uses(Reference::Kind::Page)) {
+            if (emit_)
+                band = build(s, kind, group, scope);
+            if (built)
+                height = emit_ ? band.height : measure(s, scope);
+        }
     }
-    append(band, y_);
-    y_ += band.height;
+    if (emit_) {
+        append(band, y_);
+    } else if (kind == SectionKind::GroupHeader) {
+        // The group tree lists the headings with their pages.
+        collectGroupHeadings(build(s, kind, group, scope).items, pageNumber_ - 1, headings_);
+    }
+    y_ += height;
     bodyUsed_ = true;
+    return true;
 }
 
 void Layouter::startPage() {
-    model_.pages.append(Page());
+    ++pageNumber_;
+    if (emit_) {
+        pages_.append(Page());
+        pages_.last().items.reserve(itemsPerPage_);
+    }
     y_ = def_.margins.top();
     bodyUsed_ = false;
     pageFirstRow_ = nextRow_;
-    if (model_.pages.size() == 1 && def_.reportHeader.present) {
-        Band band =
-            build(def_.reportHeader, SectionKind::ReportHeader, -1, {n_ > 0 ? 0 : -1, 0, n_});
-        append(band, y_);
-        y_ += band.height;
+    const auto head = [&](const SectionDef& s, SectionKind kind, const Scope& scope) {
+        if (emit_) {
+            Band band = build(s, kind, -1, scope);
+            append(band, y_);
+            y_ += band.height;
+        } else {
+            y_ += grows(s) ? measure(s, scope) : s.height;
+        }
+    };
+    if (pageNumber_ == 1 && def_.reportHeader.present) {
+        head(def_.reportHeader, SectionKind::ReportHeader, {n_ > 0 ? 0 : -1, 0, n_});
         bodyUsed_ = true;
     }
     if (def_.pageHeader.present) {
         const int row = nextRow_ < n_ ? nextRow_ : lastPlacedRow_;
-        Band band = build(def_.pageHeader, SectionKind::PageHeader, -1, {row, nextRow_, nextRow_});
-        append(band, y_);
-        y_ += band.height;
+        head(def_.pageHeader, SectionKind::PageHeader, {row, nextRow_, nextRow_});
     }
 }
 
 void Layouter::finishPage() {
-    if (!def_.pageFooter.present)
-        return;
-    Band band = build(def_.pageFooter, SectionKind::PageFooter, -1,
-                      {lastPlacedRow_, pageFirstRow_, nextRow_});
-    append(band, def_.pageSize.height() - def_.margins.bottom() - def_.pageFooter.height);
+    if (emit_ && def_.pageFooter.present) {
+        Band band = build(def_.pageFooter, SectionKind::PageFooter, -1,
+                          {lastPlacedRow_, pageFirstRow_, nextRow_});
+        append(band, def_.pageSize.height() - def_.margins.bottom() - def_.pageFooter.height);
+    }
+    if (emit_)
+        itemsPerPage_ = std::max(itemsPerPage_, pages_.last().items.size());
+}
+
+// Places the bands from `at` on, to the end of the report or, where the pass stops at a page's
+// end, to the end of the page.
+void Layouter::flow(Cursor at) {
+    const int levels = int(def_.groups.size());
+    while (at.phase != Phase::Done) {
+        const int r = at.row;
+        switch (at.phase) {
+        case Phase::Headers:
+            if (r >= n_) {
+                at = {n_, Phase::ReportFooter, 0};
+                break;
+            }
+            nextRow_ = r;
+            if (at.group >= levels) {
+                at.phase = Phase::Detail;
+                break;
+            }
+            if (const int g = at.group; groupStart_[g][r] == r) {
+                // Kept with the inner headers and the first detail row that follow it.
+                double keep = def_.detail.present ? def_.detail.height : 0;
+                for (int inner = g + 1; inner < levels; ++inner)
+                    keep +=
+                        def_.groups[inner].header.present ? def_.groups[inner].header.height : 0;
+                if (!place(def_.groups[g].header, SectionKind::GroupHeader, g,
+                           {r, r, groupEnd_[g][r]}, at, keep))
+                    return;
+            }
+            ++at.group;
+            break;
+        case Phase::Detail:
+            nextRow_ = r;
+            if (!place(def_.detail, SectionKind::Detail, -1, {r, r, r + 1}, at))
+                return;
+            lastPlacedRow_ = r;
+            nextRow_ = r + 1;
+            at = {r, Phase::Footers, levels - 1};
+            break;
+        case Phase::Footers:
+            nextRow_ = r + 1;
+            if (at.group < 0) {
+                at = {r + 1, Phase::Headers, 0};
+                break;
+            }
+            if (const int g = at.group;
+                groupEnd_[g][r] == r + 1 && !place(def_.groups[g].footer, SectionKind::GroupFooter,
+                                                   g, {r, groupStart_[g][r], r + 1}, at))
+                return;
+            --at.group;
+            break;
+        case Phase::ReportFooter:
+            nextRow_ = n_;
+            if (!place(def_.reportFooter, SectionKind::ReportFooter, -1, {n_ - 1, 0, n_}, at))
+                return;
+            at.phase = Phase::Done;
+            break;
+        case Phase::Done:
+            break;
+        }
+    }
+    finishPage();
+}
+
+// Puts the page count where the pages mark stands.
+void Layouter::fixPageCounts(int pageCount) {
+    const QString count = QString::number(pageCount);
+    for (const Fixup& f : std::as_const(pageCountFixups_)) {
+        PageItem& p = pages_[f.page].items[f.item];
+        const QPointF at = p.rect.topLeft();
+        p.rect.moveTopLeft(f.def->rect.topLeft());
+        if (p.value == kPagesMark)
+            p.value = pageCount;
+        setText(p, QString(p.text).replace(kPagesMark, count), *f.def);
+        const QPointF shift = at - p.rect.topLeft();
+        p.rect.translate(shift);
+        for (TextRun& run : p.runs)
+            run.rect.translate(shift);
+    }
+    pageCountFixups_.clear();
 }
 
 void Layouter::computeGroups() {
@@ -301,59 +555,103 @@ void Layouter::computeGroups() {
                                   : r + 1;
 }
 
-PageModel Layouter::run() {
-    model_.name = def_.name;
-    model_.title = in_.title;
-    model_.pageSize = def_.pageSize;
-    model_.orientation = def_.orientation;
-    model_.copies = def_.copies;
-    computeGroups();
-    const int levels = int(def_.groups.size());
-
+void Layouter::run(bool layItems, bool paging, int index, PageStart start) {
+    emit_ = layItems;
+    paging_ = paging;
+    pages_.clear();
+    pageNumber_ = index;
+    nextRow_ = start.nextRow;
+    lastPlacedRow_ = start.lastPlacedRow;
     startPage();
-    for (int r = 0; r < n_; ++r) {
-        nextRow_ = r;
-        for (int g = 0; g < levels; ++g) {
-            if (groupStart_[g][r] != r)
-                continue;
-            // Kept with the inner headers and the first detail row that follow it.
-            double keep = def_.detail.present ? def_.detail.height : 0;
-            for (int inner = g + 1; inner < levels; ++inner)
-                keep += def_.groups[inner].header.present ? def_.groups[inner].header.height : 0;
-            place(def_.groups[g].header, SectionKind::GroupHeader, g, {r, r, groupEnd_[g][r]},
-                  keep);
-        }
-        place(def_.detail, SectionKind::Detail, -1, {r, r, r + 1});
-        lastPlacedRow_ = r;
-        nextRow_ = r + 1;
-        for (int g = levels - 1; g >= 0; --g)
-            if (groupEnd_[g][r] == r + 1)
-                place(def_.groups[g].footer, SectionKind::GroupFooter, g,
-                      {r, groupStart_[g][r], r + 1});
-    }
-    nextRow_ = n_;
-    place(def_.reportFooter, SectionKind::ReportFooter, -1, {n_ - 1, 0, n_});
-    finishPage();
+    flow(start.at);
+}
 
-    const QString count = QString::number(model_.pages.size());
-    for (const Fixup& f : std::as_const(pageCountFixups_)) {
-        PageItem& p = model_.pages[f.page].items[f.item];
-        const QPointF at = p.rect.topLeft();
-        p.rect.moveTopLeft(f.def->rect.topLeft());
-        if (p.value == kPagesMark)
-            p.value = model_.pages.size();
-        setText(p, QString(p.text).replace(kPagesMark, count), *f.def);
-        const QPointF shift = at - p.rect.topLeft();
-        p.rect.translate(shift);
-        for (TextRun& run : p.runs)
-            run.rect.translate(shift);
-    }
-    return std::move(model_);
+void Layouter::paginate() {
+    starts_ = {PageStart{}};
+    headings_.clear();
+    run(false, true, 0, {});
+    const QString count = QString::number(pageCount());
+    for (GroupHeading& h : headings_)
+        h.text.replace(kPagesMark, count);
+}
+
+Page Layouter::layoutPage(int index) {
+    run(true, false, index, starts_.at(index));
+    fixPageCounts(pageCount());
+    Page page = std::move(pages_.first());
+    pages_.clear();
+    return page;
+}
+
+PageModel Layouter::layoutAll() {
+    starts_ = {PageStart{}};
+    run(true, true, 0, {});
+    fixPageCounts(int(pages_.size()));
+    PageModel model = description_;
+    model.pages = std::move(pages_);
+    pages_.clear();
+    return model;
 }
 } // namespace
 
 PageModel layoutReport(const LayoutInput& input) {
-    return Layouter(input).run();
+    return Layouter(input).layoutAll();
+}
+
+// --- page by page ------------------------------------------------------------------------------
+
+struct PagedReport::Impl {
+    explicit Impl(LayoutInput in) : definition(*in.definition), input(std::move(in)) {
+        input.definition = &definition;
+    }
+    ReportDefinition definition; // the report's own copy: the pages outlive nothing they read
+    LayoutInput input;
+    std::optional<Layouter> layouter;
+    // The pages laid out last, most recent first.
+    QList<QPair<int, Page>> kept;
+};
+
+namespace {
+constexpr qsizetype kKeptPages = 4;
+} // namespace
+
+PagedReport::PagedReport(LayoutInput input) : d_(std::make_unique<Impl>(std::move(input))) {
+    d_->layouter.emplace(d_->input);
+    d_->layouter->paginate();
+}
+
+PagedReport::~PagedReport() = default;
+
+const PageModel& PagedReport::description() const {
+    return d_->layouter->description();
+}
+
+int PagedReport::pageCount() const {
+    return d_->layouter->pageCount();
+}
+
+const Page& PagedReport::page(int index) {
+    QList<QPair<int, Page>>& kept = d_->kept;
+    for (qsizetype i = 0; i < kept.size(); ++i) {
+        if (kept.at(i).first != index)
+            continue;
+        if (i > 0)
+            kept.move(i, 0);
+        return kept.first().second;
+    }
+    if (index < 0 || index >= pageCount())
+        raise(QStringLiteral("The report \"%1\" has no page %2.")
+                  .arg(description().name)
+                  .arg(index + 1),
+              QStringLiteral("Report.Layout"));
+    if (kept.size() >= kKeptPages)
+        kept.removeLast();
+    kept.prepend({index, d_->layouter->layoutPage(index)});
+    return kept.first().second;
+}
+
+QList<GroupHeading> PagedReport::groupHeadings() {
+    return d_->layouter->headings();
 }
 
 } // namespace platform::report

@@ -148,6 +148,7 @@ ReportViewer::ReportViewer(QWidget* parent) : QWidget(parent) {
     tree_ = new QTreeWidget(splitter_);
     tree_->setObjectName(QStringLiteral("treGroups"));
     tree_->setHeaderHidden(true);
+    tree_->setUniformRowHeights(true); // a long report lists thousands of headings
     tree_->setFocusPolicy(Qt::NoFocus);
     scroll_ = new QScrollArea(splitter_);
     scroll_->setObjectName(QStringLiteral("scrPage"));
@@ -202,16 +203,28 @@ QIcon ReportViewer::richTextIcon() {
     return drawDocument();
 }
 
-void ReportViewer::setReport(PageModel model) {
-    model_ = std::move(model);
+void ReportViewer::setReport(std::shared_ptr<PageSource> pages) {
+    pages_ = std::move(pages);
+    whole_.reset();
     hasReport_ = true;
     page_ = 0;
     buildGroupTree();
     render();
 }
 
+void ReportViewer::setReport(PageModel model) {
+    setReport(std::make_shared<ModelPages>(std::move(model)));
+}
+
+const PageModel& ReportViewer::report() const {
+    if (!whole_)
+        whole_ = pages_->whole();
+    return *whole_;
+}
+
 void ReportViewer::clear() {
-    model_ = PageModel();
+    pages_ = std::make_shared<ModelPages>(PageModel());
+    whole_.reset();
     hasReport_ = false;
     page_ = 0;
     buildGroupTree();
@@ -253,10 +266,10 @@ void ReportViewer::render() {
     double scale = zoom_ / 100.0;
     if (zoom_ == 0) {
         const double room = scroll_->viewport()->width() - 24;
-        scale = std::max(0.1, room / (model_.pageSize.width() * kScreenDpi / 72));
+        scale = std::max(0.1, room / (pages_->description().pageSize.width() * kScreenDpi / 72));
     }
     const double ratio = devicePixelRatioF();
-    picture_ = renderPage(model_, page_, kScreenDpi * scale * ratio);
+    picture_ = renderPage(*pages_, page_, kScreenDpi * scale * ratio);
     QPixmap pixmap = QPixmap::fromImage(picture_);
     pixmap.setDevicePixelRatio(ratio);
     paper_->setPixmap(pixmap);
@@ -279,41 +292,23 @@ void ReportViewer::updateControls() {
 // opens the page its heading prints on.
 void ReportViewer::buildGroupTree() {
     tree_->clear();
+    const PageModel& report = pages_->description();
     auto* root =
-        new QTreeWidgetItem(QStringList(model_.title.isEmpty() ? model_.name : model_.title));
+        new QTreeWidgetItem(QStringList(report.title.isEmpty() ? report.name : report.title));
     root->setData(0, Qt::UserRole, 0);
     QList<QTreeWidgetItem*> open; // the latest node of each level
-    for (int p = 0; p < model_.pageCount(); ++p) {
-        const QList<PageItem>& items = model_.pages.at(p).items;
-        for (qsizetype i = 0; i < items.size(); ++i) {
-            if (items.at(i).section != SectionKind::GroupHeader)
-                continue;
-            // One band: the group heading items that follow each other at one level, side by
-            // side.
-            const int level = items.at(i).group;
-            const double bottom = items.at(i).rect.bottom();
-            QStringList texts;
-            qsizetype j = i;
-            for (; j < items.size() && items.at(j).section == SectionKind::GroupHeader &&
-                   items.at(j).group == level && items.at(j).rect.top() < bottom;
-                 ++j)
-                if (items.at(j).kind == ItemKind::Text && !items.at(j).text.trimmed().isEmpty())
-                    texts << items.at(j).text.trimmed();
-            i = j - 1;
-            if (texts.isEmpty())
-                continue;
-            QTreeWidgetItem* parent = level > 0 && level - 1 < open.size() && open.at(level - 1)
-                                          ? open.at(level - 1)
-                                          : root;
-            auto* node = new QTreeWidgetItem(parent, QStringList(texts.join(QLatin1Char(' '))));
-            node->setData(0, Qt::UserRole, p);
-            node->setToolTip(0, node->text(0));
-            if (open.size() <= level)
-                open.resize(level + 1);
-            open[level] = node;
-            for (qsizetype k = level + 1; k < open.size(); ++k)
-                open[k] = nullptr;
-        }
+    for (const GroupHeading& heading : pages_->groupHeadings()) {
+        const int level = heading.level;
+        QTreeWidgetItem* parent =
+            level > 0 && level - 1 < open.size() && open.at(level - 1) ? open.at(level - 1) : root;
+        auto* node = new QTreeWidgetItem(parent, QStringList(heading.text));
+        node->setData(0, Qt::UserRole, heading.page);
+        node->setToolTip(0, node->text(0));
+        if (open.size() <= level)
+            open.resize(level + 1);
+        open[level] = node;
+        for (qsizetype k = level + 1; k < open.size(); ++k)
+            open[k] = nullptr;
     }
     const bool anyGroup = root->childCount() > 0;
     if (anyGroup) {

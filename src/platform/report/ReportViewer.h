@@ -3,6 +3,8 @@
 #include "platform/report/PageModel.h"
 
 #include <QWidget>
+#include <memory>
+#include <optional>
 
 class QComboBox;
 class QLabel;
@@ -28,11 +30,16 @@ public:
     explicit ReportViewer(QWidget* parent = nullptr);
     ~ReportViewer() override;
 
-    // The report shown (its first page); clear() leaves the viewer empty.
+    // The report shown (its first page); clear() leaves the viewer empty. Pages are laid out
+    // as they are shown.
+    void setReport(std::shared_ptr<PageSource> pages);
     void setReport(PageModel model);
     void clear();
     bool hasReport() const { return hasReport_; }
-    const PageModel& report() const { return model_; }
+    // The pages shown, for printing and exports.
+    PageSource& pages() const { return *pages_; }
+    // Every page of the report laid out (kept once made).
+    const PageModel& report() const;
 
     // The one display option: the group tree beside the page (on at first). The tree shows only
     // where the report has group headings.
@@ -41,7 +48,7 @@ public:
 
     // 0-based.
     int currentPage() const { return page_; }
-    int pageCount() const { return model_.pageCount(); }
+    int pageCount() const { return pages_->pageCount(); }
     void showPage(int page);
 
     // Percent of the paper's size; 0 fits the page's width into the viewer.
@@ -71,7 +78,8 @@ private:
     void fitTree();
     void updateControls();
 
-    PageModel model_;
+    std::shared_ptr<PageSource> pages_;
+    mutable std::optional<PageModel> whole_;
     bool hasReport_ = false;
     bool displayGroupTree_ = true;
     int page_ = 0;

@@ -4,6 +4,7 @@
 #include "platform/report/ExportSupport.h"
 #include "platform/report/ReportError.h"
 
+#include <QDataStream>
 #include <QDir>
 #include <QSaveFile>
 #include <cmath>
@@ -12,11 +13,40 @@ namespace platform::report {
 
 namespace exporting {
 
-void saveFile(const QString& path, const QByteArray& bytes) {
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit())
-        raise(QStringLiteral("The file \"%1\" cannot be written: %2")
-                  .arg(QDir::toNativeSeparators(path), file.errorString()),
+OutputFile::OutputFile(const QString& path) : file_(path) {
+    if (!file_.open(QIODevice::WriteOnly))
+        fail();
+}
+
+OutputFile::~OutputFile() = default;
+
+void OutputFile::write(const QByteArray& bytes) {
+    if (file_.write(bytes) != bytes.size())
+        fail();
+}
+
+void OutputFile::commit() {
+    if (!file_.commit())
+        fail();
+}
+
+void OutputFile::fail() {
+    const QString reason = file_.errorString();
+    file_.cancelWriting();
+    raise(QStringLiteral("The file \"%1\" cannot be written: %2")
+              .arg(QDir::toNativeSeparators(file_.fileName()), reason),
+          QStringLiteral("Report.Export"));
+}
+
+ScratchFile::ScratchFile() {
+    if (!file_.open())
+        raise(QStringLiteral("No scratch file for the export: %1").arg(file_.errorString()),
+              QStringLiteral("Report.Export"));
+}
+
+void ScratchFile::rewind() {
+    if (!file_.flush() || !file_.seek(0))
+        raise(QStringLiteral("The export's scratch file failed: %1").arg(file_.errorString()),
               QStringLiteral("Report.Export"));
 }
 
@@ -58,18 +88,33 @@ struct Run {
     const TextRun* run;
 };
 
+// A printed piece of text as the body of the file needs it, kept in a scratch file between
+// reading the pages and writing the file (the margins come from every page's text).
+struct Piece {
+    double left = 0;
+    int family = 0;
+    double size = 0;
+    bool bold = false;
+    bool italic = false;
+    QString text;
+};
+
 } // namespace
 
-void writeRtf(const PageModel& model, const QString& path) {
+void streamRtf(PageSource& pages, const QString& path) {
+    const PageModel& model = pages.description();
     QStringList families;
     double left = model.pageSize.width();
     double top = model.pageSize.height();
     double textRight = 0; // the furthest any text reaches
     double textBottom = 0;
-    QList<QList<Run>> pages;
-    for (const Page& page : model.pages) {
+
+    // The pages' printed lines, one page at a time, into the scratch file.
+    exporting::ScratchFile lines;
+    QDataStream out(lines.device());
+    for (int p = 0; p < pages.pageCount(); ++p) {
         QList<Run> runs;
-        for (const PageItem& item : page.items) {
+        for (const PageItem& item : pages.page(p).items) {
             if (item.kind != ItemKind::Text)
                 continue;
             if (!families.contains(item.font.family))
@@ -84,8 +129,20 @@ void writeRtf(const PageModel& model, const QString& path) {
                 textBottom = std::max(textBottom, run.rect.bottom());
             }
         }
-        pages.append(runs);
+        const auto printed =
+            exporting::printedLines(runs, [](const Run& r) { return r.run->rect; });
+        out << qint32(printed.size());
+        for (const auto& line : printed) {
+            out << line.top << line.height << qint32(line.pieces.size());
+            for (const Run& r : line.pieces) {
+                const ReportFont& f = r.item->font;
+                out << r.run->rect.left() << qint32(families.indexOf(f.family)) << f.size << f.bold
+                    << f.italic << r.run->text;
+            }
+        }
     }
+    lines.rewind();
+
     if (families.isEmpty())
         families.append(QStringLiteral("Arial"));
     left = std::max(0.0, std::floor(left));
@@ -94,53 +151,75 @@ void writeRtf(const PageModel& model, const QString& path) {
     const double marginRight = std::max(0.0, std::floor(model.pageSize.width() - textRight) - 1);
     const double marginBottom = std::max(0.0, std::floor(model.pageSize.height() - textBottom) - 1);
 
-    QByteArray out;
-    out.append("{\\rtf1\\ansi\\ansicpg1252\\uc1\\deff0{\\fonttbl");
+    exporting::OutputFile file(path);
+    QByteArray head;
+    head.append("{\\rtf1\\ansi\\ansicpg1252\\uc1\\deff0{\\fonttbl");
     for (qsizetype i = 0; i < families.size(); ++i)
-        out.append("{\\f" + QByteArray::number(i) + "\\fswiss " + escaped(families.at(i)) + ";}");
-    out.append("}\n");
-    out.append("{\\info{\\title " + escaped(model.title) + "}}\n");
-    out.append("\\paperw" + QByteArray::number(twips(model.pageSize.width())) + "\\paperh" +
-               QByteArray::number(twips(model.pageSize.height())) + "\\margl" +
-               QByteArray::number(twips(left)) + "\\margr" +
-               QByteArray::number(twips(marginRight)) + "\\margt" + QByteArray::number(twips(top)) +
-               "\\margb" + QByteArray::number(twips(marginBottom)));
+        head.append("{\\f" + QByteArray::number(i) + "\\fswiss " + escaped(families.at(i)) + ";}");
+    head.append("}\n");
+    head.append("{\\info{\\title " + escaped(model.title) + "}}\n");
+    head.append("\\paperw" + QByteArray::number(twips(model.pageSize.width())) + "\\paperh" +
+                QByteArray::number(twips(model.pageSize.height())) + "\\margl" +
+                QByteArray::number(twips(left)) + "\\margr" +
+                QByteArray::number(twips(marginRight)) + "\\margt" +
+                QByteArray::number(twips(top)) + "\\margb" +
+                QByteArray::number(twips(marginBottom)));
     if (model.orientation == QPageLayout::Landscape)
-        out.append("\\landscape");
-    out.append("\n");
+        head.append("\\landscape");
+    head.append("\n");
+    file.write(head);
 
-    for (qsizetype p = 0; p < pages.size(); ++p) {
+    QDataStream in(lines.device());
+    QByteArray body;
+    for (int p = 0; p < pages.pageCount(); ++p) {
         if (p > 0)
-            out.append("\\page\n");
-        const auto lines =
-            exporting::printedLines(pages.at(p), [](const Run& r) { return r.run->rect; });
+            body.append("\\page\n");
+        qint32 lineCount = 0;
+        in >> lineCount;
         double bottom = top;
-        for (const auto& line : lines) {
+        for (qint32 l = 0; l < lineCount; ++l) {
+            double lineTop = 0;
+            double lineHeight = 0;
+            qint32 pieceCount = 0;
+            in >> lineTop >> lineHeight >> pieceCount;
+            QList<Piece> pieces(pieceCount);
+            for (Piece& piece : pieces) {
+                qint32 family = 0;
+                in >> piece.left >> family >> piece.size >> piece.bold >> piece.italic >>
+                    piece.text;
+                piece.family = family;
+            }
             // Each line is a paragraph of exactly its height, as far below the one before as it
             // prints; each run stands at a tab stop where it begins.
-            const int before = std::max(0, twips(line.top - bottom));
-            out.append("\\pard\\plain\\sb" + QByteArray::number(before) + "\\sa0\\sl-" +
-                       QByteArray::number(std::max(1, twips(line.height))) + "\\slmult0");
-            for (const Run& r : line.pieces)
-                out.append("\\tx" + QByteArray::number(twips(r.run->rect.left() - left)));
-            for (const Run& r : line.pieces) {
-                const ReportFont& f = r.item->font;
-                out.append("{\\f" + QByteArray::number(families.indexOf(f.family)) + "\\fs" +
-                           QByteArray::number(int(std::lround(f.size * 2))));
-                if (f.bold)
-                    out.append("\\b");
-                if (f.italic)
-                    out.append("\\i");
-                out.append(r.run->rect.left() - left > 0.5 ? "\\tab " : " ");
-                out.append(escaped(r.run->text));
-                out.append("}");
+            const int before = std::max(0, twips(lineTop - bottom));
+            body.append("\\pard\\plain\\sb" + QByteArray::number(before) + "\\sa0\\sl-" +
+                        QByteArray::number(std::max(1, twips(lineHeight))) + "\\slmult0");
+            for (const Piece& piece : std::as_const(pieces))
+                body.append("\\tx" + QByteArray::number(twips(piece.left - left)));
+            for (const Piece& piece : std::as_const(pieces)) {
+                body.append("{\\f" + QByteArray::number(piece.family) + "\\fs" +
+                            QByteArray::number(int(std::lround(piece.size * 2))));
+                if (piece.bold)
+                    body.append("\\b");
+                if (piece.italic)
+                    body.append("\\i");
+                body.append(piece.left - left > 0.5 ? "\\tab " : " ");
+                body.append(escaped(piece.text));
+                body.append("}");
             }
-            out.append("\\par\n");
-            bottom = line.top + line.height;
+            body.append("\\par\n");
+            bottom = lineTop + lineHeight;
         }
+        file.write(body);
+        body.clear();
     }
-    out.append("}\n");
-    exporting::saveFile(path, out);
+    file.write("}\n");
+    file.commit();
+}
+
+void writeRtf(const PageModel& model, const QString& path) {
+    ModelPages pages(model);
+    streamRtf(pages, path);
 }
 
 } // namespace platform::report

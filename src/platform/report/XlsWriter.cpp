@@ -6,11 +6,15 @@
 #include "platform/report/ExportSupport.h"
 #include "platform/report/ReportError.h"
 
+#include <QDataStream>
 #include <QHash>
 #include <QRegularExpression>
 #include <QtEndian>
 #include <cmath>
+#include <limits>
 #include <map>
+#include <set>
+#include <vector>
 
 namespace platform::report {
 namespace {
@@ -232,95 +236,105 @@ void directoryEntry(Bytes& out, const QString& name, int type, quint32 child, qu
     out.raw(e.data());
 }
 
-// One stream named "Workbook" in a version-3 compound file of 512-byte sectors. The stream is
-// padded to 4,096 bytes so that it never goes into the small-stream area.
-QByteArray compoundFile(QByteArray workbook) {
-    if (workbook.size() < 4096)
-        workbook.append(QByteArray(4096 - workbook.size(), '\0'));
-    const quint32 streamSize = quint32(workbook.size());
-    const quint32 streamSectors = (streamSize + kSector - 1) / kSector;
-    workbook.append(QByteArray(streamSectors * kSector - streamSize, '\0'));
-
-    // The stream, one directory sector, then the allocation table and, past 109 table
-    // sectors, the sectors that list the further ones.
-    const quint32 entriesPerSector = kSector / 4;
-    quint32 fatSectors = 1;
-    quint32 difatSectors = 0;
-    for (;;) {
-        const quint32 total = streamSectors + 1 + fatSectors + difatSectors;
-        const quint32 neededFat = (total + entriesPerSector - 1) / entriesPerSector;
-        const quint32 neededDifat =
-            neededFat > 109 ? (neededFat - 109 + entriesPerSector - 2) / (entriesPerSector - 1) : 0;
-        if (neededFat == fatSectors && neededDifat == difatSectors)
-            break;
-        fatSectors = neededFat;
-        difatSectors = neededDifat;
-    }
-    const quint32 directorySector = streamSectors;
-    const quint32 firstFat = directorySector + 1;
-    const quint32 firstDifat = firstFat + fatSectors;
-
-    QList<quint32> fat(fatSectors * entriesPerSector, kFree);
-    for (quint32 i = 0; i < streamSectors; ++i)
-        fat[i] = i + 1 < streamSectors ? i + 1 : kEndOfChain;
-    fat[directorySector] = kEndOfChain;
-    for (quint32 i = 0; i < fatSectors; ++i)
-        fat[firstFat + i] = kFatSector;
-    for (quint32 i = 0; i < difatSectors; ++i)
-        fat[firstDifat + i] = kDifatSector;
-
-    Bytes header;
-    header.raw(QByteArray::fromHex("D0CF11E0A1B11AE1"));
-    header.zeros(16);
-    header.u16(0x003E);
-    header.u16(0x0003);
-    header.u16(0xFFFE);
-    header.u16(9); // 512-byte sectors
-    header.u16(6); // 64-byte small sectors
-    header.zeros(6);
-    header.u32(0); // directory sectors (always 0 in version 3)
-    header.u32(fatSectors);
-    header.u32(directorySector);
-    header.u32(0);
-    header.u32(4096);
-    header.u32(kEndOfChain); // no small-sector table
-    header.u32(0);
-    header.u32(difatSectors ? firstDifat : kEndOfChain);
-    header.u32(difatSectors);
-    for (quint32 i = 0; i < 109; ++i)
-        header.u32(i < fatSectors ? firstFat + i : kFree);
-
-    Bytes file;
-    file.raw(header.data());
-    file.raw(workbook);
-    directoryEntry(file, QStringLiteral("Root Entry"), 5, 1, kEndOfChain, 0);
-    directoryEntry(file, QStringLiteral("Workbook"), 2, kFree, 0, streamSize);
-    for (int i = 0; i < 2; ++i) {
-        Bytes empty;
-        empty.zeros(64);
-        empty.u16(0);
-        empty.u8(0);
-        empty.u8(0);
-        empty.u32(kFree);
-        empty.u32(kFree);
-        empty.u32(kFree);
-        empty.zeros(36);
-        empty.u32(0);
-        empty.u32(0);
-        empty.u32(0);
-        file.raw(empty.data());
-    }
-    for (quint32 entry : std::as_const(fat))
-        file.u32(entry);
-    for (quint32 d = 0; d < difatSectors; ++d) {
-        for (quint32 i = 0; i < entriesPerSector - 1; ++i) {
-            const quint32 fatIndex = 109 + d * (entriesPerSector - 1) + i;
-            file.u32(fatIndex < fatSectors ? firstFat + fatIndex : kFree);
+// One stream named "Workbook" in a version-3 compound file of 512-byte sectors: the header,
+// the stream, one directory sector, then the allocation table and, past 109 table sectors, the
+// sectors that list the further ones. The stream is padded to 4,096 bytes so that it never goes
+// into the small-stream area; `streamSize` counts that padding.
+class Container {
+public:
+    explicit Container(quint32 streamSize)
+        : streamSize_(streamSize), streamSectors_((streamSize + kSector - 1) / kSector) {
+        for (;;) {
+            const quint32 total = streamSectors_ + 1 + fatSectors_ + difatSectors_;
+            const quint32 neededFat = (total + kEntriesPerSector - 1) / kEntriesPerSector;
+            const quint32 neededDifat =
+                neededFat > 109
+                    ? (neededFat - 109 + kEntriesPerSector - 2) / (kEntriesPerSector - 1)
+                    : 0;
+            if (neededFat == fatSectors_ && neededDifat == difatSectors_)
+                break;
+            fatSectors_ = neededFat;
+            difatSectors_ = neededDifat;
         }
-        file.u32(d + 1 < difatSectors ? firstDifat + d + 1 : kEndOfChain);
     }
-    return file.data();
-}
+
+    // What comes before the stream.
+    QByteArray head() const {
+        Bytes header;
+        header.raw(QByteArray::fromHex("D0CF11E0A1B11AE1"));
+        header.zeros(16);
+        header.u16(0x003E);
+        header.u16(0x0003);
+        header.u16(0xFFFE);
+        header.u16(9); // 512-byte sectors
+        header.u16(6); // 64-byte small sectors
+        header.zeros(6);
+        header.u32(0); // directory sectors (always 0 in version 3)
+        header.u32(fatSectors_);
+        header.u32(directorySector());
+        header.u32(0);
+        header.u32(4096);
+        header.u32(kEndOfChain); // no small-sector table
+        header.u32(0);
+        header.u32(difatSectors_ ? firstDifat() : kEndOfChain);
+        header.u32(difatSectors_);
+        for (quint32 i = 0; i < 109; ++i)
+            header.u32(i < fatSectors_ ? firstFat() + i : kFree);
+        return header.data();
+    }
+
+    // The stream's last sector filled up, the directory and the tables.
+    QByteArray tail() const {
+        Bytes file;
+        file.zeros(streamSectors_ * kSector - streamSize_);
+        directoryEntry(file, QStringLiteral("Root Entry"), 5, 1, kEndOfChain, 0);
+        directoryEntry(file, QStringLiteral("Workbook"), 2, kFree, 0, streamSize_);
+        for (int i = 0; i < 2; ++i) {
+            Bytes empty;
+            empty.zeros(64);
+            empty.u16(0);
+            empty.u8(0);
+            empty.u8(0);
+            empty.u32(kFree);
+            empty.u32(kFree);
+            empty.u32(kFree);
+            empty.zeros(36);
+            empty.u32(0);
+            empty.u32(0);
+            empty.u32(0);
+            file.raw(empty.data());
+        }
+        QList<quint32> fat(fatSectors_ * kEntriesPerSector, kFree);
+        for (quint32 i = 0; i < streamSectors_; ++i)
+            fat[i] = i + 1 < streamSectors_ ? i + 1 : kEndOfChain;
+        fat[directorySector()] = kEndOfChain;
+        for (quint32 i = 0; i < fatSectors_; ++i)
+            fat[firstFat() + i] = kFatSector;
+        for (quint32 i = 0; i < difatSectors_; ++i)
+            fat[firstDifat() + i] = kDifatSector;
+        for (quint32 entry : std::as_const(fat))
+            file.u32(entry);
+        for (quint32 d = 0; d < difatSectors_; ++d) {
+            for (quint32 i = 0; i < kEntriesPerSector - 1; ++i) {
+                const quint32 fatIndex = 109 + d * (kEntriesPerSector - 1) + i;
+                file.u32(fatIndex < fatSectors_ ? firstFat() + fatIndex : kFree);
+            }
+            file.u32(d + 1 < difatSectors_ ? firstDifat() + d + 1 : kEndOfChain);
+        }
+        return file.data();
+    }
+
+private:
+    static constexpr quint32 kEntriesPerSector = kSector / 4;
+    quint32 directorySector() const { return streamSectors_; }
+    quint32 firstFat() const { return directorySector() + 1; }
+    quint32 firstDifat() const { return firstFat() + fatSectors_; }
+
+    quint32 streamSize_;
+    quint32 streamSectors_;
+    quint32 fatSectors_ = 1;
+    quint32 difatSectors_ = 0;
+};
 
 // --- from the page model to the sheet --------------------------------------------------------
 
@@ -367,44 +381,93 @@ QString sheetName(const QString& name) {
     return s.isEmpty() ? QStringLiteral("Report") : s;
 }
 
+// A printed piece of a sheet's line as the cells need it, kept in a scratch file between
+// reading the pages and writing the sheet (the columns come from every page's items).
+struct Piece {
+    double left = 0;
+    double right = 0;
+    bool alignRight = false;
+    bool bold = false;
+    bool number = false; // a value printed as a number
+    double value = 0;
+    int numberFormat = 0;
+    QString text;
+};
+
+QDataStream& operator<<(QDataStream& out, const Piece& p) {
+    return out << p.left << p.right << p.alignRight << p.bold << p.number << p.value
+               << qint32(p.numberFormat) << p.text;
+}
+
+QDataStream& operator>>(QDataStream& in, Piece& p) {
+    qint32 numberFormat = 0;
+    in >> p.left >> p.right >> p.alignRight >> p.bold >> p.number >> p.value >> numberFormat >>
+        p.text;
+    p.numberFormat = numberFormat;
+    return in;
+}
+
+constexpr qint64 kSheetRows = 65536;
+
+// The name of the sheet `index` (0-based): the report's, then "Name (2)", "Name (3)", ...
+QString sheetName(const QString& name, qint64 index) {
+    if (index == 0)
+        return sheetName(name);
+    const QString suffix = QStringLiteral(" (%1)").arg(index + 1);
+    return sheetName(name).left(31 - suffix.size()) + suffix;
+}
+
 } // namespace
 
-void writeXls(const PageModel& model, const QString& path) {
-    // The lines that go into the sheet: headings once, no page footers.
-    QList<QList<const PageItem*>> rows;
-    QList<double> lefts;
-    QList<double> allLefts;
-    for (qsizetype p = 0; p < model.pages.size(); ++p) {
+void streamXls(PageSource& pages, const QString& path) {
+    const PageModel& model = pages.description();
+    // The lines that go into the sheets, page by page into the scratch file: headings once, no
+    // page footers.
+    exporting::ScratchFile lines;
+    QDataStream linesOut(lines.device());
+    qint64 rowCount = 0;
+    std::set<double> lefts;
+    std::set<double> allLefts;
+    for (int p = 0; p < pages.pageCount(); ++p) {
         QList<const PageItem*> items;
-        for (const PageItem& item : model.pages.at(p).items) {
+        for (const PageItem& item : pages.page(p).items) {
             // A detail column stays a column where all its values are empty, so that its
             // heading keeps a cell of its own.
             if (item.kind == ItemKind::Text && item.section == SectionKind::Detail &&
                 item.text.isEmpty())
-                lefts.append(item.rect.left());
+                lefts.insert(item.rect.left());
             if (item.kind != ItemKind::Text || item.text.isEmpty() ||
                 item.section == SectionKind::PageFooter ||
                 (item.section == SectionKind::PageHeader && p > 0))
                 continue;
             items.append(&item);
-            (item.section == SectionKind::Detail ? lefts : allLefts).append(item.rect.left());
+            (item.section == SectionKind::Detail ? lefts : allLefts).insert(item.rect.left());
         }
-        const auto lines =
+        const auto printed =
             exporting::printedLines(items, [](const PageItem* i) { return i->rect; });
-        for (const auto& line : lines)
-            rows.append(line.pieces);
+        for (const auto& line : printed) {
+            linesOut << qint32(line.pieces.size());
+            for (const PageItem* item : line.pieces) {
+                const bool number = isNumeric(item->value) && printsNumber(item->text);
+                linesOut << Piece{item->rect.left(),
+                                  item->rect.right(),
+                                  bool(item->alignment & Qt::AlignRight),
+                                  item->font.bold,
+                                  number,
+                                  number ? item->value.toDouble() : 0,
+                                  number ? numberFormatOf(item->text) : 0,
+                                  item->text};
+            }
+        }
+        rowCount += printed.size();
     }
-    if (rows.size() > 65536)
-        raise(QStringLiteral("The report has %1 lines; a sheet holds 65,536 at most.")
-                  .arg(rows.size()),
-              kSource);
+    lines.rewind();
 
     // Columns start where the detail items stand (or, without detail rows, every item).
-    if (lefts.isEmpty())
+    if (lefts.empty())
         lefts = allLefts;
-    std::sort(lefts.begin(), lefts.end());
     QList<double> columns;
-    for (double x : std::as_const(lefts))
+    for (double x : lefts)
         if (columns.isEmpty() || x > columns.last() + 1)
             columns.append(x);
     if (columns.isEmpty())
@@ -413,10 +476,10 @@ void writeXls(const PageModel& model, const QString& path) {
         columns.resize(256);
     // An item belongs to the column its aligned edge stands in: a right-aligned total under
     // the column it closes, anything else (a centred heading too) where it begins.
-    auto columnOf = [&](const PageItem& item) {
-        double x = item.rect.left();
-        if (item.alignment & Qt::AlignRight)
-            x = item.rect.right() - 2;
+    auto columnOf = [&](const Piece& piece) {
+        double x = piece.left;
+        if (piece.alignRight)
+            x = piece.right - 2;
         int c = 0;
         while (c + 1 < columns.size() && columns.at(c + 1) <= x + 1)
             ++c;
@@ -424,30 +487,79 @@ void writeXls(const PageModel& model, const QString& path) {
     };
     QList<double> rights(columns.size(), 0);
 
+    // The cells, 32 rows at a time, into the scratch file of the sheets' rows; where each sheet's
+    // rows end there.
     QStringList strings;
     QHash<QString, int> stringIndex;
     int references = 0;
     CellFormats formats;
-    QList<std::map<int, Cell>> cells(rows.size());
-    for (qsizetype r = 0; r < rows.size(); ++r) {
-        std::map<int, QList<const PageItem*>> byColumn;
-        for (const PageItem* item : std::as_const(rows.at(r))) {
-            const int c = columnOf(*item);
-            rights[c] = std::max(rights.at(c), item->rect.right());
-            byColumn[c].append(item);
+    exporting::ScratchFile sheetRows;
+    QList<qint64> sheetEnds;
+    Bytes block;
+    std::vector<std::map<int, Cell>> cells;
+    cells.reserve(32);
+    const auto flushBlock = [&](qint64 firstRow) {
+        for (size_t i = 0; i < cells.size(); ++i) {
+            if (cells.at(i).empty())
+                continue;
+            Bytes b;
+            b.u16(int((firstRow + qint64(i)) % kSheetRows));
+            b.u16(cells.at(i).begin()->first);
+            b.u16(cells.at(i).rbegin()->first + 1);
+            b.u16(255);
+            b.u16(0);
+            b.u16(0);
+            b.u16(0x0100);
+            b.u16(15);
+            record(block, 0x0208, b);
         }
-        for (const auto& [c, items] : byColumn) {
+        for (size_t i = 0; i < cells.size(); ++i) {
+            for (const auto& [c, cell] : cells.at(i)) {
+                Bytes b;
+                b.u16(int((firstRow + qint64(i)) % kSheetRows));
+                b.u16(c);
+                b.u16(cell.xf);
+                if (cell.isNumber) {
+                    b.f64(cell.number);
+                    record(block, 0x0203, b);
+                } else {
+                    b.u32(quint32(cell.string));
+                    record(block, 0x00FD, b);
+                }
+            }
+        }
+        if (sheetRows.device()->write(block.data()) != block.size())
+            raise(QStringLiteral("The export's scratch file failed: %1")
+                      .arg(sheetRows.device()->errorString()),
+                  kSource);
+        block = Bytes();
+        cells.clear();
+    };
+    QDataStream linesIn(lines.device());
+    for (qint64 r = 0; r < rowCount; ++r) {
+        qint32 count = 0;
+        linesIn >> count;
+        std::map<int, QList<Piece>> byColumn;
+        for (qint32 i = 0; i < count; ++i) {
+            Piece piece;
+            linesIn >> piece;
+            const int c = columnOf(piece);
+            rights[c] = std::max(rights.at(c), piece.right);
+            byColumn[c].append(std::move(piece));
+        }
+        std::map<int, Cell>& row = cells.emplace_back();
+        for (const auto& [c, pieces] : byColumn) {
             Cell cell;
-            const PageItem* first = items.first();
-            if (items.size() == 1 && isNumeric(first->value) && printsNumber(first->text)) {
+            const Piece& first = pieces.first();
+            if (pieces.size() == 1 && first.number) {
                 cell.isNumber = true;
-                cell.number = first->value.toDouble();
-                cell.xf = formats.of(first->font.bold, numberFormatOf(first->text));
+                cell.number = first.value;
+                cell.xf = formats.of(first.bold, first.numberFormat);
             } else {
                 // Texts that share a column on one line share its cell.
                 QStringList texts;
-                for (const PageItem* item : items)
-                    texts << item->text;
+                for (const Piece& piece : pieces)
+                    texts << piece.text;
                 const QString text = texts.join(QLatin1Char(' '));
                 auto found = stringIndex.constFind(text);
                 if (found == stringIndex.cend()) {
@@ -457,12 +569,19 @@ void writeXls(const PageModel& model, const QString& path) {
                 } else {
                     cell.string = found.value();
                 }
-                cell.xf = formats.of(first->font.bold, 0);
+                cell.xf = formats.of(first.bold, 0);
                 ++references;
             }
-            cells[r][c] = cell;
+            row[c] = cell;
         }
+        if (cells.size() == 32 || r + 1 == rowCount || (r + 1) % kSheetRows == 0)
+            flushBlock(r + 1 - qint64(cells.size()));
+        if ((r + 1) % kSheetRows == 0 || r + 1 == rowCount)
+            sheetEnds.append(sheetRows.device()->pos());
     }
+    if (sheetEnds.isEmpty())
+        sheetEnds.append(0);
+    sheetRows.rewind();
 
     Bytes globals;
     bof(globals, 0x0005);
@@ -499,78 +618,50 @@ void writeXls(const PageModel& model, const QString& path) {
         b.u8(0xFF);
         record(globals, 0x0293, b);
     }
-    const qsizetype boundSheetAt = globals.size() + 4;
-    {
+    QList<qsizetype> boundSheets;
+    for (qsizetype i = 0; i < sheetEnds.size(); ++i) {
+        boundSheets.append(globals.size() + 4);
         Bytes b;
         b.u32(0); // where the sheet starts, set below
         b.u16(0);
-        writeString(b, sheetName(model.name), true);
+        writeString(b, sheetName(model.name, i), true);
         record(globals, 0x0085, b);
     }
     sharedStrings(globals, strings, references);
     eof(globals);
-    globals.patch32(boundSheetAt, quint32(globals.size()));
 
-    Bytes sheet;
-    bof(sheet, 0x0010);
-    {
+    // Each sheet: its dimensions and columns, its rows, its window and end.
+    const auto sheetHead = [&](qsizetype index) {
+        Bytes sheet;
+        bof(sheet, 0x0010);
+        const qint64 first = qint64(index) * kSheetRows;
         Bytes b;
         b.u32(0);
-        b.u32(quint32(rows.size()));
+        b.u32(quint32(std::min(kSheetRows, rowCount - first)));
         b.u16(0);
         b.u16(int(columns.size()));
         b.u16(0);
         record(sheet, 0x0200, b);
-    }
-    for (qsizetype c = 0; c < columns.size(); ++c) {
-        const double end = c + 1 < columns.size() ? columns.at(c + 1) : rights.at(c);
-        const double points = std::max(12.0, end - columns.at(c));
-        Bytes b;
-        b.u16(int(c));
-        b.u16(int(c));
-        // Widths count 1/256 of the width of a digit of the sheet's font (Arial 10: 5.25 points);
-        // a little room keeps a printed value whole.
-        b.u16(std::min(255 * 256, int(std::lround((points + 4) / 5.25 * 256))));
-        b.u16(15);
-        b.u16(0);
-        b.u16(0);
-        record(sheet, 0x007D, b);
-    }
-    for (qsizetype block = 0; block < rows.size(); block += 32) {
-        const qsizetype end = std::min(rows.size(), block + 32);
-        for (qsizetype r = block; r < end; ++r) {
-            if (cells.at(r).empty())
-                continue;
-            Bytes b;
-            b.u16(int(r));
-            b.u16(cells.at(r).begin()->first);
-            b.u16(cells.at(r).rbegin()->first + 1);
-            b.u16(255);
-            b.u16(0);
-            b.u16(0);
-            b.u16(0x0100);
-            b.u16(15);
-            record(sheet, 0x0208, b);
+        for (qsizetype c = 0; c < columns.size(); ++c) {
+            const double end = c + 1 < columns.size() ? columns.at(c + 1) : rights.at(c);
+            const double points = std::max(12.0, end - columns.at(c));
+            Bytes w;
+            w.u16(int(c));
+            w.u16(int(c));
+            // Widths count 1/256 of the width of a digit of the sheet's font (Arial 10: 5.25
+            // points); a little room keeps a printed value whole.
+            w.u16(std::min(255 * 256, int(std::lround((points + 4) / 5.25 * 256))));
+            w.u16(15);
+            w.u16(0);
+            w.u16(0);
+            record(sheet, 0x007D, w);
         }
-        for (qsizetype r = block; r < end; ++r) {
-            for (const auto& [c, cell] : cells.at(r)) {
-                Bytes b;
-                b.u16(int(r));
-                b.u16(c);
-                b.u16(cell.xf);
-                if (cell.isNumber) {
-                    b.f64(cell.number);
-                    record(sheet, 0x0203, b);
-                } else {
-                    b.u32(quint32(cell.string));
-                    record(sheet, 0x00FD, b);
-                }
-            }
-        }
-    }
-    {
+        return sheet;
+    };
+    const auto sheetTail = [](qsizetype index) {
+        Bytes sheet;
         Bytes b;
-        b.u16(0x06B6);
+        b.u16(index == 0 ? 0x06B6 : 0x00B6); // the first sheet is the one selected
         b.u16(0);
         b.u16(0);
         b.u16(0x40);
@@ -579,12 +670,45 @@ void writeXls(const PageModel& model, const QString& path) {
         b.u16(0);
         b.u32(0);
         record(sheet, 0x023E, b);
+        eof(sheet);
+        return sheet;
+    };
+    qint64 streamSize = globals.size();
+    for (qsizetype i = 0; i < sheetEnds.size(); ++i) {
+        globals.patch32(boundSheets.at(i), quint32(streamSize));
+        const qint64 rowBytes = sheetEnds.at(i) - (i > 0 ? sheetEnds.at(i - 1) : 0);
+        streamSize += sheetHead(i).size() + rowBytes + sheetTail(i).size();
     }
-    eof(sheet);
+    if (streamSize > qint64(std::numeric_limits<quint32>::max()) - 2 * 1024 * 1024)
+        raise(QStringLiteral("The report is too long for one workbook."), kSource);
+    const qint64 padded = std::max<qint64>(streamSize, 4096);
 
-    QByteArray workbook = globals.data();
-    workbook.append(sheet.data());
-    exporting::saveFile(path, compoundFile(workbook));
+    const Container container{quint32(padded)};
+    exporting::OutputFile file(path);
+    file.write(container.head());
+    file.write(globals.data());
+    for (qsizetype i = 0; i < sheetEnds.size(); ++i) {
+        file.write(sheetHead(i).data());
+        qint64 left = sheetEnds.at(i) - (i > 0 ? sheetEnds.at(i - 1) : 0);
+        while (left > 0) {
+            const QByteArray chunk = sheetRows.device()->read(std::min<qint64>(left, 1 << 20));
+            if (chunk.isEmpty())
+                raise(QStringLiteral("The export's scratch file failed: %1")
+                          .arg(sheetRows.device()->errorString()),
+                      kSource);
+            file.write(chunk);
+            left -= chunk.size();
+        }
+        file.write(sheetTail(i).data());
+    }
+    file.write(QByteArray(padded - streamSize, '\0'));
+    file.write(container.tail());
+    file.commit();
+}
+
+void writeXls(const PageModel& model, const QString& path) {
+    ModelPages pages(model);
+    streamXls(pages, path);
 }
 
 } // namespace platform::report
