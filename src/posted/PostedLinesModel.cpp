@@ -68,9 +68,9 @@ void PostedLinesModel::bind(const db::Recordset& lines, int amountColumn, int gr
         const auto number = [&](int col) {
             return col < row.size() ? amountFormat_.rounded(amountValue(row.at(col))) : 0.0;
         };
-        figures_.append({kindColumn < row.size() ? lineKind(row.at(kindColumn))
-                                                 : LineKind::Returned,
-                         number(amountColumn), number(grossColumn)});
+        figures_.append(
+            {kindColumn < row.size() ? lineKind(row.at(kindColumn)) : LineKind::Returned,
+             number(amountColumn), number(grossColumn)});
     }
     bound_ = true;
     stored_.clear();

@@ -89,22 +89,6 @@ int ModelGrid::widthTwips() const {
     return (width() - 2 * frameWidth()) * FlexGrid::kTwipsPerPixel;
 }
 
-void ModelGrid::currentChanged(const QModelIndex& current, const QModelIndex& previous) {
-    QTableView::currentChanged(current, previous);
-    // The highlight moves with the current cell.
-    if (previous.isValid())
-        update(previous);
-    if (current.isValid()) {
-        update(current);
-        emit EnterCell();
-    }
-}
-
-void ModelGrid::focusInEvent(QFocusEvent* event) {
-    QTableView::focusInEvent(event);
-    emit GotFocus();
-}
-
 void ModelGrid::mouseMoveEvent(QMouseEvent* event) {
     trackMouse(event->position().toPoint());
     QTableView::mouseMoveEvent(event);

@@ -36,13 +36,9 @@ public:
     int MouseCol() const { return mouseCol_; }
 
 signals:
-    void EnterCell();
-    void GotFocus();
     void MouseMove();
 
 protected:
-    void currentChanged(const QModelIndex& current, const QModelIndex& previous) override;
-    void focusInEvent(QFocusEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
 
