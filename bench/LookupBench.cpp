@@ -19,8 +19,8 @@
 
 #include <QApplication>
 #include <QElapsedTimer>
-#include <QLineEdit>
 #include <QKeyEvent>
+#include <QLineEdit>
 #include <benchmark/benchmark.h>
 
 namespace {

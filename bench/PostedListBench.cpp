@@ -20,7 +20,7 @@
 #include "platform/MsgBox.h"
 #include "platform/db/Connection.h"
 #include "platform/printing/Printers.h"
-#include "platform/widgets/FlexGrid.h"
+#include "platform/widgets/ModelGrid.h"
 #include "posted/Reprints.h"
 #include "posted/frmListPosted.h"
 

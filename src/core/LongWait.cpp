@@ -10,7 +10,8 @@ namespace {
 
 std::unique_ptr<QProgressDialog> progressDialog(QWidget* parent, const QString& label, int steps,
                                                 int showAfter) {
-    auto dialog = std::make_unique<QProgressDialog>(label, QStringLiteral("Cancel"), 0, steps, parent);
+    auto dialog =
+        std::make_unique<QProgressDialog>(label, QStringLiteral("Cancel"), 0, steps, parent);
     dialog->setObjectName(QStringLiteral("dlgProgress"));
     dialog->setWindowTitle(QStringLiteral("Please wait"));
     dialog->setWindowModality(Qt::ApplicationModal);

@@ -1,11 +1,13 @@
 #include "core/ShownColumns.h"
 
 #include "platform/widgets/FlexGrid.h"
+#include "platform/widgets/ModelGrid.h"
 
 #include <QHeaderView>
 #include <QLayout>
 #include <QScrollBar>
 #include <QStyle>
+#include <functional>
 
 namespace kit {
 namespace {
@@ -14,36 +16,33 @@ int pixels(int twips) {
     return twips / platform::FlexGrid::kTwipsPerPixel;
 }
 
-// The width the grid's lines have, its frame, fixed column and a vertical scroll bar taken off
-// (the bar comes with more lines). Worked out from the grid's own width: a window being shown
-// for the first time has not yet told its viewport the size it gets.
-int linesWidth(const platform::FlexGrid& grid) {
+// The width the grid's lines have: its frame, a fixed column (`fixedPixels`) and a vertical
+// scroll bar taken off (the bar comes with more lines). Worked out from the grid's own width: a
+// window being shown for the first time has not yet told its viewport the size it gets.
+int linesWidth(const QTableView& grid, int fixedPixels) {
     const int scrollBar =
         grid.verticalScrollBarPolicy() == Qt::ScrollBarAlwaysOff
             ? 0
             : grid.style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, &grid);
-    return grid.width() - 2 * grid.frameWidth() -
-           pixels(grid.ColWidth(0) * (grid.FixedCols() > 0)) - scrollBar;
+    return grid.width() - 2 * grid.frameWidth() - fixedPixels - scrollBar;
 }
 
-} // namespace
-
-void showColumnsThrough(platform::FlexGrid& grid, int lastColumn) {
+// Widens the window as showColumnsThrough says; `shownPixels` gives a column's width among the
+// scrolling columns (0 for a fixed one).
+void widenThrough(QTableView& grid, int lastColumn, const std::function<int(int)>& shownPixels,
+                  int fixedPixels) {
     QWidget& window = *grid.window();
     if (!window.layout())
         return;
     // The columns' own widths, without what the grid draws up to its edge.
     const QHeaderView& top = *grid.horizontalHeader();
     int end = 0;
-    for (int visual = 0; visual <= top.visualIndex(lastColumn); ++visual) {
-        const int col = top.logicalIndex(visual);
-        if (col != 0 || grid.FixedCols() == 0)
-            end += pixels(grid.ColWidth(col));
-    }
+    for (int visual = 0; visual <= top.visualIndex(lastColumn); ++visual)
+        end += shownPixels(top.logicalIndex(visual));
     const QPoint centre = window.geometry().center();
     // The layout may give the grid only part of what the window gains: a few rounds at most.
     for (int round = 0; round < 3; ++round) {
-        const int more = end - linesWidth(grid);
+        const int more = end - linesWidth(grid, fixedPixels);
         if (more <= 0)
             break;
         const int before = grid.width();
@@ -59,6 +58,21 @@ void showColumnsThrough(platform::FlexGrid& grid, int lastColumn) {
             break;
     }
     window.move(centre - window.rect().center());
+}
+
+} // namespace
+
+void showColumnsThrough(platform::FlexGrid& grid, int lastColumn) {
+    const bool fixed = grid.FixedCols() > 0;
+    widenThrough(
+        grid, lastColumn,
+        [&grid, fixed](int col) { return col == 0 && fixed ? 0 : pixels(grid.ColWidth(col)); },
+        fixed ? pixels(grid.ColWidth(0)) : 0);
+}
+
+void showColumnsThrough(platform::ModelGrid& grid, int lastColumn) {
+    widenThrough(
+        grid, lastColumn, [&grid](int col) { return pixels(grid.ColWidth(col)); }, 0);
 }
 
 } // namespace kit

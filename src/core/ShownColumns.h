@@ -2,7 +2,8 @@
 
 namespace platform {
 class FlexGrid;
-}
+class ModelGrid;
+} // namespace platform
 
 namespace kit {
 
@@ -17,5 +18,6 @@ inline constexpr int kBarcodeTwips = 1350;
 // its values need it. The window keeps its centre; one whose layout does not stretch the grid is
 // left alone.
 void showColumnsThrough(platform::FlexGrid& grid, int lastColumn);
+void showColumnsThrough(platform::ModelGrid& grid, int lastColumn);
 
 } // namespace kit

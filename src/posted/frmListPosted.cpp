@@ -11,11 +11,13 @@
 #include "platform/Modal.h"
 #include "platform/MsgBox.h"
 #include "platform/db/Connection.h"
-#include "platform/widgets/FlexGrid.h"
+#include "platform/widgets/ModelGrid.h"
+#include "posted/PostedLinesModel.h"
 #include "posted/Reprints.h"
 #include "ui_frmListPosted.h"
 
 #include <QHash>
+#include <QHeaderView>
 #include <QKeyEvent>
 #include <QScopeGuard>
 #include <QScopedValueRollback>
@@ -63,7 +65,9 @@ frmListPosted::frmListPosted(Kind kind, QWidget* parent)
         shownWhenSenior->setVisible(false);
     }
     applyKind();
-    platform::FlexGrid& grid = *ui->flexMSHList;
+    platform::ModelGrid& grid = *ui->flexMSHList;
+    lines_ = new posted::PostedLinesModel(this);
+    grid.setModel(lines_);
     grid.setMouseTracking(kind_ == Kind::InPatient);
 
     connect(ui->cmdFind, &QPushButton::clicked, this, &frmListPosted::cmdFind_Click);
@@ -79,20 +83,8 @@ frmListPosted::frmListPosted(Kind kind, QWidget* parent)
     connect(ui->cmdDrugProfile, &QPushButton::clicked, this, &frmListPosted::cmdDrugProfile_Click);
     connect(ui->cmdPrint, &QPushButton::clicked, this, &frmListPosted::cmdPrint_Click);
     connect(ui->cmdClose, &QPushButton::clicked, this, &frmListPosted::cmdClose_Click);
-    connect(&grid, &platform::FlexGrid::EnterCell, this,
-            [&grid] { mdlMain::SetGridCellHighlight(grid, true); });
-    connect(&grid, &platform::FlexGrid::GotFocus, this,
-            [&grid] { mdlMain::SetGridCellHighlight(grid, true); });
     if (kind_ == Kind::InPatient)
-        connect(&grid, &platform::FlexGrid::MouseMove, this, &frmListPosted::showTooltip);
-    connect(&grid, &QTableWidget::currentCellChanged, this,
-            [&grid](int, int, int previousRow, int previousCol) {
-                if (previousRow < 0 || previousCol < 0 || previousRow >= grid.Rows())
-                    return;
-                QTableWidgetItem* item = grid.item(previousRow, previousCol);
-                if (item)
-                    item->setData(Qt::BackgroundRole, QVariant());
-            });
+        connect(&grid, &platform::ModelGrid::MouseMove, this, &frmListPosted::showTooltip);
     kit::loadOnFirstShow(*this, kit::Placement::CentreOnScreen, [this] { Form_Load(); });
 }
 
@@ -136,7 +128,7 @@ int frmListPosted::grossColumn() const {
     return kind_ == Kind::Employee ? colGrossEM : colGross;
 }
 
-platform::FlexGrid& frmListPosted::flexMSHList() const {
+platform::ModelGrid& frmListPosted::flexMSHList() const {
     return *ui->flexMSHList;
 }
 
@@ -182,34 +174,41 @@ void frmListPosted::Form_Load() {
 }
 
 void frmListPosted::ClearGridList() {
-    platform::FlexGrid& grid = *ui->flexMSHList;
-    // The lines go before the cells are emptied: emptying a long list only to drop it is slow.
-    grid.setRows(2);
-    grid.Clear();
-    grid.setFixedRows(1);
-    grid.setFixedCols(0);
+    if (kind_ == Kind::InPatient)
+        lines_->clear(platform::gridHeadings(
+                          QStringLiteral("<Trans. Date |<Ref. # |<Issued by |<Drug Name "
+                                         "|<Drug Code |<Transaction |<Quantity |<Encoder")),
+                      14);
+    else
+        lines_->clear(platform::gridHeadings(
+                          QStringLiteral("<Trans. Date |<Ref. # |<Encoder |<Drug Name |<Drug Code "
+                                         "|<Transaction |<Quantity |>Amount")),
+                      13);
+    setColumnWidths();
+}
+
+void frmListPosted::setColumnWidths() {
+    platform::ModelGrid& grid = *ui->flexMSHList;
     // The widths follow the grid's width as first drawn; the window then opens wide enough for
     // the lines' drug names and amounts.
     if (gridTwips_ == 0)
         gridTwips_ = grid.widthTwips();
     const int w = int(std::lround(gridTwips_ / 11.0));
     const int drugName = std::max(3 * w - 100, kit::kItemTextTwips);
-    if (kind_ == Kind::InPatient) {
-        grid.setCols(14);
-        grid.setFormatString(QStringLiteral("<Trans. Date |<Ref. # |<Issued by |<Drug Name "
-                                            "|<Drug Code |<Transaction |<Quantity |<Encoder"));
-        const int widths[14] = {w + 200, w + 100, drugName,    3 * w - 100, w, w + 100, w,
-                                w,       w,       3 * w - 100, 3 * w - 100, w, 0,       0};
-        for (int col = 0; col < 14; ++col)
-            grid.setColWidth(col, widths[col]);
-    } else {
-        grid.setCols(13);
-        grid.setFormatString(QStringLiteral("<Trans. Date |<Ref. # |<Encoder |<Drug Name "
-                                            "|<Drug Code |<Transaction |<Quantity |>Amount"));
-        const int widths[13] = {w, w + 100,     drugName,    3 * w - 100, w, w + 100, w,
-                                w, 3 * w - 100, 3 * w - 100, w,           0, 0};
-        for (int col = 0; col < 13; ++col)
-            grid.setColWidth(col, widths[col]);
+    QList<int> widths;
+    if (kind_ == Kind::InPatient)
+        widths = {w + 200, w + 100, drugName,    3 * w - 100, w, w + 100, w,
+                  w,       w,       3 * w - 100, 3 * w - 100, w, 0,       0};
+    else
+        widths = {w, w + 100,     drugName,    3 * w - 100, w, w + 100, w,
+                  w, 3 * w - 100, 3 * w - 100, w,           0, 0};
+    for (int col = 0; col < grid.Cols(); ++col) {
+        if (col < widths.size()) {
+            grid.setColWidth(col, widths.at(col));
+        } else {
+            grid.setColumnHidden(col, false);
+            grid.setColumnWidth(col, grid.horizontalHeader()->defaultSectionSize());
+        }
     }
     kit::showColumnsThrough(grid, colAmount);
 }
@@ -224,16 +223,20 @@ void frmListPosted::ClearAll() {
 void frmListPosted::ComputeTotals() {
     State& s = state(kind_);
     s.TotalPosted = s.TotalReturned = s.TotalAdjusted = 0;
-    const platform::FlexGrid& grid = *ui->flexMSHList;
-    for (int row = 1; row < grid.Rows(); ++row) {
-        const QString kind = grid.TextMatrix(row, colKind).trimmed().toUpper();
-        const double amount = amountOf(grid.TextMatrix(row, colAmount));
-        if (kind == QLatin1String("ISSUED"))
+    const posted::PostedLinesModel& lines = *lines_;
+    for (int line = 0; lines.isBound() && line < lines.lines(); ++line) {
+        const double amount = lines.amount(line);
+        switch (lines.kind(line)) {
+        case posted::PostedLinesModel::LineKind::Issued:
             s.TotalPosted += amount;
-        else if (kind == QLatin1String("ADJUSTED"))
+            break;
+        case posted::PostedLinesModel::LineKind::Adjusted:
             s.TotalAdjusted += amount;
-        else
+            break;
+        case posted::PostedLinesModel::LineKind::Returned:
             s.TotalReturned += amount;
+            break;
+        }
     }
     // The out-patient lists show the posted figure net of the adjustments.
     if (kind_ != Kind::InPatient) {
@@ -248,9 +251,7 @@ void frmListPosted::ComputeTotals() {
 }
 
 void frmListPosted::SCDiscounter(bool IsDiscount) {
-    platform::FlexGrid& grid = *ui->flexMSHList;
-    grid.setUpdatesEnabled(false);
-    const auto redraw = qScopeGuard([&grid] { grid.setUpdatesEnabled(true); });
+    posted::PostedLinesModel& lines = *lines_;
     double net = 0, discountTotal = 0;
     // An item is asked about once however many lines it has.
     QHash<QString, bool> discounted;
@@ -260,26 +261,28 @@ void frmListPosted::SCDiscounter(bool IsDiscount) {
             return *known;
         return discounted[item] = mdlMain::IsSeniorDiscounted(item);
     };
-    const platform::FlexGrid::BulkChange bulk(grid);
-    for (int row = 1; row < grid.Rows(); ++row) {
-        const double gross = amountOf(grid.TextMatrix(row, grossColumn()));
+    // The empty layout's blank line has no figures. The amounts change together once every
+    // line's is known: an error part-way leaves the list as it was.
+    QVector<double> amounts;
+    amounts.reserve(lines.isBound() ? lines.lines() : 0);
+    for (int line = 0; lines.isBound() && line < lines.lines(); ++line) {
+        const double gross = lines.gross(line);
         // The employee list discounts every line, whatever its item.
-        const double discount = IsDiscount && (kind_ == Kind::Employee ||
-                                               isDiscounted(grid.TextMatrix(row, colItemCode)))
-                                    ? mdlMain::gintSeniorDiscount / 100.0 * gross
-                                    : 0;
+        const double discount =
+            IsDiscount && (kind_ == Kind::Employee || isDiscounted(lines.text(line, colItemCode)))
+                ? mdlMain::gintSeniorDiscount / 100.0 * gross
+                : 0;
         const double lineNet = gross - discount;
-        if (grid.TextMatrix(row, colKind).trimmed().toUpper() == QLatin1String("ISSUED")) {
+        if (lines.kind(line) == posted::PostedLinesModel::LineKind::Issued) {
             net += lineNet;
             discountTotal += discount;
         } else {
             net -= lineNet;
             discountTotal -= discount;
         }
-        // The empty layout's blank row stays blank.
-        if (!grid.TextMatrix(row, colKind).isEmpty())
-            grid.setTextMatrix(row, colAmount, conv::format(lineNet, kAmountPattern));
+        amounts.append(lineNet);
     }
+    lines.setAmounts(amounts);
     ui->lblDiscount->setText(conv::format(discountTotal, kAmountPattern));
     ui->lblTotal->setText(conv::format(net, kAmountPattern));
 }
@@ -321,7 +324,7 @@ void frmListPosted::FindPatient() {
     }
     const bool boxEnabled = ui->txtFind->isEnabled();
     ClearAll();
-    platform::FlexGrid& grid = *ui->flexMSHList;
+    platform::ModelGrid& grid = *ui->flexMSHList;
     grid.setUpdatesEnabled(false);
     // A find that fails part-way leaves the list drawn as it stands.
     auto redraw = qScopeGuard([&grid] { grid.setUpdatesEnabled(true); });
@@ -387,11 +390,10 @@ void frmListPosted::FindPatient() {
         grid.setCurrentCell(1, 0);
     if (state(kind_).IDNum.trimmed().isEmpty() && grid.isEnabled() && isVisible())
         grid.setFocus();
-    mdlMain::SetGridCellHighlight(grid, true);
 }
 
 void frmListPosted::loadLines(const QString& id, int option) {
-    platform::FlexGrid& grid = *ui->flexMSHList;
+    platform::ModelGrid& grid = *ui->flexMSHList;
     const db::Recordset lines = mdlMain::DrugComponent->Drug.ListPostedDrugs(id, option);
     if (lines.recordCount() == 0) {
         ClearGridList();
@@ -403,20 +405,14 @@ void frmListPosted::loadLines(const QString& id, int option) {
             label->setText(conv::format(0, kAmountPattern));
         return;
     }
-    grid.setDataSource(lines);
+    lines_->bind(lines, colAmount, grossColumn(), colKind);
+    setColumnWidths();
     // The posting time is wider than the empty layout's date column; every row's has the same
     // form, so the first row's text gives the width.
     const int dateWidth = grid.fontMetrics().horizontalAdvance(grid.TextMatrix(1, 0)) + 12;
     if (dateWidth > grid.columnWidth(0)) {
         grid.setColumnWidth(0, dateWidth);
         kit::showColumnsThrough(grid, colAmount);
-    }
-    {
-        const platform::FlexGrid::BulkChange bulk(grid);
-        for (int row = 1; row < grid.Rows(); ++row)
-            for (int col : {int(colAmount), grossColumn()})
-                grid.setTextMatrix(
-                    row, col, conv::format(amountOf(grid.TextMatrix(row, col)), kAmountPattern));
     }
     ComputeTotals();
 }
@@ -533,7 +529,7 @@ void frmListPosted::cmdPrint_Click() {
 }
 
 void frmListPosted::reprint() {
-    const platform::FlexGrid& grid = *ui->flexMSHList;
+    const platform::ModelGrid& grid = *ui->flexMSHList;
     const int row = grid.Row();
     if (row < 1 || row >= grid.Rows())
         return;
@@ -564,7 +560,7 @@ void frmListPosted::reprint() {
 }
 
 void frmListPosted::showTooltip() {
-    const platform::FlexGrid& grid = *ui->flexMSHList;
+    const platform::ModelGrid& grid = *ui->flexMSHList;
     const int row = grid.MouseRow();
     if (row < 0)
         return;

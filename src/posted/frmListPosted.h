@@ -7,7 +7,11 @@ class QLabel;
 class QCheckBox;
 
 namespace platform {
-class FlexGrid;
+class ModelGrid;
+}
+
+namespace posted {
+class PostedLinesModel;
 }
 
 namespace Ui {
@@ -55,7 +59,7 @@ public:
     };
 
     Kind kind() const { return kind_; }
-    platform::FlexGrid& flexMSHList() const;
+    platform::ModelGrid& flexMSHList() const;
     QLabel* lblPatInfo(int index) const;
     QCheckBox& chkSenior() const;
     QCheckBox& chkPatientsMed() const;
@@ -94,9 +98,13 @@ private:
     void showTooltip();
     void reprint();
     int grossColumn() const;
+    // The layout's column widths, from the grid's width (a column of the lines past the layout's
+    // keeps the grid's default width).
+    void setColumnWidths();
 
     const Kind kind_;
     std::unique_ptr<Ui::frmListPosted> ui;
+    posted::PostedLinesModel* lines_ = nullptr;
     // The patient loaded by the last find: the flags are written for it, never for the box text.
     QString patientId_;
     QString hospitalNumber_;

@@ -38,12 +38,14 @@ TEST(ProgressLine, PlainOutputTellsEachStepAndEachTenthWithTheTimeLeft) {
 
 TEST(ProgressLine, ATerminalGetsABarDrawnAgainInPlace) {
     const QString text = run(true);
-    EXPECT_TRUE(text.contains(QStringLiteral("\r[###############---------------] Writing the "
-                                             "stock card: 50% (500 of 1000), about 5 s left\x1b[K")))
+    EXPECT_TRUE(
+        text.contains(QStringLiteral("\r[###############---------------] Writing the "
+                                     "stock card: 50% (500 of 1000), about 5 s left\x1b[K")))
         << text.toStdString();
     EXPECT_TRUE(text.contains(QStringLiteral("\r[##############################] Writing the "
                                              "stock card: 100% (1000 of 1000)\x1b[K")));
-    // A line per step, drawn in place, each ended: the one done by the next, the last at the finish.
+    // A line per step, drawn in place, each ended: the one done by the next, the last at the
+    // finish.
     EXPECT_EQ(text.count(QLatin1Char('\n')), 2);
     EXPECT_TRUE(text.endsWith(QStringLiteral("Saving...\x1b[K\n")));
 }

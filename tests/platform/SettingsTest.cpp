@@ -7,9 +7,8 @@
 
 namespace {
 
-const QFile::Permissions kOthers =
-    QFile::ReadGroup | QFile::WriteGroup | QFile::ExeGroup | QFile::ReadOther | QFile::WriteOther |
-    QFile::ExeOther;
+const QFile::Permissions kOthers = QFile::ReadGroup | QFile::WriteGroup | QFile::ExeGroup |
+                                   QFile::ReadOther | QFile::WriteOther | QFile::ExeOther;
 
 class SettingsTest : public ::testing::Test {
 protected:
@@ -21,7 +20,8 @@ protected:
 // owner's alone; a folder that was there already is left as it was.
 TEST_F(SettingsTest, TheSettingsFolderItMakesIsItsOwnersAlone) {
     const QString folder = scratch.filePath(QStringLiteral("config/PharmacyDispensing"));
-    platform::settings::setFilePath(QDir(folder).filePath(QStringLiteral("PharmacyDispensing.ini")));
+    platform::settings::setFilePath(
+        QDir(folder).filePath(QStringLiteral("PharmacyDispensing.ini")));
     platform::settings::SaveSetting(QStringLiteral("Printer"), QStringLiteral("Labels"),
                                     QStringLiteral("LBL1"));
     EXPECT_EQ(platform::settings::GetSetting(QStringLiteral("Printer"), QStringLiteral("Labels")),
@@ -31,8 +31,10 @@ TEST_F(SettingsTest, TheSettingsFolderItMakesIsItsOwnersAlone) {
     EXPECT_EQ(made.permissions() & kOthers, QFile::Permissions());
 
     ASSERT_TRUE(QDir(scratch.path()).mkdir(QStringLiteral("shared")));
-    const QFile::Permissions before = QFileInfo(scratch.filePath(QStringLiteral("shared"))).permissions();
-    EXPECT_TRUE(platform::settings::makeFolderOf(scratch.filePath(QStringLiteral("shared/hospital.ini"))));
+    const QFile::Permissions before =
+        QFileInfo(scratch.filePath(QStringLiteral("shared"))).permissions();
+    EXPECT_TRUE(
+        platform::settings::makeFolderOf(scratch.filePath(QStringLiteral("shared/hospital.ini"))));
     EXPECT_EQ(QFileInfo(scratch.filePath(QStringLiteral("shared"))).permissions(), before);
 }
 

@@ -4,7 +4,7 @@
 
 #include "core/SlipPrinting.h"
 #include "core/mdlMain.h"
-#include "platform/widgets/FlexGrid.h"
+#include "platform/widgets/ModelGrid.h"
 #include "posted/frmListPosted.h"
 #include "reports/frmView.h"
 #include "support/CutText.h"

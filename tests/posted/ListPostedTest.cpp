@@ -4,7 +4,7 @@
 #include "core/SlipPrinting.h"
 #include "core/mdlMain.h"
 #include "platform/MsgBox.h"
-#include "platform/widgets/FlexGrid.h"
+#include "platform/widgets/ModelGrid.h"
 #include "posted/frmListPosted.h"
 #include "reports/frmView.h"
 #include "support/CutText.h"
@@ -212,6 +212,27 @@ TEST_F(ListPostedTest, FlagsNotStoredAreToldAndTheBoxGoesBack) {
     w.cmdFind_Click();
     messages.verify();
     EXPECT_TRUE(w.flexMSHList().updatesEnabled());
+}
+
+// The lines show under the statement's headings with the line's ID and gross hidden, each amount
+// to the cent; the totals add the amounts as the lines show them.
+TEST_F(ListPostedTest, HeadingsColumnsAndCents) {
+    const QString cents = QStringLiteral("2599304");
+    folder.addAdmission({.id = cents, .last = "LIM", .first = "ROSA", .sex = "FEMALE"});
+    for (const char* when : {"2026-03-10 08:00:00", "2026-03-10 09:00:00", "2026-03-10 10:00:00"})
+        addLine(cents, "770002", when, "CS300", 1, 10.005);
+    frmListPosted& w = open(cents);
+    const platform::ModelGrid& grid = w.flexMSHList();
+    ASSERT_EQ(grid.Rows(), 4);
+    EXPECT_EQ(cell(0, 2), "Drug Name");
+    EXPECT_EQ(cell(0, Col::colGross), "Gross");
+    EXPECT_EQ(cell(3, Col::colAmount), "10.01");
+    EXPECT_EQ(total("lblTotalPosted"), "30.03");
+    EXPECT_EQ(total("lblTotal"), "30.03");
+    EXPECT_GT(grid.ColWidth(2), 0);
+    EXPECT_EQ(grid.ColWidth(12), 0);
+    EXPECT_EQ(grid.ColWidth(Col::colGross), 0);
+    EXPECT_EQ(grid.Row(), 1);
 }
 
 // A patient not found says so and keeps what was shown; a patient without lines shows the empty

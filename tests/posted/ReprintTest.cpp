@@ -6,7 +6,7 @@
 #include "core/mdlMain.h"
 #include "platform/AppError.h"
 #include "platform/db/Recordset.h"
-#include "platform/widgets/FlexGrid.h"
+#include "platform/widgets/ModelGrid.h"
 #include "posted/Reprints.h"
 #include "posted/frmListPosted.h"
 #include "support/PdfPrinter.h"
@@ -258,7 +258,7 @@ TEST_F(ReprintTest, ReprintButtonFollowsTheLine) {
     frmListPosted::state().IDNum = kAdmission;
     window = std::make_unique<frmListPosted>();
     window->show();
-    platform::FlexGrid& grid = window->flexMSHList();
+    platform::ModelGrid& grid = window->flexMSHList();
     ASSERT_EQ(grid.Rows(), 6);
     auto* reprint = window->findChild<QPushButton*>("cmdPrint");
     ASSERT_TRUE(reprint->isEnabled());

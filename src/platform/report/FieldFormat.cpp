@@ -184,11 +184,22 @@ QString FieldFormat::apply(const QVariant& value) const {
     return value.toString();
 }
 
+namespace {
+// The digits of a number to `decimals` places, as a whole number: half away from zero, forgiving
+// the binary representation of values such as 2.675.
+double scaledDigits(double value, int decimals) {
+    return std::round(std::fabs(value) * std::pow(10.0, decimals) * (1 + 4 * DBL_EPSILON));
+}
+} // namespace
+
+double FieldFormat::rounded(double value) const {
+    const double shown = scaledDigits(value, maxDecimals_) / std::pow(10.0, maxDecimals_);
+    return value < 0 ? -shown : shown;
+}
+
 QString FieldFormat::number(double value) const {
     const bool negative = value < 0;
-    const double scale = std::pow(10.0, maxDecimals_);
-    // Half away from zero, forgiving the binary representation of values such as 2.675.
-    const double scaled = std::round(std::fabs(value) * scale * (1 + 4 * DBL_EPSILON));
+    const double scaled = scaledDigits(value, maxDecimals_);
     // A whole number: below 2^63 its integer's digits are the same, and many times cheaper.
     QString digits =
         scaled < 9.2e18 ? QString::number(qint64(scaled)) : QString::number(scaled, 'f', 0);

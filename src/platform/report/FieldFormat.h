@@ -22,6 +22,8 @@ public:
     bool isEmpty() const { return kind_ == Kind::None; }
     QString pattern() const { return pattern_; }
     QString apply(const QVariant& value) const;
+    // A number format's value as it shows it, rounded to its last decimal (half away from zero).
+    double rounded(double value) const;
 
 private:
     enum class Kind { None, Number, Date };

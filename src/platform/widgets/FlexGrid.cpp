@@ -18,7 +18,16 @@ int toPixels(int twips) {
     return int(std::lround(double(twips) / FlexGrid::kTwipsPerPixel));
 }
 
-QString displayText(const QVariant& value) {
+QTableWidgetItem* newCell(const QString& text, Qt::Alignment alignment) {
+    auto* cell = new QTableWidgetItem(text);
+    cell->setFlags(kCellFlags);
+    cell->setTextAlignment(alignment);
+    return cell;
+}
+
+} // namespace
+
+QString cellText(const QVariant& value) {
     if (value.isNull())
         return {};
     if (value.typeId() == QMetaType::Double) {
@@ -31,38 +40,51 @@ QString displayText(const QVariant& value) {
     return value.toString();
 }
 
-QTableWidgetItem* newCell(const QString& text, Qt::Alignment alignment) {
-    auto* cell = new QTableWidgetItem(text);
-    cell->setFlags(kCellFlags);
-    cell->setTextAlignment(alignment);
-    return cell;
+QList<GridHeading> gridHeadings(const QString& format) {
+    QList<GridHeading> headings;
+    for (QString text : format.split(QLatin1Char('|'))) {
+        Qt::Alignment align = Qt::AlignLeft;
+        if (!text.isEmpty()) {
+            const QChar lead = text.at(0);
+            if (lead == u'<' || lead == u'>' || lead == u'^') {
+                align = lead == u'>'   ? Qt::AlignRight
+                        : lead == u'^' ? Qt::AlignHCenter
+                                       : Qt::AlignLeft;
+                text.remove(0, 1);
+            }
+        }
+        headings.append({text, align | Qt::AlignVCenter});
+    }
+    return headings;
 }
 
-} // namespace
+void setUpGridView(QTableView& view) {
+    view.setEditTriggers(QAbstractItemView::NoEditTriggers);
+    view.setSelectionMode(QAbstractItemView::SingleSelection);
+    view.setSelectionBehavior(QAbstractItemView::SelectItems);
+    view.setTabKeyNavigation(false);
+    view.setWordWrap(false);
+    view.setMouseTracking(true);
+    view.setAlternatingRowColors(true);
+    view.setCornerButtonEnabled(false);
+    view.setStyleSheet(QStringLiteral("QTableView { gridline-color: #c8c8c8; }"));
 
-FlexGrid::FlexGrid(QWidget* parent) : QTableWidget(parent) {
-    setEditTriggers(QAbstractItemView::NoEditTriggers);
-    setSelectionMode(QAbstractItemView::SingleSelection);
-    setSelectionBehavior(QAbstractItemView::SelectItems);
-    setTabKeyNavigation(false);
-    setWordWrap(false);
-    setMouseTracking(true);
-    setAlternatingRowColors(true);
-    setCornerButtonEnabled(false);
-    setStyleSheet(QStringLiteral("QTableView { gridline-color: #c8c8c8; }"));
-
-    QHeaderView* top = horizontalHeader();
+    QHeaderView* top = view.horizontalHeader();
     top->setSectionsClickable(false);
     top->setHighlightSections(false);
     top->setSectionResizeMode(QHeaderView::Fixed);
     top->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     top->setMinimumSectionSize(0);
-    QHeaderView* side = verticalHeader();
+    QHeaderView* side = view.verticalHeader();
     side->setSectionsClickable(false);
     side->setHighlightSections(false);
     side->setSectionResizeMode(QHeaderView::Fixed);
     side->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
-    side->setDefaultSectionSize(fontMetrics().height() + 8);
+    side->setDefaultSectionSize(view.fontMetrics().height() + 8);
+}
+
+FlexGrid::FlexGrid(QWidget* parent) : QTableWidget(parent) {
+    setUpGridView(*this);
 
     connect(model(), &QAbstractItemModel::dataChanged, this,
             [this](const QModelIndex& from, const QModelIndex& to) {
@@ -154,28 +176,16 @@ qint64 FlexGrid::cellPictureKey(int row, int col) const {
 }
 
 void FlexGrid::setFormatString(const QString& format) {
-    const QStringList headings = format.split(QLatin1Char('|'));
+    const QList<GridHeading> headings = gridHeadings(format);
     if (headings.size() > columnCount())
         setCols(int(headings.size()));
     if (rowCount() < 1)
         setRows(1);
     for (int col = 0; col < headings.size(); ++col) {
-        QString text = headings.at(col);
-        Qt::Alignment align = Qt::AlignLeft;
-        if (!text.isEmpty()) {
-            const QChar lead = text.at(0);
-            if (lead == u'<' || lead == u'>' || lead == u'^') {
-                align = lead == u'>'   ? Qt::AlignRight
-                        : lead == u'^' ? Qt::AlignHCenter
-                                       : Qt::AlignLeft;
-                text.remove(0, 1);
-            }
-        }
-        setTextMatrix(0, col, text);
-        const Qt::Alignment cellAlign = align | Qt::AlignVCenter;
+        setTextMatrix(0, col, headings.at(col).text);
         for (int row = 0; row < rowCount(); ++row)
             if (QTableWidgetItem* cell = item(row, col))
-                cell->setTextAlignment(cellAlign);
+                cell->setTextAlignment(headings.at(col).alignment);
     }
     syncAllHeaders();
 }
@@ -306,7 +316,7 @@ void FlexGrid::setDataSource(const db::Recordset& recordset) {
         alignments.append(lineAlignment(fixedCols_ + field));
     for (int record = 0; record < recordset.recordCount(); ++record)
         for (int field = 0; field < recordset.fieldCount(); ++field) {
-            const QString text = displayText(recordset.value(record, field));
+            const QString text = cellText(recordset.value(record, field));
             const int row = fixedRows_ + record;
             const int col = fixedCols_ + field;
             if (QTableWidgetItem* cell = item(row, col))

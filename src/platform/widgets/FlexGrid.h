@@ -8,6 +8,21 @@ class Recordset;
 
 namespace platform {
 
+// The text a grid shows for a database value: empty for null, a whole number without decimals.
+QString cellText(const QVariant& value);
+
+// A heading of a grid's format string: texts separated by '|', each optionally led by '<' (left),
+// '>' (right) or '^' (centre).
+struct GridHeading {
+    QString text;
+    Qt::Alignment alignment; // with Qt::AlignVCenter
+};
+QList<GridHeading> gridHeadings(const QString& format);
+
+// The look and the behaviour the program's grids share: no editing, one cell selected at a time,
+// fixed column widths and line heights, the lines' colours alternating.
+void setUpGridView(QTableView& view);
+
 // A text-cell grid as the program's windows use it: every value is cell text, row 0 is the
 // heading row (one fixed row) and column 0 may be a fixed column (line numbers and pictures).
 // Fixed cells are ordinary cells of the table, so row and column numbers mean the same to every
