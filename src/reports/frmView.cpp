@@ -1,5 +1,6 @@
 #include "reports/frmView.h"
 
+#include "core/LongWait.h"
 #include "core/SharedDb.h"
 #include "core/SlipPrinting.h"
 #include "core/WindowKit.h"
@@ -215,8 +216,17 @@ void frmView::loadReport() {
     SlipPrinting::RepointReportTables(*report, row->database);
     if (!report->fill(mdlMain::sessionConnection()))
         return; // the user cancelled a parameter prompt: nothing to show
-    CRViewer1->setReport(report->pages());
-    report_ = std::move(report);
+    // The pages are found on a thread of their own, behind a progress dialog once that takes a
+    // while; a cancel closes the viewer. Each page is laid out when it is shown.
+    std::shared_ptr<const platform::report::Report> filled = std::move(report);
+    auto pages = std::make_shared<std::shared_ptr<platform::report::PageSource>>();
+    if (!kit::waitWithProgress(this, QStringLiteral("Laying out the report..."),
+                               [filled, pages] { *pages = filled->pages(); })) {
+        QMetaObject::invokeMethod(this, &QWidget::close, Qt::QueuedConnection);
+        return;
+    }
+    CRViewer1->setReport(std::move(*pages));
+    report_ = std::move(filled);
 }
 
 void frmView::printReport() {

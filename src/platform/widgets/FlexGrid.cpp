@@ -96,6 +96,7 @@ FlexGrid::FlexGrid(QWidget* parent) : QTableWidget(parent) {
     });
     connect(this, &QTableWidget::cellClicked, this, [this] { emit Click(); });
     connect(this, &QTableWidget::cellDoubleClicked, this, [this] { emit DblClick(); });
+    const QHeaderView* top = horizontalHeader();
     connect(top, &QHeaderView::sectionResized, this, [this](int col) {
         if (fittingEdge_)
             return;
