@@ -70,7 +70,6 @@ bool frmEntry::substituteDrug() {
         return false;
     }
     const int row = entry_->Row();
-    entry_->SetText(row, colCode, drug.DrugCode);
     lines_->FillItem(row);
     return true;
 }

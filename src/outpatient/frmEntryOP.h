@@ -108,10 +108,9 @@ private:
     void flexMSEntry_GotFocus() override;
     void itemLookup();
     bool substituteDrug();
-    void showLineTotals();
+    void showTotals();
     void ComputeAllDiscounts();
     void RemoveDiscounts();
-    void showDiscountTotals();
     static void fillRates(QComboBox& list, const QStringList& rates);
 
     // Save (frmEntryOPSave.cpp).

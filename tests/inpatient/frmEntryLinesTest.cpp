@@ -115,22 +115,35 @@ TEST_F(EntryLinesTest, ItemCodeLookup) {
     EXPECT_EQ(cell(3, Col::colDescription), "CEFUROXIME 750MG VIAL");
 }
 
-// A regulated item needs a doctor with an S2 number: the code's row is filled, but the editor
-// keeps the code until the doctor is right.
+// A regulated item needs a doctor with an S2 number. Typed over a line holding another item, the
+// refused item fills the whole line, its code included: the line never holds one item's code with
+// another's price, and the save refuses it until the doctor is right.
 TEST_F(EntryLinesTest, RegulatedItemNeedsTheDoctorsS2Number) {
+    keyLine(1, kAmoxicillin.code, "TID", "4");
+    ASSERT_EQ(cell(1, Col::colAmount), "27.00");
     control<QLineEdit>("txtDocCode")->setText("9902");
     messages.expect("Can't process transaction.");
     enterCode(1, kMorphine.code);
     EXPECT_TRUE(messages.shown().last().prompt.contains("MORPHINE is regulated by PDEA."));
     EXPECT_TRUE(messages.shown().last().prompt.endsWith("Doctor has no S2Number."));
-    EXPECT_EQ(cell(1, Col::colCode), "");
+    EXPECT_EQ(cell(1, Col::colCode), kMorphine.code);
     EXPECT_EQ(cell(1, Col::colDescription), "MORPHINE 10MG/ML AMPULE");
+    EXPECT_EQ(cell(1, Col::colAmount), "340.00");
     EXPECT_EQ(entry().EditorText(), kMorphine.code);
+
+    messages.expect("Can't process transaction.");
+    click("cmdSave");
+    EXPECT_EQ(stockCardLinesOf(kPatient), 0);
 
     control<QLineEdit>("txtDocCode")->setText("9901");
     entry().txtEntry()->setFocus();
     press(Qt::Key_Return);
     EXPECT_EQ(cell(1, Col::colCode), kMorphine.code);
+    click("cmdSave");
+    const db::Recordset posted = slipLines(kFirstSlip);
+    ASSERT_EQ(posted.recordCount(), 1);
+    EXPECT_EQ(posted.text("ItemID"), kMorphine.code);
+    EXPECT_DOUBLE_EQ(posted.field("Amount").toDouble(), 340);
 }
 
 struct QuantityCase {
@@ -169,6 +182,8 @@ TEST_F(EntryLinesTest, QuantityCommit) {
         const QString code = QString::fromLatin1(c.item->code);
         enterCode(1, c.item->barcode[0] ? QString::fromLatin1(c.item->barcode) : code);
         ASSERT_EQ(cell(1, Col::colCode), code);
+        // With its dosage the line is complete once priced: the total counts it.
+        entry().SetText(1, Col::colDosage, "TID");
         if (!c.overStock.isEmpty())
             answerOverStock(c.overStock);
         if (c.overQty)
@@ -195,15 +210,19 @@ TEST_F(EntryLinesTest, QuantityCommit) {
 }
 
 // A quantity keyed before the item counts the stock as 0 and gives no amount; the item then
-// prices the line without asking again.
+// prices the line without asking again. The total counts complete lines only, those a save posts.
 TEST_F(EntryLinesTest, ItemAfterTheQuantityPricesTheLine) {
     answerOverStock("1");
     enterQuantity(1, "4");
     EXPECT_EQ(modals.shown("frmOverStock"), 1);
     EXPECT_EQ(cell(1, Col::colAmount), "0.00");
+    entry().SetText(1, Col::colDosage, "TID");
     enterCode(1, kAmoxicillin.code);
     EXPECT_EQ(cell(1, Col::colAmount), "27.00");
     EXPECT_EQ(label(6), " 27.00");
+    entry().SetText(1, Col::colDosage, "");
+    enterCode(1, kAmoxicillin.code);
+    EXPECT_EQ(label(6), " 0.00");
     EXPECT_EQ(modals.shown("frmOverStock"), 1);
 }
 

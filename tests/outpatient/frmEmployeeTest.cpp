@@ -408,16 +408,55 @@ TEST_F(EmployeeTest, LinesTakeTheInPatientPriceLessTheRateOnlyForItemsThatTakeIt
     EXPECT_EQ(empCell(2, Col::colPrice), "50");
     EXPECT_TRUE(empCell(2, Col::colUnitDiscount).isEmpty());
     EXPECT_EQ(empCell(2, Col::colAmount), "100.00");
-    EXPECT_EQ(text("lblGross"), " 190.00");
-    EXPECT_EQ(text("lblDiscount"), " 19.00");
-    EXPECT_EQ(text("lblNet"), " 171.00");
+    // The totals are what a save charges: the rate comes off the lines that take it, once.
+    EXPECT_EQ(text("lblGross"), " 200.00");
+    EXPECT_EQ(text("lblDiscount"), " 10.00");
+    EXPECT_EQ(text("lblNet"), " 190.00");
 
-    // A dosage replaces the quantity; the amount waits for the quantity's commit.
+    // A dosage replaces the quantity, and the amount follows it.
     emp->entry().SetCurrentCell(2, Col::colDosage);
     emp->entry().PutTextBox();
-    typeAndEnter("BID");
-    EXPECT_EQ(empCell(2, Col::colQuantity), "2");
-    EXPECT_EQ(empCell(2, Col::colAmount), "100.00");
+    typeAndEnter("TID");
+    EXPECT_EQ(empCell(2, Col::colQuantity), "3");
+    EXPECT_EQ(empCell(2, Col::colAmount), "150.00");
+    EXPECT_EQ(text("lblNet"), " 240.00");
+}
+
+// The footer's net is what the save posts and the slip prints. A rate applied after the lines
+// prices them again; a discount is taken off an item only when it takes the employee discount,
+// and only once.
+TEST_F(EmployeeTest, TheFooterIsWhatTheSaveCharges) {
+    openEmp();
+    lookUp("77022B");
+    QTest::mouseClick(empControl<QCheckBox>("chkTypeA"), Qt::LeftButton);
+    empControl<QComboBox>("cmbA")->setCurrentText("10%");
+    click("cmdApplyA");
+    keyLine(1, kTakesDiscount.code, "2");
+    keyLine(2, kNoDiscount.code, "1");
+    EXPECT_EQ(empCell(1, Col::colAmount), "90.00");
+    EXPECT_EQ(empCell(2, Col::colAmount), "50.00");
+    EXPECT_EQ(text("lblGross"), " 150.00");
+    EXPECT_EQ(text("lblDiscount"), " 10.00");
+    EXPECT_EQ(text("lblNet"), " 140.00");
+
+    empControl<QComboBox>("cmbA")->setCurrentText("12.5%");
+    click("cmdApplyA");
+    EXPECT_EQ(empCell(1, Col::colAmount), "87.50");
+    EXPECT_EQ(empCell(2, Col::colAmount), "50.00");
+    EXPECT_EQ(text("lblDiscount"), " 12.50");
+    EXPECT_EQ(text("lblNet"), " 137.50");
+
+    click("cmdPrintSave");
+    db::Recordset row = posted("77022B");
+    ASSERT_EQ(row.recordCount(), 2);
+    EXPECT_DOUBLE_EQ(row.field("Amount").toDouble(), 87.5);
+    EXPECT_DOUBLE_EQ(row.field("Discount").toDouble(), 12.5);
+    row.moveNext();
+    EXPECT_DOUBLE_EQ(row.field("Amount").toDouble(), 50);
+    EXPECT_DOUBLE_EQ(row.field("Discount").toDouble(), 0);
+    const QString slip = printer->lastText();
+    for (const char* shown : {"87.50", "50.00", "137.50"})
+        EXPECT_TRUE(slip.contains(shown)) << shown;
 }
 
 TEST_F(EmployeeTest, TheRateBoxGivesDiscountAndNetOfTheGrossAndRefusesAbove100) {
@@ -461,14 +500,14 @@ TEST_F(EmployeeTest, SavePricesEveryLineByOneRuleUnderTheShownSlip) {
     setRate("10");
     keyLine(1, kTakesDiscount.code, "2");
     keyLine(2, kNoDiscount.code, "2");
-    // A line whose quantity came from its dosage has no amount in the grid.
+    // A line whose quantity came from its dosage is priced as it stands.
     EntryGrid& grid = emp->entry();
     grid.SetCurrentCell(3, Col::colCode);
     typeAndEnter(kCefalexin.code);
     support::press(Qt::Key_Right);
     typeAndEnter("TID");
     ASSERT_EQ(empCell(3, Col::colQuantity), "3");
-    ASSERT_TRUE(empCell(3, Col::colAmount).isEmpty());
+    ASSERT_EQ(empCell(3, Col::colAmount), "297.00");
     // The number the window shows is taken by another workstation meanwhile.
     folder.addRow("Inventory.tbInvStockCard",
                   {{"RefNum", "00200555"}, {"IdNum", "99999B"}, {"ItemID", kAmoxicillin.code}});

@@ -175,6 +175,11 @@ bool EntryLines::Inactive() {
 void EntryLines::FillItem(int row) {
     const suite::DrugObject& drug = mdlMain::DrugComponent->Drug;
     const QString priceIn = conv::plainNumber(drug.Invent.SellingPriceIn);
+    // The code goes in with the item's data, whatever check comes after: a line never holds one
+    // item's code beside another item's description and price.
+    grid_.SetText(row, col_.code, drug.DrugCode);
+    if (grid_.Row() == row && grid_.Col() == col_.code)
+        grid_.SetEditorText(drug.DrugCode);
     grid_.SetText(row, col_.description, drug.DrugName + QStringLiteral(" ") + drug.Description);
     grid_.SetText(row, col_.stock, conv::plainNumber(drug.Invent.StockOnHand));
     grid_.SetText(row, col_.price,
@@ -185,7 +190,7 @@ void EntryLines::FillItem(int row) {
 }
 
 void EntryLines::PriceLine(int row) {
-    if (!(grid_.Value(row, col_.quantity) > 0))
+    if (grid_.Text(row, col_.code).trimmed().isEmpty() || !(grid_.Value(row, col_.quantity) > 0))
         return;
     grid_.SetText(row, col_.amount,
                   conv::format(grid_.Value(row, col_.price) * grid_.Value(row, col_.quantity),
@@ -208,6 +213,9 @@ bool EntryLines::DosageLookup() {
         const int frequency = col_.frequency >= 0 ? col_.frequency : col_.quantity;
         if (col_.dosageReplacesQuantity || !(grid_.Value(row, frequency) > 0))
             grid_.SetText(row, frequency, dosage.Frequency);
+        // A quantity the dosage replaced is priced at once: the amount follows the quantity.
+        if (col_.dosageReplacesQuantity && frequency == col_.quantity)
+            PriceLine(row);
     }
     return taken;
 }
@@ -238,6 +246,8 @@ bool EntryLines::CommitQuantity() {
         refused)
         return false;
 
+    // The quantity goes in before the totals, which count the line with it.
+    grid_.SetText(row, col_.quantity, typed);
     grid_.SetText(row, col_.amount, conv::format(price * quantity, calls_.amountFormat));
     keepBaseAmount(row);
     calls_.showTotal();
@@ -269,12 +279,26 @@ void EntryLines::ChangePrice() {
                   conv::format(frmPriceInOut::TotalAmount(), QStringLiteral("#######0.00")));
     grid_.SetText(row, col_.price,
                   conv::format(frmPriceInOut::ItemPrice(), QStringLiteral("#######0.00")));
+    keepBaseAmount(row);
     calls_.showTotal();
 }
 
+// The amount just computed is the line's amount before any discount; a discount given before
+// was of another amount and goes, until the discount is applied again.
 void EntryLines::keepBaseAmount(int row) {
     if (col_.baseAmount >= 0)
         grid_.SetText(row, col_.baseAmount, grid_.Text(row, col_.amount));
+    for (int col : {col_.discountMark, col_.discount})
+        if (col >= 0)
+            grid_.SetText(row, col, QString());
+}
+
+QString EntryLines::ReadyTotal(int col, const QString& format) const {
+    double sum = 0;
+    for (int row = 1; row < grid_.Rows(); ++row)
+        if (calls_.ready(row))
+            sum += grid_.Value(row, col);
+    return conv::format(sum, format);
 }
 
 bool EntryLines::ClearLine() {
