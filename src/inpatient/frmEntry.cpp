@@ -58,7 +58,7 @@ frmEntry::frmEntry(QWidget* parent) : QDialog(parent), ui(std::make_unique<Ui::f
         *this, *entry_, EntryLines::Columns{.last = colLot},
         EntryLines::Window{.showTotal = [this] { showTotal(); },
                            .itemLookup = [this] { itemLookup(); },
-                           .substitute = [this] { return substituteDrug(); },
+                           .substitute = [this] { return lines_->SubstituteDrug(); },
                            .ready = [this](int row) { return CanSaveRow(qint16(row)); }});
     // No lines before a patient is accepted.
     entry_->flexMSEntry()->setEnabled(false);

@@ -93,7 +93,6 @@ private:
 
     // Lines (frmEntryLines.cpp).
     void itemLookup();
-    bool substituteDrug();
 
     // Save, print and preview (frmEntrySave.cpp).
     using SaveResult = EntryLines::SaveResult;

@@ -65,7 +65,7 @@ frmEntryOP::frmEntryOP(QWidget* parent) : QDialog(parent), ui(std::make_unique<U
                             .last = colLot},
         EntryLines::Window{.showTotal = [this] { showTotals(); },
                            .itemLookup = [this] { itemLookup(); },
-                           .substitute = [this] { return substituteDrug(); },
+                           .substitute = [this] { return lines_->SubstituteDrug(); },
                            .ready = [this](int row) { return CanSaveRow(qint16(row)); }});
     entry_->flexMSEntry()->setEnabled(false);
 

@@ -107,7 +107,6 @@ private:
     void flexMSEntry_EnterCell() override;
     void flexMSEntry_GotFocus() override;
     void itemLookup();
-    bool substituteDrug();
     void showTotals();
     void ComputeAllDiscounts();
     void RemoveDiscounts();

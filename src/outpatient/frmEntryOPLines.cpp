@@ -56,31 +56,6 @@ void frmEntryOP::itemLookup() {
     lines_->CodeLookup(ui->txtDocCode->text().trimmed(), ui->txtS2);
 }
 
-// The over-stock dialog's "find substitute drug": another item for the line, which must pass the
-// same checks as a code typed into it.
-bool frmEntryOP::substituteDrug() {
-    const QString code = DrugListComponent->ShowList();
-    if (code.isEmpty())
-        return false;
-    if (HasBarcode(code)) {
-        platform::MsgBox(QStringLiteral("Please use the barcode!!!"), platform::vbCritical,
-                         QStringLiteral("Pharmacy"));
-        return false;
-    }
-    if (lines_->OnAnotherLine(code))
-        return false;
-    suite::DrugObject& drug = DrugComponent->Drug;
-    if (!drug.SearchDrug(code, QStringLiteral("20"), true)) {
-        platform::MsgBox(QStringLiteral("Drug code not found!"), platform::vbExclamation);
-        return false;
-    }
-    if (EntryLines::Inactive())
-        return false;
-    const int row = entry_->Row();
-    lines_->FillItem(row);
-    return true;
-}
-
 // The totals are those of the lines a save posts: their amounts, their discounts, and the two
 // together before the discount.
 void frmEntryOP::showTotals() {

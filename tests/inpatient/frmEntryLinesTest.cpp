@@ -293,6 +293,27 @@ TEST_F(EntryLinesTest, PriceOverrideKeepsTheItemsOwnPrice) {
     EXPECT_EQ(given.size(), 2);
 }
 
+// The price dialog counts whole units; the line's amount is of the quantity it shows.
+TEST_F(EntryLinesTest, APriceChangePricesTheQuantityShown) {
+    keyLine(1, kAmoxicillin.code, "TID", "2.5");
+    ASSERT_EQ(cell(1, Col::colAmount), "16.88");
+    modals.on<frmPriceInOut>([](frmPriceInOut& d) {
+        d.show();
+        auto* price = d.findChild<QLineEdit*>("txtNewPrice");
+        price->selectAll();
+        QTest::keyClicks(price, "8");
+        QTest::keyClick(price, Qt::Key_Return);
+        QTest::keyClick(d.findChild<QLineEdit*>("txtTotalAmount"), Qt::Key_Return);
+        return d.result();
+    });
+    const QRect r = grid().cellRect(1, Col::colAmount);
+    QTest::mouseClick(grid().viewport(), Qt::LeftButton, {}, r.center());
+    QTest::mouseDClick(grid().viewport(), Qt::LeftButton, {}, r.center());
+    EXPECT_EQ(cell(1, Col::colPrice), "8.00");
+    EXPECT_EQ(cell(1, Col::colAmount), "20.00");
+    EXPECT_EQ(label(6), " 20.00");
+}
+
 TEST_F(EntryLinesTest, ClearRowEmptiesTheLineAfterAsking) {
     keyLine(1, kAmoxicillin.code, "TID", "4");
     keyLine(2, kCefuroxime.code, "OD", "1");

@@ -156,6 +156,28 @@ bool EntryLines::TakeItem(const QString& code) {
     return true;
 }
 
+bool EntryLines::SubstituteDrug() {
+    using namespace mdlMain;
+    const QString code = DrugListComponent->ShowList();
+    if (code.isEmpty())
+        return false;
+    if (HasBarcode(code)) {
+        platform::MsgBox(QStringLiteral("Please use the barcode!!!"), platform::vbCritical,
+                         QStringLiteral("Pharmacy"));
+        return false;
+    }
+    if (OnAnotherLine(code))
+        return false;
+    if (!DrugComponent->Drug.SearchDrug(code, QStringLiteral("20"), true)) {
+        platform::MsgBox(QStringLiteral("Drug code not found!"), platform::vbExclamation);
+        return false;
+    }
+    if (Inactive())
+        return false;
+    FillItem(grid_.Row());
+    return true;
+}
+
 bool EntryLines::OnAnotherLine(const QString& code) const {
     if (!mdlMain::IsDuplicateGridEntry(*grid_.flexMSEntry(), qint16(col_.code), code, 1))
         return false;
@@ -210,12 +232,15 @@ bool EntryLines::DosageLookup() {
     if (taken) {
         grid_.SetEditorText(dosage.DosageID);
         const int row = grid_.Row();
+        // The dosage goes in before the totals, which count the line once it is complete.
+        grid_.SetText(row, col_.dosage, dosage.DosageID);
         const int frequency = col_.frequency >= 0 ? col_.frequency : col_.quantity;
         if (col_.dosageReplacesQuantity || !(grid_.Value(row, frequency) > 0))
             grid_.SetText(row, frequency, dosage.Frequency);
         // A quantity the dosage replaced is priced at once: the amount follows the quantity.
         if (col_.dosageReplacesQuantity && frequency == col_.quantity)
             PriceLine(row);
+        calls_.showTotal();
     }
     return taken;
 }
@@ -234,8 +259,15 @@ bool EntryLines::CommitQuantity() {
         frmOverStock overStock(&window_);
         platform::showModal(overStock);
         const QString choice = frmOverStock::Choice();
-        refused =
-            choice == QStringLiteral("2") ? !calls_.substitute() : choice != QStringLiteral("1");
+        if (choice == QStringLiteral("2")) {
+            refused = !calls_.substitute();
+            // The substitute stays in the line, whatever becomes of the quantity typed: priced
+            // at its own price.
+            if (!refused)
+                PriceLine(row);
+        } else {
+            refused = choice != QStringLiteral("1");
+        }
         if (refused && !calls_.largeLineAfterStockRefusal)
             return false;
     }
@@ -275,10 +307,12 @@ void EntryLines::ChangePrice() {
     frmPriceInOut dialog(&window_);
     if (platform::showModal(dialog) != QDialog::Accepted)
         return;
-    grid_.SetText(row, col_.amount,
-                  conv::format(frmPriceInOut::TotalAmount(), QStringLiteral("#######0.00")));
-    grid_.SetText(row, col_.price,
-                  conv::format(frmPriceInOut::ItemPrice(), QStringLiteral("#######0.00")));
+    // The dialog counts whole units; the line's amount is of the quantity the line shows.
+    const QString price = conv::format(frmPriceInOut::ItemPrice(), QStringLiteral("#######0.00"));
+    grid_.SetText(
+        row, col_.amount,
+        conv::format(conv::numericValue(price) * quantity, QStringLiteral("#######0.00")));
+    grid_.SetText(row, col_.price, price);
     keepBaseAmount(row);
     calls_.showTotal();
 }

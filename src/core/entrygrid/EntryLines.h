@@ -98,6 +98,10 @@ public:
     // The line takes the item of that code at the pharmacy: false (after saying why, for an
     // inactive item) when it is not taken.
     bool TakeItem(const QString& code);
+    // The over-stock dialog's "find substitute drug" of the manual posting windows: an item
+    // picked from the drug list, which passes the code lookup's checks (an item with a barcode
+    // only by scanning, not on another line, active). True when the line took it.
+    bool SubstituteDrug();
 
     // The dosage cell's lookup: the typed dosage, else one picked from the dosage list. A dosage
     // on a line without a quantity brings its daily frequency as the quantity. True when taken.
