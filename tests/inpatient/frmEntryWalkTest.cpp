@@ -103,13 +103,6 @@ protected:
              .doctors = {"9901", "9902"},
              .slip = "ChargeSlip"});
         walk.run(steps);
-        if (qEnvironmentVariableIsSet("PHARMACY_WALK_TRAIL"))
-            qInfo().noquote() << random.trail().join('\n') << "\nposted rows:"
-                              << folder.query("SELECT count(*) AS n FROM Inventory.tbInvStockCard "
-                                              "WHERE IdNum = ?",
-                                              {kPatient})
-                                     .field("n")
-                                     .toInt();
         window.reset();
     }
 };

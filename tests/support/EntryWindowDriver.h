@@ -81,7 +81,8 @@ public:
     // A double-click on a line's amount, where the window has the price change.
     virtual bool hasPriceChange() const { return false; }
     virtual void changePrice(int row);
-    // Applies a discount rate as listed ("10%"); removes it. False where the window has none.
+    // Applies a discount rate as listed ("10%"); removes it. False where nothing was applied or
+    // removed.
     virtual QStringList discountRates() const { return {}; }
     virtual bool applyDiscount(const QString& rate) {
         Q_UNUSED(rate)

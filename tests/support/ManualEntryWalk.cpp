@@ -14,8 +14,8 @@
 #include <QRegularExpression>
 #include <QTest>
 #include <algorithm>
-#include <iostream>
 #include <gtest/gtest.h>
+#include <iostream>
 
 namespace support {
 namespace {
@@ -269,8 +269,8 @@ QList<RandomWalk::Step> ManualEntryWalk::steps() {
     }
     if (d.hasRateBox()) {
         list.append({"rate", 1, byProgram([this, &d] {
-                         const QString typed = walk_.pick(
-                             QStringList{"0", "5", "10", "15", "20", "100", "150"});
+                         const QString typed =
+                             walk_.pick(QStringList{"0", "5", "10", "15", "20", "100", "150"});
                          d.typeRate(typed);
                          if (typed.toDouble() > 100) {
                              // Not taken: the box keeps the focus until the rate is put right.
@@ -322,13 +322,15 @@ void ManualEntryWalk::check() {
         }
         if (!l.ready)
             continue;
-        const Priced p = w_.rule(*it, l.price, conv::leadingNumber(l.quantity), rate_,
-                                 l.discounted);
-        EXPECT_TRUE(QRegularExpression(QStringLiteral("^\\d+\\.\\d\\d$")).match(l.amount).hasMatch())
+        const Priced p = priced(l);
+        EXPECT_TRUE(
+            QRegularExpression(QStringLiteral("^\\d+\\.\\d\\d$")).match(l.amount).hasMatch())
             << "amount \"" << l.amount.toStdString() << "\"";
         EXPECT_NEAR(conv::leadingNumber(l.amount), p.amount, 0.001)
             << "quantity " << l.quantity.toStdString() << " at " << l.price;
-        EXPECT_NEAR(l.discount, p.discount, 0.001);
+        if (driver_.columns().discount >= 0) {
+            EXPECT_NEAR(l.discount, p.discount, 0.001) << "the line's discount";
+        }
         gross += p.gross;
         discount += p.discount;
         net += p.amount;
@@ -341,11 +343,20 @@ void ManualEntryWalk::check() {
     EXPECT_NEAR(shown.gross.value_or(gross), gross, 0.001) << "the gross total";
 }
 
+Priced ManualEntryWalk::priced(const ShownLine& line) const {
+    const WalkItem* it = item(line.code.trimmed());
+    if (!it)
+        return {};
+    return w_.rule(*it, line.price, conv::leadingNumber(line.quantity), rate_, line.discounted);
+}
+
 bool ManualEntryWalk::run(int count) {
     int done = 0;
-    const QList<RandomWalk::Step> all = steps();
+    QList<RandomWalk::Step> all;
     while (done < count) {
         driver_.takePatient();
+        if (all.isEmpty())
+            all = steps(); // the window's own controls decide its steps
         readStock();
         driver_.newlyPosted();
         check();
@@ -361,9 +372,11 @@ bool ManualEntryWalk::run(int count) {
             return false;
         }
     }
-    std::cout << "Seed " << walk_.seed() << ": " << count << " steps in " << rounds_
-              << " rounds, " << postings_ << " postings of " << linesPosted_ << " lines, "
-              << slipsRead_ << " slips read back" << std::endl;
+    if (qEnvironmentVariableIsSet("PHARMACY_WALK_TRAIL"))
+        std::cout << walk_.trail().join(QLatin1Char('\n')).toStdString() << std::endl;
+    std::cout << "Seed " << walk_.seed() << ": " << count << " steps in " << rounds_ << " rounds, "
+              << postings_ << " postings of " << linesPosted_ << " lines, " << slipsRead_
+              << " slips read back" << std::endl;
     return true;
 }
 
@@ -404,8 +417,9 @@ void ManualEntryWalk::finish() {
         EXPECT_EQ(p.dosage, l.dosage);
         EXPECT_DOUBLE_EQ(p.quantity, conv::leadingNumber(l.quantity));
         const double amount = conv::leadingNumber(l.amount);
+        const double discount = priced(l).discount;
         EXPECT_NEAR(p.amount.value_or(amount), amount, 0.001);
-        EXPECT_NEAR(p.discount.value_or(l.discount), l.discount, 0.001);
+        EXPECT_NEAR(p.discount.value_or(discount), discount, 0.001);
         EXPECT_EQ(p.doctor.value_or(doctor.value_or(QString())), doctor.value_or(QString()));
         EXPECT_EQ(p.account.value_or(account.value_or(QString())), account.value_or(QString()));
     }
@@ -457,8 +471,8 @@ void ManualEntryWalk::checkSlip(const QStringList& slips, const QList<ShownLine>
                    near(p.quantity, conv::leadingNumber(l.quantity)) &&
                    near(p.amount, conv::leadingNumber(l.amount));
         });
-        EXPECT_TRUE(found != shown.end()) << "printed: " << p.text.toStdString() << " "
-                                          << p.quantity << " " << p.amount;
+        EXPECT_TRUE(found != shown.end())
+            << "printed: " << p.text.toStdString() << " " << p.quantity << " " << p.amount;
         if (found != shown.end())
             shown.erase(found);
         sum += p.amount;

@@ -56,6 +56,9 @@ struct Priced {
 // totals are the sums of the ready lines. After the save the lines posted are exactly the ready
 // lines shown (item, dosage, quantity, amount, discount, doctor, account), and the printed slip
 // carries the same lines and total.
+//
+// Each walk ends with a line of what it went through (rounds, postings, slips read back);
+// PHARMACY_WALK_TRAIL=1 prints its whole trail as well.
 class ManualEntryWalk {
 public:
     struct Window {
@@ -95,6 +98,8 @@ private:
     void finish();
     void checkSlip(const QStringList& slips, const QList<ShownLine>& posted);
     const WalkItem* item(const QString& code) const;
+    // The window's rule applied to a line as it shows it.
+    Priced priced(const ShownLine& line) const;
     void readStock();
 
     RandomWalk& walk_;
