@@ -233,13 +233,23 @@ TEST_F(EntryLinesTest, DosageLookup) {
     EXPECT_EQ(entry().Col(), Col::colDosage);
     typeAndEnter("tid");
     EXPECT_EQ(cell(1, Col::colDosage), "TID");
-    // The frequency fills an empty quantity, without an amount.
+    // The frequency fills an empty quantity, and the amount follows it.
     EXPECT_EQ(cell(1, Col::colQuantity), "3");
-    EXPECT_EQ(cell(1, Col::colAmount), "");
+    EXPECT_EQ(cell(1, Col::colAmount), "20.25");
+    EXPECT_EQ(label(6), " 20.25");
     EXPECT_EQ(entry().Col(), Col::colQuantity);
     EXPECT_EQ(entry().EditorText(), "3");
     press(Qt::Key_Return);
     EXPECT_EQ(cell(1, Col::colAmount), "20.25");
+
+    // A quantity of 0 counts as none: the dosage's frequency replaces it, priced.
+    enterQuantity(1, "0");
+    ASSERT_EQ(cell(1, Col::colAmount), "0.00");
+    entry().SetCurrentCell(1, Col::colDosage);
+    typeAndEnter("BID");
+    EXPECT_EQ(cell(1, Col::colQuantity), "2");
+    EXPECT_EQ(cell(1, Col::colAmount), "13.50");
+    EXPECT_EQ(label(6), " 13.50");
 
     // A quantity already there stays; a dosage not on file goes through the dosage list.
     support::answerPickList(modals, "Q6H");
@@ -247,7 +257,7 @@ TEST_F(EntryLinesTest, DosageLookup) {
     typeAndEnter("ZZ");
     EXPECT_EQ(modals.shown("PickListDialog"), 1);
     EXPECT_EQ(cell(1, Col::colDosage), "Q6H");
-    EXPECT_EQ(cell(1, Col::colQuantity), "3");
+    EXPECT_EQ(cell(1, Col::colQuantity), "2");
 }
 
 TEST_F(EntryLinesTest, PriceOverrideKeepsTheItemsOwnPrice) {

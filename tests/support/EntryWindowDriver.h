@@ -5,11 +5,16 @@
 #include <QDialog>
 #include <QList>
 #include <QString>
+#include <QTest>
+#include <memory>
 #include <optional>
 
 class EntryGrid;
+class QLabel;
 
 namespace support {
+
+class TestDataFolder;
 
 // A line of an entry window as the window shows it.
 struct ShownLine {
@@ -122,9 +127,61 @@ protected:
     // The control of the window by its name.
     QWidget* control(const char* name) const;
     void click(const char* name) const;
+    // Types `text` over what a box of the window holds and presses Enter.
+    void enterIn(const char* box, const QString& text) const;
+    // The trimmed text of a box of the window.
+    QString boxText(const char* box) const;
+
+    // Makes the window and shows it as the active one, unless it is open already.
+    template <typename W> static void showWindow(std::unique_ptr<W>& window) {
+        if (window && window->isVisible())
+            return;
+        window = std::make_unique<W>();
+        window->show();
+        window->activateWindow();
+        EXPECT_TRUE(QTest::qWaitForWindowActive(window.get()));
+    }
+
+    // A total label's figure as the only total (what is charged).
+    static ShownTotals netIn(const QLabel* label);
+
+    // The pharmacy stock-card lines of a patient written after the row `lastRow`, which moves on
+    // to the last of them.
+    static QList<PostedLine> stockCardSince(TestDataFolder& folder, const QString& idNum,
+                                            qlonglong& lastRow);
 
 private:
     Columns columns_;
+};
+
+// The driver of a window class W (with entry() and CanSaveRow()), built on `Base`: the window the
+// test holds, its grid, its own test of a line.
+template <typename W, typename Base = EntryWindowDriver> class DriverOf : public Base {
+public:
+    DriverOf(std::unique_ptr<W>& window, TestDataFolder& folder,
+             EntryWindowDriver::Columns columns = {})
+        : Base(columns), window_(window), folder_(folder) {}
+
+    QDialog& window() const override { return *window_; }
+    EntryGrid& grid() const override { return window_->entry(); }
+    bool ready(int row) const override { return window_->CanSaveRow(qint16(row)); }
+
+protected:
+    std::unique_ptr<W>& window_;
+    TestDataFolder& folder_;
+    qlonglong lastRow_ = 0; // the last posted row read
+};
+
+// The out-patient windows' type A discount panel (a tick box, a list of rates, "Apply") and their
+// totals (gross, discount, net).
+class TypeADiscountDriver : public EntryWindowDriver {
+public:
+    using EntryWindowDriver::EntryWindowDriver;
+
+    QStringList discountRates() const override;
+    bool applyDiscount(const QString& rate) override;
+    bool removeDiscount() override;
+    ShownTotals totals() const override;
 };
 
 } // namespace support

@@ -105,6 +105,25 @@ double cents(double value) {
     return conv::numericValue(conv::format(value, QStringLiteral("0.00")));
 }
 
+double inPatientPrice(const WalkItem& item, double) {
+    return item.priceIn;
+}
+
+Priced atPrice(const WalkItem&, double price, double quantity, double, bool) {
+    const double amount = cents(price * quantity);
+    return {amount, 0, amount};
+}
+
+void ManualEntryWalk::eachSeed(const QList<std::uint64_t>& kept,
+                               const std::function<void(std::uint64_t, int)>& walk) {
+    for (std::uint64_t seed : RandomWalk::seeds(kept)) {
+        if (::testing::Test::HasFailure())
+            return;
+        SCOPED_TRACE(seed);
+        walk(seed, RandomWalk::stepCount(300));
+    }
+}
+
 ManualEntryWalk::ManualEntryWalk(RandomWalk& walk, ModalInterceptor& modals, PdfPrinter& printer,
                                  TestDataFolder& folder, Window window)
     : walk_(walk), modals_(modals), printer_(printer), folder_(folder), w_(std::move(window)),
@@ -125,7 +144,8 @@ void ManualEntryWalk::readStock() {
 }
 
 int ManualEntryWalk::anyRow() {
-    return walk_.chance(90) ? 1 + walk_.below(6) : 1 + walk_.below(driver_.grid().Rows() - 1);
+    const int lines = driver_.grid().Rows() - 1;
+    return walk_.chance(90) ? 1 + walk_.below(std::min(6, lines)) : 1 + walk_.below(lines);
 }
 
 // The dialogs a step may bring up, answered at random as a pharmacist would.
@@ -244,6 +264,11 @@ QList<RandomWalk::Step> ManualEntryWalk::steps() {
              return QStringLiteral("line %1").arg(row);
          })},
     };
+    // The patient looked up again with lines in the grid.
+    list.append({"patient again", 1, byProgram([&d] {
+                     d.takePatient();
+                     return QString();
+                 })});
     if (d.hasPriceChange()) {
         list.append({"price", 2, byProgram([this, &d] {
                          const int row = anyRow();

@@ -43,6 +43,9 @@ struct Priced {
     double discount = 0;
     double amount = 0;
 };
+// The in-patient price of an item, whatever the rate; a line at its unit price, without discount.
+double inPatientPrice(const WalkItem& item, double rate);
+Priced atPrice(const WalkItem& item, double price, double quantity, double rate, bool discounted);
 
 // The random walk of the manual entry windows (manual in-patient and out-patient posting,
 // employee's medicines, outside medicines, unit dose): rounds of a patient taken, lines keyed
@@ -84,6 +87,11 @@ public:
 
     // Walks `count` steps. False once the test failed (the trail is printed).
     bool run(int count);
+
+    // Runs `walk` for each seed a test keeps (and those the environment adds), a few hundred
+    // steps each unless the environment says how many, until the test fails.
+    static void eachSeed(const QList<std::uint64_t>& kept,
+                         const std::function<void(std::uint64_t seed, int steps)>& walk);
 
     // The ready-line statement on the window as it stands.
     void check();

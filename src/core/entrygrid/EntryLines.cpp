@@ -235,11 +235,13 @@ bool EntryLines::DosageLookup() {
         // The dosage goes in before the totals, which count the line once it is complete.
         grid_.SetText(row, col_.dosage, dosage.DosageID);
         const int frequency = col_.frequency >= 0 ? col_.frequency : col_.quantity;
-        if (col_.dosageReplacesQuantity || !(grid_.Value(row, frequency) > 0))
+        if (col_.dosageReplacesQuantity || !(grid_.Value(row, frequency) > 0)) {
             grid_.SetText(row, frequency, dosage.Frequency);
-        // A quantity the dosage replaced is priced at once: the amount follows the quantity.
-        if (col_.dosageReplacesQuantity && frequency == col_.quantity)
-            PriceLine(row);
+            // A quantity the dosage wrote is priced at once: the amount follows the quantity
+            // shown, whatever amount an earlier quantity left.
+            if (frequency == col_.quantity)
+                PriceLine(row);
+        }
         calls_.showTotal();
     }
     return taken;
