@@ -34,7 +34,8 @@ QString placeholders(int count) {
 } // namespace
 
 QString InactiveDrugMessage(int line) {
-    return QStringLiteral("Drug in line ") + QString::number(line) +
+    // The line number is written as number text, with its leading blank.
+    return QStringLiteral("Drug in line ") + QLatin1Char(' ') + QString::number(line) +
            QStringLiteral(" was set to inactive.") + QStringLiteral("\r\n") +
            QStringLiteral("Please refer to pharmacy warehouse staff or choose another drug.");
 }

@@ -23,7 +23,8 @@ inline const QString kQtyAmountLimitsQuestion =
     QStringLiteral("Proceed transaction?");
 inline const QString kIncompleteEntriesMessage =
     QStringLiteral("Entries has incomplete information.  Please check.");
-// "Drug in line 3 was set to inactive." and the advice, on two lines.
+// "Drug in line  3 was set to inactive." (the number after two blanks) and the advice, on two
+// lines.
 QString InactiveDrugMessage(int line);
 
 // A pharmacy switch of Inventory..tbPharmaSwitch ("14", "15", "80"). Off when the row is missing,

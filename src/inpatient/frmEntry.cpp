@@ -58,7 +58,8 @@ frmEntry::frmEntry(QWidget* parent) : QDialog(parent), ui(std::make_unique<Ui::f
         *this, *entry_, EntryLines::Columns{.last = colLot},
         EntryLines::Window{.showTotal = [this] { showTotal(); },
                            .itemLookup = [this] { itemLookup(); },
-                           .substitute = [this] { return substituteDrug(); }});
+                           .substitute = [this] { return lines_->SubstituteDrug(); },
+                           .ready = [this](int row) { return CanSaveRow(qint16(row)); }});
     // No lines before a patient is accepted.
     entry_->flexMSEntry()->setEnabled(false);
 
@@ -220,7 +221,8 @@ void frmEntry::refreshButtons() {
 }
 
 void frmEntry::showTotal() {
-    ui->lblPatInfo_6->setText(QStringLiteral(" ") + entry_->TotalCharges());
+    ui->lblPatInfo_6->setText(QStringLiteral(" ") +
+                              lines_->ReadyTotal(colAmount, entry_->config().TotalFormat));
 }
 
 void frmEntry::loadProfileOf(int row) {

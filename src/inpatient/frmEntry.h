@@ -95,7 +95,6 @@ private:
 
     // Lines (frmEntryLines.cpp).
     void itemLookup();
-    bool substituteDrug();
 
     // Save, print and preview (frmEntrySave.cpp).
     using SaveResult = EntryLines::SaveResult;

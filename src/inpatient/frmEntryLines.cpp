@@ -57,24 +57,6 @@ void frmEntry::itemLookup() {
     lines_->CodeLookup(ui->txtDocCode->text().trimmed(), ui->txtS2);
 }
 
-// --- the quantity -------------------------------------------------------------------------------
-
-// The over-stock dialog's "find substitute drug": the line takes another item.
-bool frmEntry::substituteDrug() {
-    const QString code = DrugListComponent->ShowList();
-    if (code.isEmpty())
-        return false;
-    suite::DrugObject& drug = DrugComponent->Drug;
-    if (!drug.SearchDrug(code, QStringLiteral("20"), true)) {
-        platform::MsgBox(QStringLiteral("Drug code not found!"), platform::vbExclamation);
-        return false;
-    }
-    const int row = entry_->Row();
-    entry_->SetText(row, colCode, drug.DrugCode);
-    lines_->FillItem(row);
-    return true;
-}
-
 // --- clearing a line ----------------------------------------------------------------------------
 
 void frmEntry::cmdClearRow_Click() {

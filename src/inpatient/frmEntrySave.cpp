@@ -96,7 +96,7 @@ QString frmEntry::postLines() {
         line.secondQuantity = qint16(0);
         line.amount = entry_->Value(row, colAmount);
         line.dosage = entry_->Text(row, colDosage);
-        line.doctorCode = ui->txtDocCode->text();
+        line.doctorCode = ui->txtDocCode->text().trimmed();
         line.location = QStringLiteral("20");
         line.room = patient_.roomNumber;
         line.remarks = entry_->Text(row, colRemarks);
@@ -138,12 +138,13 @@ void frmEntry::cmdPrintSave_Click() {
             ui->cmdPrintSave->setEnabled(false);
             blnPrintMode = true;
             // The slip is printed only for lines that were posted: a refused save keeps them.
-            if (Save() != SaveResult::Refused &&
-                printChargeSlip(QStringLiteral("\\ChargeSlip.rpt"), gstrHostID)) {
-                clearWindow();
-                blnPrinted = true;
-            } else {
+            if (Save() == SaveResult::Refused) {
                 refreshButtons();
+            } else {
+                // Posted lines leave the window whatever the print does (a slip that failed is
+                // printed again from the reprints), so that they are never posted twice.
+                blnPrinted = printChargeSlip(QStringLiteral("\\ChargeSlip.rpt"), gstrHostID);
+                clearWindow();
             }
             blnPrintMode = false;
         }
@@ -210,7 +211,7 @@ void frmEntry::writePreviewRows() {
         line.quantity = entry_->Value(row, colQuantity);
         line.amount = entry_->Value(row, colAmount);
         line.dosage = entry_->Text(row, colDosage);
-        line.doctorCode = ui->txtDocCode->text();
+        line.doctorCode = ui->txtDocCode->text().trimmed();
         line.room = patient_.roomNumber;
         line.remarks = entry_->Text(row, colRemarks);
         line.amountCell = entry_->Text(row, colAmount);

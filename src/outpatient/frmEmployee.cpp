@@ -50,10 +50,12 @@ frmEmployee::frmEmployee(QWidget* parent)
     lines_ = std::make_unique<EntryLines>(
         *this, *entry_,
         EntryLines::Columns{
-            .priceIn = colUnitDiscount, .dosageReplacesQuantity = true, .last = colUnitDiscount},
-        EntryLines::Window{.showTotal = [this] { refreshLabels(Refresh::Commit); },
+            .priceIn = colPriceIn, .dosageReplacesQuantity = true, .last = colPriceIn},
+        EntryLines::Window{.showTotal = [this] { refreshLabels(); },
                            .itemLookup = [this] { itemLookup(); },
-                           .substitute = [this] { return substituteDrug(); }});
+                           .substitute = [this] { return substituteDrug(); },
+                           .amountFormat = QStringLiteral("######0.00"),
+                           .ready = [this](int row) { return CanSaveRow(qint16(row)); }});
     entry_->flexMSEntry()->setEnabled(false);
 
     for (QLineEdit* box : {ui->txtHospNum, ui->txtAcctNum})
@@ -117,6 +119,7 @@ void frmEmployee::Form_Load() {
             list->setCurrentIndex(0);
     }
     ui->txtDiscount->setText(QStringLiteral("0.00"));
+    rate_ = 0;
     ui->txtHospNum->setFocus(Qt::OtherFocusReason);
 }
 

@@ -40,8 +40,9 @@ public:
         colAmount = 6,
         colRemarks = 7,
         colPrice = 8,        // net unit price: the in-patient price less the employee discount
-        colUnitDiscount = 9, // the discount per unit, for items that take it
-        kColumns = 10,
+        colUnitDiscount = 9, // the discount per unit, for items that take it; empty for others
+        colPriceIn = 10,     // the item's in-patient price
+        kColumns = 11,
     };
     static constexpr int kRows = 31;
 
@@ -51,6 +52,15 @@ public:
     // One unit of an item at the in-patient price `priceIn`, less `rate` percent when the item
     // takes the employee discount. Lines and the save price by this rule alone.
     static double NetUnitPrice(double priceIn, bool takesDiscount, double rate);
+
+    // What a line is charged, in whole cents: its amount and its discount, from its in-patient
+    // price and the quantity shown at the rate the lines are priced at. The grid's amount, the
+    // totals and the save all come from this.
+    struct Charge {
+        double amount = 0;
+        double discount = 0;
+    };
+    Charge LineCharge(int row) const;
 
     EntryGrid& entry() const { return *entry_; }
     QLabel* lblPatInfo(int index) const;
@@ -106,10 +116,11 @@ private:
     void flexMSEntry_GotFocus() override;
     void itemLookup();
     bool substituteDrug();
-    void priceItem(int row);
-    double rate() const;
-    enum class Refresh { Lookup, Commit, Clear, Rate };
-    void refreshLabels(Refresh after);
+    void takeItem(int row);
+    void priceLine(int row);
+    double typedRate() const;
+    void takeRate(double rate);
+    void refreshLabels();
     void txtDiscount_LostFocus();
 
     // Save and print (frmEmployeeSave.cpp).
@@ -123,6 +134,8 @@ private:
     std::unique_ptr<EntryLines> lines_;
     std::optional<Patient> patient_;
     QString account_;
+    // The rate the lines are priced at: the rate box's as it was last taken.
+    double rate_ = 0;
     bool blnWalkIn = false;
     bool blnPrinting = false;
 };

@@ -21,11 +21,26 @@ using namespace mdlMain;
 namespace {
 
 const QString kTwoDigits = QStringLiteral("#####00.00");
+const QString kAmountFormat = QStringLiteral("######0.00");
+
+// A sum of money as the grid shows it, in whole cents.
+double cents(double value) {
+    return conv::numericValue(conv::format(value, QStringLiteral("0.00")));
+}
 
 } // namespace
 
 double frmEmployee::NetUnitPrice(double priceIn, bool takesDiscount, double rate) {
     return takesDiscount ? priceIn - priceIn * rate / 100 : priceIn;
+}
+
+frmEmployee::Charge frmEmployee::LineCharge(int row) const {
+    const double priceIn = entry_->Value(row, colPriceIn);
+    const bool takesDiscount = !entry_->Text(row, colUnitDiscount).isEmpty();
+    const double quantity = entry_->Value(row, colQuantity);
+    const double gross = cents(priceIn * quantity);
+    const double amount = cents(NetUnitPrice(priceIn, takesDiscount, rate_) * quantity);
+    return {amount, cents(gross - amount)};
 }
 
 // --- the grid's calls ---------------------------------------------------------------------------
@@ -58,28 +73,35 @@ bool frmEmployee::CanSave() {
 }
 
 QString frmEmployee::TotalCharges() {
-    double sum = 0;
-    for (int row = 1; row < entry_->Rows(); ++row)
-        if (CanSaveRow(qint16(row)))
-            sum += entry_->Value(row, colAmount);
-    return conv::format(sum, QStringLiteral("######0.00"));
+    return lines_->ReadyTotal(colAmount, kAmountFormat);
 }
 
 // --- the item -----------------------------------------------------------------------------------
 
-double frmEmployee::rate() const {
+double frmEmployee::typedRate() const {
     return conv::leadingNumber(ui->txtDiscount->text());
 }
 
-void frmEmployee::priceItem(int row) {
+// The line takes the drug component's current item, priced at the rate in use.
+void frmEmployee::takeItem(int row) {
     const suite::DrugObject& drug = DrugComponent->Drug;
-    const double priceIn = drug.Invent.SellingPriceIn;
-    const double net = NetUnitPrice(priceIn, drug.SeniorCitizenDiscounted, rate());
-    entry_->SetText(row, colDescription, drug.DrugName + QStringLiteral(" ") + drug.Description);
-    entry_->SetText(row, colStock, conv::plainNumber(drug.Invent.StockOnHand));
-    entry_->SetText(row, colPrice, conv::plainNumber(net));
+    lines_->FillItem(row);
     entry_->SetText(row, colUnitDiscount,
-                    drug.SeniorCitizenDiscounted ? conv::plainNumber(priceIn - net) : QString());
+                    drug.SeniorCitizenDiscounted ? QStringLiteral("0") : QString());
+    priceLine(row);
+}
+
+// The line's net unit price and unit discount at the rate in use, and its amount when it has a
+// quantity.
+void frmEmployee::priceLine(int row) {
+    const double priceIn = entry_->Value(row, colPriceIn);
+    const bool takesDiscount = !entry_->Text(row, colUnitDiscount).isEmpty();
+    const double net = NetUnitPrice(priceIn, takesDiscount, rate_);
+    entry_->SetText(row, colPrice, conv::plainNumber(net));
+    if (takesDiscount)
+        entry_->SetText(row, colUnitDiscount, conv::plainNumber(priceIn - net));
+    if (entry_->Value(row, colQuantity) > 0)
+        entry_->SetText(row, colAmount, conv::format(LineCharge(row).amount, kAmountFormat));
 }
 
 // The item typed (a name goes through the drug list): never twice, never an inactive one. No
@@ -108,14 +130,8 @@ void frmEmployee::itemLookup() {
         lines_->StoreEntry(false);
         return;
     }
-    const int row = entry_->Row();
-    priceItem(row);
-    if (entry_->Value(row, colQuantity) > 0) {
-        entry_->SetText(row, colAmount,
-                        conv::format(entry_->Value(row, colPrice) * entry_->Value(row, colQuantity),
-                                     QStringLiteral("######0.00")));
-        refreshLabels(Refresh::Lookup);
-    }
+    takeItem(entry_->Row());
+    refreshLabels();
     lines_->StoreEntry(true);
 }
 
@@ -137,37 +153,34 @@ bool frmEmployee::substituteDrug() {
                          QStringLiteral("MESSAGE"));
         return false;
     }
-    const int row = entry_->Row();
-    entry_->SetText(row, colCode, drug.DrugCode);
-    priceItem(row);
+    takeItem(entry_->Row());
     return true;
 }
 
 void frmEmployee::cmdClearRow_Click() {
     if (lines_->ClearLine()) {
         ui->cmdClearRow->setEnabled(false);
-        refreshLabels(Refresh::Clear);
+        refreshLabels();
     }
 }
 
 // --- the totals ---------------------------------------------------------------------------------
 
-// Gross is the sum of the complete lines' amounts; the discount label is the rate applied to it.
-void frmEmployee::refreshLabels(Refresh after) {
-    const double r = rate();
-    const QString total = TotalCharges();
-    ui->lblGross->setText(
-        QStringLiteral(" ") +
-        (after == Refresh::Lookup ? total : conv::format(conv::leadingNumber(total), kTwoDigits)));
-    const double gross = conv::leadingNumber(ui->lblGross->text());
-    const QString discountPattern =
-        after == Refresh::Lookup ? QStringLiteral("#######.00") : kTwoDigits;
-    ui->lblDiscount->setText(QStringLiteral(" ") + conv::format(r / 100 * gross, discountPattern));
-    const double discount = conv::leadingNumber(ui->lblDiscount->text());
-    const QString netPattern = after == Refresh::Lookup   ? QStringLiteral("#######.00")
-                               : after == Refresh::Commit ? QStringLiteral("####0.00")
-                                                          : kTwoDigits;
-    ui->lblNet->setText(QStringLiteral(" ") + conv::format(gross - discount, netPattern));
+// The totals are those of what a save posts: the complete lines' amounts before the employee
+// discount, their discounts, and what is charged.
+void frmEmployee::refreshLabels() {
+    Charge total;
+    for (int row = 1; row < entry_->Rows(); ++row) {
+        if (!CanSaveRow(qint16(row)))
+            continue;
+        const Charge line = LineCharge(row);
+        total.amount += line.amount;
+        total.discount += line.discount;
+    }
+    ui->lblGross->setText(QStringLiteral(" ") +
+                          conv::format(total.amount + total.discount, kTwoDigits));
+    ui->lblDiscount->setText(QStringLiteral(" ") + conv::format(total.discount, kTwoDigits));
+    ui->lblNet->setText(QStringLiteral(" ") + conv::format(total.amount, kTwoDigits));
     refreshButtons();
 }
 
@@ -191,27 +204,33 @@ void frmEmployee::chkTypeA_Click() {
 void frmEmployee::cmdApplyA_Click() {
     kit::runGuarded([this] {
         ui->txtDiscount->setText(QString(ui->cmbA->currentText()).remove(QLatin1Char('%')));
-        refreshLabels(Refresh::Rate);
+        takeRate(typedRate());
     });
 }
 
 void frmEmployee::RemoveDiscounts() {
     ui->txtDiscount->setText(QStringLiteral("0"));
-    refreshLabels(Refresh::Rate);
+    takeRate(0);
 }
 
-// Leaving the rate box: a rate above 100 keeps the focus there; any other gives the discount
-// and net of the gross shown.
+// A new rate prices every line again: the grid shows what the save will post.
+void frmEmployee::takeRate(double rate) {
+    rate_ = rate;
+    for (int row = 1; row < entry_->Rows(); ++row)
+        if (!entry_->Text(row, colCode).trimmed().isEmpty())
+            priceLine(row);
+    refreshLabels();
+}
+
+// Leaving the rate box: a rate above 100 keeps the focus there; any other prices the lines.
 void frmEmployee::txtDiscount_LostFocus() {
-    const double r = rate();
+    const double r = typedRate();
     if (r > 100) {
         QTimer::singleShot(0, ui->txtDiscount, [box = ui->txtDiscount] { box->setFocus(); });
         return;
     }
-    const double gross = conv::leadingNumber(ui->lblGross->text());
-    ui->lblDiscount->setText(QStringLiteral(" ") + conv::format(r / 100 * gross, kTwoDigits));
-    const double discount = conv::leadingNumber(ui->lblDiscount->text());
-    ui->lblNet->setText(QStringLiteral(" ") + conv::format(gross - discount, kTwoDigits));
+    if (r != rate_)
+        takeRate(r);
 }
 
 bool frmEmployee::eventFilter(QObject* watched, QEvent* event) {

@@ -46,6 +46,12 @@ void frmEmployee::cmdSave_Click() {
 QString frmEmployee::Save() {
     if (!patient_ || !CanSave() || !accountAccepted())
         return QString();
+    // A rate typed into the box and not taken (above 100) prices nothing: the box is corrected
+    // first.
+    if (typedRate() != rate_) {
+        ui->txtDiscount->setFocus();
+        return QString();
+    }
     ui->cmdSave->setEnabled(false);
     QString number;
     try {
@@ -69,36 +75,33 @@ QString frmEmployee::Save() {
     return number;
 }
 
-// Each line's amount and discount come from the item's in-patient price, its quantity and, for
-// an item that takes the employee discount, the rate in the box now: the same rule the lines
-// were priced by, whatever a line's amount cell holds.
+// Each line is posted as the window shows it: its amount and discount are those the lines and
+// the totals show (LineCharge).
 QString frmEmployee::postLines() {
     const Patient& patient = *patient_;
     const QString account = ui->txtAcctNum->text().trimmed();
-    const double r = rate();
     Posting posting(sessionConnection(), SlipNumberKind::DispensingChargeSlip);
     posting.number(ui->lblAccount_2->text().trimmed());
     suite::DrugObject& drug = DrugComponent->Drug;
     for (int row = 1; row < entry_->Rows(); ++row) {
         if (!CanSaveRow(qint16(row)) || !drug.SearchDrug(entry_->Text(row, colCode)))
             continue;
-        const double priceIn = drug.Invent.SellingPriceIn;
         const double quantity = entry_->Value(row, colQuantity);
-        const bool takesDiscount = drug.SeniorCitizenDiscounted;
+        const Charge charge = LineCharge(row);
         StockCardLine line;
         FillSessionFields(line);
         line.hospitalNumber = patient.hospitalNumber;
         line.patientId = patient.walkIn ? QStringLiteral("NEWOPD") : patient.opdNumber;
-        line.itemCode = entry_->Text(row, colCode);
+        line.itemCode = entry_->Text(row, colCode).trimmed();
         line.quantity = quantity;
         line.secondQuantity = qint16(0);
-        line.amount = NetUnitPrice(priceIn, takesDiscount, r) * quantity;
+        line.amount = charge.amount;
         line.dosage = entry_->Text(row, colDosage);
         line.doctorCode = account;
         line.location = QStringLiteral("20");
         line.room = QStringLiteral("OPD");
         line.patientKind = QStringLiteral("O");
-        line.creditMemoNumber = conv::plainNumber(takesDiscount ? r / 100 * priceIn * quantity : 0);
+        line.creditMemoNumber = conv::plainNumber(charge.discount);
         line.position26 = qint16(0);
         line.accountNumber = account;
         posting.append(line);

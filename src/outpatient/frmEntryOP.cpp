@@ -59,11 +59,14 @@ frmEntryOP::frmEntryOP(QWidget* parent) : QDialog(parent), ui(std::make_unique<U
         *this, *entry_,
         EntryLines::Columns{.priceIn = colPriceIn,
                             .baseAmount = colBaseAmount,
+                            .discountMark = colDiscounted,
+                            .discount = colDiscount,
                             .outPatientPrice = true,
                             .last = colLot},
-        EntryLines::Window{.showTotal = [this] { showLineTotals(); },
+        EntryLines::Window{.showTotal = [this] { showTotals(); },
                            .itemLookup = [this] { itemLookup(); },
-                           .substitute = [this] { return substituteDrug(); }});
+                           .substitute = [this] { return lines_->SubstituteDrug(); },
+                           .ready = [this](int row) { return CanSaveRow(qint16(row)); }});
     entry_->flexMSEntry()->setEnabled(false);
 
     for (QLineEdit* box : {ui->txtHospNum, ui->txtAcctNum, ui->txtDocCode})

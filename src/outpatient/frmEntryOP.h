@@ -109,11 +109,9 @@ private:
     void flexMSEntry_EnterCell() override;
     void flexMSEntry_GotFocus() override;
     void itemLookup();
-    bool substituteDrug();
-    void showLineTotals();
+    void showTotals();
     void ComputeAllDiscounts();
     void RemoveDiscounts();
-    void showDiscountTotals();
     static void fillRates(QComboBox& list, const QStringList& rates);
 
     // Save (frmEntryOPSave.cpp).

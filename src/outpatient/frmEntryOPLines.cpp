@@ -56,37 +56,17 @@ void frmEntryOP::itemLookup() {
     lines_->CodeLookup(ui->txtDocCode->text().trimmed(), ui->txtS2);
 }
 
-// The over-stock dialog's "find substitute drug": another item for the line, which must pass the
-// same checks as a code typed into it.
-bool frmEntryOP::substituteDrug() {
-    const QString code = DrugListComponent->ShowList();
-    if (code.isEmpty())
-        return false;
-    if (HasBarcode(code)) {
-        platform::MsgBox(QStringLiteral("Please use the barcode!!!"), platform::vbCritical,
-                         QStringLiteral("Pharmacy"));
-        return false;
-    }
-    if (lines_->OnAnotherLine(code))
-        return false;
-    suite::DrugObject& drug = DrugComponent->Drug;
-    if (!drug.SearchDrug(code, QStringLiteral("20"), true)) {
-        platform::MsgBox(QStringLiteral("Drug code not found!"), platform::vbExclamation);
-        return false;
-    }
-    if (EntryLines::Inactive())
-        return false;
-    const int row = entry_->Row();
-    entry_->SetText(row, colCode, drug.DrugCode);
-    lines_->FillItem(row);
-    return true;
-}
-
-void frmEntryOP::showLineTotals() {
-    const QString total = entry_->TotalCharges();
-    ui->lblGross->setText(QStringLiteral(" ") + total);
-    ui->lblDiscount->setText(QStringLiteral(" ") + conv::format(0, QStringLiteral("###0.00")));
-    ui->lblNet->setText(QStringLiteral(" ") + total);
+// The totals are those of the lines a save posts: their amounts, their discounts, and the two
+// together before the discount.
+void frmEntryOP::showTotals() {
+    const QString pattern = QStringLiteral("###0.00");
+    const QString net = lines_->ReadyTotal(colAmount, pattern);
+    const QString discount = lines_->ReadyTotal(colDiscount, pattern);
+    ui->lblGross->setText(
+        QStringLiteral(" ") +
+        conv::format(conv::leadingNumber(net) + conv::leadingNumber(discount), pattern));
+    ui->lblDiscount->setText(QStringLiteral(" ") + discount);
+    ui->lblNet->setText(QStringLiteral(" ") + net);
     refreshButtons();
 }
 
@@ -152,14 +132,16 @@ void frmEntryOP::ComputeAllDiscounts() {
         const double base = entry_->Value(row, colBaseAmount);
         if (!(base > 0))
             continue;
-        const double discount = rate / 100 * base;
-        const double net =
-            conv::numericValue(conv::format(base - discount, QStringLiteral("#####0.00")));
-        entry_->SetText(row, colAmount, conv::format(net, QStringLiteral("########0.00")));
-        entry_->SetText(row, colDiscount, conv::format(discount, QStringLiteral("########0.00")));
+        // The discount in whole cents, and the amount what is left of the base: the two together
+        // are always the base.
+        const QString discount = conv::format(rate / 100 * base, QStringLiteral("########0.00"));
+        entry_->SetText(
+            row, colAmount,
+            conv::format(base - conv::numericValue(discount), QStringLiteral("########0.00")));
+        entry_->SetText(row, colDiscount, discount);
         entry_->SetText(row, colDiscounted, QStringLiteral("*"));
     }
-    showDiscountTotals();
+    showTotals();
 }
 
 void frmEntryOP::RemoveDiscounts() {
@@ -170,10 +152,5 @@ void frmEntryOP::RemoveDiscounts() {
         entry_->SetText(row, colDiscounted, QString());
         entry_->SetText(row, colDiscount, QString());
     }
-    showDiscountTotals();
-}
-
-void frmEntryOP::showDiscountTotals() {
-    ui->lblNet->setText(QStringLiteral(" ") + entry_->TotalCharges());
-    ui->lblDiscount->setText(QStringLiteral(" ") + entry_->TotalDiscount());
+    showTotals();
 }

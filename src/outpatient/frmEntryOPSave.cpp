@@ -98,7 +98,7 @@ QString frmEntryOP::postLines() {
     for (int row = 1; row < entry_->Rows(); ++row) {
         if (!CanSaveRow(qint16(row)) || !drug.SearchDrug(entry_->Text(row, colCode)))
             continue;
-        const QString item = entry_->Text(row, colCode);
+        const QString item = entry_->Text(row, colCode).trimmed();
         const QString discount = entry_->Text(row, colDiscount);
         StockCardLine line;
         FillSessionFields(line);
@@ -109,13 +109,14 @@ QString frmEntryOP::postLines() {
         line.secondQuantity = qint16(0);
         line.amount = entry_->Value(row, colAmount);
         line.dosage = entry_->Text(row, colDosage);
-        line.doctorCode = ui->txtDocCode->text();
+        // The doctor taken from the visit shows after a blank; the code posted is the code.
+        line.doctorCode = ui->txtDocCode->text().trimmed();
         line.location = QStringLiteral("20");
         line.room = QStringLiteral("OPD");
         line.patientKind = QStringLiteral("O");
         line.creditMemoNumber = discount.isEmpty() ? QStringLiteral("0") : discount;
         line.position26 = qint16(0);
-        line.accountNumber = ui->txtAcctNum->text();
+        line.accountNumber = ui->txtAcctNum->text().trimmed();
         posting.append(line);
         // A walk-in's first line made the visit the slip is charged to.
         if (patient.walkIn && visit.isEmpty())
@@ -145,15 +146,17 @@ void frmEntryOP::cmdPrintSave_Click() {
             ui->cmdPrintSave->setEnabled(false);
             blnPrinting = true;
             // The slip is printed only for lines that were posted: a refused save keeps them.
-            const bool posted = Save() != SaveResult::Refused;
+            const SaveResult saved = Save();
             blnPrinting = false;
-            if (posted && printSlip()) {
+            if (saved == SaveResult::Refused) {
+                refreshButtons();
+            } else {
+                // Posted lines leave the window whatever the print does (a slip that failed is
+                // printed again from the reprints), so that they are never posted twice.
+                blnPrinted = printSlip();
                 ClearAll();
                 focusIfEnabled(ui->txtHospNum);
                 entry_->flexMSEntry()->setEnabled(false);
-                blnPrinted = true;
-            } else {
-                refreshButtons();
             }
         }
         gblnLimitsConfirmed = false;

@@ -86,7 +86,8 @@ frmOutsideMeds::frmOutsideMeds(QWidget* parent)
         *this, *entry_, EntryLines::Columns{.barcode = colBarcode, .last = colBarcode},
         EntryLines::Window{.showTotal = [this] { showTotal(); },
                            .itemLookup = [this] { itemLookup(); },
-                           .substitute = [this] { return substituteDrug(); }});
+                           .substitute = [this] { return substituteDrug(); },
+                           .ready = [this](int row) { return CanSaveRow(qint16(row)); }});
     entry_->flexMSEntry()->setEnabled(false);
     entry_->flexMSEntry()->installEventFilter(this);
     entry_->flexMSHPrevious()->installEventFilter(this);
@@ -332,7 +333,8 @@ void frmOutsideMeds::refreshButtons() {
 }
 
 void frmOutsideMeds::showTotal() {
-    ui->lblPatInfo_6->setText(QStringLiteral(" ") + entry_->TotalCharges());
+    ui->lblPatInfo_6->setText(QStringLiteral(" ") +
+                              lines_->ReadyTotal(colAmount, entry_->config().TotalFormat));
 }
 
 void frmOutsideMeds::loadProfileOf(int row) {

@@ -128,7 +128,6 @@ bool frmOutsideMeds::substituteDrug() {
     if (EntryLines::Inactive())
         return false;
     const int row = entry_->Row();
-    entry_->SetText(row, colCode, drug.DrugCode);
     lines_->FillItem(row);
     return true;
 }

@@ -70,7 +70,8 @@ frmUDEntry::frmUDEntry(QWidget* parent) : QDialog(parent), ui(std::make_unique<U
                            .itemLookup = [this] { itemLookup(); },
                            .substitute = [this] { return substituteDrug(); },
                            .amountFormat = QStringLiteral("######.00"),
-                           .largeLineAfterStockRefusal = true});
+                           .largeLineAfterStockRefusal = true,
+                           .ready = [this](int row) { return CanSaveRow(qint16(row)); }});
 
     connect(ui->Option1, &QRadioButton::toggled, this, [this](bool on) {
         if (on)

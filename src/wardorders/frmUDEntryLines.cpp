@@ -95,7 +95,6 @@ bool frmUDEntry::substituteDrug() {
     if (EntryLines::Inactive())
         return false;
     const int row = entry_->Row();
-    entry_->SetText(row, colCode, drug.DrugCode);
     lines_->FillItem(row);
     return true;
 }
@@ -139,8 +138,9 @@ qint16 frmUDEntry::EntryCheck() const {
     return 0;
 }
 
+// The lines a save posts: a discontinued line's "!!!" and a by-passed line's "XXX" count 0.
 QString frmUDEntry::TotalCharges() const {
-    return entry_->TotalCharges();
+    return lines_->ReadyTotal(colAmount, entry_->config().TotalFormat);
 }
 
 void frmUDEntry::ClearAll() {

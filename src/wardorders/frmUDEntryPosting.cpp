@@ -169,7 +169,7 @@ QString frmUDEntry::postLines(bool& handled) {
         FillSessionFields(line);
         line.hospitalNumber = patient_.hospitalNumber;
         line.patientId = patient_.admissionNumber;
-        line.itemCode = entry_->Text(row, colCode);
+        line.itemCode = entry_->Text(row, colCode).trimmed();
         line.quantity = quantity;
         line.secondQuantity = qint16(0);
         line.amount = amount > 0 ? amount : drug.Invent.SellingPriceIn * quantity;
@@ -206,6 +206,8 @@ void frmUDEntry::cmdPrintSave_Click() {
     if (!blnPrinted) {
         blnPrintMode = true;
         const SaveOutcome outcome = Save();
+        // A refused print leaves the window as it was: a later Save is a plain save again.
+        blnPrintMode = false;
         if (outcome == SaveOutcome::Refused || outcome == SaveOutcome::Failed)
             return;
         if (blnPosted)

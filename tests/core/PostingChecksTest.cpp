@@ -300,7 +300,7 @@ TEST_F(PostingChecksTest, LimitsQuestionIsAskedOncePerPosting) {
 
 TEST(PostingChecksMessages, InactiveDrugNamesTheLine) {
     EXPECT_EQ(InactiveDrugMessage(3),
-              "Drug in line 3 was set to inactive.\r\nPlease refer to pharmacy warehouse staff or "
+              "Drug in line  3 was set to inactive.\r\nPlease refer to pharmacy warehouse staff or "
               "choose another drug.");
 }
 

@@ -239,7 +239,7 @@ TEST_F(WardPostingTest, SaveAlonePostsWithoutPrinting) {
 // the slip does not, and the window stays open.
 TEST_F(WardPostingTest, InactiveDrugStopsThePosting) {
     workRequest(QStringLiteral("10"), true);
-    messages.expect("Drug in line 5 was set to inactive.");
+    messages.expect("Drug in line  5 was set to inactive.");
     click("cmdPrintSave");
     EXPECT_EQ(messages.shown().last().icon, platform::vbExclamation);
     EXPECT_EQ(stockCard().recordCount(), 0);

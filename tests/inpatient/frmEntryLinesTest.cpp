@@ -115,22 +115,35 @@ TEST_F(EntryLinesTest, ItemCodeLookup) {
     EXPECT_EQ(cell(3, Col::colDescription), "CEFUROXIME 750MG VIAL");
 }
 
-// A regulated item needs a doctor with an S2 number: the code's row is filled, but the editor
-// keeps the code until the doctor is right.
+// A regulated item needs a doctor with an S2 number. Typed over a line holding another item, the
+// refused item fills the whole line, its code included: the line never holds one item's code with
+// another's price, and the save refuses it until the doctor is right.
 TEST_F(EntryLinesTest, RegulatedItemNeedsTheDoctorsS2Number) {
+    keyLine(1, kAmoxicillin.code, "TID", "4");
+    ASSERT_EQ(cell(1, Col::colAmount), "27.00");
     control<QLineEdit>("txtDocCode")->setText("9902");
     messages.expect("Can't process transaction.");
     enterCode(1, kMorphine.code);
     EXPECT_TRUE(messages.shown().last().prompt.contains("MORPHINE is regulated by PDEA."));
     EXPECT_TRUE(messages.shown().last().prompt.endsWith("Doctor has no S2Number."));
-    EXPECT_EQ(cell(1, Col::colCode), "");
+    EXPECT_EQ(cell(1, Col::colCode), kMorphine.code);
     EXPECT_EQ(cell(1, Col::colDescription), "MORPHINE 10MG/ML AMPULE");
+    EXPECT_EQ(cell(1, Col::colAmount), "340.00");
     EXPECT_EQ(entry().EditorText(), kMorphine.code);
+
+    messages.expect("Can't process transaction.");
+    click("cmdSave");
+    EXPECT_EQ(stockCardLinesOf(kPatient), 0);
 
     control<QLineEdit>("txtDocCode")->setText("9901");
     entry().txtEntry()->setFocus();
     press(Qt::Key_Return);
     EXPECT_EQ(cell(1, Col::colCode), kMorphine.code);
+    click("cmdSave");
+    const db::Recordset posted = slipLines(kFirstSlip);
+    ASSERT_EQ(posted.recordCount(), 1);
+    EXPECT_EQ(posted.text("ItemID"), kMorphine.code);
+    EXPECT_DOUBLE_EQ(posted.field("Amount").toDouble(), 340);
 }
 
 struct QuantityCase {
@@ -169,6 +182,8 @@ TEST_F(EntryLinesTest, QuantityCommit) {
         const QString code = QString::fromLatin1(c.item->code);
         enterCode(1, c.item->barcode[0] ? QString::fromLatin1(c.item->barcode) : code);
         ASSERT_EQ(cell(1, Col::colCode), code);
+        // With its dosage the line is complete once priced: the total counts it.
+        entry().SetText(1, Col::colDosage, "TID");
         if (!c.overStock.isEmpty())
             answerOverStock(c.overStock);
         if (c.overQty)
@@ -195,15 +210,19 @@ TEST_F(EntryLinesTest, QuantityCommit) {
 }
 
 // A quantity keyed before the item counts the stock as 0 and gives no amount; the item then
-// prices the line without asking again.
+// prices the line without asking again. The total counts complete lines only, those a save posts.
 TEST_F(EntryLinesTest, ItemAfterTheQuantityPricesTheLine) {
     answerOverStock("1");
     enterQuantity(1, "4");
     EXPECT_EQ(modals.shown("frmOverStock"), 1);
     EXPECT_EQ(cell(1, Col::colAmount), "0.00");
+    entry().SetText(1, Col::colDosage, "TID");
     enterCode(1, kAmoxicillin.code);
     EXPECT_EQ(cell(1, Col::colAmount), "27.00");
     EXPECT_EQ(label(6), " 27.00");
+    entry().SetText(1, Col::colDosage, "");
+    enterCode(1, kAmoxicillin.code);
+    EXPECT_EQ(label(6), " 0.00");
     EXPECT_EQ(modals.shown("frmOverStock"), 1);
 }
 
@@ -214,13 +233,23 @@ TEST_F(EntryLinesTest, DosageLookup) {
     EXPECT_EQ(entry().Col(), Col::colDosage);
     typeAndEnter("tid");
     EXPECT_EQ(cell(1, Col::colDosage), "TID");
-    // The frequency fills an empty quantity, without an amount.
+    // The frequency fills an empty quantity, and the amount follows it.
     EXPECT_EQ(cell(1, Col::colQuantity), "3");
-    EXPECT_EQ(cell(1, Col::colAmount), "");
+    EXPECT_EQ(cell(1, Col::colAmount), "20.25");
+    EXPECT_EQ(label(6), " 20.25");
     EXPECT_EQ(entry().Col(), Col::colQuantity);
     EXPECT_EQ(entry().EditorText(), "3");
     press(Qt::Key_Return);
     EXPECT_EQ(cell(1, Col::colAmount), "20.25");
+
+    // A quantity of 0 counts as none: the dosage's frequency replaces it, priced.
+    enterQuantity(1, "0");
+    ASSERT_EQ(cell(1, Col::colAmount), "0.00");
+    entry().SetCurrentCell(1, Col::colDosage);
+    typeAndEnter("BID");
+    EXPECT_EQ(cell(1, Col::colQuantity), "2");
+    EXPECT_EQ(cell(1, Col::colAmount), "13.50");
+    EXPECT_EQ(label(6), " 13.50");
 
     // A quantity already there stays; a dosage not on file goes through the dosage list.
     support::answerPickList(modals, "Q6H");
@@ -228,7 +257,7 @@ TEST_F(EntryLinesTest, DosageLookup) {
     typeAndEnter("ZZ");
     EXPECT_EQ(modals.shown("PickListDialog"), 1);
     EXPECT_EQ(cell(1, Col::colDosage), "Q6H");
-    EXPECT_EQ(cell(1, Col::colQuantity), "3");
+    EXPECT_EQ(cell(1, Col::colQuantity), "2");
 }
 
 TEST_F(EntryLinesTest, PriceOverrideKeepsTheItemsOwnPrice) {
@@ -272,6 +301,27 @@ TEST_F(EntryLinesTest, PriceOverrideKeepsTheItemsOwnPrice) {
     enterCode(2, kCefuroxime.code);
     doubleClickAmount(2);
     EXPECT_EQ(given.size(), 2);
+}
+
+// The price dialog counts whole units; the line's amount is of the quantity it shows.
+TEST_F(EntryLinesTest, APriceChangePricesTheQuantityShown) {
+    keyLine(1, kAmoxicillin.code, "TID", "2.5");
+    ASSERT_EQ(cell(1, Col::colAmount), "16.88");
+    modals.on<frmPriceInOut>([](frmPriceInOut& d) {
+        d.show();
+        auto* price = d.findChild<QLineEdit*>("txtNewPrice");
+        price->selectAll();
+        QTest::keyClicks(price, "8");
+        QTest::keyClick(price, Qt::Key_Return);
+        QTest::keyClick(d.findChild<QLineEdit*>("txtTotalAmount"), Qt::Key_Return);
+        return d.result();
+    });
+    const QRect r = grid().cellRect(1, Col::colAmount);
+    QTest::mouseClick(grid().viewport(), Qt::LeftButton, {}, r.center());
+    QTest::mouseDClick(grid().viewport(), Qt::LeftButton, {}, r.center());
+    EXPECT_EQ(cell(1, Col::colPrice), "8.00");
+    EXPECT_EQ(cell(1, Col::colAmount), "20.00");
+    EXPECT_EQ(label(6), " 20.00");
 }
 
 TEST_F(EntryLinesTest, ClearRowEmptiesTheLineAfterAsking) {

@@ -35,7 +35,8 @@ TEST_F(EntryTest, WindowWithLines) {
     ASSERT_TRUE(support::savePng(w, path));
     EXPECT_EQ(QImage(path).size(), w.size());
     EXPECT_EQ(support::cutCaptions(w), QStringList());
-    EXPECT_EQ(label(6), " 156.75");
+    // The third line is priced at its dosage's frequency while its quantity is being typed.
+    EXPECT_EQ(label(6), " 576.75");
 }
 
 } // namespace

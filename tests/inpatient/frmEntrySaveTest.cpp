@@ -313,26 +313,28 @@ TEST_F(EntrySaveTest, PatientClearedMeanwhileIsNotCharged) {
     EXPECT_EQ(cell(1, Col::colCode), kAmoxicillin.code);
 }
 
-// The slip cannot be printed after the lines were posted: the posting stands, the window keeps
-// the slip, and the next Print prints it without posting the lines again.
-TEST_F(EntrySaveTest, FailedPrintIsRetriedWithoutPostingAgain) {
+// The slip cannot be printed after the lines were posted: the posting stands and says why the
+// slip did not print (it is printed again from the reprints), and the lines leave the window all
+// the same, so that the next patient's save cannot post them again.
+TEST_F(EntrySaveTest, FailedPrintEmptiesTheWindowAllTheSame) {
     SlipPrinting::setReportsFolder(scratch.filePath("no-reports"));
     search(kPatient);
     keyLine(1, kAmoxicillin.code, "TID", "4");
     messages.expect("ChargeSlip.rpt");
     click("cmdPrintSave");
+    SlipPrinting::setReportsFolder(QStringLiteral(PHARMACY_SOURCE_REPORTS));
     EXPECT_EQ(slipLines(kFirstSlip).recordCount(), 1);
     EXPECT_EQ(slips->prints().size(), 0);
-    EXPECT_EQ(label(5), " " + kFirstSlip);
-    EXPECT_EQ(cell(1, Col::colCode), kAmoxicillin.code);
-
-    SlipPrinting::setReportsFolder(QStringLiteral(PHARMACY_SOURCE_REPORTS));
-    ASSERT_TRUE(enabled("cmdPrintSave"));
-    click("cmdPrintSave");
-    EXPECT_EQ(slipLines(kFirstSlip).recordCount(), 1);
-    EXPECT_EQ(nextSlipNumber(), 100778);
-    EXPECT_TRUE(slips->newPrintText().contains(kFirstSlip));
+    EXPECT_EQ(cell(1, Col::colCode), "");
     EXPECT_FALSE(grid().isEnabled());
+
+    search(kOther);
+    EXPECT_EQ(cell(1, Col::colCode), "");
+    EXPECT_FALSE(enabled("cmdSave"));
+    messages.expect("Entries has incomplete information.  Please check.");
+    window->cmdSave_Click();
+    EXPECT_EQ(stockCardLinesOf(kOther), 0);
+    EXPECT_EQ(nextSlipNumber(), 100778);
 }
 
 // The hidden preview prints the lines under the number shown: it posts nothing, takes no number

@@ -4,6 +4,7 @@
 #include "OutPatientTest.h"
 #include "support/CutText.h"
 #include "support/Keys.h"
+#include "support/ManualEntryWalk.h"
 #include "support/PickList.h"
 #include "support/Screenshot.h"
 
@@ -408,16 +409,55 @@ TEST_F(EmployeeTest, LinesTakeTheInPatientPriceLessTheRateOnlyForItemsThatTakeIt
     EXPECT_EQ(empCell(2, Col::colPrice), "50");
     EXPECT_TRUE(empCell(2, Col::colUnitDiscount).isEmpty());
     EXPECT_EQ(empCell(2, Col::colAmount), "100.00");
-    EXPECT_EQ(text("lblGross"), " 190.00");
-    EXPECT_EQ(text("lblDiscount"), " 19.00");
-    EXPECT_EQ(text("lblNet"), " 171.00");
+    // The totals are what a save charges: the rate comes off the lines that take it, once.
+    EXPECT_EQ(text("lblGross"), " 200.00");
+    EXPECT_EQ(text("lblDiscount"), " 10.00");
+    EXPECT_EQ(text("lblNet"), " 190.00");
 
-    // A dosage replaces the quantity; the amount waits for the quantity's commit.
+    // A dosage replaces the quantity, and the amount follows it.
     emp->entry().SetCurrentCell(2, Col::colDosage);
     emp->entry().PutTextBox();
-    typeAndEnter("BID");
-    EXPECT_EQ(empCell(2, Col::colQuantity), "2");
-    EXPECT_EQ(empCell(2, Col::colAmount), "100.00");
+    typeAndEnter("TID");
+    EXPECT_EQ(empCell(2, Col::colQuantity), "3");
+    EXPECT_EQ(empCell(2, Col::colAmount), "150.00");
+    EXPECT_EQ(text("lblNet"), " 240.00");
+}
+
+// The footer's net is what the save posts and the slip prints. A rate applied after the lines
+// prices them again; a discount is taken off an item only when it takes the employee discount,
+// and only once.
+TEST_F(EmployeeTest, TheFooterIsWhatTheSaveCharges) {
+    openEmp();
+    lookUp("77022B");
+    QTest::mouseClick(empControl<QCheckBox>("chkTypeA"), Qt::LeftButton);
+    empControl<QComboBox>("cmbA")->setCurrentText("10%");
+    click("cmdApplyA");
+    keyLine(1, kTakesDiscount.code, "2");
+    keyLine(2, kNoDiscount.code, "1");
+    EXPECT_EQ(empCell(1, Col::colAmount), "90.00");
+    EXPECT_EQ(empCell(2, Col::colAmount), "50.00");
+    EXPECT_EQ(text("lblGross"), " 150.00");
+    EXPECT_EQ(text("lblDiscount"), " 10.00");
+    EXPECT_EQ(text("lblNet"), " 140.00");
+
+    empControl<QComboBox>("cmbA")->setCurrentText("12.5%");
+    click("cmdApplyA");
+    EXPECT_EQ(empCell(1, Col::colAmount), "87.50");
+    EXPECT_EQ(empCell(2, Col::colAmount), "50.00");
+    EXPECT_EQ(text("lblDiscount"), " 12.50");
+    EXPECT_EQ(text("lblNet"), " 137.50");
+
+    click("cmdPrintSave");
+    db::Recordset row = posted("77022B");
+    ASSERT_EQ(row.recordCount(), 2);
+    EXPECT_DOUBLE_EQ(row.field("Amount").toDouble(), 87.5);
+    EXPECT_DOUBLE_EQ(row.field("Discount").toDouble(), 12.5);
+    row.moveNext();
+    EXPECT_DOUBLE_EQ(row.field("Amount").toDouble(), 50);
+    EXPECT_DOUBLE_EQ(row.field("Discount").toDouble(), 0);
+    const QString slip = printer->lastText();
+    for (const char* shown : {"87.50", "50.00", "137.50"})
+        EXPECT_TRUE(slip.contains(shown)) << shown;
 }
 
 TEST_F(EmployeeTest, TheRateBoxGivesDiscountAndNetOfTheGrossAndRefusesAbove100) {
@@ -461,14 +501,14 @@ TEST_F(EmployeeTest, SavePricesEveryLineByOneRuleUnderTheShownSlip) {
     setRate("10");
     keyLine(1, kTakesDiscount.code, "2");
     keyLine(2, kNoDiscount.code, "2");
-    // A line whose quantity came from its dosage has no amount in the grid.
+    // A line whose quantity came from its dosage is priced as it stands.
     EntryGrid& grid = emp->entry();
     grid.SetCurrentCell(3, Col::colCode);
     typeAndEnter(kCefalexin.code);
     support::press(Qt::Key_Right);
     typeAndEnter("TID");
     ASSERT_EQ(empCell(3, Col::colQuantity), "3");
-    ASSERT_TRUE(empCell(3, Col::colAmount).isEmpty());
+    ASSERT_EQ(empCell(3, Col::colAmount), "297.00");
     // The number the window shows is taken by another workstation meanwhile.
     folder.addRow("Inventory.tbInvStockCard",
                   {{"RefNum", "00200555"}, {"IdNum", "99999B"}, {"ItemID", kAmoxicillin.code}});
@@ -527,6 +567,70 @@ TEST_F(EmployeeTest, NoCaptionIsCut) {
     auto picker = openPicker("");
     EXPECT_EQ(support::cutCaptions(*picker), QStringList());
     support::keepPicture(*picker, "frmEmployeeList");
+}
+
+// --- the window walked at random -----------------------------------------------------------------
+
+// The employee window as the walk drives it: CRUZ's visit with the employee account, the type A
+// rates and the rate box; no doctor and no price change.
+class EmployeeDriver : public support::DriverOf<frmEmployee, support::TypeADiscountDriver> {
+public:
+    EmployeeDriver(std::unique_ptr<frmEmployee>& window, support::TestDataFolder& folder)
+        : DriverOf(window, folder, {.priceIn = Col::colPriceIn}) {}
+
+    void takePatient() override {
+        showWindow(window_);
+        enterIn("txtHospNum", kVisit);
+    }
+    bool hasRateBox() const override { return true; }
+    void typeRate(const QString& rate) override { enterIn("txtDiscount", rate); }
+
+    void save() override { click("cmdSave"); }
+    void print() override { click("cmdPrintSave"); }
+    QList<support::PostedLine> newlyPosted() override {
+        return stockCardSince(folder_, kVisit, lastRow_);
+    }
+    // The employee's account is posted as the doctor too.
+    std::optional<QString> doctorShown() const override { return boxText("txtAcctNum"); }
+    std::optional<QString> accountShown() const override { return boxText("txtAcctNum"); }
+
+    static inline const QString kVisit = QStringLiteral("77022B");
+};
+
+class EmployeeWalkTest : public EmployeeTest {
+protected:
+    void SetUp() override {
+        EmployeeTest::SetUp();
+        if (HasFatalFailure())
+            return;
+        for (const support::WalkItem& item : support::walkItems())
+            folder.addItem(item.row());
+        folder.addRow("Inventory.tbPharmaDiscounts", {{"Discount", 20}, {"TypeA", 1}});
+    }
+};
+
+TEST_F(EmployeeWalkTest, ShowsWhatItPostsAndPrints) {
+    support::ManualEntryWalk::eachSeed({1}, [this](std::uint64_t seed, int steps) {
+        support::RandomWalk random(seed);
+        EmployeeDriver driver(emp, folder);
+        // The in-patient price, less the rate for an item that takes the employee discount.
+        auto net = [](const support::WalkItem& item, double rate) {
+            return frmEmployee::NetUnitPrice(item.priceIn, item.takesDiscount, rate);
+        };
+        support::ManualEntryWalk(
+            random, modals, *printer, folder,
+            {.driver = driver,
+             .listPrice = net,
+             .rule =
+                 [net](const support::WalkItem& item, double, double quantity, double rate, bool) {
+                     const double gross = support::cents(item.priceIn * quantity);
+                     const double amount = support::cents(net(item, rate) * quantity);
+                     return support::Priced{gross, support::cents(gross - amount), amount};
+                 },
+             .slip = "OPDChargeSlip"})
+            .run(steps);
+        emp.reset();
+    });
 }
 
 } // namespace

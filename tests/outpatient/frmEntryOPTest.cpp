@@ -7,6 +7,7 @@
 #include "support/PickList.h"
 #include "support/Screenshot.h"
 
+#include "core/SlipPrinting.h"
 #include "core/entrygrid/EntryGrid.h"
 #include "outpatient/frmEntryOP.h"
 #include "platform/db/Recordset.h"
@@ -395,6 +396,37 @@ TEST_F(EntryOPTest, PrintWithoutASavePrintsNothing) {
 
 // A walk-in's lines are charged to one new visit of the master-file patient, made by the save,
 // numbered by the hospital's out-patient numbering; the slip prints that visit's id.
+// The doctor taken from the visit shows after a blank; the codes posted are the codes. A slip
+// that fails to print after its lines were posted empties the window all the same: the lines
+// are posted once, never again for the next patient.
+TEST_F(EntryOPTest, PostedLinesAreNeverPostedAgainAndTheirCodesAreTrimmed) {
+    openOP();
+    lookUp(kPatient);
+    ASSERT_EQ(opControl<QLineEdit>("txtDocCode")->text(), " 7701");
+    keyLine(1, kCefalexin.code, "TID", "3");
+    SlipPrinting::setReportsFolder(scratch.filePath("no-reports"));
+    messages.expect("OPDChargeSlip.rpt");
+    clickOP("cmdPrintSave");
+    SlipPrinting::setReportsFolder(QStringLiteral(PHARMACY_SOURCE_REPORTS));
+    messages.verify();
+    const QString ours = "SELECT IdNum, DoctorID, AccountNum FROM Inventory.tbInvStockCard WHERE "
+                         "IdNum IN (?, ?)";
+    const db::Recordset rows = folder.query(ours, {kPatient, kOtherOpd});
+    ASSERT_EQ(rows.recordCount(), 1);
+    EXPECT_EQ(rows.text("IdNum"), kPatient);
+    EXPECT_EQ(rows.text("DoctorID"), "7701");
+    EXPECT_EQ(rows.text("AccountNum"), "H7701");
+    EXPECT_TRUE(opCell(1, Col::colCode).isEmpty());
+    EXPECT_FALSE(gridOpen());
+
+    lookUp(kOtherOpd);
+    EXPECT_TRUE(opCell(1, Col::colCode).isEmpty());
+    EXPECT_FALSE(opControl<QAbstractButton>("cmdSave")->isEnabled());
+    messages.expect("Entries has incomplete information.  Please check.");
+    op->cmdSave_Click();
+    EXPECT_EQ(folder.query(ours, {kPatient, kOtherOpd}).recordCount(), 1);
+}
+
 TEST_F(EntryOPTest, AWalkInIsChargedToANewVisitAndItsSlipPrintsIt) {
     const qlonglong last =
         folder.query("SELECT LastNumber FROM Patient_Data.tbOPDNumber").field(0).toLongLong();

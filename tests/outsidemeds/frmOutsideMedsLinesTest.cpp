@@ -70,6 +70,10 @@ TEST_F(LinesTest, ScannedBarcodeBecomesItsItem) {
     enterQuantity(2, "4");
     enterCode(2, kAlbumin.code);
     EXPECT_EQ(cell(2, Col::colAmount), "200.00");
+    // The total is of the lines a save records: this one once it has its dosage.
+    EXPECT_EQ(label(6), " 0.00");
+    entry().SetText(2, Col::colDosage, "TID");
+    enterQuantity(2, "4");
     EXPECT_EQ(label(6), " 200.00");
 }
 
@@ -79,21 +83,23 @@ struct Refusal {
     QString message;
     int icon;
     QString title;
+    const char* line; // the line's code afterwards
 };
 
-// Codes that are not taken: the message, and the editor keeps the text for another try.
+// Codes that are not taken: the message, and the editor keeps the text for another try. A
+// regulated item the doctor may not order fills the line, code included, and the save refuses it.
 TEST_F(LinesTest, CodesThatAreNotTaken) {
     enterCode(1, kLagundi.code);
     control<QLineEdit>("txtDocCode")->setText("9902"); // a doctor without an S2 number
     const Refusal refusals[] = {
         {"the same item again", kLagundi.barcode, "The same medicine was already requested",
-         platform::vbExclamation, platform::applicationTitle()},
-        {"inactive", kRetired.code, "Drug was set to inactive.", platform::vbInformation,
-         "MESSAGE"},
+         platform::vbExclamation, platform::applicationTitle(), ""},
+        {"inactive", kRetired.code, "Drug was set to inactive.", platform::vbInformation, "MESSAGE",
+         ""},
         {"no barcode", kSambong.code, kNoBarcode, platform::vbInformation,
-         platform::applicationTitle()},
+         platform::applicationTitle(), ""},
         {"regulated", kMorphine.code, "regulated by PDEA.", platform::vbInformation,
-         platform::applicationTitle()},
+         platform::applicationTitle(), kMorphine.code},
     };
     for (const Refusal& r : refusals) {
         SCOPED_TRACE(r.name);
@@ -103,14 +109,15 @@ TEST_F(LinesTest, CodesThatAreNotTaken) {
         EXPECT_TRUE(messages.shown().last().prompt.contains(r.message));
         EXPECT_EQ(messages.shown().last().icon, r.icon);
         EXPECT_EQ(messages.shown().last().title, r.title);
-        EXPECT_EQ(cell(2, Col::colCode), "");
+        EXPECT_EQ(cell(2, Col::colCode), QString::fromLatin1(r.line));
         EXPECT_TRUE(editorFocused());
     }
+    EXPECT_EQ(cell(2, Col::colDescription), "MORPHINE 10MG/ML AMPULE");
     // An unknown code is not taken either, without a word.
     const int shown = int(messages.shown().size());
     typeAndEnter("889999");
     EXPECT_EQ(int(messages.shown().size()), shown);
-    EXPECT_EQ(cell(2, Col::colCode), "");
+    EXPECT_EQ(cell(2, Col::colCode), kMorphine.code);
 }
 
 // A name goes through the drug list; an item picked there must carry a barcode, and so must the

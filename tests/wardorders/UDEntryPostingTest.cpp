@@ -57,6 +57,25 @@ TEST_F(UDEntryPostingTest, DiscontinueStopsBothSidesAtOnce) {
     EXPECT_EQ(codes(), QStringList({kParacetamol.code, kAscorbic.code, kAmlodipine.code}));
 }
 
+// A discontinued order takes no new drug, dosage or quantity: it is never posted after all.
+TEST_F(UDEntryPostingTest, ADiscontinuedOrderIsNeverPosted) {
+    open(kPatient);
+    showAll();
+    discontinue(2);
+    enter(2, Col::colDosage, "OD");
+    enter(2, Col::colQuantity, "2");
+    enter(2, Col::colCode, kSalbutamol.code);
+    EXPECT_EQ(cell(2, Col::colCode), kCeftriaxone.code);
+    EXPECT_EQ(cell(2, Col::colDosage), LineMarkers::DISCONTINUED);
+    EXPECT_EQ(cell(2, Col::colQuantity), LineMarkers::DiscontinuedCells);
+    EXPECT_EQ(label(6).trimmed(), "10.50");
+    click("cmdSave");
+    db::Recordset posted = postedLines();
+    for (posted.moveFirst(); !posted.eof(); posted.moveNext())
+        EXPECT_NE(posted.text("ItemID"), kCeftriaxone.code);
+    EXPECT_EQ(posted.recordCount(), 2);
+}
+
 // When the pharmacy's side fails, the station's side is not left discontinued.
 TEST_F(UDEntryPostingTest, DiscontinueFailingWritesNothing) {
     open(kPatient);
@@ -236,7 +255,17 @@ TEST_F(UDEntryPostingTest, IncompleteLinesAreRefused) {
     EXPECT_TRUE(w.isVisible());
     EXPECT_TRUE(printer->prints().isEmpty());
 
-    // The close question applies while the lines are unsaved.
+    // The line put right, a plain save posts and closes the window as any save does.
+    grid().setTextMatrix(2, Col::colQuantity, "2");
+    click("cmdSave");
+    EXPECT_EQ(postedLines().recordCount(), 2);
+    EXPECT_FALSE(w.isVisible());
+    EXPECT_TRUE(printer->prints().isEmpty());
+}
+
+// The close question applies while the lines are unsaved.
+TEST_F(UDEntryPostingTest, TheCloseQuestionKeepsUnsavedLines) {
+    frmUDEntry& w = open(kPatient);
     messages.expect("Data will not be saved, do you wish to exit?", platform::vbNo);
     support::press(Qt::Key_Escape);
     messages.verify();

@@ -127,8 +127,13 @@ bool EntryGrid::RowLocked(int row) const {
            config_.LockTexts.contains(Text(row, config_.LockCol));
 }
 
+bool EntryGrid::CellLocked(int row, int col) const {
+    return RowLocked(row) || (config_.LockCol >= 0 && col != config_.RemarksCol &&
+                              config_.RemarksOnlyTexts.contains(Text(row, config_.LockCol)));
+}
+
 void EntryGrid::PutTextBox(qint16 intRow, qint16 intCol, float sngWhichCtrl, qint16 intMax) {
-    if (RowLocked(intRow) || ExcemptCol(intCol))
+    if (CellLocked(intRow, intCol) || ExcemptCol(intCol))
         return;
     if (intRow < 0 || intRow >= Rows() || intCol < 0 || intCol >= Cols())
         return;

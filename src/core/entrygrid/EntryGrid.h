@@ -68,6 +68,8 @@ public:
     float WhichCtrl(int col) const;
     qint16 MaxLength(int col) const;
     bool RowLocked(int row) const;
+    // The cell takes no editor: its line is locked, or takes the editor on its remarks only.
+    bool CellLocked(int row, int col) const;
 
     // The grid's click: hides the editor and places it again over the current cell.
     void GridClick();

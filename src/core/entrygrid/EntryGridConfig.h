@@ -52,6 +52,8 @@ struct EntryGridConfig {
     // Lines whose LockCol reads one of these texts never take the editor.
     int LockCol = 3;
     QStringList LockTexts;
+    // Lines whose LockCol reads one of these take the editor on their remarks (RemarksCol) only.
+    QStringList RemarksOnlyTexts;
 
     // Space in the grid acts as a double-click on it (otherwise it is an ordinary key).
     bool SpaceIsDoubleClick = false;

@@ -167,6 +167,9 @@ EntryGridConfig frmUDEntry() {
     c.AmountCol = 7;
     c.CanSaveRule = EntryGridConfig::SaveRule::AnyRow;
     c.LockTexts = {LineMarkers::XXX, LineMarkers::BYPASSED};
+    // A discontinued order is stopped on the station's side already: it takes remarks only, and
+    // never becomes a line to post again.
+    c.RemarksOnlyTexts = {LineMarkers::DISCONTINUED};
     c.RemarksCol = 8;
     return c;
 }

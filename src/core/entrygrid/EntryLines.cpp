@@ -158,6 +158,28 @@ bool EntryLines::TakeItem(const QString& code) {
     return true;
 }
 
+bool EntryLines::SubstituteDrug() {
+    using namespace mdlMain;
+    const QString code = DrugListComponent->ShowList();
+    if (code.isEmpty())
+        return false;
+    if (HasBarcode(code)) {
+        platform::MsgBox(QStringLiteral("Please use the barcode!!!"), platform::vbCritical,
+                         QStringLiteral("Pharmacy"));
+        return false;
+    }
+    if (OnAnotherLine(code))
+        return false;
+    if (!DrugComponent->Drug.SearchDrug(code, QStringLiteral("20"), true)) {
+        platform::MsgBox(QStringLiteral("Drug code not found!"), platform::vbExclamation);
+        return false;
+    }
+    if (Inactive())
+        return false;
+    FillItem(grid_.Row());
+    return true;
+}
+
 bool EntryLines::OnAnotherLine(const QString& code) const {
     if (!mdlMain::IsDuplicateGridEntry(*grid_.flexMSEntry(), qint16(col_.code), code, 1))
         return false;
@@ -177,6 +199,11 @@ bool EntryLines::Inactive() {
 void EntryLines::FillItem(int row) {
     const suite::DrugObject& drug = mdlMain::DrugComponent->Drug;
     const QString priceIn = conv::plainNumber(drug.Invent.SellingPriceIn);
+    // The code goes in with the item's data, whatever check comes after: a line never holds one
+    // item's code beside another item's description and price.
+    grid_.SetText(row, col_.code, drug.DrugCode);
+    if (grid_.Row() == row && grid_.Col() == col_.code)
+        grid_.SetEditorText(drug.DrugCode);
     grid_.SetText(row, col_.description, drug.DrugName + QStringLiteral(" ") + drug.Description);
     grid_.SetText(row, col_.stock, conv::plainNumber(drug.Invent.StockOnHand));
     grid_.SetText(row, col_.price,
@@ -187,7 +214,7 @@ void EntryLines::FillItem(int row) {
 }
 
 void EntryLines::PriceLine(int row) {
-    if (!(grid_.Value(row, col_.quantity) > 0))
+    if (grid_.Text(row, col_.code).trimmed().isEmpty() || !(grid_.Value(row, col_.quantity) > 0))
         return;
     grid_.SetText(row, col_.amount,
                   conv::format(grid_.Value(row, col_.price) * grid_.Value(row, col_.quantity),
@@ -207,9 +234,17 @@ bool EntryLines::DosageLookup() {
     if (taken) {
         grid_.SetEditorText(dosage.DosageID);
         const int row = grid_.Row();
+        // The dosage goes in before the totals, which count the line once it is complete.
+        grid_.SetText(row, col_.dosage, dosage.DosageID);
         const int frequency = col_.frequency >= 0 ? col_.frequency : col_.quantity;
-        if (col_.dosageReplacesQuantity || !(grid_.Value(row, frequency) > 0))
+        if (col_.dosageReplacesQuantity || !(grid_.Value(row, frequency) > 0)) {
             grid_.SetText(row, frequency, dosage.Frequency);
+            // A quantity the dosage wrote is priced at once: the amount follows the quantity
+            // shown, whatever amount an earlier quantity left.
+            if (frequency == col_.quantity)
+                PriceLine(row);
+        }
+        calls_.showTotal();
     }
     return taken;
 }
@@ -228,8 +263,15 @@ bool EntryLines::CommitQuantity() {
         frmOverStock overStock(&window_);
         platform::showModal(overStock);
         const QString choice = frmOverStock::Choice();
-        refused =
-            choice == QStringLiteral("2") ? !calls_.substitute() : choice != QStringLiteral("1");
+        if (choice == QStringLiteral("2")) {
+            refused = !calls_.substitute();
+            // The substitute stays in the line, whatever becomes of the quantity typed: priced
+            // at its own price.
+            if (!refused)
+                PriceLine(row);
+        } else {
+            refused = choice != QStringLiteral("1");
+        }
         if (refused && !calls_.largeLineAfterStockRefusal)
             return false;
     }
@@ -240,6 +282,8 @@ bool EntryLines::CommitQuantity() {
         refused)
         return false;
 
+    // The quantity goes in before the totals, which count the line with it.
+    grid_.SetText(row, col_.quantity, typed);
     grid_.SetText(row, col_.amount, conv::format(price * quantity, calls_.amountFormat));
     keepBaseAmount(row);
     calls_.showTotal();
@@ -267,16 +311,32 @@ void EntryLines::ChangePrice() {
     frmPriceInOut dialog(&window_);
     if (platform::showModal(dialog) != QDialog::Accepted)
         return;
-    grid_.SetText(row, col_.amount,
-                  conv::format(frmPriceInOut::TotalAmount(), QStringLiteral("#######0.00")));
-    grid_.SetText(row, col_.price,
-                  conv::format(frmPriceInOut::ItemPrice(), QStringLiteral("#######0.00")));
+    // The dialog counts whole units; the line's amount is of the quantity the line shows.
+    const QString price = conv::format(frmPriceInOut::ItemPrice(), QStringLiteral("#######0.00"));
+    grid_.SetText(
+        row, col_.amount,
+        conv::format(conv::numericValue(price) * quantity, QStringLiteral("#######0.00")));
+    grid_.SetText(row, col_.price, price);
+    keepBaseAmount(row);
     calls_.showTotal();
 }
 
+// The amount just computed is the line's amount before any discount; a discount given before
+// was of another amount and goes, until the discount is applied again.
 void EntryLines::keepBaseAmount(int row) {
     if (col_.baseAmount >= 0)
         grid_.SetText(row, col_.baseAmount, grid_.Text(row, col_.amount));
+    for (int col : {col_.discountMark, col_.discount})
+        if (col >= 0)
+            grid_.SetText(row, col, QString());
+}
+
+QString EntryLines::ReadyTotal(int col, const QString& format) const {
+    double sum = 0;
+    for (int row = 1; row < grid_.Rows(); ++row)
+        if (calls_.ready(row))
+            sum += grid_.Value(row, col);
+    return conv::format(sum, format);
 }
 
 bool EntryLines::ClearLine() {

@@ -29,6 +29,10 @@ public:
         int barcode = -1;
         // A copy of every amount the lines compute, kept for a discount to start from; -1: none.
         int baseAmount = -1;
+        // The discount mark and the discount amount a discount writes into a line; an amount the
+        // lines compute anew takes the line's discount off (-1: the window has none).
+        int discountMark = -1;
+        int discount = -1;
         // The unit price in use is the out-patient price instead of the in-patient one.
         bool outPatientPrice = false;
         // A dosage taken brings its daily frequency as the quantity even over one typed before.
@@ -49,6 +53,8 @@ public:
         QString amountFormat = QStringLiteral("###0.00");
         // A quantity refused at the over-stock dialog still meets the large-line question.
         bool largeLineAfterStockRefusal = false;
+        // The line would be posted as it stands (the window's CanSaveRow).
+        std::function<bool(int)> ready;
     };
 
     EntryLines(QWidget& window, EntryGrid& grid, Columns columns, Window calls);
@@ -75,10 +81,15 @@ public:
     // The drug component's current item is inactive: says so and answers true.
     static bool Inactive();
 
-    // The line takes the drug component's current item: description, stock, prices (and barcode).
+    // The line takes the drug component's current item: its code, description, stock, prices (and
+    // barcode), all from that one item. An editor open on the line's code shows the code taken.
     void FillItem(int row);
-    // With a quantity already on the line, its amount at the price in use.
+    // With an item and a quantity on the line, its amount at the price in use.
     void PriceLine(int row);
+
+    // The sum of a column over the lines that would be posted, in `format`: what the totals
+    // show is what a save posts.
+    QString ReadyTotal(int col, const QString& format) const;
 
     // The code cell's lookup of the manual posting windows: an item that has a barcode only by
     // scanning it, a name through the drug list, no item twice, no inactive item, then the PDEA
@@ -87,6 +98,10 @@ public:
     // The line takes the item of that code at the pharmacy: false (after saying why, for an
     // inactive item) when it is not taken.
     bool TakeItem(const QString& code);
+    // The over-stock dialog's "find substitute drug" of the manual posting windows: an item
+    // picked from the drug list, which passes the code lookup's checks (an item with a barcode
+    // only by scanning, not on another line, active). True when the line took it.
+    bool SubstituteDrug();
 
     // The dosage cell's lookup: the typed dosage, else one picked from the dosage list. A dosage
     // on a line without a quantity brings its daily frequency as the quantity. True when taken.

@@ -1,0 +1,85 @@
+// The manual out-patient window walked at random, as a pharmacist keys, changes, discounts and
+// cancels lines and saves or prints them: after every step each ready line is one item's at its
+// price less the discount shown, and what the window posts and prints is exactly those lines.
+
+#include "OutPatientTest.h"
+#include "support/ManualEntryWalk.h"
+
+#include "outpatient/frmEntryOP.h"
+
+namespace {
+
+using namespace outpatienttest;
+using support::ManualEntryWalk;
+
+class EntryOPDriver : public support::DriverOf<frmEntryOP, support::TypeADiscountDriver> {
+public:
+    EntryOPDriver(std::unique_ptr<frmEntryOP>& window, support::TestDataFolder& folder)
+        : DriverOf(window, folder,
+                   {.priceIn = frmEntryOP::colPriceIn,
+                    .baseAmount = frmEntryOP::colBaseAmount,
+                    .discountMark = frmEntryOP::colDiscounted,
+                    .discount = frmEntryOP::colDiscount}) {}
+
+    void takePatient() override {
+        showWindow(window_);
+        enterIn("txtHospNum", kPatient);
+    }
+    bool takeDoctor(const QString& code) override {
+        enterIn("txtDocCode", code);
+        return true;
+    }
+    bool hasPriceChange() const override { return true; }
+    void save() override { click("cmdSave"); }
+    void print() override { click("cmdPrintSave"); }
+    QList<support::PostedLine> newlyPosted() override {
+        return stockCardSince(folder_, kPatient, lastRow_);
+    }
+    std::optional<QString> doctorShown() const override { return boxText("txtDocCode"); }
+    std::optional<QString> accountShown() const override { return boxText("txtAcctNum"); }
+};
+
+class EntryOPWalkTest : public OutPatientTest {
+protected:
+    void SetUp() override {
+        OutPatientTest::SetUp();
+        if (HasFatalFailure())
+            return;
+        for (const support::WalkItem& item : support::walkItems())
+            folder.addItem(item.row());
+        folder.exec("DELETE FROM Inventory.tbPharmaDiscounts");
+        for (double rate : {10.0, 12.5, 20.0})
+            folder.addRow("Inventory.tbPharmaDiscounts", {{"Discount", rate}, {"TypeA", 1}});
+    }
+    void TearDown() override {
+        op.reset();
+        OutPatientTest::TearDown();
+    }
+
+    std::unique_ptr<frmEntryOP> op;
+};
+
+TEST_F(EntryOPWalkTest, ShowsWhatItPostsAndPrints) {
+    ManualEntryWalk::eachSeed({1}, [this](std::uint64_t seed, int steps) {
+        support::RandomWalk random(seed);
+        EntryOPDriver driver(op, folder);
+        // The out-patient price; a discounted line less the rate of its amount, in whole cents.
+        ManualEntryWalk(
+            random, modals, *printer, folder,
+            {.driver = driver,
+             .listPrice = [](const support::WalkItem& item, double) { return item.priceOut; },
+             .rule =
+                 [](const support::WalkItem&, double price, double quantity, double rate,
+                    bool discounted) {
+                     const double gross = support::cents(price * quantity);
+                     const double discount = discounted ? support::cents(rate / 100 * gross) : 0;
+                     return support::Priced{gross, discount, gross - discount};
+                 },
+             .doctors = {"7701", "7702"},
+             .slip = "OPDChargeSlip"})
+            .run(steps);
+        op.reset();
+    });
+}
+
+} // namespace

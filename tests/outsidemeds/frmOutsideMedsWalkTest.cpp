@@ -1,0 +1,81 @@
+// The outside-medicine window walked at random, as a pharmacist keys, changes and cancels lines
+// and saves them: after every step each ready line is one item's at its price, and the save
+// records exactly the lines that name an item, as they stand.
+
+#include "OutsideMedsTest.h"
+#include "support/ManualEntryWalk.h"
+
+#include "platform/db/Recordset.h"
+
+namespace {
+
+using namespace outsidetest;
+
+class OutsideMedsDriver : public support::DriverOf<frmOutsideMeds> {
+public:
+    OutsideMedsDriver(std::unique_ptr<frmOutsideMeds>& window, support::TestDataFolder& folder)
+        : DriverOf(window, folder, {.barcode = Col::colBarcode, .last = Col::colBarcode}) {}
+
+    void takePatient() override {
+        showWindow(window_);
+        enterIn("txtFind", kPatient);
+    }
+    bool takeDoctor(const QString& code) override {
+        enterIn("txtDocCode", code);
+        return true;
+    }
+    bool hasPriceChange() const override { return true; }
+
+    // The labels are offered after the save; the window has no slip of its own.
+    void save() override { click("cmdSave"); }
+    void print() override { save(); }
+    // The save records every line that names an item (its code, dosage and quantity).
+    bool posts(const support::ShownLine& line) const override {
+        return !line.code.trimmed().isEmpty();
+    }
+    QList<support::PostedLine> newlyPosted() override {
+        db::Recordset rows = folder_.query(
+            "SELECT OutsideMedsID, Itemid, DosageID, Quantity FROM "
+            "Inventory.tbinvOutSideMedsStockCard WHERE Idnum = ? AND OutsideMedsID > ? "
+            "ORDER BY OutsideMedsID",
+            {kPatient, lastRow_});
+        QList<support::PostedLine> posted;
+        for (rows.moveFirst(); !rows.eof(); rows.moveNext()) {
+            lastRow_ = rows.field("OutsideMedsID").toLongLong();
+            posted.append({.item = rows.text("Itemid"),
+                           .dosage = rows.text("DosageID"),
+                           .quantity = rows.field("Quantity").toDouble()});
+        }
+        return posted;
+    }
+
+    support::ShownTotals totals() const override { return netIn(window_->lblPatInfo(6)); }
+};
+
+class OutsideMedsWalkTest : public OutsideMedsTest {
+protected:
+    void SetUp() override {
+        OutsideMedsTest::SetUp();
+        if (HasFatalFailure())
+            return;
+        for (const support::WalkItem& item : support::walkItems())
+            folder.addItem(item.row({{"ItemClassificationID", "OUTM"}}));
+        useLabelPrinter();
+    }
+};
+
+TEST_F(OutsideMedsWalkTest, ShowsWhatItRecords) {
+    support::ManualEntryWalk::eachSeed({1}, [this](std::uint64_t seed, int steps) {
+        support::RandomWalk random(seed);
+        OutsideMedsDriver driver(window, folder);
+        support::ManualEntryWalk(random, modals, *labels, folder,
+                                 {.driver = driver,
+                                  .listPrice = support::inPatientPrice,
+                                  .rule = support::atPrice,
+                                  .doctors = {"9901", "9902"}})
+            .run(steps);
+        window.reset();
+    });
+}
+
+} // namespace

@@ -1,0 +1,132 @@
+#pragma once
+
+#include "support/EntryWindowDriver.h"
+#include "support/ModalInterceptor.h"
+#include "support/RandomWalk.h"
+#include "support/TestDataFolder.h"
+
+#include <QHash>
+#include <QList>
+#include <QString>
+#include <functional>
+#include <optional>
+
+namespace support {
+
+class PdfPrinter;
+
+// An item of the manual entry windows' walks. Each window's test adds them to its hospital: with
+// and without a barcode, low stock, a regulated one, an inactive one, prices with cents.
+struct WalkItem {
+    QString code;
+    QString barcode; // empty: none
+    QString name;
+    QString desc;
+    double stock = 0;
+    double priceIn = 0;
+    double priceOut = 0;
+    bool takesDiscount = true; // the employee discount
+    bool inactive = false;
+    bool regulated = false;
+
+    QString description() const { return name + QStringLiteral(" ") + desc; }
+    TestDataFolder::Item row(const QVariantMap& master = {}) const;
+};
+const QList<WalkItem>& walkItems();
+// A sum of money in whole cents, as the windows show it.
+double cents(double value);
+
+// What a window's pricing rule makes of a line: its amount before the discount, the discount
+// and the amount charged.
+struct Priced {
+    double gross = 0;
+    double discount = 0;
+    double amount = 0;
+};
+// The in-patient price of an item, whatever the rate; a line at its unit price, without discount.
+double inPatientPrice(const WalkItem& item, double rate);
+Priced atPrice(const WalkItem& item, double price, double quantity, double rate, bool discounted);
+
+// The random walk of the manual entry windows (manual in-patient and out-patient posting,
+// employee's medicines, outside medicines, unit dose): rounds of a patient taken, lines keyed
+// and changed at random (codes, barcodes and names, dosages, quantities over the stock and the
+// size limits, price changes, discounts, the doctor, cancelled lines), each round ended by a
+// save or a print.
+//
+// What a ready line is, checked after every step: its code is an item's code as the item master
+// writes it, and its description, stock and price are that item's; its amount is the window's
+// pricing rule applied to the quantity shown at the price shown (and the discount shown); the
+// totals are the sums of the ready lines. After the save the lines posted are exactly the ready
+// lines shown (item, dosage, quantity, amount, discount, doctor, account), and the printed slip
+// carries the same lines and total.
+//
+// Each walk ends with a line of what it went through (rounds, postings, slips read back);
+// PHARMACY_WALK_TRAIL=1 prints its whole trail as well.
+class ManualEntryWalk {
+public:
+    struct Window {
+        EntryWindowDriver& driver;
+        // The unit price a line of the item shows with `rate` in use.
+        std::function<double(const WalkItem&, double rate)> listPrice;
+        // The window's rule for a line of `quantity` at the unit price in use, with `rate` in
+        // use and the line discounted or not.
+        std::function<Priced(const WalkItem&, double price, double quantity, double rate,
+                             bool discounted)>
+            rule;
+        // Requesting doctors to switch between (one with an S2 number, one without); none: the
+        // window has no doctor.
+        QStringList doctors = {};
+        // The report the print prints, whose lines are read back; empty: none is read.
+        QString slip = {};
+        // Steps of the window's own (the unit dose's by-pass and discontinue).
+        QList<RandomWalk::Step> more = {};
+    };
+
+    ManualEntryWalk(RandomWalk& walk, ModalInterceptor& modals, PdfPrinter& printer,
+                    TestDataFolder& folder, Window window);
+
+    // Walks `count` steps. False once the test failed (the trail is printed).
+    bool run(int count);
+
+    // Runs `walk` for each seed a test keeps (and those the environment adds), a few hundred
+    // steps each unless the environment says how many, until the test fails.
+    static void eachSeed(const QList<std::uint64_t>& kept,
+                         const std::function<void(std::uint64_t seed, int steps)>& walk);
+
+    // The ready-line statement on the window as it stands.
+    void check();
+
+    // A row of the grid a step works on: mostly the first lines, now and then any.
+    int anyRow();
+
+private:
+    QList<RandomWalk::Step> steps();
+    void answerDialogs();
+    // Saves or prints and compares what was posted and printed with the ready lines shown.
+    void finish();
+    void checkSlip(const QStringList& slips, const QList<ShownLine>& posted);
+    const WalkItem* item(const QString& code) const;
+    // The window's rule applied to a line as it shows it.
+    Priced priced(const ShownLine& line) const;
+    void readStock();
+
+    RandomWalk& walk_;
+    ModalInterceptor& modals_;
+    PdfPrinter& printer_;
+    TestDataFolder& folder_;
+    Window w_;
+    EntryWindowDriver& driver_;
+    WalkMessages messages_;
+    // The rate the walk put in use (applied, typed), and the price changed on a line.
+    double rate_ = 0;
+    QHash<int, double> changedPrice_;
+    std::optional<double> priceTaken_; // the price the last price dialog took
+    // What the walk went through: rounds, postings, lines posted, slips read back.
+    int rounds_ = 0;
+    int postings_ = 0;
+    int linesPosted_ = 0;
+    int slipsRead_ = 0;
+    QHash<QString, double> stock_;
+};
+
+} // namespace support
