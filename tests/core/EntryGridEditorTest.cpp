@@ -184,6 +184,28 @@ TEST_F(EntryGridEditor, SpinnerChangesTheEditorNotTheCell) {
     EXPECT_EQ(w.grid().TextMatrix(1, 5), "1");
 }
 
+// The program changing the cell under the open editor (a discount, a price change) shows in the
+// editor, and Enter then keeps the new value; a refused commit leaves what was typed.
+TEST_F(EntryGridEditor, AnOpenEditorTakesWhatTheProgramWritesInItsCell) {
+    TestWindow& w = open(Kind::Request, 3);
+    w.entry().SetCurrentCell(1, 5);
+    type("3");
+    w.grid().setTextMatrix(1, 5, "2");
+    EXPECT_EQ(editor().text(), "2");
+    w.grid().setTextMatrix(2, 5, "7"); // another cell: the editor keeps its text
+    EXPECT_EQ(editor().text(), "2");
+    press(Qt::Key_Return);
+    EXPECT_EQ(w.grid().TextMatrix(1, 5), "2");
+
+    w.entry().SetCurrentCell(2, 5);
+    editor().selectAll();
+    type("0");
+    press(Qt::Key_Return); // refused by the window
+    EXPECT_TRUE(w.entry().EditorShown());
+    EXPECT_EQ(editor().text(), "0");
+    EXPECT_EQ(w.grid().TextMatrix(2, 5), "7");
+}
+
 TEST_F(EntryGridEditor, MouseClickOpensTheEditorAndDoubleClickCommits) {
     TestWindow& w = open(Kind::Request, 4);
     QTest::mouseClick(w.grid().viewport(), Qt::LeftButton, {}, w.grid().cellRect(3, 3).center());
