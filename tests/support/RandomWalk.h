@@ -32,7 +32,9 @@ public:
     // A number in [0, n), a percent chance, one element of a list: all from the walk's seed.
     int below(int n);
     bool chance(int percent);
-    template <typename T> const T& pick(const QList<T>& list) { return list.at(below(list.size())); }
+    template <typename T> const T& pick(const QList<T>& list) {
+        return list.at(below(list.size()));
+    }
 
     // Runs `count` steps; after each, `check` (which may use gtest assertions). Returns false
     // once the test has a failure, after printing the seed and the trail.
