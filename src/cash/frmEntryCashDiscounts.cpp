@@ -105,6 +105,12 @@ void frmEntryCash::cmdApplyB_Click() {
 // Always from the undiscounted amount: applying again gives what a first application with the
 // rates shown gives.
 void frmEntryCash::ComputeAllDiscounts() {
+    appliedDiscount_ =
+        ui->chkTypeA->isChecked()
+            ? QStringLiteral("Discount Type A (%1%)").arg(rateOf(ui->cmbA->currentText()))
+            : QStringLiteral("Discount Type B (%1%, %2%)")
+                  .arg(rateOf(ui->cmbB1->currentText()))
+                  .arg(rateOf(ui->cmbB2->currentText()));
     for (int row = 1; row < entry_->Rows(); ++row) {
         const double full = entry_->Value(row, colFullAmount);
         if (!(full > 0))

@@ -144,8 +144,10 @@ void frmEntryCash::itemEntry() {
             return;
         }
     } else if (entry_->Text(row, colGeneric).trimmed() == kMark) {
+        // The list opens on the item the order was assessed and paid for.
         const QString picked =
-            DrugListComponent->ShowList(QVariant(), QVariant(), QVariant(), entry_->EditorText());
+            DrugListComponent->ShowList(QVariant(), QVariant(), QVariant(), entry_->EditorText(),
+                                        QVariant(), entry_->Text(row, colPaidItem));
         if (!picked.isEmpty()) {
             entry_->SetEditorText(picked);
             brandPicked = true;
