@@ -32,8 +32,8 @@
 namespace {
 
 constexpr int kLines = 30;
-constexpr int kOtherRequests = 10'000;
-constexpr int kAssessmentLines = 100'000;
+const int kOtherRequests = benchsupport::measuredOrTiny(10'000, 100);
+const int kAssessmentLines = benchsupport::measuredOrTiny(100'000, 1'000);
 const QString kStation = QStringLiteral("OPD");
 
 db::Connection& connection() {
@@ -107,7 +107,7 @@ public:
     explicit RawAssessment(benchsupport::RawConnection& db) : db_(db) {}
 
     void post(const QList<qint64>& requests) {
-        db_.run(db_.statement("BEGIN IMMEDIATE"));
+        db_.begin();
         sqlite3_stmt* counter = db_.statement("SELECT AssessmentNum FROM Billing.tbAssessmentNum");
         if (sqlite3_step(counter) != SQLITE_ROW)
             db_.fail("no assessment number");
@@ -148,7 +148,7 @@ public:
             bind(print, 4, item);
             db_.run(print);
         }
-        db_.run(db_.statement("COMMIT"));
+        db_.commit();
     }
 
 private:
@@ -284,11 +284,8 @@ int main(int argc, char** argv) {
     QApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);
 
-    if (!benchsupport::benchServer().isEmpty()) {
-        std::fprintf(stderr, "AssessmentBench compares with a raw baseline on the embedded engine "
-                             "only: run it without PHARMACY_BENCH_SERVER\n");
-        return 1;
-    }
+    if (!benchsupport::benchServer().isEmpty())
+        return benchsupport::embeddedEngineOnly("AssessmentBench");
     const auto scratch = benchsupport::scratchFolder();
     benchsupport::Hospital hospital(*scratch);
     benchsupport::makeHospital(hospital, &addOtherWork);

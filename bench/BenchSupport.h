@@ -46,17 +46,43 @@ inline std::unique_ptr<QTemporaryDir> scratchFolder() {
     return dir;
 }
 
-// The stock-card size asked for: PHARMACY_BENCH_LINES, a million when unset.
+// A run of the test command (PHARMACY_BENCH_TINY set): the bench runs once at a tiny size, so
+// that one which no longer runs fails; its figures mean nothing.
+inline bool tinyRun() {
+    return !qEnvironmentVariableIsEmpty("PHARMACY_BENCH_TINY");
+}
+
+// A count that sizes the bench (rows of its own, runs, seconds): as measured, or at most `tiny` in
+// a tiny run.
+template <typename T> T measuredOrTiny(T measured, T tiny) {
+    return tinyRun() ? std::min(measured, tiny) : measured;
+}
+
+// The stock-card size asked for: PHARMACY_BENCH_LINES, a million when unset (2,000 in a tiny run).
 inline qint64 stockCardLines() {
     bool ok = false;
     const qint64 lines = qEnvironmentVariable("PHARMACY_BENCH_LINES").toLongLong(&ok);
-    return ok && lines > 0 ? lines : 1'000'000;
+    return ok && lines > 0 ? lines : measuredOrTiny<qint64>(1'000'000, 2'000);
 }
 
 // The database server the bench runs on: PHARMACY_BENCH_SERVER, the URL of a database to connect
 // to while making the bench's own ("postgresql:///postgres?host=/tmp/pg"); empty: a data folder.
+// A tiny run takes the test command's server (PHARMACY_TEST_SERVER) when none is named.
 inline QString benchServer() {
-    return qEnvironmentVariable("PHARMACY_BENCH_SERVER").trimmed();
+    const QString named = qEnvironmentVariable("PHARMACY_BENCH_SERVER").trimmed();
+    return named.isEmpty() && tinyRun() ? qEnvironmentVariable("PHARMACY_TEST_SERVER").trimmed()
+                                        : named;
+}
+
+// The exit code of a bench that runs on the embedded engine only, asked to run on a server: a
+// skip in a tiny run (the test command's code for it), else a failure that says why.
+constexpr int kSkipped = 77;
+inline int embeddedEngineOnly(const char* bench) {
+    std::fprintf(stderr,
+                 "%s runs on the embedded engine only: run it without "
+                 "PHARMACY_BENCH_SERVER\n",
+                 bench);
+    return tinyRun() ? kSkipped : 1;
 }
 
 inline const char* engineName() {
@@ -113,6 +139,7 @@ public:
         hospitaldb::fillDemo(*filling, size, settings_);
         if (addData)
             addData(*filling);
+        hospitaldb::analyzeServer(*filling); // as pharmacy-db init --server ends
         std::fprintf(stderr, "%s demo hospital with %lld stock-card lines made in %.1f s\n",
                      engineName(), static_cast<long long>(size.stockCardLines),
                      timer.elapsed() / 1000.0);
@@ -384,6 +411,13 @@ public:
     RawConnection& operator=(const RawConnection&) = delete;
 
     sqlite3* handle() const { return db_; }
+    // A write transaction begun and committed as the program's connection does it: the hospital's
+    // write lock (Main.db's) taken at the start, each file joining with its first write.
+    void begin() {
+        run(statement("BEGIN"));
+        run(statement("UPDATE main.WriteLock SET Taken = Taken WHERE 0"));
+    }
+    void commit() { run(statement("COMMIT")); }
     // "Inventory wal/NORMAL, ..." for each database.
     QString settings() const { return settings_.join(QStringLiteral(", ")); }
 

@@ -34,7 +34,7 @@ namespace {
 constexpr int kDrugLines = 15;
 constexpr int kSupplyLines = 15;
 constexpr int kLines = kDrugLines + kSupplyLines;
-constexpr int kCashStockCardLines = 200'000;
+const int kCashStockCardLines = benchsupport::measuredOrTiny(200'000, 1'000);
 const QString kEmployee = QStringLiteral("1001");
 const QString kHost = QStringLiteral("BENCH-01");
 using Col = frmEntryCash::Column;
@@ -120,7 +120,7 @@ public:
     RawSale(benchsupport::RawConnection& db, const Sale& sale) : db_(db), sale_(sale) {}
 
     void post(const QStringList& requests) {
-        db_.run(db_.statement("BEGIN IMMEDIATE"));
+        db_.begin();
         sqlite3_stmt* erase =
             db_.statement("DELETE FROM Inventory.tbPharmaCashPrint WHERE UserID = ?");
         bind(erase, 1, kHost8);
@@ -146,7 +146,7 @@ public:
             addPrintLine(patient, item, slip);
             close(requests.at(i).toUtf8());
         }
-        db_.run(db_.statement("COMMIT"));
+        db_.commit();
     }
 
 private:
@@ -311,11 +311,8 @@ int main(int argc, char** argv) {
     QApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);
 
-    if (!benchsupport::benchServer().isEmpty()) {
-        std::fprintf(stderr, "CashSaleBench compares with a raw baseline on the embedded engine "
-                             "only: run it without PHARMACY_BENCH_SERVER\n");
-        return 1;
-    }
+    if (!benchsupport::benchServer().isEmpty())
+        return benchsupport::embeddedEngineOnly("CashSaleBench");
     const auto scratch = benchsupport::scratchFolder();
     benchsupport::Hospital hospital(*scratch);
     benchsupport::makeHospital(hospital, &addCashStockCard);

@@ -32,7 +32,8 @@
 namespace {
 
 constexpr int kFirstRequest = 5000001;
-constexpr int kRequestsPerWorkstation = 40000; // two a posting: far more than a run takes
+// Two a posting: far more than a run takes.
+const int kRequestsPerWorkstation = benchsupport::measuredOrTiny(40'000, 400);
 constexpr int kRuns[] = {1, 4, 16};
 constexpr int kSlots = 1 + 4 + 16; // a slot of requests for each workstation of each run
 
@@ -70,10 +71,11 @@ int workstation(const QString& location, int slot, double seconds, const QString
         QThread::usleep(200);
 
     int request = kFirstRequest + slot * kRequestsPerWorkstation;
+    const int slotEnd = request + kRequestsPerWorkstation;
     QStringList numbers;
     QElapsedTimer timer;
     timer.start();
-    while (timer.elapsed() < seconds * 1000) {
+    while (timer.elapsed() < seconds * 1000 && request + 2 <= slotEnd) {
         mdlMain::Posting posting(
             *connection, mdlMain::SlipNumberKind::DispensingChargeSlip, series,
             [&](const QVariantList& v) { suite::appendStockCardRow(*connection, v); });
@@ -95,8 +97,9 @@ int workstation(const QString& location, int slot, double seconds, const QString
 }
 
 // Runs `count` workstations at once, the first on the requests of `slot`, the next on the next
-// slot's; prints and returns the postings per second of all together.
-double run(const QString& scratch, const QString& location, int count, double seconds, int slot) {
+// slot's; prints the postings per second of all together. False when a workstation failed or
+// posted nothing, or a number was taken twice.
+bool run(const QString& scratch, const QString& location, int count, double seconds, int slot) {
     const QString go = QDir(scratch).filePath(QStringLiteral("go-%1").arg(count));
     std::vector<std::unique_ptr<QProcess>> children;
     for (int i = 0; i < count; ++i) {
@@ -115,14 +118,16 @@ double run(const QString& scratch, const QString& location, int count, double se
     qint64 posted = 0, longest = 0;
     QSet<QString> numbers;
     bool shared = false;
+    bool failed = false;
     for (int i = 0; i < count; ++i) {
         children[i]->waitForFinished(int(seconds * 1000) + 120000);
         output[i] += children[i]->readAllStandardOutput();
+        qint64 own = 0;
         for (const QByteArray& line : output[i].split('\n')) {
             if (line.startsWith("ELAPSED "))
                 longest = std::max(longest, line.mid(8).toLongLong());
             else if (line.startsWith("POSTED "))
-                posted += line.mid(7).toLongLong();
+                own = line.mid(7).toLongLong();
             else if (line.startsWith("NUMBERS "))
                 for (const QByteArray& n : line.mid(8).trimmed().split(' ')) {
                     const QString number = QString::fromLatin1(n);
@@ -130,16 +135,20 @@ double run(const QString& scratch, const QString& location, int count, double se
                     numbers.insert(number);
                 }
         }
-        if (children[i]->exitCode() != 0)
+        posted += own;
+        if (children[i]->exitStatus() != QProcess::NormalExit || children[i]->exitCode() != 0 ||
+            own == 0) {
+            failed = true;
             std::fprintf(stderr, "workstation %d failed:\n%s\n", i,
                          qPrintable(QString::fromUtf8(children[i]->readAllStandardError())));
+        }
     }
     const double rate = longest > 0 ? posted * 1000.0 / double(longest) : 0;
     std::printf("%s: %2d workstation(s): %lld postings in %.1f s = %.1f postings/s; numbers %s\n",
                 benchsupport::engineName(), count, static_cast<long long>(posted), longest / 1000.0,
                 rate, shared ? "SHARED (a fault)" : "all different");
     std::fflush(stdout);
-    return rate;
+    return !failed && !shared;
 }
 
 } // namespace
@@ -150,7 +159,8 @@ int main(int argc, char** argv) {
     if (args.size() == 6 && args.at(1) == QLatin1String("--workstation"))
         return workstation(args.at(2), args.at(3).toInt(), args.at(4).toDouble(), args.at(5));
 
-    const double seconds = args.size() > 1 ? args.at(1).toDouble() : 10.0;
+    const double seconds =
+        args.size() > 1 ? args.at(1).toDouble() : benchsupport::measuredOrTiny(10.0, 0.5);
     const auto scratch = benchsupport::scratchFolder();
     benchsupport::Hospital hospital(*scratch);
     benchsupport::makeHospital(hospital, [](db::Connection& c) {
@@ -166,9 +176,10 @@ int main(int argc, char** argv) {
         requests.flush();
     });
     int slot = 0;
+    bool sound = true;
     for (int count : kRuns) {
-        run(scratch->path(), hospital.location(), count, seconds, slot);
+        sound = run(scratch->path(), hospital.location(), count, seconds, slot) && sound;
         slot += count;
     }
-    return 0;
+    return sound ? 0 : 1;
 }

@@ -139,7 +139,7 @@ qint64 rawSave(const QByteArray& hospNum, bool walkIn) {
             .toUtf8();
     QElapsedTimer timer;
     timer.start();
-    db.exec("BEGIN IMMEDIATE");
+    db.begin();
     const auto current = [&] {
         sqlite3_stmt* st = db.statement(statements::kSeries);
         bind(st, 1, "DispensingChargeSlip");
@@ -215,7 +215,7 @@ qint64 rawSave(const QByteArray& hospNum, bool walkIn) {
         bind(complete, 5, item), bind(complete, 6, id), bind(complete, 7, hospNum);
         db.run(complete);
     }
-    db.exec("COMMIT");
+    db.commit();
     return timer.nsecsElapsed();
 }
 

@@ -178,14 +178,18 @@ void BM_SlipPaint(benchmark::State& state) {
     }
 }
 
-// Each iteration of these opens the window afresh (untimed), so they run a fixed number.
-BENCHMARK(BM_PrintSave)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(40);
-BENCHMARK(BM_Posting)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(40);
-BENCHMARK(BM_Labels)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(10);
-BENCHMARK(BM_PrintLines)->Unit(benchmark::kMillisecond)->MinTime(2.0);
-BENCHMARK(BM_SlipLines)->Unit(benchmark::kMillisecond)->MinTime(2.0);
-BENCHMARK(BM_SlipLayout)->Unit(benchmark::kMillisecond)->MinTime(2.0);
-BENCHMARK(BM_SlipPaint)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+// Each iteration of these opens the window afresh (untimed), so they run a fixed number; the
+// others run for some seconds. A tiny run runs each briefly.
+const int kWindowRuns = benchsupport::measuredOrTiny(40, 2);
+const int kLabelRuns = benchsupport::measuredOrTiny(10, 2);
+const double kSeconds = benchsupport::measuredOrTiny(2.0, 0.001);
+BENCHMARK(BM_PrintSave)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(kWindowRuns);
+BENCHMARK(BM_Posting)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(kWindowRuns);
+BENCHMARK(BM_Labels)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(kLabelRuns);
+BENCHMARK(BM_PrintLines)->Unit(benchmark::kMillisecond)->MinTime(kSeconds);
+BENCHMARK(BM_SlipLines)->Unit(benchmark::kMillisecond)->MinTime(kSeconds);
+BENCHMARK(BM_SlipLayout)->Unit(benchmark::kMillisecond)->MinTime(kSeconds);
+BENCHMARK(BM_SlipPaint)->Unit(benchmark::kMillisecond)->MinTime(kSeconds);
 
 // An out-patient of the bench with 30 pending requests from the emergency room, for stocked,
 // active, unregulated items with a barcode, labelled once a line.

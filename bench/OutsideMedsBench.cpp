@@ -32,7 +32,7 @@
 namespace {
 
 constexpr int kLines = 10;
-constexpr int kRecordedRows = 200'000;
+const int kRecordedRows = benchsupport::measuredOrTiny(200'000, 1'000);
 const QString kPatient = QStringLiteral("2500001");
 const QString kHospNum = QStringLiteral("0035001");
 const QString kEmployee = QStringLiteral("1001");
@@ -79,7 +79,7 @@ public:
     }
 
     QByteArray save() {
-        db_.run(db_.statement("BEGIN IMMEDIATE"));
+        db_.begin();
         QByteArray number;
         for (const QByteArray& item : std::as_const(items_)) {
             if (number.isEmpty())
@@ -97,7 +97,7 @@ public:
         }
         db_.run(db_.statement("update inventory.tbInvOutsideMedsChargeSlip set ChargeslipNumber = "
                               "coalesce(ChargeslipNumber,0) + 1"));
-        db_.run(db_.statement("COMMIT"));
+        db_.commit();
         return number;
     }
 
@@ -226,10 +226,8 @@ int main(int argc, char** argv) {
     benchmark::Initialize(&argc, argv);
 
     // The raw baseline is the embedded engine's C API.
-    if (!benchsupport::benchServer().isEmpty()) {
-        std::fprintf(stderr, "OutsideMedsBench runs on the embedded engine only\n");
-        return 2;
-    }
+    if (!benchsupport::benchServer().isEmpty())
+        return benchsupport::embeddedEngineOnly("OutsideMedsBench");
     const auto scratch = benchsupport::scratchFolder();
     benchsupport::Hospital hospital(*scratch);
     benchsupport::makeHospital(hospital, &addRecordedLines);

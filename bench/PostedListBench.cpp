@@ -199,10 +199,8 @@ int main(int argc, char** argv) {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);
-    if (!benchsupport::benchServer().isEmpty()) {
-        std::fprintf(stderr, "PostedListBench runs on the embedded engine only\n");
-        return 2;
-    }
+    if (!benchsupport::benchServer().isEmpty())
+        return benchsupport::embeddedEngineOnly("PostedListBench");
     const auto scratch = benchsupport::scratchFolder();
     benchsupport::Hospital hospital(*scratch);
     benchsupport::makeHospital(hospital, &addPatientLines);

@@ -2,10 +2,13 @@
 // on hand each takes off, their row completion and print lines, the commit) into a stock card
 // that already holds a million lines, timed posting by posting beside a raw baseline: the same
 // statements with the same values on the bare SQLite C API (a connection of its own with the
-// program's journal and sync settings) or on bare libpq (a connection of its own to the same
-// server database, the same write lock). The two take turns, so that both meet the same
-// checkpoints and the same growing stock card; before timing, the bench checks that the baseline
-// runs exactly the posting's statements.
+// program's journal and sync settings, taking the write lock as the program does) or on bare
+// libpq (a connection of its own to the same server database, the same write lock). The two take
+// turns, so that both meet the same checkpoints and the same growing stock card; before timing,
+// the bench checks that the baseline runs exactly the posting's statements. The posting writes
+// Inventory.db alone; a second kind issues a station request with each line, so that it writes
+// Station.db too. On the embedded engine each side's syncs per posting are counted (fdatasync of a
+// file or of the folder, see tests/core/CountingVfs.h).
 //
 //   scripts/bench PostingBench [--lines 5000000] [--sqlite | --postgres]
 //   build-release/bench/PostingBench [--benchmark_filter=...]
@@ -15,12 +18,14 @@
 // the server to run on.
 
 #include "BenchSupport.h"
+#include "CountingVfs.h"
 #include "core/Posting.h"
 #include "core/PostingChecks.h"
 #include "core/SharedDb.h"
 #include "core/SlipPrintLines.h"
 #include "core/StockCard.h"
 #include "core/mdlMain.h"
+#include "hospitaldb/BulkInsert.h"
 #include "platform/MsgBox.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Transaction.h"
@@ -30,6 +35,7 @@
 
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QRegularExpression>
 #include <QTableWidget>
 #include <QTimeZone>
 #include <benchmark/benchmark.h>
@@ -42,6 +48,10 @@ const QString kPatient = QStringLiteral("2500001");
 const QString kHospNum = QStringLiteral("0035001");
 const QString kEmployee = QStringLiteral("1001");
 const QString kHost = QStringLiteral("BENCH-01");
+// The pending station requests that the two-file postings issue, one a line, numbered from here on:
+// each side takes the next 30.
+constexpr int kFirstRequest = 7000001;
+int nextRequest = kFirstRequest;
 
 db::Connection& connection() {
     return mdlMain::sessionConnection();
@@ -53,7 +63,7 @@ struct ProgramPosting {
     QStringList items;
     std::unique_ptr<QTableWidget> grid;
 
-    mdlMain::StockCardLine lineFor(const QString& item) const {
+    mdlMain::StockCardLine lineFor(const QString& item, const QString& request) const {
         mdlMain::StockCardLine line;
         line.hospitalNumber = kHospNum;
         line.patientId = kPatient;
@@ -67,15 +77,16 @@ struct ProgramPosting {
         line.room = QStringLiteral("ICU-01");
         line.shift = 1;
         line.remarks = QString();
-        line.requestNumber = QString();
+        line.requestNumber = request;
         line.requestSource = mdlMain::RequestSource::StationRequest;
         line.creditMemoNumber = item;
         line.hostId = kHost;
         return line;
     }
 
-    // The checks a manual posting runs before its save, then the posting; returns its number.
-    QString post() {
+    // The checks a manual posting runs before its save, then the posting; returns its number. A
+    // posting that issues requests issues the next pending one with each line.
+    QString post(bool issuing) {
         using namespace mdlMain;
         if (!PostingChecks::RegulatedItems(QStringLiteral("101"), *grid) ||
             !PostingChecks::WholeQuantities(*grid, 5) ||
@@ -85,7 +96,7 @@ struct ProgramPosting {
         Posting posting(connection(), SlipNumberKind::DispensingChargeSlip);
         EraseCharge(kEmployee, kPatient, posting.number());
         for (const QString& item : std::as_const(items)) {
-            posting.append(lineFor(item));
+            posting.append(lineFor(item, issuing ? QString::number(nextRequest++) : QString()));
             UpdateStockCardLot(QStringLiteral("LOT-1"), posting.number(), item, kPatient, kHospNum,
                                QStringLiteral("RX-1"), QString());
             AppendCharge(kEmployee, posting.number(), item, 2, 25, kPatient, item,
@@ -117,25 +128,28 @@ const QByteArray kLine =
     "Quantity, QtyIssued, Amount, UnitCost, UserID, DosageID, DoctorID, LocationID, "
     "RevenueID, RoomID, Shift, SummaryCode, LineCode, TransMark, CreditFlag, Remarks, "
     "RequestNum, PatientType, RequestSource, TransactionKind, CreditMemoNum, "
-    "RequestItemID, HostID, AccountNum) VALUES (?, ?, ?, ?, ?, ?, ?, ?, "
+    "RequestItemID, Discount, HostID, AccountNum) VALUES (?, ?, ?, ?, ?, ?, ?, ?, "
     "(SELECT UnitCost FROM Inventory.tbinvent WHERE ItemID = ? AND LocationID = ?), "
-    "?, ?, ?, ?, 'PH', ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)";
+    "?, ?, ?, ?, 'PH', ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)";
 const QByteArray kStockMove = "UPDATE Inventory.tbinvent SET StockOnHand = StockOnHand + ? "
                               "WHERE ItemID = ? AND LocationID = ?";
 const QByteArray kCompleteRow =
     " update inventory.tbinvstockcard  set lotnumber = ?  ,RxNumber = ?  ,s2number = ? "
     " where SummaryCode = 'PH' and refnum = ?  and itemid = ?  and idnum || '' = ? and "
     "hospnum || '' = ?";
+const QByteArray kIssue =
+    "UPDATE Station.tbnursecommunicationfile SET RecordStatus = 'I', ReferenceNum = ?, "
+    "IssuedDate = ?, IssuedBy = ? WHERE RequestNum = ? AND RecordStatus = 'P'";
 const QByteArray kPrintLine =
     "INSERT INTO Inventory.tbPharmaChargePrint (UserID, RefNum, Description, Quantity, "
     "Amount, IdNum, ItemID, Dosage) VALUES (?, ?, ?, ?, ?, ?, ?, ?)";
 } // namespace statements
 
-// One raw posting: run() gives its number.
+// One raw posting: post() gives its number.
 class RawSide {
 public:
     virtual ~RawSide() = default;
-    virtual QByteArray post() = 0;
+    virtual QByteArray post(bool issuing) = 0;
     // The statements of one posting, as "sql | values" (the program's form on a server; SQLite's
     // expanded text on the embedded engine).
     virtual QStringList statementsOf(const std::function<void()>& work) = 0;
@@ -171,7 +185,7 @@ public:
     }
     QString settings() const override { return db_.settings(); }
 
-    QByteArray post() override {
+    QByteArray post(bool issuing) override {
         regulatedItems();
         for (const char* key : {"14", "15"}) {
             sqlite3_stmt* st = db_.statement(statements::kSwitch);
@@ -179,7 +193,7 @@ public:
             db_.run(st);
         }
 
-        db_.run(db_.statement("BEGIN IMMEDIATE"));
+        db_.begin();
         slip_ = currentNumber();
         while (posted(slip_)) {
             advance();
@@ -191,15 +205,18 @@ public:
 
         bool first = true;
         for (const QByteArray& item : std::as_const(items_)) {
-            addLine(item);
+            const QByteArray request = issuing ? QByteArray::number(nextRequest++) : QByteArray();
+            addLine(item, request);
             takeOffStock(item);
+            if (!request.isEmpty())
+                issue(request);
             if (first)
                 advance();
             first = false;
             completeRow(item);
             addPrintLine(item);
         }
-        db_.run(db_.statement("COMMIT"));
+        db_.commit();
         return slip_;
     }
 
@@ -261,7 +278,7 @@ private:
         db_.run(step);
     }
 
-    void addLine(const QByteArray& item) {
+    void addLine(const QByteArray& item, const QByteArray& request) {
         sqlite3_stmt* st = db_.statement(statements::kLine);
         sqlite3_clear_bindings(st); // the NULLs
         bind(st, 1, kHospNum8), bind(st, 2, kPatient8), bind(st, 3, item);
@@ -271,9 +288,9 @@ private:
         bind(st, 9, item), bind(st, 10, "20");
         bind(st, 11, kEmployee8), bind(st, 12, "TID"), bind(st, 13, "101"), bind(st, 14, "20");
         bind(st, 15, "ICU-01"), sqlite3_bind_int(st, 16, 1), bind(st, 17, "PH"), bind(st, 18, "PH");
-        bind(st, 21, ""), bind(st, 22, "");       // 19, 20 NULL
+        bind(st, 21, ""), bind(st, 22, request);  // 19, 20 NULL
         sqlite3_bind_int(st, 24, 1);              // 23 NULL
-        bind(st, 27, item), bind(st, 28, kHost8); // 25, 26, 29 NULL
+        bind(st, 27, item), bind(st, 29, kHost8); // 25, 26, 28, 30 NULL
         db_.run(st);
     }
 
@@ -281,6 +298,15 @@ private:
         sqlite3_stmt* st = db_.statement(statements::kStockMove);
         sqlite3_bind_double(st, 1, -2), bind(st, 2, item), bind(st, 3, "20");
         db_.run(st);
+    }
+
+    void issue(const QByteArray& request) {
+        sqlite3_stmt* st = db_.statement(statements::kIssue);
+        bind(st, 1, slip_), bind(st, 2, "2025-03-14 10:00:00"), bind(st, 3, kEmployee8);
+        sqlite3_bind_int64(st, 4, request.toLongLong());
+        db_.run(st);
+        if (sqlite3_changes(db_.handle()) != 1)
+            db_.fail("the request was not pending");
     }
 
     void completeRow(const QByteArray& item) {
@@ -337,7 +363,7 @@ public:
         return QStringLiteral("libpq, one connection, READ COMMITTED with the advisory write lock");
     }
 
-    QByteArray post() override {
+    QByteArray post(bool issuing) override {
         regulatedItems();
         for (const char* key : {"14", "15"})
             PQclear(db_.run(statements::kSwitch, {key}));
@@ -352,6 +378,7 @@ public:
         PQclear(db_.run(statements::kErase, {kEmployee8, kPatient8, slip_.constData()}));
         bool first = true;
         for (const QByteArray& item : std::as_const(items_)) {
+            const QByteArray request = issuing ? QByteArray::number(nextRequest++) : QByteArray();
             PQclear(db_.run(statements::kLine, {kHospNum8,
                                                 kPatient8,
                                                 item.constData(),
@@ -373,15 +400,25 @@ public:
                                                 nullptr,
                                                 nullptr,
                                                 "",
-                                                "",
+                                                request.constData(),
                                                 nullptr,
                                                 "1",
                                                 nullptr,
                                                 nullptr,
                                                 item.constData(),
+                                                nullptr,
                                                 kHost8,
                                                 nullptr}));
             PQclear(db_.run(statements::kStockMove, {"-2", item.constData(), "20"}));
+            if (issuing) {
+                PGresult* issued =
+                    db_.run(statements::kIssue, {slip_.constData(), "2025-03-14 10:00:00",
+                                                 kEmployee8, request.constData()});
+                const bool one = QByteArray(PQcmdTuples(issued)) == "1";
+                PQclear(issued);
+                if (!one)
+                    db_.fail("the request was not pending");
+            }
             if (first)
                 advance();
             first = false;
@@ -451,33 +488,56 @@ private:
 
 // --- the benchmarks -------------------------------------------------------------------------
 
+// One kind of posting: its times and syncs on each side.
+struct Kind {
+    const char* name;
+    bool issuing; // a station request issued with each line: Station.db written too
+    benchsupport::Samples programTimes;
+    benchsupport::Samples rawTimes;
+    qint64 programSyncs = 0;
+    qint64 rawSyncs = 0;
+};
+
 struct Bench {
     ProgramPosting program;
     std::unique_ptr<benchsupport::RawConnection> rawConnection; // the embedded engine's
     std::unique_ptr<RawSide> raw;
-    benchsupport::Samples programTimes;
-    benchsupport::Samples rawTimes;
+    Kind oneFile{.name = "one file", .issuing = false, .programTimes = {}, .rawTimes = {}};
+    Kind twoFiles{.name = "two files", .issuing = true, .programTimes = {}, .rawTimes = {}};
 };
 Bench* bench = nullptr;
 
-// The statements of one posting of each side, each side's slip number masked: they must match.
-bool sameStatements() {
+// Runs `post`, adding the syncs it made to `syncs` (the embedded engine's; none on a server).
+void counted(qint64& syncs, const std::function<void()>& post) {
+    const int before = countingvfs::syncs();
+    post();
+    syncs += countingvfs::syncs() - before;
+}
+
+// The statements of one posting of each side, each side's slip and request numbers masked: they
+// must match.
+bool sameStatements(const Kind& kind) {
     QString programSlip;
     QByteArray rawSlip;
-    const auto postProgram = [&] { programSlip = bench->program.post(); };
+    const auto postProgram = [&] { programSlip = bench->program.post(kind.issuing); };
     QStringList program = connection().engine() == db::Engine::SQLite
                               ? benchsupport::statementsRun(
                                     static_cast<sqlite3*>(connection().nativeHandle()), postProgram)
                               : benchsupport::programStatements(connection(), postProgram);
-    QStringList raw = bench->raw->statementsOf([&] { rawSlip = bench->raw->post(); });
+    QStringList raw = bench->raw->statementsOf([&] { rawSlip = bench->raw->post(kind.issuing); });
+    static const QRegularExpression request(QStringLiteral("\\b7\\d{6}\\b"));
     for (QString& statement : program)
-        statement = statement.simplified().replace(programSlip, QStringLiteral("<slip>"));
+        statement = statement.simplified()
+                        .replace(programSlip, QStringLiteral("<slip>"))
+                        .replace(request, QStringLiteral("<request>"));
     for (QString& statement : raw)
-        statement =
-            statement.simplified().replace(QString::fromUtf8(rawSlip), QStringLiteral("<slip>"));
+        statement = statement.simplified()
+                        .replace(QString::fromUtf8(rawSlip), QStringLiteral("<slip>"))
+                        .replace(request, QStringLiteral("<request>"));
     if (program == raw)
         return true;
-    std::fprintf(stderr, "The raw baseline does not run the posting's statements:\n");
+    std::fprintf(stderr, "The raw baseline does not run the posting's statements (%s):\n",
+                 kind.name);
     for (qsizetype i = 0; i < std::max(program.size(), raw.size()); ++i) {
         if (program.value(i) == raw.value(i))
             continue;
@@ -491,10 +551,11 @@ bool sameStatements() {
 
 // Each iteration posts once through the program and once raw, in turns of which goes first; the
 // iteration's time is the program's posting.
-void BM_PostingBesideRaw(benchmark::State& state) {
+void postBesideRaw(benchmark::State& state, Kind& kind) {
     benchsupport::timeBesideRaw(
-        state, [] { bench->program.post(); }, [] { bench->raw->post(); }, bench->programTimes,
-        bench->rawTimes);
+        state, [&] { counted(kind.programSyncs, [&] { bench->program.post(kind.issuing); }); },
+        [&] { counted(kind.rawSyncs, [&] { bench->raw->post(kind.issuing); }); }, kind.programTimes,
+        kind.rawTimes);
     state.SetItemsProcessed(state.iterations() * kLines);
 }
 
@@ -527,19 +588,46 @@ int postings() {
     return ok && n > 0 ? n : 1000;
 }
 
+// The pending requests that the two-file postings of both sides issue: each posts the timed
+// postings, one more for the statement check, and any that a benchmark's first run adds.
+void addRequests(db::Connection& c) {
+    hospitaldb::BulkInsert requests(c, QStringLiteral("Station.tbnursecommunicationfile"),
+                                    {QStringLiteral("RequestNum"), QStringLiteral("IdNum"),
+                                     QStringLiteral("ItemID"), QStringLiteral("Quantity"),
+                                     QStringLiteral("StationID"), QStringLiteral("RecordStatus")});
+    for (int i = 0; i < 2 * kLines * (postings() + 10); ++i)
+        requests.add({kFirstRequest + i, kPatient, QStringLiteral("10001"), 2,
+                      QStringLiteral("ICU"), QStringLiteral("P")});
+    requests.flush();
+}
+
 void printSummary(const QString& settings) {
-    const auto& p = bench->programTimes;
-    const auto& r = bench->rawTimes;
-    if (p.size() == 0)
-        return;
-    std::printf("\n%s: posting of %d lines beside the raw baseline: %zu postings each, stock card "
-                "of %lld lines\n(%s)\n",
-                benchsupport::engineName(), kLines, p.size(),
+    const bool counting = connection().engine() == db::Engine::SQLite;
+    std::printf("\n%s: postings of %d lines beside the raw baseline, stock card of %lld lines\n"
+                "(%s)\n",
+                benchsupport::engineName(), kLines,
                 static_cast<long long>(benchsupport::stockCardLines()), qPrintable(settings));
-    std::printf("%-10s %12s %16s %12s\n", "", "median ms", "slowest 1 % ms", "max ms");
-    std::printf("%-10s %12.2f %16.2f %12.2f\n", "posting", p.median(), p.p99(), p.max());
-    std::printf("%-10s %12.2f %16.2f %12.2f\n", "raw", r.median(), r.p99(), r.max());
-    std::printf("%-10s %12.2f %16.2f\n", "ratio", p.median() / r.median(), p.p99() / r.p99());
+    std::printf("%-21s %9s %12s %16s %12s %8s\n", "", "postings", "median ms", "slowest 1 % ms",
+                "max ms", "syncs");
+    for (const Kind* kind : {&bench->oneFile, &bench->twoFiles}) {
+        const auto& p = kind->programTimes;
+        const auto& r = kind->rawTimes;
+        if (p.size() == 0)
+            continue;
+        const auto syncs = [&](qint64 total) {
+            return counting ? QString::number(double(total) / double(p.size()), 'f', 1)
+                            : QStringLiteral("-");
+        };
+        std::printf("%-21s %9zu %12.2f %16.2f %12.2f %8s\n",
+                    qPrintable(QStringLiteral("%1, posting").arg(kind->name)), p.size(), p.median(),
+                    p.p99(), p.max(), qPrintable(syncs(kind->programSyncs)));
+        std::printf("%-21s %9zu %12.2f %16.2f %12.2f %8s\n",
+                    qPrintable(QStringLiteral("%1, raw").arg(kind->name)), r.size(), r.median(),
+                    r.p99(), r.max(), qPrintable(syncs(kind->rawSyncs)));
+        std::printf("%-21s %9s %12.2f %16.2f\n",
+                    qPrintable(QStringLiteral("%1, ratio").arg(kind->name)), "",
+                    p.median() / r.median(), p.p99() / r.p99());
+    }
 }
 
 // Logs on to the hospital as the bench's pharmacist on workstation `host` and readies the
@@ -587,10 +675,12 @@ int main(int argc, char** argv) {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);
+    if (benchsupport::benchServer().isEmpty())
+        countingvfs::installDefault(0);
 
     const auto scratch = benchsupport::scratchFolder();
     benchsupport::Hospital hospital(*scratch);
-    benchsupport::makeHospital(hospital);
+    benchsupport::makeHospital(hospital, &addRequests);
     benchsupport::useHospital(*scratch, hospital.location());
     if (!logOn(kHost))
         return 1;
@@ -615,13 +705,16 @@ int main(int argc, char** argv) {
         } else {
             state.raw = std::make_unique<PgRawPosting>(hospital.location(), state.program.items);
         }
-        if (!sameStatements()) {
+        if (!sameStatements(state.oneFile) || !sameStatements(state.twoFiles)) {
             result = 1;
         } else {
-            benchmark::RegisterBenchmark("BM_PostingBesideRaw", BM_PostingBesideRaw)
-                ->Unit(benchmark::kMillisecond)
-                ->UseManualTime()
-                ->Iterations(postings());
+            for (Kind* kind : {&state.oneFile, &state.twoFiles})
+                benchmark::RegisterBenchmark(
+                    kind->issuing ? "BM_TwoFilePostingBesideRaw" : "BM_PostingBesideRaw",
+                    [kind](benchmark::State& s) { postBesideRaw(s, *kind); })
+                    ->Unit(benchmark::kMillisecond)
+                    ->UseManualTime()
+                    ->Iterations(postings());
             benchmark::RunSpecifiedBenchmarks();
             printSummary(state.raw->settings());
         }

@@ -30,7 +30,7 @@
 namespace {
 
 constexpr int kItems = 30;
-constexpr int kAssessmentLines = 200'000;
+const int kAssessmentLines = benchsupport::measuredOrTiny(200'000, 1'000);
 const QString kReceipt = QStringLiteral("990001");
 
 struct Bench {
@@ -119,7 +119,7 @@ qint64 replaceRaw() {
         rows.push_back({column(lookup, 0), column(lookup, 9), column(lookup, 10), column(lookup, 8),
                         sqlite3_column_double(lookup, 3), sqlite3_column_double(lookup, 5)});
 
-    db.exec("BEGIN IMMEDIATE");
+    db.begin();
     sqlite3_stmt* replaced =
         db.statement("SELECT IdNum FROM Inventory.tbInvStockCard WHERE RefNum = ? LIMIT 1");
     sqlite3_bind_text(replaced, 1, receipt.constData(), int(receipt.size()), SQLITE_TRANSIENT);
@@ -152,7 +152,7 @@ qint64 replaceRaw() {
     for (int k = 0; k < kItems; ++k)
         write({bench->items[k].toUtf8(), rows.front().hospNum, rows.front().idNum,
                rows.front().doctor, 1, bench->prices[k]});
-    db.exec("COMMIT");
+    db.commit();
     const qint64 elapsed = timer.nsecsElapsed();
     if (rows.size() != size_t(kItems))
         throw std::runtime_error("the raw lookup did not find the receipt's items");
@@ -257,10 +257,8 @@ int main(int argc, char** argv) {
     Bench state;
     bench = &state;
     const auto scratch = benchsupport::scratchFolder();
-    if (!benchsupport::benchServer().isEmpty()) {
-        std::fprintf(stderr, "the replacement bench runs on the embedded engine only\n");
-        return 1;
-    }
+    if (!benchsupport::benchServer().isEmpty())
+        return benchsupport::embeddedEngineOnly("ReplacementBench");
     benchsupport::Hospital hospital(*scratch);
     benchsupport::makeHospital(hospital, addAssessments);
     benchsupport::useHospital(*scratch, hospital.location());

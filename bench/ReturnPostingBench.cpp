@@ -15,6 +15,7 @@
 #include "core/mdlMain.h"
 #include "platform/MsgBox.h"
 #include "platform/db/Connection.h"
+#include "platform/db/Transaction.h"
 #include "returns/ReturnPosting.h"
 #include "suite/ChargeSlipListComponent.h"
 #include "suite/Component.h"
@@ -106,6 +107,7 @@ int postings() {
 // The bench's admission: 30 items charged on one slip in quantities no run uses up, and 99
 // earlier slips of three of them each.
 void addPatient(db::Connection& c) {
+    db::Transaction transaction(c);
     c.execute(QStringLiteral("INSERT INTO Patient_Data.tbMaster (HospNum, LastName, FirstName) "
                              "VALUES (?, 'BENCH', 'PATIENT')"),
               {kHospNum});
@@ -131,6 +133,7 @@ void addPatient(db::Connection& c) {
                                      "'2025-03-09 09:00:00', ?, 2, 5, '20', 'PH', 'PH')"),
                       {kHospNum, kPatient, items.value((slip * 3 + i) % items.recordCount(), 0),
                        QStringLiteral("099%1").arg(slip, 5, 10, QLatin1Char('0'))});
+    transaction.commit();
 }
 
 void printSummary() {

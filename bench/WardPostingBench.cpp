@@ -43,9 +43,10 @@ namespace {
 
 constexpr int kLines = 30;
 constexpr int kDoses = 10;
-const QString kDosePatient = QStringLiteral("2597002");
+// The bench's own admissions, numbered beyond any of the demo hospital's.
+const QString kDosePatient = QStringLiteral("2997002");
 constexpr int kFirstRequest = 9700001;
-const QString kPatient = QStringLiteral("2597001");
+const QString kPatient = QStringLiteral("2997001");
 const QString kStation = QStringLiteral("ICU");
 
 struct Bench {
@@ -168,13 +169,16 @@ void BM_SlipPaint(benchmark::State& state) {
     }
 }
 
-// Each iteration of these opens the window afresh (untimed), so they run a fixed number.
-BENCHMARK(BM_PrintSave)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(40);
-BENCHMARK(BM_Posting)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(40);
-BENCHMARK(BM_Labels)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(40);
-BENCHMARK(BM_SlipLines)->Unit(benchmark::kMillisecond)->MinTime(2.0);
-BENCHMARK(BM_SlipLayout)->Unit(benchmark::kMillisecond)->MinTime(2.0);
-BENCHMARK(BM_SlipPaint)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+// Each iteration of these opens the window afresh (untimed), so they run a fixed number; the
+// others run for some seconds. A tiny run runs each briefly.
+const int kWindowRuns = benchsupport::measuredOrTiny(40, 2);
+const double kSeconds = benchsupport::measuredOrTiny(2.0, 0.001);
+BENCHMARK(BM_PrintSave)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(kWindowRuns);
+BENCHMARK(BM_Posting)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(kWindowRuns);
+BENCHMARK(BM_Labels)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(kWindowRuns);
+BENCHMARK(BM_SlipLines)->Unit(benchmark::kMillisecond)->MinTime(kSeconds);
+BENCHMARK(BM_SlipLayout)->Unit(benchmark::kMillisecond)->MinTime(kSeconds);
+BENCHMARK(BM_SlipPaint)->Unit(benchmark::kMillisecond)->MinTime(kSeconds);
 
 // --- the unit-dose save
 // ---------------------------------------------------------------------------
@@ -237,11 +241,11 @@ void BM_UnitDoseSaveBesideRaw(benchmark::State& state) {
 // An admitted patient of the bench with standing orders of 10 oral drugs.
 void addUnitDoseOrders(db::Connection& c) {
     c.execute(QStringLiteral("INSERT INTO Patient_Data.tbMaster (HospNum, LastName, FirstName, "
-                             "MiddleName, Sex) VALUES ('0097002', 'BENCH', 'DOSE', 'W', 'M')"));
+                             "MiddleName, Sex) VALUES ('9097002', 'BENCH', 'DOSE', 'W', 'M')"));
     c.execute(
         QStringLiteral(
             "INSERT INTO Patient_Data.tbPatient (IDNum, HospNum, AdmDate, RoomID, StationID, "
-            "DoctorID, Age, SeniorCitizen) SELECT ?, '0097002', '2026-03-08 10:00:00', RoomID, "
+            "DoctorID, Age, SeniorCitizen) SELECT ?, '9097002', '2026-03-08 10:00:00', RoomID, "
             "StationID, NULL, '64', 0 FROM Build_File.tbCoRoom ORDER BY RoomID LIMIT 1"),
         {kDosePatient});
     const db::Recordset items = c.open(
@@ -267,22 +271,23 @@ void addUnitDoseOrders(db::Connection& c) {
 // unregulated items with a barcode, labelled once a line.
 void addRequest(db::Connection& c) {
     c.execute(QStringLiteral("INSERT INTO Patient_Data.tbMaster (HospNum, LastName, FirstName, "
-                             "MiddleName, Sex) VALUES ('0097001', 'BENCH', 'PATIENT', 'W', 'F')"));
+                             "MiddleName, Sex) VALUES ('9097001', 'BENCH', 'PATIENT', 'W', 'F')"));
     c.execute(
         QStringLiteral(
             "INSERT INTO Patient_Data.tbPatient (IDNum, HospNum, AdmDate, RoomID, StationID, "
-            "DoctorID, Age, SeniorCitizen) SELECT ?, '0097001', '2026-03-08 10:00:00', RoomID, "
+            "DoctorID, Age, SeniorCitizen) SELECT ?, '9097001', '2026-03-08 10:00:00', RoomID, "
             "StationID, (SELECT DoctorID FROM Build_File.tbcodoctor WHERE DoctorID <> '225' "
             "ORDER BY DoctorID LIMIT 1), '51', 0 FROM Build_File.tbCoRoom ORDER BY RoomID LIMIT 1"),
         {kPatient});
-    const db::Recordset items = c.open(
-        QStringLiteral("SELECT m.ItemID FROM Inventory.tbInvMaster m JOIN Inventory.tbinvent i "
-                       "ON i.ItemID = m.ItemID AND i.LocationID = '20' WHERE m.PDEA = 0 "
-                       "AND ifnull(m.ItemStatus, '0') <> '1' AND ifnull(i.ItemStatus, '0') <> '1' "
-                       "AND ifnull(m.Barcode, '') <> '' AND i.StockOnHand >= 2 "
-                       "AND i.SellingPriceIn BETWEEN 0.5 AND 2000 AND m.ItemType = 'D' "
-                       "ORDER BY m.ItemID LIMIT ?"),
-        {kLines});
+    const db::Recordset items =
+        c.open(QStringLiteral(
+                   "SELECT m.ItemID FROM Inventory.tbInvMaster m JOIN Inventory.tbinvent i "
+                   "ON i.ItemID = m.ItemID AND i.LocationID = '20' WHERE m.PDEA = 0 "
+                   "AND coalesce(m.ItemStatus, '0') <> '1' AND coalesce(i.ItemStatus, '0') <> '1' "
+                   "AND coalesce(m.Barcode, '') <> '' AND i.StockOnHand >= 2 "
+                   "AND i.SellingPriceIn BETWEEN 0.5 AND 2000 AND m.ItemType = 'D' "
+                   "ORDER BY m.ItemID LIMIT ?"),
+               {kLines});
     for (int r = 0; r < items.recordCount(); ++r) {
         const QString item = items.value(r, 0).toString();
         c.execute(QStringLiteral("UPDATE Inventory.tbInvMaster SET LabelPerUnit = 0 "
@@ -292,7 +297,7 @@ void addRequest(db::Connection& c) {
                       "INSERT INTO Station.tbnursecommunicationfile (RequestNum, IdNum, HospNum, "
                       "PatientType, ItemID, IsGeneric, Quantity, DosageID, DoctorID, StationID, "
                       "RevenueID, RecordStatus, RequestDate, UserID, Remarks, Amount) VALUES "
-                      "(?, ?, '0097001', 'I', ?, 0, 2, 'TID', '101', ?, 'PH', 'P', "
+                      "(?, ?, '9097001', 'I', ?, 0, 2, 'TID', '101', ?, 'PH', 'P', "
                       "'2026-03-12 08:00:00', '3001', '', 0)"),
                   {kFirstRequest + r, kPatient, item, kStation});
     }
@@ -338,7 +343,7 @@ int main(int argc, char** argv) {
             benchmark::RegisterBenchmark("BM_UnitDoseSaveBesideRaw", BM_UnitDoseSaveBesideRaw)
                 ->Unit(benchmark::kMillisecond)
                 ->UseManualTime()
-                ->Iterations(100);
+                ->Iterations(benchsupport::measuredOrTiny(100, 2));
         } catch (const std::exception& e) {
             std::fprintf(stderr, "%s\n", e.what());
             return 1;

@@ -1,8 +1,7 @@
 #include "core/PasswordForms.h"
 
 #include "core/modEncryption.h"
-
-#include <QVariant>
+#include "platform/db/Connection.h"
 
 namespace passwords {
 
@@ -13,11 +12,16 @@ QString enciphered(const QString& typed) {
     return modEncryption::CipherText(QStringLiteral("E"), modEncryption::CipherKey(), typed);
 }
 
-bool matches(const QString& typed, const QVariant& stored) {
-    if (stored.isNull())
-        return false;
+bool matches(db::Connection& connection, const QString& employee, const QString& department,
+             const QString& typed) {
     const QString form = enciphered(typed);
-    return !form.isEmpty() && form == stored.toString();
+    if (form.isEmpty())
+        return false;
+    return connection
+               .open(QStringLiteral("SELECT Pharma_CheckPassword(?, ?, ?) AS Valid"),
+                     {employee, department, form})
+               .value(0, 0)
+               .toInt() == 1;
 }
 
 } // namespace passwords

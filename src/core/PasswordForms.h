@@ -1,7 +1,10 @@
 #pragma once
 
 #include <QString>
-#include <QVariant>
+
+namespace db {
+class Connection;
+}
 
 // Passwords are compared as the password table keeps them: enciphered with the data folder's key
 // and seed. A typed password is enciphered and the two enciphered forms are compared, so that no
@@ -12,8 +15,10 @@ namespace passwords {
 // or seed, or the text holds a character the cipher cannot carry (no stored password can).
 QString enciphered(const QString& typed);
 
-// The typed password is the one stored (enciphered) in a password row; a NULL or empty stored
-// value matches nothing.
-bool matches(const QString& typed, const QVariant& stored);
+// The typed password is that of the employee of the department, as the hospital's function
+// Pharma_CheckPassword answers: the stored one is never read. A NULL or empty stored value
+// matches nothing, nor does a text the cipher cannot carry.
+bool matches(db::Connection& connection, const QString& employee, const QString& department,
+             const QString& typed);
 
 } // namespace passwords

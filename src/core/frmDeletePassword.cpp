@@ -107,9 +107,10 @@ bool frmDeletePassword::GetPassword(const QString& strEmployeeID, const QString&
         if (enciphered.isEmpty())
             return false;
         const db::Recordset rs = mdlMain::sessionConnection().open(
-            QStringLiteral("SELECT EmployeeID, Password FROM PASSWORD.tbpasswordmain "
+            QStringLiteral("SELECT EmployeeID FROM PASSWORD.tbpasswordmain "
                            "WHERE DepartmentID IN (?, ?) AND Right_Code1 = ? AND Right_Code2 = ? "
-                           "AND EmployeeID = ? AND Password = ?"),
+                           "AND EmployeeID = ? "
+                           "AND Pharma_CheckPassword(EmployeeID, DepartmentID, ?) = 1"),
             {QStringLiteral("15"), QStringLiteral("00"), QStringLiteral("A"), QStringLiteral("S"),
              strEmployeeID, enciphered});
         return rs.recordCount() > 0;

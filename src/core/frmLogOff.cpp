@@ -157,12 +157,15 @@ bool frmLogOff::AllowEntry() {
                          platform::vbInformation, kTitle);
         return false;
     }
+    bool valid = false;
     const db::Recordset rs = passOnFailure(QStringLiteral("frmLogOff.AllowEntry"), [&] {
-        return sessionConnection().call(QStringLiteral("Inventory.dbo.Pharma_GetPassword"),
-                                        {employee, QStringLiteral("15")});
+        db::Recordset row = sessionConnection().call(
+            QStringLiteral("Inventory.dbo.Pharma_GetPassword"), {employee, QStringLiteral("15")});
+        valid = row.recordCount() > 0 &&
+                passwords::matches(sessionConnection(), employee, QStringLiteral("15"), password);
+        return row;
     });
-    if (rs.recordCount() == 0 ||
-        !passwords::matches(password, rs.field(QStringLiteral("Password")))) {
+    if (!valid) {
         platform::MsgBox(QStringLiteral("Invalid identification entry!"), platform::vbExclamation,
                          kTitle);
         return false;

@@ -29,6 +29,19 @@ void initServer(const QString& url, const QString& settings = {});
 // Copies the hospital of a data folder into an empty server database in one transaction, and
 // the folder's cipher key and seed into `settings` (default: settingsFile(url)).
 void copyToServer(const QString& folder, const QString& url, const QString& settings = {});
+// Gathers the server's planner statistics of every table (ANALYZE), which a bulk load leaves
+// without: the last step of making a hospital on a server (copyToServer runs it). Nothing on the
+// embedded engine.
+void analyzeServer(db::Connection& connection);
+
+// Gives the role `role` of the server (made, able to log on, when it does not exist) what a
+// workstation needs on the hospital in the database `url`, and no more: the seven schemas' use,
+// reading and writing their tables (those made later too) but never the password column, and
+// running the hospital's functions; no right to create anything anywhere. Nobody else may run
+// the functions or create anything in the schema public. The hospital's server functions are
+// brought up to this version's first. Run by the hospital's owner; refuses a superuser, the
+// database's owner and the role it runs as.
+void grantWorkstation(const QString& url, const QString& role);
 
 // The hospital's settings file ("hospital.ini", section "Security": the folder's own, or the one
 // beside the user's settings for a server, see platform::settings::hospitalSettingsFile), and

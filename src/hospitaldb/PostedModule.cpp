@@ -1,5 +1,6 @@
 #include "hospitaldb/PostedModule.h"
 
+#include "hospitaldb/StockOnHand.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Registry.h"
 
@@ -47,7 +48,8 @@ Recordset postedByIndividual(Connection& c, const QVariantList& a) {
 }
 
 // Inventory..Pharma_RptDrugProfile (admission): the medicines issued to the admission, by date,
-// with their dosage and who issued them.
+// with their dosage and who issued them; returns, corrections and what a receipt replacement took
+// back are no medicines given.
 Recordset drugProfile(Connection& c, const QVariantList& a) {
     return c.open(
         QStringLiteral("SELECT s.TransDate, s.RefNum, s.ItemID, %1 AS ItemName, s.Quantity, "
@@ -56,9 +58,10 @@ Recordset drugProfile(Connection& c, const QVariantList& a) {
                        "FROM Inventory.tbInvStockCard s "
                        "LEFT JOIN Inventory.tbInvMaster m ON m.ItemID = s.ItemID "
                        "LEFT JOIN Build_File.tbcodosage d ON d.DosageID = s.DosageID "
-                       "WHERE s.IdNum = ? AND coalesce(s.TransactionKind, 0) NOT IN (2, 3) "
+                       "WHERE s.IdNum = ? AND NOT %3 "
                        "ORDER BY s.TransDate, s.StockCardID")
-            .arg(QLatin1String(kItemName), QLatin1String(kEmployeeInitials)),
+            .arg(QLatin1String(kItemName), QLatin1String(kEmployeeInitials),
+                 stockCardLineKinds(QStringLiteral("s")).comesBack),
         {argKey(a, 0)});
 }
 

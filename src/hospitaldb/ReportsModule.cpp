@@ -1,5 +1,6 @@
 #include "hospitaldb/ReportsModule.h"
 
+#include "hospitaldb/StockOnHand.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Dates.h"
 #include "platform/db/Registry.h"
@@ -54,10 +55,10 @@ const char* const kPatientName =
     "CASE WHEN coalesce(m.MiddleName, '') = '' THEN '' ELSE ' ' || substr(m.MiddleName, 1, 1) "
     "|| '.' END";
 
-// "DR. LASTNAME, FIRSTNAME" of the doctor row d.
+// "DR. LASTNAME, FIRSTNAME" of the doctor row d ("DR. LASTNAME" without a first name).
 const char* const kDoctorName =
-    "CASE WHEN d.DoctorID IS NULL THEN '' ELSE 'DR. ' || coalesce(d.LastName, '') || ', ' || "
-    "coalesce(d.FirstName, '') END";
+    "CASE WHEN d.DoctorID IS NULL THEN '' ELSE 'DR. ' || coalesce(d.LastName, '') || "
+    "CASE WHEN trim(coalesce(d.FirstName, '')) = '' THEN '' ELSE ', ' || d.FirstName END END";
 
 // The patients in the hospital, by station and room.
 Recordset admissionList(Connection& c, const QVariantList&) {
@@ -184,13 +185,32 @@ Recordset dailyDischarge(Connection& c, const QVariantList& a) {
         {from, to});
 }
 
-// The stock-card lines the income reports count: the patients' own charges and returns, not the
-// lines of cash sales, which the cash stock card reports.
-const char* const kPatientLines = "x.SummaryCode IN ('PH', 'PC') AND x.IdNum <> 'CASH' "
-                                  "AND x.CashIDnum IS NULL";
+// What a stock-card line x is, as the stock on hand reads it (StockOnHand.h).
+const StockCardLineKinds& kinds() {
+    static const StockCardLineKinds k = stockCardLineKinds(QStringLiteral("x"));
+    return k;
+}
 
-// The charge and return lines of a day: returns carry a negative quantity and amount, and the
-// charges and returns columns add up apart. Cash sales are left out.
+// The stock-card lines the income reports count: the patients' own charges, returns and
+// corrections; not the lines of cash sales, which the cash stock card reports, nor those of a
+// receipt's replacement (under the receipt's OR number), which were paid in cash.
+QString patientLines() {
+    return QStringLiteral("x.SummaryCode IN ('PH', 'PC') AND x.IdNum <> 'CASH' "
+                          "AND x.CashIDnum IS NULL AND NOT EXISTS (SELECT 1 FROM "
+                          "Billing.tbCashCommunication r WHERE r.ORNumber = x.RefNum)");
+}
+
+// A line's quantity or amount as the income reports count it: a return or a correction takes
+// back from the patient's charges, so it counts negative.
+QString creditedNegative(const QString& column) {
+    return QStringLiteral("CASE WHEN %1 OR %2 THEN -x.%3 ELSE x.%3 END")
+        .arg(kinds().returned, kinds().corrected, column);
+}
+
+// The charge, return and correction lines of a day: returns and corrections carry a negative
+// quantity and amount. The charges column holds the charges less their corrections (a correction
+// lowers the charge it corrects), the returns column the returns. Cash sales and receipt
+// replacements are left out.
 enum class IncomeLines {
     InPatients,   // by shift and station
     OutPatients,  // by shift and station
@@ -215,10 +235,9 @@ Recordset incomeLines(Connection& c, const QVariantList& a, IncomeLines which) {
             "x.ItemID, "
             "coalesce(i.ItemName, x.ItemID) || CASE WHEN coalesce(i.ItemDesc, '') = '' THEN '' "
             "ELSE ' ' || i.ItemDesc END AS ItemName, "
-            "CASE WHEN x.SummaryCode = 'PC' THEN -x.Quantity ELSE x.Quantity END AS Quantity, "
-            "CASE WHEN x.SummaryCode = 'PC' THEN -x.Amount ELSE x.Amount END AS Amount, "
-            "CASE WHEN x.SummaryCode = 'PC' THEN 0 ELSE x.Amount END AS Charges, "
-            "CASE WHEN x.SummaryCode = 'PC' THEN -x.Amount ELSE 0 END AS Returns "
+            "%7 AS Quantity, %8 AS Amount, "
+            "CASE WHEN %9 THEN 0 ELSE %8 END AS Charges, "
+            "CASE WHEN %9 THEN -x.Amount ELSE 0 END AS Returns "
             "FROM Inventory.tbInvStockCard x "
             "LEFT JOIN %2 p ON p.IDNum = x.IdNum "
             "LEFT JOIN Patient_Data.tbMaster m ON m.HospNum = p.HospNum "
@@ -235,7 +254,8 @@ Recordset incomeLines(Connection& c, const QVariantList& a, IncomeLines which) {
                  in ? QStringLiteral("x.PatientType IS NULL")
                     : QStringLiteral("x.PatientType = 'O'"),
                  which == IncomeLines::Employees ? QStringLiteral(" AND k.Class = 'S'") : QString(),
-                 order, QLatin1String(kPatientLines)),
+                 order, patientLines(), creditedNegative(QStringLiteral("Quantity")),
+                 creditedNegative(QStringLiteral("Amount")), kinds().returned),
         {from, to});
 }
 
@@ -252,7 +272,8 @@ Recordset incomeReportEmployees(Connection& c, const QVariantList& a) {
     return incomeLines(c, a, IncomeLines::Employees);
 }
 
-// The charge lines one dispenser posted on a day, by slip.
+// What one dispenser issued on a day, by slip: the charges, cash sales and the new items of
+// receipt replacements; returns, corrections and what a replacement takes back are left out.
 Recordset postedByDispenser(Connection& c, const QVariantList& a) {
     const auto [from, to] = dayRange(a, 1);
     return c.open(
@@ -263,8 +284,9 @@ Recordset postedByDispenser(Connection& c, const QVariantList& a) {
             "FROM Inventory.tbInvStockCard x "
             "LEFT JOIN Inventory.tbInvMaster i ON i.ItemID = x.ItemID "
             "WHERE x.UserID = ? AND x.TransDate >= ? AND x.TransDate < ? "
-            "AND x.SummaryCode = 'PH' "
-            "ORDER BY x.RefNum, x.StockCardID"),
+            "AND NOT %1 "
+            "ORDER BY x.RefNum, x.StockCardID")
+            .arg(kinds().comesBack),
         {argKey(a, 0), from, to});
 }
 
@@ -278,15 +300,30 @@ std::pair<QString, QString> dateRange(const QVariantList& a, int start, int end)
     return {db::isoDate(first), db::isoDate(last.addDays(1))};
 }
 
-// The quantity a charge issued and a return took back, each positive in its own column, and the
-// line's net.
-const char* const kIssuedReturned =
-    "CASE WHEN x.SummaryCode = 'PC' THEN 0 ELSE x.Quantity END AS Issued, "
-    "CASE WHEN x.SummaryCode = 'PC' THEN x.Quantity ELSE 0 END AS Returned, "
-    "CASE WHEN x.SummaryCode = 'PC' THEN -x.Quantity ELSE x.Quantity END AS Net";
+// A line's quantity in the column of what it is: issued (charges, cash sales, a replacement's new
+// items), returned (returns, and what a replacement takes back) or corrected (corrections); the
+// net is what left the stock: issued less returned less corrected. With `summed`, each column is
+// a sum over the lines.
+QString quantityColumns(bool summed) {
+    const StockCardLineKinds& k = kinds();
+    const QString column = summed ? QStringLiteral("sum(%1) AS %2") : QStringLiteral("%1 AS %2");
+    return QStringList{
+        column.arg(QStringLiteral("CASE WHEN %1 THEN 0 ELSE x.Quantity END").arg(k.comesBack),
+                   QStringLiteral("Issued")),
+        column.arg(QStringLiteral("CASE WHEN %1 AND NOT %2 THEN x.Quantity ELSE 0 END")
+                       .arg(k.comesBack, k.corrected),
+                   QStringLiteral("Returned")),
+        column.arg(QStringLiteral("CASE WHEN %1 THEN x.Quantity ELSE 0 END").arg(k.corrected),
+                   QStringLiteral("Corrected")),
+        column.arg(
+            QStringLiteral("CASE WHEN %1 THEN -x.Quantity ELSE x.Quantity END").arg(k.comesBack),
+            QStringLiteral("Net"))}
+        .join(QStringLiteral(", "));
+}
 
-// One item's charge and return lines at a location over a range: date, slip, patient, station,
-// issued and returned, with what the logbook adds (doctor, S2 number, dispenser).
+// Every line of one item at a location over a range: date, slip, patient, station, issued,
+// returned, corrected and net, with what the logbook adds: the doctor the line names, his S2
+// number (or the one typed for an outside doctor, kept on the line) and the dispenser.
 Recordset itemDistribution(Connection& c, const QVariantList& a) {
     const auto [from, to] = dateRange(a, 0, 1);
     return c.open(
@@ -294,7 +331,8 @@ Recordset itemDistribution(Connection& c, const QVariantList& a) {
             "SELECT x.TransDate, x.RefNum, x.IdNum, "
             "CASE WHEN m.HospNum IS NULL THEN x.IdNum ELSE %1 END AS PatientName, "
             "coalesce(s.Station, p.StationID, o.StationID, '') AS Station, %2, "
-            "%3 AS Doctor, coalesce(x.s2number, '') AS S2Number, "
+            "%3 AS Doctor, coalesce(nullif(trim(coalesce(x.s2number, '')), ''), d.s2number, '') "
+            "AS S2Number, "
             "coalesce(e.Name, x.UserID, '') AS Dispenser "
             "FROM Inventory.tbInvStockCard x "
             "LEFT JOIN Patient_Data.tbPatient p ON p.IDNum = x.IdNum "
@@ -302,32 +340,28 @@ Recordset itemDistribution(Connection& c, const QVariantList& a) {
             "LEFT JOIN Patient_Data.tbMaster m ON m.HospNum = coalesce(p.HospNum, o.HospNum) "
             "LEFT JOIN Build_File.tbCoStation s ON s.StationID = coalesce(p.StationID, "
             "o.StationID) "
-            "LEFT JOIN Build_File.tbcodoctor d ON d.DoctorID = coalesce(p.DoctorID, o.DoctorID) "
+            "LEFT JOIN Build_File.tbcodoctor d ON d.DoctorID = x.DoctorID "
             "LEFT JOIN (SELECT EmployeeID, max(Name) AS Name FROM PASSWORD.tbpasswordmain "
             "GROUP BY EmployeeID) e ON e.EmployeeID = x.UserID "
             "WHERE x.ItemID = ? AND x.TransDate >= ? AND x.TransDate < ? AND x.LocationID = ? "
             "AND x.SummaryCode IN ('PH', 'PC') "
             "ORDER BY x.TransDate, x.StockCardID")
-            .arg(QLatin1String(kPatientName), QLatin1String(kIssuedReturned),
-                 QLatin1String(kDoctorName)),
+            .arg(QLatin1String(kPatientName), quantityColumns(false), QLatin1String(kDoctorName)),
         {argKey(a, 2), from, to, argKey(a, 3)});
 }
 
-// The items issued or taken back over a range, a line per item with its classification: issued,
-// returned, net and the net amount; either one dispenser's (by item name) or one location's (by
-// classification).
+// The items issued, taken back or corrected over a range, a line per item with its
+// classification: issued, returned, corrected, net and the net amount (returns and corrections
+// negative); either one dispenser's (by item name) or one location's (by classification).
 Recordset itemTotals(Connection& c, const QVariantList& a, bool byDispenser) {
     const auto [from, to] = dateRange(a, 0, 1);
     return c.open(
         QStringLiteral(
             "SELECT coalesce(k.ItemClassificationName, 'UNCLASSIFIED') AS Classification, "
             "t.ItemID, coalesce(i.ItemName, t.ItemID) || CASE WHEN coalesce(i.ItemDesc, '') = '' "
-            "THEN '' ELSE ' ' || i.ItemDesc END AS ItemName, t.Issued, t.Returned, "
-            "t.Issued - t.Returned AS Net, t.Amount "
-            "FROM (SELECT x.ItemID, "
-            "sum(CASE WHEN x.SummaryCode = 'PC' THEN 0 ELSE x.Quantity END) AS Issued, "
-            "sum(CASE WHEN x.SummaryCode = 'PC' THEN x.Quantity ELSE 0 END) AS Returned, "
-            "sum(CASE WHEN x.SummaryCode = 'PC' THEN -x.Amount ELSE x.Amount END) AS Amount "
+            "THEN '' ELSE ' ' || i.ItemDesc END AS ItemName, t.Issued, t.Returned, t.Corrected, "
+            "t.Net, t.Amount "
+            "FROM (SELECT x.ItemID, %3, sum(%4) AS Amount "
             "FROM Inventory.tbInvStockCard x "
             "WHERE x.%1 = ? AND x.TransDate >= ? AND x.TransDate < ? "
             "AND x.SummaryCode IN ('PH', 'PC') GROUP BY x.ItemID) t "
@@ -336,7 +370,8 @@ Recordset itemTotals(Connection& c, const QVariantList& a, bool byDispenser) {
             "ON k.ItemClassificationID = i.ItemClassificationID "
             "ORDER BY %2ItemName, t.ItemID")
             .arg(byDispenser ? QStringLiteral("UserID") : QStringLiteral("LocationID"),
-                 byDispenser ? QString() : QStringLiteral("Classification, ")),
+                 byDispenser ? QString() : QStringLiteral("Classification, "),
+                 quantityColumns(true), creditedNegative(QStringLiteral("Amount"))),
         {argKey(a, 2), from, to});
 }
 
@@ -414,12 +449,10 @@ Recordset cashDailyIncome(Connection& c, const QVariantList& a) {
         {day.isValid() ? db::isoDate(day) : QString()});
 }
 
-// A regulated item's lines at a location over a range (as itemDistribution), each with the
-// balance after it, worked back from today's stock on hand through the lines posted since; every
-// row also carries the opening and closing balance of the range.
-Recordset pdeaLines(Connection& c, const QVariantList& a) {
-    const Recordset lines = itemDistribution(c, a);
-    const auto [from, to] = dateRange(a, 0, 1);
+// The balance of a regulated item at a location at the end of a range: today's stock on hand
+// with what the lines posted since the range moved taken back (the stock on hand's rule).
+double balanceAfterRange(Connection& c, const QVariantList& a) {
+    const QString to = dateRange(a, 0, 1).second;
     const QString item = argKey(a, 2);
     const QString location = argKey(a, 3);
     const double onHand =
@@ -428,28 +461,53 @@ Recordset pdeaLines(Connection& c, const QVariantList& a) {
                {item, location})
             .value(0, 0)
             .toDouble();
-    const double since =
-        c.open(QStringLiteral("SELECT coalesce(sum(CASE WHEN SummaryCode = 'PC' THEN -Quantity "
-                              "ELSE Quantity END), 0) AS Since FROM Inventory.tbInvStockCard "
-                              "WHERE ItemID = ? AND TransDate >= ? AND LocationID = ? "
-                              "AND SummaryCode IN ('PH', 'PC')"),
+    if (to.isEmpty())
+        return onHand;
+    const double movedSince =
+        c.open(QStringLiteral("SELECT coalesce(sum(CASE WHEN %1 THEN x.Quantity ELSE -x.Quantity "
+                              "END), 0) AS Moved FROM Inventory.tbInvStockCard x "
+                              "WHERE x.ItemID = ? AND x.TransDate >= ? AND x.LocationID = ?")
+                   .arg(kinds().comesBack),
                {item, to, location})
             .value(0, 0)
             .toDouble();
-    const double closing = onHand + since;
+    return onHand - movedSince;
+}
+
+// A regulated item's lines at a location over a range (as itemDistribution), each with the
+// balance after it, worked back from the balance at the end of the range.
+Recordset pdeaLines(Connection& c, const QVariantList& a) {
+    const Recordset lines = itemDistribution(c, a);
     const int net = lines.fieldIndex(QStringLiteral("Net"));
     QVector<QVector<QVariant>> rows = lines.rows();
-    QVector<double> balance(rows.size());
-    double after = closing;
+    double after = balanceAfterRange(c, a);
     for (qsizetype i = rows.size() - 1; i >= 0; --i) {
-        balance[i] = after;
+        rows[i] << after;
         after += rows[i].at(net).toDouble();
     }
-    for (qsizetype i = 0; i < rows.size(); ++i)
-        rows[i] << balance[i] << after << closing;
     QStringList names = lines.fieldNames();
-    names << QStringLiteral("Balance") << QStringLiteral("Opening") << QStringLiteral("Closing");
+    names << QStringLiteral("Balance");
     return Recordset(names, rows);
+}
+
+// Inventory..Pharma_RptPDEABalance (start, end, item, location): the item's opening and closing
+// balance of the range, whether or not the range holds a line.
+Recordset pdeaBalance(Connection& c, const QVariantList& a) {
+    const double closing = balanceAfterRange(c, a);
+    const auto [from, to] = dateRange(a, 0, 1);
+    double netOfRange = 0;
+    if (!from.isEmpty())
+        netOfRange = c.open(QStringLiteral("SELECT coalesce(sum(CASE WHEN %1 THEN -x.Quantity "
+                                           "ELSE x.Quantity END), 0) AS Net "
+                                           "FROM Inventory.tbInvStockCard x WHERE x.ItemID = ? "
+                                           "AND x.TransDate >= ? AND x.TransDate < ? "
+                                           "AND x.LocationID = ?")
+                                .arg(kinds().comesBack),
+                            {argKey(a, 2), from, to, argKey(a, 3)})
+                         .value(0, 0)
+                         .toDouble();
+    return Recordset({QStringLiteral("Opening"), QStringLiteral("Closing")},
+                     {{closing + netOfRange, closing}});
 }
 
 // Inventory..PharmaIncomeSummary_Delete: this workstation's summary lines.
@@ -460,8 +518,9 @@ Recordset incomeSummaryDelete(Connection& c, const QVariantList&) {
 }
 
 // Inventory..PharmaIncomeSummary_Load (start, end): a line per day of the range with in-patient
-// charges, returns and out-patient charges, as the daily income reports count them. The days of
-// the range are replaced, so a second load does not add up twice.
+// charges, returns and out-patient charges, as the daily income reports count them (the charges
+// less their corrections). The days of the range are replaced, so a second load does not add up
+// twice.
 Recordset incomeSummaryLoad(Connection& c, const QVariantList& a) {
     const auto [from, to] = dateRange(a, 0, 1);
     const QString first = from.left(10);
@@ -476,16 +535,15 @@ Recordset incomeSummaryLoad(Connection& c, const QVariantList& a) {
             "ChargeReturns, OPDCharges, CashSales) "
             "SELECT Host_ID(), d.SummaryDate, d.InPatientCharges, d.ChargeReturns, d.OPDCharges, 0 "
             "FROM (SELECT substr(x.TransDate, 1, 10) AS SummaryDate, "
-            "sum(CASE WHEN x.SummaryCode = 'PH' AND x.PatientType IS NULL THEN x.Amount ELSE 0 "
-            "END) AS InPatientCharges, "
-            "sum(CASE WHEN x.SummaryCode = 'PC' THEN x.Amount ELSE 0 END) AS ChargeReturns, "
-            "sum(CASE WHEN x.SummaryCode = 'PH' AND x.PatientType = 'O' THEN x.Amount ELSE 0 "
-            "END) AS OPDCharges "
+            "sum(CASE WHEN %2 OR x.PatientType IS NOT NULL THEN 0 ELSE %3 END) "
+            "AS InPatientCharges, "
+            "sum(CASE WHEN %2 THEN x.Amount ELSE 0 END) AS ChargeReturns, "
+            "sum(CASE WHEN %2 OR x.PatientType IS NULL THEN 0 ELSE %3 END) AS OPDCharges "
             "FROM Inventory.tbInvStockCard x "
             "WHERE x.TransDate >= ? AND x.TransDate < ? AND %1 "
             "AND (x.PatientType IS NULL OR x.PatientType = 'O') "
             "GROUP BY substr(x.TransDate, 1, 10)) d")
-            .arg(QLatin1String(kPatientLines)),
+            .arg(patientLines(), kinds().returned, creditedNegative(QStringLiteral("Amount"))),
         {from, to});
     transaction.commit();
     return Recordset();
@@ -516,11 +574,11 @@ Recordset incomeSummaryLoadTwo(Connection& c, const QVariantList& a) {
     return Recordset();
 }
 
-// Inventory..Pharma_RptSeniorDispensed (start, end, supplier; "" every supplier): the charge and
-// return lines of senior-citizen admissions and out-patient visits over a range, by the item's
-// supplier. The discount is the one the posted-medicine lists give: the dispensing side's rate on
-// the items that take it, for the admissions and visits the pharmacy discounts; returns count
-// negative.
+// Inventory..Pharma_RptSeniorDispensed (start, end, supplier; "" every supplier): the charge,
+// return and correction lines of senior-citizen admissions and out-patient visits over a range,
+// by the item's supplier. The discount is the one the posted-medicine lists give: the dispensing
+// side's rate on the items that take it, for the admissions and visits the pharmacy discounts;
+// returns and corrections count negative.
 Recordset seniorDispensed(Connection& c, const QVariantList& a) {
     const auto [from, to] = dateRange(a, 0, 1);
     const QString supplier = argKey(a, 2);
@@ -531,11 +589,9 @@ Recordset seniorDispensed(Connection& c, const QVariantList& a) {
             "x.IdNum, %1 AS PatientName, coalesce(m.SeniorCitizenID, '') AS SeniorCitizenID, "
             "coalesce(i.ItemName, x.ItemID) || CASE WHEN coalesce(i.ItemDesc, '') = '' THEN '' "
             "ELSE ' ' || i.ItemDesc END AS ItemName, "
-            "CASE WHEN x.SummaryCode = 'PC' THEN -x.Quantity ELSE x.Quantity END AS Quantity, "
-            "CASE WHEN x.SummaryCode = 'PC' THEN -x.Amount ELSE x.Amount END AS Amount, "
+            "%3 AS Quantity, %4 AS Amount, "
             "CASE WHEN coalesce(p.PharmaSeniorDiscounted, o.PharmaSeniorDiscounted, 0) = 1 "
-            "AND i.IsSeniorDiscounted = 1 THEN (CASE WHEN x.SummaryCode = 'PC' THEN -x.Amount "
-            "ELSE x.Amount END) * r.Rate / 100.0 ELSE 0 END AS Discount "
+            "AND i.IsSeniorDiscounted = 1 THEN %4 * r.Rate / 100.0 ELSE 0 END AS Discount "
             "FROM Inventory.tbInvStockCard x "
             "LEFT JOIN Patient_Data.tbPatient p ON p.IDNum = x.IdNum AND x.PatientType IS NULL "
             "LEFT JOIN Patient_Data.tbOutPatient o ON o.IDNum = x.IdNum AND x.PatientType = 'O' "
@@ -549,7 +605,9 @@ Recordset seniorDispensed(Connection& c, const QVariantList& a) {
             "OR coalesce(p.PharmaSeniorDiscounted, o.PharmaSeniorDiscounted, 0) = 1) "
             "AND (? = '' OR i.SupplierID = ?) "
             "ORDER BY SupplierName, SupplierID, x.TransDate, x.StockCardID")
-            .arg(QLatin1String(kPatientName), QLatin1String(kPatientLines)),
+            .arg(QLatin1String(kPatientName), patientLines(),
+                 creditedNegative(QStringLiteral("Quantity")),
+                 creditedNegative(QStringLiteral("Amount"))),
         {from, to, supplier, supplier});
 }
 
@@ -573,6 +631,7 @@ void registerReportStandIns() {
     addProcedure(QStringLiteral("Inventory.Pharma_RptDistributionAll"), &allDistribution);
     addProcedure(QStringLiteral("Inventory.Pharma_RptForDischarge"), &forDischarge);
     addProcedure(QStringLiteral("Inventory.Pharma_RptPDEA"), &pdeaLines);
+    addProcedure(QStringLiteral("Inventory.Pharma_RptPDEABalance"), &pdeaBalance);
     addProcedure(QStringLiteral("Inventory.Pharma_RptCashDailyIncome"), &cashDailyIncome);
     addProcedure(QStringLiteral("Inventory.Pharma_RptDischargeNotices"), &patientsWithNotice);
     addProcedure(QStringLiteral("Inventory.PharmaIncomeSummary_Delete"), &incomeSummaryDelete);

@@ -212,7 +212,8 @@ void apply(db::Connection& connection) {
     const db::Engine engine = connection.engine();
     db::Transaction transaction(connection);
     if (engine == db::Engine::PostgreSQL) {
-        connection.executeScript(QStringLiteral("CREATE EXTENSION IF NOT EXISTS citext"));
+        connection.executeScript(
+            QStringLiteral("CREATE EXTENSION IF NOT EXISTS citext SCHEMA public"));
         for (const QString& name : db::kDatabases)
             connection.executeScript(QStringLiteral("CREATE SCHEMA IF NOT EXISTS %1").arg(name));
     }
@@ -220,9 +221,7 @@ void apply(db::Connection& connection) {
         for (const QString& script : module.schema)
             connection.executeScript(translate(script, engine));
     if (engine == db::Engine::PostgreSQL)
-        for (const Module& module : modules())
-            for (const QString& function : module.serverFunctions)
-                connection.executeScript(function);
+        installServerFunctions(connection);
     for (const QString& name : db::kDatabases) {
         connection.executeScript(translate(
             QStringLiteral(
@@ -235,6 +234,13 @@ void apply(db::Connection& connection) {
             {kVersion});
     }
     transaction.commit();
+}
+
+void installServerFunctions(db::Connection& connection) {
+    for (const Module& module : modules())
+        for (const QString& function : module.serverFunctions)
+            connection.executeScript(function);
+    closeServerFunctions(connection);
 }
 
 int version(db::Connection& connection, const QString& database) {

@@ -34,6 +34,13 @@ QList<QPair<QString, QString>> generatedKeys();
 void apply(db::Connection& connection);
 int version(db::Connection& connection, const QString& database);
 
+// On a server: the hospital's own functions (those of public that no extension brought, named
+// in full, "public.getdate()"), and making them the owner's and granted roles' alone.
+QStringList serverFunctionSignatures(db::Connection& connection);
+void closeServerFunctions(db::Connection& connection);
+// Installs (or brings up to date) every module's server functions, closed as above.
+void installServerFunctions(db::Connection& connection);
+
 // After rows were written with their keys given (the demo, a copy), a server's key generators
 // are moved past the largest key of each table.
 void syncGeneratedKeys(db::Connection& connection);

@@ -40,14 +40,13 @@ void registerServerFunctions() {
 }
 
 QStringList serverFunctions() {
-    return {
-        QStringLiteral(
-            "CREATE OR REPLACE FUNCTION public.host_id() RETURNS text LANGUAGE sql STABLE AS $$ "
-            "SELECT nullif(current_setting('pharmacy.host_id', true), '') $$"),
-        QStringLiteral(
-            "CREATE OR REPLACE FUNCTION public.getdate() RETURNS text LANGUAGE sql STABLE AS $$ "
-            "SELECT coalesce(nullif(current_setting('pharmacy.getdate', true), ''), "
-            "to_char(localtimestamp, 'YYYY-MM-DD HH24:MI:SS')) $$")};
+    return {QStringLiteral("CREATE OR REPLACE FUNCTION public.host_id() RETURNS text LANGUAGE sql "
+                           "STABLE SET search_path = pg_catalog, public AS $$ "
+                           "SELECT nullif(current_setting('pharmacy.host_id', true), '') $$"),
+            QStringLiteral("CREATE OR REPLACE FUNCTION public.getdate() RETURNS text LANGUAGE sql "
+                           "STABLE SET search_path = pg_catalog, public AS $$ "
+                           "SELECT coalesce(nullif(current_setting('pharmacy.getdate', true), ''), "
+                           "to_char(localtimestamp, 'YYYY-MM-DD HH24:MI:SS')) $$")};
 }
 
 } // namespace hospitaldb::base

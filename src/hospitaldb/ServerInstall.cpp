@@ -105,6 +105,12 @@ void copyToServer(const QString& folder, const QString& url, const QString& sett
         transaction.commit();
     }
     writeSecurity(file, key, seed);
+    analyzeServer(*to);
+}
+
+void analyzeServer(db::Connection& connection) {
+    if (connection.engine() == db::Engine::PostgreSQL)
+        connection.executeScript(QStringLiteral("ANALYZE"));
 }
 
 } // namespace hospitaldb

@@ -16,6 +16,16 @@ double stockMovement(const StockCardMove& line) {
     return comesBack ? line.quantity : -line.quantity;
 }
 
+StockCardLineKinds stockCardLineKinds(const QString& alias) {
+    const QString returned = QStringLiteral("(coalesce(%1.TransactionKind, 0) = 2 OR "
+                                            "upper(trim(coalesce(%1.CreditFlag, ''))) = 'C')")
+                                 .arg(alias);
+    return {returned,
+            QStringLiteral("(coalesce(%1.TransactionKind, 0) = 3 AND NOT %2)").arg(alias, returned),
+            QStringLiteral("(coalesce(%1.TransactionKind, 0) IN (2, 3) OR %1.Amount < 0 OR %2)")
+                .arg(alias, returned)};
+}
+
 void moveStockOnHand(db::Connection& connection, const StockCardMove& line) {
     const double by = stockMovement(line);
     if (by == 0)

@@ -27,6 +27,20 @@ struct StockCardMove {
 // replacement takes back); any other line takes its quantity off.
 double stockMovement(const StockCardMove& line);
 
+// The rule's reading of a line as SQL conditions over the stock-card row named `alias` ("x"), for
+// the reports, which sort the lines by what they are (never by their SummaryCode):
+// - returned: a return under a credit memo (TransactionKind 2, or the credit flag "C");
+// - corrected: a correction under an adjustment slip (TransactionKind 3) that is not a return;
+// - comesBack: a line that puts its quantity back: those two, and any other line with a negative
+//   amount (what a receipt replacement takes back).
+// Every other line is an issue: it takes its quantity off.
+struct StockCardLineKinds {
+    QString returned;
+    QString corrected;
+    QString comesBack;
+};
+StockCardLineKinds stockCardLineKinds(const QString& alias);
+
 // Moves the stock on hand of the line's item at the line's location by stockMovement, in one
 // UPDATE that adds to the figure as it stands (two workstations posting the same item both
 // count). An item not carried at that location has no figure to move.

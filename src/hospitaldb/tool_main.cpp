@@ -9,6 +9,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QTextStream>
 #include <functional>
 
@@ -29,6 +30,7 @@ const char* const kUsage =
     "                            [--drugs N] [--requests N] [--stockcard N] [--seed N]\n"
     "       pharmacy-db init --server URL [--settings FILE] [--demo] [size options]\n"
     "       pharmacy-db copy DIR --server URL [--settings FILE]\n"
+    "       pharmacy-db grant --server URL --role NAME\n"
     "\n"
     "init DIR makes a hospital data folder: the seven database files and hospital.ini with a\n"
     "new cipher key. The folder is yours alone (0700, files 0600); with --group its group's too\n"
@@ -40,12 +42,45 @@ const char* const kUsage =
     "--demo) set how many admitted patients, out-patients, drugs, pending requests and\n"
     "stock-card lines it gets.\n"
     "copy puts the hospital of the data folder DIR into the empty database URL, and the\n"
-    "folder's cipher key into FILE.\n";
+    "folder's cipher key into FILE.\n"
+    "grant makes the server role NAME (when it does not exist) what the workstations log on\n"
+    "as: it reads and writes the hospital's rows, never a password, and creates nothing. Run\n"
+    "it as the hospital's owner.\n"
+    "Instead of --server URL, --server-file FILE reads the URL from the first line of FILE and\n"
+    "--server-env NAME from the environment variable NAME, so that no password shows in the\n"
+    "list of processes.\n";
 
 int usage(const QString& problem) {
     err() << "pharmacy-db: " << problem << "\n\n" << kUsage;
     err().flush();
     return 2;
+}
+
+// The server's URL from --server, or the file or environment variable that holds it (a command
+// line is visible to every local user). On failure `url` holds why.
+bool serverUrl(const QString& option, const QString& value, QString& url) {
+    if (option == QLatin1String("--server")) {
+        url = value;
+        return true;
+    }
+    if (option == QLatin1String("--server-env")) {
+        url = qEnvironmentVariable(value.toLocal8Bit().constData()).trimmed();
+        if (!url.isEmpty())
+            return true;
+        url = QStringLiteral("the environment variable %1 holds no URL.").arg(value);
+        return false;
+    }
+    QFile file(value);
+    if (!file.open(QIODevice::ReadOnly | QIODevice::Text)) {
+        url = QStringLiteral("cannot read %1: %2.").arg(value, file.errorString());
+        return false;
+    }
+    url = QString::fromUtf8(file.readLine()).trimmed();
+    if (url.isEmpty()) {
+        url = QStringLiteral("%1 holds no URL on its first line.").arg(value);
+        return false;
+    }
+    return true;
 }
 
 bool readCount(const QString& text, qint64 max, qint64& value) {
@@ -67,10 +102,11 @@ int main(int argc, char** argv) {
         return args.isEmpty() ? 2 : 0;
     }
     const QString command = args.first();
-    if (command != QLatin1String("init") && command != QLatin1String("copy"))
+    if (command != QLatin1String("init") && command != QLatin1String("copy") &&
+        command != QLatin1String("grant"))
         return usage(QStringLiteral("unknown command \"%1\".").arg(command));
 
-    QString folder, server, settings;
+    QString folder, server, settings, role;
     bool demo = false;
     QString group;
     hospitaldb::DemoSize size;
@@ -93,10 +129,18 @@ int main(int argc, char** argv) {
             demo = true;
             continue;
         }
-        if (arg == QLatin1String("--server") || arg == QLatin1String("--settings")) {
+        if (arg == QLatin1String("--server") || arg == QLatin1String("--settings") ||
+            arg == QLatin1String("--server-file") || arg == QLatin1String("--server-env") ||
+            (arg == QLatin1String("--role") && command == QLatin1String("grant"))) {
             if (i + 1 >= args.size() || args.at(i + 1).startsWith(QLatin1String("--")))
                 return usage(QStringLiteral("%1 needs a value.").arg(arg));
-            (arg == QLatin1String("--server") ? server : settings) = args.at(++i);
+            const QString value = args.at(++i);
+            if (arg == QLatin1String("--settings"))
+                settings = value;
+            else if (arg == QLatin1String("--role"))
+                role = value;
+            else if (!serverUrl(arg, value, server))
+                return usage(server);
             continue;
         }
         if (arg == QLatin1String("--group") && command == QLatin1String("init")) {
@@ -125,6 +169,10 @@ int main(int argc, char** argv) {
     }
     if (demo && size.drugs < 1)
         return usage(QStringLiteral("a demo hospital needs at least one drug."));
+    if (command == QLatin1String("grant") && (server.isEmpty() || role.isEmpty()))
+        return usage(QStringLiteral("grant needs --server and --role."));
+    if (command == QLatin1String("grant") && (!folder.isEmpty() || !settings.isEmpty()))
+        return usage(QStringLiteral("grant takes no data folder and no settings file."));
     if (command == QLatin1String("copy") && (folder.isEmpty() || server.isEmpty()))
         return usage(QStringLiteral("copy needs the data folder and --server."));
     if (command == QLatin1String("init") && folder.isEmpty() == server.isEmpty())
@@ -143,6 +191,13 @@ int main(int argc, char** argv) {
         const QString shownServer = db::Connection::displayLocation(server);
         const QString settingsFile =
             settings.isEmpty() && !server.isEmpty() ? hospitaldb::settingsFile(server) : settings;
+        if (command == QLatin1String("grant")) {
+            hospitaldb::grantWorkstation(server, role);
+            out() << "The role " << role << " may now work on the hospital in " << shownServer
+                  << ".\nRun the workstations as " << role
+                  << "; install and upgrade the hospital as its owner.\n";
+            return 0;
+        }
         if (command == QLatin1String("copy")) {
             hospitaldb::copyToServer(folder, server, settingsFile);
             out() << "Copied the hospital of " << QDir(folder).absolutePath() << " into "
@@ -173,6 +228,8 @@ int main(int argc, char** argv) {
             out() << QStringLiteral("Done in %1 s. The demo log-on is in the README.\n")
                          .arg(double(timer.elapsed()) / 1000.0, 0, 'f', 2);
         }
+        if (!server.isEmpty())
+            hospitaldb::analyzeServer(*db::Connection::openServer(server));
         return 0;
     } catch (const platform::AppError& e) {
         err() << "pharmacy-db: " << e.description() << "\n";

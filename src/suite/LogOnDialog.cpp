@@ -67,7 +67,10 @@ LogOnDialog::LogOnDialog(SessionComponent& session, QWidget* parent)
     ui->lblDataFolder->setText(shown);
     ui->lblDataFolder->setToolTip(shown);
     ui->lblDataFolder->installEventFilter(this);
-    showMessage(session_.folderProblem());
+    // A server reached over the network without a verified encrypted connection is warned of
+    // before anyone logs on through it.
+    const QString problem = session_.folderProblem();
+    showMessage(problem.isEmpty() ? db::Connection::transportWarning(folder) : problem);
     ui->txtEmplNo->setFocus();
 }
 

@@ -100,15 +100,17 @@ bool SessionComponent::logOn(const QString& employeeNumber, const QString& passw
         return false;
     }
 
-    // The table keeps passwords enciphered, so the typed one is enciphered and compared.
+    // The table keeps passwords enciphered, so the typed one is enciphered and compared, by
+    // the hospital's function: a workstation never reads a password.
     const QString enciphered = platform::cipherText(QStringLiteral("E"), key, password, *seed);
     db::Recordset rs;
     try {
-        rs = connection_->open(QStringLiteral("SELECT EmployeeID, Name, Initials "
-                                              "FROM PASSWORD.tbpasswordmain "
-                                              "WHERE EmployeeID = ? AND DepartmentID = ? "
-                                              "AND Password = ? LIMIT 1"),
-                               {employee, PasswordDeptCode, enciphered});
+        rs = connection_->open(
+            QStringLiteral("SELECT EmployeeID, Name, Initials "
+                           "FROM PASSWORD.tbpasswordmain "
+                           "WHERE EmployeeID = ? AND DepartmentID = ? "
+                           "AND Pharma_CheckPassword(EmployeeID, DepartmentID, ?) = 1 LIMIT 1"),
+            {employee, PasswordDeptCode, enciphered});
     } catch (const platform::AppError& e) {
         message = QStringLiteral("The password table cannot be read: %1").arg(e.description());
         return false;

@@ -17,6 +17,7 @@ struct Counting {
     int operations = 0;
     int killAt = 0; // 0: never
     QSet<QString> written;
+    int syncs = 0;
 };
 Counting counting;
 sqlite3_vfs* realVfs = nullptr;
@@ -65,6 +66,7 @@ int fileTruncate(sqlite3_file* f, sqlite3_int64 size) {
     return real(f)->pMethods->xTruncate(real(f), size);
 }
 int fileSync(sqlite3_file* f, int flags) {
+    ++counting.syncs;
     operation(pathOf(f));
     return real(f)->pMethods->xSync(real(f), flags);
 }
@@ -126,6 +128,13 @@ int vfsOpen(sqlite3_vfs*, const char* name, sqlite3_file* f, int flags, int* out
     return rc;
 }
 
+// The unix file system opens a folder only to sync it.
+sqlite3_syscall_ptr realOpenDirectory = nullptr;
+int openDirectory(const char* path, int* fd) {
+    ++counting.syncs;
+    return reinterpret_cast<int (*)(const char*, int*)>(realOpenDirectory)(path, fd);
+}
+
 int vfsDelete(sqlite3_vfs*, const char* name, int syncDir) {
     operation(name);
     return realVfs->xDelete(realVfs, name, syncDir);
@@ -143,6 +152,12 @@ void installDefault(int killAt) {
     vfs.xOpen = vfsOpen;
     vfs.xDelete = vfsDelete;
     sqlite3_vfs_register(&vfs, 1);
+    if (realVfs->xGetSystemCall && !realOpenDirectory) {
+        realOpenDirectory = realVfs->xGetSystemCall(realVfs, "openDirectory");
+        if (realOpenDirectory)
+            realVfs->xSetSystemCall(realVfs, "openDirectory",
+                                    reinterpret_cast<sqlite3_syscall_ptr>(&openDirectory));
+    }
 }
 
 void arm(bool armed) {
@@ -151,6 +166,10 @@ void arm(bool armed) {
 
 int operations() {
     return counting.operations;
+}
+
+int syncs() {
+    return counting.syncs;
 }
 
 QStringList written() {

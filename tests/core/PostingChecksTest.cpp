@@ -212,7 +212,7 @@ TEST_F(PostingChecksTest, FailedRegulatedItemReadStopsThePosting) {
     auto restore = qScopeGuard([] { hospitaldb::registerStandIns(); });
     db::Registry::installFunctions(db());
     if (db().engine() == db::Engine::PostgreSQL) // the test's own database keeps its own
-        db().executeScript(
+        folder->connection().executeScript(
             "CREATE OR REPLACE FUNCTION public.fn_inv_pdeasql(locations text) RETURNS text "
             "LANGUAGE sql AS $$ SELECT NULL::text $$");
     auto g = grid({{"", "N1"}});

@@ -16,6 +16,7 @@
 #include <QFileInfo>
 #include <QProcess>
 #include <QSet>
+#include <QTemporaryDir>
 #include <QThread>
 #include <algorithm>
 #include <csignal>
@@ -246,27 +247,74 @@ TEST_F(PostingTest, KindsNumberedByTheirOwnWindowTakeTheTransactionOnly) {
     EXPECT_THROW(posting.number(), platform::AppError);
 }
 
-// Two workstations posting at once on one data folder: each is a process of its own that posts
-// slips of two lines, both starting at the same moment; no number is ever given twice, and every
-// line of both counts in the stock on hand of the two items.
+// Another workstation on the test's hospital: a connection of its own.
+struct OtherWorkstation : suite::DataComponent {
+    explicit OtherWorkstation(const QString& location) : DataComponent("OtherWorkstation") {
+        connection_ = db::Connection::openLocation(location);
+    }
+};
+
+// A posting holds the write lock from the moment it is made, before it has read its number or
+// written anything: meanwhile another workstation cannot begin one (its command time-out runs out),
+// and once the first has committed, the other takes the next number.
+TEST_F(PostingTest, AnotherWorkstationPostsOnlyAfterTheNumberTakenBeforeIt) {
+    setNext("DispensingChargeSlip", 730000);
+    OtherWorkstation other(folder->path());
+    other.connection().setCommandTimeout(1);
+    suite::ChargeSlipSeries otherSeries(other);
+    const auto otherPosting = [&] {
+        return std::make_unique<Posting>(
+            other.connection(), SlipNumberKind::DispensingChargeSlip, otherSeries,
+            [&](const QVariantList& v) { suite::appendStockCardRow(other.connection(), v); });
+    };
+    {
+        Posting first(db(), SlipNumberKind::DispensingChargeSlip, *series, writer());
+        EXPECT_EQ(first.number(), "00730000");
+        try {
+            const auto second = otherPosting();
+            ADD_FAILURE() << "a second posting began, at number " << second->number().toStdString();
+        } catch (const platform::AppError& e) {
+            EXPECT_EQ(e.sqlState(), "55P03") << e.description().toStdString();
+        }
+        first.append(line("10001"));
+        first.commit();
+    }
+    const auto second = otherPosting();
+    EXPECT_EQ(second->number(), "00730001");
+    second->append(line("10001", "WS-B"));
+    second->commit();
+    EXPECT_EQ(linesOf("RefNum", "00730000"), 1);
+    EXPECT_EQ(linesOf("RefNum", "00730001"), 1);
+    EXPECT_EQ(next("DispensingChargeSlip"), 730002);
+}
+
+// Two workstations posting at once on one data folder, while a third saves item settings outside
+// any posting: each is a process of its own, all starting at the same moment. No number is ever
+// given twice, every line of both counts in the stock on hand of the two items, and neither the
+// postings nor the third's saves fail on the others' locks.
 TEST_F(PostingTest, TwoWorkstationsNeverShareANumber) {
     const int slips = 40;
     const double first = folder->stockOnHand("10001");
     const double second = folder->stockOnHand("10002");
-    const QString go = QDir(folder->path()).filePath("go");
+    const QTemporaryDir flags;
+    const QString go = flags.filePath("go");
+    const QString stop = flags.filePath("stop");
     std::vector<std::unique_ptr<QProcess>> children;
-    for (const char* tag : {"WS-A", "WS-B"}) {
+    for (const char* tag : {"WS-A", "WS-B", "WS-C"}) {
         auto child = std::make_unique<QProcess>();
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
         env.insert("PHARMACY_RACE_FOLDER", folder->path());
         env.insert("PHARMACY_RACE_TAG", tag);
         env.insert("PHARMACY_RACE_SLIPS", QString::number(slips));
         env.insert("PHARMACY_RACE_GO", go);
+        env.insert("PHARMACY_RACE_STOP", stop);
         child->setProcessEnvironment(env);
         child->start(QCoreApplication::applicationFilePath(),
-                     {"--gtest_filter=PostingRaceChild.*"});
+                     {QStringLiteral("--gtest_filter=PostingRaceChild.") +
+                      (children.size() < 2 ? "PostsSlips" : "SavesOutsideAPosting")});
         children.push_back(std::move(child));
     }
+    QProcess& saver = *children.back();
     // Both ready, then both go.
     QList<QByteArray> output(int(children.size()));
     for (size_t i = 0; i < children.size(); ++i) {
@@ -279,7 +327,7 @@ TEST_F(PostingTest, TwoWorkstationsNeverShareANumber) {
 
     QMap<QString, QString> owner; // number -> workstation
     int taken = 0;
-    for (size_t i = 0; i < children.size(); ++i) {
+    for (size_t i = 0; i < 2; ++i) {
         QProcess& child = *children[i];
         ASSERT_TRUE(child.waitForFinished(60000));
         const QString out = QString::fromUtf8(output[int(i)] + child.readAllStandardOutput());
@@ -295,6 +343,11 @@ TEST_F(PostingTest, TwoWorkstationsNeverShareANumber) {
         }
     }
     EXPECT_EQ(taken, 2 * slips);
+    QFile(stop).open(QIODevice::WriteOnly);
+    ASSERT_TRUE(saver.waitForFinished(60000));
+    const QString saved = QString::fromUtf8(output.last() + saver.readAllStandardOutput());
+    EXPECT_EQ(saver.exitCode(), 0) << saved.toStdString();
+    EXPECT_TRUE(saved.contains("SAVED ")) << saved.toStdString();
     for (auto it = owner.cbegin(); it != owner.cend(); ++it) {
         const db::Recordset rs = query("SELECT count(*) AS n, count(DISTINCT HostID) AS hosts, "
                                        "max(HostID) AS host FROM Inventory.tbInvStockCard "
@@ -340,6 +393,31 @@ TEST(PostingRaceChild, PostsSlips) {
     }
 }
 
+// The saving side of the test above: item settings saved one statement at a time, outside any
+// posting, until the postings are done.
+TEST(PostingRaceChild, SavesOutsideAPosting) {
+    const QString folder = qEnvironmentVariable("PHARMACY_RACE_FOLDER");
+    if (folder.isEmpty())
+        GTEST_SKIP()
+            << "runs only as a workstation of PostingTest.TwoWorkstationsNeverShareANumber";
+    hospitaldb::registerStandIns();
+    auto connection = db::Connection::openLocation(folder);
+    std::printf("READY\n");
+    std::fflush(stdout);
+    const QString go = qEnvironmentVariable("PHARMACY_RACE_GO");
+    const QString stop = qEnvironmentVariable("PHARMACY_RACE_STOP");
+    QElapsedTimer waited;
+    waited.start();
+    while (!QFileInfo::exists(go) && waited.elapsed() < 20000)
+        QThread::usleep(200);
+    int saves = 0;
+    while (!QFileInfo::exists(stop) && waited.elapsed() < 60000)
+        connection->execute("UPDATE Inventory.tbInvMaster SET LabelPerUnit = ? WHERE ItemID = ?",
+                            {++saves % 2, "10003"});
+    std::printf("SAVED %d\n", saves);
+    std::fflush(stdout);
+}
+
 // A ward-request posting writes two database files: the stock-card lines and the number series in
 // Inventory.db, the issued requests in Station.db. The program killed at any file operation of the
 // posting leaves it wholly posted or not at all, and the files sound. The posting runs in a child
@@ -349,6 +427,17 @@ TEST(PostingRaceChild, PostsSlips) {
 struct ChildRun {
     bool killed = false;
     QString output;
+
+    // What the child's posting did: file operations (statements on a server), and the files it
+    // wrote.
+    int operations() const { return value("OPERATIONS ").toInt(); }
+    QStringList written() const { return value("WRITTEN ").split(' ', Qt::SkipEmptyParts); }
+    QString value(const QString& key) const {
+        for (const QString& line : output.split('\n'))
+            if (line.startsWith(key))
+                return line.mid(key.size()).trimmed();
+        return {};
+    }
 };
 
 class PostingKillTest : public ::testing::Test {
@@ -453,14 +542,8 @@ TEST_F(PostingKillTest, AKillAtAnyFileOperationLeavesThePostingWholeOrAbsent) {
     int slip = nextSlip();
     const ChildRun whole = post(requests, 0);
     ASSERT_FALSE(whole.killed) << whole.output.toStdString();
-    int operations = 0;
-    QStringList written;
-    for (const QString& line : whole.output.split('\n')) {
-        if (line.startsWith("OPERATIONS "))
-            operations = line.mid(11).toInt();
-        if (line.startsWith("WRITTEN "))
-            written = line.mid(8).trimmed().split(' ');
-    }
+    const int operations = whole.operations();
+    const QStringList written = whole.written();
     ASSERT_GT(operations, onServer() ? 5 : 10) << whole.output.toStdString();
     EXPECT_EQ(state(requests, slip), 1);
     // Both files, tied by a super-journal beside the connection's main database.
@@ -505,12 +588,26 @@ TEST_F(PostingKillTest, AKillAtAnyFileOperationLeavesThePostingWholeOrAbsent) {
                 kills - absent - present);
 }
 
-// The posting side of the test above, run in a process of its own.
+// A posting commits only the files it wrote: one that writes Inventory.db alone is that file's own
+// commit, without a super-journal.
+TEST_F(PostingKillTest, APostingOfOneFileCommitsThatFileAlone) {
+    if (onServer())
+        GTEST_SKIP() << "the embedded engine's files";
+    const int slip = nextSlip();
+    const ChildRun run = post({}, 0);
+    ASSERT_FALSE(run.killed) << run.output.toStdString();
+    EXPECT_EQ(run.written().join(' ').toStdString(), "Inventory.db Inventory.db-journal");
+    EXPECT_EQ(nextSlip(), slip + 1);
+}
+
+// The posting side of the tests above, run in a process of its own: two lines, which issue the
+// requests given.
 TEST(PostingKillChild, PostsTwoRequests) {
     const QString folder = qEnvironmentVariable("PHARMACY_KILL_FOLDER");
     if (folder.isEmpty())
         GTEST_SKIP() << "runs only as the child of PostingKillTest";
-    const QStringList requests = qEnvironmentVariable("PHARMACY_KILL_REQUESTS").split(',');
+    const QStringList requests =
+        qEnvironmentVariable("PHARMACY_KILL_REQUESTS").split(',', Qt::SkipEmptyParts);
     const int killAt = qEnvironmentVariableIntValue("PHARMACY_KILL_AT");
     const bool onServer = db::Connection::isServerLocation(folder);
     if (!onServer)
@@ -533,8 +630,8 @@ TEST(PostingKillChild, PostsTwoRequests) {
     {
         Posting posting(*connection, SlipNumberKind::DispensingChargeSlip, series,
                         [&](const QVariantList& v) { suite::appendStockCardRow(*connection, v); });
-        posting.append(requestLine("10001", requests[0]));
-        posting.append(requestLine("10002", requests[1]));
+        posting.append(requests.isEmpty() ? line("10001") : requestLine("10001", requests[0]));
+        posting.append(requests.isEmpty() ? line("10002") : requestLine("10002", requests[1]));
         posting.commit();
     }
     countingvfs::arm(false);

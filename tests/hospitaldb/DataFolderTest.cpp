@@ -134,7 +134,7 @@ TEST_F(DataFolderTest, InitRefusesAFolderThatHoldsAHospitalAndAFile) {
 // On the engine the tests run on.
 TEST_F(DataFolderTest, TablesCarryTheColumnsTheProgramUses) {
     support::TestDataFolder hospital(support::TestDataFolder::Content::Schema);
-    auto c = hospital.connect();
+    db::Connection* c = &hospital.connection(); // the owner's: it reads the password column too
     struct Expected {
         const char* database;
         const char* table;

@@ -289,6 +289,20 @@ TEST_F(DemoHospitalTest, DrugsCoverStockPricesAndRegulation) {
               1);
 }
 
+// The posting windows refuse a regulated item unless its doctor has an S2 number, or is the
+// outside doctor with one typed: the demo's lines are ones the program could have posted.
+TEST_F(DemoHospitalTest, RegulatedLinesNameADoctorWithAnS2Number) {
+    const QString regulated =
+        QStringLiteral("FROM Inventory.tbInvStockCard x JOIN Inventory.tbInvMaster m ON "
+                       "m.ItemID = x.ItemID LEFT JOIN Build_File.tbcodoctor d ON d.DoctorID = "
+                       "x.DoctorID WHERE m.PDEA = 1 ");
+    EXPECT_GE(count(QStringLiteral("SELECT count(*) ") + regulated), 5);
+    EXPECT_EQ(count(QStringLiteral("SELECT count(*) ") + regulated +
+                    QStringLiteral("AND coalesce(d.s2number, '') = '' AND NOT (x.DoctorID = '225' "
+                                   "AND coalesce(x.s2number, '') <> '')")),
+              0);
+}
+
 TEST_F(DemoHospitalTest, ReferenceDataOfThePostingChecks) {
     EXPECT_EQ(
         scalar(QStringLiteral(

@@ -229,6 +229,7 @@ TEST_F(QueryPlanTest, ReportDataSourcesReadTheStockCardsByIndex) {
         {"Inventory.Pharma_RptPostedByDispenser", user, date},
         {"Inventory.Pharma_RptDistribution", monthBefore, date, item, "20"},
         {"Inventory.Pharma_RptPDEA", monthBefore, date, item, "20"},
+        {"Inventory.Pharma_RptPDEABalance", monthBefore, date, item, "20"},
         {"Inventory.Pharma_RptDistributionUser", monthBefore, date, user},
         {"Inventory.Pharma_RptDistributionAll", monthBefore, date, "20"},
         {"Inventory.Pharma_RptSeniorDispensed", monthBefore, date, ""},

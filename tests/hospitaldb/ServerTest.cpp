@@ -40,6 +40,13 @@ protected:
     int count(db::Connection& c, const QString& table) {
         return c.open(QStringLiteral("SELECT count(*) FROM %1").arg(table)).value(0, 0).toInt();
     }
+    // Whether the server's planner has statistics of the stock card's columns (ANALYZE ran).
+    bool stockCardAnalyzed(db::Connection& c) {
+        return c.open("SELECT count(*) FROM pg_stats WHERE schemaname = ? AND tablename = ?",
+                      {"inventory", "tbinvstockcard"})
+                   .value(0, 0)
+                   .toInt() > 0;
+    }
 
     QTemporaryDir scratch;
     std::unique_ptr<support::TestDataFolder> server;
@@ -61,6 +68,7 @@ TEST_F(ServerInstallTest, InitMakesTheHospitalAndAKeyOnlyItsOwnerReads) {
 
     auto c = server->connect();
     EXPECT_EQ(count(*c, "Inventory.tbInvStockCard"), 30);
+    EXPECT_TRUE(stockCardAnalyzed(*c));
     EXPECT_EQ(count(*c, "Inventory.tbInvMaster"), 20);
     for (const QString& name : db::kDatabases)
         EXPECT_EQ(hospitaldb::schema::version(*c, name), hospitaldb::schema::kVersion);
@@ -117,6 +125,7 @@ TEST_F(ServerInstallTest, CopyBringsAFolderOverWhole) {
     auto to = server->connect();
     for (const QString& table : hospitaldb::schema::tables())
         EXPECT_EQ(count(*to, table), count(*from, table)) << table.toStdString();
+    EXPECT_TRUE(stockCardAnalyzed(*to));
     const QVariantList probe = {QStringLiteral("PASSWORD"), QStringLiteral("1001")};
     const QString sql =
         QStringLiteral("SELECT Password FROM PASSWORD.tbpasswordmain WHERE EmployeeID = ?");
@@ -150,6 +159,12 @@ TEST(PharmacyDbServerUsage, WrongCombinationsAreRefused) {
         {{"init", "/tmp/x", "--settings", "/tmp/s.ini"}, "goes with --server"},
         {{"init", "--server", "/tmp/folder"}, "postgresql://"},
         {{"copy", "/tmp/x", "--server", url, "--demo"}, "unknown option"},
+        {{"grant", "--server", url}, "grant needs"},
+        {{"grant", "--role", "pharmacy_ws"}, "grant needs"},
+        {{"grant", "/tmp/x", "--server", url, "--role", "pharmacy_ws"}, "no data folder"},
+        {{"init", "--server", url, "--role", "pharmacy_ws"}, "unknown option"},
+        {{"init", "--server-env", "PHARMACY_NO_SUCH_VARIABLE"}, "holds no URL"},
+        {{"init", "--server-file", "/nonexistent/url"}, "cannot read /nonexistent/url"},
     };
     for (const Case& c : cases) {
         QProcess p;
@@ -166,6 +181,15 @@ TEST(PharmacyDbServerUsage, WrongCombinationsAreRefused) {
     ASSERT_TRUE(p.waitForFinished(30000));
     EXPECT_EQ(p.exitCode(), 1);
     EXPECT_TRUE(QString::fromLocal8Bit(p.readAllStandardError()).contains("Cannot connect"));
+    // A URL the driver cannot read is told without the password the driver quotes.
+    p.start(QStringLiteral(PHARMACY_DB_TOOL),
+            {"init", "--server", "postgresql://app:s3cret@[bad/hospital", "--settings",
+             "/nonexistent/s.ini"});
+    ASSERT_TRUE(p.waitForFinished(30000));
+    EXPECT_EQ(p.exitCode(), 1);
+    const QString told = QString::fromLocal8Bit(p.readAllStandardError());
+    EXPECT_TRUE(told.contains("Cannot connect")) << told.toStdString();
+    EXPECT_FALSE(told.contains("s3cret")) << told.toStdString();
 }
 
 } // namespace

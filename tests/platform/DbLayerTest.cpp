@@ -306,6 +306,60 @@ TEST(ConnectionStrings, NameAFolderOrAServerAndNeverShowAPassword) {
     EXPECT_TRUE(inQuery.contains(QStringLiteral("host=/run/pg"))) << inQuery.toStdString();
 }
 
+// A URL too broken to read keeps its password out of what is shown, the driver's error included,
+// which quotes the URL whole.
+TEST(ConnectionStrings, ABrokenUrlNeverShowsItsPasswordEither) {
+    const QString broken = QStringLiteral("postgresql://app:s3cret@[bad/hospital");
+    const QString shown = db::Connection::displayLocation(broken);
+    EXPECT_FALSE(shown.contains(QStringLiteral("s3cret"))) << shown.toStdString();
+    EXPECT_TRUE(shown.contains(QStringLiteral("[bad/hospital"))) << shown.toStdString();
+    try {
+        db::Connection::openServer(broken);
+        ADD_FAILURE() << "a broken URL was opened";
+    } catch (const platform::AppError& e) {
+        EXPECT_TRUE(e.description().startsWith(QStringLiteral("Cannot connect")))
+            << e.description().toStdString();
+        EXPECT_FALSE(e.description().contains(QStringLiteral("s3cret")))
+            << e.description().toStdString();
+    }
+    // The same for a password given in the query, and in its percent-encoded form.
+    const QString inQuery =
+        QStringLiteral("postgresql://[bad/hospital?password=p%40ss&sslmode=require");
+    const QString message = db::Connection::displayMessage(
+        QStringLiteral("bad URI \"%1\" (p@ss)").arg(inQuery), inQuery);
+    EXPECT_FALSE(message.contains(QStringLiteral("p%40ss"))) << message.toStdString();
+    EXPECT_FALSE(message.contains(QStringLiteral("p@ss"))) << message.toStdString();
+}
+
+// Only a server reached over the network without a verified encrypted connection is warned of.
+TEST(ConnectionStrings, AnUnverifiedNetworkConnectionIsWarnedOf) {
+    for (const char* variable : {"PGHOST", "PGHOSTADDR", "PGSSLMODE"})
+        qunsetenv(variable);
+    struct Case {
+        const char* location;
+        const char* mode; // in the warning; nullptr: none
+    };
+    const Case cases[] = {
+        {"postgresql://dbhost/hospital", "prefer"},
+        {"postgresql://dbhost:5432/hospital?sslmode=disable", "disable"},
+        {"postgresql://dbhost/hospital?sslmode=require", "require"},
+        {"postgresql:///hospital?hostaddr=10.0.0.5", "prefer"},
+        {"postgresql://dbhost/hospital?sslmode=verify-full", nullptr},
+        {"postgresql://dbhost/hospital?sslmode=verify-ca", nullptr},
+        {"postgresql:///hospital?host=/run/postgresql", nullptr},
+        {"postgresql:///hospital", nullptr},
+        {"/srv/pharmacy", nullptr},
+    };
+    for (const Case& c : cases) {
+        const QString warning = db::Connection::transportWarning(QString::fromLatin1(c.location));
+        if (c.mode)
+            EXPECT_TRUE(warning.contains(QStringLiteral("sslmode=%1").arg(c.mode)))
+                << c.location << ": " << warning.toStdString();
+        else
+            EXPECT_TRUE(warning.isEmpty()) << c.location << ": " << warning.toStdString();
+    }
+}
+
 // A folder an earlier version kept in WAL mode is switched to the rollback journal on its first
 // open, its data kept; while an earlier copy still has it open, the open says so and changes
 // nothing.

@@ -53,6 +53,13 @@ protected:
     int count(const QString& sql, const QVariantList& params = {}) {
         return folder.query(sql, params).value(0, 0).toInt();
     }
+    // A "PC" line is a return, as the return window posts it: under a credit memo.
+    static QVariant returned(const QString& code) {
+        return code == QLatin1String("PC") ? QVariant(2) : QVariant();
+    }
+    static QVariant creditFlag(const QString& code) {
+        return code == QLatin1String("PC") ? QVariant(QStringLiteral("C")) : QVariant();
+    }
 };
 
 TEST_F(ReportDefinitionsTest, EachReportShowsTheRowsOfItsDataSource) {
@@ -206,6 +213,8 @@ TEST_F(ReportDefinitionsTest, DayReportsShowTheDaysRowsAndTotals) {
                                                    {"Quantity", 2},
                                                    {"Amount", amount},
                                                    {"SummaryCode", code},
+                                                   {"TransactionKind", returned(code)},
+                                                   {"CreditFlag", creditFlag(code)},
                                                    {"PatientType", type},
                                                    {"UserID", user},
                                                    {"Shift", 1},
@@ -369,6 +378,8 @@ TEST_F(ReportDefinitionsTest, IncomeSummaryShowsThisWorkstationsRebuild) {
                                                    {"Quantity", 1},
                                                    {"Amount", amount},
                                                    {"SummaryCode", code},
+                                                   {"TransactionKind", returned(code)},
+                                                   {"CreditFlag", creditFlag(code)},
                                                    {"PatientType", type},
                                                    {"CashIDnum", cashId},
                                                    {"LocationID", "20"}});
@@ -460,6 +471,8 @@ TEST_F(ReportDefinitionsTest, SeniorReportShowsSeniorsLinesBySupplier) {
                                                    {"Quantity", 1},
                                                    {"Amount", amount},
                                                    {"SummaryCode", code},
+                                                   {"TransactionKind", returned(code)},
+                                                   {"CreditFlag", creditFlag(code)},
                                                    {"PatientType", type},
                                                    {"LocationID", "20"}});
     };

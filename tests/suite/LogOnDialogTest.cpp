@@ -39,6 +39,14 @@ protected:
         return found;
     }
 
+    // Types the demo log-on into the dialog and presses Enter.
+    static void typeDemoLogOn(QWidget& dialog) {
+        auto* pwd = child<QLineEdit>(dialog, "txtPassword");
+        QTest::keyClicks(child<QLineEdit>(dialog, "txtEmplNo"), "1001");
+        QTest::keyClicks(pwd, "PHARMA");
+        QTest::keyClick(pwd, Qt::Key_Return);
+    }
+
     std::unique_ptr<TestDataFolder> folder;
     suite::SessionComponent session{QStringLiteral("SessionComponent")};
 };
@@ -230,11 +238,7 @@ TEST_P(LogOnBadFolder, IsToldOnTheDialog) {
     EXPECT_TRUE(child<QLabel>(dialog, "lblDataFolder")->text().contains(b.name));
 
     message->clear();
-    auto* emplNo = child<QLineEdit>(dialog, "txtEmplNo");
-    auto* pwd = child<QLineEdit>(dialog, "txtPassword");
-    QTest::keyClicks(emplNo, "1001");
-    QTest::keyClicks(pwd, "PHARMA");
-    QTest::keyClick(pwd, Qt::Key_Return);
+    typeDemoLogOn(dialog);
     EXPECT_FALSE(session.Connected());
     EXPECT_TRUE(dialog.isVisible());
     EXPECT_TRUE(message->text().contains(b.told)) << message->text().toStdString();
@@ -256,6 +260,40 @@ TEST_F(LogOnTest, NoFolderSetIsToldOnTheDialog) {
     dialog.show();
     EXPECT_TRUE(child<QLabel>(dialog, "lblMessage")->text().contains("No hospital data folder"));
     EXPECT_EQ(child<QLabel>(dialog, "lblDataFolder")->text(), "(not set)");
+}
+
+// A server reached over the network without a verified encrypted connection is warned of when
+// the dialog opens; a verified one is not.
+TEST_F(LogOnTest, AnUnverifiedServerConnectionIsWarnedOf) {
+    qunsetenv("PGSSLMODE");
+    for (const char* mode : {"require", "verify-full"}) {
+        qputenv("PHARMACY_DATA",
+                QByteArray("postgresql://pharmacy@db.hospital.invalid/hospital?sslmode=") + mode);
+        suite::LogOnDialog dialog(session);
+        dialog.show();
+        auto* message = child<QLabel>(dialog, "lblMessage");
+        if (QByteArray(mode) == "require") {
+            EXPECT_TRUE(message->isVisible());
+            EXPECT_TRUE(message->text().contains("not verified (sslmode=require)"))
+                << message->text().toStdString();
+        } else {
+            EXPECT_FALSE(message->isVisible()) << message->text().toStdString();
+        }
+    }
+}
+
+// A URL the driver cannot read is refused at the log-on without its password, which the driver's
+// own message quotes.
+TEST_F(LogOnTest, AnUnreadableServerUrlIsToldWithoutItsPassword) {
+    qputenv("PHARMACY_DATA", "postgresql://app:s3cret@[bad/hospital");
+    suite::LogOnDialog dialog(session);
+    dialog.show();
+    typeDemoLogOn(dialog);
+    EXPECT_FALSE(session.Connected());
+    const QString message = child<QLabel>(dialog, "lblMessage")->text();
+    EXPECT_TRUE(message.contains("Cannot connect")) << message.toStdString();
+    EXPECT_FALSE(message.contains("s3cret")) << message.toStdString();
+    EXPECT_FALSE(child<QLabel>(dialog, "lblDataFolder")->toolTip().contains("s3cret"));
 }
 
 TEST_F(LogOnTest, EmployeeNumberIsTypedInCapitals) {

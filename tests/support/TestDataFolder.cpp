@@ -14,6 +14,7 @@
 #include <QRegularExpression>
 #include <QSettings>
 #include <QUrl>
+#include <QUrlQuery>
 #include <gtest/gtest.h>
 
 namespace support {
@@ -59,9 +60,13 @@ QString folderTemplate(TestDataFolder::Content content) {
 }
 
 // The test server: one connection per test program to its maintenance database makes and drops
-// the tests' databases.
+// the tests' databases (one per server, for a test that starts a server of its own).
 db::Connection& server() {
-    static const auto connection = db::Connection::openServer(testServer());
+    // Kept to the end of the program: the connections' own registry goes before a static would.
+    static auto* connections = new QHash<QString, std::shared_ptr<db::Connection>>;
+    auto& connection = (*connections)[testServer()];
+    if (!connection)
+        connection = db::Connection::openServer(testServer());
     return *connection;
 }
 
@@ -112,6 +117,7 @@ QString serverTemplate(TestDataFolder::Content content, Security& security) {
             auto connection = db::Connection::openServer(databaseUrl(name));
             hospitaldb::fillDemo(*connection, hospitaldb::DemoSize::small(), settings);
         }
+        hospitaldb::grantWorkstation(databaseUrl(name), kWorkstationRole);
         const QSettings ini(settings, QSettings::IniFormat);
         s.executeScript(QStringLiteral("COMMENT ON DATABASE %1 IS '%2;%3'")
                             .arg(name, ini.value(QStringLiteral("Security/CipherKey")).toString())
@@ -127,6 +133,16 @@ QString serverTemplate(TestDataFolder::Content content, Security& security) {
 
 QString testServer() {
     return qEnvironmentVariable("PHARMACY_TEST_SERVER").trimmed();
+}
+
+QString urlAs(const QString& url, const QString& role) {
+    QUrl changed(url);
+    changed.setUserName(QString());
+    QUrlQuery query(changed);
+    query.removeAllQueryItems(QStringLiteral("user"));
+    query.addQueryItem(QStringLiteral("user"), role);
+    changed.setQuery(query);
+    return changed.toString();
 }
 
 QString noSuchTableText() {
@@ -163,7 +179,9 @@ TestDataFolder::TestDataFolder(Content content) {
         database_ = QStringLiteral("pharmacy_test_%1_%2")
                         .arg(QCoreApplication::applicationPid())
                         .arg(++made);
-        location_ = databaseUrl(database_);
+        ownerLocation_ = databaseUrl(database_);
+        location_ =
+            content == Content::Bare ? ownerLocation_ : urlAs(ownerLocation_, kWorkstationRole);
         server().executeScript(
             QStringLiteral("DROP DATABASE IF EXISTS %1 WITH (FORCE)").arg(database_));
         if (content == Content::Bare) {
@@ -171,7 +189,8 @@ TestDataFolder::TestDataFolder(Content content) {
             auto bare = db::Connection::openServer(location_);
             for (const QString& name : db::kDatabases)
                 bare->executeScript(QStringLiteral("CREATE SCHEMA %1").arg(name));
-            bare->executeScript(QStringLiteral("CREATE EXTENSION IF NOT EXISTS citext"));
+            bare->executeScript(
+                QStringLiteral("CREATE EXTENSION IF NOT EXISTS citext SCHEMA public"));
         } else {
             Security security;
             const QString from = serverTemplate(content, security);
@@ -209,7 +228,8 @@ db::Engine TestDataFolder::engine() const {
 
 db::Connection& TestDataFolder::connection() {
     if (!connection_)
-        connection_ = connect();
+        connection_ =
+            db::Connection::openLocation(ownerLocation_.isEmpty() ? location_ : ownerLocation_);
     return *connection_;
 }
 

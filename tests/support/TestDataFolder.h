@@ -20,6 +20,11 @@ namespace support {
 // the embedded engine.
 db::Engine testEngine();
 QString testServer();
+// The role the program logs on to the test server as, a workstation's (scripts/test-server makes
+// it; each test hospital grants it what pharmacy-db grant gives).
+inline const QString kWorkstationRole = QStringLiteral("pharmacy_workstation");
+// A server URL with another role to log on as.
+QString urlAs(const QString& url, const QString& role);
 // What the engine says of a table that is not there ("no such table", "does not exist").
 QString noSuchTableText();
 
@@ -39,10 +44,14 @@ public:
     TestDataFolder(const TestDataFolder&) = delete;
     TestDataFolder& operator=(const TestDataFolder&) = delete;
 
-    // The hospital's location: the data folder, or the test database's URL.
+    // The hospital's location: the data folder, or the test database's URL as the workstations
+    // log on to it (the workstation role; a bare database's owner, since nothing is granted on
+    // it).
     QString path() const;
     db::Engine engine() const;
-    // An open connection of the test's own to the hospital.
+    // An open connection of the test's own to the hospital; on a server as the owner who
+    // installed it, so that it may arrange what the program may not (the rows of the password
+    // table, faults, tables taken away).
     db::Connection& connection();
     // A new connection to it (another workstation).
     std::shared_ptr<db::Connection> connect() const;
@@ -120,6 +129,7 @@ private:
     QTemporaryDir dir_;
     QString previousSettings_;
     QString location_;
+    QString ownerLocation_;
     QString database_; // on the test server
     std::shared_ptr<db::Connection> connection_;
 };

@@ -53,6 +53,7 @@ struct World {
     std::vector<Ward> wards;        // stations where patients stay
     QStringList requestingStations; // stations that send requests without keeping patients
     QStringList doctors;            // attending doctors (not the outside doctor)
+    QStringList licensedDoctors;    // those of them with an S2 number (regulated drugs)
     QStringList nurses;             // employee numbers of nurses
     QStringList nurseNames;         // their names, in the same order
     QStringList pharmacists;        // employee numbers of the pharmacy

@@ -227,6 +227,8 @@ void makeStaff(db::Connection& c, DemoContext& demo, World& world) {
                      QString::fromLatin1(kSpecialties[i % std::size(kSpecialties)]),
                      (i % 7 == 6) ? QVariant() : s2});
         world.doctors << code;
+        if (i % 3 != 2 && i % 7 != 6)
+            world.licensedDoctors << code;
     }
     doctors.add({QStringLiteral("225"), QStringLiteral("OUTSIDE DOCTOR"), QString(), QString(),
                  QStringLiteral("Outside Physician"), QVariant()});

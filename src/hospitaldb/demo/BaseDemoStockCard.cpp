@@ -57,6 +57,15 @@ std::vector<std::pair<const Admission*, bool>> recentPatients(const DemoContext&
     return patients;
 }
 
+// The doctor a line of the item names: the patient's own, unless the item is regulated and he has
+// no S2 number; then a doctor who has one prescribed it, as the program refuses it otherwise.
+QVariant prescriber(const Item& item, const Admission& patient, const World& world) {
+    if (!item.regulated || world.licensedDoctors.contains(patient.doctorId) ||
+        world.licensedDoctors.isEmpty())
+        return patient.doctorId;
+    return world.licensedDoctors.at(patient.id.right(2).toInt() % world.licensedDoctors.size());
+}
+
 } // namespace
 
 // The posted history: charge slips of past and present patients and out-patient visits, with a
@@ -170,7 +179,7 @@ void makeStockCard(db::Connection& c, DemoContext& demo, World& world) {
                           item.unitCost,
                           user,
                           QVariant(),
-                          a.doctorId,
+                          prescriber(item, a, world),
                           pharmacy,
                           revenue,
                           room,
@@ -213,7 +222,7 @@ void makeStockCard(db::Connection& c, DemoContext& demo, World& world) {
                           item.unitCost,
                           user,
                           item.supply ? QVariant() : QVariant(demo.pick(world.dosages)),
-                          a.doctorId,
+                          prescriber(item, a, world),
                           pharmacy,
                           revenue,
                           room,
@@ -259,7 +268,7 @@ void makeStockCard(db::Connection& c, DemoContext& demo, World& world) {
                           item.unitCost,
                           demo.pick(world.pharmacists),
                           item.supply ? QVariant() : QVariant(demo.pick(world.dosages)),
-                          a.doctorId,
+                          prescriber(item, a, world),
                           QStringLiteral("20"),
                           QStringLiteral("PH"),
                           outPatient ? QStringLiteral("OPD") : a.roomId,

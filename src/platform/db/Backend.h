@@ -4,6 +4,7 @@
 
 #include "platform/db/Connection.h"
 
+#include <QSet>
 #include <QString>
 #include <QVariant>
 #include <QVariantList>
@@ -32,10 +33,17 @@ public:
 
     virtual void overrideFunction(const QString& name, const QVariant& value) = 0;
     virtual void installFunctions(Connection& connection) = 0;
+
+    // Outside a transaction, before a statement: a server connection that was lost logs on again
+    // (or throws that the server cannot be reached). A file never goes away.
+    virtual void reconnectIfLost() {}
 };
 
 std::unique_ptr<Backend> makeSqliteBackend(const QString& folder);
 std::unique_ptr<Backend> makePostgresBackend(const QString& url);
+// What is wrong with the way a server's URL reaches it (empty: nothing), see
+// Connection::transportWarning.
+QString postgresTransportWarning(const QString& url);
 
 // The text of SQL as the engines read it.
 namespace sqltext {
@@ -44,6 +52,9 @@ QString numberedPlaceholders(const QString& sql, int* count);
 // The names written in a statement outside quotes and comments, keyed by their lower-case form,
 // so that a column the server names in lower case gets back the spelling the program used.
 QHash<QString, QString> spellings(const QString& sql);
+// Calls of the named functions ("getdate", lower case) outside quotes and comments that name no
+// schema get `schema` in front: "Getdate()" becomes "public.Getdate()".
+QString qualifiedCalls(const QString& sql, const QSet<QString>& functions, const QString& schema);
 } // namespace sqltext
 
 } // namespace db

@@ -8,6 +8,7 @@
 #include <QHash>
 #include <QUrl>
 #include <QUrlQuery>
+#include <algorithm>
 
 namespace db {
 
@@ -73,14 +74,76 @@ bool Connection::isServerLocation(const QString& location) {
            l.startsWith(QLatin1String("postgres://"), Qt::CaseInsensitive);
 }
 
+namespace {
+
+// The passwords a server's URL carries as written: in its user information ("user:password@")
+// and in "password=" items of its query. Read from the text itself, so that a URL too broken to
+// parse keeps its secret too; anything after the last "@" counts as the host, which may hide a
+// little more than the password but never less.
+QStringList urlSecrets(const QString& location) {
+    QStringList secrets;
+    const QString text = location.trimmed();
+    const qsizetype scheme = text.indexOf(QLatin1String("://"));
+    if (scheme < 0)
+        return secrets;
+    const QString rest = text.mid(scheme + 3);
+    const qsizetype at = rest.lastIndexOf(QLatin1Char('@'));
+    if (at >= 0) {
+        const QString userInfo = rest.left(at);
+        const qsizetype colon = userInfo.indexOf(QLatin1Char(':'));
+        if (colon >= 0)
+            secrets << userInfo.mid(colon + 1);
+    }
+    const qsizetype query = rest.indexOf(QLatin1Char('?'));
+    if (query >= 0)
+        for (const QString& item : rest.mid(query + 1).split(QLatin1Char('&')))
+            if (item.section(QLatin1Char('='), 0, 0)
+                    .trimmed()
+                    .compare(QLatin1String("password"), Qt::CaseInsensitive) == 0)
+                secrets << item.section(QLatin1Char('='), 1);
+    QStringList all;
+    for (const QString& secret : std::as_const(secrets)) {
+        all << secret << QUrl::fromPercentEncoding(secret.toUtf8());
+    }
+    all.removeAll(QString());
+    all.removeDuplicates();
+    // The longest first, so that a secret inside another is not replaced half.
+    std::sort(all.begin(), all.end(),
+              [](const QString& a, const QString& b) { return a.size() > b.size(); });
+    return all;
+}
+
+} // namespace
+
 QString Connection::displayLocation(const QString& location) {
     if (!isServerLocation(location))
         return QDir::toNativeSeparators(QDir(location).absolutePath());
     QUrl url(location.trimmed());
+    if (!url.isValid())
+        return displayMessage(location.trimmed(), location);
     QUrlQuery query(url);
     query.removeAllQueryItems(QStringLiteral("password"));
     url.setQuery(query);
     return url.toString(QUrl::RemovePassword);
+}
+
+QString Connection::displayMessage(const QString& message, const QString& location) {
+    if (!isServerLocation(location))
+        return message;
+    QString text = message;
+    const QString raw = location.trimmed();
+    const QStringList secrets = urlSecrets(raw);
+    if (secrets.isEmpty())
+        return text;
+    if (QUrl(raw).isValid())
+        text.replace(raw, displayLocation(raw));
+    for (const QString& secret : secrets)
+        text.replace(secret, QStringLiteral("****"));
+    return text;
+}
+
+QString Connection::transportWarning(const QString& location) {
+    return isServerLocation(location) ? postgresTransportWarning(location.trimmed()) : QString();
 }
 
 QString Connection::connectionStringFor(const QString& location) {
@@ -166,10 +229,15 @@ void Connection::setCommandTimeout(int seconds) {
 // A statement that fails inside a transaction fails the transaction: the server refuses
 // everything after it, and the embedded engine is held to the same rule so that no caller can
 // go on and commit half of a posting.
+//
+// A server lost between transactions is logged on to again before the next statement; inside a
+// transaction nothing is, since what the transaction wrote went with the old connection.
 template <typename Run> auto Connection::guarded(Run run) {
     if (failedDepth_ > 0)
         failedTransaction();
     try {
+        if (transactionDepth_ == 0)
+            backend_->reconnectIfLost();
         return run();
     } catch (const platform::AppError&) {
         if (transactionDepth_ > 0)
@@ -227,6 +295,7 @@ QString levelName(int depth) {
 
 void Connection::beginLevel() {
     if (transactionDepth_ == 0) {
+        backend_->reconnectIfLost();
         backend_->begin();
     } else {
         guarded([&] {

@@ -49,6 +49,13 @@ public:
     static bool isServerLocation(const QString& location);
     // The location as it may be shown: a server's URL without its password.
     static QString displayLocation(const QString& location);
+    // A message about a location (a driver's error text, which may quote the URL) as it may be
+    // shown: whatever password the URL carries is not in it.
+    static QString displayMessage(const QString& message, const QString& location);
+    // Why the way to a server is not safe, for the log-on to show (empty: nothing to say). A
+    // server reached over the network without sslmode=verify-full or verify-ca may be listened
+    // to or stood in for; a local socket and a data folder are not.
+    static QString transportWarning(const QString& location);
 
     ~Connection();
     Connection(const Connection&) = delete;

@@ -123,6 +123,23 @@ struct Prepared {
     QVector<Oid> types;
 };
 
+// Every name is read in the system schema first and then in the hospital's own; a schema that
+// someone else controls is never searched.
+constexpr const char* kSearchPath = "pg_catalog, public";
+
+const QString kServerLost =
+    QStringLiteral("The hospital's database server cannot be reached, so nothing was saved. "
+                   "Please try again when it is back.");
+const QString kLostWhileCommitting = QStringLiteral(
+    "The connection to the hospital's database server was lost while saving: the save may or may "
+    "not have been kept. Please look at what was saved before saving again.");
+
+// SQLSTATEs of a server that is going away (administrator command, crash, starting up).
+bool serverGoing(const QString& state) {
+    return state == QLatin1String("57P01") || state == QLatin1String("57P02") ||
+           state == QLatin1String("57P03");
+}
+
 class PostgresBackend final : public Backend {
 public:
     explicit PostgresBackend(const QString& url) {
@@ -137,21 +154,17 @@ public:
             if (conn_)
                 PQfinish(conn_);
             conn_ = nullptr;
+            // The driver may quote the URL, password and all.
             throw platform::AppError(
                 platform::AppError::kDatabaseError,
-                QStringLiteral("Cannot connect to the hospital's database server: %1").arg(message),
+                QStringLiteral("Cannot connect to the hospital's database server: %1")
+                    .arg(Connection::displayMessage(message, url)),
                 QStringLiteral("Connection.Open"), QStringLiteral("08001"));
         }
         // Notices ("already exists, skipping") are of no interest to a workstation.
         PQsetNoticeProcessor(
             conn_, [](void*, const char*) {}, nullptr);
-        // The server's clock is shown in this workstation's zone.
-        const QByteArray zone = QTimeZone::systemTimeZoneId();
-        if (!zone.isEmpty()) {
-            const char* params[] = {zone.constData()};
-            PQclear(PQexecParams(conn_, "SELECT set_config('TimeZone', $1, false)", 1, nullptr,
-                                 params, nullptr, nullptr, 0));
-        }
+        setUpSession();
     }
 
     ~PostgresBackend() override {
@@ -206,6 +219,7 @@ public:
     // The command time-out bounds both the wait for a lock and the run of a statement; a wait
     // for a lock ends a little earlier, so that it is told as a lock not granted.
     void setCommandTimeout(int seconds) override {
+        timeoutSeconds_ = seconds;
         const QByteArray lock = QByteArray::number(qint64(seconds) * 1000);
         const QByteArray statement = QByteArray::number(qint64(seconds) * 1000 + 500);
         const char* params[] = {lock.constData(), statement.constData()};
@@ -230,7 +244,14 @@ public:
             throw error;
         }
     }
-    void commit() override { command("COMMIT"); }
+    void commit() override {
+        Result res(PQexec(conn_, "COMMIT"));
+        // Lost at the commit, the save may have been kept or not: that is not "nothing saved".
+        if (PQstatus(conn_) == CONNECTION_BAD)
+            throw platform::AppError(platform::AppError::kDatabaseError, kLostWhileCommitting,
+                                     QStringLiteral("Connection"), QStringLiteral("08007"));
+        check(res.get());
+    }
     void rollback() override {
         PQclear(PQexec(conn_, "ROLLBACK"));
         sent_.clear(); // session settings made in the transaction are undone with it
@@ -251,6 +272,22 @@ public:
     // The server's functions are installed with its schema.
     void installFunctions(Connection&) override {}
 
+    // A connection the server closed (stopped, restarted, or the session ended by its
+    // administrator) is seen without waiting: the closed socket reads at once, its last word
+    // first and then its end. It logs on again with the same URL; the server forgot the prepared
+    // statements and session settings, so they are made again as they are needed.
+    void reconnectIfLost() override {
+        if (PQstatus(conn_) == CONNECTION_OK && PQconsumeInput(conn_) && PQconsumeInput(conn_) &&
+            PQstatus(conn_) == CONNECTION_OK)
+            return;
+        statements_.clear();
+        sent_.clear();
+        PQreset(conn_);
+        if (PQstatus(conn_) != CONNECTION_OK)
+            throw lost();
+        setUpSession();
+    }
+
 private:
     struct Result {
         explicit Result(PGresult* r) : r_(r) {}
@@ -261,7 +298,32 @@ private:
         PGresult* r_;
     };
 
+    static platform::AppError lost() {
+        return platform::AppError(platform::AppError::kDatabaseError, kServerLost,
+                                  QStringLiteral("Connection"), QStringLiteral("08006"));
+    }
+
+    // The session as every statement of the program expects it: times in this workstation's
+    // zone, the fixed search path, and the command time-out.
+    void setUpSession() {
+        // A zone the server does not know leaves the server's own.
+        const QByteArray zone = QTimeZone::systemTimeZoneId();
+        if (!zone.isEmpty()) {
+            const char* params[] = {zone.constData()};
+            PQclear(PQexecParams(conn_, "SELECT set_config('TimeZone', $1, false)", 1, nullptr,
+                                 params, nullptr, nullptr, 0));
+        }
+        const char* path[] = {kSearchPath};
+        Result res(PQexecParams(conn_, "SELECT set_config('search_path', $1, false)", 1, nullptr,
+                                path, nullptr, nullptr, 0));
+        check(res.get());
+        if (timeoutSeconds_ > 0)
+            setCommandTimeout(timeoutSeconds_);
+    }
+
     platform::AppError errorOf(const PGresult* res) const {
+        if (PQstatus(conn_) == CONNECTION_BAD)
+            return lost();
         QString message;
         QString state;
         if (res) {
@@ -272,6 +334,8 @@ private:
             message = QString::fromUtf8(PQerrorMessage(conn_)).trimmed();
         if (state.isEmpty())
             state = QStringLiteral("08006"); // the connection failed
+        if (serverGoing(state))
+            return lost();
         return platform::AppError(platform::AppError::kDatabaseError, message,
                                   QStringLiteral("Connection"), state);
     }
@@ -292,8 +356,13 @@ private:
         if (it != statements_.end())
             return *it;
         Prepared p;
-        const QString sql =
-            sqltext::numberedPlaceholders(normalizeNames(rawSql), &p.parameterCount);
+        // The hospital's functions are called by their full names.
+        QSet<QString> functions;
+        for (const auto& entry : Registry::functions())
+            functions.insert(entry.name.toLower());
+        const QString sql = sqltext::numberedPlaceholders(
+            sqltext::qualifiedCalls(normalizeNames(rawSql), functions, QStringLiteral("public")),
+            &p.parameterCount);
         p.spellings = sqltext::spellings(rawSql);
         const auto sessions = Registry::sessionValues();
         for (int i = 0; i < sessions.size(); ++i)
@@ -364,12 +433,52 @@ private:
     }
 
     PGconn* conn_ = nullptr;
+    int timeoutSeconds_ = 0;
     QHash<QString, Prepared> statements_;
     QHash<QString, QByteArray> sent_; // session settings as last sent
     QHash<QString, QVariant> pinned_; // overridden server functions
 };
 
 } // namespace
+
+// libpq's own reading of the URL, with its defaults (the environment's PGHOST, PGSSLMODE, ...)
+// where the URL says nothing. A URL it cannot read gets no warning: logging on says what is
+// wrong with it.
+QString postgresTransportWarning(const QString& url) {
+    char* error = nullptr;
+    PQconninfoOption* given = PQconninfoParse(url.toUtf8().constData(), &error);
+    if (!given) {
+        PQfreemem(error);
+        return {};
+    }
+    PQconninfoOption* defaults = PQconndefaults();
+    const auto value = [&](const char* keyword) {
+        for (const PQconninfoOption* o = given; o && o->keyword; ++o)
+            if (qstrcmp(o->keyword, keyword) == 0 && o->val && *o->val)
+                return QString::fromUtf8(o->val);
+        for (const PQconninfoOption* o = defaults; o && o->keyword; ++o)
+            if (qstrcmp(o->keyword, keyword) == 0 && o->val && *o->val)
+                return QString::fromUtf8(o->val);
+        return QString();
+    };
+    // A host that is a folder (or an abstract socket's "@name") is a local socket, and so is
+    // no host at all.
+    bool network = !value("hostaddr").isEmpty();
+    for (const QString& host : value("host").split(QLatin1Char(','), Qt::SkipEmptyParts))
+        if (!host.startsWith(QLatin1Char('/')) && !host.startsWith(QLatin1Char('@')))
+            network = true;
+    QString mode = value("sslmode");
+    if (mode.isEmpty())
+        mode = QStringLiteral("prefer");
+    PQconninfoFree(given);
+    PQconninfoFree(defaults);
+    if (!network || mode == QLatin1String("verify-full") || mode == QLatin1String("verify-ca"))
+        return {};
+    return QStringLiteral("The connection to the database server is not verified "
+                          "(sslmode=%1): others on the network may read or change what "
+                          "passes. Please contact EDP personnel.")
+        .arg(mode);
+}
 
 std::unique_ptr<Backend> makePostgresBackend(const QString& url) {
     return std::make_unique<PostgresBackend>(url);

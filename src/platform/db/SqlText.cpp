@@ -81,4 +81,35 @@ QHash<QString, QString> spellings(const QString& sql) {
     return names;
 }
 
+QString qualifiedCalls(const QString& sql, const QSet<QString>& functions, const QString& schema) {
+    QString out;
+    out.reserve(sql.size() + 32);
+    const int n = int(sql.size());
+    walk(
+        sql,
+        [&](int i) {
+            if (!startsName(sql.at(i)) || (i > 0 && continuesName(sql.at(i - 1)))) {
+                out += sql.at(i);
+                return i + 1;
+            }
+            int end = i + 1;
+            while (end < n && continuesName(sql.at(end)))
+                ++end;
+            int before = i - 1;
+            while (before >= 0 && sql.at(before).isSpace())
+                --before;
+            int after = end;
+            while (after < n && sql.at(after).isSpace())
+                ++after;
+            const bool call = after < n && sql.at(after) == QLatin1Char('(');
+            const bool named = before >= 0 && sql.at(before) == QLatin1Char('.');
+            if (call && !named && functions.contains(sql.mid(i, end - i).toLower()))
+                out += schema + QLatin1Char('.');
+            out += QStringView(sql).mid(i, end - i);
+            return end;
+        },
+        [&](QStringView text) { out += text; });
+    return out;
+}
+
 } // namespace db::sqltext

@@ -16,11 +16,28 @@
 namespace db {
 namespace {
 
-// The connection's main database: empty, but a file in the data folder, so that a commit spanning
-// several of the hospital's files is atomic across them (SQLite then writes a super-journal beside
-// it). With an in-memory main database, or in WAL mode, each file commits on its own, and a process
-// killed between two files' commits leaves half a posting.
+// The connection's main database: it holds no data, but it is a file in the data folder, so that a
+// commit spanning several of the hospital's files is atomic across them (SQLite then writes a
+// super-journal beside it). With an in-memory main database, or in WAL mode, each file commits on
+// its own, and a process killed between two files' commits leaves half a posting.
 const QString kMainFile = QStringLiteral("Main.db");
+
+// The hospital's write lock is Main.db's own: its one table, always empty, written without a change
+// takes the file's reserved lock, which every workstation's connection contends for. Main.db runs
+// without syncs, so that holding its lock puts no file into a commit: the hospital's files join a
+// transaction with their first write, a commit that changed one file is that file's alone, and one
+// that changed several is tied by a super-journal.
+const QString kWriteLockTable =
+    QStringLiteral("CREATE TABLE IF NOT EXISTS main.WriteLock (Taken INTEGER)");
+const QString kTakeWriteLock = QStringLiteral("UPDATE main.WriteLock SET Taken = Taken WHERE 0");
+
+// Statements that set up the connection rather than write the hospital's data: they run as they
+// are, outside any transaction.
+bool setsUpConnection(const char* sql) {
+    const QByteArray word = QByteArray(sql).trimmed().left(7).toUpper();
+    return word.startsWith("PRAGMA") || word.startsWith("ATTACH") || word.startsWith("DETACH") ||
+           word.startsWith("VACUUM");
+}
 
 // Every file SQLite creates while this lives (database files, the super-journal of a commit) gets
 // no more access than the data folder gives: owner only, or owner and group (a super-journal is
@@ -196,31 +213,19 @@ public:
     Recordset open(const QString& sql, const QVariantList& params) override {
         sqlite3_stmt* st = prepare(sql);
         bindAll(st, params, sql);
-        const int cols = sqlite3_column_count(st);
-        QStringList names;
-        names.reserve(cols);
-        for (int c = 0; c < cols; ++c)
-            names << QString::fromUtf8(sqlite3_column_name(st, c));
-        QVector<QVector<QVariant>> rows;
-        int rc;
-        while ((rc = sqlite3_step(st)) == SQLITE_ROW) {
-            QVector<QVariant> row(cols);
-            for (int c = 0; c < cols; ++c)
-                row[c] = columnValue(st, c);
-            rows.append(std::move(row));
-        }
-        finish(st, rc);
-        return Recordset(std::move(names), std::move(rows));
+        return underWriteLock(st, [&] { return readAll(st); });
     }
 
     int execute(const QString& sql, const QVariantList& params) override {
         sqlite3_stmt* st = prepare(sql);
         bindAll(st, params, sql);
-        int rc;
-        while ((rc = sqlite3_step(st)) == SQLITE_ROW) {
-        }
-        finish(st, rc);
-        return sqlite3_changes(db_);
+        return underWriteLock(st, [&] {
+            int rc;
+            while ((rc = sqlite3_step(st)) == SQLITE_ROW) {
+            }
+            finish(st, rc);
+            return sqlite3_changes(db_);
+        });
     }
 
     void executeScript(const QString& sql) override {
@@ -243,9 +248,21 @@ public:
         sqlite3_busy_handler(db_, &SqliteBackend::waitForLock, this);
     }
 
-    // BEGIN IMMEDIATE takes the write lock at once, so two workstations never read the same
-    // number of a series and both advance it.
-    void begin() override { execute(QStringLiteral("BEGIN IMMEDIATE"), {}); }
+    // A transaction takes the hospital's write lock at its start, so two workstations never read
+    // the same number of a series and both advance it; each file it writes joins it then.
+    void begin() override {
+        execute(QStringLiteral("BEGIN"), {});
+        try {
+            execute(kTakeWriteLock, {});
+            if (sqlite3_txn_state(db_, "main") != SQLITE_TXN_WRITE)
+                throw platform::AppError(platform::AppError::kDatabaseError,
+                                         QStringLiteral("The hospital's write lock was not taken."),
+                                         QStringLiteral("Connection"));
+        } catch (...) {
+            rollback();
+            throw;
+        }
+    }
     void commit() override {
         // A commit spanning files creates the super-journal.
         const FolderFileModes modes(fileMode_);
@@ -291,6 +308,43 @@ public:
     }
 
 private:
+    // A statement that writes outside a transaction runs in one of its own, under the write lock
+    // like any other writer. Otherwise it could take a file's own lock while a posting that has
+    // read the file holds the hospital's: the posting's write to that file would then fail at
+    // once, since neither could wait for the other.
+    template <typename Run> auto underWriteLock(sqlite3_stmt* st, Run run) -> decltype(run()) {
+        if (!sqlite3_get_autocommit(db_) || sqlite3_stmt_readonly(st) ||
+            setsUpConnection(sqlite3_sql(st)))
+            return run();
+        begin();
+        try {
+            auto result = run();
+            commit();
+            return result;
+        } catch (...) {
+            rollback();
+            throw;
+        }
+    }
+
+    Recordset readAll(sqlite3_stmt* st) {
+        const int cols = sqlite3_column_count(st);
+        QStringList names;
+        names.reserve(cols);
+        for (int c = 0; c < cols; ++c)
+            names << QString::fromUtf8(sqlite3_column_name(st, c));
+        QVector<QVector<QVariant>> rows;
+        int rc;
+        while ((rc = sqlite3_step(st)) == SQLITE_ROW) {
+            QVector<QVariant> row(cols);
+            for (int c = 0; c < cols; ++c)
+                row[c] = columnValue(st, c);
+            rows.append(std::move(row));
+        }
+        finish(st, rc);
+        return Recordset(std::move(names), std::move(rows));
+    }
+
     void openFiles() {
         const FolderFileModes modes(fileMode_);
         const QString mainFile = QDir(folder_).filePath(kMainFile);
@@ -303,6 +357,8 @@ private:
         sqlite3_extended_result_codes(db_, 1);
         setCommandTimeout(timeoutSeconds_);
         useRollbackJournal(QStringLiteral("main"));
+        executeScript(kWriteLockTable);
+        executeScript(QStringLiteral("PRAGMA main.synchronous=OFF"));
         for (const QString& name : kDatabases) {
             const QString file = QDir(folder_).filePath(name + QStringLiteral(".db"));
             const bool existed = QFile::exists(file);

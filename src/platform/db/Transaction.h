@@ -7,9 +7,10 @@ namespace db {
 
 class Connection;
 
-// A scoped write transaction. The outermost one takes the write lock at once (BEGIN IMMEDIATE),
-// so two workstations never read the same number of a series and both advance it; an inner one
-// is a savepoint. Commit explicitly; destroyed uncommitted, it rolls back.
+// A scoped write transaction. The outermost one takes the hospital's write lock at once, so two
+// workstations never read the same number of a series and both advance it; the database files
+// join it as it writes them, and a commit syncs only those. An inner one is a savepoint. Commit
+// explicitly; destroyed uncommitted, it rolls back.
 class Transaction {
 public:
     explicit Transaction(Connection& connection);

@@ -377,6 +377,11 @@ void writeXls(const PageModel& model, const QString& path) {
     for (qsizetype p = 0; p < model.pages.size(); ++p) {
         QList<const PageItem*> items;
         for (const PageItem& item : model.pages.at(p).items) {
+            // A detail column stays a column where all its values are empty, so that its
+            // heading keeps a cell of its own.
+            if (item.kind == ItemKind::Text && item.section == SectionKind::Detail &&
+                item.text.isEmpty())
+                lefts.append(item.rect.left());
             if (item.kind != ItemKind::Text || item.text.isEmpty() ||
                 item.section == SectionKind::PageFooter ||
                 (item.section == SectionKind::PageHeader && p > 0))
