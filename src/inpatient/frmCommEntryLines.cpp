@@ -103,10 +103,12 @@ void frmCommEntry::changePrice() {
     frmPriceInOut dialog(this);
     if (platform::showModal(dialog) != QDialog::Accepted)
         return;
-    entry_->SetText(row, colChargedPrice,
-                    conv::format(frmPriceInOut::ItemPrice(), QStringLiteral("#######0.00")));
+    // The dialog counts whole units; the line's amount is the new price times the quantity it
+    // shows.
+    const double price = frmPriceInOut::ItemPrice();
+    entry_->SetText(row, colChargedPrice, conv::format(price, QStringLiteral("#######0.00")));
     lines_->SetLineAmount(
-        row, conv::format(frmPriceInOut::TotalAmount(), QStringLiteral("#######0.00")));
+        row, conv::format(price * conv::numericValue(issued), QStringLiteral("#######0.00")));
     ui->lblPatInfo_6->setText(QStringLiteral(" ") + entry_->TotalCharges());
 }
 

@@ -66,7 +66,9 @@ TEST_F(EntryGridEditor, PlacesTheEditorOverTheCellWithItsColumnsControl) {
     }
 }
 
-TEST_F(EntryGridEditor, CancelledLinesTakeNoEditorDelayedLinesDo) {
+// A marked line keeps its markers until the window closes: neither a cancelled nor a delayed
+// line takes an editor.
+TEST_F(EntryGridEditor, MarkedLinesTakeNoEditor) {
     TestWindow& w = open(Kind::Request, 4);
     w.grid().setTextMatrix(2, 3, LineMarkers::CANCELLED);
     w.grid().setTextMatrix(3, 3, LineMarkers::DELAYED);
@@ -74,6 +76,8 @@ TEST_F(EntryGridEditor, CancelledLinesTakeNoEditorDelayedLinesDo) {
         w.entry().SetCurrentCell(2, col);
         EXPECT_FALSE(w.entry().EditorShown()) << col;
         w.entry().SetCurrentCell(3, col);
+        EXPECT_FALSE(w.entry().EditorShown()) << col;
+        w.entry().SetCurrentCell(1, col);
         EXPECT_TRUE(w.entry().EditorShown()) << col;
     }
     // Walking down onto the cancelled line leaves the cursor there without an editor.

@@ -187,6 +187,7 @@ void Lines::CommitIssued() {
         return;
     const double quantity = conv::leadingNumber(grid_.EditorText());
 
+    bool substituted = false;
     if (quantity > grid_.Value(row, colStock)) {
         frmOverStock overStock(grid_.flexMSEntry()->window());
         platform::showModal(overStock);
@@ -207,14 +208,22 @@ void Lines::CommitIssued() {
                 grid_.SetText(row, layout_.colScanned, QString());
                 grid_.SetText(row, layout_.colFinished, QString());
                 grid_.flexMSEntry()->setCellPicture(row, colLine, GridPictures::imgUncheck());
+                substituted = true;
             }
         }
     }
 
     const double price = host_.unitPrice(grid_, row);
     if (!frmOverQty::ConfirmLargeLine(grid_.flexMSEntry()->window(),
-                                      grid_.Text(row, colDescription), quantity, price))
+                                      grid_.Text(row, colDescription), quantity, price)) {
+        // The quantity is refused, but the line holds the substitute: its amount is the
+        // substitute's for the quantity the line shows, never the old item's.
+        if (substituted) {
+            SetLineAmount(row, amountText(grid_.Value(row, colIssued) * price));
+            host_.showTotal(QStringLiteral(" ") + grid_.TotalCharges());
+        }
         return;
+    }
 
     SetLineAmount(row, amountText(quantity * price));
     host_.showTotal(QStringLiteral(" ") + grid_.TotalCharges());
