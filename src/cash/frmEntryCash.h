@@ -130,7 +130,7 @@ private:
     // Lines (frmEntryCashLines.cpp).
     void itemEntry();
     bool mustBeScanned(const QString& code);
-    void takeItem(int row, bool endsOrder);
+    void takeItem(int row);
     void priceLine(int row, double quantity);
     void commitQuantity();
     bool substitute();

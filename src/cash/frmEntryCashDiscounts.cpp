@@ -116,9 +116,12 @@ void frmEntryCash::ComputeAllDiscounts() {
         if (!(full > 0))
             continue;
         entry_->SetText(row, colAmountBefore, entry_->Text(row, colAmount));
-        const double discount = ComputeDiscount(full);
-        entry_->SetText(row, colAmount, conv::format(full - discount, kDiscountFormat));
-        entry_->SetText(row, colDiscount, conv::format(discount, kDiscountFormat));
+        // The discount in the cents it shows, and the amount what is left of the full amount:
+        // amount and discount always add up to the full amount, on the receipt too.
+        const QString discount = conv::format(ComputeDiscount(full), kDiscountFormat);
+        entry_->SetText(row, colAmount,
+                        conv::format(full - conv::numericValue(discount), kDiscountFormat));
+        entry_->SetText(row, colDiscount, discount);
         entry_->SetText(row, colDiscounted, kMark);
     }
     showTotal();
