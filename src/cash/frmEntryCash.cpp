@@ -120,6 +120,7 @@ void frmEntryCash::Form_Load() {
     setEntrySaved(false);
     clearTotalsOnFocus_ = false;
     posted_ = false;
+    appliedDiscount_.clear();
 
     CashDateComponent->GetReportStatus();
     gstrCashReportDate = db::mdy(CashDateComponent->ReportDate);
@@ -198,6 +199,9 @@ void frmEntryCash::loadOrders() {
         grid.setTextMatrix(row, colOrderRemarks, orders.text(QStringLiteral("Remarks")));
         grid.setTextMatrix(row, colGeneric, QStringLiteral("*"));
         grid.setTextMatrix(row, colRequest, plainText(orders.field(QStringLiteral("RequestNum"))));
+        grid.setTextMatrix(row, colPaidItem, orders.text(QStringLiteral("PaidItemID")).trimmed());
+        grid.setTextMatrix(row, colPaidAmount,
+                           plainText(orders.field(QStringLiteral("PaidAmount"))));
     }
     entry_->SetEditorText(entry_->Text(1, colCode));
 }

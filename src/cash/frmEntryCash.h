@@ -59,6 +59,8 @@ public:
         colUnitCost = 10,     // the item's unit cost (hidden)
         colDiscountable = 11, // "*" when the item takes discounts (hidden)
         colDiscounted = 12,   // "*" while a discount is applied to the line (hidden)
+        colPaidItem = 14,     // the item of the order's paid line (hidden)
+        colPaidAmount = 15,   // the amount the order's paid line was paid (hidden)
         colClass = 16,        // the item's class: "A", "B", "C" drugs, others non-drug (hidden)
         colDosage = 18,       // the order's dosage
         colOrderRemarks = 19, // the order's remarks
@@ -128,7 +130,7 @@ private:
     // Lines (frmEntryCashLines.cpp).
     void itemEntry();
     bool mustBeScanned(const QString& code);
-    void takeItem(int row, bool endsOrder);
+    void takeItem(int row);
     void priceLine(int row, double quantity);
     void commitQuantity();
     bool substitute();
@@ -145,10 +147,11 @@ private:
 
     // Posting (frmEntryCashPosting.cpp).
     bool printRefused();
+    bool totalIsNotWhatWasPaid();
     void postSale();
     QString freeSlip(int kind);
     void postLine(int row, const QString& slip, const QString& group, bool drug);
-    void printReceipt();
+    void printReceipt(const QString& remark);
 
     std::unique_ptr<Ui::frmEntryCash> ui;
     kit::PatientHeader header_;
@@ -158,4 +161,5 @@ private:
     bool firstActivation_ = false;    // the caption is set at the first activation
     bool clearTotalsOnFocus_ = false; // the grid was cleared: the totals empty at its next focus
     bool posted_ = false;             // the sale was posted: the window closes without asking
+    QString appliedDiscount_;         // the type and rates of the last Apply, for the receipt
 };

@@ -105,14 +105,23 @@ void frmEntryCash::cmdApplyB_Click() {
 // Always from the undiscounted amount: applying again gives what a first application with the
 // rates shown gives.
 void frmEntryCash::ComputeAllDiscounts() {
+    appliedDiscount_ =
+        ui->chkTypeA->isChecked()
+            ? QStringLiteral("Discount Type A (%1%)").arg(rateOf(ui->cmbA->currentText()))
+            : QStringLiteral("Discount Type B (%1%, %2%)")
+                  .arg(rateOf(ui->cmbB1->currentText()))
+                  .arg(rateOf(ui->cmbB2->currentText()));
     for (int row = 1; row < entry_->Rows(); ++row) {
         const double full = entry_->Value(row, colFullAmount);
         if (!(full > 0))
             continue;
         entry_->SetText(row, colAmountBefore, entry_->Text(row, colAmount));
-        const double discount = ComputeDiscount(full);
-        entry_->SetText(row, colAmount, conv::format(full - discount, kDiscountFormat));
-        entry_->SetText(row, colDiscount, conv::format(discount, kDiscountFormat));
+        // The discount in the cents it shows, and the amount what is left of the full amount:
+        // amount and discount always add up to the full amount, on the receipt too.
+        const QString discount = conv::format(ComputeDiscount(full), kDiscountFormat);
+        entry_->SetText(row, colAmount,
+                        conv::format(full - conv::numericValue(discount), kDiscountFormat));
+        entry_->SetText(row, colDiscount, discount);
         entry_->SetText(row, colDiscounted, kMark);
     }
     showTotal();

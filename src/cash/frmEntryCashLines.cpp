@@ -144,8 +144,10 @@ void frmEntryCash::itemEntry() {
             return;
         }
     } else if (entry_->Text(row, colGeneric).trimmed() == kMark) {
+        // The list opens on the item the order was assessed and paid for.
         const QString picked =
-            DrugListComponent->ShowList(QVariant(), QVariant(), QVariant(), entry_->EditorText());
+            DrugListComponent->ShowList(QVariant(), QVariant(), QVariant(), entry_->EditorText(),
+                                        QVariant(), entry_->Text(row, colPaidItem));
         if (!picked.isEmpty()) {
             entry_->SetEditorText(picked);
             brandPicked = true;
@@ -176,14 +178,15 @@ void frmEntryCash::itemEntry() {
     }
 
     entry_->SetText(row, colCode, code);
-    takeItem(row, true);
+    takeItem(row);
     priceLine(row, entry_->Value(row, colQuantity));
     entry_->SetEditorText(code);
     entry_->AcceptEntry();
 }
 
-// The line takes the drug record's item; item entry also ends the generic order.
-void frmEntryCash::takeItem(int row, bool endsOrder) {
+// The line takes the drug record's item, which ends its generic order (item entry and the
+// substitute alike).
+void frmEntryCash::takeItem(int row) {
     const clsDrugInfo& drug = FirstUse(gobjDrugInfo);
     entry_->SetText(row, colDiscountable, drug.Discounted ? kMark : QString());
     entry_->SetText(row, colDescription, drug.DrugName + QLatin1Char(' ') + drug.Description);
@@ -192,8 +195,7 @@ void frmEntryCash::takeItem(int row, bool endsOrder) {
     entry_->SetText(row, colPriceOut, conv::plainNumber(drug.SellingPriceOut));
     entry_->SetText(row, colUnitCost, conv::plainNumber(drug.UnitCost));
     entry_->SetText(row, colClass, drug.Classification);
-    if (endsOrder)
-        entry_->SetText(row, colGeneric, QString());
+    entry_->SetText(row, colGeneric, QString());
 }
 
 // The line charged at its item's out-patient price. A discount applied before is off the line
@@ -251,7 +253,9 @@ bool frmEntryCash::substitute() {
         return false;
     }
     const int row = entry_->Row();
+    // The line holds a stocked item now, its order's brand: an order still waiting for its brand
+    // is given this one, or it could never be completed.
     entry_->SetText(row, colCode, code);
-    takeItem(row, false);
+    takeItem(row);
     return true;
 }

@@ -4,6 +4,7 @@
 #include "cash/frmEntryCash.h"
 
 #include "core/Conversions.h"
+#include "core/ItemHelpers.h"
 #include "core/Posting.h"
 #include "core/SharedDb.h"
 #include "core/SlipPrintLines.h"
@@ -17,7 +18,10 @@
 #include "platform/MsgBox.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Dates.h"
+#include "platform/widgets/FlexGrid.h"
 #include "ui_frmEntryCash.h"
+
+#include <cmath>
 
 using namespace mdlMain;
 
@@ -60,6 +64,9 @@ void frmEntryCash::cmdPrintSave_Click() {
         if (printRefused())
             return;
         ui->cmdPrintSave->setEnabled(false);
+        const QString discountRemark = SumGridColumn(*entry_->flexMSEntry(), colDiscount, 1) > 0
+                                           ? appliedDiscount_
+                                           : QString();
         try {
             postSale();
         } catch (const platform::AppError& e) {
@@ -74,7 +81,7 @@ void frmEntryCash::cmdPrintSave_Click() {
         }
         posted_ = true;
         setEntrySaved(true);
-        printReceipt();
+        printReceipt(discountRemark);
         close();
     });
 }
@@ -105,7 +112,27 @@ bool frmEntryCash::printRefused() {
             return true;
         }
     }
-    return false;
+    return totalIsNotWhatWasPaid();
+}
+
+// The orders were paid before they are sold: a sale that charges another total than the amount
+// paid says so, and goes ahead only when the pharmacist says it should.
+bool frmEntryCash::totalIsNotWhatWasPaid() {
+    const platform::FlexGrid& grid = *entry_->flexMSEntry();
+    const double total = SumGridColumn(grid, colAmount, 1);
+    const double paid = SumGridColumn(grid, colPaidAmount, 1);
+    if (std::llround(total * 100) == std::llround(paid * 100))
+        return false;
+    const QString money = QStringLiteral("##,###,##0.00");
+    const int answer = platform::MsgBox(
+        QStringLiteral("The total of this sale, %1, is not the amount paid, %2.  Do you wish to "
+                       "save your entries now?")
+            .arg(conv::format(total, money), conv::format(paid, money)),
+        platform::vbExclamation | platform::vbYesNo);
+    if (answer == platform::vbYes)
+        return false;
+    entry_->SetGridFocus();
+    return true;
 }
 
 // The current cash-invoice slip, moved on past every slip the cash stock card already holds.
@@ -221,15 +248,14 @@ void frmEntryCash::postLine(int row, const QString& slip, const QString& group, 
     AppendStockCard(values);
 }
 
-// The receipt of the workstation's lines. The sale is posted whatever happens here.
-void frmEntryCash::printReceipt() {
+// The receipt of the workstation's lines. The sale is posted whatever happens here. Its remark
+// names the discount the lines carry, beside the discount's amount; a sale without one has none
+// (this window gives no senior-citizen discount).
+void frmEntryCash::printReceipt(const QString& remark) {
     try {
         SlipPrinting::PrintSlipReportRaising(
             QStringLiteral("\\ORPrint.rpt"),
-            {{QStringLiteral("@STRUSERID"), gstrHostID},
-             {QStringLiteral("REMARKS"), QStringLiteral("Senior Citizen Discount (") +
-                                             conv::plainNumber(gdblSeniorDiscount) +
-                                             QStringLiteral("%)")}},
+            {{QStringLiteral("@STRUSERID"), gstrHostID}, {QStringLiteral("REMARKS"), remark}},
             false, false);
     } catch (const platform::AppError& e) {
         platform::MsgBox(QStringLiteral("The sale was posted, but its receipt could not be "

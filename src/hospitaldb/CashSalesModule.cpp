@@ -34,8 +34,9 @@ CREATE INDEX IF NOT EXISTS Billing.ixCashCommRequest ON tbCashCommunication(Requ
 
 // Inventory..Drug_ListTranscription (patient id, room, revenue): the patient's transcribed orders
 // in that room that are paid and not yet dispensed, oldest first, each with the generic of its
-// item (which the cash sale replaces by a brand), the assessment it was paid under, and the item
-// transcribed (which the assessment of a transcription note prices).
+// item (which the cash sale replaces by a brand), the assessment it was paid under, the item
+// transcribed (which the assessment of a transcription note prices), and the item and amount of
+// its paid line (what the cash sale hands out and was paid).
 Recordset listTranscription(Connection& c, const QVariantList& a) {
     return c.open(
         QStringLiteral(
@@ -44,7 +45,11 @@ Recordset listTranscription(Connection& c, const QVariantList& a) {
             "\"RefNumber\", m.GenericID AS \"Generic Code\", coalesce(g.GenericName, '') AS "
             "\"Generic Name\", p.Quantity AS \"Quantity\", coalesce(p.DosageID, '') AS "
             "\"Dosage\", coalesce(p.Remarks, '') AS \"Remarks\", p.RequestNum AS \"RequestNum\", "
-            "p.ItemID AS \"ItemID\" "
+            "p.ItemID AS \"ItemID\", (SELECT max(c.ItemID) FROM Billing.tbCashCommunication c "
+            "WHERE c.RequestNum = CAST(p.RequestNum AS TEXT) AND c.ORNumber IS NOT NULL AND "
+            "c.RecordStatus IS NULL) AS \"PaidItemID\", (SELECT sum(c.Amount) FROM "
+            "Billing.tbCashCommunication c WHERE c.RequestNum = CAST(p.RequestNum AS TEXT) AND "
+            "c.ORNumber IS NOT NULL AND c.RecordStatus IS NULL) AS \"PaidAmount\" "
             "FROM Inventory.tbInvPrescription p "
             "LEFT JOIN Inventory.tbInvMaster m ON m.ItemID = p.ItemID "
             "LEFT JOIN Inventory.tbForGeneric g ON g.GenericID = m.GenericID "

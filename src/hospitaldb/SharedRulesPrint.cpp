@@ -74,11 +74,11 @@ Recordset deleteCashPrint(Connection& c, const QVariantList& a) {
 //  name, 27 slip group, 28 report date, 29 shift, 30 (0), 31 discount amount, 32 (empty),
 //  33 doctor.
 // The line goes on the pharmacy stock card, whose stock on hand it takes off, on the cash stock
-// card, and onto the receipt of the calling workstation with the patient and doctor the receipt
-// names; outside a posting, in a transaction of its own. The transcribed order of the request
-// number is dispensed by it and its paid assessment line closed ('Y'), so that neither the paid
-// list nor the order list offers it again; an order another workstation dispensed meanwhile
-// stops the sale.
+// card (with the receipt number and the assessment of the order's paid line), and onto the receipt
+// of the calling workstation with the patient and doctor the receipt names; outside a posting, in a
+// transaction of its own. The transcribed order of the request number is dispensed by it and its
+// paid assessment line closed ('Y'), so that neither the paid list nor the order list offers it
+// again; an order another workstation dispensed meanwhile stops the sale.
 Recordset addStockCard(Connection& c, const QVariantList& a) {
     auto v = [&](int n) { return argText(a, n - 1); };
     auto number = [&](int n) { return argNumber(a, n - 1).toDouble(); };
@@ -113,13 +113,38 @@ Recordset addStockCard(Connection& c, const QVariantList& a) {
          v(18),  shift,      v(1),  v(27),    nullable(20), nullable(21), argInteger(a, 22),
          v(3),   reportDate, host});
     moveStockOnHand(c, {v(4), v(16), quantity, amount, QVariant(), QString()});
-    c.execute(QStringLiteral(
-                  "INSERT INTO Inventory.tbPharmaCashStockCard (CISlip, HospNum, IdNum, CashIDnum, "
-                  "ItemID, TransDate, Quantity, UnitPrice, Discount, Amount, UserID, DosageID, "
-                  "DoctorID, LocationID, Shift, LineCode, PatientType, ReportDate, HostID) "
-                  "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
-              {v(7), v(2), v(3), v(3), v(4), postedAt, quantity, unitPrice, discount, amount, v(11),
-               nullable(12), v(15), v(16), shift, v(27), nullable(21), reportDate, host});
+    const QString paidLine =
+        QStringLiteral("FROM Billing.tbCashCommunication WHERE RequestNum = ? AND ORNumber IS NOT "
+                       "NULL AND RecordStatus IS NULL");
+    c.execute(
+        QStringLiteral("INSERT INTO Inventory.tbPharmaCashStockCard (CISlip, ORNumber, "
+                       "AssessRefNum, HospNum, IdNum, CashIDnum, ItemID, TransDate, Quantity, "
+                       "UnitPrice, Discount, Amount, UserID, DosageID, DoctorID, LocationID, "
+                       "Shift, LineCode, PatientType, ReportDate, HostID) VALUES (?, (SELECT "
+                       "max(ORNumber) %1), (SELECT max(Refnum) %1), ?, ?, ?, ?, ?, ?, ?, ?, "
+                       "?, ?, ?, ?, ?, ?, ?, ?, ?, ?)")
+            .arg(paidLine),
+        {v(7),
+         v(20).trimmed(),
+         v(20).trimmed(),
+         v(2),
+         v(3),
+         v(3),
+         v(4),
+         postedAt,
+         quantity,
+         unitPrice,
+         discount,
+         amount,
+         v(11),
+         nullable(12),
+         v(15),
+         v(16),
+         shift,
+         v(27),
+         nullable(21),
+         reportDate,
+         host});
     c.execute(
         QStringLiteral("INSERT INTO Inventory.tbPharmaCashPrint (UserID, CISlip, IdNum, ItemID, "
                        "Description, Quantity, UnitPrice, Discount, Amount, PatientName, Doctor) "

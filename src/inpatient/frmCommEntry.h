@@ -140,7 +140,7 @@ private:
     // out-patient price while that box is ticked.
     double unitPrice(const EntryGrid& grid, int row) const override;
     // Writes a line's full amount, taking the discount off again while the line carries it.
-    void setLineAmount(EntryGrid& grid, int row, const QString& fullAmount) override;
+    double discountRate() const override;
 
     // Line actions (frmCommEntryLines.cpp).
     void changePrice();

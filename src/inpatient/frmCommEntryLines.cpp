@@ -32,7 +32,7 @@ void frmCommEntry::cmdEntry_Click() {
 // The discount cell is reached with the mouse or, from the keyboard, by making it current.
 void frmCommEntry::flexMSEntry_DblClick() {
     if (entry_->flexMSEntry()->MouseCol() == colDiscount || entry_->Col() == colDiscount)
-        lines_->ToggleDiscount(conv::leadingNumber(ui->txtDiscount->text()));
+        lines_->ToggleDiscount();
     else if (entry_->Col() == colAmount)
         changePrice();
 }
@@ -77,17 +77,8 @@ double frmCommEntry::unitPrice(const EntryGrid& grid, int row) const {
     return conv::isNumeric(charged) ? conv::numericValue(charged) : grid.Value(row, colSellPriceIn);
 }
 
-// A line that carries the discount keeps carrying it: its full amount is kept for the undo and
-// the discounted amount is charged.
-void frmCommEntry::setLineAmount(EntryGrid& grid, int row, const QString& fullAmount) {
-    if (grid.Text(row, colDiscountMark) != LineMarkers::Flag) {
-        grid.SetText(row, colAmount, fullAmount);
-        return;
-    }
-    const double rate = conv::leadingNumber(ui->txtDiscount->text());
-    const double full = conv::leadingNumber(fullAmount);
-    grid.SetText(row, colOldAmount, fullAmount);
-    grid.SetText(row, colAmount, conv::plainNumber(full - (rate / 100) * full));
+double frmCommEntry::discountRate() const {
+    return conv::leadingNumber(ui->txtDiscount->text());
 }
 
 // --- the price ----------------------------------------------------------------------------------
@@ -112,10 +103,12 @@ void frmCommEntry::changePrice() {
     frmPriceInOut dialog(this);
     if (platform::showModal(dialog) != QDialog::Accepted)
         return;
-    entry_->SetText(row, colChargedPrice,
-                    conv::format(frmPriceInOut::ItemPrice(), QStringLiteral("#######0.00")));
-    setLineAmount(*entry_, row,
-                  conv::format(frmPriceInOut::TotalAmount(), QStringLiteral("#######0.00")));
+    // The dialog counts whole units; the line's amount is the new price times the quantity it
+    // shows.
+    const double price = frmPriceInOut::ItemPrice();
+    entry_->SetText(row, colChargedPrice, conv::format(price, QStringLiteral("#######0.00")));
+    lines_->SetLineAmount(
+        row, conv::format(price * conv::numericValue(issued), QStringLiteral("#######0.00")));
     ui->lblPatInfo_6->setText(QStringLiteral(" ") + entry_->TotalCharges());
 }
 

@@ -252,15 +252,17 @@ void frmCommEntry::cmdPrintSave_Click() {
     ui->cmdPrintSave->setEnabled(false);
     blnPrintMode = true;
 
-    if (runPosting() == PostingOutcome::Failed) {
+    const PostingOutcome outcome = runPosting();
+    if (outcome == PostingOutcome::Failed) {
         // Nothing was posted: the same lines can be printed and saved again.
         blnPrintMode = false;
         enableCommand(ui->cmdPrintSave, entry_->CanSave());
         return;
     }
     // The lines are posted: whatever fails from here on, the window must not stay open to post
-    // them a second time.
-    cmdPrintBarcode_Click();
+    // them a second time. Labels go with what was given out only, never with a refused posting.
+    if (outcome == PostingOutcome::Posted)
+        cmdPrintBarcode_Click();
     if (blnPostOk) {
         printSlip(kChargeSlip, false, station);
         setCancelledForm(false);

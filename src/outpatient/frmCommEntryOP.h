@@ -140,6 +140,7 @@ private:
     // The request lines' calls into the window (frmCommEntryOPLines.cpp).
     QString requestingDoctor() const override;
     void showTotal(const QString& text) override;
+    double discountRate() const override;
     bool cancelRequest() override;
 
     std::unique_ptr<Ui::frmCommEntryOP> ui;

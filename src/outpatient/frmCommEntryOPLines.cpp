@@ -27,11 +27,15 @@ void frmCommEntryOP::cmdEntry_Click() {
     lines_->Lookup();
 }
 
-// The discount cell is reached with the mouse or, from the keyboard, by making it current. The
-// window has no rate of its own (txtDiscount stays empty): the toggle marks the line only.
+// The discount cell is reached with the mouse or, from the keyboard, by making it current.
 void frmCommEntryOP::flexMSEntry_DblClick() {
     if (entry_->flexMSEntry()->MouseCol() == colDiscount || entry_->Col() == colDiscount)
-        lines_->ToggleDiscount(conv::leadingNumber(ui->txtDiscount->text()));
+        lines_->ToggleDiscount();
+}
+
+// The window has no rate of its own (txtDiscount stays empty): the toggle marks the line only.
+double frmCommEntryOP::discountRate() const {
+    return conv::leadingNumber(ui->txtDiscount->text());
 }
 
 void frmCommEntryOP::flexMSEntry_EnterCell() {

@@ -15,7 +15,8 @@ QString quantityText(double value) {
 } // namespace
 
 QString DrugListComponent::ShowList(const QVariant& searchText, const QVariant&, const QVariant&,
-                                    const QVariant& genericCode, const QVariant& browseOnly) {
+                                    const QVariant& genericCode, const QVariant& browseOnly,
+                                    const QString& openOn) {
     db::Connection& c = connection();
     PickList list;
     list.title = QStringLiteral("Drug List");
@@ -26,6 +27,7 @@ QString DrugListComponent::ShowList(const QVariant& searchText, const QVariant&,
     list.rightAligned = {3, 4, 5};
     list.searchColumns = {1, 2};
     list.searchText = searchText.toString();
+    list.current = openOn.trimmed();
     if (browseOnly.toBool())
         list.caption = QStringLiteral("Drug Inquiry");
 

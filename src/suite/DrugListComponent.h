@@ -18,10 +18,11 @@ public:
 
     // Shows the list and returns the item code picked, "" when none. `searchText` filters it as
     // it opens; a `genericCode` lists the products of that generic instead; `browseOnly` True
-    // opens it as the drug inquiry. The second and third places are not used.
+    // opens it as the drug inquiry; `openOn` names the item the list opens on when it lists it.
+    // The second and third places are not used.
     QString ShowList(const QVariant& searchText = QVariant(), const QVariant& = QVariant(),
                      const QVariant& = QVariant(), const QVariant& genericCode = QVariant(),
-                     const QVariant& browseOnly = QVariant());
+                     const QVariant& browseOnly = QVariant(), const QString& openOn = QString());
 };
 
 } // namespace suite

@@ -157,6 +157,7 @@ PickListDialog::PickListDialog(PickList list, QWidget* parent)
 
     const QList<int> widths = list.widths;
     const QString searchText = list.searchText;
+    const QString current = list.current;
     model_ = new PickListModel(std::move(list), this);
     ui->grdList->setModel(model_);
     QHeaderView* header = ui->grdList->horizontalHeader();
@@ -189,6 +190,12 @@ PickListDialog::PickListDialog(PickList list, QWidget* parent)
 
     ui->txtSearch->setText(searchText.trimmed());
     txtSearch_Change(ui->txtSearch->text());
+    for (int row = 0; !current.isEmpty() && row < model_->rowCount(); ++row)
+        if (model_->code(row) == current) {
+            ui->grdList->setCurrentIndex(model_->index(row, 0));
+            ui->grdList->scrollTo(model_->index(row, 0));
+            break;
+        }
     ui->txtSearch->setFocus();
     ui->txtSearch->selectAll();
 }

@@ -28,6 +28,7 @@ struct PickList {
     QList<int> searchColumns{1};
     QVector<Row> rows;
     QString searchText; // the list opens filtered by it
+    QString current;    // the code of the row the list opens on; the first row when not listed
 };
 
 class PickListModel;

@@ -156,6 +156,23 @@ TEST_F(CashEntryLinesTest, TypeADiscount) {
     EXPECT_FALSE(enabled("TypeA"));
 }
 
+// The editor left open over the amount after the quantity shows what the discount made of the
+// amount; Enter in it keeps the discounted amount, and the assessment stores what the total says.
+TEST_F(CashEntryLinesTest, AnOpenEditorFollowsTheDiscountedAmount) {
+    keyLine(1, kAmoxicillin.code, "3");
+    ASSERT_TRUE(entry().EditorShown());
+    ASSERT_EQ(entry().Col(), colAmount);
+    EXPECT_EQ(entry().EditorText(), "30.30");
+    applyRate("10%");
+    EXPECT_EQ(entry().EditorText(), "27.25");
+    entry().txtEntry()->setFocus();
+    support::press(Qt::Key_Return);
+    EXPECT_EQ(cell(1, colAmount), "27.25");
+    EXPECT_EQ(text("lblTotal"), "27.25");
+    control<QCheckBox>("chkTypeA")->click();
+    EXPECT_EQ(cell(1, colAmount), "30.30");
+}
+
 // Rates count in whole percent, and the rounding works in cents: 7 % of 100.00 is 7.00.
 TEST_F(CashEntryLinesTest, DiscountRatesAndCents) {
     for (double rate : {7.0, 12.5})

@@ -156,6 +156,13 @@ TEST_F(EntryCashLinesTest, QuantityAboveTheStockAsksFirst) {
     answerOverStock("1");
     enter(1, Col::colQuantity, "2");
     EXPECT_EQ(line(1), "7701|PARACETAMOL|0.00|2||0.00||*");
+
+    // A substitute found for a generic order is the order's brand: the line can be sold.
+    answerOverStock("2");
+    support::answerPickList(modals, kBiogesic.code);
+    enter(1, Col::colQuantity, "3");
+    EXPECT_EQ(line(1), "990011|BIOGESIC 500MG TABLET|5.50|3|100|16.50|C|");
+    EXPECT_TRUE(window->CanSaveRow(1));
 }
 
 TEST_F(EntryCashLinesTest, RowRules) {
@@ -223,6 +230,16 @@ TEST_F(EntryCashLinesTest, DiscountsOfTypeAAndTypeB) {
     EXPECT_EQ(discount(1), "55.00||55.00||");
     EXPECT_EQ(discount(2), "200.00||200.00||");
     EXPECT_FALSE(enabled("cmdApplyB"));
+
+    // A discount of part of a cent (3.625 of 25.00) is given in whole cents, and amount and
+    // discount add up to the full amount.
+    enter(2, Col::colQuantity, "2");
+    typeB->setChecked(true);
+    control<QComboBox>("cmbB1")->setCurrentIndex(1);
+    control<QComboBox>("cmbB2")->setCurrentIndex(0);
+    control<QPushButton>("cmdApplyB")->click();
+    EXPECT_EQ(discount(2), "21.37|*|25.00|25.00|3.63");
+    typeB->setChecked(false);
 
     // A 0 % discount applied and taken off leaves no mark behind.
     typeA->setChecked(true);

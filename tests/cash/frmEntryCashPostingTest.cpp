@@ -7,6 +7,7 @@
 #include "hospitaldb/HospitalDb.h"
 #include "platform/AppError.h"
 #include "platform/db/Registry.h"
+#include "suite/PickListDialog.h"
 
 using namespace entrycashtest;
 
@@ -140,10 +141,11 @@ TEST_F(EntryCashPostingTest, ThirteenDrugLinesTakeTwoSlips) {
     // One receipt, and the window closed as saved.
     ASSERT_EQ(receipts->prints("ORPrint").size(), 1);
     const QString receipt = receipts->lastText();
-    for (const char* shown :
-         {"CASH SALES RECEIPT", "SANTOS, MARIA L.", "REYES, JOSE", "PH00001234", "PH00001235",
-          "ITEM 13 TAB", "1,820.00", "Senior Citizen Discount (20%)", "13 item(s)"})
+    for (const char* shown : {"CASH SALES RECEIPT", "SANTOS, MARIA L.", "REYES, JOSE", "PH00001234",
+                              "PH00001235", "ITEM 13 TAB", "1,820.00", "13 item(s)"})
         EXPECT_TRUE(receipt.contains(shown)) << shown << " in " << receipt.toStdString();
+    // No discount: no discount remark beside "Less discount 0.00".
+    EXPECT_FALSE(receipt.contains("Discount (")) << receipt.toStdString();
     EXPECT_FALSE(window->isVisible());
     EXPECT_TRUE(frmEntryCash::EntrySaved());
     support::keepForLooking(receipts->last(), "ORPrint-13-lines", "cash");
@@ -221,6 +223,8 @@ TEST_F(EntryCashPostingTest, EveryValueOfALine) {
     control<QPushButton>("cmdApplyA")->click();
     recordLines();
     messages.expect("Please make sure than the discount rate was applied", platform::vbYes);
+    messages.expect("The total of this sale, 99.00, is not the amount paid, 110.00.",
+                    platform::vbYes);
     print();
     ASSERT_EQ(calls.size(), 2);
 
@@ -274,6 +278,8 @@ TEST_F(EntryCashPostingTest, EveryValueOfALine) {
               1);
     const QString receipt = receipts->lastText();
     EXPECT_TRUE(receipt.contains("Less discount 11.00")) << receipt.toStdString();
+    EXPECT_TRUE(receipt.contains("Discount Type A (10%)")) << receipt.toStdString();
+    EXPECT_FALSE(receipt.contains("Senior Citizen")) << receipt.toStdString();
     EXPECT_TRUE(receipt.contains("99.00")) << receipt.toStdString();
 }
 
@@ -375,6 +381,44 @@ TEST_F(EntryCashPostingTest, AnOrderSoldElsewhereMeanwhileStopsTheSale) {
     ASSERT_EQ(grid().Rows(), 2);
     EXPECT_NE(cell(1, Col::colRequest), taken);
     EXPECT_FALSE(frmEntryCash::EntrySaved());
+}
+
+// A paid order sold: its brand list opens on the item paid for; another brand, at another total,
+// is said before anything is posted; the cash stock card keeps the receipt and the assessment.
+TEST_F(EntryCashPostingTest, ASaleOfWhatWasPaid) {
+    addOrder(kPatient, kCalpol, 10, "PH881001"); // paid 47.50
+    open();
+    QString openedOn;
+    modals.on(QStringLiteral("PickListDialog"), [&](QDialog& list) {
+        list.show();
+        openedOn = static_cast<suite::PickListDialog&>(list).currentCode();
+        return support::pickFromList(list, kBiogesic.code);
+    });
+    entry().SetCurrentCell(1, Col::colCode);
+    support::press(Qt::Key_Return);
+    EXPECT_EQ(openedOn, kCalpol.code);
+    ASSERT_EQ(cell(1, Col::colAmount), "55.00");
+
+    messages.expect("The total of this sale, 55.00, is not the amount paid, 47.50.  Do you wish "
+                    "to save your entries now?",
+                    platform::vbNo);
+    print();
+    EXPECT_EQ(messages.shown().last().icon, platform::vbExclamation);
+    EXPECT_EQ(stockCardLines(), 0);
+    EXPECT_TRUE(window->isVisible());
+
+    // The brand paid for: the totals agree and nothing is asked.
+    window.reset();
+    open();
+    support::answerPickList(modals, kCalpol.code);
+    entry().SetCurrentCell(1, Col::colCode);
+    support::press(Qt::Key_Return);
+    print();
+    EXPECT_EQ(count("SELECT count(*) FROM Inventory.tbPharmaCashStockCard WHERE ItemID = ? AND "
+                    "ORNumber = '482900' AND AssessRefNum = 'PH881001' AND Amount = 47.5",
+                    {kCalpol.code}),
+              1);
+    messages.verify();
 }
 
 TEST_F(EntryCashPostingTest, AReceiptThatCannotPrintLeavesTheSalePosted) {

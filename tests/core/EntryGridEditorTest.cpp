@@ -66,7 +66,9 @@ TEST_F(EntryGridEditor, PlacesTheEditorOverTheCellWithItsColumnsControl) {
     }
 }
 
-TEST_F(EntryGridEditor, CancelledLinesTakeNoEditorDelayedLinesDo) {
+// A marked line keeps its markers until the window closes: neither a cancelled nor a delayed
+// line takes an editor.
+TEST_F(EntryGridEditor, MarkedLinesTakeNoEditor) {
     TestWindow& w = open(Kind::Request, 4);
     w.grid().setTextMatrix(2, 3, LineMarkers::CANCELLED);
     w.grid().setTextMatrix(3, 3, LineMarkers::DELAYED);
@@ -74,6 +76,8 @@ TEST_F(EntryGridEditor, CancelledLinesTakeNoEditorDelayedLinesDo) {
         w.entry().SetCurrentCell(2, col);
         EXPECT_FALSE(w.entry().EditorShown()) << col;
         w.entry().SetCurrentCell(3, col);
+        EXPECT_FALSE(w.entry().EditorShown()) << col;
+        w.entry().SetCurrentCell(1, col);
         EXPECT_TRUE(w.entry().EditorShown()) << col;
     }
     // Walking down onto the cancelled line leaves the cursor there without an editor.
@@ -182,6 +186,28 @@ TEST_F(EntryGridEditor, SpinnerChangesTheEditorNotTheCell) {
     EXPECT_EQ(QApplication::focusWidget(), &editor());
     press(Qt::Key_Return);
     EXPECT_EQ(w.grid().TextMatrix(1, 5), "1");
+}
+
+// The program changing the cell under the open editor (a discount, a price change) shows in the
+// editor, and Enter then keeps the new value; a refused commit leaves what was typed.
+TEST_F(EntryGridEditor, AnOpenEditorTakesWhatTheProgramWritesInItsCell) {
+    TestWindow& w = open(Kind::Request, 3);
+    w.entry().SetCurrentCell(1, 5);
+    type("3");
+    w.grid().setTextMatrix(1, 5, "2");
+    EXPECT_EQ(editor().text(), "2");
+    w.grid().setTextMatrix(2, 5, "7"); // another cell: the editor keeps its text
+    EXPECT_EQ(editor().text(), "2");
+    press(Qt::Key_Return);
+    EXPECT_EQ(w.grid().TextMatrix(1, 5), "2");
+
+    w.entry().SetCurrentCell(2, 5);
+    editor().selectAll();
+    type("0");
+    press(Qt::Key_Return); // refused by the window
+    EXPECT_TRUE(w.entry().EditorShown());
+    EXPECT_EQ(editor().text(), "0");
+    EXPECT_EQ(w.grid().TextMatrix(2, 5), "7");
 }
 
 TEST_F(EntryGridEditor, MouseClickOpensTheEditorAndDoubleClickCommits) {

@@ -93,7 +93,7 @@ TEST_F(ItemLabelsTest, OneLabelPerUnitOrPerLineAsTheItemMasterSays) {
     addLine(kNoBarcode.code, "1");                       // none: empty barcode
     addLine(kNullBarcode.code, "1");                     // none: no barcode
     addLine("NOT-ON-FILE", "1");                         // none: not in the item master
-    addLine(kCeftriaxone.code, "2.5", "DELAYED");        // 2 labels of 2.5
+    addLine(kCeftriaxone.code, "2.5", "DELAYED");        // none: not given out
     addLine(kCeftriaxone.code, "0");                     // none
     addLine(kParacetamol.code, "0", "QID", "for fever"); // 1 label showing 0
 
@@ -101,9 +101,8 @@ TEST_F(ItemLabelsTest, OneLabelPerUnitOrPerLineAsTheItemMasterSays) {
 
     const QStringList labels = printedLabels();
     const QStringList expected = {
-        "Qty.: 1 of 3 Dosage TID", "Qty.: 2 of 3 Dosage TID",       "Qty.: 3 of 3 Dosage TID",
-        "Qty.: 2 Dosage TID",      "Qty.: 1 of 2.5 Dosage DELAYED", "Qty.: 2 of 2.5 Dosage DELAYED",
-        "Qty.: 0 Dosage QID",
+        "Qty.: 1 of 3 Dosage TID", "Qty.: 2 of 3 Dosage TID", "Qty.: 3 of 3 Dosage TID",
+        "Qty.: 2 Dosage TID",      "Qty.: 0 Dosage QID",
     };
     ASSERT_EQ(labels.size(), expected.size());
     for (int i = 0; i < labels.size(); ++i)

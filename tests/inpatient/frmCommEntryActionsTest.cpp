@@ -142,6 +142,12 @@ TEST_F(CommEntryTest, PriceChangeIsChargedByLaterCommits) {
     commit(1, "5");
     EXPECT_EQ(cell(1, Col::colAmount), "15.00");
     EXPECT_EQ(label(6), " 15.00");
+
+    // The dialog counts whole units; the line is charged the quantity it shows.
+    commit(1, "2.5");
+    spaceOn(w, 1, Col::colAmount);
+    EXPECT_EQ(seen.ItemQuantity, 2);
+    EXPECT_EQ(cell(1, Col::colAmount), "7.50");
 }
 
 // Lines without an issued quantity and prices to charge (delayed, generic without a product,
@@ -207,10 +213,11 @@ TEST_P(CommEntryMark, MarksTheCurrentLine) {
     EXPECT_EQ(QApplication::focusWidget(), &grid());
     EXPECT_TRUE(w.CanSaveRow(1));
 
-    // A cancelled line takes no editor and no second cancel; a delayed one stays editable.
+    // A marked line takes no editor, so that nothing overwrites its markers; a cancelled one
+    // takes no second cancel.
     entry().SetCurrentCell(2, Col::colIssued);
     entry().SetCurrentCell(1, Col::colIssued);
-    EXPECT_EQ(editorOpen(), !c.cancel);
+    EXPECT_FALSE(editorOpen());
     EXPECT_EQ(control<QPushButton>("cmdCancel")->isEnabled(), !c.cancel);
     EXPECT_TRUE(control<QPushButton>("cmdDelayReq")->isEnabled());
 }

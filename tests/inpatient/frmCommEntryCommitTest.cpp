@@ -187,6 +187,29 @@ TEST_F(CommEntryTest, SubstituteBecomesTheLinesItem) {
     EXPECT_FALSE(window->CanSaveRow(3));
 }
 
+// A substitute whose quantity is then refused as too large is the line's item all the same: the
+// line is priced at the substitute's price for the quantity it shows.
+TEST_F(CommEntryTest, SubstituteOfARefusedQuantityIsPricedInItsLine) {
+    open(kPatient, "ICU");
+    commit(2, "5");
+    ASSERT_EQ(cell(2, Col::colAmount), "1050.00");
+    modals.on<frmOverStock>([](frmOverStock& d) {
+        d.show();
+        d.imgFind_Click(0);
+        return d.result();
+    });
+    modals.on<frmOverQty>([](frmOverQty& d) {
+        d.show();
+        d.imgNo_Click(0);
+        return d.result();
+    });
+    support::answerPickList(modals, kOtherCeftriaxone.code);
+    commit(2, "30"); // 5,400.00 of the substitute: refused
+    EXPECT_EQ(cell(2, Col::colCode), kOtherCeftriaxone.code);
+    EXPECT_EQ(cell(2, Col::colIssued), "5");
+    EXPECT_EQ(cell(2, Col::colAmount), "900.00");
+}
+
 // Over-stock cancelled spares the large-quantity question of that commit only.
 TEST_F(CommEntryTest, OverStockCancelSparesOnlyItsOwnCommit) {
     modals.on<frmOverStock>([](frmOverStock& d) {

@@ -97,6 +97,34 @@ TEST_F(WardPostingTest, PrintSaveWorksOffTheWholeRequest) {
     messages.verify();
 }
 
+// A delayed line is not given out: Print/Save prints labels for the posted lines only.
+TEST_F(WardPostingTest, DelayedLineGetsNoLabel) {
+    folder.exec("UPDATE Inventory.tbInvMaster SET LabelPerUnit = 0 WHERE ItemID = ?",
+                {kCeftriaxone.code});
+    open(kPatient, "ICU");
+    scan(kParacetamol.barcode);
+    key("6");
+    ASSERT_EQ(entry().Row(), 2); // ceftriaxone, one label for the line
+    for (int row : {2, 3}) {
+        ASSERT_EQ(entry().Row(), row);
+        messages.expect("Are you sure to delay the request?", platform::vbYes);
+        click("cmdDelayReq");
+        support::press(Qt::Key_Down);
+    }
+    support::press(Qt::Key_Return);
+    key("10");
+    messages.expect("Are you sure to cancel the request?", platform::vbYes);
+    click("cmdCancel");
+    click("cmdPrintSave");
+
+    EXPECT_EQ(stockCard().recordCount(), 2);
+    const QStringList labels = printer->prints("ItemLabel");
+    ASSERT_EQ(labels.size(), 1);
+    EXPECT_TRUE(support::pdfText(labels.first()).contains("PARACETAMOL", Qt::CaseInsensitive));
+    EXPECT_EQ(printer->prints("ChargeSlip").size(), 1);
+    messages.verify();
+}
+
 // A posting that fails writes nothing at all: no line, no request change, no number; the window
 // keeps its lines, and the next Print/Save posts every line once.
 TEST_F(WardPostingTest, FailedPostingLeavesNothingAndARetryPostsEachLineOnce) {
@@ -235,8 +263,8 @@ TEST_F(WardPostingTest, SaveAlonePostsWithoutPrinting) {
     EXPECT_FALSE(frmCommEntry::CancelledForm());
 }
 
-// A delayed line whose drug is inactive stops the posting: nothing is written, the labels print,
-// the slip does not, and the window stays open.
+// A delayed line whose drug is inactive stops the posting: nothing is written, neither labels nor
+// slip print, and the window stays open.
 TEST_F(WardPostingTest, InactiveDrugStopsThePosting) {
     workRequest(QStringLiteral("10"), true);
     messages.expect("Drug in line  5 was set to inactive.");
@@ -244,7 +272,7 @@ TEST_F(WardPostingTest, InactiveDrugStopsThePosting) {
     EXPECT_EQ(messages.shown().last().icon, platform::vbExclamation);
     EXPECT_EQ(stockCard().recordCount(), 0);
     EXPECT_EQ(nextSlip(), kSlipSeries);
-    EXPECT_EQ(printer->prints("ItemLabel").size(), 5); // the delayed omeprazole too
+    EXPECT_TRUE(printer->prints("ItemLabel").isEmpty());
     EXPECT_TRUE(printer->prints("ChargeSlip").isEmpty());
     EXPECT_TRUE(window->isVisible());
     EXPECT_FALSE(frmCommEntry::CancelledForm());

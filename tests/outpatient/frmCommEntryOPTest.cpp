@@ -347,6 +347,27 @@ TEST_F(OutPatientTest, CancelRequestDropsTheLineFromTheTotal) {
     dropWindow();
 }
 
+// The S.C. mark taken off a line whose quantity changed while it was on leaves the amount of the
+// quantity shown, never the amount from before the change.
+TEST_F(OutPatientTest, DiscountMarkFollowsTheIssuedQuantity) {
+    open();
+    commit(1, "1");
+    ASSERT_EQ(cell(1, Col::colAmount), "10.00");
+    auto toggle = [this] {
+        entry().SetCurrentCell(1, Col::colDiscount);
+        QTest::keyClick(entry().flexMSEntry(), Qt::Key_Space);
+    };
+    toggle();
+    ASSERT_EQ(cell(1, Col::colDiscountMark), "*");
+    commit(1, "3");
+    EXPECT_EQ(cell(1, Col::colAmount), "30.00");
+    toggle();
+    EXPECT_EQ(cell(1, Col::colDiscountMark), "");
+    EXPECT_EQ(cell(1, Col::colAmount), "30.00");
+    EXPECT_EQ(label(6), " 30");
+    dropWindow();
+}
+
 // Every way out but a save asks while nothing was saved; Exit and Esc and the close box leave
 // the window cancelled, Process as CASH hands the request over and leaves without asking.
 TEST_F(OutPatientTest, WaysOutAndTheirCancelledForm) {

@@ -67,6 +67,7 @@ EntryGrid::EntryGrid(QWidget& window, EntryGridHost& host, EntryGridConfig confi
     connect(grid_, &platform::FlexGrid::GotFocus, this, &EntryGrid::flexMSEntry_GotFocus);
     connect(grid_, &platform::FlexGrid::Scroll, this, &EntryGrid::flexMSEntry_Scroll);
     connect(grid_, &platform::FlexGrid::MouseMove, this, &EntryGrid::flexMSEntry_MouseMove);
+    connect(grid_, &QTableWidget::cellChanged, this, &EntryGrid::cellChanged);
     grid_->installEventFilter(this);
     if (previous_) {
         connect(previous_, &QTableWidget::currentCellChanged, this,
@@ -319,15 +320,41 @@ template <typename F> void EntryGrid::dispatch(F&& handler) {
         explicit Depth(int& d) : depth(d) { ++depth; }
         ~Depth() { --depth; }
     };
+    // The cell under the editor as the handler found it: a handler may leave the editor open on
+    // text the user typed, but when it changed the cell itself the editor shows the cell.
+    const bool outermost = dispatchDepth_ == 0;
+    const int row = editRow_;
+    const int col = editCol_;
+    const QString before = outermost && EditorShown() ? Text(row, col) : QString();
     {
         const Depth inside(dispatchDepth_);
         // A failing lookup or commit stops there; the window stays open with its lines.
         kit::runGuarded(std::forward<F>(handler));
     }
+    if (outermost && EditorShown() && row == editRow_ && col == editCol_ &&
+        Text(row, col) != before)
+        followCell();
     if (dispatchDepth_ == 0 && gridFocusOwed_) {
         gridFocusOwed_ = false;
         SetGridFocus();
     }
+}
+
+// The editor never shows a value other than its cell's: when the program changes the cell under
+// the open editor (a discount applied, a price changed), the editor takes the new text. Inside
+// the grid's own handlers the check waits until the handler is done (see dispatch).
+void EntryGrid::cellChanged(int row, int col) {
+    if (dispatchDepth_ == 0 && EditorShown() && row == editRow_ && col == editCol_)
+        followCell();
+}
+
+void EntryGrid::followCell() {
+    const QString text = Text(editRow_, editCol_);
+    if (editor_->text() == text)
+        return;
+    editor_->setText(text);
+    if (config_.SelectOnFocus && editor_->hasFocus())
+        editor_->selectAll();
 }
 
 // --- the grid's events --------------------------------------------------------------------------

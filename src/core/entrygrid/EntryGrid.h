@@ -140,6 +140,8 @@ private:
     void UpDown_DownClick();
     void UpDown_UpClick();
     void cbLotNumber_Validate();
+    void cellChanged(int row, int col);
+    void followCell();
     // The previous orders mark the cell being looked at.
     void followPreviousOrdersCell(int row, int col, int leftRow, int leftCol);
 

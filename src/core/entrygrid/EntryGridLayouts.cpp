@@ -35,8 +35,9 @@ EntryGridConfig manualPosting(QVector<qint16> excempt) {
     return c;
 }
 
-// The request windows: the issued quantity (column 5) is the quantity typed, cancelled lines
-// take no editor, Space toggles like a double-click and every line must be finished.
+// The request windows: the issued quantity (column 5) is the quantity typed, cancelled and delayed
+// lines take no editor (their markers stay until the window closes), Space toggles like a
+// double-click and every line must be finished.
 EntryGridConfig requestLines() {
     EntryGridConfig c;
     c.ExcemptCols = {0, 0, 4, 6, 7, 8, 9, 10, 12, 13, 14, 15, 16, 17, 18, 19, 20};
@@ -48,7 +49,7 @@ EntryGridConfig requestLines() {
     c.CopyText = EntryGridConfig::CopyCellText::OnPlacement;
     c.AmountCol = 7;
     c.CanSaveRule = EntryGridConfig::SaveRule::EveryRow;
-    c.LockTexts = {LineMarkers::CANCELLED};
+    c.LockTexts = {LineMarkers::CANCELLED, LineMarkers::DELAYED};
     c.SpaceIsDoubleClick = true;
     c.RemarksCol = 8;
     return c;

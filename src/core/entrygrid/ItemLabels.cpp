@@ -4,6 +4,7 @@
 #include "core/GridCells.h"
 #include "core/ItemHelpers.h"
 #include "core/SharedDb.h"
+#include "core/entrygrid/LineMarkers.h"
 #include "core/mdlMain.h"
 #include "platform/AppError.h"
 #include "platform/MsgBox.h"
@@ -27,7 +28,6 @@ using platform::printing::PrinterCanvas;
 
 const QString kPrinterSection = QStringLiteral("Printer");
 const QString kBarcodePrinter = QStringLiteral("Barcode");
-const QString kCancelled = QStringLiteral("CANCELLED");
 
 // Grid columns of a request line.
 enum Column { ItemCode = 1, Description = 2, Dosage = 3, Quantity = 4, Remarks = 8, Date = 13 };
@@ -145,7 +145,8 @@ template <typename Draw> void forEachLabel(const QTableWidget& grid, Draw draw) 
     const int rows = grid.rowCount();
     for (int row = 1; row < rows; ++row) {
         const Line line = lineOf(grid, row);
-        if (line.dosage == kCancelled)
+        // Only lines that are given out get labels: a cancelled or delayed request is not.
+        if (line.dosage == LineMarkers::CANCELLED || line.dosage == LineMarkers::DELAYED)
             continue;
         const auto item = ReadLabelItem(line.code);
         if (!item || item->barcode.isEmpty())

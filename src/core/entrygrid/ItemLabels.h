@@ -42,9 +42,10 @@ inline const QString kPrintQRCodeCaption = QStringLiteral("Print &QRcode");
 // value leaves the printer alone.
 void SelectBarcodePrinter();
 
-// Prints the labels of the grid's lines (cancelled lines and items without a barcode get none):
-// one label per requested unit or one per line, as the item master's label rule answers. Any
-// failure is shown in a message box and ends the run; labels already printed stay printed.
+// Prints the labels of the grid's lines (cancelled and delayed lines and items without a barcode
+// get none): one label per requested unit or one per line, as the item master's label rule
+// answers. Any failure is shown in a message box and ends the run; labels already printed stay
+// printed.
 void PrintBarcodes(const Controls& window);
 
 // Makes the QR picture of `text` through the session's utility classes, in a temporary file of

@@ -46,14 +46,15 @@ QString numberText(const QVariant& value) {
                                                       : value.toString();
 }
 
+// An amount less the senior-citizen rate, as plain number text (26.664, not 26.66).
+QString discounted(double full, double rate) {
+    return conv::plainNumber(full - (rate / 100) * full);
+}
+
 } // namespace
 
 double Host::unitPrice(const EntryGrid& grid, int row) const {
     return grid.Value(row, colPrice);
-}
-
-void Host::setLineAmount(EntryGrid& grid, int row, const QString& fullAmount) {
-    grid.SetText(row, colAmount, fullAmount);
 }
 
 Lines::Lines(EntryGrid& grid, Host& host, Layout layout, bool& itemResolved)
@@ -186,6 +187,7 @@ void Lines::CommitIssued() {
         return;
     const double quantity = conv::leadingNumber(grid_.EditorText());
 
+    bool substituted = false;
     if (quantity > grid_.Value(row, colStock)) {
         frmOverStock overStock(grid_.flexMSEntry()->window());
         platform::showModal(overStock);
@@ -206,21 +208,41 @@ void Lines::CommitIssued() {
                 grid_.SetText(row, layout_.colScanned, QString());
                 grid_.SetText(row, layout_.colFinished, QString());
                 grid_.flexMSEntry()->setCellPicture(row, colLine, GridPictures::imgUncheck());
+                substituted = true;
             }
         }
     }
 
     const double price = host_.unitPrice(grid_, row);
     if (!frmOverQty::ConfirmLargeLine(grid_.flexMSEntry()->window(),
-                                      grid_.Text(row, colDescription), quantity, price))
+                                      grid_.Text(row, colDescription), quantity, price)) {
+        // The quantity is refused, but the line holds the substitute: its amount is the
+        // substitute's for the quantity the line shows, never the old item's.
+        if (substituted) {
+            SetLineAmount(row, amountText(grid_.Value(row, colIssued) * price));
+            host_.showTotal(QStringLiteral(" ") + grid_.TotalCharges());
+        }
         return;
+    }
 
-    host_.setLineAmount(grid_, row, amountText(quantity * price));
+    SetLineAmount(row, amountText(quantity * price));
     host_.showTotal(QStringLiteral(" ") + grid_.TotalCharges());
     grid_.AcceptEntry();
 }
 
 // --- cancel, delay and the discount -------------------------------------------------------------
+
+void Lines::SetLineAmount(int row, const QString& fullAmount) {
+    if (grid_.Text(row, colDiscountMark) != LineMarkers::Flag) {
+        grid_.SetText(row, colAmount, fullAmount);
+        return;
+    }
+    // A rate that takes nothing off leaves the amount as the commit writes it.
+    const double rate = host_.discountRate();
+    grid_.SetText(row, colOldAmount, fullAmount);
+    grid_.SetText(row, colAmount,
+                  rate == 0 ? fullAmount : discounted(conv::leadingNumber(fullAmount), rate));
+}
 
 void Lines::ShowPlainTotal() {
     const double sum = SumGridColumn(*grid_.flexMSEntry(), colAmount, 1);
@@ -246,9 +268,11 @@ bool Lines::MarkLine(const QString& question, const QString& marker) {
     return true;
 }
 
-// Applying keeps the amount it replaces; undoing gives that amount back. A line whose amount is
-// no number (delayed) changes only its mark.
-void Lines::ToggleDiscount(double rate) {
+// Applying keeps the amount it replaces; undoing gives that amount back: the full amount of the
+// quantity shown, since every new amount of a discounted line keeps it (SetLineAmount). A line
+// whose amount is no number (delayed) changes only its mark.
+void Lines::ToggleDiscount() {
+    const double rate = host_.discountRate();
     platform::FlexGrid& grid = *grid_.flexMSEntry();
     const int row = grid_.Row();
     if (!holdsLine(row) || grid.ColWidth(colDiscount) == 0 ||
@@ -260,7 +284,7 @@ void Lines::ToggleDiscount(double rate) {
         if (priced) {
             const double full = conv::leadingNumber(amount);
             grid_.SetText(row, colOldAmount, amount);
-            grid_.SetText(row, colAmount, conv::plainNumber(full - (rate / 100) * full));
+            grid_.SetText(row, colAmount, discounted(full, rate));
         }
         grid.setCellPicture(row, colDiscount, GridPictures::ilsGrid(2));
         grid_.SetText(row, colDiscountMark, LineMarkers::Flag);
@@ -424,7 +448,7 @@ void Lines::fillFromDrug(int line, const QString& code) {
     itemResolved_ = true;
     const double issued = grid_.Value(line, colIssued);
     if (issued > 0) {
-        host_.setLineAmount(grid_, line, amountText(issued * host_.unitPrice(grid_, line)));
+        SetLineAmount(line, amountText(issued * host_.unitPrice(grid_, line)));
         showScanTotal();
     }
     resolveGeneric(line);

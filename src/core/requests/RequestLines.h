@@ -80,8 +80,8 @@ public:
     virtual bool cancelRequest() = 0;
     // The unit price a line is charged at; by default its price column.
     virtual double unitPrice(const EntryGrid& grid, int row) const;
-    // Writes a line's full amount; by default into the amount column as it stands.
-    virtual void setLineAmount(EntryGrid& grid, int row, const QString& fullAmount);
+    // The senior-citizen rate in percent that the discount toggle takes off a line.
+    virtual double discountRate() const = 0;
 };
 
 class Lines {
@@ -104,8 +104,11 @@ public:
     // Marks the current line (CANCELLED, DELAYED) after the question; false when it was not
     // marked (no line there, or the answer No).
     bool MarkLine(const QString& question, const QString& marker);
-    // The senior-citizen discount of the current line at `rate` percent, on and off.
-    void ToggleDiscount(double rate);
+    // The senior-citizen discount of the current line at the host's rate, on and off.
+    void ToggleDiscount();
+    // A line's amount for its full (undiscounted) amount: a line that carries the discount keeps
+    // its full amount for the undo and is charged the discounted one.
+    void SetLineAmount(int row, const QString& fullAmount);
     // The total label after a discount, a cancel or a delay: the plain sum of the amounts.
     void ShowPlainTotal();
 

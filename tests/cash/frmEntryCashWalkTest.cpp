@@ -1,0 +1,209 @@
+// Random walks of a pharmacist through the cash sale of paid orders: brands picked for the
+// generic orders, scanned and typed codes, quantities within and beyond the stock, substitutes,
+// the type A and B discounts applied and taken off, the lines priced again; after every step the
+// sale lines' statement holds, and Print posts and prints exactly the lines shown.
+
+#include "EntryCashTest.h"
+
+#include "support/EntryDriver.h"
+#include "support/EntryWalk.h"
+#include "support/RandomWalk.h"
+
+using namespace entrycashtest;
+using support::RandomWalk;
+
+namespace {
+
+class EntryCashWalkTest : public EntryCashTest, public ::testing::WithParamInterface<std::uint64_t> {
+protected:
+    void SetUp() override {
+        EntryCashTest::SetUp();
+        if (HasFatalFailure())
+            return;
+        addOrder(kPatient, kBiogesic, 3);
+        addOrder(kPatient, kAmoxil, 4);
+        addOrder(kPatient, kGauze, 2);
+        addOrder(kPatient, kKeflex, 10);
+    }
+
+    static QStringList codes() {
+        return {kBiogesic.code, kCalpol.code, kCalpol.barcode, kTempra.code, kAmoxil.code,
+                kGauze.code,    kKeflex.code, "BIO",           "990099",     ""};
+    }
+
+    bool ready(int row) const { return window->CanSaveRow(qint16(row)); }
+
+    // The statement of a sale line: its code names an item whose description and stock it shows,
+    // priced at the item's out-patient price; its amount is that price times the quantity shown,
+    // less the discount the line carries.
+    void checkLines() {
+        const EntryGrid& e = entry();
+        support::ReadyLineRules rules;
+        rules.cells = {.code = Col::colCode,
+                       .description = Col::colDescription,
+                       .price = Col::colPriceOut,
+                       .stock = Col::colStock,
+                       .quantity = Col::colQuantity,
+                       .amount = -1};
+        rules.ready = [this](int row) { return ready(row); };
+        rules.price = [](int, const support::ItemFacts& item) { return item.priceOut; };
+        support::expectReadyLines(folder, e, rules);
+        for (int row = 1; row < e.Rows(); ++row) {
+            if (!ready(row))
+                continue;
+            const double full = std::round(e.Value(row, Col::colPriceOut) *
+                                           e.Value(row, Col::colQuantity) * 100) /
+                                100;
+            const double shown = support::shownNumber(cell(row, Col::colAmount));
+            const bool discounted = cell(row, Col::colDiscounted) == QLatin1String("*");
+            const double net = full - e.Value(row, Col::colDiscount);
+            EXPECT_TRUE(support::sameCents(shown, full) ||
+                        (discounted && support::sameCents(shown, net)))
+                << "line " << row << " shows the amount " << cell(row, Col::colAmount).toStdString()
+                << " for " << cell(row, Col::colQuantity).toStdString() << " at "
+                << cell(row, Col::colPriceOut).toStdString();
+            EXPECT_TRUE(support::sameCents(shownNumber(cell(row, Col::colUnitPrice)),
+                                           e.Value(row, Col::colPriceOut)))
+                << "line " << row << " shows the unit price "
+                << cell(row, Col::colUnitPrice).toStdString();
+        }
+        support::expectTotalOfLines(e, Col::colAmount, text("lblTotal"));
+    }
+    static double shownNumber(const QString& text) { return support::shownNumber(text); }
+
+    QList<support::CardLine> shownLines() const {
+        QList<support::CardLine> out;
+        for (int row = 1; row < entry().Rows(); ++row)
+            if (ready(row))
+                out.append({.item = cell(row, Col::colCode).trimmed(),
+                            .quantity = entry().Value(row, Col::colQuantity),
+                            .amount = shownNumber(cell(row, Col::colAmount)),
+                            .discount = entry().Value(row, Col::colDiscount)});
+        return out;
+    }
+    QList<support::CardLine> posted() {
+        QList<support::CardLine> out;
+        db::Recordset rs = folder.query("SELECT ItemID, Quantity, Amount, Discount FROM "
+                                        "Inventory.tbPharmaCashStockCard ORDER BY CashStockCardID");
+        for (rs.moveFirst(); !rs.eof(); rs.moveNext())
+            out.append({.item = rs.text("ItemID"),
+                        .quantity = rs.field("Quantity").toDouble(),
+                        .amount = rs.field("Amount").toDouble(),
+                        .discount = rs.field("Discount").toDouble()});
+        return out;
+    }
+};
+
+TEST_P(EntryCashWalkTest, ShownIsPostedAndPrinted) {
+    RandomWalk walk(GetParam());
+    support::WalkMessages boxes(walk);
+    frmEntryCash& w = open();
+    support::EntryDriver driver(w, w.entry());
+    support::answerEntryDialogs(modals, walk, driver, codes().mid(0, 7));
+    auto line = [&] { return driver.anyLine(walk); };
+    const QStringList quantities = {"0", "1", "2", "3", "5", "10", "400", "2.5", ""};
+    // A type ticked or cleared, or its rates chosen and applied.
+    const auto discount = [&](const char* box, QStringList rates, const char* apply) {
+        auto* check = control<QCheckBox>(box);
+        if (!check->isChecked() || walk.chance(30)) {
+            check->click();
+            return QStringLiteral("%1 %2").arg(box).arg(check->isChecked());
+        }
+        QStringList chosen;
+        for (const QString& name : rates) {
+            auto* list = window->findChild<QComboBox*>(name);
+            list->setCurrentIndex(walk.below(list->count()));
+            chosen << list->currentText();
+        }
+        driver.click(apply);
+        return QStringLiteral("%1 %2").arg(apply, chosen.join(", "));
+    };
+
+    const QList<RandomWalk::Step> steps = {
+        {"its own code", 6,
+         [&] {
+             const int r = line();
+             const QString code = cell(r, Col::colCode);
+             driver.typeInto(r, Col::colCode, code);
+             return QStringLiteral("line %1: %2").arg(r).arg(code);
+         }},
+        {"another code", 3,
+         [&] {
+             const int r = line();
+             const QString code = walk.pick(codes());
+             driver.typeInto(r, Col::colCode, code);
+             return QStringLiteral("line %1: %2").arg(r).arg(code);
+         }},
+        {"quantity", 8,
+         [&] {
+             const int r = line();
+             const QString q = walk.pick(quantities);
+             driver.typeInto(r, Col::colQuantity, q);
+             return QStringLiteral("line %1: %2").arg(r).arg(q);
+         }},
+        {"type A", 2, [&] { return discount("chkTypeA", {"cmbA"}, "cmdApplyA"); }},
+        {"type B", 2, [&] { return discount("chkTypeB", {"cmbB1", "cmbB2"}, "cmdApplyB"); }},
+        {"price again", 1,
+         [&] {
+             const int r = line();
+             entry().SetCurrentCell(r, Col::colDescription);
+             emit grid().DblClick();
+             return QStringLiteral("line %1").arg(r);
+         }},
+        {"key", 2,
+         [&] {
+             const auto key = walk.pick(
+                 QList<Qt::Key>{Qt::Key_Up, Qt::Key_Down, Qt::Key_Home, Qt::Key_End});
+             driver.press(key);
+             return QString::number(int(key), 16);
+         }},
+    };
+    if (!walk.run(RandomWalk::stepCount(200), steps, [&] {
+            checkLines();
+            support::expectEditorShowsItsCell(entry(), driver.given());
+        }))
+        return;
+
+    // Every line given its brand and a quantity, mostly, then Print.
+    walk.note("work the rest off");
+    for (int r = 1; r <= driver.lines(); ++r) {
+        if (ready(r))
+            continue;
+        const QString own = folder
+                                .query("SELECT ItemID FROM Inventory.tbInvPrescription WHERE "
+                                       "RequestNum = ?",
+                                       {cell(r, Col::colRequest).trimmed()})
+                                .text("ItemID");
+        if (cell(r, Col::colGeneric) == QLatin1String("*")) {
+            walk.note(QStringLiteral("  brand of line %1: %2").arg(r).arg(own));
+            support::answerPickList(modals, own);
+            driver.typeInto(r, Col::colCode, cell(r, Col::colCode));
+            support::answerEntryDialogs(modals, walk, driver, codes().mid(0, 7));
+        }
+        if (!ready(r)) {
+            walk.note(QStringLiteral("  quantity of line %1").arg(r));
+            driver.typeInto(r, Col::colQuantity, "1");
+        }
+        checkLines();
+    }
+    boxes.setChooser([&walk](const platform::MessageBoxCall&) {
+        return int(walk.chance(85) ? platform::vbYes : platform::vbNo);
+    });
+    const QList<support::CardLine> shown = shownLines();
+    const QString total = text("lblTotal");
+    walk.note("Print");
+    if (enabled("cmdPrintSave"))
+        control<QPushButton>("cmdPrintSave")->click();
+    const QList<support::CardLine> took = posted();
+    if (!took.isEmpty()) {
+        support::expectPostedAndPrinted(shown, total, took, receipts->texts().join(QLatin1Char(' ')));
+    }
+    if (HasFailure())
+        ADD_FAILURE() << "seed " << walk.seed() << ":\n  "
+                      << walk.trail().join("\n  ").toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(Seeds, EntryCashWalkTest,
+                         ::testing::ValuesIn(RandomWalk::seeds({1, 2, 3, 1797149053827, 1797149316293})));
+
+} // namespace

@@ -1,0 +1,66 @@
+// Random walks of a pharmacist through an out-patient request: labels scanned right and wrong,
+// quantities within and beyond the stock, substitutes, the S.C. mark, cancels, the requesting
+// doctor changed; after every step the request lines' statement holds, and Save and Print posts
+// and prints exactly the ready lines shown.
+
+#include "OutPatientTest.h"
+
+#include "support/RequestWalk.h"
+
+using namespace outpatienttest;
+using support::RandomWalk;
+
+namespace {
+
+class OutPatientWalkTest : public OutPatientTest,
+                           public ::testing::WithParamInterface<std::uint64_t> {
+protected:
+    // What a scanner or a keyboard may give a code cell: labels and codes of the tests' items, a
+    // name, and a code nobody knows.
+    static QStringList codes() {
+        QStringList out;
+        for (const Item& item : {kAmoxicillin, kCefalexin, kCefuroxime, kRetired, kMefenamic}) {
+            out << QString::fromLatin1(item.code);
+            if (*item.barcode)
+                out << QString::fromLatin1(item.barcode);
+        }
+        return out << "CEF" << "779998";
+    }
+
+    QList<support::CardLine> posted() {
+        QList<support::CardLine> out;
+        db::Recordset rs = stockCard();
+        for (rs.moveFirst(); !rs.eof(); rs.moveNext())
+            out.append({.item = rs.text("ItemID"),
+                        .quantity = rs.field("Quantity").toDouble(),
+                        .amount = rs.field("Amount").toDouble(),
+                        .doctor = rs.text("DoctorID")});
+        return out;
+    }
+};
+
+TEST_P(OutPatientWalkTest, ShownIsPostedAndPrinted) {
+    RandomWalk walk(GetParam());
+    support::WalkMessages boxes(walk);
+    frmCommEntryOP& w = open();
+    support::RequestDriver driver(w, w.entry(), {.barcode = Col::colBarcode}, *w.lblPatInfo(6),
+                                  [&w](int row) { return w.CanSaveRow(qint16(row)); });
+    support::RequestWalk requests(walk, driver, folder,
+                                  {.codes = codes(),
+                                   .doctors = {"7702", "7701", "7709"},
+                                   .outPatientPrice = true});
+    requests.answerDialogs(modals);
+    if (!walk.run(RandomWalk::stepCount(200), requests.steps(), [&] { requests.check(); }))
+        return;
+    requests.workOff(boxes);
+    requests.saveAndPrint([&w] { w.cmdPrintSave_Click(); }, [this] { return posted(); }, *printer,
+                          "OPDChargeSlip");
+    if (HasFailure())
+        ADD_FAILURE() << "seed " << walk.seed() << ":\n  "
+                      << walk.trail().join("\n  ").toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(Seeds, OutPatientWalkTest,
+                         ::testing::ValuesIn(RandomWalk::seeds({1, 2, 3})));
+
+} // namespace
