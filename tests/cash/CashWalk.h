@@ -122,10 +122,8 @@ private:
 };
 
 // The steps both cash line windows share.
-inline QList<support::RandomWalk::Step> cashLineSteps(support::RandomWalk& walk,
-                                                      CashLineDriver& driver,
-                                                      const QStringList& codes) {
-    using Step = support::RandomWalk::Step;
+inline QList<support::RandomWalk::Step>
+cashLineSteps(support::RandomWalk& walk, CashLineDriver& driver, const QStringList& codes) {
     // The walk keeps to the first lines, where a pharmacist works.
     auto line = [&walk, &driver] { return 1 + walk.below(qMin(6, driver.lines())); };
     const QStringList quantities = {"0", "1", "2", "3", "5", "10", "60", "2.5", "", "4X"};
@@ -158,8 +156,8 @@ inline QList<support::RandomWalk::Step> cashLineSteps(support::RandomWalk& walk,
          }},
         {"key", 2,
          [&walk, &driver] {
-             const auto key = walk.pick(
-                 QList<Qt::Key>{Qt::Key_Up, Qt::Key_Down, Qt::Key_Home, Qt::Key_End});
+             const auto key =
+                 walk.pick(QList<Qt::Key>{Qt::Key_Up, Qt::Key_Down, Qt::Key_Home, Qt::Key_End});
              driver.press(key);
              return QString::number(int(key), 16);
          }},

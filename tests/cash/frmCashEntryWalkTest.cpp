@@ -14,17 +14,24 @@ using support::RandomWalk;
 
 namespace {
 
-class CashEntryWalkTest : public CashEntryTest, public ::testing::WithParamInterface<std::uint64_t> {
+class CashEntryWalkTest : public CashEntryTest,
+                          public ::testing::WithParamInterface<std::uint64_t> {
 protected:
     static QStringList codes() {
-        return {kAmoxicillin.code, kParacetamol.code, kParacetamol.barcode, kMorphine.code,
-                kRetired.code,     kCeftriaxone.code, kCefuroxime.code,     kVitaminC.code,
-                "AMOX",            "669999",          ""};
+        return {kAmoxicillin.code,
+                kParacetamol.code,
+                kParacetamol.barcode,
+                kMorphine.code,
+                kRetired.code,
+                kCeftriaxone.code,
+                kCefuroxime.code,
+                kVitaminC.code,
+                "AMOX",
+                "669999",
+                ""};
     }
 
-    double rate() const {
-        return conv::leadingNumber(control<QComboBox>("cmbA")->currentText());
-    }
+    double rate() const { return conv::leadingNumber(control<QComboBox>("cmbA")->currentText()); }
 
     struct Assessed {
         QList<support::CardLine> lines;
@@ -48,8 +55,9 @@ protected:
         return out;
     }
     int lastLine() {
-        return folder.query("SELECT coalesce(max(CashCommID), 0) AS n FROM "
-                            "Billing.tbCashCommunication")
+        return folder
+            .query("SELECT coalesce(max(CashCommID), 0) AS n FROM "
+                   "Billing.tbCashCommunication")
             .field("n")
             .toInt();
     }

@@ -63,8 +63,8 @@ TEST_P(CashReplaceWalkTest, ShownIsPostedAndPrinted) {
         double sum = 0;
         for (const support::CardLine& line : shown)
             sum += line.amount;
-        support::expectPrinted(printed, {QStringLiteral("Amount of the new items %1")
-                                             .arg(support::moneyText(sum))});
+        support::expectPrinted(
+            printed, {QStringLiteral("Amount of the new items %1").arg(support::moneyText(sum))});
     }
     if (HasFailure())
         ADD_FAILURE() << "seed " << walk.seed() << ":\n  "

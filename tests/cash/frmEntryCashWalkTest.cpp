@@ -14,7 +14,8 @@ using support::RandomWalk;
 
 namespace {
 
-class EntryCashWalkTest : public EntryCashTest, public ::testing::WithParamInterface<std::uint64_t> {
+class EntryCashWalkTest : public EntryCashTest,
+                          public ::testing::WithParamInterface<std::uint64_t> {
 protected:
     void SetUp() override {
         EntryCashTest::SetUp();
@@ -51,9 +52,9 @@ protected:
         for (int row = 1; row < e.Rows(); ++row) {
             if (!ready(row))
                 continue;
-            const double full = std::round(e.Value(row, Col::colPriceOut) *
-                                           e.Value(row, Col::colQuantity) * 100) /
-                                100;
+            const double full =
+                std::round(e.Value(row, Col::colPriceOut) * e.Value(row, Col::colQuantity) * 100) /
+                100;
             const double shown = support::shownNumber(cell(row, Col::colAmount));
             const bool discounted = cell(row, Col::colDiscounted) == QLatin1String("*");
             const double net = full - e.Value(row, Col::colDiscount);
@@ -142,7 +143,10 @@ TEST_P(EntryCashWalkTest, ShownIsPostedAndPrinted) {
              return QStringLiteral("line %1: %2").arg(r).arg(q);
          }},
         {"type A", 2, [&] { return discount("chkTypeA", {"cmbA"}, "cmdApplyA"); }},
-        {"type B", 2, [&] { return discount("chkTypeB", {"cmbB1", "cmbB2"}, "cmdApplyB"); }},
+        {"type B", 2,
+         [&] {
+             return discount("chkTypeB", {"cmbB1", "cmbB2"}, "cmdApplyB");
+         }},
         {"price again", 1,
          [&] {
              const int r = line();
@@ -152,8 +156,8 @@ TEST_P(EntryCashWalkTest, ShownIsPostedAndPrinted) {
          }},
         {"key", 2,
          [&] {
-             const auto key = walk.pick(
-                 QList<Qt::Key>{Qt::Key_Up, Qt::Key_Down, Qt::Key_Home, Qt::Key_End});
+             const auto key =
+                 walk.pick(QList<Qt::Key>{Qt::Key_Up, Qt::Key_Down, Qt::Key_Home, Qt::Key_End});
              driver.press(key);
              return QString::number(int(key), 16);
          }},
@@ -196,7 +200,8 @@ TEST_P(EntryCashWalkTest, ShownIsPostedAndPrinted) {
         control<QPushButton>("cmdPrintSave")->click();
     const QList<support::CardLine> took = posted();
     if (!took.isEmpty()) {
-        support::expectPostedAndPrinted(shown, total, took, receipts->texts().join(QLatin1Char(' ')));
+        support::expectPostedAndPrinted(shown, total, took,
+                                        receipts->texts().join(QLatin1Char(' ')));
     }
     if (HasFailure())
         ADD_FAILURE() << "seed " << walk.seed() << ":\n  "
@@ -204,6 +209,7 @@ TEST_P(EntryCashWalkTest, ShownIsPostedAndPrinted) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Seeds, EntryCashWalkTest,
-                         ::testing::ValuesIn(RandomWalk::seeds({1, 2, 3, 1797149053827, 1797149316293})));
+                         ::testing::ValuesIn(RandomWalk::seeds({1, 2, 3, 1797149053827,
+                                                                1797149316293})));
 
 } // namespace

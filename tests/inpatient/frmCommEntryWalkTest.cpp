@@ -13,7 +13,7 @@ using support::RandomWalk;
 namespace {
 
 inline const Item kMorphine{"880007", "MORPHINE", "10MG/ML AMPULE", "4800088000074", 40, 85, 90,
-                            false, true};
+                            false,    true};
 
 class WardWalkTest : public WardPostingTest, public ::testing::WithParamInterface<std::uint64_t> {
 protected:
@@ -38,7 +38,8 @@ protected:
             if (*item.barcode)
                 out << QString::fromLatin1(item.barcode);
         }
-        return out << "CEF" << "889998";
+        return out << "CEF"
+                   << "889998";
     }
 
     // What the stock card took for the patient.
@@ -61,9 +62,9 @@ TEST_P(WardWalkTest, ShownIsPostedAndPrinted) {
     RandomWalk walk(GetParam());
     support::WalkMessages boxes(walk);
     frmCommEntry& w = open(kSenior, "MW");
-    support::RequestDriver ward(w, w.entry(), {.barcode = Col::colBarcode,
-                                               .chargedPrice = Col::colChargedPrice},
-                                *w.lblPatInfo(6), [&w](int row) { return w.CanSaveRow(qint16(row)); });
+    support::RequestDriver ward(
+        w, w.entry(), {.barcode = Col::colBarcode, .chargedPrice = Col::colChargedPrice},
+        *w.lblPatInfo(6), [&w](int row) { return w.CanSaveRow(qint16(row)); });
     support::RequestWalk requests(walk, ward, folder,
                                   {.codes = codes(),
                                    .doctors = {"9901", "9902"},
@@ -81,7 +82,6 @@ TEST_P(WardWalkTest, ShownIsPostedAndPrinted) {
                       << walk.trail().join("\n  ").toStdString();
 }
 
-INSTANTIATE_TEST_SUITE_P(Seeds, WardWalkTest,
-                         ::testing::ValuesIn(RandomWalk::seeds({1, 2, 3})));
+INSTANTIATE_TEST_SUITE_P(Seeds, WardWalkTest, ::testing::ValuesIn(RandomWalk::seeds({1, 2, 3})));
 
 } // namespace

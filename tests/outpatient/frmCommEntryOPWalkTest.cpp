@@ -24,7 +24,8 @@ protected:
             if (*item.barcode)
                 out << QString::fromLatin1(item.barcode);
         }
-        return out << "CEF" << "779998";
+        return out << "CEF"
+                   << "779998";
     }
 
     QList<support::CardLine> posted() {
@@ -45,10 +46,9 @@ TEST_P(OutPatientWalkTest, ShownIsPostedAndPrinted) {
     frmCommEntryOP& w = open();
     support::RequestDriver driver(w, w.entry(), {.barcode = Col::colBarcode}, *w.lblPatInfo(6),
                                   [&w](int row) { return w.CanSaveRow(qint16(row)); });
-    support::RequestWalk requests(walk, driver, folder,
-                                  {.codes = codes(),
-                                   .doctors = {"7702", "7701", "7709"},
-                                   .outPatientPrice = true});
+    support::RequestWalk requests(
+        walk, driver, folder,
+        {.codes = codes(), .doctors = {"7702", "7701", "7709"}, .outPatientPrice = true});
     requests.answerDialogs(modals);
     if (!walk.run(RandomWalk::stepCount(200), requests.steps(), [&] { requests.check(); }))
         return;

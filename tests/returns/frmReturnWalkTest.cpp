@@ -103,8 +103,8 @@ TEST_P(ReturnWalkTest, ShownIsPostedAndPrinted) {
          }},
         {"key", 2,
          [&] {
-             const auto key = walk.pick(
-                 QList<Qt::Key>{Qt::Key_Up, Qt::Key_Down, Qt::Key_Home, Qt::Key_End});
+             const auto key =
+                 walk.pick(QList<Qt::Key>{Qt::Key_Up, Qt::Key_Down, Qt::Key_Home, Qt::Key_End});
              driver.press(key);
              return QString::number(int(key), 16);
          }},
@@ -123,8 +123,8 @@ TEST_P(ReturnWalkTest, ShownIsPostedAndPrinted) {
     if (!took.isEmpty()) {
         const QStringList printed = slips->prints("CMSlip");
         EXPECT_EQ(printed.size(), 1);
-        support::expectPostedAndPrinted(shown, total, took,
-                                        printed.isEmpty() ? QString() : support::pdfText(printed.first()));
+        support::expectPostedAndPrinted(
+            shown, total, took, printed.isEmpty() ? QString() : support::pdfText(printed.first()));
     } else {
         checkLines(driver);
     }
@@ -133,7 +133,6 @@ TEST_P(ReturnWalkTest, ShownIsPostedAndPrinted) {
                       << walk.trail().join("\n  ").toStdString();
 }
 
-INSTANTIATE_TEST_SUITE_P(Seeds, ReturnWalkTest,
-                         ::testing::ValuesIn(RandomWalk::seeds({1, 2, 3})));
+INSTANTIATE_TEST_SUITE_P(Seeds, ReturnWalkTest, ::testing::ValuesIn(RandomWalk::seeds({1, 2, 3})));
 
 } // namespace

@@ -75,8 +75,8 @@ void expectSameLines(const QList<CardLine>& shown, const QList<CardLine>& posted
     QList<CardLine> left = posted;
     bool same = shown.size() == posted.size();
     for (const CardLine& line : shown) {
-        const auto found =
-            std::find_if(left.begin(), left.end(), [&](const CardLine& p) { return sameLine(line, p); });
+        const auto found = std::find_if(left.begin(), left.end(),
+                                        [&](const CardLine& p) { return sameLine(line, p); });
         if (found == left.end()) {
             same = false;
             break;
@@ -123,9 +123,9 @@ void expectReadyLines(TestDataFolder& folder, const EntryGrid& entry, const Read
         if (c.amount >= 0 && rules.amount) {
             const double amount = rules.amount(row);
             EXPECT_TRUE(sameCents(shownNumber(entry.Text(row, c.amount)), amount))
-                << "line " << row << " shows the amount "
-                << entry.Text(row, c.amount).toStdString() << " where its quantity "
-                << entry.Text(row, c.quantity).toStdString() << " makes " << amount;
+                << "line " << row << " shows the amount " << entry.Text(row, c.amount).toStdString()
+                << " where its quantity " << entry.Text(row, c.quantity).toStdString() << " makes "
+                << amount;
         }
     }
 }

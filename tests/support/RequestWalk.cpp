@@ -26,7 +26,7 @@ void RequestWalk::answerDialogs(ModalInterceptor& modals) {
 }
 
 QList<RandomWalk::Step> RequestWalk::steps() {
-    const QStringList quantities = {"0", "1",  "2",  "3",   "5",   "10",
+    const QStringList quantities = {"0",  "1",  "2",   "3",   "5",     "10",
                                     "40", "60", "120", "2.5", "3 TABS"};
     QList<RandomWalk::Step> out = {
         {"scan its label", 8,
@@ -79,8 +79,8 @@ QList<RandomWalk::Step> RequestWalk::steps() {
          }},
         {"key", 2,
          [this] {
-             const auto key = walk_.pick(
-                 QList<Qt::Key>{Qt::Key_Up, Qt::Key_Down, Qt::Key_Home, Qt::Key_End});
+             const auto key =
+                 walk_.pick(QList<Qt::Key>{Qt::Key_Up, Qt::Key_Down, Qt::Key_Home, Qt::Key_End});
              driver_.press(key);
              return QString::number(int(key), 16);
          }},
@@ -91,14 +91,14 @@ QList<RandomWalk::Step> RequestWalk::steps() {
                         driver_.changePrice(r);
                         return QStringLiteral("line %1").arg(r);
                     }});
-        out.append({"delay", 1, [this] {
-                        const int r = line();
-                        if (!mayMark())
-                            return QStringLiteral("line %1 (half the lines are marked: not)")
-                                .arg(r);
-                        driver_.delay(r);
-                        return QStringLiteral("line %1").arg(r);
-                    }});
+        out.append(
+            {"delay", 1, [this] {
+                 const int r = line();
+                 if (!mayMark())
+                     return QStringLiteral("line %1 (half the lines are marked: not)").arg(r);
+                 driver_.delay(r);
+                 return QStringLiteral("line %1").arg(r);
+             }});
     }
     return out;
 }
@@ -140,8 +140,7 @@ void RequestWalk::workOff(WalkMessages& boxes) {
             driver_.setDosage(r, "OD");
         }
         if (!driver_.ready(r)) {
-            const QString q =
-                QString::number(qBound(1.0, driver_.entry().Value(r, colStock), 5.0));
+            const QString q = QString::number(qBound(1.0, driver_.entry().Value(r, colStock), 5.0));
             walk_.note(QStringLiteral("  issue line %1: %2").arg(r).arg(q));
             driver_.issue(r, q);
         }

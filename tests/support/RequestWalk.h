@@ -17,10 +17,10 @@ class TestDataFolder;
 class RequestWalk {
 public:
     struct Options {
-        QStringList codes;    // what a scanner or keyboard may give a code cell
-        QStringList doctors;  // requesting doctors to choose
+        QStringList codes;   // what a scanner or keyboard may give a code cell
+        QStringList doctors; // requesting doctors to choose
         bool outPatientPrice = false;
-        bool delayAndPrice = false; // the window has Delay Request and the price dialog
+        bool delayAndPrice = false;    // the window has Delay Request and the price dialog
         bool slipWithoutLines = false; // a save of marked lines alone still prints its slip
     };
 

@@ -99,15 +99,18 @@ protected:
             const char* item;
             const char* dosage;
             double quantity;
-        } orders[] = {{"660001", "TID", 3}, {"660002", "BID", 2}, {"660006", "QID", 4},
-                      {"660007", "OD", 1}, {"660003", "OD", 1}};
+        } orders[] = {{"660001", "TID", 3},
+                      {"660002", "BID", 2},
+                      {"660006", "QID", 4},
+                      {"660007", "OD", 1},
+                      {"660003", "OD", 1}};
         for (const auto& o : orders) {
             double price = 0;
             for (const support::WalkItem& item : support::walkItems())
                 if (item.code == QLatin1String(o.item))
                     price = item.priceIn;
-            addOrder(kWalkPatient, o.item, o.dosage, o.quantity,
-                     support::cents(price * o.quantity), "");
+            addOrder(kWalkPatient, o.item, o.dosage, o.quantity, support::cents(price * o.quantity),
+                     "");
         }
     }
 };
@@ -116,18 +119,17 @@ TEST_F(UDEntryWalkTest, ShowsWhatItPostsAndPrints) {
     support::ManualEntryWalk::eachSeed({1}, [this](std::uint64_t seed, int steps) {
         support::RandomWalk random(seed);
         UDEntryDriver driver(window, folder, [this] { renewOrders(); });
-        support::ManualEntryWalk(
-            random, modals, *printer, folder,
-            {.driver = driver,
-             .listPrice = support::inPatientPrice,
-             .rule = support::atPrice,
-             .slip = "ChargeSlip",
-             .more = {{"discontinue", 1,
-                       [&] {
-                           const int row = 1 + random.below(grid().Rows() - 1);
-                           driver.discontinue(row);
-                           return QStringLiteral("line %1").arg(row);
-                       }}}})
+        support::ManualEntryWalk(random, modals, *printer, folder,
+                                 {.driver = driver,
+                                  .listPrice = support::inPatientPrice,
+                                  .rule = support::atPrice,
+                                  .slip = "ChargeSlip",
+                                  .more = {{"discontinue", 1,
+                                            [&] {
+                                                const int row = 1 + random.below(grid().Rows() - 1);
+                                                driver.discontinue(row);
+                                                return QStringLiteral("line %1").arg(row);
+                                            }}}})
             .run(steps);
         window.reset();
     });
