@@ -1,6 +1,7 @@
 #include "platform/widgets/FlexGrid.h"
 
 #include "platform/db/Recordset.h"
+#include "platform/widgets/ColumnEdge.h"
 
 #include <QHeaderView>
 #include <QMouseEvent>
@@ -96,16 +97,7 @@ FlexGrid::FlexGrid(QWidget* parent) : QTableWidget(parent) {
     });
     connect(this, &QTableWidget::cellClicked, this, [this] { emit Click(); });
     connect(this, &QTableWidget::cellDoubleClicked, this, [this] { emit DblClick(); });
-    const QHeaderView* top = horizontalHeader();
-    connect(top, &QHeaderView::sectionResized, this, [this](int col) {
-        if (fittingEdge_)
-            return;
-        // A width the window sets itself replaces the one drawn to the edge.
-        if (col == edgeCol_)
-            edgeCol_ = -1;
-        endColumnsAtEdge();
-    });
-    connect(top, &QHeaderView::sectionCountChanged, this, [this] { endColumnsAtEdge(); });
+    edge_ = new ColumnEdge(*this);
     connect(verticalScrollBar(), &QScrollBar::valueChanged, this, [this] { emit Scroll(); });
     connect(horizontalScrollBar(), &QScrollBar::valueChanged, this, [this] { emit Scroll(); });
 
@@ -196,45 +188,7 @@ int FlexGrid::ColWidth(int col) const {
         return fixedColWidth_;
     if (col < 0 || col >= columnCount() || isColumnHidden(col))
         return 0;
-    return (columnWidth(col) - (col == edgeCol_ ? edgeExtra_ : 0)) * kTwipsPerPixel;
-}
-
-void FlexGrid::endColumnsAtEdge() {
-    if (fittingEdge_)
-        return;
-    fittingEdge_ = true;
-    QHeaderView& top = *horizontalHeader();
-    if (edgeCol_ >= 0 && edgeCol_ < columnCount() && !isColumnHidden(edgeCol_))
-        setColumnWidth(edgeCol_, std::max(0, columnWidth(edgeCol_) - edgeExtra_));
-    edgeCol_ = -1;
-    edgeExtra_ = 0;
-    const int right = viewport()->width();
-    int previous = -1;
-    for (int visual = 0; visual < top.count(); ++visual) {
-        const int col = top.logicalIndex(visual);
-        if (top.isSectionHidden(col) || top.sectionSize(col) == 0)
-            continue;
-        const int start = top.sectionPosition(col);
-        if (start >= right)
-            break;
-        if (start + top.sectionSize(col) > right) {
-            if (previous >= 0) {
-                edgeCol_ = previous;
-                edgeExtra_ = right - start;
-                setColumnWidth(previous, columnWidth(previous) + edgeExtra_);
-            }
-            break;
-        }
-        previous = col;
-    }
-    fittingEdge_ = false;
-}
-
-bool FlexGrid::viewportEvent(QEvent* event) {
-    const bool handled = QTableWidget::viewportEvent(event);
-    if (event->type() == QEvent::Resize)
-        endColumnsAtEdge();
-    return handled;
+    return (columnWidth(col) - edge_->extra(col)) * kTwipsPerPixel;
 }
 
 void FlexGrid::setColWidth(int col, int twips) {
@@ -250,8 +204,7 @@ void FlexGrid::setColWidth(int col, int twips) {
         return;
     }
     setColumnHidden(col, false);
-    if (col == edgeCol_)
-        edgeCol_ = -1;
+    edge_->forget(col);
     // A shown column is never narrower than its heading.
     const QHeaderView& top = *horizontalHeader();
     const int heading =

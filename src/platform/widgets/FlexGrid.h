@@ -8,6 +8,8 @@ class Recordset;
 
 namespace platform {
 
+class ColumnEdge;
+
 // The text a grid shows for a database value: empty for null, a whole number without decimals.
 QString cellText(const QVariant& value);
 
@@ -121,7 +123,6 @@ signals:
 
 protected:
     void focusInEvent(QFocusEvent* event) override;
-    bool viewportEvent(QEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
 
@@ -133,17 +134,13 @@ private:
     void applyFixedParts();
     void keepCurrentOutsideFixed();
     void trackMouse(const QPoint& pos);
-    void endColumnsAtEdge();
 
     int fixedRows_ = 1;
     int fixedCols_ = 1;
     int fixedColWidth_ = 300; // twips: the fixed column is shown by the vertical header
     int mouseRow_ = -1;
     int mouseCol_ = -1;
-    // The column drawn wider up to the right edge, and by how many pixels.
-    int edgeCol_ = -1;
-    int edgeExtra_ = 0;
-    bool fittingEdge_ = false;
+    ColumnEdge* edge_ = nullptr;
 };
 
 } // namespace platform

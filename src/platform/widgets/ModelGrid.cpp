@@ -1,5 +1,6 @@
 #include "platform/widgets/ModelGrid.h"
 
+#include "platform/widgets/ColumnEdge.h"
 #include "platform/widgets/FlexGrid.h"
 
 #include <QHeaderView>
@@ -32,6 +33,7 @@ ModelGrid::ModelGrid(QWidget* parent) : QTableView(parent) {
     setUpGridView(*this);
     verticalHeader()->setVisible(false);
     setItemDelegate(new CurrentCellDelegate(*this));
+    edge_ = new ColumnEdge(*this);
 }
 
 int ModelGrid::Rows() const {
@@ -71,7 +73,7 @@ void ModelGrid::setTextMatrix(int row, int col, const QString& text) {
 int ModelGrid::ColWidth(int col) const {
     if (col < 0 || col >= Cols() || isColumnHidden(col))
         return 0;
-    return columnWidth(col) * FlexGrid::kTwipsPerPixel;
+    return (columnWidth(col) - edge_->extra(col)) * FlexGrid::kTwipsPerPixel;
 }
 
 void ModelGrid::setColWidth(int col, int twips) {
@@ -82,6 +84,7 @@ void ModelGrid::setColWidth(int col, int twips) {
         return;
     }
     setColumnHidden(col, false);
+    edge_->forget(col);
     setColumnWidth(col, int(std::lround(double(twips) / FlexGrid::kTwipsPerPixel)));
 }
 

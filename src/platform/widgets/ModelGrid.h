@@ -4,6 +4,8 @@
 
 namespace platform {
 
+class ColumnEdge;
+
 // A grid over a table model, for lists too long to hold as cell items: the model makes a cell's
 // text when it is shown. It looks and behaves as a FlexGrid with one heading row and no fixed
 // column, and is numbered as one: row 0 is the heading row (the model's horizontal header) and
@@ -47,6 +49,7 @@ private:
 
     int mouseRow_ = -1;
     int mouseCol_ = -1;
+    ColumnEdge* edge_ = nullptr;
 };
 
 } // namespace platform

@@ -1,0 +1,66 @@
+#include "platform/widgets/ColumnEdge.h"
+
+#include <QEvent>
+#include <QHeaderView>
+#include <QTableView>
+#include <algorithm>
+
+namespace platform {
+
+ColumnEdge::ColumnEdge(QTableView& view) : QObject(&view), view_(view) {
+    const QHeaderView* top = view.horizontalHeader();
+    connect(top, &QHeaderView::sectionResized, this, [this](int col) {
+        if (fitting_)
+            return;
+        // A width the window sets itself replaces the one drawn to the edge.
+        forget(col);
+        fit();
+    });
+    connect(top, &QHeaderView::sectionCountChanged, this, [this] { fit(); });
+    view.viewport()->installEventFilter(this);
+}
+
+void ColumnEdge::forget(int col) {
+    if (col == col_)
+        col_ = -1;
+}
+
+bool ColumnEdge::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == view_.viewport() && event->type() == QEvent::Resize)
+        fit();
+    return false;
+}
+
+void ColumnEdge::fit() {
+    if (fitting_)
+        return;
+    fitting_ = true;
+    const QHeaderView& top = *view_.horizontalHeader();
+    const int columns = view_.model() ? view_.model()->columnCount() : 0;
+    if (col_ >= 0 && col_ < columns && !view_.isColumnHidden(col_))
+        view_.setColumnWidth(col_, std::max(0, view_.columnWidth(col_) - extra_));
+    col_ = -1;
+    extra_ = 0;
+    const int right = view_.viewport()->width();
+    int previous = -1;
+    for (int visual = 0; visual < top.count(); ++visual) {
+        const int col = top.logicalIndex(visual);
+        if (top.isSectionHidden(col) || top.sectionSize(col) == 0)
+            continue;
+        const int start = top.sectionPosition(col);
+        if (start >= right)
+            break;
+        if (start + top.sectionSize(col) > right) {
+            if (previous >= 0) {
+                col_ = previous;
+                extra_ = right - start;
+                view_.setColumnWidth(previous, view_.columnWidth(previous) + extra_);
+            }
+            break;
+        }
+        previous = col;
+    }
+    fitting_ = false;
+}
+
+} // namespace platform
