@@ -11,7 +11,6 @@
 
 #include <QCoreApplication>
 #include <QDir>
-#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
@@ -25,6 +24,13 @@
 #include <sys/stat.h>
 
 namespace {
+
+// A workstation child waits for its parent's go file, looking at most `looks` times a fifth of a
+// millisecond apart, so that a parent that never writes it does not hang the child.
+void waitForFile(const QString& path, int looks = 100000) {
+    for (int look = 0; look < looks && !QFileInfo::exists(path); ++look)
+        QThread::usleep(200);
+}
 
 using namespace mdlMain;
 
@@ -377,11 +383,7 @@ TEST(PostingRaceChild, PostsSlips) {
     suite::ChargeSlipSeries series(drugs);
     std::printf("READY\n");
     std::fflush(stdout);
-    const QString go = qEnvironmentVariable("PHARMACY_RACE_GO");
-    QElapsedTimer waited;
-    waited.start();
-    while (!QFileInfo::exists(go) && waited.elapsed() < 20000)
-        QThread::usleep(200);
+    waitForFile(qEnvironmentVariable("PHARMACY_RACE_GO"));
     for (int s = 0; s < slips; ++s) {
         Posting posting(*connection, SlipNumberKind::DispensingChargeSlip, series,
                         [&](const QVariantList& v) { suite::appendStockCardRow(*connection, v); });
@@ -404,14 +406,12 @@ TEST(PostingRaceChild, SavesOutsideAPosting) {
     auto connection = db::Connection::openLocation(folder);
     std::printf("READY\n");
     std::fflush(stdout);
-    const QString go = qEnvironmentVariable("PHARMACY_RACE_GO");
+    waitForFile(qEnvironmentVariable("PHARMACY_RACE_GO"));
     const QString stop = qEnvironmentVariable("PHARMACY_RACE_STOP");
-    QElapsedTimer waited;
-    waited.start();
-    while (!QFileInfo::exists(go) && waited.elapsed() < 20000)
-        QThread::usleep(200);
+    // A parent that never says stop does not keep the child saving for ever.
+    constexpr int kMostSaves = 200000;
     int saves = 0;
-    while (!QFileInfo::exists(stop) && waited.elapsed() < 60000)
+    while (!QFileInfo::exists(stop) && saves < kMostSaves)
         connection->execute("UPDATE Inventory.tbInvMaster SET LabelPerUnit = ? WHERE ItemID = ?",
                             {++saves % 2, "10003"});
     std::printf("SAVED %d\n", saves);
