@@ -22,14 +22,9 @@ protected:
 
     // The receipt's new lines on the stock card (the reversals of its old ones left out).
     QList<support::CardLine> replacedBy() {
-        QList<support::CardLine> out;
-        db::Recordset rs = stockCard(kReceipt);
-        for (rs.moveFirst(); !rs.eof(); rs.moveNext())
-            if (rs.field("Amount").toDouble() >= 0)
-                out.append({.item = rs.text("ItemID"),
-                            .quantity = rs.field("Quantity").toDouble(),
-                            .amount = rs.field("Amount").toDouble()});
-        return out;
+        return support::cardLines(stockCard(kReceipt), [](const db::Recordset& r) {
+            return r.field("Amount").toDouble() >= 0;
+        });
     }
 };
 

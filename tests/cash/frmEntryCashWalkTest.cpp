@@ -83,15 +83,9 @@ protected:
         return out;
     }
     QList<support::CardLine> posted() {
-        QList<support::CardLine> out;
-        db::Recordset rs = folder.query("SELECT ItemID, Quantity, Amount, Discount FROM "
-                                        "Inventory.tbPharmaCashStockCard ORDER BY CashStockCardID");
-        for (rs.moveFirst(); !rs.eof(); rs.moveNext())
-            out.append({.item = rs.text("ItemID"),
-                        .quantity = rs.field("Quantity").toDouble(),
-                        .amount = rs.field("Amount").toDouble(),
-                        .discount = rs.field("Discount").toDouble()});
-        return out;
+        return support::cardLines(
+            folder.query("SELECT ItemID, Quantity, Amount, Discount FROM "
+                         "Inventory.tbPharmaCashStockCard ORDER BY CashStockCardID"));
     }
 };
 

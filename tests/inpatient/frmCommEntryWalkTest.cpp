@@ -44,17 +44,10 @@ protected:
 
     // What the stock card took for the patient.
     QList<support::CardLine> posted() {
-        QList<support::CardLine> out;
-        db::Recordset rs = folder.query("SELECT ItemID, Quantity, Amount, DoctorID FROM "
-                                        "Inventory.tbInvStockCard WHERE IdNum = ? ORDER BY "
-                                        "StockCardID",
-                                        {kSenior});
-        for (rs.moveFirst(); !rs.eof(); rs.moveNext())
-            out.append({.item = rs.text("ItemID"),
-                        .quantity = rs.field("Quantity").toDouble(),
-                        .amount = rs.field("Amount").toDouble(),
-                        .doctor = rs.text("DoctorID")});
-        return out;
+        return support::cardLines(folder.query("SELECT ItemID, Quantity, Amount, DoctorID FROM "
+                                               "Inventory.tbInvStockCard WHERE IdNum = ? ORDER BY "
+                                               "StockCardID",
+                                               {kSenior}));
     }
 };
 

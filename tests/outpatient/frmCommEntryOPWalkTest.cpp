@@ -28,16 +28,7 @@ protected:
                    << "779998";
     }
 
-    QList<support::CardLine> posted() {
-        QList<support::CardLine> out;
-        db::Recordset rs = stockCard();
-        for (rs.moveFirst(); !rs.eof(); rs.moveNext())
-            out.append({.item = rs.text("ItemID"),
-                        .quantity = rs.field("Quantity").toDouble(),
-                        .amount = rs.field("Amount").toDouble(),
-                        .doctor = rs.text("DoctorID")});
-        return out;
-    }
+    QList<support::CardLine> posted() { return support::cardLines(stockCard()); }
 };
 
 TEST_P(OutPatientWalkTest, ShownIsPostedAndPrinted) {

@@ -52,15 +52,7 @@ protected:
                             .amount = support::shownNumber(cell(row, Col::colAmount))});
         return out;
     }
-    QList<support::CardLine> posted() {
-        QList<support::CardLine> out;
-        db::Recordset rs = postedUnder(kFirstMemo);
-        for (rs.moveFirst(); !rs.eof(); rs.moveNext())
-            out.append({.item = rs.text("ItemID"),
-                        .quantity = rs.field("Quantity").toDouble(),
-                        .amount = rs.field("Amount").toDouble()});
-        return out;
-    }
+    QList<support::CardLine> posted() { return support::cardLines(postedUnder(kFirstMemo)); }
 };
 
 TEST_P(ReturnWalkTest, ShownIsPostedAndPrinted) {

@@ -71,6 +71,23 @@ QString listed(const QList<CardLine>& lines) {
 
 } // namespace
 
+QList<CardLine> cardLines(db::Recordset rows,
+                          const std::function<bool(const db::Recordset&)>& keep) {
+    const bool discount = rows.hasField(QStringLiteral("Discount"));
+    const bool doctor = rows.hasField(QStringLiteral("DoctorID"));
+    QList<CardLine> out;
+    for (rows.moveFirst(); !rows.eof(); rows.moveNext()) {
+        if (keep && !keep(rows))
+            continue;
+        out.append({.item = rows.text("ItemID"),
+                    .quantity = rows.field("Quantity").toDouble(),
+                    .amount = rows.field("Amount").toDouble(),
+                    .discount = discount ? rows.field("Discount").toDouble() : 0,
+                    .doctor = doctor ? rows.text("DoctorID") : QString()});
+    }
+    return out;
+}
+
 void expectSameLines(const QList<CardLine>& shown, const QList<CardLine>& posted) {
     QList<CardLine> left = posted;
     bool same = shown.size() == posted.size();

@@ -4,6 +4,8 @@
 // the lines as the stock card takes them, and the checks every window family makes after each
 // step and after its save.
 
+#include "platform/db/Recordset.h"
+
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -40,6 +42,11 @@ struct CardLine {
 
     QString text() const;
 };
+
+// The stock-card rows `rows` as lines: ItemID, Quantity and Amount, and Discount and DoctorID
+// where the rows have them; `keep` leaves rows out.
+QList<CardLine> cardLines(db::Recordset rows,
+                          const std::function<bool(const db::Recordset&)>& keep = {});
 
 // The posted lines are the ready lines shown before the save, line for line in any order.
 void expectSameLines(const QList<CardLine>& shown, const QList<CardLine>& posted);
