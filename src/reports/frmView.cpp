@@ -216,8 +216,10 @@ void frmView::loadReport() {
     SlipPrinting::RepointReportTables(*report, row->database);
     if (!report->fill(mdlMain::sessionConnection()))
         return; // the user cancelled a parameter prompt: nothing to show
-    // The pages are found on a thread of their own, behind a progress dialog once that takes a
-    // while; a cancel closes the viewer. Each page is laid out when it is shown.
+    // The pages are prepared on a thread of their own, behind a progress dialog once that takes
+    // a while; a cancel closes the viewer. Each page is laid out when it is shown; a long report
+    // goes on finding its pages while the first is shown, and its page count and group tree
+    // follow.
     std::shared_ptr<const platform::report::Report> filled = std::move(report);
     auto pages = std::make_shared<std::shared_ptr<platform::report::PageSource>>();
     if (!kit::waitWithProgress(this, QStringLiteral("Laying out the report..."),

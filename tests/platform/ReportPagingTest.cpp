@@ -8,6 +8,9 @@
 #include "platform/report/Export.h"
 #include "platform/report/ReportLayout.h"
 
+#include <QTest>
+#include <atomic>
+
 namespace {
 using namespace platform::report;
 using reporttest::ReportFixture;
@@ -143,6 +146,53 @@ TEST_F(ReportPagingTest, PagesAskedForInAnyOrderAreThoseOfTheWholeLayout) {
         EXPECT_EQ(headings.at(i).level, expected.at(i).level);
         EXPECT_EQ(headings.at(i).page, expected.at(i).page);
     }
+}
+
+// A long report finds its pages on a thread while the first are asked for: each page as soon as
+// its start is found, the count and the headings once every page is, a page laid out before the
+// count again with it.
+TEST_F(ReportPagingTest, PagesFoundOnAThreadAreThoseOfTheWholeLayout) {
+    const auto report = filledReport(400);
+    const PageModel whole = report->layout();
+    const int last = whole.pageCount() - 1;
+    for (const QList<int>& order : {QList<int>{0, 1, last, 2}, QList<int>{last, 0}}) {
+        SCOPED_TRACE(order.first());
+        const auto paged = report->pages(Paging::OnAThread);
+        std::atomic<int> told = 0;
+        paged->whenPaged([&told] { ++told; });
+        EXPECT_TRUE(paged->hasPage(order.first()));
+        // Laid out before the count is known, a page prints "..." for it.
+        const Page first = paged->page(order.first());
+        ASSERT_EQ(first.items.size(), whole.pages.at(order.first()).items.size());
+        const QString pageOf = QStringLiteral("Page %1 of ").arg(order.first() + 1);
+        const QString footer = first.items.at(first.items.size() - 2).text;
+        EXPECT_TRUE(footer == pageOf + "..." || footer == pageOf + QString::number(last + 1))
+            << footer.toStdString();
+
+        EXPECT_EQ(paged->pageCount(), whole.pageCount());
+        EXPECT_EQ(paged->knownPageCount(), whole.pageCount());
+        EXPECT_TRUE(QTest::qWaitFor([&told] { return told == 1; }));
+        EXPECT_FALSE(paged->hasPage(last + 1));
+        EXPECT_FALSE(paged->hasPage(-1));
+        for (int p : order) {
+            SCOPED_TRACE(p);
+            expectSamePage(paged->page(p), whole.pages.at(p));
+        }
+        ModelPages wholePages(whole);
+        const QList<GroupHeading> expected = wholePages.groupHeadings();
+        const QList<GroupHeading> headings = paged->groupHeadings();
+        ASSERT_EQ(headings.size(), expected.size());
+        for (qsizetype i = 0; i < expected.size(); ++i) {
+            EXPECT_EQ(headings.at(i).text, expected.at(i).text);
+            EXPECT_EQ(headings.at(i).page, expected.at(i).page);
+        }
+        bool toldAtOnce = false;
+        paged->whenPaged([&toldAtOnce] { toldAtOnce = true; });
+        EXPECT_TRUE(toldAtOnce);
+        EXPECT_NO_THROW(streamXls(*paged, path("paged.xls")));
+    }
+    // A report dropped while its pages are being found stops the search.
+    EXPECT_NO_THROW(report->pages(Paging::OnAThread).reset());
 }
 
 TEST_F(ReportPagingTest, ExportsWrittenPageByPageAreTheFilesOfTheWholeLayout) {

@@ -19,7 +19,8 @@ using reporttest::ReportFixture;
 
 class ReportViewerTest : public ReportFixture {
 protected:
-    PageModel groupedList(int perStation) {
+    PageModel groupedList(int perStation) { return groupedReport(perStation)->layout(); }
+    std::unique_ptr<Report> groupedReport(int perStation) {
         connection().execute(QStringLiteral(
             "CREATE TABLE IF NOT EXISTS Inventory.tbListLines (LocationID TEXT, Station TEXT, "
             "ItemNo INTEGER, Description TEXT, Amount REAL)"));
@@ -30,11 +31,11 @@ protected:
                 {QStringLiteral("STATION %1").arg(i / perStation), i,
                  QStringLiteral("ITEM %1").arg(i), 10.0});
         rows.commit();
-        Report r(reporttest::dataFile("GroupedList.rpt"));
-        r.parameterFields()[0].setCurrentValue("20");
-        r.tables()[0].setLocation("Inventory.dbo.tbListLines");
-        EXPECT_TRUE(r.fill(connection()));
-        return r.layout();
+        auto r = std::make_unique<Report>(reporttest::dataFile("GroupedList.rpt"));
+        r->parameterFields()[0].setCurrentValue("20");
+        r->tables()[0].setLocation("Inventory.dbo.tbListLines");
+        EXPECT_TRUE(r->fill(connection()));
+        return r;
     }
     template <typename T> static T* part(ReportViewer& v, const char* name) {
         T* found = v.findChild<T*>(name);
@@ -116,6 +117,102 @@ TEST_F(ReportViewerTest, GroupHeadingsOpenTheirPagesUnlessTheTreeIsSwitchedOff) 
     viewer.setDisplayGroupTree(false);
     EXPECT_FALSE(tree->isVisible());
     EXPECT_FALSE(part<QToolButton>(viewer, "btnGroupTree")->isEnabled());
+}
+
+// A report whose pages are still being found until the test lets the search end (or someone
+// waits for the count): the pages themselves come from the report laid out page by page.
+class PagesStillFound final : public PageSource {
+public:
+    explicit PagesStillFound(std::shared_ptr<PageSource> pages) : pages_(std::move(pages)) {}
+    const PageModel& description() const override { return pages_->description(); }
+    int pageCount() const override {
+        const_cast<PagesStillFound*>(this)->finish();
+        return pages_->pageCount();
+    }
+    int knownPageCount() const override { return done_ ? pages_->pageCount() : -1; }
+    bool hasPage(int index) const override { return pages_->hasPage(index); }
+    void whenPaged(std::function<void()> done) override {
+        if (done_)
+            done();
+        else
+            waiting_.push_back(std::move(done));
+    }
+    const Page& page(int index) override { return pages_->page(index); }
+    QList<GroupHeading> groupHeadings() override {
+        finish();
+        return pages_->groupHeadings();
+    }
+
+    void finish() {
+        done_ = true;
+        for (const auto& f : std::exchange(waiting_, {}))
+            f();
+    }
+
+private:
+    std::shared_ptr<PageSource> pages_;
+    bool done_ = false;
+    std::vector<std::function<void()>> waiting_;
+};
+
+// Page 1 shows before the count and the tree are known; they show once they are, and the last
+// page waits for them.
+TEST_F(ReportViewerTest, ThePageCountAndTheTreeFollowTheFirstPage) {
+    const auto report = groupedReport(60);
+    const int pages = report->pages()->pageCount();
+    ASSERT_GE(pages, 4);
+    ReportViewer viewer;
+    viewer.resize(900, 700);
+    viewer.show();
+    auto* label = part<QLabel>(viewer, "lblPage");
+    auto* tree = part<QTreeWidget>(viewer, "treGroups");
+    auto* treeButton = part<QToolButton>(viewer, "btnGroupTree");
+
+    auto found = std::make_shared<PagesStillFound>(report->pages(Paging::OnAThread));
+    viewer.setReport(found);
+    EXPECT_FALSE(viewer.pagePicture().isNull());
+    EXPECT_EQ(label->text(), "Page 1 of ...");
+    EXPECT_TRUE(part<QToolButton>(viewer, "btnNextPage")->isEnabled());
+    EXPECT_TRUE(part<QToolButton>(viewer, "btnLastPage")->isEnabled());
+    EXPECT_FALSE(tree->isVisible());
+    EXPECT_FALSE(treeButton->isEnabled());
+    QTest::keyClick(&viewer, Qt::Key_PageDown);
+    EXPECT_EQ(viewer.currentPage(), 1);
+    EXPECT_EQ(label->text(), "Page 2 of ...");
+
+    found->finish();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return tree->isVisible(); }));
+    EXPECT_EQ(label->text(), QStringLiteral("Page 2 of %1").arg(pages));
+    ASSERT_EQ(tree->topLevelItemCount(), 1);
+    EXPECT_EQ(tree->topLevelItem(0)->childCount(), 3);
+    EXPECT_TRUE(treeButton->isEnabled());
+
+    // The last page asked for before the count is known: the viewer waits for it.
+    for (const bool byKey : {false, true}) {
+        SCOPED_TRACE(byKey);
+        found = std::make_shared<PagesStillFound>(report->pages(Paging::OnAThread));
+        viewer.setReport(found);
+        EXPECT_EQ(label->text(), "Page 1 of ...");
+        if (byKey)
+            QTest::keyClick(&viewer, Qt::Key_End, Qt::ControlModifier);
+        else
+            part<QToolButton>(viewer, "btnLastPage")->click();
+        EXPECT_EQ(viewer.currentPage(), pages - 1);
+        EXPECT_EQ(label->text(), QStringLiteral("Page %1 of %1").arg(pages));
+        EXPECT_FALSE(part<QToolButton>(viewer, "btnNextPage")->isEnabled());
+        EXPECT_TRUE(QTest::qWaitFor([&] { return tree->isVisible(); }));
+        EXPECT_EQ(tree->topLevelItem(0)->childCount(), 3);
+    }
+
+    // News of a report no longer shown does not wait for the one shown now.
+    found = std::make_shared<PagesStillFound>(report->pages(Paging::OnAThread));
+    viewer.setReport(found);
+    auto shown = std::make_shared<PagesStillFound>(report->pages(Paging::OnAThread));
+    viewer.setReport(shown);
+    found->finish();
+    QTest::qWait(0);
+    EXPECT_EQ(label->text(), "Page 1 of ...");
+    EXPECT_FALSE(tree->isVisible());
 }
 
 } // namespace

@@ -6,6 +6,7 @@
 #include <QRectF>
 #include <QStringList>
 #include <QVariant>
+#include <functional>
 
 namespace platform::report {
 
@@ -97,18 +98,39 @@ struct GroupHeading {
 // at one level, side by side, are one heading.
 void collectGroupHeadings(const QList<PageItem>& items, int page, QList<GroupHeading>& out);
 
+// How a report laid out page by page finds where its pages start: a short report at once, a
+// long one on a thread of its own while its first pages are shown; or on the thread whatever its
+// length.
+enum class Paging { ShortAtOnce, OnAThread };
+
+// What a page prints for the page count while the count is still being found.
+inline const QString kCountToFollow = QStringLiteral("...");
+
 // The pages of a laid-out report, wherever they come from: a whole page model, or a report
 // laid out page by page as the pages are asked for (see PagedReport). Printing, the preview
 // and the exports read them one at a time.
+//
+// A source may find where its pages start while its first pages are already shown: then the page
+// count and the group headings follow. pageCount() and groupHeadings() wait for them; the page
+// count known so far, hasPage() and whenPaged() do not wait longer than needed.
 class PageSource {
 public:
     virtual ~PageSource() = default;
     // What the report is (name, title, paper, copies); its `pages` may be empty.
     virtual const PageModel& description() const = 0;
+    // Waits until the count is known.
     virtual int pageCount() const = 0;
-    // The page (0 <= index < pageCount()); the reference holds until the next call.
+    // The page count, or -1 while it is still being found.
+    virtual int knownPageCount() const { return pageCount(); }
+    // Whether the report has page `index`: waits only until its pages are found that far.
+    virtual bool hasPage(int index) const { return index >= 0 && index < pageCount(); }
+    // Calls `done` once the page count and the group headings are known: at once when they
+    // are, else on the thread that finds them.
+    virtual void whenPaged(std::function<void()> done) { done(); }
+    // The page (0 <= index, hasPage(index)); the reference holds until the next call. Texts
+    // that print the page count show kCountToFollow in its place while it is not known.
     virtual const Page& page(int index) = 0;
-    // Every group heading of the report, in printing order.
+    // Every group heading of the report, in printing order (waits until they are known).
     virtual QList<GroupHeading> groupHeadings();
     // Every page at once.
     PageModel whole();

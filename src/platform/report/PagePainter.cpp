@@ -166,7 +166,7 @@ QImage renderPage(PageSource& pages, int page, double dpi) {
     image.setDotsPerMeterX(dotsPerMeter);
     image.setDotsPerMeterY(dotsPerMeter);
     image.fill(Qt::white);
-    if (page >= 0 && page < pages.pageCount()) {
+    if (pages.hasPage(page)) {
         QPainter painter(&image);
         PagePainter(painter, true).paint(pages.page(page));
     }

@@ -129,8 +129,8 @@ PageModel Report::layout() const {
     return layoutReport(layoutInput());
 }
 
-std::shared_ptr<PageSource> Report::pages() const {
-    return std::make_shared<PagedReport>(layoutInput());
+std::shared_ptr<PageSource> Report::pages(Paging paging) const {
+    return std::make_shared<PagedReport>(layoutInput(), paging);
 }
 
 printing::PrintResult Report::print(const printing::Printer& printer, bool showDialog) const {

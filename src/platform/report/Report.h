@@ -102,8 +102,9 @@ public:
     // must be filled first.
     PageModel layout() const;
     // The same pages laid out as they are asked for: what the viewer shows, prints and exports
-    // of a report that may run to thousands of pages. Only the paging pass runs here.
-    std::shared_ptr<PageSource> pages() const;
+    // of a report that may run to thousands of pages. Only the paging pass runs here, and for a
+    // long report (or with Paging::OnAThread) not even that: it goes on on a thread of its own.
+    std::shared_ptr<PageSource> pages(Paging paging = Paging::ShortAtOnce) const;
 
     // Lays out and prints; see printing::print.
     printing::PrintResult print(const printing::Printer& printer, bool showDialog) const;

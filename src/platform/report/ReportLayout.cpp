@@ -5,7 +5,11 @@
 
 #include <QFileInfo>
 #include <algorithm>
+#include <atomic>
+#include <condition_variable>
+#include <mutex>
 #include <optional>
+#include <thread>
 #include <unordered_map>
 #include <vector>
 
@@ -44,6 +48,16 @@ struct PageStart {
     int lastPlacedRow = -1;
 };
 
+// Per group level and detail row: where the row's group starts and ends (one past its last
+// row). Found once per report; the layouts of a report share them.
+struct GroupBounds {
+    QVector<QVector<int>> start;
+    QVector<QVector<int>> end;
+};
+
+// Thrown through a paging pass that is no longer wanted.
+struct PagingStopped {};
+
 double numberOf(const QVariant& v) {
     switch (v.typeId()) {
     case QMetaType::Double:
@@ -66,7 +80,8 @@ double numberOf(const QVariant& v) {
 // Laying out every page in one go (`layoutAll`) gives the same pages.
 class Layouter {
 public:
-    explicit Layouter(const LayoutInput& in) : in_(in), def_(*in.definition) {
+    explicit Layouter(const LayoutInput& in, std::shared_ptr<const GroupBounds> groups = {})
+        : in_(in), def_(*in.definition), groups_(std::move(groups)) {
         if (def_.detailQuery >= 0)
             rows_ = &in.data.at(def_.detailQuery).rows();
         n_ = rows_ ? int(rows_->size()) : 0;
@@ -77,7 +92,8 @@ public:
         description_.pageSize = def_.pageSize;
         description_.orientation = def_.orientation;
         description_.copies = def_.copies;
-        computeGroups();
+        if (!groups_)
+            groups_ = computeGroups();
         const auto note = [&](const SectionDef& s) {
             std::vector<Growing>& items = growing_[&s];
             for (const ItemDef& def : s.items)
@@ -95,13 +111,18 @@ public:
     }
 
     const PageModel& description() const { return description_; }
+    const std::shared_ptr<const GroupBounds>& groups() const { return groups_; }
     int pageCount() const { return int(starts_.size()); }
+    const QVector<PageStart>& starts() const { return starts_; }
     const QList<GroupHeading>& headings() const { return headings_; }
 
-    // The paging pass: where each page starts and the group headings.
-    void paginate();
-    // Page `index` (0-based) of those paginate() found.
-    Page layoutPage(int index);
+    // The paging pass: where each page starts and the group headings. `found` hears of the
+    // start of each page after the first as the pass finds it; it may stop the pass by throwing
+    // PagingStopped.
+    void paginate(const std::function<void(const PageStart&)>& found = {});
+    // Page `index` (0-based), which starts at `start`, of a report of `pageCount` pages (-1:
+    // not known yet; kCountToFollow prints in its place).
+    Page layoutPage(int index, const PageStart& start, int pageCount);
     // Every page in one pass.
     PageModel layoutAll();
 
@@ -129,7 +150,7 @@ private:
     void startPage();
     void finishPage();
     void fixPageCounts(int count);
-    void computeGroups();
+    std::shared_ptr<const GroupBounds> computeGroups() const;
 
     const LayoutInput& in_;
     const ReportDefinition& def_;
@@ -151,9 +172,7 @@ private:
     std::unordered_map<const SectionDef*, std::vector<Growing>> growing_;
     PageModel description_;
     double bodyBottom_ = 0;
-    // Per group level and row: where the row's group starts and ends (one past its last row).
-    QVector<QVector<int>> groupStart_;
-    QVector<QVector<int>> groupEnd_;
+    std::shared_ptr<const GroupBounds> groups_;
 
     // What a pass makes: `emit_` lays out items onto pages_; `paging_` goes on past the end of
     // a page (noting where each starts) instead of stopping there.
@@ -161,6 +180,7 @@ private:
     bool paging_ = false;
     QList<Page> pages_;
     QVector<PageStart> starts_;
+    std::function<void(const PageStart&)> found_;
     QList<GroupHeading> headings_;
     qsizetype itemsPerPage_ = 0;
 
@@ -395,6 +415,8 @@ bool Layouter::place(const SectionDef& s, SectionKind kind, int group, const Sco
         if (!paging_)
             return false;
         starts_.append({at, nextRow_, lastPlacedRow_});
+        if (found_)
+            found_(starts_.last());
         startPage();
         if (s.uses(Reference::Kind::Page)) {
             if (emit_)
@@ -456,6 +478,8 @@ void Layouter::finishPage() {
 // end, to the end of the page.
 void Layouter::flow(Cursor at) {
     const int levels = int(def_.groups.size());
+    const QVector<QVector<int>>& groupStart = groups_->start;
+    const QVector<QVector<int>>& groupEnd = groups_->end;
     while (at.phase != Phase::Done) {
         const int r = at.row;
         switch (at.phase) {
@@ -469,14 +493,14 @@ void Layouter::flow(Cursor at) {
                 at.phase = Phase::Detail;
                 break;
             }
-            if (const int g = at.group; groupStart_[g][r] == r) {
+            if (const int g = at.group; groupStart[g][r] == r) {
                 // Kept with the inner headers and the first detail row that follow it.
                 double keep = def_.detail.present ? def_.detail.height : 0;
                 for (int inner = g + 1; inner < levels; ++inner)
                     keep +=
                         def_.groups[inner].header.present ? def_.groups[inner].header.height : 0;
                 if (!place(def_.groups[g].header, SectionKind::GroupHeader, g,
-                           {r, r, groupEnd_[g][r]}, at, keep))
+                           {r, r, groupEnd[g][r]}, at, keep))
                     return;
             }
             ++at.group;
@@ -496,8 +520,8 @@ void Layouter::flow(Cursor at) {
                 break;
             }
             if (const int g = at.group;
-                groupEnd_[g][r] == r + 1 && !place(def_.groups[g].footer, SectionKind::GroupFooter,
-                                                   g, {r, groupStart_[g][r], r + 1}, at))
+                groupEnd[g][r] == r + 1 && !place(def_.groups[g].footer, SectionKind::GroupFooter,
+                                                  g, {r, groupStart[g][r], r + 1}, at))
                 return;
             --at.group;
             break;
@@ -514,15 +538,15 @@ void Layouter::flow(Cursor at) {
     finishPage();
 }
 
-// Puts the page count where the pages mark stands.
+// Puts the page count where the pages mark stands (kCountToFollow while it is not known).
 void Layouter::fixPageCounts(int pageCount) {
-    const QString count = QString::number(pageCount);
+    const QString count = pageCount < 0 ? kCountToFollow : QString::number(pageCount);
     for (const Fixup& f : std::as_const(pageCountFixups_)) {
         PageItem& p = pages_[f.page].items[f.item];
         const QPointF at = p.rect.topLeft();
         p.rect.moveTopLeft(f.def->rect.topLeft());
         if (p.value == kPagesMark)
-            p.value = pageCount;
+            p.value = pageCount < 0 ? QVariant(kCountToFollow) : QVariant(pageCount);
         setText(p, QString(p.text).replace(kPagesMark, count), *f.def);
         const QPointF shift = at - p.rect.topLeft();
         p.rect.translate(shift);
@@ -532,10 +556,13 @@ void Layouter::fixPageCounts(int pageCount) {
     pageCountFixups_.clear();
 }
 
-void Layouter::computeGroups() {
+std::shared_ptr<const GroupBounds> Layouter::computeGroups() const {
     const int levels = int(def_.groups.size());
-    groupStart_ = QVector<QVector<int>>(levels, QVector<int>(n_));
-    groupEnd_ = QVector<QVector<int>>(levels, QVector<int>(n_));
+    auto bounds = std::make_shared<GroupBounds>();
+    QVector<QVector<int>>& groupStart = bounds->start;
+    QVector<QVector<int>>& groupEnd = bounds->end;
+    groupStart = QVector<QVector<int>>(levels, QVector<int>(n_));
+    groupEnd = QVector<QVector<int>>(levels, QVector<int>(n_));
     QVector<int> columns;
     for (const GroupDef& g : def_.groups)
         columns.append(in_.columns.at(g.field.index));
@@ -546,13 +573,13 @@ void Layouter::computeGroups() {
             if (rows_->at(r).at(columns.at(g)) != rows_->at(r - 1).at(columns.at(g)))
                 changed = g;
         for (int g = 0; g < levels; ++g)
-            groupStart_[g][r] = g >= changed ? r : groupStart_[g][r - 1];
+            groupStart[g][r] = g >= changed ? r : groupStart[g][r - 1];
     }
     for (int g = 0; g < levels; ++g)
         for (int r = n_ - 1; r >= 0; --r)
-            groupEnd_[g][r] = r + 1 < n_ && groupStart_[g][r + 1] == groupStart_[g][r]
-                                  ? groupEnd_[g][r + 1]
-                                  : r + 1;
+            groupEnd[g][r] =
+                r + 1 < n_ && groupStart[g][r + 1] == groupStart[g][r] ? groupEnd[g][r + 1] : r + 1;
+    return bounds;
 }
 
 void Layouter::run(bool layItems, bool paging, int index, PageStart start) {
@@ -566,18 +593,20 @@ void Layouter::run(bool layItems, bool paging, int index, PageStart start) {
     flow(start.at);
 }
 
-void Layouter::paginate() {
+void Layouter::paginate(const std::function<void(const PageStart&)>& found) {
     starts_ = {PageStart{}};
     headings_.clear();
+    found_ = found;
     run(false, true, 0, {});
+    found_ = nullptr;
     const QString count = QString::number(pageCount());
     for (GroupHeading& h : headings_)
         h.text.replace(kPagesMark, count);
 }
 
-Page Layouter::layoutPage(int index) {
-    run(true, false, index, starts_.at(index));
-    fixPageCounts(pageCount());
+Page Layouter::layoutPage(int index, const PageStart& start, int pageCount) {
+    run(true, false, index, start);
+    fixPageCounts(pageCount);
     Page page = std::move(pages_.first());
     pages_.clear();
     return page;
@@ -600,24 +629,111 @@ PageModel layoutReport(const LayoutInput& input) {
 
 // --- page by page ------------------------------------------------------------------------------
 
+namespace {
+// Reports of up to this many detail rows are paged at once (a few milliseconds); longer ones on
+// a thread of their own while their first pages are shown.
+constexpr int kPagedAtOnce = 5000;
+constexpr qsizetype kKeptPages = 4;
+} // namespace
+
 struct PagedReport::Impl {
     explicit Impl(LayoutInput in) : definition(*in.definition), input(std::move(in)) {
         input.definition = &definition;
     }
+    ~Impl() {
+        stopping = true;
+        if (pager.joinable())
+            pager.join();
+    }
+    Impl(const Impl&) = delete;
+    Impl& operator=(const Impl&) = delete;
+
+    void page(Paging paging);
+    // The paging pass on a thread of its own, with a layouter of its own.
+    void pageOnAThread(std::shared_ptr<const GroupBounds> groups);
+    // Ends the paging: publishes its outcome and tells whoever waits.
+    void paged(QList<GroupHeading> found, std::exception_ptr failed);
+
     ReportDefinition definition; // the report's own copy: the pages outlive nothing they read
     LayoutInput input;
+    // Lays out the pages asked for, on the thread that asks.
     std::optional<Layouter> layouter;
-    // The pages laid out last, most recent first.
-    QList<QPair<int, Page>> kept;
+
+    // What the paging pass has found so far.
+    mutable std::mutex mutex;
+    mutable std::condition_variable progress;
+    QVector<PageStart> starts;
+    QList<GroupHeading> headings;
+    bool done = false;
+    std::exception_ptr failure;
+    std::vector<std::function<void()>> whenDone;
+    std::atomic<bool> stopping = false;
+    std::thread pager;
+
+    // The pages laid out last, most recent first, and whether they know the page count.
+    struct Kept {
+        int index;
+        bool counted;
+        Page page;
+    };
+    QList<Kept> kept;
 };
 
-namespace {
-constexpr qsizetype kKeptPages = 4;
-} // namespace
+void PagedReport::Impl::page(Paging paging) {
+    layouter.emplace(input);
+    const int rows =
+        definition.detailQuery >= 0 ? int(input.data.at(definition.detailQuery).recordCount()) : 0;
+    if (paging == Paging::ShortAtOnce && rows <= kPagedAtOnce) {
+        layouter->paginate();
+        starts = layouter->starts();
+        headings = layouter->headings();
+        done = true;
+        return;
+    }
+    starts = {PageStart{}}; // every report has its first page
+    pager = std::thread([this, groups = layouter->groups()] { pageOnAThread(groups); });
+}
 
-PagedReport::PagedReport(LayoutInput input) : d_(std::make_unique<Impl>(std::move(input))) {
-    d_->layouter.emplace(d_->input);
-    d_->layouter->paginate();
+void PagedReport::Impl::pageOnAThread(std::shared_ptr<const GroupBounds> groups) {
+    QList<GroupHeading> found;
+    std::exception_ptr failed;
+    try {
+        Layouter pass(input, std::move(groups));
+        pass.paginate([this](const PageStart& start) {
+            if (stopping)
+                throw PagingStopped();
+            {
+                const std::lock_guard lock(mutex);
+                starts.append(start);
+            }
+            progress.notify_all();
+        });
+        found = pass.headings();
+    } catch (const PagingStopped&) {
+        return;
+    } catch (...) {
+        failed = std::current_exception();
+    }
+    paged(std::move(found), failed);
+}
+
+void PagedReport::Impl::paged(QList<GroupHeading> found, std::exception_ptr failed) {
+    std::vector<std::function<void()>> tell;
+    {
+        const std::lock_guard lock(mutex);
+        headings = std::move(found);
+        failure = failed;
+        done = true;
+        tell.swap(whenDone);
+    }
+    progress.notify_all();
+    for (const std::function<void()>& f : tell)
+        f();
+}
+
+PagedReport::PagedReport(LayoutInput input, Paging paging)
+    : d_(std::make_unique<Impl>(std::move(input))) {
+    d_->page(paging);
 }
 
 PagedReport::~PagedReport() = default;
@@ -627,31 +743,73 @@ const PageModel& PagedReport::description() const {
 }
 
 int PagedReport::pageCount() const {
-    return d_->layouter->pageCount();
+    std::unique_lock lock(d_->mutex);
+    d_->progress.wait(lock, [this] { return d_->done; });
+    if (d_->failure)
+        std::rethrow_exception(d_->failure);
+    return int(d_->starts.size());
+}
+
+int PagedReport::knownPageCount() const {
+    const std::lock_guard lock(d_->mutex);
+    return d_->done && !d_->failure ? int(d_->starts.size()) : -1;
+}
+
+bool PagedReport::hasPage(int index) const {
+    if (index < 0)
+        return false;
+    std::unique_lock lock(d_->mutex);
+    d_->progress.wait(lock, [&] { return d_->done || index < d_->starts.size(); });
+    return index < d_->starts.size();
+}
+
+void PagedReport::whenPaged(std::function<void()> done) {
+    {
+        const std::lock_guard lock(d_->mutex);
+        if (!d_->done) {
+            d_->whenDone.push_back(std::move(done));
+            return;
+        }
+    }
+    done();
 }
 
 const Page& PagedReport::page(int index) {
-    QList<QPair<int, Page>>& kept = d_->kept;
+    const int count = knownPageCount();
+    QList<Impl::Kept>& kept = d_->kept;
     for (qsizetype i = 0; i < kept.size(); ++i) {
-        if (kept.at(i).first != index)
+        // A page laid out before the count was known is laid out again once it is.
+        if (kept.at(i).index != index || (count >= 0 && !kept.at(i).counted))
             continue;
         if (i > 0)
             kept.move(i, 0);
-        return kept.first().second;
+        return kept.first().page;
     }
-    if (index < 0 || index >= pageCount())
+    if (!hasPage(index))
         raise(QStringLiteral("The report \"%1\" has no page %2.")
                   .arg(description().name)
                   .arg(index + 1),
               QStringLiteral("Report.Layout"));
+    PageStart start;
+    int pages = -1;
+    {
+        const std::lock_guard lock(d_->mutex);
+        start = d_->starts.at(index);
+        if (d_->done && !d_->failure)
+            pages = int(d_->starts.size());
+    }
+    Page laid = d_->layouter->layoutPage(index, start, pages);
+    kept.removeIf([index](const Impl::Kept& k) { return k.index == index; });
     if (kept.size() >= kKeptPages)
         kept.removeLast();
-    kept.prepend({index, d_->layouter->layoutPage(index)});
-    return kept.first().second;
+    kept.prepend({index, pages >= 0, std::move(laid)});
+    return kept.first().page;
 }
 
 QList<GroupHeading> PagedReport::groupHeadings() {
-    return d_->layouter->headings();
+    pageCount(); // waits for the paging pass (and tells its failure)
+    const std::lock_guard lock(d_->mutex);
+    return d_->headings;
 }
 
 } // namespace platform::report

@@ -26,18 +26,23 @@ struct LayoutInput {
 PageModel layoutReport(const LayoutInput& input);
 
 // A filled report laid out page by page as the pages are asked for, with the same pages
-// layoutReport gives. Making it runs the paging pass alone (where each page starts, the page
-// count, the group headings), which measures only bands that can grow; a page's items are made
-// when it is asked for, and only the last few pages are kept.
+// layoutReport gives. The paging pass (where each page starts, the page count, the group
+// headings), which measures only bands that can grow, runs at once for a short report and, for
+// a long one, on a thread of its own while the first pages are asked for: a page is laid out as
+// soon as the pass has found where it starts, and the page count and headings follow. Only the
+// last few pages laid out are kept.
 class PagedReport final : public PageSource {
 public:
-    explicit PagedReport(LayoutInput input);
+    explicit PagedReport(LayoutInput input, Paging paging = Paging::ShortAtOnce);
     ~PagedReport() override;
     PagedReport(const PagedReport&) = delete;
     PagedReport& operator=(const PagedReport&) = delete;
 
     const PageModel& description() const override;
     int pageCount() const override;
+    int knownPageCount() const override;
+    bool hasPage(int index) const override;
+    void whenPaged(std::function<void()> done) override;
     const Page& page(int index) override;
     QList<GroupHeading> groupHeadings() override;
 

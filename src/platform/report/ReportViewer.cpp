@@ -1,5 +1,7 @@
 #include "platform/report/ReportViewer.h"
 
+#include "platform/AppError.h"
+#include "platform/MsgBox.h"
 #include "platform/report/PagePainter.h"
 
 #include <QApplication>
@@ -9,6 +11,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QPainter>
+#include <QPointer>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QSplitter>
@@ -208,8 +211,33 @@ void ReportViewer::setReport(std::shared_ptr<PageSource> pages) {
     whole_.reset();
     hasReport_ = true;
     page_ = 0;
+    const int shown = ++shown_;
     buildGroupTree();
     render();
+    if (pages_->knownPageCount() >= 0)
+        return;
+    // The source tells on its own thread; the viewer hears on its own.
+    pages_->whenPaged([viewer = QPointer<ReportViewer>(this), shown] {
+        QMetaObject::invokeMethod(
+            QCoreApplication::instance(),
+            [viewer, shown] {
+                if (viewer && viewer->hasReport_ && viewer->shown_ == shown)
+                    viewer->paged();
+            },
+            Qt::QueuedConnection);
+    });
+}
+
+void ReportViewer::paged() {
+    try {
+        pages_->pageCount(); // tells a failure of the paging
+    } catch (const AppError& e) {
+        clear();
+        MsgBox(e.description(), vbOKOnly);
+        return;
+    }
+    buildGroupTree();
+    render(); // the page shown prints the page count now
 }
 
 void ReportViewer::setReport(PageModel model) {
@@ -226,6 +254,7 @@ void ReportViewer::clear() {
     pages_ = std::make_shared<ModelPages>(PageModel());
     whole_.reset();
     hasReport_ = false;
+    ++shown_;
     page_ = 0;
     buildGroupTree();
     render();
@@ -237,9 +266,11 @@ void ReportViewer::setDisplayGroupTree(bool display) {
 }
 
 void ReportViewer::showPage(int page) {
-    if (!hasReport_ || pageCount() == 0)
+    if (!hasReport_ || !pages_->hasPage(0))
         return;
-    page = std::clamp(page, 0, pageCount() - 1);
+    // A page past the end is the last (known once every page is found).
+    if (!pages_->hasPage(page))
+        page = page < 0 ? 0 : pageCount() - 1;
     if (page == page_ && !picture_.isNull())
         return;
     page_ = page;
@@ -256,7 +287,7 @@ void ReportViewer::setZoom(int percent) {
 }
 
 void ReportViewer::render() {
-    if (!hasReport_ || pageCount() == 0) {
+    if (!hasReport_ || !pages_->hasPage(0)) {
         picture_ = QImage();
         paper_->clear();
         paper_->resize(0, 0);
@@ -278,14 +309,19 @@ void ReportViewer::render() {
 }
 
 void ReportViewer::updateControls() {
-    const bool any = hasReport_ && pageCount() > 0;
+    const int count = hasReport_ ? pages_->knownPageCount() : 0; // -1: still being found
+    const bool any = count != 0;
+    const bool more = count < 0 || page_ + 1 < count;
     for (QToolButton* b : {print_, excel_, rtf_})
         b->setEnabled(any);
     first_->setEnabled(any && page_ > 0);
     previous_->setEnabled(any && page_ > 0);
-    next_->setEnabled(any && page_ + 1 < pageCount());
-    last_->setEnabled(any && page_ + 1 < pageCount());
-    pageLabel_->setText(any ? tr("Page %1 of %2").arg(page_ + 1).arg(pageCount()) : QString());
+    next_->setEnabled(any && more);
+    last_->setEnabled(any && more);
+    pageLabel_->setText(any ? tr("Page %1 of %2")
+                                  .arg(page_ + 1)
+                                  .arg(count < 0 ? kCountToFollow : QString::number(count))
+                            : QString());
 }
 
 // A node for each printed group heading, under the heading of the group around it; a node
@@ -293,11 +329,13 @@ void ReportViewer::updateControls() {
 void ReportViewer::buildGroupTree() {
     tree_->clear();
     const PageModel& report = pages_->description();
+    // The headings are those of every page: until they are known, no tree.
+    const bool known = pages_->knownPageCount() >= 0;
     auto* root =
         new QTreeWidgetItem(QStringList(report.title.isEmpty() ? report.name : report.title));
     root->setData(0, Qt::UserRole, 0);
     QList<QTreeWidgetItem*> open; // the latest node of each level
-    for (const GroupHeading& heading : pages_->groupHeadings()) {
+    for (const GroupHeading& heading : known ? pages_->groupHeadings() : QList<GroupHeading>()) {
         const int level = heading.level;
         QTreeWidgetItem* parent =
             level > 0 && level - 1 < open.size() && open.at(level - 1) ? open.at(level - 1) : root;

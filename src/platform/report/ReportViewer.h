@@ -31,7 +31,8 @@ public:
     ~ReportViewer() override;
 
     // The report shown (its first page); clear() leaves the viewer empty. Pages are laid out
-    // as they are shown.
+    // as they are shown. Where the source finds its pages while the first is shown, the page
+    // count and the group tree show once they are known; the last page waits for them.
     void setReport(std::shared_ptr<PageSource> pages);
     void setReport(PageModel model);
     void clear();
@@ -48,6 +49,7 @@ public:
 
     // 0-based.
     int currentPage() const { return page_; }
+    // Waits until the count is known.
     int pageCount() const { return pages_->pageCount(); }
     void showPage(int page);
 
@@ -73,6 +75,8 @@ protected:
 
 private:
     void render();
+    // The page count and the group headings have become known.
+    void paged();
     void buildGroupTree();
     void showTree(bool show);
     void fitTree();
@@ -81,6 +85,7 @@ private:
     std::shared_ptr<PageSource> pages_;
     mutable std::optional<PageModel> whole_;
     bool hasReport_ = false;
+    int shown_ = 0; // counts the reports shown, so that news of one gone is not taken for another's
     bool displayGroupTree_ = true;
     int page_ = 0;
     int zoom_ = 100;
