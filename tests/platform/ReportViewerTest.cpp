@@ -126,7 +126,7 @@ public:
     explicit PagesStillFound(std::shared_ptr<PageSource> pages) : pages_(std::move(pages)) {}
     const PageModel& description() const override { return pages_->description(); }
     int pageCount() const override {
-        const_cast<PagesStillFound*>(this)->finish();
+        finish();
         return pages_->pageCount();
     }
     int knownPageCount() const override { return done_ ? pages_->pageCount() : -1; }
@@ -143,7 +143,8 @@ public:
         return pages_->groupHeadings();
     }
 
-    void finish() {
+    // The search ends, as it does once someone waits for the count.
+    void finish() const {
         done_ = true;
         for (const auto& f : std::exchange(waiting_, {}))
             f();
@@ -151,8 +152,8 @@ public:
 
 private:
     std::shared_ptr<PageSource> pages_;
-    bool done_ = false;
-    std::vector<std::function<void()>> waiting_;
+    mutable bool done_ = false;
+    mutable std::vector<std::function<void()>> waiting_;
 };
 
 // Page 1 shows before the count and the tree are known; they show once they are, and the last
