@@ -70,6 +70,7 @@ private:
     void changePrice();
 
     // Posting (frmCommEntryPosting.cpp).
+    PostedPatient postedPatient() const override;
     void fillCardLine(mdlMain::StockCardLine& line, int row) const override;
     void fillPreviewRow(mdlMain::ChargePreviewRow& line, int row) const override;
     QString chargePrintKey() const override;

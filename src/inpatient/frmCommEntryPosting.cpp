@@ -31,19 +31,16 @@ void frmCommEntry::cmdSave_Click() {
     runPosting();
 }
 
-void frmCommEntry::fillCardLine(StockCardLine& line, int row) const {
+frmCommEntry::PostedPatient frmCommEntry::postedPatient() const {
     const suite::PatientComponent& patient = *PatientComponent;
-    line.hospitalNumber = patient.HospitalNumber;
-    line.patientId = patient.AdmissionNumber;
-    line.room = patient.RoomNumber;
+    return {patient.HospitalNumber, patient.AdmissionNumber, patient.RoomNumber};
+}
+
+void frmCommEntry::fillCardLine(StockCardLine& line, int row) const {
     line.creditMemoNumber = entry_->Text(row, colRequestedItem);
 }
 
 void frmCommEntry::fillPreviewRow(ChargePreviewRow& line, int row) const {
-    const suite::PatientComponent& patient = *PatientComponent;
-    line.hospitalNumber = patient.HospitalNumber;
-    line.patientId = patient.AdmissionNumber;
-    line.room = patient.RoomNumber;
     line.amountCell = entry_->Text(row, colAmount);
 }
 

@@ -63,6 +63,7 @@ private:
     void leaving() override;
 
     // The posting (frmCommEntryOPPosting.cpp).
+    PostedPatient postedPatient() const override;
     void fillCardLine(mdlMain::StockCardLine& line, int row) const override;
     void fillPreviewRow(mdlMain::ChargePreviewRow& line, int row) const override;
     QString chargePrintKey() const override;

@@ -48,22 +48,19 @@ void frmCommEntryOP::cmdSave_Click() {
     runPosting();
 }
 
+frmCommEntryOP::PostedPatient frmCommEntryOP::postedPatient() const {
+    const suite::OutPatientComponent& patient = *OutPatientComponent;
+    return {patient.HospitalNumber, patient.OPDNumber, kOutPatientRoom};
+}
+
 void frmCommEntryOP::fillCardLine(StockCardLine& line, int row) const {
     Q_UNUSED(row)
-    const suite::OutPatientComponent& patient = *OutPatientComponent;
-    line.hospitalNumber = patient.HospitalNumber;
-    line.patientId = patient.OPDNumber;
-    line.room = kOutPatientRoom;
     line.patientKind = QStringLiteral("O");
     line.creditMemoNumber = QStringLiteral("0");
     line.position26 = qint16(0);
 }
 
 void frmCommEntryOP::fillPreviewRow(ChargePreviewRow& line, int row) const {
-    const suite::OutPatientComponent& patient = *OutPatientComponent;
-    line.hospitalNumber = patient.HospitalNumber;
-    line.patientId = patient.OPDNumber;
-    line.room = kOutPatientRoom;
     line.remarks = entry_->Text(row, colRemarks);
     line.requestNumber = entry_->Text(row, colRequestNumber).trimmed();
     line.patientKind = QStringLiteral("O");

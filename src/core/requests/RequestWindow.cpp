@@ -8,11 +8,12 @@
 #include "core/requests/RequestWindow.h"
 
 #include "core/Conversions.h"
+#include "core/ItemHelpers.h"
 #include "core/Posting.h"
 #include "core/PostingChecks.h"
 #include "core/SharedDb.h"
-#include "core/SlipPrintLines.h"
 #include "core/ShownColumns.h"
+#include "core/SlipPrintLines.h"
 #include "core/StockCard.h"
 #include "core/entrygrid/EntryEditor.h"
 #include "core/entrygrid/EntryGrid.h"
@@ -20,7 +21,6 @@
 #include "core/entrygrid/GridPictures.h"
 #include "core/entrygrid/ItemLabels.h"
 #include "core/entrygrid/LineMarkers.h"
-#include "core/ItemHelpers.h"
 #include "core/mdlMain.h"
 #include "platform/AppError.h"
 #include "platform/MsgBox.h"
@@ -55,8 +55,8 @@ Window::Window(WindowState& kept, QWidget* parent) : QDialog(parent), kept_(kept
 
 Window::~Window() = default;
 
-void Window::build(const Controls& controls, EntryGridConfig grid, Layout lines,
-                   bool& itemResolved, PostingRules posting) {
+void Window::build(const Controls& controls, EntryGridConfig grid, Layout lines, bool& itemResolved,
+                   PostingRules posting) {
     controls_ = controls;
     posting_ = posting;
     kit::fixEntryWindow(*this);
@@ -69,8 +69,8 @@ void Window::build(const Controls& controls, EntryGridConfig grid, Layout lines,
             b->setEnabled(false);
 
     entry_ = new EntryGrid(*this, *this, std::move(grid));
-    lines_ = std::make_unique<Lines>(*entry_, static_cast<Host&>(*this), std::move(lines),
-                                     itemResolved);
+    lines_ =
+        std::make_unique<Lines>(*entry_, static_cast<Host&>(*this), std::move(lines), itemResolved);
 
     connect(controls_.cmdClose, &QPushButton::clicked, this, &Window::cmdClose_Click);
     connect(controls_.cmdCancel, &QPushButton::clicked, this,
@@ -425,6 +425,7 @@ QString Window::postLines() {
                     lblPatInfo(5)->text().trimmed());
 
     suite::DrugObject& drug = DrugComponent->Drug;
+    const PostedPatient patient = postedPatient();
     bool handled = false;
     for (int row = 1; row < entry_->Rows(); ++row) {
         const QString marker = entry_->Text(row, colDosage).trimmed();
@@ -442,6 +443,8 @@ QString Window::postLines() {
         const QString item = entry_->Text(row, colCode).trimmed();
         StockCardLine line;
         FillSessionFields(line);
+        line.hospitalNumber = patient.hospitalNumber;
+        line.patientId = patient.patientId;
         line.itemCode = item;
         line.quantity = entry_->Value(row, colIssued);
         line.secondQuantity = qint16(0);
@@ -449,13 +452,14 @@ QString Window::postLines() {
         line.dosage = marker;
         line.doctorCode = controls_.txtDocCode->text().trimmed();
         line.location = kPharmacy;
+        line.room = patient.room;
         line.remarks = entry_->Text(row, colRemarks).trimmed();
         line.requestNumber = entry_->Text(row, colRequestNumber).trimmed();
         line.requestSource = RequestSource::StationRequest;
         fillCardLine(line, row);
         posting.append(line);
         UpdateStockCardLot(entry_->Text(row, posting_.colLot).trimmed(), posting.number(), item,
-                           line.patientId, line.hospitalNumber, QString(), QString());
+                           patient.patientId, patient.hospitalNumber, QString(), QString());
     }
     const QString number = posting.linesWritten() > 0 ? posting.number() : QString();
     posting.commit();
@@ -471,6 +475,7 @@ void Window::writePreview() {
     erasePreview(slip);
 
     suite::DrugObject& drug = DrugComponent->Drug;
+    const PostedPatient patient = postedPatient();
     bool handled = false;
     for (int row = 1; row < entry_->Rows(); ++row) {
         handled = true;
@@ -487,12 +492,15 @@ void Window::writePreview() {
             continue;
         ChargePreviewRow line;
         FillSessionFields(line);
+        line.hospitalNumber = patient.hospitalNumber;
+        line.patientId = patient.patientId;
         line.itemCode = entry_->Text(row, colCode);
         line.slipNumber = slip;
         line.quantity = entry_->Text(row, colRequested);
         line.amount = lineAmount(row);
         line.dosage = entry_->Text(row, colDosage);
         line.doctorCode = controls_.txtDocCode->text();
+        line.room = patient.room;
         fillPreviewRow(line, row);
         AppendChargePreview(line);
     }

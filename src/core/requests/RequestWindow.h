@@ -114,8 +114,8 @@ protected:
         QPushButton* cmdPrintBarcode;
     };
     template <typename Form> static Controls controlsOf(const Form& ui) {
-        return {ui.fraPatInfo,  ui.lblCaption_7,    ui.txtDocCode,   ui.txtDiscount,
-                ui.cmdClose,    ui.cmdCancel,       ui.cmdDocCode,   ui.cmdSave,
+        return {ui.fraPatInfo,   ui.lblCaption_7,    ui.txtDocCode,     ui.txtDiscount,
+                ui.cmdClose,     ui.cmdCancel,       ui.cmdDocCode,     ui.cmdSave,
                 ui.cmdPrintSave, ui.cmdPrintPreview, ui.cmdPrintBarcode};
     }
     // What the window's posting does its own way.
@@ -167,7 +167,14 @@ protected:
     PostingOutcome runPosting();
     void endPosting();
     void leaveAfterPosting();
-    // What the posted and the preview lines carry of the window's patient.
+    // The patient the posted and the preview lines carry.
+    struct PostedPatient {
+        QString hospitalNumber;
+        QString patientId;
+        QString room;
+    };
+    virtual PostedPatient postedPatient() const = 0;
+    // What else a posted and a preview line of the window carry.
     virtual void fillCardLine(mdlMain::StockCardLine& line, int row) const = 0;
     virtual void fillPreviewRow(mdlMain::ChargePreviewRow& line, int row) const = 0;
     // The charge-print key the posting clears before it posts for a print.
