@@ -1,74 +1,17 @@
-// The ward-request window's line actions: what the grid and the request lines call back, the
-// price change, cancel and delay, the requesting doctor. The scan confirmation, the commit of the
-// issued quantity and the completeness rules are the request lines' (core/requests).
+// The ward-request window's own line actions: the price charged and Delay Request. The scan
+// confirmation, the commit of the issued quantity, cancel and the completeness rules are the
+// request windows' (core/requests).
 
 #include "inpatient/frmCommEntry.h"
 
 #include "core/Conversions.h"
-#include "core/PostingChecks.h"
 #include "core/entrygrid/EntryGrid.h"
 #include "core/entrygrid/LineMarkers.h"
 #include "core/frmPriceInOut.h"
 #include "platform/Modal.h"
-#include "platform/widgets/FlexGrid.h"
 #include "ui_frmCommEntry.h"
 
-using namespace mdlMain;
-
-// --- the grid's calls ---------------------------------------------------------------------------
-
-void frmCommEntry::txtEntry_DblClick() {
-    if (entry_->Col() == colIssued)
-        lines_->CommitIssued();
-    else
-        cmdEntry_Click();
-}
-
-// "..." and the commit of every column but the quantities.
-void frmCommEntry::cmdEntry_Click() {
-    lines_->Lookup();
-}
-
-// The discount cell is reached with the mouse or, from the keyboard, by making it current.
-void frmCommEntry::flexMSEntry_DblClick() {
-    if (entry_->flexMSEntry()->MouseCol() == colDiscount || entry_->Col() == colDiscount)
-        lines_->ToggleDiscount();
-    else if (entry_->Col() == colAmount)
-        changePrice();
-}
-
-void frmCommEntry::flexMSEntry_EnterCell() {
-    const int row = entry_->Row();
-    if (row < 1)
-        return;
-    currentLine_ = row;
-    ui->cmdCancel->setEnabled(entry_->Text(row, colDosage) != LineMarkers::CANCELLED);
-    if (entry_->CanSave()) {
-        enableCommand(ui->cmdSave, true);
-        enableCommand(ui->cmdPrintSave, true);
-    }
-    loadProfileOf(row);
-}
-
-void frmCommEntry::flexMSEntry_GotFocus() {
-    const bool canSave = entry_->CanSave();
-    enableCommand(ui->cmdSave, canSave);
-    enableCommand(ui->cmdPrintSave, canSave);
-}
-
-// --- the request lines' calls -------------------------------------------------------------------
-
-QString frmCommEntry::requestingDoctor() const {
-    return ui->txtDocCode->text();
-}
-
-void frmCommEntry::showTotal(const QString& text) {
-    ui->lblPatInfo_6->setText(text);
-}
-
-bool frmCommEntry::cancelRequest() {
-    return cmdCancel_Click();
-}
+// --- the price ----------------------------------------------------------------------------------
 
 double frmCommEntry::unitPrice(const EntryGrid& grid, int row) const {
     if (ui->chkOPPrice->isChecked())
@@ -77,11 +20,10 @@ double frmCommEntry::unitPrice(const EntryGrid& grid, int row) const {
     return conv::isNumeric(charged) ? conv::numericValue(charged) : grid.Value(row, colSellPriceIn);
 }
 
-double frmCommEntry::discountRate() const {
-    return conv::leadingNumber(ui->txtDiscount->text());
+void frmCommEntry::otherCellDoubleClicked() {
+    if (entry_->Col() == colAmount)
+        changePrice();
 }
-
-// --- the price ----------------------------------------------------------------------------------
 
 // Only a line with an issued quantity and prices can be charged at another price.
 void frmCommEntry::changePrice() {
@@ -112,35 +54,8 @@ void frmCommEntry::changePrice() {
     ui->lblPatInfo_6->setText(QStringLiteral(" ") + entry_->TotalCharges());
 }
 
-// --- cancel and delay ---------------------------------------------------------------------------
-
-bool frmCommEntry::cmdCancel_Click() {
-    if (!lines_->MarkLine(QStringLiteral("Are you sure to cancel the request?"),
-                          LineMarkers::CANCELLED))
-        return false;
-    ui->cmdCancel->setEnabled(false);
-    return true;
-}
+// --- delay --------------------------------------------------------------------------------------
 
 void frmCommEntry::cmdDelayReq_Click() {
     lines_->MarkLine(QStringLiteral("Are you sure to delay the request?"), LineMarkers::DELAYED);
-}
-
-// --- the requesting doctor ----------------------------------------------------------------------
-
-void frmCommEntry::cmdDocCode_Click() {
-    if (TakeRequestingDoctor(*ui->txtDocCode, *ui->lblPatInfo_3))
-        entry_->SetGridFocus();
-    else if (ui->txtDocCode->isEnabled())
-        ui->txtDocCode->setFocus();
-}
-
-// --- what the posting relies on -----------------------------------------------------------------
-
-bool frmCommEntry::CanSaveRow(qint16 intRow) {
-    return lines_->CanSaveRow(intRow);
-}
-
-qint16 frmCommEntry::InactiveDrugs() {
-    return lines_->InactiveDrugs();
 }

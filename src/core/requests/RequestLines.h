@@ -19,29 +19,33 @@ class DrugObject;
 // price they charge and a few texts are the window's layout.
 namespace requests {
 
-// The columns both request windows share.
-enum Column : int {
-    colLine = 0,            // line number ("+" after it on a generic request), check picture
-    colCode = 1,            // item code
-    colDescription = 2,     // drug name, a blank, description; "G: " and the generic name
-    colDosage = 3,          // dosage frequency, or "CANCELLED" / "DELAYED"
-    colRequested = 4,       // requested quantity
-    colIssued = 5,          // issued quantity: the column the editor commits
-    colStock = 6,           // stock on hand ("n/a" on a generic request)
-    colAmount = 7,          // amount charged
-    colRemarks = 8,         // remarks, or the marker
-    colPrice = 9,           // the unit price the line is priced at ("n/a" on a generic request)
-    colRequestNumber = 10,  // the station's request number
-    colDiscount = 11,       // senior-citizen discount picture
-    colNurse = 12,          // requesting nurse
-    colRequestDate = 13,    // request date
-    colDiscountMark = 14,   // "*" while the discount is applied
-    colOldAmount = 15,      // the amount before the discount was applied
-    colRequestedItem = 16,  // the item or generic the station asked for
-    colGenericPending = 17, // "*" while a generic request has no product yet
-    colGenericRequest = 18, // "*" on a generic request
-    colGenericName = 19,    // the generic's name
+// The columns both request windows share. A window's own Column scope derives from Columns and
+// adds the columns it keeps beyond them.
+struct Columns {
+    enum Column : int {
+        colLine = 0,            // line number ("+" after it on a generic request), check picture
+        colCode = 1,            // item code
+        colDescription = 2,     // drug name, a blank, description; "G: " and the generic name
+        colDosage = 3,          // dosage frequency, or "CANCELLED" / "DELAYED"
+        colRequested = 4,       // requested quantity
+        colIssued = 5,          // issued quantity: the column the editor commits
+        colStock = 6,           // stock on hand ("n/a" on a generic request)
+        colAmount = 7,          // amount charged
+        colRemarks = 8,         // remarks, or the marker
+        colPrice = 9,           // the unit price the line is priced at ("n/a" on a generic request)
+        colRequestNumber = 10,  // the station's request number
+        colDiscount = 11,       // senior-citizen discount picture
+        colNurse = 12,          // requesting nurse
+        colRequestDate = 13,    // request date
+        colDiscountMark = 14,   // "*" while the discount is applied
+        colOldAmount = 15,      // the amount before the discount was applied
+        colRequestedItem = 16,  // the item or generic the station asked for
+        colGenericPending = 17, // "*" while a generic request has no product yet
+        colGenericRequest = 18, // "*" on a generic request
+        colGenericName = 19,    // the generic's name
+    };
 };
+using enum Columns::Column;
 
 // What differs between the two windows' lines.
 struct Layout {
