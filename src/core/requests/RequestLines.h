@@ -60,11 +60,11 @@ struct Layout {
     // The price column holds the out-patient price (SellingPriceOut), else the in-patient price.
     bool outPatientPrice = false;
     // The scanned flag of a line as loaded.
-    QString scannedAtLoad;
+    QString scannedAtLoad{};
     // Change Request empties the line number of a generic request when this column reads "*".
     int colGenericEmptied = colGenericRequest;
     // The message of an inactive item scanned for a Change Request.
-    QString inactiveOnChange;
+    QString inactiveOnChange{};
     // The total after a scan filled or emptied a line: the blank after the figure (else before).
     bool totalBlankAfterScan = false;
     // Cancel Request chosen in "CODE NOT ACCEPTED" and then answered No leaves the line as Retry
