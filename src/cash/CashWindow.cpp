@@ -2,6 +2,7 @@
 
 #include "cash/CashWindow.h"
 
+#include "core/Conversions.h"
 #include "core/WindowKit.h"
 #include "core/entrygrid/EntryGrid.h"
 #include "core/mdlMain.h"
@@ -35,6 +36,15 @@ bool CashWindow::event(QEvent* event) {
 
 bool CashWindow::unsavedLines() const {
     return entry_->CanSave();
+}
+
+QString CashWindow::numberText(const QVariant& value) {
+    if (value.isNull())
+        return QString();
+    bool ok = false;
+    const double number = value.toDouble(&ok);
+    return ok && value.typeId() != QMetaType::QString ? conv::plainNumber(number)
+                                                      : value.toString();
 }
 
 void CashWindow::cmdClose_Click() {

@@ -11,6 +11,7 @@
 class EntryGrid;
 class QLabel;
 class QPushButton;
+class QVariant;
 
 namespace cash {
 
@@ -60,6 +61,9 @@ protected:
     virtual bool unsavedLines() const;
     // The window closes: what it lets go of.
     virtual void leaving() {}
+
+    // A number the database hands over, as the grid shows it: plain, no padding; text as it is.
+    static QString numberText(const QVariant& value);
 
     EntryGrid* entry_ = nullptr;
 };

@@ -25,16 +25,6 @@ namespace {
 
 const QString kRateSuffix = QStringLiteral("%");
 
-// A number as the drug component delivers it, unformatted.
-QString numberText(const QVariant& value) {
-    if (value.isNull())
-        return QString();
-    bool ok = false;
-    const double number = value.toDouble(&ok);
-    return ok && value.typeId() != QMetaType::QString ? conv::plainNumber(number)
-                                                      : value.toString();
-}
-
 } // namespace
 
 // --- the grid's calls ---------------------------------------------------------------------------

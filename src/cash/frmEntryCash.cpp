@@ -39,16 +39,6 @@ const QString kFormat = QStringLiteral(
 
 const QString kMoneyFormat = QStringLiteral("##,###,##0.00");
 
-// A number the database hands over, as the grid shows it: plain, no padding.
-QString plainText(const QVariant& value) {
-    if (value.isNull())
-        return QString();
-    bool ok = false;
-    const double number = value.toDouble(&ok);
-    return ok && value.typeId() != QMetaType::QString ? conv::plainNumber(number)
-                                                      : value.toString();
-}
-
 // A value as the box or label shows it: thousands separators and blanks do not count.
 double shownValue(const QString& text) {
     QString plain = text;
@@ -178,16 +168,16 @@ void frmEntryCash::loadOrders() {
     int row = 1;
     for (orders.moveFirst(); !orders.eof(); orders.moveNext(), ++row) {
         grid.setTextMatrix(row, colLine, QString::number(row));
-        grid.setTextMatrix(row, colCode, plainText(orders.field(QStringLiteral("Generic Code"))));
+        grid.setTextMatrix(row, colCode, numberText(orders.field(QStringLiteral("Generic Code"))));
         grid.setTextMatrix(row, colDescription, orders.text(QStringLiteral("Generic Name")));
-        grid.setTextMatrix(row, colQuantity, plainText(orders.field(QStringLiteral("Quantity"))));
+        grid.setTextMatrix(row, colQuantity, numberText(orders.field(QStringLiteral("Quantity"))));
         grid.setTextMatrix(row, colDosage, orders.text(QStringLiteral("Dosage")));
         grid.setTextMatrix(row, colOrderRemarks, orders.text(QStringLiteral("Remarks")));
         grid.setTextMatrix(row, colGeneric, QStringLiteral("*"));
-        grid.setTextMatrix(row, colRequest, plainText(orders.field(QStringLiteral("RequestNum"))));
+        grid.setTextMatrix(row, colRequest, numberText(orders.field(QStringLiteral("RequestNum"))));
         grid.setTextMatrix(row, colPaidItem, orders.text(QStringLiteral("PaidItemID")).trimmed());
         grid.setTextMatrix(row, colPaidAmount,
-                           plainText(orders.field(QStringLiteral("PaidAmount"))));
+                           numberText(orders.field(QStringLiteral("PaidAmount"))));
     }
     entry_->SetEditorText(entry_->Text(1, colCode));
 }
