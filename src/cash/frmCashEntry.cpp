@@ -20,7 +20,6 @@
 #include "platform/widgets/FlexGrid.h"
 #include "ui_frmCashEntry.h"
 
-#include <QCloseEvent>
 #include <QKeyEvent>
 
 using namespace mdlMain;
@@ -53,9 +52,8 @@ void typeInCapitals(QLineEdit* box) {
 } // namespace
 
 frmCashEntry::frmCashEntry(QWidget* parent)
-    : QDialog(parent), ui(std::make_unique<Ui::frmCashEntry>()) {
+    : CashLineWindow(parent), ui(std::make_unique<Ui::frmCashEntry>()) {
     ui->setupUi(this);
-    kit::fixEntryWindow(*this);
     ui->lblCaption->setStyleSheet(
         QStringLiteral("QLabel { color: #8a1c1c; font-weight: bold; font-size: 13pt; }"));
     for (QLabel* total : {ui->lblTotal, ui->lblDiscount})
@@ -64,7 +62,6 @@ frmCashEntry::frmCashEntry(QWidget* parent)
                                             "color: #0b3d91; }"));
     ui->frameS2->hide();
 
-    entry_ = new EntryGrid(*this, *this, EntryGridLayouts::frmCashEntry());
     cash::CashLineEntry::Rules rules;
     rules.translateBarcode = true;
     rules.mustBeStocked = true;
@@ -74,8 +71,7 @@ frmCashEntry::frmCashEntry(QWidget* parent)
                                   ui->txtS2);
     };
     rules.checkStock = [] { return !isTransNote(); };
-    rules.showTotal = [this] { showTotal(); };
-    lines_ = std::make_unique<cash::CashLineEntry>(*this, *entry_, std::move(rules));
+    attach(EntryGridLayouts::frmCashEntry(), *ui, std::move(rules), {colAmount, colRemarks});
 
     typeInCapitals(ui->txtIdNumber);
     typeInCapitals(ui->txtPatName);
@@ -91,25 +87,9 @@ frmCashEntry::frmCashEntry(QWidget* parent)
     connect(ui->chkTypeA, &QCheckBox::clicked, this, kit::guarded([this] { chkTypeA_Click(); }));
     connect(ui->cmdApplyA, &QPushButton::clicked, this,
             kit::guarded([this] { cmdApplyA_Click(); }));
-    connect(ui->cmdClearRow, &QPushButton::clicked, this,
-            kit::guarded([this] { cmdClearRow_Click(); }));
-    connect(ui->cmdClearAll, &QPushButton::clicked, this, &frmCashEntry::cmdClearAll_Click);
-    connect(ui->cmdSave, &QPushButton::clicked, this, &frmCashEntry::cmdSave_Click);
-    connect(ui->cmdPrintSave, &QPushButton::clicked, this, &frmCashEntry::cmdPrintSave_Click);
-    connect(ui->cmdClose, &QPushButton::clicked, this, &frmCashEntry::cmdClose_Click);
-    kit::loadOnFirstShow(*this, kit::Placement::CentreOnScreen, [this] { Form_Load(); });
 }
 
 frmCashEntry::~frmCashEntry() = default;
-
-frmCashEntry::State& frmCashEntry::state() {
-    static State s;
-    return s;
-}
-
-void frmCashEntry::resetState() {
-    state() = State();
-}
 
 // --- opening ------------------------------------------------------------------------------------
 
@@ -132,12 +112,6 @@ void frmCashEntry::Form_Load() {
         // The window opens with what was loaded; the grid's first focus ends the load.
         platform::MsgBox(e.description() + QStringLiteral(" Form Load"));
     }
-}
-
-bool frmCashEntry::event(QEvent* event) {
-    if (event->type() == QEvent::WindowActivate)
-        Form_Activate();
-    return QDialog::event(event);
 }
 
 // A transcription note is loaded when the window first becomes active: a later activation (after
@@ -289,21 +263,13 @@ void frmCashEntry::cmdDocCode_Click() {
 
 // --- clearing -----------------------------------------------------------------------------------
 
-void frmCashEntry::cmdClearAll_Click() {
-    ClearAll(true);
-}
-
 // Back to a walk-in assessment; the doctor, the S2 entry, the completion mark and the discount
 // controls stay for the next one.
 void frmCashEntry::ClearAll(bool blnClearAll) {
-    entry_->ClearAll();
-    entry_->NumberLines();
+    clearLines(blnClearAll);
     revoked_.clear();
-    if (blnClearAll) {
-        ui->lblTotal->clear();
+    if (blnClearAll)
         ui->lblDiscount->clear();
-    }
-    entry_->SetCurrentCell(1, colCode);
 
     ui->txtIdNumber->setText(kWalkInId);
     ui->txtHospNum->setText(kCash);
@@ -320,23 +286,10 @@ void frmCashEntry::ClearAll(bool blnClearAll) {
 
 // --- leaving ------------------------------------------------------------------------------------
 
-void frmCashEntry::cmdClose_Click() {
-    close();
-}
-
-void frmCashEntry::reject() {
-    cmdClose_Click();
-}
-
-void frmCashEntry::closeEvent(QCloseEvent* event) {
-    if (!gblnExitConfirmed && !kit::mayLeave(entry_->CanSave(), platform::vbInformation)) {
-        event->ignore();
-        return;
-    }
-    event->accept();
+// The next showing opens for no patient unless its caller names one.
+void frmCashEntry::leaving() {
     setPatientID(QString());
     setRequestedStationID(QString());
-    QDialog::done(QDialog::Rejected);
 }
 
 void door::ShowCashEntry(const QString& patientId, const QString& requestedStationId,

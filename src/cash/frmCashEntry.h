@@ -1,13 +1,9 @@
 #pragma once
 
-#include "cash/CashLines.h"
-#include "core/entrygrid/EntryGridHost.h"
+#include "cash/CashWindow.h"
 
-#include <QDialog>
 #include <QStringList>
 #include <memory>
-
-class EntryGrid;
 
 namespace Ui {
 class frmCashEntry;
@@ -20,7 +16,7 @@ class frmCashEntry;
 // The window's work is split by subject: opening, the patient, the doctor, clearing and leaving
 // (frmCashEntry.cpp); the lines, their discount and the transcription note
 // (frmCashEntryLines.cpp); Save and Print (frmCashEntrySave.cpp).
-class frmCashEntry : public QDialog, private EntryGridHost {
+class frmCashEntry : public CashLineWindow, public cash::KeptState<frmCashEntry> {
     Q_OBJECT
 public:
     explicit frmCashEntry(QWidget* parent = nullptr);
@@ -33,8 +29,6 @@ public:
         bool isTransNote = false;   // the assessment is for a transcription note
         QString ReferenceNumber;    // that note's transcription reference
     };
-    static State& state();
-    static void resetState();
 
     static QString PatientID() { return state().PatientID; }
     static void setPatientID(const QString& value) { state().PatientID = value; }
@@ -49,12 +43,8 @@ public:
     static constexpr int kRows = 31;
     static constexpr int kColumns = 18;
 
-    EntryGrid& entry() const { return *entry_; }
     // The reference of the last assessment saved ("PH" and the number).
     const QString& lastReference() const { return reference_; }
-
-    // A line can be saved: it has a code and a quantity above 0.
-    bool CanSaveRow(qint16 intRow) override;
 
     // Loads the transcription note of an admission and room as lines.
     void DisplayTranscriptionRequest(const QString& strIdnum, const QString& strRoomID);
@@ -65,51 +55,37 @@ public:
     void cmdDocCode_Click();
     void chkTypeA_Click();
     void cmdApplyA_Click();
-    void cmdClearRow_Click();
-    void cmdClearAll_Click();
-    void cmdSave_Click();
-    void cmdPrintSave_Click();
-    void cmdClose_Click();
-
-public slots:
-    // Esc, however it reaches the dialog, is the Close button.
-    void reject() override;
+    // Back to a walk-in assessment.
+    void ClearAll(bool blnClearAll) override;
 
 protected:
-    void closeEvent(QCloseEvent* event) override;
-    bool event(QEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    // Opening, the patient, the doctor, clearing (frmCashEntry.cpp).
-    void Form_Load();
-    void Form_Activate();
+    // Opening, the patient, the doctor, clearing and leaving (frmCashEntry.cpp).
+    void Form_Load() override;
+    void Form_Activate() override;
+    void leaving() override;
     void SetPatientMode();
     void patientLookup();
     void lookUpPatient();
     void txtIdNumber_Change();
     void txtPatName_Enter();
     void txtDoctorID_Enter();
-    void ClearAll(bool blnClearAll);
-    void refreshCancelButton();
     bool inPatientMode() const;
 
-    // The entry grid's calls into the window (frmCashEntryLines.cpp).
-    void txtEntry_DblClick() override;
-    void cmdEntry_Click() override;
-    void flexMSEntry_DblClick() override;
-    void flexMSEntry_EnterCell() override;
-    void flexMSEntry_GotFocus() override;
-
     // Lines (frmCashEntryLines.cpp).
+    void flexMSEntry_GotFocus() override;
+    void cancelling(int row) override;
     void loadRates();
     void loadStationRequest();
-    void showTotal();
     double ComputeDiscount(double dblAmount) const;
     void ComputeAllDiscounts();
     void RemoveDiscounts();
 
     // Save and Print (frmCashEntrySave.cpp).
+    bool saveLines(bool print) override;
+    void printSlip() override;
     bool checkChain();
     bool SaveAssessment(bool printLines);
     QString postAssessment(bool printLines);
@@ -117,8 +93,6 @@ private:
     void PrintAssessSlip();
 
     std::unique_ptr<Ui::frmCashEntry> ui;
-    EntryGrid* entry_ = nullptr;
-    std::unique_ptr<cash::CashLineEntry> lines_;
 
     bool loading_ = false;   // the load runs: the mode switch, lookup and clearing move no focus
     bool activated_ = false; // the first activation has run

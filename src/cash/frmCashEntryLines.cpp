@@ -25,65 +25,14 @@ namespace {
 
 const QString kRateSuffix = QStringLiteral("%");
 
-// A number as the drug component delivers it, unformatted.
-QString numberText(const QVariant& value) {
-    if (value.isNull())
-        return QString();
-    bool ok = false;
-    const double number = value.toDouble(&ok);
-    return ok && value.typeId() != QMetaType::QString ? conv::plainNumber(number)
-                                                      : value.toString();
-}
-
 } // namespace
 
 // --- the grid's calls ---------------------------------------------------------------------------
 
-void frmCashEntry::txtEntry_DblClick() {
-    switch (entry_->Col()) {
-    case colQuantity:
-        lines_->CommitQuantity();
-        break;
-    case colAmount:
-    case colRemarks:
-        // The amount is read-only: it is written back as it stands and the cursor moves on.
-        entry_->AcceptEntry();
-        break;
-    default:
-        lines_->Lookup();
-        break;
-    }
-}
-
-void frmCashEntry::cmdEntry_Click() {
-    lines_->Lookup();
-}
-
-void frmCashEntry::flexMSEntry_DblClick() {
-    lines_->ChangePrice();
-}
-
-void frmCashEntry::flexMSEntry_EnterCell() {
-    refreshCancelButton();
-}
-
+// A load that failed ends at the grid's first focus.
 void frmCashEntry::flexMSEntry_GotFocus() {
-    // A load that failed ends here.
     loading_ = false;
-    refreshCancelButton();
-}
-
-void frmCashEntry::refreshCancelButton() {
-    const int row = entry_->Row();
-    ui->cmdClearRow->setEnabled(row >= 1 && !entry_->BlankRow(qint16(row)));
-}
-
-bool frmCashEntry::CanSaveRow(qint16 intRow) {
-    return lines_->Complete(intRow);
-}
-
-void frmCashEntry::showTotal() {
-    ui->lblTotal->setText(entry_->TotalCharges());
+    CashLineWindow::flexMSEntry_GotFocus();
 }
 
 // --- lines of a station request -----------------------------------------------------------------
@@ -230,13 +179,9 @@ void frmCashEntry::RemoveDiscounts() {
 
 // --- cancelling a line --------------------------------------------------------------------------
 
-void frmCashEntry::cmdClearRow_Click() {
-    const bool removed = lines_->CancelLine([this](int row) {
-        // A transcribed order goes back when the assessment is saved without it.
-        const QString order = entry_->Text(row, colAmountOut).trimmed();
-        if (isTransNote() && !order.isEmpty())
-            revoked_ << order;
-    });
-    if (removed)
-        ui->cmdClearRow->setEnabled(false);
+// A transcribed order goes back when the assessment is saved without it.
+void frmCashEntry::cancelling(int row) {
+    const QString order = entry_->Text(row, colAmountOut).trimmed();
+    if (isTransNote() && !order.isEmpty())
+        revoked_ << order;
 }

@@ -39,20 +39,13 @@ QString trimmedRight(const QString& text) {
 
 // --- the commands -------------------------------------------------------------------------------
 
-void frmCashEntry::cmdSave_Click() {
-    kit::runGuarded([this] {
-        if (checkChain() && SaveAssessment(false))
-            ClearAll(true);
-    });
+// After the posting the window clears for the next assessment.
+bool frmCashEntry::saveLines(bool print) {
+    return checkChain() && SaveAssessment(print);
 }
 
-void frmCashEntry::cmdPrintSave_Click() {
-    kit::runGuarded([this] {
-        if (!checkChain() || !SaveAssessment(true))
-            return;
-        PrintAssessSlip();
-        ClearAll(true);
-    });
+void frmCashEntry::printSlip() {
+    PrintAssessSlip();
 }
 
 // The same checks for Save and Print, each showing its own message; the first refusal ends the

@@ -19,8 +19,6 @@
 #include "platform/widgets/FlexGrid.h"
 #include "ui_frmCashReplace.h"
 
-#include <QCloseEvent>
-
 using namespace mdlMain;
 using namespace cash;
 
@@ -34,9 +32,8 @@ const QString kNoReceipt = QStringLiteral("Pls Input valid ornumber to replace..
 } // namespace
 
 frmCashReplace::frmCashReplace(QWidget* parent)
-    : QDialog(parent), ui(std::make_unique<Ui::frmCashReplace>()) {
+    : CashLineWindow(parent), ui(std::make_unique<Ui::frmCashReplace>()) {
     ui->setupUi(this);
-    kit::fixEntryWindow(*this);
     ui->txtORNumber->setStyleSheet(QStringLiteral("QLineEdit { background: #ffffe1; }"));
     ui->cmdORnumber->setIcon(QIcon(dialogart::buttonPicture(
         QSize(22, 20), QString(), dialogart::Glyph::Search, QColor(0x1f, 0x4e, 0x9a), false)));
@@ -47,24 +44,14 @@ frmCashReplace::frmCashReplace(QWidget* parent)
                                             "color: #0b3d91; }"));
     ui->flexGrdReplace->setFocusPolicy(Qt::NoFocus);
 
-    entry_ = new EntryGrid(*this, *this, EntryGridLayouts::frmCashReplace());
     cash::CashLineEntry::Rules rules;
     rules.translateBarcode = false;
     rules.mustBeStocked = false;
     rules.roundCommittedAmount = true;
-    rules.showTotal = [this] { showTotal(); };
-    lines_ = std::make_unique<cash::CashLineEntry>(*this, *entry_, std::move(rules));
+    attach(EntryGridLayouts::frmCashReplace(), *ui, std::move(rules), {colAmount});
 
     connect(ui->txtORNumber, &QLineEdit::returnPressed, this, &frmCashReplace::cmdORnumber_Click);
     connect(ui->cmdORnumber, &QPushButton::clicked, this, &frmCashReplace::cmdORnumber_Click);
-    connect(ui->cmdClearRow, &QPushButton::clicked, this,
-            kit::guarded([this] { cmdClearRow_Click(); }));
-    connect(ui->cmdClearAll, &QPushButton::clicked, this, &frmCashReplace::cmdClearAll_Click);
-    connect(ui->cmdSave, &QPushButton::clicked, this, &frmCashReplace::cmdSave_Click);
-    connect(ui->cmdPrintSave, &QPushButton::clicked, this, &frmCashReplace::cmdPrintSave_Click);
-    connect(ui->cmdClose, &QPushButton::clicked, this, &frmCashReplace::cmdClose_Click);
-    kit::loadOnFirstShow(*this, kit::Placement::CentreOnScreen,
-                         kit::guarded([this] { Form_Load(); }));
 }
 
 frmCashReplace::~frmCashReplace() = default;
@@ -139,88 +126,17 @@ void frmCashReplace::TotalToReplace() {
 
 // --- the lines ----------------------------------------------------------------------------------
 
-void frmCashReplace::txtEntry_DblClick() {
-    switch (entry_->Col()) {
-    case colQuantity:
-        lines_->CommitQuantity();
-        break;
-    case colAmount:
-        // The amount is read-only: it is written back as it stands and the cursor moves on.
-        entry_->AcceptEntry();
-        break;
-    default:
-        lines_->Lookup();
-        break;
-    }
-}
-
-void frmCashReplace::cmdEntry_Click() {
-    lines_->Lookup();
-}
-
 // The price change on a unit price; every double-click shows the total afresh.
 void frmCashReplace::flexMSEntry_DblClick() {
-    lines_->ChangePrice();
+    CashLineWindow::flexMSEntry_DblClick();
     showTotal();
 }
 
-void frmCashReplace::flexMSEntry_EnterCell() {
-    refreshCancelButton();
-}
+// --- clearing -----------------------------------------------------------------------------------
 
-void frmCashReplace::flexMSEntry_GotFocus() {
-    refreshCancelButton();
-}
-
-void frmCashReplace::refreshCancelButton() {
-    const int row = entry_->Row();
-    ui->cmdClearRow->setEnabled(row >= 1 && !entry_->BlankRow(qint16(row)));
-}
-
-bool frmCashReplace::CanSaveRow(qint16 intRow) {
-    return lines_->Complete(intRow);
-}
-
-void frmCashReplace::showTotal() {
-    ui->lblTotal->setText(entry_->TotalCharges());
-}
-
-void frmCashReplace::cmdClearRow_Click() {
-    if (lines_->CancelLine())
-        ui->cmdClearRow->setEnabled(false);
-}
-
-// --- clearing and leaving -----------------------------------------------------------------------
-
-void frmCashReplace::cmdClearAll_Click() {
-    ClearAll(true);
-}
-
-// The new lines go; the receipt stays loaded.
 void frmCashReplace::ClearAll(bool blnClearAll) {
-    entry_->ClearAll();
-    entry_->NumberLines();
-    if (blnClearAll)
-        ui->lblTotal->clear();
-    entry_->SetCurrentCell(1, colCode);
+    clearLines(blnClearAll);
     ui->txtPatName->setText(QStringLiteral("CASH"));
-}
-
-void frmCashReplace::cmdClose_Click() {
-    close();
-}
-
-void frmCashReplace::reject() {
-    cmdClose_Click();
-}
-
-void frmCashReplace::closeEvent(QCloseEvent* event) {
-    if (!gblnExitConfirmed && !kit::mayLeave(entry_->CanSave(), platform::vbInformation)) {
-        event->ignore();
-        return;
-    }
-    event->accept();
-    QDialog::done(QDialog::Rejected);
 }
 
 void door::ShowCashReplace(QWidget* parent) {

@@ -1,12 +1,8 @@
 #pragma once
 
-#include "cash/CashLines.h"
-#include "core/entrygrid/EntryGridHost.h"
+#include "cash/CashWindow.h"
 
-#include <QDialog>
 #include <memory>
-
-class EntryGrid;
 
 namespace platform {
 class FlexGrid;
@@ -23,7 +19,7 @@ class frmCashReplace;
 //
 // The window's work is split by subject: the receipt, the lines and leaving (frmCashReplace.cpp);
 // posting and the receipt (frmCashReplacePosting.cpp).
-class frmCashReplace : public QDialog, private EntryGridHost {
+class frmCashReplace : public CashLineWindow {
     Q_OBJECT
 public:
     explicit frmCashReplace(QWidget* parent = nullptr);
@@ -42,55 +38,34 @@ public:
         rcPatient = 11,
     };
 
-    EntryGrid& entry() const { return *entry_; }
     platform::FlexGrid& flexGrdReplace() const;
     // The receipt's rows listed above (0 before a receipt is loaded).
     int receiptRows() const { return receiptRows_; }
 
-    // A line can be posted: it has a code and a quantity above 0.
-    bool CanSaveRow(qint16 intRow) override;
-
     // Loads the paid receipt of that number; False (the window unchanged) when there is none.
     bool GetItemToReplace(const QString& orNumber);
     void TotalToReplace();
-    void ClearAll(bool blnClearAll);
+    // The new lines go; the receipt stays loaded.
+    void ClearAll(bool blnClearAll) override;
 
     void cmdORnumber_Click();
-    void cmdClearRow_Click();
-    void cmdClearAll_Click();
-    void cmdSave_Click();
-    void cmdPrintSave_Click();
-    void cmdClose_Click();
-
-public slots:
-    // Esc, however it reaches the dialog, is the Close button.
-    void reject() override;
 
 protected:
-    void closeEvent(QCloseEvent* event) override;
     void showEvent(QShowEvent* event) override;
 
 private:
-    void Form_Load();
+    void Form_Load() override;
     void showEmptyReceipt();
-    void showTotal();
-
-    // The entry grid's calls into the window.
-    void txtEntry_DblClick() override;
-    void cmdEntry_Click() override;
     void flexMSEntry_DblClick() override;
-    void flexMSEntry_EnterCell() override;
-    void flexMSEntry_GotFocus() override;
-    void refreshCancelButton();
 
     // Posting (frmCashReplacePosting.cpp).
+    bool saveLines(bool print) override;
+    void printSlip() override;
+    void posted() override;
     bool SaveReplacement();
     void postReplacement(const QString& number);
     void PrintReplacementReceipt();
-    void endPosting(bool print);
 
     std::unique_ptr<Ui::frmCashReplace> ui;
-    EntryGrid* entry_ = nullptr;
-    std::unique_ptr<cash::CashLineEntry> lines_;
     int receiptRows_ = 0;
 };

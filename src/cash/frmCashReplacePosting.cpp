@@ -45,25 +45,16 @@ StockCardLine replacementLine(const QString& number) {
 
 } // namespace
 
-void frmCashReplace::cmdSave_Click() {
-    kit::runGuarded([this] {
-        if (SaveReplacement())
-            endPosting(false);
-    });
+bool frmCashReplace::saveLines(bool) {
+    return SaveReplacement();
 }
 
-void frmCashReplace::cmdPrintSave_Click() {
-    kit::runGuarded([this] {
-        if (SaveReplacement())
-            endPosting(true);
-    });
+void frmCashReplace::printSlip() {
+    PrintReplacementReceipt();
 }
 
-// A posted replacement is done: the window clears and closes, whatever becomes of the receipt.
-void frmCashReplace::endPosting(bool print) {
-    if (print)
-        PrintReplacementReceipt();
-    ClearAll(true);
+// A posted replacement is done: the window closes, whatever becomes of the receipt.
+void frmCashReplace::posted() {
     QDialog::done(QDialog::Accepted);
 }
 

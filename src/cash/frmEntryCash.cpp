@@ -24,7 +24,6 @@
 #include "platform/widgets/FlexGrid.h"
 #include "ui_frmEntryCash.h"
 
-#include <QCloseEvent>
 #include <QKeyEvent>
 #include <cmath>
 
@@ -40,16 +39,6 @@ const QString kFormat = QStringLiteral(
 
 const QString kMoneyFormat = QStringLiteral("##,###,##0.00");
 
-// A number the database hands over, as the grid shows it: plain, no padding.
-QString plainText(const QVariant& value) {
-    if (value.isNull())
-        return QString();
-    bool ok = false;
-    const double number = value.toDouble(&ok);
-    return ok && value.typeId() != QMetaType::QString ? conv::plainNumber(number)
-                                                      : value.toString();
-}
-
 // A value as the box or label shows it: thousands separators and blanks do not count.
 double shownValue(const QString& text) {
     QString plain = text;
@@ -60,9 +49,8 @@ double shownValue(const QString& text) {
 } // namespace
 
 frmEntryCash::frmEntryCash(QWidget* parent)
-    : QDialog(parent), ui(std::make_unique<Ui::frmEntryCash>()) {
+    : CashWindow(parent), ui(std::make_unique<Ui::frmEntryCash>()) {
     ui->setupUi(this);
-    kit::fixEntryWindow(*this);
 
     header_ = kit::PatientHeader(
         *ui->fraTrans, QStringLiteral("QLabel#lblCSSlip { background: white; border: 1px solid "
@@ -82,32 +70,20 @@ frmEntryCash::frmEntryCash(QWidget* parent)
                          static_cast<QWidget*>(ui->cmdPrintSave)})
         off->setEnabled(false);
 
-    entry_ = new EntryGrid(*this, *this, EntryGridLayouts::frmEntryCash());
+    // A failing load leaves the window open with what was loaded; Exit leaves it.
+    attach(EntryGridLayouts::frmEntryCash(), *ui->cmdClose);
 
     ui->txtCash->installEventFilter(this);
     connect(ui->cmdPrintSave, &QPushButton::clicked, this, &frmEntryCash::cmdPrintSave_Click);
-    connect(ui->cmdClose, &QPushButton::clicked, this, &frmEntryCash::cmdClose_Click);
     connect(ui->chkTypeA, &QCheckBox::toggled, this, kit::guarded([this] { chkTypeA_Click(); }));
     connect(ui->chkTypeB, &QCheckBox::toggled, this, kit::guarded([this] { chkTypeB_Click(); }));
     connect(ui->cmdApplyA, &QPushButton::clicked, this,
             kit::guarded([this] { cmdApplyA_Click(); }));
     connect(ui->cmdApplyB, &QPushButton::clicked, this,
             kit::guarded([this] { cmdApplyB_Click(); }));
-    // A failing load leaves the window open with what was loaded; Exit leaves it.
-    kit::loadOnFirstShow(*this, kit::Placement::CentreOnScreen,
-                         kit::guarded([this] { Form_Load(); }));
 }
 
 frmEntryCash::~frmEntryCash() = default;
-
-frmEntryCash::State& frmEntryCash::state() {
-    static State s;
-    return s;
-}
-
-void frmEntryCash::resetState() {
-    state() = State();
-}
 
 QLabel* frmEntryCash::lblPatInfo(int index) const {
     return header_.label(index);
@@ -192,24 +168,18 @@ void frmEntryCash::loadOrders() {
     int row = 1;
     for (orders.moveFirst(); !orders.eof(); orders.moveNext(), ++row) {
         grid.setTextMatrix(row, colLine, QString::number(row));
-        grid.setTextMatrix(row, colCode, plainText(orders.field(QStringLiteral("Generic Code"))));
+        grid.setTextMatrix(row, colCode, numberText(orders.field(QStringLiteral("Generic Code"))));
         grid.setTextMatrix(row, colDescription, orders.text(QStringLiteral("Generic Name")));
-        grid.setTextMatrix(row, colQuantity, plainText(orders.field(QStringLiteral("Quantity"))));
+        grid.setTextMatrix(row, colQuantity, numberText(orders.field(QStringLiteral("Quantity"))));
         grid.setTextMatrix(row, colDosage, orders.text(QStringLiteral("Dosage")));
         grid.setTextMatrix(row, colOrderRemarks, orders.text(QStringLiteral("Remarks")));
         grid.setTextMatrix(row, colGeneric, QStringLiteral("*"));
-        grid.setTextMatrix(row, colRequest, plainText(orders.field(QStringLiteral("RequestNum"))));
+        grid.setTextMatrix(row, colRequest, numberText(orders.field(QStringLiteral("RequestNum"))));
         grid.setTextMatrix(row, colPaidItem, orders.text(QStringLiteral("PaidItemID")).trimmed());
         grid.setTextMatrix(row, colPaidAmount,
-                           plainText(orders.field(QStringLiteral("PaidAmount"))));
+                           numberText(orders.field(QStringLiteral("PaidAmount"))));
     }
     entry_->SetEditorText(entry_->Text(1, colCode));
-}
-
-bool frmEntryCash::event(QEvent* event) {
-    if (event->type() == QEvent::WindowActivate)
-        kit::runGuarded([this] { Form_Activate(); });
-    return QDialog::event(event);
 }
 
 void frmEntryCash::Form_Activate() {
@@ -354,21 +324,9 @@ void frmEntryCash::ComputeChange() {
 
 // --- leaving ------------------------------------------------------------------------------------
 
-void frmEntryCash::cmdClose_Click() {
-    close();
-}
-
-void frmEntryCash::reject() {
-    cmdClose_Click();
-}
-
-void frmEntryCash::closeEvent(QCloseEvent* event) {
-    if (!posted_ && !gblnExitConfirmed && !kit::mayLeave(CanSave(), platform::vbInformation)) {
-        event->ignore();
-        return;
-    }
-    event->accept();
-    QDialog::done(QDialog::Rejected);
+// A posted sale closes without asking.
+bool frmEntryCash::unsavedLines() const {
+    return !posted_ && CanSave();
 }
 
 bool door::ShowEntryCash(const QString& idNum, const QString& roomId, QWidget* parent) {

@@ -1,12 +1,10 @@
 #pragma once
 
+#include "cash/CashWindow.h"
 #include "core/WindowKit.h"
-#include "core/entrygrid/EntryGridHost.h"
 
-#include <QDialog>
 #include <memory>
 
-class EntryGrid;
 class QLabel;
 
 namespace Ui {
@@ -22,7 +20,7 @@ class frmEntryCash;
 // The window's work is split by subject: loading, the header, the tendered cash and leaving
 // (frmEntryCash.cpp); the lines (frmEntryCashLines.cpp); the discounts
 // (frmEntryCashDiscounts.cpp); the posting and the receipt (frmEntryCashPosting.cpp).
-class frmEntryCash : public QDialog, private EntryGridHost {
+class frmEntryCash : public CashWindow, public cash::KeptState<frmEntryCash> {
     Q_OBJECT
 public:
     explicit frmEntryCash(QWidget* parent = nullptr);
@@ -34,8 +32,6 @@ public:
         QString RoomID;          // the room the orders were transcribed in
         bool EntrySaved = false; // a sale was posted since the last load
     };
-    static State& state();
-    static void resetState();
 
     static QString IDNum() { return state().IDNum; }
     static void setIDNum(const QString& value) { state().IDNum = value; }
@@ -73,7 +69,6 @@ public:
     };
     static constexpr int kDesignRows = 31;
 
-    EntryGrid& entry() const { return *entry_; }
     QLabel* lblPatInfo(int index) const;
 
     // Row rules.
@@ -89,7 +84,6 @@ public:
     void ClearAll(bool blnClearAll);
 
     void cmdPrintSave_Click();
-    void cmdClose_Click();
     void chkTypeA_Click();
     void chkTypeB_Click();
     void cmdApplyA_Click();
@@ -98,19 +92,14 @@ public:
     // The cash-invoice slip already stands on the cash stock card.
     bool FoundCISlip(const QString& slip) const;
 
-public slots:
-    // Esc, however it reaches the dialog, is the Exit button.
-    void reject() override;
-
 protected:
-    void closeEvent(QCloseEvent* event) override;
-    bool event(QEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    // Loading (frmEntryCash.cpp).
-    void Form_Load();
-    void Form_Activate();
+    // Loading and leaving (frmEntryCash.cpp).
+    void Form_Load() override;
+    void Form_Activate() override;
+    bool unsavedLines() const override;
     void layOutGrid();
     void loadOrders();
     void showSlipNumber();
@@ -155,7 +144,6 @@ private:
 
     std::unique_ptr<Ui::frmEntryCash> ui;
     kit::PatientHeader header_;
-    EntryGrid* entry_ = nullptr;
 
     // Window state, cleared at every load.
     bool firstActivation_ = false;    // the caption is set at the first activation

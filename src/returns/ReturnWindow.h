@@ -24,6 +24,23 @@ struct ReturnState {
     QString PatientID;             // no caller sets it; the window reads nothing from it
 };
 
+// The state of one return window class and its properties, as the board and the tests set them.
+// The window registers resetState with mdlMain::registerStateReset.
+template <typename Window> class ReturnStateOf {
+public:
+    static ReturnState& state() {
+        static ReturnState s;
+        return s;
+    }
+    static void resetState() { state() = ReturnState(); }
+    static qint16 ReturnOrAdjustment() { return state().ReturnOrAdjustment; }
+    static void setReturnOrAdjustment(qint16 value) { state().ReturnOrAdjustment = value; }
+    static qint16 InorOut() { return state().InorOut; }
+    static void setInorOut(qint16 value) { state().InorOut = value; }
+    static QString PatientID() { return state().PatientID; }
+    static void setPatientID(const QString& value) { state().PatientID = value; }
+};
+
 // Where the in-patient and out-patient return windows differ.
 struct ReturnWindowKind {
     bool outPatient = false;
@@ -47,7 +64,7 @@ struct ReturnWindowKind {
 // visits): the pharmacist finds the patient through the billing gates, picks lines from the
 // patient's charge slips and the items issued on them, and posts the returned (or corrected)
 // quantities under one credit memo (or adjustment slip), with its slip. Each window is this class
-// with its own form and its differences (ReturnWindowKind).
+// with its own form and its differences (ReturnWindowKind), and its state (ReturnStateOf).
 //
 // The work is split by subject: opening, the patient, the doctor and leaving (ReturnWindow.cpp),
 // the lines (ReturnLines.cpp), save and print (ReturnPosting.cpp).

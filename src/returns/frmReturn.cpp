@@ -30,15 +30,6 @@ frmReturn::frmReturn(QWidget* parent)
 
 frmReturn::~frmReturn() = default;
 
-ReturnState& frmReturn::state() {
-    static ReturnState s;
-    return s;
-}
-
-void frmReturn::resetState() {
-    state() = ReturnState();
-}
-
 void door::ShowReturn(int returnOrAdjustment, QWidget* parent) {
     frmReturn::setReturnOrAdjustment(qint16(returnOrAdjustment));
     frmReturn window(parent);

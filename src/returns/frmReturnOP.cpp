@@ -38,15 +38,6 @@ frmReturnOP::frmReturnOP(QWidget* parent)
 
 frmReturnOP::~frmReturnOP() = default;
 
-ReturnState& frmReturnOP::state() {
-    static ReturnState s;
-    return s;
-}
-
-void frmReturnOP::resetState() {
-    state() = ReturnState();
-}
-
 void door::ShowReturnOP(int returnOrAdjustment, QWidget* parent) {
     frmReturnOP::setReturnOrAdjustment(qint16(returnOrAdjustment));
     frmReturnOP window(parent);
