@@ -148,7 +148,8 @@ TEST_F(PrinterCanvasTest, ArialNarrowPrintsInItsMetricTwin) {
     QProcess fonts;
     fonts.start("pdffonts", {r.file});
     ASSERT_TRUE(fonts.waitForFinished(30000));
-    EXPECT_TRUE(fonts.readAllStandardOutput().contains("LiberationSansNarrow"));
+    const QByteArray listed = fonts.readAllStandardOutput();
+    EXPECT_TRUE(listed.contains("LiberationSansNarrow")) << listed.toStdString();
 }
 
 // The tests' PDF printer: its prints read back in printing order, also when a frozen clock gives

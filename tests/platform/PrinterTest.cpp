@@ -1,11 +1,13 @@
 #include "ReportTest.h"
 
 #include "platform/printing/PrintJob.h"
+#include "platform/printing/PrinterCanvas.h"
 #include "support/PdfPrinter.h"
 
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QPrinterInfo>
+#include <QProcess>
 
 namespace {
 using namespace platform::printing;
@@ -106,6 +108,32 @@ TEST_F(PrinterTest, PrintDialogDecidesCopiesOrCancelsTheJob) {
     const QString text = support::pdfLines(printed.file);
     EXPECT_EQ(text.count("TRANSCRIPTION NOTE"), 2);
     EXPECT_EQ(text.count('\f'), 2); // two pages
+}
+
+// A PDF embeds each font as a subset made once and kept: the next print with the same characters
+// carries the very same subset; a character it lacks makes it grow, and it reads back as printed.
+TEST_F(PrinterTest, PdfFontSubsetIsKeptBetweenPrintsAndGrowsForNewCharacters) {
+    const Printer labels = addPdfPrinter("Labels");
+    const auto printed = [&](const QString& line) {
+        PrinterCanvas canvas(labels);
+        canvas.setFontName("Arial");
+        canvas.setFontSize(9);
+        canvas.printLine(line);
+        const PrintResult r = canvas.endDoc();
+        EXPECT_EQ(support::pdfText(r.file), line);
+        QProcess fonts;
+        fonts.start("pdffonts", {r.file});
+        EXPECT_TRUE(fonts.waitForFinished(30000));
+        const QList<QByteArray> rows = fonts.readAllStandardOutput().split('\n');
+        EXPECT_EQ(rows.size(), 4) << rows.join('\n').toStdString(); // two heading rows, one font
+        return rows.size() > 2 ? rows[2].split(' ').first() : QByteArray();
+    };
+    const QByteArray first = printed("PARACETAMOL 500 MG TABLET");
+    EXPECT_TRUE(first.endsWith("+LiberationSans")) << first.toStdString();
+    EXPECT_EQ(printed("Amoxicillin 250 mg/5 mL, 60 mL"), first);
+    const QByteArray grown = printed("Ω 5 µg – €12.50");
+    EXPECT_NE(grown, first);
+    EXPECT_EQ(printed("Cefuroxime 1.5 g vial – ×2"), grown);
 }
 
 TEST_F(PrinterTest, MissingPrinterRaisesAnError) {

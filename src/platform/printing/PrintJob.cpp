@@ -4,6 +4,7 @@
 #include "platform/Clock.h"
 #include "platform/Modal.h"
 #include "platform/WriteLockGuard.h"
+#include "platform/printing/PdfWritingPrinter.h"
 #include "platform/report/PagePainter.h"
 
 #include <QDir>
@@ -53,11 +54,11 @@ PrintResult print(report::PageSource& pages, const Printer& printer, bool showDi
     refuseUnderWriteLock(QStringLiteral("print of %1").arg(model.name));
     if (printer.isNull())
         fail(QStringLiteral("There is no printer to print on."));
-    std::unique_ptr<QPrinter> device;
+    std::unique_ptr<PdfWritingPrinter> device;
     QString reserved;
     if (printer.isPdf()) {
         reserved = reserveFile(printer.pdfFolder, model.name);
-        device = std::make_unique<QPrinter>(QPrinter::ScreenResolution);
+        device = std::make_unique<PdfWritingPrinter>(QPrinter::ScreenResolution);
         device->setOutputFormat(QPrinter::PdfFormat);
         device->setOutputFileName(reserved);
         device->setResolution(72);
@@ -65,9 +66,9 @@ PrintResult print(report::PageSource& pages, const Printer& printer, bool showDi
         const QPrinterInfo info = QPrinterInfo::printerInfo(printer.deviceName);
         if (info.isNull())
             fail(QStringLiteral("The printer \"%1\" is not available.").arg(printer.deviceName));
-        device = std::make_unique<QPrinter>(info, QPrinter::HighResolution);
+        device = std::make_unique<PdfWritingPrinter>(info, QPrinter::HighResolution);
     }
-    QPrinter& qp = *device;
+    PdfWritingPrinter& qp = *device;
     qp.setDocName(model.title.isEmpty() ? model.name : model.title);
     qp.setCreator(QStringLiteral("Pharmacy Dispensing"));
     qp.setFullPage(true);
@@ -108,7 +109,15 @@ PrintResult print(report::PageSource& pages, const Printer& printer, bool showDi
         result.file = qp.outputFileName();
     if (!reserved.isEmpty() && result.file != reserved)
         QFile::remove(reserved);
-    report::paintDocument(qp, pages, from, to, copies, qp.outputFormat() == QPrinter::NativeFormat);
+    const bool dots = qp.outputFormat() == QPrinter::NativeFormat;
+    report::paintDocument(qp, pages, from, to, copies, dots);
+    if (qp.unsupported()) {
+        qp.setOwnWriter(false);
+        report::paintDocument(qp, pages, from, to, copies, dots);
+    } else if (!qp.error().isEmpty()) {
+        fail(QStringLiteral("The file \"%1\" cannot be written: %2")
+                 .arg(QDir::toNativeSeparators(result.file), qp.error()));
+    }
     if (qp.printerState() == QPrinter::Error)
         fail(QStringLiteral("The printer \"%1\" failed to print.").arg(printer.deviceName));
     return result;

@@ -1,0 +1,598 @@
+#include "platform/printing/PdfWritingPrinter.h"
+
+#include "platform/printing/PdfFonts.h"
+
+#include <QDateTime>
+#include <QFile>
+#include <QGlyphRun>
+#include <QHash>
+#include <QPaintEngine>
+#include <QPainterPath>
+#include <QPixmap>
+#include <QTextLayout>
+#include <cmath>
+#include <map>
+
+namespace platform::printing {
+namespace {
+
+// A number as PDF writes it: at most three decimals, no trailing zeros.
+void put(QByteArray& out, double v) {
+    if (std::abs(v) < 0.0005)
+        v = 0;
+    const double whole = std::round(v);
+    if (std::abs(v - whole) < 0.0005) {
+        out += QByteArray::number(qint64(whole));
+    } else {
+        QByteArray n = QByteArray::number(v, 'f', 3);
+        while (n.endsWith('0'))
+            n.chop(1);
+        out += n;
+    }
+    out += ' ';
+}
+
+QByteArray deflated(const QByteArray& data) {
+    return qCompress(data).mid(4);
+}
+
+QByteArray textString(const QString& text) {
+    QByteArray hex = "<FEFF";
+    for (QChar c : text)
+        hex += QByteArray::number(c.unicode(), 16).rightJustified(4, '0');
+    return hex + '>';
+}
+
+void putColor(QByteArray& out, const QColor& color, const char* op) {
+    put(out, color.redF());
+    put(out, color.greenF());
+    put(out, color.blueF());
+    out += op;
+    out += '\n';
+}
+
+struct DocumentFont {
+    PdfFonts* fonts = nullptr;
+    QByteArray resource;
+    QList<quint32> glyphs;
+    QHash<quint32, QString> unicode;
+};
+
+} // namespace
+
+class PdfEngine : public QPaintEngine {
+public:
+    explicit PdfEngine(PdfWritingPrinter& printer) : QPaintEngine(AllFeatures), printer_(printer) {}
+
+    bool begin(QPaintDevice* device) override;
+    bool end() override;
+    void updateState(const QPaintEngineState& changed) override;
+    using QPaintEngine::drawLines;
+    void drawLines(const QLineF* lines, int count) override;
+    using QPaintEngine::drawRects;
+    void drawRects(const QRectF* rects, int count) override;
+    void drawPath(const QPainterPath& path) override;
+    using QPaintEngine::drawPolygon;
+    void drawPolygon(const QPointF* points, int count, PolygonDrawMode mode) override;
+    void drawPixmap(const QRectF& r, const QPixmap& pixmap, const QRectF& sr) override;
+    void drawImage(const QRectF& r, const QImage& image, const QRectF& sr,
+                   Qt::ImageConversionFlags flags) override;
+    void drawTextItem(const QPointF& p, const QTextItem& item) override;
+    Type type() const override { return User; }
+
+    void newPage();
+    bool unsupported() const { return unsupported_; }
+    const QString& error() const { return error_; }
+
+private:
+    int reserve() { return ++objects_; }
+    void startObject(int id);
+    void writeStream(int id, const QByteArray& dictionary, const QByteArray& data);
+    void finishPage();
+    // Opens a shape in the painter's transform; closes it with "Q".
+    void openShape();
+    bool stroke();
+    bool fill() const { return brush_.style() != Qt::NoBrush; }
+    void putPath(const QPainterPath& path);
+    DocumentFont& documentFont(PdfFonts* fonts);
+
+    PdfWritingPrinter& printer_;
+    QRectF paper_;
+    QByteArray out_;
+    QList<qint64> offsets_; // per object, from 1
+    int objects_ = 0;
+    int pagesId_ = 0;
+    int resourcesId_ = 0;
+    QList<int> pageIds_;
+    QByteArray content_;
+    QTransform matrix_;
+    QPen pen_;
+    QBrush brush_;
+    std::map<PdfFonts*, DocumentFont> fonts_;
+    QHash<QString, std::pair<QByteArray, int>> images_; // key -> resource, object
+    bool unsupported_ = false;
+    QString error_;
+};
+
+bool PdfEngine::begin(QPaintDevice*) {
+    paper_ = printer_.pageLayout().fullRectPoints();
+    out_ = "%PDF-1.4\n%\xE2\xE3\xCF\xD3\n";
+    offsets_.clear();
+    objects_ = 0;
+    pageIds_.clear();
+    fonts_.clear();
+    images_.clear();
+    content_.clear();
+    unsupported_ = false;
+    error_.clear();
+    matrix_ = QTransform();
+    pen_ = QPen();
+    brush_ = QBrush();
+    pagesId_ = reserve();
+    resourcesId_ = reserve();
+    newPage();
+    setActive(true);
+    return true;
+}
+
+void PdfEngine::startObject(int id) {
+    if (offsets_.size() < id)
+        offsets_.resize(id, 0);
+    offsets_[id - 1] = out_.size();
+    out_ += QByteArray::number(id) + " 0 obj\n";
+}
+
+void PdfEngine::writeStream(int id, const QByteArray& dictionary, const QByteArray& data) {
+    startObject(id);
+    out_ += "<< " + dictionary + " /Length " + QByteArray::number(data.size()) + " >>\nstream\n";
+    out_ += data;
+    out_ += "\nendstream\nendobj\n";
+}
+
+void PdfEngine::newPage() {
+    if (!content_.isEmpty())
+        finishPage();
+    content_ = "1 0 0 -1 0 ";
+    put(content_, paper_.height());
+    content_ += "cm\n";
+}
+
+void PdfEngine::finishPage() {
+    const int contents = reserve();
+    writeStream(contents, "/Filter /FlateDecode", deflated(content_));
+    const int page = reserve();
+    startObject(page);
+    QByteArray box;
+    put(box, paper_.width());
+    put(box, paper_.height());
+    out_ += "<< /Type /Page /Parent " + QByteArray::number(pagesId_) + " 0 R /MediaBox [0 0 " +
+            box + "] /Resources " + QByteArray::number(resourcesId_) + " 0 R /Contents " +
+            QByteArray::number(contents) + " 0 R >>\nendobj\n";
+    pageIds_.append(page);
+    content_.clear();
+}
+
+bool PdfEngine::end() {
+    setActive(false);
+    finishPage();
+
+    QByteArray fontResources;
+    for (auto& [fonts, used] : fonts_) {
+        const std::shared_ptr<const EmbeddedFont> font = fonts->embed(used.glyphs, used.unicode);
+        const int type0 = reserve(), cid = reserve(), descriptor = reserve(), program = reserve(),
+                  toUnicode = reserve();
+        startObject(type0);
+        out_ += "<< /Type /Font /Subtype /Type0 /BaseFont /" + font->name +
+                " /Encoding /Identity-H /DescendantFonts [" + QByteArray::number(cid) +
+                " 0 R] /ToUnicode " + QByteArray::number(toUnicode) + " 0 R >>\nendobj\n";
+        startObject(cid);
+        out_ += "<< /Type /Font /Subtype /CIDFontType2 /BaseFont /" + font->name +
+                " /CIDSystemInfo << /Registry (Adobe) /Ordering (Identity) /Supplement 0 >> "
+                "/FontDescriptor " +
+                QByteArray::number(descriptor) + " 0 R /CIDToGIDMap /Identity /W " +
+                font->widths + " >>\nendobj\n";
+        startObject(descriptor);
+        out_ += "<< /Type /FontDescriptor /FontName /" + font->name + ' ' + font->descriptor +
+                " /FontFile2 " + QByteArray::number(program) + " 0 R >>\nendobj\n";
+        writeStream(program,
+                    "/Filter /FlateDecode /Length1 " + QByteArray::number(font->programLength),
+                    font->program);
+        writeStream(toUnicode, "/Filter /FlateDecode", font->toUnicode);
+        fontResources += '/' + used.resource + ' ' + QByteArray::number(type0) + " 0 R ";
+    }
+    QByteArray imageResources;
+    for (auto it = images_.cbegin(); it != images_.cend(); ++it)
+        imageResources +=
+            '/' + it.value().first + ' ' + QByteArray::number(it.value().second) + " 0 R ";
+    startObject(resourcesId_);
+    out_ += "<< /ProcSet [/PDF /Text /ImageB /ImageC] /Font << " + fontResources +
+            ">> /XObject << " + imageResources + ">> >>\nendobj\n";
+
+    startObject(pagesId_);
+    out_ += "<< /Type /Pages /Kids [";
+    for (int id : pageIds_)
+        out_ += QByteArray::number(id) + " 0 R ";
+    out_ += "] /Count " + QByteArray::number(pageIds_.size()) + " >>\nendobj\n";
+    const int info = reserve();
+    startObject(info);
+    out_ += "<< /Title " + textString(printer_.docName()) + " /Creator " +
+            textString(printer_.creator()) + " /CreationDate (D:" +
+            QDateTime::currentDateTimeUtc().toString(QStringLiteral("yyyyMMddhhmmss")).toLatin1() +
+            "Z) >>\nendobj\n";
+    const int catalog = reserve();
+    startObject(catalog);
+    out_ += "<< /Type /Catalog /Pages " + QByteArray::number(pagesId_) + " 0 R >>\nendobj\n";
+
+    const qint64 xref = out_.size();
+    out_ += "xref\n0 " + QByteArray::number(objects_ + 1) + "\n0000000000 65535 f \n";
+    for (qint64 offset : offsets_)
+        out_ += QByteArray::number(offset).rightJustified(10, '0') + " 00000 n \n";
+    out_ += "trailer\n<< /Size " + QByteArray::number(objects_ + 1) + " /Root " +
+            QByteArray::number(catalog) + " 0 R /Info " + QByteArray::number(info) +
+            " 0 R >>\nstartxref\n" + QByteArray::number(xref) + "\n%%EOF\n";
+
+    QByteArray document;
+    document.swap(out_);
+    fonts_.clear();
+    images_.clear();
+    if (unsupported_)
+        return false;
+    QFile file(printer_.outputFileName());
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) ||
+        file.write(document) != document.size() || !file.flush()) {
+        error_ = file.errorString();
+        return false;
+    }
+    return true;
+}
+
+void PdfEngine::updateState(const QPaintEngineState& changed) {
+    const DirtyFlags dirty = changed.state();
+    if (dirty & DirtyTransform)
+        matrix_ = changed.transform();
+    if (dirty & DirtyPen)
+        pen_ = changed.pen();
+    if (dirty & DirtyBrush)
+        brush_ = changed.brush();
+}
+
+void PdfEngine::openShape() {
+    content_ += "q\n";
+    if (!matrix_.isIdentity()) {
+        put(content_, matrix_.m11());
+        put(content_, matrix_.m12());
+        put(content_, matrix_.m21());
+        put(content_, matrix_.m22());
+        put(content_, matrix_.dx());
+        put(content_, matrix_.dy());
+        content_ += "cm\n";
+    }
+}
+
+bool PdfEngine::stroke() {
+    if (pen_.style() == Qt::NoPen)
+        return false;
+    putColor(content_, pen_.color(), "RG");
+    put(content_, pen_.widthF());
+    content_ += "w ";
+    content_ += pen_.capStyle() == Qt::SquareCap  ? "2 J "
+                : pen_.capStyle() == Qt::RoundCap ? "1 J "
+                                                  : "0 J ";
+    content_ += pen_.joinStyle() == Qt::RoundJoin   ? "1 j\n"
+                : pen_.joinStyle() == Qt::BevelJoin ? "2 j\n"
+                                                    : "0 j\n";
+    return true;
+}
+
+void PdfEngine::drawLines(const QLineF* lines, int count) {
+    openShape();
+    if (stroke()) {
+        for (int i = 0; i < count; ++i) {
+            put(content_, lines[i].x1());
+            put(content_, lines[i].y1());
+            content_ += "m ";
+            put(content_, lines[i].x2());
+            put(content_, lines[i].y2());
+            content_ += "l\n";
+        }
+        content_ += "S\n";
+    }
+    content_ += "Q\n";
+}
+
+void PdfEngine::drawRects(const QRectF* rects, int count) {
+    openShape();
+    const bool filled = fill();
+    if (filled)
+        putColor(content_, brush_.color(), "rg");
+    const bool stroked = stroke();
+    for (int i = 0; i < count; ++i) {
+        put(content_, rects[i].x());
+        put(content_, rects[i].y());
+        put(content_, rects[i].width());
+        put(content_, rects[i].height());
+        content_ += "re\n";
+    }
+    content_ += filled && stroked ? "B\n" : filled ? "f\n" : stroked ? "S\n" : "n\n";
+    content_ += "Q\n";
+}
+
+void PdfEngine::putPath(const QPainterPath& path) {
+    QPointF start;
+    QPointF last;
+    for (int i = 0; i < path.elementCount(); ++i) {
+        const QPainterPath::Element e = path.elementAt(i);
+        switch (e.type) {
+        case QPainterPath::MoveToElement:
+            if (i > 0 && last == start)
+                content_ += "h\n";
+            put(content_, e.x);
+            put(content_, e.y);
+            content_ += "m\n";
+            start = last = e;
+            break;
+        case QPainterPath::LineToElement:
+            put(content_, e.x);
+            put(content_, e.y);
+            content_ += "l\n";
+            last = e;
+            break;
+        case QPainterPath::CurveToElement:
+            put(content_, e.x);
+            put(content_, e.y);
+            break;
+        case QPainterPath::CurveToDataElement:
+            put(content_, e.x);
+            put(content_, e.y);
+            if (i + 1 >= path.elementCount() ||
+                path.elementAt(i + 1).type != QPainterPath::CurveToDataElement) {
+                content_ += "c\n";
+                last = e;
+            }
+            break;
+        }
+    }
+    if (path.elementCount() > 1 && last == start)
+        content_ += "h\n";
+}
+
+void PdfEngine::drawPath(const QPainterPath& path) {
+    openShape();
+    const bool filled = fill();
+    if (filled)
+        putColor(content_, brush_.color(), "rg");
+    const bool stroked = stroke();
+    putPath(path);
+    const bool evenOdd = path.fillRule() == Qt::OddEvenFill;
+    content_ += filled && stroked ? (evenOdd ? "B*\n" : "B\n")
+                : filled          ? (evenOdd ? "f*\n" : "f\n")
+                : stroked         ? "S\n"
+                                  : "n\n";
+    content_ += "Q\n";
+}
+
+void PdfEngine::drawPolygon(const QPointF* points, int count, PolygonDrawMode mode) {
+    if (count < 2)
+        return;
+    QPainterPath path(points[0]);
+    for (int i = 1; i < count; ++i)
+        path.lineTo(points[i]);
+    if (mode == PolylineMode) {
+        const QBrush brush = brush_;
+        brush_ = QBrush();
+        drawPath(path);
+        brush_ = brush;
+        return;
+    }
+    path.closeSubpath();
+    path.setFillRule(mode == WindingMode ? Qt::WindingFill : Qt::OddEvenFill);
+    drawPath(path);
+}
+
+void PdfEngine::drawPixmap(const QRectF& r, const QPixmap& pixmap, const QRectF& sr) {
+    drawImage(r, pixmap.toImage(), sr, Qt::AutoColor);
+}
+
+void PdfEngine::drawImage(const QRectF& r, const QImage& image, const QRectF& sr,
+                          Qt::ImageConversionFlags) {
+    const QRect part = sr.toAlignedRect().intersected(image.rect());
+    if (part.isEmpty())
+        return;
+    const QString key = QStringLiteral("%1/%2,%3,%4,%5")
+                            .arg(image.cacheKey())
+                            .arg(part.x())
+                            .arg(part.y())
+                            .arg(part.width())
+                            .arg(part.height());
+    auto it = images_.find(key);
+    if (it == images_.end()) {
+        const QImage picture = part == image.rect() ? image : image.copy(part);
+        const bool gray = picture.allGray();
+        const QImage pixels = picture.convertToFormat(gray ? QImage::Format_Grayscale8
+                                                           : QImage::Format_RGB888);
+        const qsizetype row = qsizetype(pixels.width()) * (gray ? 1 : 3);
+        QByteArray data;
+        data.reserve(row * pixels.height());
+        for (int y = 0; y < pixels.height(); ++y)
+            data.append(reinterpret_cast<const char*>(pixels.constScanLine(y)), row);
+        const QByteArray size = "/Width " + QByteArray::number(pixels.width()) + " /Height " +
+                                QByteArray::number(pixels.height()) + " /BitsPerComponent 8";
+        QByteArray mask;
+        if (picture.hasAlphaChannel()) {
+            const QImage alpha = picture.convertToFormat(QImage::Format_Alpha8);
+            QByteArray a;
+            for (int y = 0; y < alpha.height(); ++y)
+                a.append(reinterpret_cast<const char*>(alpha.constScanLine(y)), alpha.width());
+            const int maskId = reserve();
+            writeStream(maskId,
+                        "/Type /XObject /Subtype /Image " + size +
+                            " /ColorSpace /DeviceGray /Filter /FlateDecode",
+                        deflated(a));
+            mask = " /SMask " + QByteArray::number(maskId) + " 0 R";
+        }
+        const int id = reserve();
+        writeStream(id,
+                    "/Type /XObject /Subtype /Image " + size + " /ColorSpace " +
+                        (gray ? "/DeviceGray" : "/DeviceRGB") + mask + " /Filter /FlateDecode",
+                    deflated(data));
+        it = images_.insert(key, {"Im" + QByteArray::number(images_.size() + 1), id});
+    }
+    openShape();
+    put(content_, r.width());
+    content_ += "0 0 ";
+    put(content_, -r.height());
+    put(content_, r.x());
+    put(content_, r.y() + r.height());
+    content_ += "cm /" + it.value().first + " Do\nQ\n";
+}
+
+DocumentFont& PdfEngine::documentFont(PdfFonts* fonts) {
+    auto it = fonts_.find(fonts);
+    if (it == fonts_.end()) {
+        DocumentFont font;
+        font.fonts = fonts;
+        font.resource = "F" + QByteArray::number(fonts_.size() + 1);
+        it = fonts_.emplace(fonts, std::move(font)).first;
+    }
+    return it->second;
+}
+
+void PdfEngine::drawTextItem(const QPointF& p, const QTextItem& item) {
+    const QString text = item.text();
+    if (text.isEmpty())
+        return;
+    QTextLayout layout(text, item.font(), &printer_);
+    QTextOption option;
+    option.setWrapMode(QTextOption::NoWrap);
+    layout.setTextOption(option);
+    layout.beginLayout();
+    QTextLine line = layout.createLine();
+    layout.endLayout();
+    if (!line.isValid())
+        return;
+    const QPointF origin(p.x(), p.y() - line.ascent());
+    for (const QGlyphRun& run : layout.glyphRuns()) {
+        const QRawFont raw = run.rawFont();
+        PdfFonts* fonts = PdfFonts::of(raw);
+        if (!fonts) {
+            unsupported_ = true;
+            return;
+        }
+        DocumentFont& used = documentFont(fonts);
+        const QList<quint32> glyphs = run.glyphIndexes();
+        const QList<QPointF> positions = run.positions();
+        bool fresh = false;
+        for (quint32 g : glyphs) {
+            if (!fonts->holds(g) && !used.unicode.contains(g)) {
+                fresh = true;
+                break;
+            }
+        }
+        if (fresh) {
+            // Text for the glyphs the font does not hold yet, character by character.
+            const QList<quint32> plain = raw.glyphIndexesForString(text);
+            for (qsizetype i = 0; i < plain.size() && i < text.size(); ++i)
+                if (!used.unicode.contains(plain[i]))
+                    used.unicode.insert(plain[i], text.at(i));
+            for (quint32 g : glyphs)
+                if (!used.unicode.contains(g))
+                    used.unicode.insert(g, QString());
+        }
+        used.glyphs.append(glyphs);
+
+        const double size = raw.pixelSize();
+        openShape();
+        content_ += "BT /" + used.resource + ' ';
+        put(content_, size);
+        content_ += "Tf\n";
+        bool open = false;
+        for (qsizetype i = 0; i < glyphs.size(); ++i) {
+            const QPointF at = origin + positions[i];
+            if (!open) {
+                content_ += "1 0 0 -1 ";
+                put(content_, at.x());
+                put(content_, at.y());
+                content_ += "Tm [<";
+                open = true;
+            }
+            content_ += QByteArray::number(glyphs[i], 16).rightJustified(4, '0');
+            if (i + 1 < glyphs.size()) {
+                const QPointF next = origin + positions[i + 1];
+                if (std::abs(next.y() - at.y()) > 0.001) {
+                    content_ += ">] TJ\n";
+                    open = false;
+                    continue;
+                }
+                const double pdfNext = at.x() + fonts->width(glyphs[i]) * size / 1000.0;
+                const double adjust = (pdfNext - next.x()) * 1000.0 / size;
+                if (std::abs(adjust) >= 0.01) {
+                    content_ += "> ";
+                    put(content_, adjust);
+                    content_ += '<';
+                }
+            }
+        }
+        if (open)
+            content_ += ">] TJ\n";
+        content_ += "ET\nQ\n";
+    }
+}
+
+PdfWritingPrinter::PdfWritingPrinter(PrinterMode mode)
+    : QPrinter(mode), engine_(std::make_unique<PdfEngine>(*this)) {}
+
+PdfWritingPrinter::PdfWritingPrinter(const QPrinterInfo& printer, PrinterMode mode)
+    : QPrinter(printer, mode), engine_(std::make_unique<PdfEngine>(*this)) {}
+
+PdfWritingPrinter::~PdfWritingPrinter() = default;
+
+bool PdfWritingPrinter::unsupported() const {
+    return engine_->unsupported();
+}
+
+QString PdfWritingPrinter::error() const {
+    return engine_->error();
+}
+
+bool PdfWritingPrinter::newPage() {
+    if (!writesPdf())
+        return QPrinter::newPage();
+    engine_->newPage();
+    return true;
+}
+
+QPaintEngine* PdfWritingPrinter::paintEngine() const {
+    return writesPdf() ? engine_.get() : QPrinter::paintEngine();
+}
+
+int PdfWritingPrinter::metric(PaintDeviceMetric metric) const {
+    if (!writesPdf())
+        return QPrinter::metric(metric);
+    const QRectF paper = pageLayout().fullRectPoints();
+    switch (metric) {
+    case PdmWidth:
+        return qRound(paper.width());
+    case PdmHeight:
+        return qRound(paper.height());
+    case PdmWidthMM:
+        return qRound(paper.width() * 25.4 / 72);
+    case PdmHeightMM:
+        return qRound(paper.height() * 25.4 / 72);
+    case PdmNumColors:
+        return INT_MAX;
+    case PdmDepth:
+        return 32;
+    case PdmDpiX:
+    case PdmDpiY:
+    case PdmPhysicalDpiX:
+    case PdmPhysicalDpiY:
+        return 72;
+    case PdmDevicePixelRatio:
+        return 1;
+    case PdmDevicePixelRatioScaled:
+        return int(devicePixelRatioFScale());
+    }
+    return QPrinter::metric(metric);
+}
+
+} // namespace platform::printing
