@@ -33,14 +33,6 @@ const QString kManualPosting = QStringLiteral("MP");
 
 // --- checks -------------------------------------------------------------------------------------
 
-// The checks a save runs on the lines; each shows its own message.
-bool frmEntry::lineChecks() {
-    platform::FlexGrid& grid = *entry_->flexMSEntry();
-    return PostingChecks::RegulatedItems(ui->txtDocCode->text(), grid, ui->txtS2) &&
-           PostingChecks::WholeQuantities(grid, colQuantity) &&
-           PostingChecks::QtyAmountLimits(grid, colQuantity, colAmount);
-}
-
 bool frmEntry::completeLines() {
     if (entry_->CanSave())
         return true;
@@ -113,21 +105,6 @@ QString frmEntry::postLines() {
     return posting.number();
 }
 
-// After a save or a print the window waits for the next patient.
-void frmEntry::clearWindow() {
-    entry_->ClearAll();
-    header_.clear();
-    ui->txtFind->clear();
-    ui->txtRX->clear();
-    ui->txtDocCode->clear();
-    ui->cmdSave->setEnabled(false);
-    ui->cmdPrintSave->setEnabled(false);
-    ui->cmdClearRow->setEnabled(false);
-    entry_->flexMSEntry()->setEnabled(false);
-    if (ui->txtFind->isEnabled())
-        ui->txtFind->setFocus();
-}
-
 // --- print --------------------------------------------------------------------------------------
 
 void frmEntry::cmdPrintSave_Click() {
@@ -155,19 +132,8 @@ void frmEntry::cmdPrintSave_Click() {
 // The charge slip of the lines in the window; false after showing why it could not be printed.
 bool frmEntry::printChargeSlip(const QString& reportFile, const QString& inputUser) {
     try {
-        SlipPrinting::ChargeSlipFields slip;
-        slip.name = ui->lblPatInfo_2->text().trimmed();
-        slip.admission = patient_.admissionNumber;
-        slip.hospitalNumber = ui->lblPatInfo_0->text().trimmed();
-        slip.room = ui->lblPatInfo_4->text().trimmed();
-        slip.issuedBy = gstrEmployeeCode;
-        slip.transactionType = kManualPosting;
-        slip.inputUser = inputUser;
+        SlipPrinting::ChargeSlipFields slip = headerSlip(kManualPosting, inputUser);
         slip.reference = ui->lblPatInfo_5->text().trimmed();
-        slip.doctor = ui->lblPatInfo_3->text().trimmed();
-        slip.station = ui->lblPatInfo_1->text();
-        slip.age = ui->lblPatInfo_8->text().trimmed();
-        slip.sex = ui->lblPatInfo_9->text().trimmed();
         SlipPrinting::PrintSlipReportRaising(reportFile, slip.parameters(), false, false);
         return true;
     } catch (const platform::AppError& e) {

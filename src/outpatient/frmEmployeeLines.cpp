@@ -5,6 +5,7 @@
 
 #include "core/Conversions.h"
 #include "core/ItemHelpers.h"
+#include "core/WindowKit.h"
 #include "core/entrygrid/EntryGrid.h"
 #include "core/entrygrid/EntryLines.h"
 #include "core/mdlMain.h"
@@ -45,21 +46,8 @@ frmEmployee::Charge frmEmployee::LineCharge(int row) const {
 
 // --- the grid's calls ---------------------------------------------------------------------------
 
-void frmEmployee::txtEntry_DblClick() {
-    lines_->EditorDoubleClicked();
-}
-
-void frmEmployee::cmdEntry_Click() {
-    lines_->ButtonClicked();
-}
-
-void frmEmployee::flexMSEntry_EnterCell() {
-    refreshButtons();
-}
-
-void frmEmployee::flexMSEntry_GotFocus() {
-    refreshButtons();
-}
+// No price change in this window: the lines are priced by the employee rate alone.
+void frmEmployee::flexMSEntry_DblClick() {}
 
 // A line counts once it has an item, a dosage and a quantity; an item of price 0 counts too.
 bool frmEmployee::CanSaveRow(qint16 intRow) {
@@ -158,10 +146,8 @@ bool frmEmployee::substituteDrug() {
 }
 
 void frmEmployee::cmdClearRow_Click() {
-    if (lines_->ClearLine()) {
-        ui->cmdClearRow->setEnabled(false);
+    if (clearLine())
         refreshLabels();
-    }
 }
 
 // --- the totals ---------------------------------------------------------------------------------

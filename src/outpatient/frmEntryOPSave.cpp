@@ -31,8 +31,6 @@ const QString kApplyDiscountQuestion = QStringLiteral(
     "Please make sure than the discount rate was applied to the entries.  You can do this by "
     "clicking the APPLY button.  Do you wish to save your entries now?");
 
-const QString kOPDChargeSlip = QStringLiteral("\\OPDChargeSlip.rpt");
-
 // What the slip says of the station: the three rooms by name, any other code as it stands.
 QString stationText(const QString& code) {
     if (code == QLatin1String("OR") || code == QLatin1String("ER") || code == QLatin1String("DR"))
@@ -76,9 +74,7 @@ frmEntryOP::SaveResult frmEntryOP::Save() {
         return result;
     ui->lblChargeSlip->setText(QStringLiteral(" ") + number);
     if (!blnPrinting) {
-        ClearAll();
-        focusIfEnabled(ui->txtHospNum);
-        entry_->flexMSEntry()->setEnabled(false);
+        waitForPatient();
     }
     blnSaved = true;
     gblnLimitsConfirmed = false;
@@ -154,41 +150,18 @@ void frmEntryOP::cmdPrintSave_Click() {
                 // Posted lines leave the window whatever the print does (a slip that failed is
                 // printed again from the reprints), so that they are never posted twice.
                 blnPrinted = printSlip();
-                ClearAll();
-                focusIfEnabled(ui->txtHospNum);
-                entry_->flexMSEntry()->setEnabled(false);
+                waitForPatient();
             }
         }
         gblnLimitsConfirmed = false;
     });
 }
 
-// The charge slip of the posted lines, under the id they were posted to (a walk-in's new visit);
-// false after showing why it could not be printed.
+// The charge slip of the posted lines; false after showing why it could not be printed.
 bool frmEntryOP::printSlip() {
     try {
-        const QString slip = ui->lblChargeSlip->text().trimmed();
-        const QString id = patient_->walkIn ? GetStockCardIDNum(slip) : patient_->opdNumber;
-        if (patient_->walkIn)
-            ui->txtHospNum->setText(id);
-        const QString userKey = outpatient::RebuildChargePrint(id, slip);
-        SlipPrinting::PrintSlipReportRaising(
-            kOPDChargeSlip,
-            outpatient::SlipParameters(
-                {.name = ui->lblPatInfo_0->text().trimmed(),
-                 .patientId = id,
-                 .hospitalNumber = ui->lblPatInfo_1->text().trimmed(),
-                 .room = ui->lblDoctor->text().trimmed(),
-                 .issuedBy = gstrEmployeeCode,
-                 .transactionType = QStringLiteral("MP"),
-                 .userKey = userKey,
-                 .slipNumber = slip,
-                 .account = QStringLiteral("(") + ui->txtAcctNum->text().trimmed() +
-                            QStringLiteral(")") + ui->lblAccount->text().trimmed(),
-                 .station = stationText(GetStationID(id, QString())),
-                 .age = ui->lblPatInfo_3->text().trimmed(),
-                 .sex = ui->lblPatInfo_2->text().trimmed()}),
-            false, false);
+        printChargeSlip(ui->lblChargeSlip->text().trimmed(), ui->lblDoctor->text().trimmed(),
+                        ui->lblAccount->text().trimmed());
         return true;
     } catch (const platform::AppError& e) {
         platform::MsgBox(e.description());
@@ -196,16 +169,12 @@ bool frmEntryOP::printSlip() {
     }
 }
 
+QString frmEntryOP::slipStation(const QString& id) const {
+    return stationText(GetStationID(id, QString()));
+}
+
 void frmEntryOP::ClearAll() {
-    entry_->ClearAll();
-    for (QLabel* label :
-         {ui->lblPatInfo_0, ui->lblPatInfo_1, ui->lblPatInfo_2, ui->lblPatInfo_3, ui->lblAccount,
-          ui->lblDoctor, ui->lblGross, ui->lblDiscount, ui->lblNet, ui->lblChargeSlip})
-        label->clear();
-    for (QLineEdit* box :
-         {ui->txtHospNum, ui->txtAcctNum, ui->txtDocCode, ui->txtDiscount, ui->txtRX})
-        box->clear();
-    patient_.reset();
-    ui->cmdSave->setEnabled(false);
-    ui->cmdPrintSave->setEnabled(false);
+    clearPatient({ui->lblAccount, ui->lblDoctor, ui->lblGross, ui->lblDiscount, ui->lblNet,
+                  ui->lblChargeSlip},
+                 {ui->txtDocCode, ui->txtDiscount, ui->txtRX});
 }

@@ -29,31 +29,6 @@ void showNoBarcode() {
 
 // --- the grid's calls ---------------------------------------------------------------------------
 
-void frmOutsideMeds::txtEntry_DblClick() {
-    lines_->EditorDoubleClicked();
-}
-
-void frmOutsideMeds::cmdEntry_Click() {
-    lines_->ButtonClicked();
-}
-
-void frmOutsideMeds::flexMSEntry_DblClick() {
-    lines_->GridDoubleClicked();
-}
-
-// The earlier orders follow the line being looked at.
-void frmOutsideMeds::flexMSEntry_Click() {
-    loadProfileOf(entry_->Row());
-}
-
-void frmOutsideMeds::flexMSEntry_EnterCell() {
-    refreshButtons();
-}
-
-void frmOutsideMeds::flexMSEntry_GotFocus() {
-    refreshButtons();
-}
-
 bool frmOutsideMeds::CanSaveRow(qint16 intRow) {
     return !entry_->BlankRow(intRow) && entry_->Value(intRow, colQuantity) > 0 &&
            !entry_->Text(intRow, colDosage).trimmed().isEmpty() &&
@@ -130,11 +105,4 @@ bool frmOutsideMeds::substituteDrug() {
     const int row = entry_->Row();
     lines_->FillItem(row);
     return true;
-}
-
-// --- clearing a line ----------------------------------------------------------------------------
-
-void frmOutsideMeds::cmdClearRow_Click() {
-    if (lines_->ClearLine())
-        ui->cmdClearRow->setEnabled(false);
 }

@@ -42,6 +42,9 @@ void frmUDEntry::cmdEntry_Click() {
     lines_->StoreEntry(taken);
 }
 
+// No price change in this window.
+void frmUDEntry::flexMSEntry_DblClick() {}
+
 void frmUDEntry::showTotal() {
     ui->lblPatInfo_6->setText(QStringLiteral(" ") + TotalCharges());
 }
