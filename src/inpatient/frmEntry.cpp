@@ -42,7 +42,7 @@ frmEntry::~frmEntry() = default;
 
 void frmEntry::Form_Load() {
     gblnLimitsConfirmed = false;
-    blnSaved = blnPrinted = blnPrintMode = false;
+    posted_ = Posted();
     patient_ = Patient();
 
     lines_->LayOutGrid(kFormat, kColumns, kRows);
@@ -75,8 +75,8 @@ QString frmEntry::nextSlip() const {
 }
 
 void frmEntry::patientAccepted() {
-    blnSaved = false;
-    blnPrinted = false;
+    posted_.blnSaved = false;
+    posted_.blnPrinted = false;
 }
 
 void door::ShowEntry(QWidget* parent) {

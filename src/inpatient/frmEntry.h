@@ -58,7 +58,6 @@ private:
     void itemLookup();
 
     // Save, print and preview (frmEntrySave.cpp).
-    using SaveResult = EntryLines::SaveResult;
     bool completeLines();
     SaveResult Save();
     QString postLines();
@@ -66,9 +65,4 @@ private:
     void writePreviewRows();
 
     std::unique_ptr<Ui::frmEntry> ui;
-
-    // Window state, cleared at every load.
-    bool blnSaved = false;     // the current patient's lines were posted
-    bool blnPrinted = false;   // their slip was printed
-    bool blnPrintMode = false; // the save runs for Print: the window stays filled to print
 };

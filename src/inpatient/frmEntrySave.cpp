@@ -49,18 +49,10 @@ void frmEntry::cmdSave_Click() {
 frmEntry::SaveResult frmEntry::Save() {
     if (!lineChecks() || !completeLines())
         return SaveResult::Refused;
-    QString number;
-    const SaveResult result = EntryLines::PostOnce(
-        blnSaved, *ui->cmdSave, [this] { return postLines(); }, number);
-    if (result == SaveResult::Refused)
-        refreshButtons();
+    const SaveResult result =
+        postOnce([this] { return postLines(); }, *ui->lblPatInfo_5, [this] { clearWindow(); });
     if (result != SaveResult::Posted)
         return result;
-
-    ui->lblPatInfo_5->setText(QStringLiteral(" ") + number);
-    if (!blnPrintMode)
-        clearWindow();
-    blnSaved = true;
     entry_->cbLotNumber()->hide();
     gblnLimitsConfirmed = false;
     return SaveResult::Posted;
@@ -70,39 +62,25 @@ frmEntry::SaveResult frmEntry::Save() {
 // row completed. Returns the slip number, or nothing when no line was posted.
 QString frmEntry::postLines() {
     Posting posting(sessionConnection(), SlipNumberKind::DispensingChargeSlip, patient_.gates);
-    if (blnPrintMode)
+    if (posted_.blnPrinting)
         EraseCharge(gstrEmployeeCode, patient_.admissionNumber, ui->lblPatInfo_5->text().trimmed());
 
-    suite::DrugObject& drug = DrugComponent->Drug;
-    for (int row = 1; row < entry_->Rows(); ++row) {
-        if (!CanSaveRow(qint16(row)) || !drug.SearchDrug(entry_->Text(row, colCode)))
-            continue;
+    const suite::DrugObject& drug = DrugComponent->Drug;
+    return postReadyLines(posting, [&](int row) {
         // The item as the item master names it, so that the row completion finds the line.
         const QString item = drug.DrugCode;
-        StockCardLine line;
-        FillSessionFields(line);
+        StockCardLine line = stockCardLine(row, item);
         line.hospitalNumber = patient_.hospitalNumber;
         line.patientId = patient_.admissionNumber;
-        line.itemCode = item;
-        line.quantity = entry_->Value(row, colQuantity);
-        line.secondQuantity = qint16(0);
-        line.amount = entry_->Value(row, colAmount);
-        line.dosage = entry_->Text(row, colDosage);
         line.doctorCode = ui->txtDocCode->text().trimmed();
-        line.location = QStringLiteral("20");
         line.room = patient_.roomNumber;
         line.remarks = entry_->Text(row, colRemarks);
-        line.position26 = qint16(0);
         posting.append(line);
         // The slip number is the line's Rx number too.
         UpdateStockCardLot(entry_->Text(row, colLot).trimmed(), posting.number(), item,
                            patient_.admissionNumber, patient_.hospitalNumber, posting.number(),
                            ui->txtS2->text().trimmed());
-    }
-    if (posting.linesWritten() == 0)
-        return QString();
-    posting.commit();
-    return posting.number();
+    });
 }
 
 // --- print --------------------------------------------------------------------------------------
@@ -111,21 +89,11 @@ void frmEntry::cmdPrintSave_Click() {
     kit::runGuarded([this] {
         if (!PostingChecks::RequestingDoctor(*ui->txtDocCode) || !lineChecks())
             return;
-        if (!blnPrinted) {
-            ui->cmdPrintSave->setEnabled(false);
-            blnPrintMode = true;
-            // The slip is printed only for lines that were posted: a refused save keeps them.
-            if (Save() == SaveResult::Refused) {
-                refreshButtons();
-            } else {
-                // Posted lines leave the window whatever the print does (a slip that failed is
-                // printed again from the reprints), so that they are never posted twice.
-                blnPrinted = printChargeSlip(QStringLiteral("\\ChargeSlip.rpt"), gstrHostID);
-                clearWindow();
-            }
-            blnPrintMode = false;
-        }
-        gblnLimitsConfirmed = false;
+        // A slip that failed is printed again from the reprints.
+        printPosted(
+            [this] { return Save(); },
+            [this] { return printChargeSlip(QStringLiteral("\\ChargeSlip.rpt"), gstrHostID); },
+            [this] { clearWindow(); });
     });
 }
 
@@ -150,7 +118,7 @@ void frmEntry::cmdPrintPreview_Click() {
     kit::runGuarded([this] {
         if (!PostingChecks::RequestingDoctor(*ui->txtDocCode) || !lineChecks())
             return;
-        if (!blnPrinted && completeLines()) {
+        if (!posted_.blnPrinted && completeLines()) {
             writePreviewRows();
             printChargeSlip(QStringLiteral("\\ChargeSlip_Preview.rpt"), gstrEmployeeCode);
         }

@@ -26,6 +26,9 @@ namespace {
 
 const QString kOPDChargeSlip = QStringLiteral("\\OPDChargeSlip.rpt");
 
+const QString kFormat = QStringLiteral(
+    "<# |<Code |<Product Description |<Dosage Frq. |>Quantity |>Stock |>Amount |<Remarks");
+
 } // namespace
 
 ManualOutPatientWindow::ManualOutPatientWindow(QWidget* parent) : ManualEntryWindow(parent) {}
@@ -58,6 +61,16 @@ void ManualOutPatientWindow::setUpOutPatient(QLabel& slip) {
 }
 
 // --- opening ------------------------------------------------------------------------------------
+
+void ManualOutPatientWindow::loadLines(int columns) {
+    lines_->LayOutGrid(kFormat, columns, kRows);
+    entry_->Reset();
+    entry_->flexMSEntry()->setEnabled(false);
+    showGivenVisit();
+    for (const char* name :
+         {"cmdPrintSave", "cmdSave", "cmdClearRow", "TypeA", "TypeB", "cmdApplyA", "cmdApplyB"})
+        findChild<QWidget*>(QLatin1String(name))->setEnabled(false);
+}
 
 void ManualOutPatientWindow::showGivenVisit() {
     if (!PatientID.isEmpty() && OutPatientComponent->Search(PatientID)) {
@@ -165,20 +178,19 @@ void ManualOutPatientWindow::printChargeSlip(const QString& slip, const QString&
     const QString userKey = outpatient::RebuildChargePrint(id, slip);
     SlipPrinting::PrintSlipReportRaising(
         kOPDChargeSlip,
-        outpatient::SlipParameters(
-            {.name = lblPatInfo(0)->text().trimmed(),
-             .patientId = id,
-             .hospitalNumber = lblPatInfo(1)->text().trimmed(),
-             .room = room,
-             .issuedBy = gstrEmployeeCode,
-             .transactionType = QStringLiteral("MP"),
-             .userKey = userKey,
-             .slipNumber = slip,
-             .account = QStringLiteral("(") + txtAcctNum_->text().trimmed() + QStringLiteral(")") +
-                        accountName,
-             .station = slipStation(id),
-             .age = lblPatInfo(3)->text().trimmed(),
-             .sex = lblPatInfo(2)->text().trimmed()}),
+        outpatient::SlipParameters({.name = lblPatInfo(0)->text().trimmed(),
+                                    .patientId = id,
+                                    .hospitalNumber = lblPatInfo(1)->text().trimmed(),
+                                    .room = room,
+                                    .issuedBy = gstrEmployeeCode,
+                                    .transactionType = QStringLiteral("MP"),
+                                    .userKey = userKey,
+                                    .slipNumber = slip,
+                                    .account = QStringLiteral("(") + txtAcctNum_->text().trimmed() +
+                                               QStringLiteral(")") + accountName,
+                                    .station = slipStation(id),
+                                    .age = lblPatInfo(3)->text().trimmed(),
+                                    .sex = lblPatInfo(2)->text().trimmed()}),
         false, false);
 }
 

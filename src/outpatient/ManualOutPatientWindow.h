@@ -52,8 +52,11 @@ protected:
     // setUpLines().
     void setUpOutPatient(QLabel& slip);
 
-    // The load's part of the header: the visit PatientID names, if any.
-    void showGivenVisit();
+    // The load's part of the lines and the header: `columns` columns under the out-patient
+    // windows' heading, no line before a patient, the visit PatientID names shown; Save, Print,
+    // Clear Row and the discount panels off.
+    void loadLines(int columns);
+    static constexpr int kRows = 31;
     // A list of discount rates, the first one chosen.
     static void fillRates(QComboBox& list, const QStringList& rates);
 
@@ -92,6 +95,7 @@ protected:
     QLineEdit* txtAcctNum_ = nullptr;
 
 private:
+    void showGivenVisit();
     void showPatient(const QString& name, const QString& hospitalNumber, const QString& sex,
                      const QString& age);
 

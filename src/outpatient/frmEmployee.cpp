@@ -23,12 +23,7 @@
 
 using namespace mdlMain;
 
-namespace {
-
-const QString kFormat = QStringLiteral(
-    "<# |<Code |<Product Description |<Dosage Frq. |>Quantity |>Stock |>Amount |<Remarks");
-
-} // namespace
+namespace {} // namespace
 
 frmEmployee::frmEmployee(QWidget* parent)
     : ManualOutPatientWindow(parent), ui(std::make_unique<Ui::frmEmployee>()) {
@@ -62,17 +57,8 @@ frmEmployee::~frmEmployee() = default;
 
 void frmEmployee::Form_Load() {
     blnPrinting = false;
-    lines_->LayOutGrid(kFormat, kColumns, kRows);
-    entry_->Reset();
-    entry_->flexMSEntry()->setEnabled(false);
-    showGivenVisit();
-
-    for (QWidget* off :
-         {static_cast<QWidget*>(ui->cmdPrintSave), static_cast<QWidget*>(ui->cmdSave),
-          static_cast<QWidget*>(ui->cmdClearRow), static_cast<QWidget*>(ui->txtDiscount),
-          static_cast<QWidget*>(ui->TypeA), static_cast<QWidget*>(ui->TypeB),
-          static_cast<QWidget*>(ui->cmdApplyA), static_cast<QWidget*>(ui->cmdApplyB)})
-        off->setEnabled(false);
+    loadLines(kColumns);
+    ui->txtDiscount->setEnabled(false);
     ui->txtAcctNum->setEnabled(true);
     ui->cmdAcctNum->setEnabled(true);
 

@@ -38,7 +38,6 @@ public:
         colPriceIn = 10,     // the item's in-patient price
         kColumns = 11,
     };
-    static constexpr int kRows = 31;
 
     // One unit of an item at the in-patient price `priceIn`, less `rate` percent when the item
     // takes the employee discount. Lines and the save price by this rule alone.
@@ -83,6 +82,7 @@ private:
     void flexMSEntry_DblClick() override;
     void itemLookup();
     bool substituteDrug();
+    bool inactive();
     void takeItem(int row);
     void priceLine(int row);
     double typedRate() const;

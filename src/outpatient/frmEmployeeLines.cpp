@@ -107,14 +107,7 @@ void frmEmployee::itemLookup() {
         lines_->StoreEntry(false);
         return;
     }
-    suite::DrugObject& drug = DrugComponent->Drug;
-    if (!drug.SearchDrug(code, QStringLiteral("20"), true)) {
-        lines_->StoreEntry(false);
-        return;
-    }
-    if (drug.Status) {
-        platform::MsgBox(QStringLiteral("The drug was set to inactive."), platform::vbInformation,
-                         QStringLiteral("MESSAGE"));
+    if (!DrugComponent->Drug.SearchDrug(code, QStringLiteral("20"), true) || inactive()) {
         lines_->StoreEntry(false);
         return;
     }
@@ -126,22 +119,20 @@ void frmEmployee::itemLookup() {
 // The over-stock dialog's "find substitute drug": another item for the line, which must pass the
 // same checks as a code typed into it.
 bool frmEmployee::substituteDrug() {
-    const QString code = DrugListComponent->ShowList();
-    if (code.isEmpty())
+    return substituteFromList([this](const QString& code) {
+        if (!pharmacyItem(code) || inactive())
+            return false;
+        takeItem(entry_->Row());
+        return true;
+    });
+}
+
+// The drug component's item is inactive: says so.
+bool frmEmployee::inactive() {
+    if (!DrugComponent->Drug.Status)
         return false;
-    if (lines_->OnAnotherLine(code))
-        return false;
-    suite::DrugObject& drug = DrugComponent->Drug;
-    if (!drug.SearchDrug(code, QStringLiteral("20"), true)) {
-        platform::MsgBox(QStringLiteral("Drug code not found!"), platform::vbExclamation);
-        return false;
-    }
-    if (drug.Status) {
-        platform::MsgBox(QStringLiteral("The drug was set to inactive."), platform::vbInformation,
-                         QStringLiteral("MESSAGE"));
-        return false;
-    }
-    takeItem(entry_->Row());
+    platform::MsgBox(QStringLiteral("The drug was set to inactive."), platform::vbInformation,
+                     QStringLiteral("MESSAGE"));
     return true;
 }
 

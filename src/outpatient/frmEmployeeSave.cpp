@@ -76,34 +76,19 @@ QString frmEmployee::postLines() {
     const QString account = ui->txtAcctNum->text().trimmed();
     Posting posting(sessionConnection(), SlipNumberKind::DispensingChargeSlip);
     posting.number(ui->lblAccount_2->text().trimmed());
-    suite::DrugObject& drug = DrugComponent->Drug;
-    for (int row = 1; row < entry_->Rows(); ++row) {
-        if (!CanSaveRow(qint16(row)) || !drug.SearchDrug(entry_->Text(row, colCode)))
-            continue;
-        const double quantity = entry_->Value(row, colQuantity);
+    return postReadyLines(posting, [&](int row) {
         const Charge charge = LineCharge(row);
-        StockCardLine line;
-        FillSessionFields(line);
+        StockCardLine line = stockCardLine(row, entry_->Text(row, colCode).trimmed());
         line.hospitalNumber = patient.hospitalNumber;
         line.patientId = patient.walkIn ? QStringLiteral("NEWOPD") : patient.opdNumber;
-        line.itemCode = entry_->Text(row, colCode).trimmed();
-        line.quantity = quantity;
-        line.secondQuantity = qint16(0);
         line.amount = charge.amount;
-        line.dosage = entry_->Text(row, colDosage);
         line.doctorCode = account;
-        line.location = QStringLiteral("20");
         line.room = QStringLiteral("OPD");
         line.patientKind = QStringLiteral("O");
         line.creditMemoNumber = conv::plainNumber(charge.discount);
-        line.position26 = qint16(0);
         line.accountNumber = account;
         posting.append(line);
-    }
-    if (posting.linesWritten() == 0)
-        return QString();
-    posting.commit();
-    return posting.number();
+    });
 }
 
 // --- the print ----------------------------------------------------------------------------------

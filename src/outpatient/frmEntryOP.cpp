@@ -28,9 +28,6 @@ using namespace mdlMain;
 
 namespace {
 
-const QString kFormat = QStringLiteral(
-    "<# |<Code |<Product Description |<Dosage Frq. |>Quantity |>Stock |>Amount |<Remarks");
-
 // "Pls. post medicine to employee`s entry.": employees are charged in their own window.
 const QString kEmployeeAccountMessage =
     QStringLiteral("Pls. post medicine to employee") + QChar(96) + QStringLiteral("s entry.");
@@ -76,19 +73,9 @@ frmEntryOP::~frmEntryOP() = default;
 
 void frmEntryOP::Form_Load() {
     gblnLimitsConfirmed = false;
-    blnSaved = blnPrinted = blnPrinting = false;
+    posted_ = Posted();
 
-    lines_->LayOutGrid(kFormat, kColumns, kRows);
-    entry_->Reset();
-    entry_->flexMSEntry()->setEnabled(false);
-    showGivenVisit();
-
-    for (QWidget* off :
-         {static_cast<QWidget*>(ui->cmdPrintSave), static_cast<QWidget*>(ui->cmdSave),
-          static_cast<QWidget*>(ui->cmdClearRow), static_cast<QWidget*>(ui->TypeA),
-          static_cast<QWidget*>(ui->TypeB), static_cast<QWidget*>(ui->cmdApplyA),
-          static_cast<QWidget*>(ui->cmdApplyB)})
-        off->setEnabled(false);
+    loadLines(kColumns);
 
     fillRates(*ui->cmbA, DiscountRates(true));
     const QStringList typeB = DiscountRates(false);
@@ -133,7 +120,7 @@ void frmEntryOP::acceptVisit(const QString& pick) {
 
     entry_->flexMSEntry()->setEnabled(true);
     focusIfEnabled(ui->txtAcctNum);
-    blnSaved = blnPrinted = false;
+    posted_.blnSaved = posted_.blnPrinted = false;
     refreshButtons();
 }
 
@@ -156,7 +143,7 @@ void frmEntryOP::acceptWalkIn(const QString& pick) {
     accountLookup();
 
     entry_->flexMSEntry()->setEnabled(true);
-    blnSaved = blnPrinted = false;
+    posted_.blnSaved = posted_.blnPrinted = false;
     refreshButtons();
     entry_->SetGridFocus();
 }

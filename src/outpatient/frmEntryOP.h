@@ -41,7 +41,6 @@ public:
         colLot = 13,        // lot number (never filled)
         kColumns = 14,
     };
-    static constexpr int kRows = 31;
 
     bool CanSaveRow(qint16 intRow) override;
 
@@ -67,7 +66,6 @@ private:
     void RemoveDiscounts();
 
     // Save (frmEntryOPSave.cpp).
-    using SaveResult = EntryLines::SaveResult;
     bool lineChecks();
     SaveResult Save();
     QString postLines();
@@ -76,8 +74,4 @@ private:
     void ClearAll() override;
 
     std::unique_ptr<Ui::frmEntryOP> ui;
-
-    bool blnSaved = false;
-    bool blnPrinted = false;
-    bool blnPrinting = false;
 };

@@ -65,18 +65,10 @@ frmEntryOP::SaveResult frmEntryOP::Save() {
         platform::MsgBox(kIncompleteEntriesMessage, platform::vbExclamation);
         return SaveResult::Refused;
     }
-    QString number;
-    const SaveResult result = EntryLines::PostOnce(
-        blnSaved, *ui->cmdSave, [this] { return postLines(); }, number);
-    if (result == SaveResult::Refused)
-        refreshButtons();
+    const SaveResult result =
+        postOnce([this] { return postLines(); }, *ui->lblChargeSlip, [this] { waitForPatient(); });
     if (result != SaveResult::Posted)
         return result;
-    ui->lblChargeSlip->setText(QStringLiteral(" ") + number);
-    if (!blnPrinting) {
-        waitForPatient();
-    }
-    blnSaved = true;
     gblnLimitsConfirmed = false;
     return SaveResult::Posted;
 }
@@ -84,34 +76,23 @@ frmEntryOP::SaveResult frmEntryOP::Save() {
 QString frmEntryOP::postLines() {
     const Patient& patient = *patient_;
     Posting posting(sessionConnection(), SlipNumberKind::DispensingChargeSlip, patient.gates);
-    if (blnPrinting)
+    if (posted_.blnPrinting)
         EraseCharge(gstrEmployeeCode, patient.walkIn ? QStringLiteral("NEW") : patient.opdNumber,
                     ui->lblChargeSlip->text().trimmed());
     const QString mark =
         ui->optStat_0->isChecked() ? QStringLiteral("Partially") : QStringLiteral("Completed");
-    suite::DrugObject& drug = DrugComponent->Drug;
     QString visit = patient.walkIn ? QString() : patient.opdNumber;
-    for (int row = 1; row < entry_->Rows(); ++row) {
-        if (!CanSaveRow(qint16(row)) || !drug.SearchDrug(entry_->Text(row, colCode)))
-            continue;
+    return postReadyLines(posting, [&](int row) {
         const QString item = entry_->Text(row, colCode).trimmed();
         const QString discount = entry_->Text(row, colDiscount);
-        StockCardLine line;
-        FillSessionFields(line);
+        StockCardLine line = stockCardLine(row, item);
         line.hospitalNumber = patient.hospitalNumber;
         line.patientId = patient.walkIn ? QStringLiteral("NEWOPD") : patient.opdNumber;
-        line.itemCode = item;
-        line.quantity = entry_->Value(row, colQuantity);
-        line.secondQuantity = qint16(0);
-        line.amount = entry_->Value(row, colAmount);
-        line.dosage = entry_->Text(row, colDosage);
         // The doctor taken from the visit shows after a blank; the code posted is the code.
         line.doctorCode = ui->txtDocCode->text().trimmed();
-        line.location = QStringLiteral("20");
         line.room = QStringLiteral("OPD");
         line.patientKind = QStringLiteral("O");
         line.creditMemoNumber = discount.isEmpty() ? QStringLiteral("0") : discount;
-        line.position26 = qint16(0);
         line.accountNumber = ui->txtAcctNum->text().trimmed();
         posting.append(line);
         // A walk-in's first line made the visit the slip is charged to.
@@ -125,11 +106,7 @@ QString frmEntryOP::postLines() {
         UpdateStockCardLot(entry_->Text(row, colLot).trimmed(), posting.number(), item, visit,
                            patient.hospitalNumber, ui->txtRX->text().trimmed(),
                            ui->txtS2->text().trimmed());
-    }
-    if (posting.linesWritten() == 0)
-        return QString();
-    posting.commit();
-    return posting.number();
+    });
 }
 
 // --- print --------------------------------------------------------------------------------------
@@ -138,22 +115,9 @@ void frmEntryOP::cmdPrintSave_Click() {
     kit::runGuarded([this] {
         if (!patient_ || !PostingChecks::RequestingDoctor(*ui->txtDocCode) || !lineChecks())
             return;
-        if (!blnPrinted) {
-            ui->cmdPrintSave->setEnabled(false);
-            blnPrinting = true;
-            // The slip is printed only for lines that were posted: a refused save keeps them.
-            const SaveResult saved = Save();
-            blnPrinting = false;
-            if (saved == SaveResult::Refused) {
-                refreshButtons();
-            } else {
-                // Posted lines leave the window whatever the print does (a slip that failed is
-                // printed again from the reprints), so that they are never posted twice.
-                blnPrinted = printSlip();
-                waitForPatient();
-            }
-        }
-        gblnLimitsConfirmed = false;
+        // A slip that failed is printed again from the reprints.
+        printPosted([this] { return Save(); }, [this] { return printSlip(); },
+                    [this] { waitForPatient(); });
     });
 }
 

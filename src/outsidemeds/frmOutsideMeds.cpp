@@ -46,15 +46,6 @@ const bool stateResetRegistered = registerStateReset(&frmOutsideMeds::resetState
 
 } // namespace
 
-frmOutsideMeds::State& frmOutsideMeds::state() {
-    static State s;
-    return s;
-}
-
-void frmOutsideMeds::resetState() {
-    state() = State();
-}
-
 frmOutsideMeds::frmOutsideMeds(QWidget* parent)
     : AdmissionEntryWindow(parent), ui(std::make_unique<Ui::frmOutsideMeds>()) {
     (void)stateResetRegistered;

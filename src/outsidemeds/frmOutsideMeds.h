@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/manualentry/AdmissionEntryWindow.h"
+#include "core/manualentry/PatientState.h"
 
 #include <memory>
 
@@ -17,21 +18,14 @@ class frmOutsideMeds;
 // posted list (frmOutsideMeds.cpp); the lines (frmOutsideMedsLines.cpp); save, labels and the
 // preview (frmOutsideMedsSave.cpp). The patient search, the doctor and the ways out are the
 // admission windows' (AdmissionEntryWindow).
-class frmOutsideMeds : public AdmissionEntryWindow {
+class frmOutsideMeds : public AdmissionEntryWindow, public PatientState<frmOutsideMeds> {
     Q_OBJECT
 public:
     explicit frmOutsideMeds(QWidget* parent = nullptr);
     ~frmOutsideMeds() override;
 
-    // What survives between showings: an admission shown (without its gates) when the window
-    // opens. The board sets none.
-    struct State {
-        QString PatientID;
-    };
-    static State& state();
-    static void resetState();
-    static QString PatientID() { return state().PatientID; }
-    static void setPatientID(const QString& value) { state().PatientID = value; }
+    // What survives between showings (state()): an admission shown (without its gates) when the
+    // window opens, PatientID. The board sets none.
 
     // Columns of a line in flexMSEntry.
     enum Column : int {

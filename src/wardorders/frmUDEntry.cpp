@@ -95,15 +95,6 @@ frmUDEntry::frmUDEntry(QWidget* parent)
 
 frmUDEntry::~frmUDEntry() = default;
 
-frmUDEntry::State& frmUDEntry::state() {
-    static State s;
-    return s;
-}
-
-void frmUDEntry::resetState() {
-    state() = State();
-}
-
 // --- opening ------------------------------------------------------------------------------------
 
 void frmUDEntry::Form_Load() {

@@ -3,6 +3,7 @@
 #include "core/PatientGates.h"
 #include "core/WindowKit.h"
 #include "core/manualentry/ManualEntryWindow.h"
+#include "core/manualentry/PatientState.h"
 
 #include <memory>
 
@@ -19,20 +20,14 @@ class frmUDEntry;
 // The window's work is split by subject: loading the orders and the earlier orders, leaving
 // (frmUDEntry.cpp); the lines and their checks (frmUDEntryLines.cpp); by-pass, discontinue, save,
 // print and the windows it opens (frmUDEntryPosting.cpp).
-class frmUDEntry : public ManualEntryWindow {
+class frmUDEntry : public ManualEntryWindow, public PatientState<frmUDEntry> {
     Q_OBJECT
 public:
     explicit frmUDEntry(QWidget* parent = nullptr);
     ~frmUDEntry() override;
 
-    // What survives between showings: the caller sets the patient before every opening.
-    struct State {
-        QString PatientID; // admission number
-    };
-    static State& state();
-    static void resetState();
-    static QString PatientID() { return state().PatientID; }
-    static void setPatientID(const QString& value) { state().PatientID = value; }
+    // What survives between showings (state()): the caller sets the patient's admission number,
+    // PatientID, before every opening.
 
     // Columns of an order line in flexMSEntry.
     enum Column : int {

@@ -30,9 +30,9 @@ void AdmissionEntryWindow::setUpAdmission(Admission admission) {
     txtRX_ = findChild<QLineEdit*>(QStringLiteral("txtRX"));
     lblExecPackage_ = findChild<QLabel*>(QStringLiteral("lblExecPackage"));
 
-    header_ = kit::PatientHeader(
-        *findChild<QWidget*>(QStringLiteral("fraPatInfo")),
-        QStringLiteral("QLabel#lblS2 { font-weight: bold; color: #8a1c1c; }"));
+    header_ =
+        kit::PatientHeader(*findChild<QWidget*>(QStringLiteral("fraPatInfo")),
+                           QStringLiteral("QLabel#lblS2 { font-weight: bold; color: #8a1c1c; }"));
     lblExecPackage_->setStyleSheet(
         QStringLiteral("QLabel { background: #8a1c1c; color: white; font-weight: bold;"
                        " padding: 2px 10px; }"));
@@ -170,9 +170,8 @@ void AdmissionEntryWindow::acceptPatient() {
 // --- the doctor ---------------------------------------------------------------------------------
 
 void AdmissionEntryWindow::cmdDocCode_Click() {
-    kit::runGuarded([this] {
-        lines_->TakeDoctor(*txtDocCode_, *lblPatInfo(3), *frameS2_, *txtS2_);
-    });
+    kit::runGuarded(
+        [this] { lines_->TakeDoctor(*txtDocCode_, *lblPatInfo(3), *frameS2_, *txtS2_); });
 }
 
 // --- the total and the earlier orders -----------------------------------------------------------
@@ -187,8 +186,7 @@ void AdmissionEntryWindow::loadProfileOf(int row) {
 
 void AdmissionEntryWindow::showTotal() {
     lblPatInfo(6)->setText(QStringLiteral(" ") +
-                           lines_->ReadyTotal(columns().amount,
-                                              entry_->config().TotalFormat));
+                           lines_->ReadyTotal(columns().amount, entry_->config().TotalFormat));
 }
 
 // --- saving -------------------------------------------------------------------------------------

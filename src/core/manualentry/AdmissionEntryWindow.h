@@ -65,9 +65,9 @@ protected:
 
     // What the gates make of a patient whose bill is made.
     enum class MadeBill {
-        Refused,        // refused at once, nothing more said
-        RefusedAtNote,  // refused after the patient's medication note
-        Taken,          // accepted; the other gates no longer apply
+        Refused,       // refused at once, nothing more said
+        RefusedAtNote, // refused after the patient's medication note
+        Taken,         // accepted; the other gates no longer apply
     };
     // A gate asked before all others; false after saying why the patient is refused.
     virtual bool firstGate(const QString& admissionNumber);

@@ -1,7 +1,10 @@
 #include "core/manualentry/ManualEntryWindow.h"
 
+#include "core/Posting.h"
+#include "core/StockCard.h"
 #include "core/WindowKit.h"
 #include "core/entrygrid/EntryGrid.h"
+#include "core/mdlMain.h"
 #include "platform/MsgBox.h"
 
 #include <QCloseEvent>
@@ -66,6 +69,31 @@ void ManualEntryWindow::flexMSEntry_GotFocus() {
     refreshButtons();
 }
 
+// --- the item -----------------------------------------------------------------------------------
+
+bool ManualEntryWindow::substituteFromList(const std::function<bool(const QString& code)>& take) {
+    const QString code = mdlMain::DrugListComponent->ShowList();
+    if (code.isEmpty())
+        return false;
+    if (lines_->OnAnotherLine(code))
+        return false;
+    return take(code);
+}
+
+bool ManualEntryWindow::pharmacyItem(const QString& code) {
+    if (mdlMain::DrugComponent->Drug.SearchDrug(code, QStringLiteral("20"), true))
+        return true;
+    platform::MsgBox(QStringLiteral("Drug code not found!"), platform::vbExclamation);
+    return false;
+}
+
+bool ManualEntryWindow::fillActiveItem(int row) {
+    if (EntryLines::Inactive())
+        return false;
+    lines_->FillItem(row);
+    return true;
+}
+
 // --- the buttons the lines decide ---------------------------------------------------------------
 
 void ManualEntryWindow::refreshButtons() {
@@ -81,6 +109,69 @@ bool ManualEntryWindow::clearLine() {
 
 void ManualEntryWindow::cmdClearRow_Click() {
     clearLine();
+}
+
+// --- the manual posting windows' save and print ------------------------------------------------
+
+ManualEntryWindow::SaveResult ManualEntryWindow::postOnce(const std::function<QString()>& post,
+                                                          QLabel& slip,
+                                                          const std::function<void()>& empty) {
+    QString number;
+    const SaveResult result = EntryLines::PostOnce(posted_.blnSaved, *save_, post, number);
+    if (result == SaveResult::Refused)
+        refreshButtons();
+    if (result != SaveResult::Posted)
+        return result;
+    slip.setText(QStringLiteral(" ") + number);
+    if (!posted_.blnPrinting)
+        empty();
+    posted_.blnSaved = true;
+    return SaveResult::Posted;
+}
+
+void ManualEntryWindow::printPosted(const std::function<SaveResult()>& save,
+                                    const std::function<bool()>& print,
+                                    const std::function<void()>& empty) {
+    if (!posted_.blnPrinted) {
+        printSave_->setEnabled(false);
+        posted_.blnPrinting = true;
+        const SaveResult saved = save();
+        posted_.blnPrinting = false;
+        if (saved == SaveResult::Refused) {
+            refreshButtons();
+        } else {
+            posted_.blnPrinted = print();
+            empty();
+        }
+    }
+    mdlMain::gblnLimitsConfirmed = false;
+}
+
+QString ManualEntryWindow::postReadyLines(mdlMain::Posting& posting,
+                                          const std::function<void(int row)>& write) {
+    suite::DrugObject& drug = mdlMain::DrugComponent->Drug;
+    for (int row = 1; row < entry_->Rows(); ++row) {
+        if (!CanSaveRow(qint16(row)) || !drug.SearchDrug(entry_->Text(row, columns_.code)))
+            continue;
+        write(row);
+    }
+    if (posting.linesWritten() == 0)
+        return QString();
+    posting.commit();
+    return posting.number();
+}
+
+mdlMain::StockCardLine ManualEntryWindow::stockCardLine(int row, const QString& item) const {
+    mdlMain::StockCardLine line;
+    mdlMain::FillSessionFields(line);
+    line.itemCode = item;
+    line.quantity = entry_->Value(row, columns_.quantity);
+    line.secondQuantity = qint16(0);
+    line.amount = entry_->Value(row, columns_.amount);
+    line.dosage = entry_->Text(row, columns_.dosage);
+    line.location = QStringLiteral("20");
+    line.position26 = qint16(0);
+    return line;
 }
 
 // --- leaving ------------------------------------------------------------------------------------
