@@ -19,31 +19,6 @@ using namespace mdlMain;
 
 // --- the grid's calls ---------------------------------------------------------------------------
 
-void frmEntry::txtEntry_DblClick() {
-    lines_->EditorDoubleClicked();
-}
-
-void frmEntry::cmdEntry_Click() {
-    lines_->ButtonClicked();
-}
-
-void frmEntry::flexMSEntry_DblClick() {
-    lines_->GridDoubleClicked();
-}
-
-// The earlier orders follow the line being looked at.
-void frmEntry::flexMSEntry_Click() {
-    loadProfileOf(entry_->Row());
-}
-
-void frmEntry::flexMSEntry_EnterCell() {
-    refreshButtons();
-}
-
-void frmEntry::flexMSEntry_GotFocus() {
-    refreshButtons();
-}
-
 bool frmEntry::CanSaveRow(qint16 intRow) {
     return !entry_->BlankRow(intRow) && entry_->Value(intRow, colQuantity) > 0 &&
            entry_->Value(intRow, colAmount) > 0 &&
@@ -55,11 +30,4 @@ bool frmEntry::CanSaveRow(qint16 intRow) {
 
 void frmEntry::itemLookup() {
     lines_->CodeLookup(ui->txtDocCode->text().trimmed(), ui->txtS2);
-}
-
-// --- clearing a line ----------------------------------------------------------------------------
-
-void frmEntry::cmdClearRow_Click() {
-    if (lines_->ClearLine())
-        ui->cmdClearRow->setEnabled(false);
 }

@@ -33,14 +33,6 @@ const QString kManualPosting = QStringLiteral("MP");
 
 // --- checks -------------------------------------------------------------------------------------
 
-// The checks a save runs on the lines; each shows its own message.
-bool frmEntry::lineChecks() {
-    platform::FlexGrid& grid = *entry_->flexMSEntry();
-    return PostingChecks::RegulatedItems(ui->txtDocCode->text(), grid, ui->txtS2) &&
-           PostingChecks::WholeQuantities(grid, colQuantity) &&
-           PostingChecks::QtyAmountLimits(grid, colQuantity, colAmount);
-}
-
 bool frmEntry::completeLines() {
     if (entry_->CanSave())
         return true;
@@ -57,18 +49,10 @@ void frmEntry::cmdSave_Click() {
 frmEntry::SaveResult frmEntry::Save() {
     if (!lineChecks() || !completeLines())
         return SaveResult::Refused;
-    QString number;
-    const SaveResult result = EntryLines::PostOnce(
-        blnSaved, *ui->cmdSave, [this] { return postLines(); }, number);
-    if (result == SaveResult::Refused)
-        refreshButtons();
+    const SaveResult result =
+        postOnce([this] { return postLines(); }, *ui->lblPatInfo_5, [this] { clearWindow(); });
     if (result != SaveResult::Posted)
         return result;
-
-    ui->lblPatInfo_5->setText(QStringLiteral(" ") + number);
-    if (!blnPrintMode)
-        clearWindow();
-    blnSaved = true;
     entry_->cbLotNumber()->hide();
     gblnLimitsConfirmed = false;
     return SaveResult::Posted;
@@ -78,54 +62,25 @@ frmEntry::SaveResult frmEntry::Save() {
 // row completed. Returns the slip number, or nothing when no line was posted.
 QString frmEntry::postLines() {
     Posting posting(sessionConnection(), SlipNumberKind::DispensingChargeSlip, patient_.gates);
-    if (blnPrintMode)
+    if (posted_.blnPrinting)
         EraseCharge(gstrEmployeeCode, patient_.admissionNumber, ui->lblPatInfo_5->text().trimmed());
 
-    suite::DrugObject& drug = DrugComponent->Drug;
-    for (int row = 1; row < entry_->Rows(); ++row) {
-        if (!CanSaveRow(qint16(row)) || !drug.SearchDrug(entry_->Text(row, colCode)))
-            continue;
+    const suite::DrugObject& drug = DrugComponent->Drug;
+    return postReadyLines(posting, [&](int row) {
         // The item as the item master names it, so that the row completion finds the line.
         const QString item = drug.DrugCode;
-        StockCardLine line;
-        FillSessionFields(line);
+        StockCardLine line = stockCardLine(row, item);
         line.hospitalNumber = patient_.hospitalNumber;
         line.patientId = patient_.admissionNumber;
-        line.itemCode = item;
-        line.quantity = entry_->Value(row, colQuantity);
-        line.secondQuantity = qint16(0);
-        line.amount = entry_->Value(row, colAmount);
-        line.dosage = entry_->Text(row, colDosage);
         line.doctorCode = ui->txtDocCode->text().trimmed();
-        line.location = QStringLiteral("20");
         line.room = patient_.roomNumber;
         line.remarks = entry_->Text(row, colRemarks);
-        line.position26 = qint16(0);
         posting.append(line);
         // The slip number is the line's Rx number too.
         UpdateStockCardLot(entry_->Text(row, colLot).trimmed(), posting.number(), item,
                            patient_.admissionNumber, patient_.hospitalNumber, posting.number(),
                            ui->txtS2->text().trimmed());
-    }
-    if (posting.linesWritten() == 0)
-        return QString();
-    posting.commit();
-    return posting.number();
-}
-
-// After a save or a print the window waits for the next patient.
-void frmEntry::clearWindow() {
-    entry_->ClearAll();
-    header_.clear();
-    ui->txtFind->clear();
-    ui->txtRX->clear();
-    ui->txtDocCode->clear();
-    ui->cmdSave->setEnabled(false);
-    ui->cmdPrintSave->setEnabled(false);
-    ui->cmdClearRow->setEnabled(false);
-    entry_->flexMSEntry()->setEnabled(false);
-    if (ui->txtFind->isEnabled())
-        ui->txtFind->setFocus();
+    });
 }
 
 // --- print --------------------------------------------------------------------------------------
@@ -134,40 +89,19 @@ void frmEntry::cmdPrintSave_Click() {
     kit::runGuarded([this] {
         if (!PostingChecks::RequestingDoctor(*ui->txtDocCode) || !lineChecks())
             return;
-        if (!blnPrinted) {
-            ui->cmdPrintSave->setEnabled(false);
-            blnPrintMode = true;
-            // The slip is printed only for lines that were posted: a refused save keeps them.
-            if (Save() == SaveResult::Refused) {
-                refreshButtons();
-            } else {
-                // Posted lines leave the window whatever the print does (a slip that failed is
-                // printed again from the reprints), so that they are never posted twice.
-                blnPrinted = printChargeSlip(QStringLiteral("\\ChargeSlip.rpt"), gstrHostID);
-                clearWindow();
-            }
-            blnPrintMode = false;
-        }
-        gblnLimitsConfirmed = false;
+        // A slip that failed is printed again from the reprints.
+        printPosted(
+            [this] { return Save(); },
+            [this] { return printChargeSlip(QStringLiteral("\\ChargeSlip.rpt"), gstrHostID); },
+            [this] { clearWindow(); });
     });
 }
 
 // The charge slip of the lines in the window; false after showing why it could not be printed.
 bool frmEntry::printChargeSlip(const QString& reportFile, const QString& inputUser) {
     try {
-        SlipPrinting::ChargeSlipFields slip;
-        slip.name = ui->lblPatInfo_2->text().trimmed();
-        slip.admission = patient_.admissionNumber;
-        slip.hospitalNumber = ui->lblPatInfo_0->text().trimmed();
-        slip.room = ui->lblPatInfo_4->text().trimmed();
-        slip.issuedBy = gstrEmployeeCode;
-        slip.transactionType = kManualPosting;
-        slip.inputUser = inputUser;
+        SlipPrinting::ChargeSlipFields slip = headerSlip(kManualPosting, inputUser);
         slip.reference = ui->lblPatInfo_5->text().trimmed();
-        slip.doctor = ui->lblPatInfo_3->text().trimmed();
-        slip.station = ui->lblPatInfo_1->text();
-        slip.age = ui->lblPatInfo_8->text().trimmed();
-        slip.sex = ui->lblPatInfo_9->text().trimmed();
         SlipPrinting::PrintSlipReportRaising(reportFile, slip.parameters(), false, false);
         return true;
     } catch (const platform::AppError& e) {
@@ -184,7 +118,7 @@ void frmEntry::cmdPrintPreview_Click() {
     kit::runGuarded([this] {
         if (!PostingChecks::RequestingDoctor(*ui->txtDocCode) || !lineChecks())
             return;
-        if (!blnPrinted && completeLines()) {
+        if (!posted_.blnPrinted && completeLines()) {
             writePreviewRows();
             printChargeSlip(QStringLiteral("\\ChargeSlip_Preview.rpt"), gstrEmployeeCode);
         }

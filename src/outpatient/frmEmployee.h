@@ -1,15 +1,8 @@
 #pragma once
 
-#include "core/WindowKit.h"
-#include "core/entrygrid/EntryGridHost.h"
+#include "outpatient/ManualOutPatientWindow.h"
 
-#include <QDialog>
 #include <memory>
-#include <optional>
-
-class EntryGrid;
-class EntryLines;
-class QLabel;
 
 namespace Ui {
 class frmEmployee;
@@ -21,9 +14,10 @@ class frmEmployee;
 // as a new visit first. Lines are priced at the in-patient price, less the rate in the discount
 // box for items that take the employee discount.
 //
-// Split by subject: opening, the patient and account, leaving (frmEmployee.cpp); the lines and
-// the rate panel (frmEmployeeLines.cpp); the save and the print (frmEmployeeSave.cpp).
-class frmEmployee : public QDialog, private EntryGridHost {
+// Split by subject: opening, the patient and account (frmEmployee.cpp); the lines and the rate
+// panel (frmEmployeeLines.cpp); the save and the print (frmEmployeeSave.cpp). The patient lookup,
+// the slip and the ways out are the out-patient windows' (ManualOutPatientWindow).
+class frmEmployee : public ManualOutPatientWindow {
     Q_OBJECT
 public:
     explicit frmEmployee(QWidget* parent = nullptr);
@@ -44,10 +38,6 @@ public:
         colPriceIn = 10,     // the item's in-patient price
         kColumns = 11,
     };
-    static constexpr int kRows = 31;
-
-    // An out-patient visit to show when the window opens; no caller sets it.
-    QString PatientID;
 
     // One unit of an item at the in-patient price `priceIn`, less `rate` percent when the item
     // takes the employee discount. Lines and the save price by this rule alone.
@@ -62,60 +52,37 @@ public:
     };
     Charge LineCharge(int row) const;
 
-    EntryGrid& entry() const { return *entry_; }
-    QLabel* lblPatInfo(int index) const;
-
     bool CanSaveRow(qint16 intRow) override;
     bool CanSave();
     QString TotalCharges();
 
-    // The patient the last lookup found; the lines are posted and printed for it, whatever the
-    // shared components load since.
-    struct Patient {
-        bool walkIn = false;
-        QString opdNumber; // empty for a walk-in
-        QString hospitalNumber;
-    };
-    const std::optional<Patient>& acceptedPatient() const { return patient_; }
     // The employee account the account lookup accepted; the save posts to no other.
     const QString& acceptedAccount() const { return account_; }
 
-    void cmdHospNum_Click();
-    void cmdAcctNum_Click();
-    void cmdClearRow_Click();
-    void cmdSave_Click();
-    void cmdPrintSave_Click();
+    void cmdClearRow_Click() override;
+    void cmdSave_Click() override;
+    void cmdPrintSave_Click() override;
     void cmdApplyA_Click();
     void chkTypeA_Click();
-    void cmdClose_Click();
     void RemoveDiscounts();
 
-public slots:
-    void reject() override;
-
 protected:
-    void closeEvent(QCloseEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     // Opening, the patient and account (frmEmployee.cpp).
     void Form_Load();
-    void layOutGrid();
-    void patientLookup();
-    template <typename Record> void showPatient(const Record& patient);
-    void acceptVisit(const QString& pick);
-    void acceptWalkIn(const QString& pick);
-    void accountLookup();
-    void refreshButtons();
-    void focusIfEnabled(QWidget* widget);
+    QString nothingPicked(const QString& typed) override;
+    void acceptVisit(const QString& pick) override;
+    void acceptWalkIn(const QString& pick) override;
+    void accountLookup() override;
+    void refreshButtons() override;
 
     // Lines and the rate (frmEmployeeLines.cpp).
-    void txtEntry_DblClick() override;
-    void cmdEntry_Click() override;
-    void flexMSEntry_EnterCell() override;
-    void flexMSEntry_GotFocus() override;
+    void flexMSEntry_DblClick() override;
     void itemLookup();
     bool substituteDrug();
+    bool inactive();
     void takeItem(int row);
     void priceLine(int row);
     double typedRate() const;
@@ -127,15 +94,11 @@ private:
     bool accountAccepted();
     QString Save();
     QString postLines();
-    void ClearAll();
+    void ClearAll() override;
 
     std::unique_ptr<Ui::frmEmployee> ui;
-    EntryGrid* entry_ = nullptr;
-    std::unique_ptr<EntryLines> lines_;
-    std::optional<Patient> patient_;
     QString account_;
     // The rate the lines are priced at: the rate box's as it was last taken.
     double rate_ = 0;
-    bool blnWalkIn = false;
     bool blnPrinting = false;
 };

@@ -5,6 +5,7 @@
 
 #include "core/Conversions.h"
 #include "core/ItemHelpers.h"
+#include "core/WindowKit.h"
 #include "core/entrygrid/EntryGrid.h"
 #include "core/entrygrid/EntryLines.h"
 #include "core/mdlMain.h"
@@ -45,21 +46,8 @@ frmEmployee::Charge frmEmployee::LineCharge(int row) const {
 
 // --- the grid's calls ---------------------------------------------------------------------------
 
-void frmEmployee::txtEntry_DblClick() {
-    lines_->EditorDoubleClicked();
-}
-
-void frmEmployee::cmdEntry_Click() {
-    lines_->ButtonClicked();
-}
-
-void frmEmployee::flexMSEntry_EnterCell() {
-    refreshButtons();
-}
-
-void frmEmployee::flexMSEntry_GotFocus() {
-    refreshButtons();
-}
+// No price change in this window: the lines are priced by the employee rate alone.
+void frmEmployee::flexMSEntry_DblClick() {}
 
 // A line counts once it has an item, a dosage and a quantity; an item of price 0 counts too.
 bool frmEmployee::CanSaveRow(qint16 intRow) {
@@ -119,14 +107,7 @@ void frmEmployee::itemLookup() {
         lines_->StoreEntry(false);
         return;
     }
-    suite::DrugObject& drug = DrugComponent->Drug;
-    if (!drug.SearchDrug(code, QStringLiteral("20"), true)) {
-        lines_->StoreEntry(false);
-        return;
-    }
-    if (drug.Status) {
-        platform::MsgBox(QStringLiteral("The drug was set to inactive."), platform::vbInformation,
-                         QStringLiteral("MESSAGE"));
+    if (!DrugComponent->Drug.SearchDrug(code, QStringLiteral("20"), true) || inactive()) {
         lines_->StoreEntry(false);
         return;
     }
@@ -138,30 +119,26 @@ void frmEmployee::itemLookup() {
 // The over-stock dialog's "find substitute drug": another item for the line, which must pass the
 // same checks as a code typed into it.
 bool frmEmployee::substituteDrug() {
-    const QString code = DrugListComponent->ShowList();
-    if (code.isEmpty())
+    return substituteFromList([this](const QString& code) {
+        if (!pharmacyItem(code) || inactive())
+            return false;
+        takeItem(entry_->Row());
+        return true;
+    });
+}
+
+// The drug component's item is inactive: says so.
+bool frmEmployee::inactive() {
+    if (!DrugComponent->Drug.Status)
         return false;
-    if (lines_->OnAnotherLine(code))
-        return false;
-    suite::DrugObject& drug = DrugComponent->Drug;
-    if (!drug.SearchDrug(code, QStringLiteral("20"), true)) {
-        platform::MsgBox(QStringLiteral("Drug code not found!"), platform::vbExclamation);
-        return false;
-    }
-    if (drug.Status) {
-        platform::MsgBox(QStringLiteral("The drug was set to inactive."), platform::vbInformation,
-                         QStringLiteral("MESSAGE"));
-        return false;
-    }
-    takeItem(entry_->Row());
+    platform::MsgBox(QStringLiteral("The drug was set to inactive."), platform::vbInformation,
+                     QStringLiteral("MESSAGE"));
     return true;
 }
 
 void frmEmployee::cmdClearRow_Click() {
-    if (lines_->ClearLine()) {
-        ui->cmdClearRow->setEnabled(false);
+    if (clearLine())
         refreshLabels();
-    }
 }
 
 // --- the totals ---------------------------------------------------------------------------------

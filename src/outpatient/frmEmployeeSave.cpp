@@ -21,11 +21,7 @@
 
 using namespace mdlMain;
 
-namespace {
-
-const QString kOPDChargeSlip = QStringLiteral("\\OPDChargeSlip.rpt");
-
-} // namespace
+namespace {} // namespace
 
 // Only an employee account the account lookup accepted is charged: a visit that came with
 // another account, or a box typed over since, is refused until an employee account is taken.
@@ -68,9 +64,7 @@ QString frmEmployee::Save() {
     }
     ui->lblAccount_2->setText(QStringLiteral(" ") + number);
     if (!blnPrinting) {
-        ClearAll();
-        focusIfEnabled(ui->txtHospNum);
-        entry_->flexMSEntry()->setEnabled(false);
+        waitForPatient();
     }
     return number;
 }
@@ -82,34 +76,19 @@ QString frmEmployee::postLines() {
     const QString account = ui->txtAcctNum->text().trimmed();
     Posting posting(sessionConnection(), SlipNumberKind::DispensingChargeSlip);
     posting.number(ui->lblAccount_2->text().trimmed());
-    suite::DrugObject& drug = DrugComponent->Drug;
-    for (int row = 1; row < entry_->Rows(); ++row) {
-        if (!CanSaveRow(qint16(row)) || !drug.SearchDrug(entry_->Text(row, colCode)))
-            continue;
-        const double quantity = entry_->Value(row, colQuantity);
+    return postReadyLines(posting, [&](int row) {
         const Charge charge = LineCharge(row);
-        StockCardLine line;
-        FillSessionFields(line);
+        StockCardLine line = stockCardLine(row, entry_->Text(row, colCode).trimmed());
         line.hospitalNumber = patient.hospitalNumber;
         line.patientId = patient.walkIn ? QStringLiteral("NEWOPD") : patient.opdNumber;
-        line.itemCode = entry_->Text(row, colCode).trimmed();
-        line.quantity = quantity;
-        line.secondQuantity = qint16(0);
         line.amount = charge.amount;
-        line.dosage = entry_->Text(row, colDosage);
         line.doctorCode = account;
-        line.location = QStringLiteral("20");
         line.room = QStringLiteral("OPD");
         line.patientKind = QStringLiteral("O");
         line.creditMemoNumber = conv::plainNumber(charge.discount);
-        line.position26 = qint16(0);
         line.accountNumber = account;
         posting.append(line);
-    }
-    if (posting.linesWritten() == 0)
-        return QString();
-    posting.commit();
-    return posting.number();
+    });
 }
 
 // --- the print ----------------------------------------------------------------------------------
@@ -127,48 +106,15 @@ void frmEmployee::cmdPrintSave_Click() {
         }
         // The lines are posted: whatever fails from here on is shown, and the window is emptied
         // all the same, so that they are never posted twice.
-        kit::runGuarded([&] {
-            QString patientId = patient_->opdNumber;
-            if (patient_->walkIn) {
-                patientId = GetStockCardIDNum(number);
-                ui->txtHospNum->setText(patientId);
-            }
-            const QString userKey = outpatient::RebuildChargePrint(patientId, number);
-            SlipPrinting::PrintSlipReportRaising(
-                kOPDChargeSlip,
-                outpatient::SlipParameters(
-                    {.name = ui->lblPatInfo_0->text().trimmed(),
-                     .patientId = patientId,
-                     .hospitalNumber = ui->lblPatInfo_1->text().trimmed(),
-                     .room = QString(),
-                     .issuedBy = gstrEmployeeCode,
-                     .transactionType = QStringLiteral("MP"),
-                     .userKey = userKey,
-                     .slipNumber = number,
-                     .account = QStringLiteral("(") + ui->txtAcctNum->text().trimmed() +
-                                QStringLiteral(")") + ui->lblAccount_0->text().trimmed(),
-                     .station = QString(),
-                     .age = ui->lblPatInfo_3->text().trimmed(),
-                     .sex = ui->lblPatInfo_2->text().trimmed()}),
-                false, false);
-        });
-        ClearAll();
-        focusIfEnabled(ui->txtHospNum);
-        entry_->flexMSEntry()->setEnabled(false);
+        kit::runGuarded(
+            [&] { printChargeSlip(number, QString(), ui->lblAccount_0->text().trimmed()); });
+        waitForPatient();
     });
 }
 
 void frmEmployee::ClearAll() {
-    entry_->ClearAll();
-    for (QLabel* label :
-         {ui->lblPatInfo_0, ui->lblPatInfo_1, ui->lblPatInfo_2, ui->lblPatInfo_3, ui->lblAccount_0,
-          ui->lblAccount_1, ui->lblAccount_2, ui->lblGross, ui->lblDiscount, ui->lblNet})
-        label->clear();
-    ui->txtHospNum->clear();
-    ui->txtAcctNum->clear();
-    patient_.reset();
+    clearPatient({ui->lblAccount_0, ui->lblAccount_1, ui->lblAccount_2, ui->lblGross,
+                  ui->lblDiscount, ui->lblNet},
+                 {});
     account_.clear();
-    blnWalkIn = false;
-    ui->cmdSave->setEnabled(false);
-    ui->cmdPrintSave->setEnabled(false);
 }

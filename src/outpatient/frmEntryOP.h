@@ -1,17 +1,8 @@
 #pragma once
 
-#include "core/PatientGates.h"
-#include "core/WindowKit.h"
-#include "core/entrygrid/EntryGridHost.h"
-#include "core/entrygrid/EntryLines.h"
+#include "outpatient/ManualOutPatientWindow.h"
 
-#include <QDialog>
 #include <memory>
-#include <optional>
-
-class EntryGrid;
-class QComboBox;
-class QLabel;
 
 namespace Ui {
 class frmEntryOP;
@@ -22,9 +13,11 @@ class frmEntryOP;
 // visit). The pharmacist finds the patient, takes a charge account and a doctor, keys the lines,
 // may give a type A discount, and saves them under one charge slip or prints that slip.
 //
-// Split by subject: opening, the patient, account and doctor, leaving (frmEntryOP.cpp); the lines
-// and the discount panel (frmEntryOPLines.cpp); the save and the print (frmEntryOPSave.cpp).
-class frmEntryOP : public QDialog, private EntryGridHost {
+// Split by subject: opening, the visit's gates, the account and the doctor (frmEntryOP.cpp); the
+// lines and the discount panel (frmEntryOPLines.cpp); the save and the print (frmEntryOPSave.cpp).
+// The patient lookup, the slip and the ways out are the out-patient windows'
+// (ManualOutPatientWindow).
+class frmEntryOP : public ManualOutPatientWindow {
     Q_OBJECT
 public:
     explicit frmEntryOP(QWidget* parent = nullptr);
@@ -48,86 +41,37 @@ public:
         colLot = 13,        // lot number (never filled)
         kColumns = 14,
     };
-    static constexpr int kRows = 31;
-
-    // An out-patient visit to show when the window opens; no caller sets it.
-    QString PatientID;
-
-    EntryGrid& entry() const { return *entry_; }
-    QLabel* lblPatInfo(int index) const;
 
     bool CanSaveRow(qint16 intRow) override;
 
-    // The patient the last accepted lookup found; the lines are posted and printed for it,
-    // whatever the shared components load since.
-    struct Patient {
-        bool walkIn = false;
-        QString opdNumber; // empty for a walk-in
-        QString hospitalNumber;
-        mdlMain::PatientGates gates; // a registered visit's: of today, or late charges
-    };
-    const std::optional<Patient>& acceptedPatient() const { return patient_; }
-
-    // The rates a discount list offers, lowest first ("10%", "12.5%"); type A or type B.
-    static QStringList DiscountRates(bool typeA);
-    // The percentage of a listed rate: its number, as listed.
-    static double RateOf(const QString& listed);
-
-    void cmdHospNum_Click();
-    void cmdAcctNum_Click();
     void cmdDocCode_Click();
-    void cmdClearRow_Click();
-    void cmdSave_Click();
-    void cmdPrintSave_Click();
+    void cmdSave_Click() override;
+    void cmdPrintSave_Click() override;
     void cmdApplyA_Click();
     void chkTypeA_Click();
-    void cmdClose_Click();
-
-public slots:
-    void reject() override;
-
-protected:
-    void closeEvent(QCloseEvent* event) override;
 
 private:
     // Opening, the patient, account and doctor (frmEntryOP.cpp).
     void Form_Load();
-    void layOutGrid();
-    void patientLookup();
-    void acceptVisit(const QString& pick);
-    void acceptWalkIn(const QString& pick);
-    void accountLookup();
+    void acceptVisit(const QString& pick) override;
+    void acceptWalkIn(const QString& pick) override;
+    void accountLookup() override;
     void doctorLookup();
-    void refreshButtons();
-    void focusIfEnabled(QWidget* widget);
+    void refreshButtons() override;
 
     // Lines and discounts (frmEntryOPLines.cpp).
-    void txtEntry_DblClick() override;
-    void cmdEntry_Click() override;
-    void flexMSEntry_DblClick() override;
-    void flexMSEntry_Click() override;
-    void flexMSEntry_EnterCell() override;
-    void flexMSEntry_GotFocus() override;
     void itemLookup();
     void showTotals();
     void ComputeAllDiscounts();
     void RemoveDiscounts();
-    static void fillRates(QComboBox& list, const QStringList& rates);
 
     // Save (frmEntryOPSave.cpp).
-    using SaveResult = EntryLines::SaveResult;
     bool lineChecks();
     SaveResult Save();
     QString postLines();
     bool printSlip();
-    void ClearAll();
+    QString slipStation(const QString& id) const override;
+    void ClearAll() override;
 
     std::unique_ptr<Ui::frmEntryOP> ui;
-    EntryGrid* entry_ = nullptr;
-    std::unique_ptr<EntryLines> lines_;
-    std::optional<Patient> patient_;
-
-    bool blnSaved = false;
-    bool blnPrinted = false;
-    bool blnPrinting = false;
 };

@@ -7,6 +7,7 @@
 #include "core/ItemHelpers.h"
 #include "core/PostingChecks.h"
 #include "core/SharedDb.h"
+#include "core/WindowKit.h"
 #include "core/entrygrid/EntryEditor.h"
 #include "core/entrygrid/EntryGrid.h"
 #include "core/entrygrid/EntryLines.h"
@@ -19,29 +20,7 @@
 
 using namespace mdlMain;
 
-// --- the grid's calls ---------------------------------------------------------------------------
-
-void frmEntryOP::txtEntry_DblClick() {
-    lines_->EditorDoubleClicked();
-}
-
-void frmEntryOP::cmdEntry_Click() {
-    lines_->ButtonClicked();
-}
-
-void frmEntryOP::flexMSEntry_DblClick() {
-    lines_->GridDoubleClicked();
-}
-
-void frmEntryOP::flexMSEntry_Click() {}
-
-void frmEntryOP::flexMSEntry_EnterCell() {
-    refreshButtons();
-}
-
-void frmEntryOP::flexMSEntry_GotFocus() {
-    refreshButtons();
-}
+// --- the lines ---------------------------------------------------------------------------------
 
 bool frmEntryOP::CanSaveRow(qint16 intRow) {
     return !entry_->BlankRow(intRow) && entry_->Value(intRow, colQuantity) > 0 &&
@@ -70,37 +49,7 @@ void frmEntryOP::showTotals() {
     refreshButtons();
 }
 
-void frmEntryOP::cmdClearRow_Click() {
-    if (lines_->ClearLine())
-        ui->cmdClearRow->setEnabled(false);
-}
-
 // --- the discount panel -------------------------------------------------------------------------
-
-QStringList frmEntryOP::DiscountRates(bool typeA) {
-    const QString sql =
-        typeA ? QStringLiteral("SELECT coalesce(Discount, 0) AS \"DiscountRate\" FROM "
-                               "Inventory.tbPharmaDiscounts WHERE TypeA = 1 ORDER BY Discount")
-              : QStringLiteral("SELECT coalesce(Discount, 0) AS \"DiscountRate\" FROM "
-                               "Inventory.tbPharmaDiscounts WHERE TypeB = 1 ORDER BY Discount");
-    db::Recordset rates = sessionConnection().open(sql);
-    QStringList listed;
-    for (rates.moveFirst(); !rates.eof(); rates.moveNext())
-        listed << conv::plainNumber(rates.field(QStringLiteral("DiscountRate")).toDouble()) +
-                      QStringLiteral("%");
-    return listed;
-}
-
-double frmEntryOP::RateOf(const QString& listed) {
-    return conv::numericValue(QString(listed).remove(QLatin1Char('%')));
-}
-
-void frmEntryOP::fillRates(QComboBox& list, const QStringList& rates) {
-    list.clear();
-    list.addItems(rates);
-    if (!rates.isEmpty())
-        list.setCurrentIndex(0);
-}
 
 void frmEntryOP::chkTypeA_Click() {
     kit::runGuarded([this] {

@@ -31,8 +31,6 @@ const QString kApplyDiscountQuestion = QStringLiteral(
     "Please make sure than the discount rate was applied to the entries.  You can do this by "
     "clicking the APPLY button.  Do you wish to save your entries now?");
 
-const QString kOPDChargeSlip = QStringLiteral("\\OPDChargeSlip.rpt");
-
 // What the slip says of the station: the three rooms by name, any other code as it stands.
 QString stationText(const QString& code) {
     if (code == QLatin1String("OR") || code == QLatin1String("ER") || code == QLatin1String("DR"))
@@ -67,20 +65,10 @@ frmEntryOP::SaveResult frmEntryOP::Save() {
         platform::MsgBox(kIncompleteEntriesMessage, platform::vbExclamation);
         return SaveResult::Refused;
     }
-    QString number;
-    const SaveResult result = EntryLines::PostOnce(
-        blnSaved, *ui->cmdSave, [this] { return postLines(); }, number);
-    if (result == SaveResult::Refused)
-        refreshButtons();
+    const SaveResult result =
+        postOnce([this] { return postLines(); }, *ui->lblChargeSlip, [this] { waitForPatient(); });
     if (result != SaveResult::Posted)
         return result;
-    ui->lblChargeSlip->setText(QStringLiteral(" ") + number);
-    if (!blnPrinting) {
-        ClearAll();
-        focusIfEnabled(ui->txtHospNum);
-        entry_->flexMSEntry()->setEnabled(false);
-    }
-    blnSaved = true;
     gblnLimitsConfirmed = false;
     return SaveResult::Posted;
 }
@@ -88,34 +76,23 @@ frmEntryOP::SaveResult frmEntryOP::Save() {
 QString frmEntryOP::postLines() {
     const Patient& patient = *patient_;
     Posting posting(sessionConnection(), SlipNumberKind::DispensingChargeSlip, patient.gates);
-    if (blnPrinting)
+    if (posted_.blnPrinting)
         EraseCharge(gstrEmployeeCode, patient.walkIn ? QStringLiteral("NEW") : patient.opdNumber,
                     ui->lblChargeSlip->text().trimmed());
     const QString mark =
         ui->optStat_0->isChecked() ? QStringLiteral("Partially") : QStringLiteral("Completed");
-    suite::DrugObject& drug = DrugComponent->Drug;
     QString visit = patient.walkIn ? QString() : patient.opdNumber;
-    for (int row = 1; row < entry_->Rows(); ++row) {
-        if (!CanSaveRow(qint16(row)) || !drug.SearchDrug(entry_->Text(row, colCode)))
-            continue;
+    return postReadyLines(posting, [&](int row) {
         const QString item = entry_->Text(row, colCode).trimmed();
         const QString discount = entry_->Text(row, colDiscount);
-        StockCardLine line;
-        FillSessionFields(line);
+        StockCardLine line = stockCardLine(row, item);
         line.hospitalNumber = patient.hospitalNumber;
         line.patientId = patient.walkIn ? QStringLiteral("NEWOPD") : patient.opdNumber;
-        line.itemCode = item;
-        line.quantity = entry_->Value(row, colQuantity);
-        line.secondQuantity = qint16(0);
-        line.amount = entry_->Value(row, colAmount);
-        line.dosage = entry_->Text(row, colDosage);
         // The doctor taken from the visit shows after a blank; the code posted is the code.
         line.doctorCode = ui->txtDocCode->text().trimmed();
-        line.location = QStringLiteral("20");
         line.room = QStringLiteral("OPD");
         line.patientKind = QStringLiteral("O");
         line.creditMemoNumber = discount.isEmpty() ? QStringLiteral("0") : discount;
-        line.position26 = qint16(0);
         line.accountNumber = ui->txtAcctNum->text().trimmed();
         posting.append(line);
         // A walk-in's first line made the visit the slip is charged to.
@@ -129,11 +106,7 @@ QString frmEntryOP::postLines() {
         UpdateStockCardLot(entry_->Text(row, colLot).trimmed(), posting.number(), item, visit,
                            patient.hospitalNumber, ui->txtRX->text().trimmed(),
                            ui->txtS2->text().trimmed());
-    }
-    if (posting.linesWritten() == 0)
-        return QString();
-    posting.commit();
-    return posting.number();
+    });
 }
 
 // --- print --------------------------------------------------------------------------------------
@@ -142,53 +115,17 @@ void frmEntryOP::cmdPrintSave_Click() {
     kit::runGuarded([this] {
         if (!patient_ || !PostingChecks::RequestingDoctor(*ui->txtDocCode) || !lineChecks())
             return;
-        if (!blnPrinted) {
-            ui->cmdPrintSave->setEnabled(false);
-            blnPrinting = true;
-            // The slip is printed only for lines that were posted: a refused save keeps them.
-            const SaveResult saved = Save();
-            blnPrinting = false;
-            if (saved == SaveResult::Refused) {
-                refreshButtons();
-            } else {
-                // Posted lines leave the window whatever the print does (a slip that failed is
-                // printed again from the reprints), so that they are never posted twice.
-                blnPrinted = printSlip();
-                ClearAll();
-                focusIfEnabled(ui->txtHospNum);
-                entry_->flexMSEntry()->setEnabled(false);
-            }
-        }
-        gblnLimitsConfirmed = false;
+        // A slip that failed is printed again from the reprints.
+        printPosted([this] { return Save(); }, [this] { return printSlip(); },
+                    [this] { waitForPatient(); });
     });
 }
 
-// The charge slip of the posted lines, under the id they were posted to (a walk-in's new visit);
-// false after showing why it could not be printed.
+// The charge slip of the posted lines; false after showing why it could not be printed.
 bool frmEntryOP::printSlip() {
     try {
-        const QString slip = ui->lblChargeSlip->text().trimmed();
-        const QString id = patient_->walkIn ? GetStockCardIDNum(slip) : patient_->opdNumber;
-        if (patient_->walkIn)
-            ui->txtHospNum->setText(id);
-        const QString userKey = outpatient::RebuildChargePrint(id, slip);
-        SlipPrinting::PrintSlipReportRaising(
-            kOPDChargeSlip,
-            outpatient::SlipParameters(
-                {.name = ui->lblPatInfo_0->text().trimmed(),
-                 .patientId = id,
-                 .hospitalNumber = ui->lblPatInfo_1->text().trimmed(),
-                 .room = ui->lblDoctor->text().trimmed(),
-                 .issuedBy = gstrEmployeeCode,
-                 .transactionType = QStringLiteral("MP"),
-                 .userKey = userKey,
-                 .slipNumber = slip,
-                 .account = QStringLiteral("(") + ui->txtAcctNum->text().trimmed() +
-                            QStringLiteral(")") + ui->lblAccount->text().trimmed(),
-                 .station = stationText(GetStationID(id, QString())),
-                 .age = ui->lblPatInfo_3->text().trimmed(),
-                 .sex = ui->lblPatInfo_2->text().trimmed()}),
-            false, false);
+        printChargeSlip(ui->lblChargeSlip->text().trimmed(), ui->lblDoctor->text().trimmed(),
+                        ui->lblAccount->text().trimmed());
         return true;
     } catch (const platform::AppError& e) {
         platform::MsgBox(e.description());
@@ -196,16 +133,12 @@ bool frmEntryOP::printSlip() {
     }
 }
 
+QString frmEntryOP::slipStation(const QString& id) const {
+    return stationText(GetStationID(id, QString()));
+}
+
 void frmEntryOP::ClearAll() {
-    entry_->ClearAll();
-    for (QLabel* label :
-         {ui->lblPatInfo_0, ui->lblPatInfo_1, ui->lblPatInfo_2, ui->lblPatInfo_3, ui->lblAccount,
-          ui->lblDoctor, ui->lblGross, ui->lblDiscount, ui->lblNet, ui->lblChargeSlip})
-        label->clear();
-    for (QLineEdit* box :
-         {ui->txtHospNum, ui->txtAcctNum, ui->txtDocCode, ui->txtDiscount, ui->txtRX})
-        box->clear();
-    patient_.reset();
-    ui->cmdSave->setEnabled(false);
-    ui->cmdPrintSave->setEnabled(false);
+    clearPatient({ui->lblAccount, ui->lblDoctor, ui->lblGross, ui->lblDiscount, ui->lblNet,
+                  ui->lblChargeSlip},
+                 {ui->txtDocCode, ui->txtDiscount, ui->txtRX});
 }

@@ -46,17 +46,8 @@ const bool stateResetRegistered = registerStateReset(&frmOutsideMeds::resetState
 
 } // namespace
 
-frmOutsideMeds::State& frmOutsideMeds::state() {
-    static State s;
-    return s;
-}
-
-void frmOutsideMeds::resetState() {
-    state() = State();
-}
-
 frmOutsideMeds::frmOutsideMeds(QWidget* parent)
-    : QDialog(parent), ui(std::make_unique<Ui::frmOutsideMeds>()) {
+    : AdmissionEntryWindow(parent), ui(std::make_unique<Ui::frmOutsideMeds>()) {
     (void)stateResetRegistered;
     ui->setupUi(this);
     designHeight_ = height();
@@ -68,56 +59,22 @@ frmOutsideMeds::frmOutsideMeds(QWidget* parent)
     layout()->setSizeConstraint(QLayout::SetNoConstraint);
     setMinimumSize(size());
 
-    header_ = kit::PatientHeader(
-        *ui->fraPatInfo, QStringLiteral("QLabel#lblS2 { font-weight: bold; color: #8a1c1c; }"));
-    ui->lblExecPackage->setStyleSheet(
-        QStringLiteral("QLabel { background: #8a1c1c; color: white; font-weight: bold;"
-                       " padding: 2px 10px; }"));
-
-    // Shown only when a patient needs them, or never.
-    for (QWidget* hidden :
-         {static_cast<QWidget*>(ui->lblExecPackage), static_cast<QWidget*>(ui->frameS2),
-          static_cast<QWidget*>(ui->lblRX), static_cast<QWidget*>(ui->txtRX),
-          static_cast<QWidget*>(ui->cmdPrintPreview), static_cast<QWidget*>(ui->Frame2)})
-        hidden->hide();
-
-    entry_ = new EntryGrid(*this, *this, EntryGridLayouts::frmOutsideMeds());
-    lines_ = std::make_unique<EntryLines>(
-        *this, *entry_, EntryLines::Columns{.barcode = colBarcode, .last = colBarcode},
-        EntryLines::Window{.showTotal = [this] { showTotal(); },
-                           .itemLookup = [this] { itemLookup(); },
-                           .substitute = [this] { return substituteDrug(); },
-                           .ready = [this](int row) { return CanSaveRow(qint16(row)); }});
-    entry_->flexMSEntry()->setEnabled(false);
+    setUpLines(EntryGridLayouts::frmOutsideMeds(),
+               EntryLines::Columns{.barcode = colBarcode, .last = colBarcode},
+               Calls{.showTotal = [this] { showTotal(); },
+                     .itemLookup = [this] { itemLookup(); },
+                     .substitute = [this] { return substituteDrug(); }});
+    setUpAdmission({.hidden = {ui->Frame2}, .trimHospitalNumber = true});
     entry_->flexMSEntry()->installEventFilter(this);
     entry_->flexMSHPrevious()->installEventFilter(this);
 
-    connect(ui->txtFind, &QLineEdit::textChanged, this, [this] { ui->cmdFind->setEnabled(true); });
-    kit::upperCaseAsTyped(*ui->txtFind);
-    connect(ui->txtFind, &QLineEdit::returnPressed, this, [this] {
-        kit::runGuarded([this] { patientSearch(); });
-        // Then the lines, unless the accepted search already opened the first code.
-        if (QApplication::focusWidget() != entry_->txtEntry())
-            entry_->SetGridFocus();
-    });
-    connect(ui->cmdFind, &QPushButton::clicked, this, &frmOutsideMeds::cmdFind_Click);
-    connect(ui->txtDocCode, &QLineEdit::returnPressed, this, &frmOutsideMeds::cmdDocCode_Click);
-    connect(ui->cmdDocCode, &QPushButton::clicked, this, &frmOutsideMeds::cmdDocCode_Click);
-    connect(ui->cmdClearRow, &QPushButton::clicked, this, &frmOutsideMeds::cmdClearRow_Click);
-    connect(ui->cmdSave, &QPushButton::clicked, this, &frmOutsideMeds::cmdSave_Click);
-    connect(ui->cmdPrintSave, &QPushButton::clicked, this, &frmOutsideMeds::cmdPrintSave_Click);
     connect(ui->cmdPrintPreview, &QPushButton::clicked, this,
             &frmOutsideMeds::cmdPrintPreview_Click);
     connect(ui->cmdPosted, &QPushButton::clicked, this, &frmOutsideMeds::cmdPosted_Click);
-    connect(ui->cmdClose, &QPushButton::clicked, this, &frmOutsideMeds::cmdClose_Click);
     kit::loadOnFirstShow(*this, kit::Placement::CentreOnOwner, [this] { Form_Load(); });
 }
 
 frmOutsideMeds::~frmOutsideMeds() = default;
-
-QLabel* frmOutsideMeds::lblPatInfo(int index) const {
-    return header_.label(index);
-}
 
 // --- opening ------------------------------------------------------------------------------------
 
@@ -133,16 +90,10 @@ void frmOutsideMeds::Form_Load() {
     grid.setFormatString(kFormat);
     layOutColumns();
     entry_->NumberLines();
-    entry_->Reset();
-    grid.setEnabled(false);
-    // No earlier orders before a line is looked at.
-    entry_->LoadListProfile(QString(), QString());
-    entry_->flexMSHPrevious()->setEnabled(false);
+    clearLines();
 
     kit::runGuarded([this] { applyPatientID(); });
-    ui->cmdSave->setEnabled(false);
-    ui->cmdPrintSave->setEnabled(false);
-    ui->cmdClearRow->setEnabled(false);
+    buttonsOff();
     ItemLabels::SelectBarcodePrinter();
     // The window opens with no patient: the search box is where work starts.
     ui->txtFind->setFocus(Qt::OtherFocusReason);
@@ -214,134 +165,44 @@ bool frmOutsideMeds::eventFilter(QObject* watched, QEvent* event) {
     return QDialog::eventFilter(watched, event);
 }
 
-// --- the patient --------------------------------------------------------------------------------
+// --- the gates ----------------------------------------------------------------------------------
 
-void frmOutsideMeds::cmdFind_Click() {
-    kit::runGuarded([this] { patientSearch(); });
+bool frmOutsideMeds::firstGate(const QString& admissionNumber) {
+    if (!IsBilledToday(admissionNumber))
+        return true;
+    platform::MsgBox(BillingGates::kBillClosedTodayMessage, platform::vbInformation,
+                     BillingGates::kMessageTitle);
+    return false;
 }
 
-// True when the admission was accepted. A refused search leaves the accepted patient and the
-// lines as they were: the lines are still recorded for the patient accepted last.
-bool frmOutsideMeds::patientSearch() {
-    QString text = ui->txtFind->text();
-    if (!conv::isNumeric(text)) {
-        text = AdmissionListComponent->ShowList(text);
-        ui->txtFind->setText(text);
-    }
-    if (text.trimmed().isEmpty())
-        return false;
-
-    const QString id = text.trimmed();
-    suite::PatientComponent& found = *PatientComponent;
-    if (!found.LoadInfo(id)) {
-        platform::MsgBox(QStringLiteral("Patient number not found!"), platform::vbInformation);
-        ui->txtFind->setFocus();
-        return false;
-    }
-    if (IsBilledToday(found.AdmissionNumber)) {
-        platform::MsgBox(BillingGates::kBillClosedTodayMessage, platform::vbInformation,
+// A bill made on an earlier day takes outside medicines only on a supervisor's word.
+frmOutsideMeds::MadeBill frmOutsideMeds::madeBill(const QString&) {
+    frmDeletePassword::setOKCharge(false);
+    frmDeletePassword password(this);
+    platform::showModal(password);
+    if (!frmDeletePassword::OKCharge()) {
+        platform::MsgBox(BillingGates::kBillClosedNoChargesMessage, platform::vbInformation,
                          BillingGates::kMessageTitle);
-        return false;
+        return MadeBill::Refused;
     }
-
-    bool refused = false;
-    if (BillingGates::BillMade(found.Billed)) {
-        // A bill made on an earlier day takes outside medicines only on a supervisor's word;
-        // then the other gates no longer apply.
-        frmDeletePassword::setOKCharge(false);
-        frmDeletePassword password(this);
-        platform::showModal(password);
-        if (!frmDeletePassword::OKCharge()) {
-            platform::MsgBox(BillingGates::kBillClosedNoChargesMessage, platform::vbInformation,
-                             BillingGates::kMessageTitle);
-            return false;
-        }
-        entry_->SetEditorText(QString());
-        for (int index : {0, 1, 2, 3, 4, 5, 7, 8, 9})
-            lblPatInfo(index)->clear();
-    } else {
-        if (CheckClearance(found.AdmissionNumber)) {
-            platform::MsgBox(BillingGates::kAlreadyClearedMessage, platform::vbInformation,
-                             BillingGates::kMessageTitle);
-            return false;
-        }
-        if (!OkeyCharge(id)) {
-            platform::MsgBox(
-                BillingGates::CashBasisMessage(found.PatientName, found.AdmissionNumber),
-                platform::vbCritical, BillingGates::kCashBasisTitle);
-            refused = true;
-        }
-    }
-    BillingGates::ShowPatientsMedNote(found.AdmissionNumber.trimmed());
-
-    if (refused) {
-        ui->txtFind->clear();
-        ui->txtFind->setFocus();
-        return false;
-    }
-    acceptPatient();
-    return true;
+    entry_->SetEditorText(QString());
+    for (int index : {0, 1, 2, 3, 4, 5, 7, 8, 9})
+        lblPatInfo(index)->clear();
+    return MadeBill::Taken;
 }
 
-// The header of the patient component's admission; the number is only what the next would be:
-// the save takes the number it records under.
-void frmOutsideMeds::showPatient() {
-    header_.showAdmission(*PatientComponent, clsOutsideMeds().getChargeSlip());
+// A made bill passed on a supervisor's word, asked no more; an open one on every gate.
+unsigned frmOutsideMeds::gatesPassed(bool billMade) const {
+    return billMade ? PatientGates::BilledToday
+                    : PatientGates::BilledToday | PatientGates::BillMade | PatientGates::Cleared |
+                          PatientGates::CashBasis;
 }
 
-void frmOutsideMeds::acceptPatient() {
-    const suite::PatientComponent& p = *PatientComponent;
-    // The lines go to this admission, whatever the patient component loads later.
-    // A made bill passed on a supervisor's word, asked no more; an open one on every gate.
-    const unsigned gates = BillingGates::BillMade(p.Billed)
-                               ? PatientGates::BilledToday
-                               : PatientGates::BilledToday | PatientGates::BillMade |
-                                     PatientGates::Cleared | PatientGates::CashBasis;
-    patient_ = {p.AdmissionNumber.trimmed(), p.HospitalNumber.trimmed(), p.RoomNumber,
-                PatientGates(p.AdmissionNumber, gates, p.PatientName)};
-
-    showPatient();
-    ui->txtFind->setText(QStringLiteral(" ") + p.AdmissionNumber);
-    ui->txtDocCode->setText(p.DoctorID);
-    // An S2 number belongs to the prescription of this patient's doctor: one typed for the last
-    // patient's outside doctor does not stay.
-    ShowS2NumberEntry(p.DoctorID.trimmed(), ui->frameS2, ui->txtS2);
-
-    const QString package = GetExecutivePackage(patient_.admissionNumber);
-    ui->lblExecPackage->setText(package);
-    ui->lblExecPackage->setVisible(!package.isEmpty());
-
-    entry_->SetCurrentCell(1, colCode);
-    entry_->HideEditor();
-    ui->cmdFind->setEnabled(false);
-    entry_->flexMSEntry()->setEnabled(true);
-    entry_->SetGridFocus();
+QString frmOutsideMeds::nextSlip() const {
+    return clsOutsideMeds().getChargeSlip();
 }
 
-// --- the doctor ---------------------------------------------------------------------------------
-
-void frmOutsideMeds::cmdDocCode_Click() {
-    kit::runGuarded([this] {
-        lines_->TakeDoctor(*ui->txtDocCode, *ui->lblPatInfo_3, *ui->frameS2, *ui->txtS2);
-    });
-}
-
-// --- the buttons the lines decide ---------------------------------------------------------------
-
-void frmOutsideMeds::refreshButtons() {
-    lines_->RefreshButtons(*ui->cmdClearRow, *ui->cmdSave, *ui->cmdPrintSave);
-}
-
-void frmOutsideMeds::showTotal() {
-    ui->lblPatInfo_6->setText(QStringLiteral(" ") +
-                              lines_->ReadyTotal(colAmount, entry_->config().TotalFormat));
-}
-
-void frmOutsideMeds::loadProfileOf(int row) {
-    lines_->LoadProfileOf(row, patient_.admissionNumber);
-}
-
-// --- the posted list and leaving ----------------------------------------------------------------
+// --- the posted list ----------------------------------------------------------------------------
 
 void frmOutsideMeds::cmdPosted_Click() {
     const QString id = ui->txtFind->text().trimmed();
@@ -351,20 +212,6 @@ void frmOutsideMeds::cmdPosted_Click() {
             frmOutSideMedsListofPosted posted(this);
             platform::showModal(posted);
         });
-}
-
-void frmOutsideMeds::cmdClose_Click() {
-    close();
-}
-
-void frmOutsideMeds::reject() {
-    cmdClose_Click();
-}
-
-// Unsaved lines go without a question: nothing of them was charged or recorded.
-void frmOutsideMeds::closeEvent(QCloseEvent* event) {
-    event->accept();
-    QDialog::done(QDialog::Rejected);
 }
 
 void door::ShowOutsideMeds(QWidget* parent) {

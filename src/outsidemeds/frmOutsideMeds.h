@@ -1,15 +1,9 @@
 #pragma once
 
-#include "core/PatientGates.h"
-#include "core/WindowKit.h"
-#include "core/entrygrid/EntryGridHost.h"
+#include "core/manualentry/AdmissionEntryWindow.h"
+#include "core/manualentry/PatientState.h"
 
-#include <QDialog>
 #include <memory>
-
-class EntryGrid;
-class EntryLines;
-class QLabel;
 
 namespace Ui {
 class frmOutsideMeds;
@@ -20,24 +14,18 @@ class frmOutsideMeds;
 // records them under one new "OM" number on the outside medicines' own stock card; their labels
 // are printed on the label printer. Nothing is charged: prices and amounts are for information.
 //
-// The window's work is split by subject: opening, the patient and the doctor, leaving
-// (frmOutsideMeds.cpp); the lines (frmOutsideMedsLines.cpp); save, labels and the preview
-// (frmOutsideMedsSave.cpp).
-class frmOutsideMeds : public QDialog, private EntryGridHost {
+// The window's work is split by subject: opening, its billing gates, the grid's widths and the
+// posted list (frmOutsideMeds.cpp); the lines (frmOutsideMedsLines.cpp); save, labels and the
+// preview (frmOutsideMedsSave.cpp). The patient search, the doctor and the ways out are the
+// admission windows' (AdmissionEntryWindow).
+class frmOutsideMeds : public AdmissionEntryWindow, public PatientState<frmOutsideMeds> {
     Q_OBJECT
 public:
     explicit frmOutsideMeds(QWidget* parent = nullptr);
     ~frmOutsideMeds() override;
 
-    // What survives between showings: an admission shown (without its gates) when the window
-    // opens. The board sets none.
-    struct State {
-        QString PatientID;
-    };
-    static State& state();
-    static void resetState();
-    static QString PatientID() { return state().PatientID; }
-    static void setPatientID(const QString& value) { state().PatientID = value; }
+    // What survives between showings (state()): an admission shown (without its gates) when the
+    // window opens, PatientID. The board sets none.
 
     // Columns of a line in flexMSEntry.
     enum Column : int {
@@ -57,61 +45,32 @@ public:
     };
     static constexpr int kRows = 31;
 
-    EntryGrid& entry() const { return *entry_; }
-    QLabel* lblPatInfo(int index) const;
-
     // The line is complete: item, dosage and a quantity.
     bool CanSaveRow(qint16 intRow) override;
 
-    // The admission the last accepted search found; every line is recorded for it.
-    struct Patient {
-        QString admissionNumber;
-        QString hospitalNumber;
-        QString roomNumber;
-        mdlMain::PatientGates gates; // the billing gates the search passed
-    };
-    const Patient& acceptedPatient() const { return patient_; }
-
-    void cmdFind_Click();
-    void cmdDocCode_Click();
-    void cmdClearRow_Click();
-    void cmdSave_Click();
-    void cmdPrintSave_Click();
+    void cmdSave_Click() override;
+    void cmdPrintSave_Click() override;
     void cmdPrintPreview_Click();
     void cmdPosted_Click();
-    void cmdClose_Click();
 
     // The labels of the lines that name an item.
     void PrintBarcodes();
 
-public slots:
-    // Esc, however it reaches the dialog, is the Exit button.
-    void reject() override;
-
 protected:
-    void closeEvent(QCloseEvent* event) override;
+    // Unsaved lines go without a question: nothing of them was charged or recorded.
+    bool mayClose() override { return true; }
     void resizeEvent(QResizeEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    // Opening and the patient (frmOutsideMeds.cpp).
+    // Opening and the gates (frmOutsideMeds.cpp).
     void Form_Load();
     void applyPatientID();
     void layOutColumns();
-    bool patientSearch();
-    void showPatient();
-    void acceptPatient();
-    void loadProfileOf(int row);
-    void refreshButtons();
-    void showTotal();
-
-    // The entry grid's calls into the window (frmOutsideMedsLines.cpp).
-    void txtEntry_DblClick() override;
-    void cmdEntry_Click() override;
-    void flexMSEntry_DblClick() override;
-    void flexMSEntry_Click() override;
-    void flexMSEntry_EnterCell() override;
-    void flexMSEntry_GotFocus() override;
+    bool firstGate(const QString& admissionNumber) override;
+    MadeBill madeBill(const QString& id) override;
+    unsigned gatesPassed(bool billMade) const override;
+    QString nextSlip() const override;
 
     // Lines (frmOutsideMedsLines.cpp).
     void itemLookup();
@@ -121,13 +80,8 @@ private:
     // Save, labels and the preview (frmOutsideMedsSave.cpp).
     bool Save();
     bool labelChecks();
-    void clearWindow();
 
     std::unique_ptr<Ui::frmOutsideMeds> ui;
-    kit::PatientHeader header_;
-    EntryGrid* entry_ = nullptr;
-    std::unique_ptr<EntryLines> lines_;
-    Patient patient_;
     QString savedNumber_; // the number the last save recorded its lines under
     int designHeight_ = 0;
 };

@@ -29,31 +29,6 @@ void showNoBarcode() {
 
 // --- the grid's calls ---------------------------------------------------------------------------
 
-void frmOutsideMeds::txtEntry_DblClick() {
-    lines_->EditorDoubleClicked();
-}
-
-void frmOutsideMeds::cmdEntry_Click() {
-    lines_->ButtonClicked();
-}
-
-void frmOutsideMeds::flexMSEntry_DblClick() {
-    lines_->GridDoubleClicked();
-}
-
-// The earlier orders follow the line being looked at.
-void frmOutsideMeds::flexMSEntry_Click() {
-    loadProfileOf(entry_->Row());
-}
-
-void frmOutsideMeds::flexMSEntry_EnterCell() {
-    refreshButtons();
-}
-
-void frmOutsideMeds::flexMSEntry_GotFocus() {
-    refreshButtons();
-}
-
 bool frmOutsideMeds::CanSaveRow(qint16 intRow) {
     return !entry_->BlankRow(intRow) && entry_->Value(intRow, colQuantity) > 0 &&
            !entry_->Text(intRow, colDosage).trimmed().isEmpty() &&
@@ -98,10 +73,9 @@ void frmOutsideMeds::itemLookup() {
 
 // The drug component's current item goes into the line, unless it is inactive.
 bool frmOutsideMeds::takeItem() {
-    if (EntryLines::Inactive())
-        return false;
     const int row = entry_->Row();
-    lines_->FillItem(row);
+    if (!fillActiveItem(row))
+        return false;
     lines_->PriceLine(row);
     return true;
 }
@@ -111,30 +85,13 @@ bool frmOutsideMeds::takeItem() {
 // The over-stock dialog's "find substitute drug": the line takes another item, which must carry a
 // barcode, be active and not stand on another line already.
 bool frmOutsideMeds::substituteDrug() {
-    const QString code = DrugListComponent->ShowList();
-    if (code.isEmpty())
-        return false;
-    if (lines_->OnAnotherLine(code))
-        return false;
-    suite::DrugObject& drug = DrugComponent->Drug;
-    if (!drug.SearchDrug(code, QStringLiteral("20"), true)) {
-        platform::MsgBox(QStringLiteral("Drug code not found!"), platform::vbExclamation);
-        return false;
-    }
-    if (drug.Invent.Barcode.trimmed().isEmpty()) {
-        showNoBarcode();
-        return false;
-    }
-    if (EntryLines::Inactive())
-        return false;
-    const int row = entry_->Row();
-    lines_->FillItem(row);
-    return true;
-}
-
-// --- clearing a line ----------------------------------------------------------------------------
-
-void frmOutsideMeds::cmdClearRow_Click() {
-    if (lines_->ClearLine())
-        ui->cmdClearRow->setEnabled(false);
+    return substituteFromList([this](const QString& code) {
+        if (!pharmacyItem(code))
+            return false;
+        if (DrugComponent->Drug.Invent.Barcode.trimmed().isEmpty()) {
+            showNoBarcode();
+            return false;
+        }
+        return fillActiveItem(entry_->Row());
+    });
 }

@@ -30,10 +30,7 @@ void frmOutsideMeds::cmdSave_Click() {
 // lines for another try; one that went through shows its number, offers the labels and clears
 // the window for the next patient.
 bool frmOutsideMeds::Save() {
-    platform::FlexGrid& grid = *entry_->flexMSEntry();
-    if (!PostingChecks::RegulatedItems(ui->txtDocCode->text(), grid, ui->txtS2) ||
-        !PostingChecks::WholeQuantities(grid, colQuantity) ||
-        !PostingChecks::QtyAmountLimits(grid, colQuantity, colAmount))
+    if (!lineChecks())
         return false;
     if (!entry_->CanSave()) {
         platform::MsgBox(kIncompleteEntriesMessage, platform::vbExclamation);
@@ -42,8 +39,8 @@ bool frmOutsideMeds::Save() {
 
     savedNumber_.clear();
     clsOutsideMeds record;
-    if (!record.Save(grid, patient_.hospitalNumber, patient_.admissionNumber, patient_.roomNumber,
-                     patient_.gates)) {
+    if (!record.Save(*entry_->flexMSEntry(), patient_.hospitalNumber, patient_.admissionNumber,
+                     patient_.roomNumber, patient_.gates)) {
         gblnLimitsConfirmed = false;
         if (!record.Refusal().isEmpty())
             platform::MsgBox(record.Refusal(), platform::vbInformation,
@@ -62,24 +59,10 @@ bool frmOutsideMeds::Save() {
                          platform::vbYesNo | platform::vbQuestion) == platform::vbYes)
         cmdPrintSave_Click();
     clearWindow();
-    gblnLimitsConfirmed = false;
-    return true;
-}
-
-// After a save the window waits for the next patient.
-void frmOutsideMeds::clearWindow() {
-    entry_->ClearAll();
-    header_.clear();
-    ui->txtFind->clear();
-    ui->txtRX->clear();
-    ui->txtDocCode->clear();
-    ui->cmdSave->setEnabled(false);
-    ui->cmdPrintSave->setEnabled(false);
-    ui->cmdClearRow->setEnabled(false);
     entry_->cbLotNumber()->hide();
     patient_ = Patient();
-    entry_->flexMSEntry()->setEnabled(false);
-    ui->txtFind->setFocus();
+    gblnLimitsConfirmed = false;
+    return true;
 }
 
 // --- labels -------------------------------------------------------------------------------------
@@ -118,18 +101,7 @@ void frmOutsideMeds::cmdPrintPreview_Click() {
             !PostingChecks::QtyAmountLimits(*entry_->flexMSEntry(), colQuantity, colAmount))
             return;
         // The slip shows the window as it stands before the save clears it.
-        SlipPrinting::ChargeSlipFields slip;
-        slip.name = ui->lblPatInfo_2->text().trimmed();
-        slip.admission = patient_.admissionNumber;
-        slip.hospitalNumber = ui->lblPatInfo_0->text().trimmed();
-        slip.room = ui->lblPatInfo_4->text().trimmed();
-        slip.issuedBy = gstrEmployeeCode;
-        slip.transactionType = QStringLiteral("MP");
-        slip.inputUser = gstrHostID;
-        slip.doctor = ui->lblPatInfo_3->text().trimmed();
-        slip.station = ui->lblPatInfo_1->text();
-        slip.age = ui->lblPatInfo_8->text().trimmed();
-        slip.sex = ui->lblPatInfo_9->text().trimmed();
+        SlipPrinting::ChargeSlipFields slip = headerSlip(QStringLiteral("MP"), gstrHostID);
         const bool saved = Save();
         gblnLimitsConfirmed = false;
         if (!saved)

@@ -46,32 +46,30 @@ const QString kDiscontinuedRemarks = LineMarkers::Discontinued;
 
 } // namespace
 
-frmUDEntry::frmUDEntry(QWidget* parent) : QDialog(parent), ui(std::make_unique<Ui::frmUDEntry>()) {
+frmUDEntry::frmUDEntry(QWidget* parent)
+    : ManualEntryWindow(parent), ui(std::make_unique<Ui::frmUDEntry>()) {
     ui->setupUi(this);
     kit::fixEntryWindow(*this);
     header_ = kit::PatientHeader(*ui->fraPatInfo);
     ui->Label1_7->setBuddy(ui->flexMSEntry);
 
-    entry_ = new EntryGrid(*this, *this, EntryGridLayouts::frmUDEntry());
-    lines_ = std::make_unique<EntryLines>(
-        *this, *entry_,
-        EntryLines::Columns{.code = colCode,
-                            .description = colDescription,
-                            .dosage = colDosage,
-                            .quantity = colQuantity,
-                            .stock = colStock,
-                            .amount = colAmount,
-                            .remarks = colRemarks,
-                            .price = colPrice,
-                            .priceIn = colPrice,
-                            .last = colRequest,
-                            .frequency = colFrequency},
-        EntryLines::Window{.showTotal = [this] { showTotal(); },
-                           .itemLookup = [this] { itemLookup(); },
-                           .substitute = [this] { return substituteDrug(); },
-                           .amountFormat = QStringLiteral("######.00"),
-                           .largeLineAfterStockRefusal = true,
-                           .ready = [this](int row) { return CanSaveRow(qint16(row)); }});
+    setUpLines(EntryGridLayouts::frmUDEntry(),
+               EntryLines::Columns{.code = colCode,
+                                   .description = colDescription,
+                                   .dosage = colDosage,
+                                   .quantity = colQuantity,
+                                   .stock = colStock,
+                                   .amount = colAmount,
+                                   .remarks = colRemarks,
+                                   .price = colPrice,
+                                   .priceIn = colPrice,
+                                   .last = colRequest,
+                                   .frequency = colFrequency},
+               Calls{.showTotal = [this] { showTotal(); },
+                     .itemLookup = [this] { itemLookup(); },
+                     .substitute = [this] { return substituteDrug(); },
+                     .amountFormat = QStringLiteral("######.00"),
+                     .largeLineAfterStockRefusal = true});
 
     connect(ui->Option1, &QRadioButton::toggled, this, [this](bool on) {
         if (on)
@@ -85,14 +83,10 @@ frmUDEntry::frmUDEntry(QWidget* parent) : QDialog(parent), ui(std::make_unique<U
             kit::guarded([this] { cmdCancel_Click(); }));
     connect(ui->cmdDiscontinue, &QPushButton::clicked, this,
             kit::guarded([this] { cmdDiscontinue_Click(); }));
-    connect(ui->cmdSave, &QPushButton::clicked, this, kit::guarded([this] { cmdSave_Click(); }));
-    connect(ui->cmdPrintSave, &QPushButton::clicked, this,
-            kit::guarded([this] { cmdPrintSave_Click(); }));
     connect(ui->cmdDrugProfile, &QPushButton::clicked, this,
             kit::guarded([this] { cmdDrugProfile_Click(); }));
     connect(ui->cmdPosted, &QPushButton::clicked, this,
             kit::guarded([this] { cmdPosted_Click(); }));
-    connect(ui->cmdClose, &QPushButton::clicked, this, &frmUDEntry::cmdClose_Click);
     // A failing load leaves the window open with what was loaded; the pharmacist leaves it with
     // Exit.
     kit::loadOnFirstShow(*this, kit::Placement::CentreOnScreen,
@@ -100,19 +94,6 @@ frmUDEntry::frmUDEntry(QWidget* parent) : QDialog(parent), ui(std::make_unique<U
 }
 
 frmUDEntry::~frmUDEntry() = default;
-
-frmUDEntry::State& frmUDEntry::state() {
-    static State s;
-    return s;
-}
-
-void frmUDEntry::resetState() {
-    state() = State();
-}
-
-QLabel* frmUDEntry::lblPatInfo(int index) const {
-    return header_.label(index);
-}
 
 // --- opening ------------------------------------------------------------------------------------
 
@@ -318,30 +299,19 @@ void frmUDEntry::flexMSEntry_GotFocus() {
 
 // --- leaving ------------------------------------------------------------------------------------
 
-void frmUDEntry::cmdClose_Click() {
-    close();
-}
-
-void frmUDEntry::reject() {
-    cmdClose_Click();
-}
-
 // Postable lines that no save of this opening handled.
 bool frmUDEntry::unsavedRows() const {
     return !AllByPassed() && CanSave() && !blnRowsHandled;
 }
 
-void frmUDEntry::closeEvent(QCloseEvent* event) {
-    if (unsavedRows() &&
+bool frmUDEntry::mayClose() {
+    if (!unsavedRows() ||
         platform::MsgBox(QStringLiteral("Data will not be saved, do you wish to exit?"),
-                         platform::vbYesNo | platform::vbQuestion) != platform::vbYes) {
-        event->ignore();
-        // Esc pressed in the lines leaves the focus on Exit.
-        ui->cmdClose->setFocus();
-        return;
-    }
-    event->accept();
-    QDialog::done(QDialog::Rejected);
+                         platform::vbYesNo | platform::vbQuestion) == platform::vbYes)
+        return true;
+    // Esc pressed in the lines leaves the focus on Exit.
+    ui->cmdClose->setFocus();
+    return false;
 }
 
 void door::ShowUDEntry(const QString& patientId, QWidget* parent) {

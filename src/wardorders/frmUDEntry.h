@@ -2,14 +2,10 @@
 
 #include "core/PatientGates.h"
 #include "core/WindowKit.h"
-#include "core/entrygrid/EntryGridHost.h"
+#include "core/manualentry/ManualEntryWindow.h"
+#include "core/manualentry/PatientState.h"
 
-#include <QDialog>
 #include <memory>
-
-class EntryGrid;
-class EntryLines;
-class QLabel;
 
 namespace Ui {
 class frmUDEntry;
@@ -24,20 +20,14 @@ class frmUDEntry;
 // The window's work is split by subject: loading the orders and the earlier orders, leaving
 // (frmUDEntry.cpp); the lines and their checks (frmUDEntryLines.cpp); by-pass, discontinue, save,
 // print and the windows it opens (frmUDEntryPosting.cpp).
-class frmUDEntry : public QDialog, private EntryGridHost {
+class frmUDEntry : public ManualEntryWindow, public PatientState<frmUDEntry> {
     Q_OBJECT
 public:
     explicit frmUDEntry(QWidget* parent = nullptr);
     ~frmUDEntry() override;
 
-    // What survives between showings: the caller sets the patient before every opening.
-    struct State {
-        QString PatientID; // admission number
-    };
-    static State& state();
-    static void resetState();
-    static QString PatientID() { return state().PatientID; }
-    static void setPatientID(const QString& value) { state().PatientID = value; }
+    // What survives between showings (state()): the caller sets the patient's admission number,
+    // PatientID, before every opening.
 
     // Columns of an order line in flexMSEntry.
     enum Column : int {
@@ -59,9 +49,6 @@ public:
     static inline const QString kAllRoutes = QString();
     static inline const QString kUnitDoseOnly = QStringLiteral("O");
 
-    EntryGrid& entry() const { return *entry_; }
-    QLabel* lblPatInfo(int index) const;
-
     // The list and the earlier orders.
     void LoadUnitDoseList(const QString& strOralOrInjectible);
     void LoadListProfile(const QString& strIdnum, const QString& strItemID, int intRow);
@@ -80,11 +67,10 @@ public:
     // The buttons.
     void cmdCancel_Click();
     void cmdDiscontinue_Click();
-    void cmdSave_Click();
-    void cmdPrintSave_Click();
+    void cmdSave_Click() override;
+    void cmdPrintSave_Click() override;
     void cmdDrugProfile_Click();
     void cmdPosted_Click();
-    void cmdClose_Click();
 
     // The patient whose lines the window posts and discontinues: the one it loaded, whatever
     // another window loads into the patient component meanwhile.
@@ -96,12 +82,8 @@ public:
     };
     const Patient& loadedPatient() const { return patient_; }
 
-public slots:
-    // Esc, however it reaches the dialog, is the Exit button.
-    void reject() override;
-
 protected:
-    void closeEvent(QCloseEvent* event) override;
+    bool mayClose() override;
 
 private:
     // Loading (frmUDEntry.cpp).
@@ -117,6 +99,7 @@ private:
     // The entry grid's calls into the window (frmUDEntryLines.cpp).
     void txtEntry_DblClick() override;
     void cmdEntry_Click() override;
+    void flexMSEntry_DblClick() override;
     void flexMSEntry_EnterCell() override;
     void flexMSEntry_GotFocus() override;
 
@@ -144,8 +127,6 @@ private:
 
     std::unique_ptr<Ui::frmUDEntry> ui;
     kit::PatientHeader header_;
-    EntryGrid* entry_ = nullptr;
-    std::unique_ptr<EntryLines> lines_;
     Patient patient_;
 
     // Flags of one opening, cleared at every load.

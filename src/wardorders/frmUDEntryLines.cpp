@@ -15,8 +15,6 @@
 
 using namespace mdlMain;
 
-namespace {} // namespace
-
 // --- the grid's calls ---------------------------------------------------------------------------
 
 // The quantity and the remarks commit; the code and the dosage are looked up.
@@ -41,6 +39,9 @@ void frmUDEntry::cmdEntry_Click() {
         entry_->SetEditorText(typed);
     lines_->StoreEntry(taken);
 }
+
+// No price change in this window.
+void frmUDEntry::flexMSEntry_DblClick() {}
 
 void frmUDEntry::showTotal() {
     ui->lblPatInfo_6->setText(QStringLiteral(" ") + TotalCharges());
@@ -71,10 +72,9 @@ bool frmUDEntry::takeItem(const QString& code) {
             platform::MsgBox(QStringLiteral("Drug code not found."), platform::vbInformation);
         return false;
     }
-    if (EntryLines::Inactive())
-        return false;
     const int row = entry_->Row();
-    lines_->FillItem(row);
+    if (!fillActiveItem(row))
+        return false;
     lines_->PriceLine(row);
     return true;
 }
@@ -82,21 +82,13 @@ bool frmUDEntry::takeItem(const QString& code) {
 // The over-stock dialog's "find substitute drug". The drug picked passes the same checks as a
 // code typed into the line: neither a drug already on another line nor an inactive one.
 bool frmUDEntry::substituteDrug() {
-    const QString code = DrugListComponent->ShowList();
-    if (code.isEmpty())
-        return false;
-    if (lines_->OnAnotherLine(code))
-        return false;
-    suite::DrugObject& drug = DrugComponent->Drug;
-    if (!drug.SearchDrug(code)) {
-        platform::MsgBox(QStringLiteral("Drug not found!"), platform::vbInformation);
-        return false;
-    }
-    if (EntryLines::Inactive())
-        return false;
-    const int row = entry_->Row();
-    lines_->FillItem(row);
-    return true;
+    return substituteFromList([this](const QString& code) {
+        if (!DrugComponent->Drug.SearchDrug(code)) {
+            platform::MsgBox(QStringLiteral("Drug not found!"), platform::vbInformation);
+            return false;
+        }
+        return fillActiveItem(entry_->Row());
+    });
 }
 
 // --- row checks ---------------------------------------------------------------------------------

@@ -1,0 +1,217 @@
+#include "outpatient/ManualOutPatientWindow.h"
+
+#include "core/BillingGates.h"
+#include "core/Conversions.h"
+#include "core/Door.h"
+#include "core/SharedDb.h"
+#include "core/SlipPrinting.h"
+#include "core/StockCard.h"
+#include "core/WindowKit.h"
+#include "core/entrygrid/EntryGrid.h"
+#include "core/mdlMain.h"
+#include "outpatient/ChargePrintLines.h"
+#include "platform/MsgBox.h"
+#include "platform/db/Connection.h"
+#include "platform/db/Recordset.h"
+#include "platform/widgets/FlexGrid.h"
+
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+
+using namespace mdlMain;
+
+namespace {
+
+const QString kOPDChargeSlip = QStringLiteral("\\OPDChargeSlip.rpt");
+
+const QString kFormat = QStringLiteral(
+    "<# |<Code |<Product Description |<Dosage Frq. |>Quantity |>Stock |>Amount |<Remarks");
+
+} // namespace
+
+ManualOutPatientWindow::ManualOutPatientWindow(QWidget* parent) : ManualEntryWindow(parent) {}
+
+ManualOutPatientWindow::~ManualOutPatientWindow() = default;
+
+QString ManualOutPatientWindow::blankThen(const QString& value) {
+    return QStringLiteral(" ") + value;
+}
+
+void ManualOutPatientWindow::setUpOutPatient(QLabel& slip) {
+    slip_ = &slip;
+    txtHospNum_ = findChild<QLineEdit*>(QStringLiteral("txtHospNum"));
+    txtAcctNum_ = findChild<QLineEdit*>(QStringLiteral("txtAcctNum"));
+    entry_->flexMSEntry()->setEnabled(false);
+
+    for (QLineEdit* box : {txtHospNum_, txtAcctNum_})
+        kit::upperCaseAsTyped(*box);
+    connect(txtHospNum_, &QLineEdit::returnPressed, this,
+            &ManualOutPatientWindow::cmdHospNum_Click);
+    connect(findChild<QPushButton*>(QStringLiteral("cmdHospNum")), &QPushButton::clicked, this,
+            &ManualOutPatientWindow::cmdHospNum_Click);
+    connect(txtAcctNum_, &QLineEdit::returnPressed, this,
+            &ManualOutPatientWindow::cmdAcctNum_Click);
+    connect(findChild<QPushButton*>(QStringLiteral("cmdAcctNum")), &QPushButton::clicked, this,
+            &ManualOutPatientWindow::cmdAcctNum_Click);
+    // The visit's posted medicines, in the out-patient list ("NEW" for a walk-in lists nothing).
+    connect(findChild<QPushButton*>(QStringLiteral("cmdPosted")), &QPushButton::clicked, this,
+            [this] { door::ShowListPostedOP(txtHospNum_->text().trimmed(), this); });
+}
+
+// --- opening ------------------------------------------------------------------------------------
+
+void ManualOutPatientWindow::loadLines(int columns) {
+    lines_->LayOutGrid(kFormat, columns, kRows);
+    entry_->Reset();
+    entry_->flexMSEntry()->setEnabled(false);
+    showGivenVisit();
+    for (const char* name :
+         {"cmdPrintSave", "cmdSave", "cmdClearRow", "TypeA", "TypeB", "cmdApplyA", "cmdApplyB"})
+        findChild<QWidget*>(QLatin1String(name))->setEnabled(false);
+}
+
+void ManualOutPatientWindow::showGivenVisit() {
+    if (!PatientID.isEmpty() && OutPatientComponent->Search(PatientID)) {
+        const suite::OutPatientComponent& visit = *OutPatientComponent;
+        txtHospNum_->setText(blankThen(visit.OPDNumber));
+        showPatient(visit);
+    }
+}
+
+QStringList ManualOutPatientWindow::DiscountRates(bool typeA) {
+    const QString sql =
+        typeA ? QStringLiteral("SELECT coalesce(Discount, 0) AS \"DiscountRate\" FROM "
+                               "Inventory.tbPharmaDiscounts WHERE TypeA = 1 ORDER BY Discount")
+              : QStringLiteral("SELECT coalesce(Discount, 0) AS \"DiscountRate\" FROM "
+                               "Inventory.tbPharmaDiscounts WHERE TypeB = 1 ORDER BY Discount");
+    db::Recordset rates = sessionConnection().open(sql);
+    QStringList listed;
+    for (rates.moveFirst(); !rates.eof(); rates.moveNext())
+        listed << conv::plainNumber(rates.field(QStringLiteral("DiscountRate")).toDouble()) +
+                      QStringLiteral("%");
+    return listed;
+}
+
+double ManualOutPatientWindow::RateOf(const QString& listed) {
+    return conv::numericValue(QString(listed).remove(QLatin1Char('%')));
+}
+
+void ManualOutPatientWindow::fillRates(QComboBox& list, const QStringList& rates) {
+    list.clear();
+    list.addItems(rates);
+    if (!rates.isEmpty())
+        list.setCurrentIndex(0);
+}
+
+// --- the patient --------------------------------------------------------------------------------
+
+void ManualOutPatientWindow::focusIfEnabled(QWidget* widget) {
+    if (widget->isEnabled())
+        widget->setFocus();
+}
+
+void ManualOutPatientWindow::cmdHospNum_Click() {
+    kit::runGuarded([this] { patientLookup(); });
+}
+
+void ManualOutPatientWindow::cmdAcctNum_Click() {
+    kit::runGuarded([this] { accountLookup(); });
+}
+
+QString ManualOutPatientWindow::nothingPicked(const QString&) {
+    return QString();
+}
+
+void ManualOutPatientWindow::patientLookup() {
+    const QString typed = txtHospNum_->text();
+    // The list's flag counts only when the list gave the pick: a number found as typed is a
+    // visit.
+    bool fromList = false;
+    QString pick = typed;
+    if (!OutPatientComponent->Search(typed)) {
+        pick = PreviousOutPatientListComponent->ShowList(typed);
+        fromList = !pick.isEmpty();
+    }
+    if (pick.isEmpty())
+        pick = nothingPicked(typed);
+    if (pick.isEmpty())
+        return;
+    if (fromList && PreviousOutPatientListComponent->MasterOrRegistered)
+        acceptWalkIn(pick);
+    else
+        acceptVisit(pick);
+}
+
+bool ManualOutPatientWindow::findVisit(const QString& pick) {
+    if (OutPatientComponent->Search(pick))
+        return true;
+    platform::MsgBox(QStringLiteral("Hospital Number not found."), platform::vbExclamation);
+    patient_.reset();
+    entry_->flexMSEntry()->setEnabled(false);
+    refreshButtons();
+    focusIfEnabled(txtHospNum_);
+    return false;
+}
+
+void ManualOutPatientWindow::showPatient(const QString& name, const QString& hospitalNumber,
+                                         const QString& sex, const QString& age) {
+    lblPatInfo(0)->setText(blankThen(name));
+    lblPatInfo(1)->setText(blankThen(hospitalNumber));
+    lblPatInfo(2)->setText(blankThen(sex.left(1)));
+    lblPatInfo(3)->setText(blankThen(age));
+    slip_->setText(blankThen(DrugComponent->Drug.ChargeSlip.CurrentDispensingChargeSlip()));
+}
+
+// --- the print ----------------------------------------------------------------------------------
+
+QString ManualOutPatientWindow::slipStation(const QString&) const {
+    return QString();
+}
+
+void ManualOutPatientWindow::printChargeSlip(const QString& slip, const QString& room,
+                                             const QString& accountName) {
+    const QString id = patient_->walkIn ? GetStockCardIDNum(slip) : patient_->opdNumber;
+    if (patient_->walkIn)
+        txtHospNum_->setText(id);
+    const QString userKey = outpatient::RebuildChargePrint(id, slip);
+    SlipPrinting::PrintSlipReportRaising(
+        kOPDChargeSlip,
+        outpatient::SlipParameters({.name = lblPatInfo(0)->text().trimmed(),
+                                    .patientId = id,
+                                    .hospitalNumber = lblPatInfo(1)->text().trimmed(),
+                                    .room = room,
+                                    .issuedBy = gstrEmployeeCode,
+                                    .transactionType = QStringLiteral("MP"),
+                                    .userKey = userKey,
+                                    .slipNumber = slip,
+                                    .account = QStringLiteral("(") + txtAcctNum_->text().trimmed() +
+                                               QStringLiteral(")") + accountName,
+                                    .station = slipStation(id),
+                                    .age = lblPatInfo(3)->text().trimmed(),
+                                    .sex = lblPatInfo(2)->text().trimmed()}),
+        false, false);
+}
+
+// --- emptying -----------------------------------------------------------------------------------
+
+void ManualOutPatientWindow::clearPatient(const QList<QLabel*>& labels,
+                                          const QList<QLineEdit*>& boxes) {
+    entry_->ClearAll();
+    for (int index = 0; index < 4; ++index)
+        lblPatInfo(index)->clear();
+    for (QLabel* label : labels)
+        label->clear();
+    for (QLineEdit* box : QList<QLineEdit*>{txtHospNum_, txtAcctNum_} + boxes)
+        box->clear();
+    patient_.reset();
+    for (const char* name : {"cmdSave", "cmdPrintSave"})
+        findChild<QPushButton*>(QLatin1String(name))->setEnabled(false);
+}
+
+void ManualOutPatientWindow::waitForPatient() {
+    ClearAll();
+    focusIfEnabled(txtHospNum_);
+    entry_->flexMSEntry()->setEnabled(false);
+}
