@@ -61,8 +61,7 @@ QByteArray utf16Hex(const QString& text) {
 
 // Walks the components of a composite glyph: `each(offset of its flags, its glyph)`. Returns
 // where the components end (the glyph's instructions follow).
-template <typename Each>
-qsizetype components(const QByteArray& glyph, Each each) {
+template <typename Each> qsizetype components(const QByteArray& glyph, Each each) {
     qsizetype at = 10;
     for (;;) {
         if (at + 4 > glyph.size())
@@ -273,8 +272,8 @@ void PdfFonts::rebuild() {
     qToBigEndian<quint32>(0, head.data() + 8);
     qToBigEndian<qint16>(1, head.data() + 50);
 
-    std::map<QByteArray, QByteArray> tables{{"head", head}, {"hhea", hhea_}, {"maxp", maxp_},
-                                            {"hmtx", hmtx_}, {"loca", loca}, {"glyf", glyf}};
+    std::map<QByteArray, QByteArray> tables{{"head", head},  {"hhea", hhea_}, {"maxp", maxp_},
+                                            {"hmtx", hmtx_}, {"loca", loca},  {"glyf", glyf}};
     if (!os2_.isEmpty())
         tables["OS/2"] = os2_;
     const quint16 count = quint16(tables.size());
@@ -315,7 +314,8 @@ void PdfFonts::rebuild() {
         tag += char('A' + (seed >> (i * 5)) % 26);
     QByteArray base;
     for (QChar c : family_)
-        if (c.unicode() > 32 && c.unicode() < 127 && !QByteArrayView("()<>[]{}/%#").contains(char(c.unicode())))
+        if (c.unicode() > 32 && c.unicode() < 127 &&
+            !QByteArrayView("()<>[]{}/%#").contains(char(c.unicode())))
             base += char(c.unicode());
     font->name = tag + '+' + base;
     font->program = deflated(program);
@@ -360,11 +360,11 @@ void PdfFonts::rebuild() {
     if (os2_.size() >= 90 && u16(os2_, 0) >= 2)
         capHeight = s16(os2_, 88) * scale;
     font->descriptor = "/Flags " + QByteArray(italic_ ? "68" : "4") + " /FontBBox [" +
-                       number(s16(head_, 36) * scale) + ' ' + number(s16(head_, 38) * scale) +
-                       ' ' + number(s16(head_, 40) * scale) + ' ' +
-                       number(s16(head_, 42) * scale) + "] /ItalicAngle " +
-                       (italic_ ? "-12" : "0") + " /Ascent " + number(ascent) + " /Descent " +
-                       number(descent) + " /CapHeight " + number(capHeight) + " /StemV 80";
+                       number(s16(head_, 36) * scale) + ' ' + number(s16(head_, 38) * scale) + ' ' +
+                       number(s16(head_, 40) * scale) + ' ' + number(s16(head_, 42) * scale) +
+                       "] /ItalicAngle " + (italic_ ? "-12" : "0") + " /Ascent " + number(ascent) +
+                       " /Descent " + number(descent) + " /CapHeight " + number(capHeight) +
+                       " /StemV 80";
     current_ = std::move(font);
 }
 

@@ -189,8 +189,8 @@ bool PdfEngine::end() {
         out_ += "<< /Type /Font /Subtype /CIDFontType2 /BaseFont /" + font->name +
                 " /CIDSystemInfo << /Registry (Adobe) /Ordering (Identity) /Supplement 0 >> "
                 "/FontDescriptor " +
-                QByteArray::number(descriptor) + " 0 R /CIDToGIDMap /Identity /W " +
-                font->widths + " >>\nendobj\n";
+                QByteArray::number(descriptor) + " 0 R /CIDToGIDMap /Identity /W " + font->widths +
+                " >>\nendobj\n";
         startObject(descriptor);
         out_ += "<< /Type /FontDescriptor /FontName /" + font->name + ' ' + font->descriptor +
                 " /FontFile2 " + QByteArray::number(program) + " 0 R >>\nendobj\n";
@@ -408,8 +408,8 @@ void PdfEngine::drawImage(const QRectF& r, const QImage& image, const QRectF& sr
     if (it == images_.end()) {
         const QImage picture = part == image.rect() ? image : image.copy(part);
         const bool gray = picture.allGray();
-        const QImage pixels = picture.convertToFormat(gray ? QImage::Format_Grayscale8
-                                                           : QImage::Format_RGB888);
+        const QImage pixels =
+            picture.convertToFormat(gray ? QImage::Format_Grayscale8 : QImage::Format_RGB888);
         const qsizetype row = qsizetype(pixels.width()) * (gray ? 1 : 3);
         QByteArray data;
         data.reserve(row * pixels.height());
