@@ -19,7 +19,22 @@ class QLineEdit;
 //
 // A window of the kind calls setUpOutPatient() once its lines are set up, and brings its own
 // acceptance of a visit and of a walk-in, its account lookup and what its emptying clears.
-class ManualOutPatientWindow : public ManualEntryWindow {
+// The columns every out-patient window's line begins with; a window's own follow from 9 on.
+struct OutPatientLineColumns {
+    enum Shared : int {
+        colLine = 0,
+        colCode = 1,
+        colDescription = 2,
+        colDosage = 3,
+        colQuantity = 4,
+        colStock = 5,
+        colAmount = 6,
+        colRemarks = 7,
+        colPrice = 8, // the unit price the line is priced at (each window says which)
+    };
+};
+
+class ManualOutPatientWindow : public ManualEntryWindow, public OutPatientLineColumns {
     Q_OBJECT
 public:
     ~ManualOutPatientWindow() override;

@@ -23,21 +23,16 @@ public:
     explicit frmEmployee(QWidget* parent = nullptr);
     ~frmEmployee() override;
 
-    // Columns of a line in flexMSEntry.
-    enum Column : int {
-        colLine = 0,
-        colCode = 1,
-        colDescription = 2,
-        colDosage = 3,
-        colQuantity = 4,
-        colStock = 5,
-        colAmount = 6,
-        colRemarks = 7,
-        colPrice = 8,        // net unit price: the in-patient price less the employee discount
-        colUnitDiscount = 9, // the discount per unit, for items that take it; empty for others
-        colPriceIn = 10,     // the item's in-patient price
-        kColumns = 11,
+    // Columns of a line in flexMSEntry: the out-patient windows' first nine, then these. The
+    // price (colPrice) is the net unit price: the in-patient price less the employee discount.
+    struct Column : OutPatientLineColumns {
+        enum Own : int {
+            colUnitDiscount = 9, // the discount per unit, for items that take it; empty for others
+            colPriceIn = 10,     // the item's in-patient price
+            kColumns = 11,
+        };
     };
+    using enum Column::Own;
 
     // One unit of an item at the in-patient price `priceIn`, less `rate` percent when the item
     // takes the employee discount. Lines and the save price by this rule alone.

@@ -23,24 +23,19 @@ public:
     explicit frmEntryOP(QWidget* parent = nullptr);
     ~frmEntryOP() override;
 
-    // Columns of a line in flexMSEntry.
-    enum Column : int {
-        colLine = 0,
-        colCode = 1,
-        colDescription = 2,
-        colDosage = 3,
-        colQuantity = 4,
-        colStock = 5,
-        colAmount = 6,
-        colRemarks = 7,
-        colPrice = 8,       // unit price in use: the out-patient price (zero width)
-        colDiscounted = 9,  // "*" while a discount type is applied (zero width)
-        colDiscount = 10,   // the line's discount (zero width)
-        colBaseAmount = 11, // the amount before any discount (zero width)
-        colPriceIn = 12,    // the item's in-patient price (zero width)
-        colLot = 13,        // lot number (never filled)
-        kColumns = 14,
+    // Columns of a line in flexMSEntry: the out-patient windows' first nine, then these. The
+    // price (colPrice) is the unit price in use, the out-patient price (zero width).
+    struct Column : OutPatientLineColumns {
+        enum Own : int {
+            colDiscounted = 9,  // "*" while a discount type is applied (zero width)
+            colDiscount = 10,   // the line's discount (zero width)
+            colBaseAmount = 11, // the amount before any discount (zero width)
+            colPriceIn = 12,    // the item's in-patient price (zero width)
+            colLot = 13,        // lot number (never filled)
+            kColumns = 14,
+        };
     };
+    using enum Column::Own;
 
     bool CanSaveRow(qint16 intRow) override;
 
