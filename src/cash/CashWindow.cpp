@@ -38,15 +38,6 @@ bool CashWindow::unsavedLines() const {
     return entry_->CanSave();
 }
 
-QString CashWindow::numberText(const QVariant& value) {
-    if (value.isNull())
-        return QString();
-    bool ok = false;
-    const double number = value.toDouble(&ok);
-    return ok && value.typeId() != QMetaType::QString ? conv::plainNumber(number)
-                                                      : value.toString();
-}
-
 void CashWindow::cmdClose_Click() {
     close();
 }

@@ -62,9 +62,6 @@ protected:
     // The window closes: what it lets go of.
     virtual void leaving() {}
 
-    // A number the database hands over, as the grid shows it: plain, no padding; text as it is.
-    static QString numberText(const QVariant& value);
-
     EntryGrid* entry_ = nullptr;
 };
 

@@ -54,9 +54,10 @@ void frmCashEntry::loadStationRequest() {
         lines_->FillItem(row);
         // A request line shows the selling price as the component gives it.
         entry_->SetText(row, colUnitPrice, conv::plainNumber(drug.Invent.SellingPriceOut));
-        entry_->SetText(row, colQuantity, numberText(requests.field(QStringLiteral("Quantity"))));
+        entry_->SetText(row, colQuantity,
+                        conv::plainText(requests.field(QStringLiteral("Quantity"))));
         entry_->SetText(row, colRequestNumber,
-                        numberText(requests.field(QStringLiteral("RequestNumber"))));
+                        conv::plainText(requests.field(QStringLiteral("RequestNumber"))));
         if (entry_->Value(row, colQuantity) > 0) {
             lines_->PriceFromSellingPrice(row);
             showTotal();
@@ -93,12 +94,14 @@ void frmCashEntry::DisplayTranscriptionRequest(const QString& strIdnum, const QS
         entry_->PutTextBox();
         entry_->SetEditorText(orders.text(QStringLiteral("ItemID")));
         txtEntry_DblClick();
-        entry_->SetText(row, colQuantity, numberText(orders.field(QStringLiteral("Quantity"))));
+        entry_->SetText(row, colQuantity,
+                        conv::plainText(orders.field(QStringLiteral("Quantity"))));
         entry_->SetCurrentCell(row, colQuantity);
         entry_->PutTextBox();
         entry_->SetEditorText(entry_->Text(row, colQuantity));
         txtEntry_DblClick();
-        entry_->SetText(row, colAmountOut, numberText(orders.field(QStringLiteral("RequestNum"))));
+        entry_->SetText(row, colAmountOut,
+                        conv::plainText(orders.field(QStringLiteral("RequestNum"))));
         entry_->SetCurrentCell(row, colAmount);
         entry_->PutTextBox();
     }

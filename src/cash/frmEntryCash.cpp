@@ -168,16 +168,19 @@ void frmEntryCash::loadOrders() {
     int row = 1;
     for (orders.moveFirst(); !orders.eof(); orders.moveNext(), ++row) {
         grid.setTextMatrix(row, colLine, QString::number(row));
-        grid.setTextMatrix(row, colCode, numberText(orders.field(QStringLiteral("Generic Code"))));
+        grid.setTextMatrix(row, colCode,
+                           conv::plainText(orders.field(QStringLiteral("Generic Code"))));
         grid.setTextMatrix(row, colDescription, orders.text(QStringLiteral("Generic Name")));
-        grid.setTextMatrix(row, colQuantity, numberText(orders.field(QStringLiteral("Quantity"))));
+        grid.setTextMatrix(row, colQuantity,
+                           conv::plainText(orders.field(QStringLiteral("Quantity"))));
         grid.setTextMatrix(row, colDosage, orders.text(QStringLiteral("Dosage")));
         grid.setTextMatrix(row, colOrderRemarks, orders.text(QStringLiteral("Remarks")));
         grid.setTextMatrix(row, colGeneric, QStringLiteral("*"));
-        grid.setTextMatrix(row, colRequest, numberText(orders.field(QStringLiteral("RequestNum"))));
+        grid.setTextMatrix(row, colRequest,
+                           conv::plainText(orders.field(QStringLiteral("RequestNum"))));
         grid.setTextMatrix(row, colPaidItem, orders.text(QStringLiteral("PaidItemID")).trimmed());
         grid.setTextMatrix(row, colPaidAmount,
-                           numberText(orders.field(QStringLiteral("PaidAmount"))));
+                           conv::plainText(orders.field(QStringLiteral("PaidAmount"))));
     }
     entry_->SetEditorText(entry_->Text(1, colCode));
 }

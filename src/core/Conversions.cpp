@@ -161,6 +161,14 @@ QString plainNumber(double value) {
     return QString::number(value, 'g', 15);
 }
 
+QString plainText(const QVariant& value) {
+    if (value.isNull())
+        return QString();
+    bool ok = false;
+    const double number = value.toDouble(&ok);
+    return ok && value.typeId() != QMetaType::QString ? plainNumber(number) : value.toString();
+}
+
 QString format(double value, const QString& pattern) {
     return platform::report::FieldFormat(pattern).apply(value);
 }

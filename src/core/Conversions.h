@@ -46,6 +46,9 @@ qint16 toInteger16(double value);
 
 // A number as the grids show it: plain, no padding, up to 15 significant digits ("12.5", "0").
 QString plainNumber(double value);
+// A database value as the grids show it: a number plainly (plainNumber), text as it stands,
+// NULL as nothing.
+QString plainText(const QVariant& value);
 
 // A number in one of the system's display patterns ("#####0.00", "##,###,##0.00", "###0.00",
 // "######.00", …): '0' a digit always shown, '#' one shown only when needed, ',' thousands.

@@ -36,16 +36,6 @@ QString amountText(double amount) {
     return conv::format(amount, QStringLiteral("######.00"));
 }
 
-// Numbers from the components shown as the grid has always shown them: plain, no padding.
-QString numberText(const QVariant& value) {
-    if (value.isNull())
-        return QString();
-    bool ok = false;
-    const double number = value.toDouble(&ok);
-    return ok && value.typeId() != QMetaType::QString ? conv::plainNumber(number)
-                                                      : value.toString();
-}
-
 // An amount less the senior-citizen rate, as plain number text (26.664, not 26.66).
 QString discounted(double full, double rate) {
     return conv::plainNumber(full - (rate / 100) * full);
@@ -80,10 +70,10 @@ bool Lines::FillLine(int line, const db::Recordset& request) {
     const QString none;
     set(colLine, QString::number(line) + (generic ? QStringLiteral("+") : none));
     set(colDosage, request.text(QStringLiteral("Dosage")));
-    set(colRequested, numberText(request.field(QStringLiteral("Quantity"))));
+    set(colRequested, conv::plainText(request.field(QStringLiteral("Quantity"))));
     set(colIssued, QStringLiteral("0"));
     set(colRemarks, request.text(QStringLiteral("Remarks")));
-    set(colRequestNumber, numberText(request.field(QStringLiteral("RequestNumber"))));
+    set(colRequestNumber, conv::plainText(request.field(QStringLiteral("RequestNumber"))));
     set(colNurse, request.text(QStringLiteral("user")));
     set(colRequestDate, request.text(QStringLiteral("Request Date")));
     set(colDiscountMark, none);
@@ -113,7 +103,7 @@ bool Lines::FillLine(int line, const db::Recordset& request) {
         set(colAmount,
             conv::format(price * grid_.Value(row, colIssued), QStringLiteral("#####0.00")));
         set(colPrice, conv::plainNumber(price));
-        set(colOldAmount, numberText(request.field(QStringLiteral("Amount"))));
+        set(colOldAmount, conv::plainText(request.field(QStringLiteral("Amount"))));
         set(colRequestedItem, drug.DrugCode);
         set(colGenericPending, none);
         set(colGenericRequest, none);
