@@ -154,13 +154,7 @@ cashLineSteps(support::RandomWalk& walk, CashLineDriver& driver, const QStringLi
              driver.cancel(r);
              return QStringLiteral("line %1").arg(r);
          }},
-        {"key", 2,
-         [&walk, &driver] {
-             const auto key =
-                 walk.pick(QList<Qt::Key>{Qt::Key_Up, Qt::Key_Down, Qt::Key_Home, Qt::Key_End});
-             driver.press(key);
-             return QString::number(int(key), 16);
-         }},
+        movingKeyStep(walk, driver),
         {"clear all", 1,
          [&driver] {
              driver.clearAll();

@@ -148,13 +148,7 @@ TEST_P(EntryCashWalkTest, ShownIsPostedAndPrinted) {
              emit grid().DblClick();
              return QStringLiteral("line %1").arg(r);
          }},
-        {"key", 2,
-         [&] {
-             const auto key =
-                 walk.pick(QList<Qt::Key>{Qt::Key_Up, Qt::Key_Down, Qt::Key_Home, Qt::Key_End});
-             driver.press(key);
-             return QString::number(int(key), 16);
-         }},
+        movingKeyStep(walk, driver),
     };
     if (!walk.run(RandomWalk::stepCount(200), steps, [&] {
             checkLines();

@@ -24,8 +24,6 @@ public:
     }
     bool hasPriceChange() const override { return true; }
 
-    void save() override { click("cmdSave"); }
-    void print() override { click("cmdPrintSave"); }
     QList<support::PostedLine> newlyPosted() override {
         QList<support::PostedLine> posted = stockCardSince(folder_, kPatient, lastRow_);
         for (support::PostedLine& line : posted)

@@ -585,8 +585,6 @@ public:
     bool hasRateBox() const override { return true; }
     void typeRate(const QString& rate) override { enterIn("txtDiscount", rate); }
 
-    void save() override { click("cmdSave"); }
-    void print() override { click("cmdPrintSave"); }
     QList<support::PostedLine> newlyPosted() override {
         return stockCardSince(folder_, kVisit, lastRow_);
     }

@@ -30,8 +30,6 @@ public:
         return true;
     }
     bool hasPriceChange() const override { return true; }
-    void save() override { click("cmdSave"); }
-    void print() override { click("cmdPrintSave"); }
     QList<support::PostedLine> newlyPosted() override {
         return stockCardSince(folder_, kPatient, lastRow_);
     }

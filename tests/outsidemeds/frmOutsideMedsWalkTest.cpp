@@ -27,7 +27,6 @@ public:
     bool hasPriceChange() const override { return true; }
 
     // The labels are offered after the save; the window has no slip of its own.
-    void save() override { click("cmdSave"); }
     void print() override { save(); }
     // The save records every line that names an item (its code, dosage and quantity).
     bool posts(const support::ShownLine& line) const override {

@@ -131,4 +131,13 @@ void answerPriceDialog(ModalInterceptor& modals, RandomWalk& walk) {
     });
 }
 
+RandomWalk::Step movingKeyStep(RandomWalk& walk, EntryDriver& driver, int weight) {
+    return {QStringLiteral("key"), weight, [&walk, &driver] {
+                const auto key =
+                    walk.pick(QList<Qt::Key>{Qt::Key_Up, Qt::Key_Down, Qt::Key_Home, Qt::Key_End});
+                driver.press(key);
+                return QString::number(int(key), 16);
+            }};
+}
+
 } // namespace support

@@ -65,5 +65,7 @@ void answerEntryDialogs(ModalInterceptor& modals, RandomWalk& walk, EntryDriver&
                         const QStringList& picks);
 // The price dialog answered with one of a few prices, below and above the price it shows.
 void answerPriceDialog(ModalInterceptor& modals, RandomWalk& walk);
+// A walk's step that moves through the lines with Up, Down, Home or End.
+RandomWalk::Step movingKeyStep(RandomWalk& walk, EntryDriver& driver, int weight = 2);
 
 } // namespace support

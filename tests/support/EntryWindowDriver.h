@@ -154,8 +154,9 @@ private:
     Columns columns_;
 };
 
-// The driver of a window class W (with entry() and CanSaveRow()), built on `Base`: the window the
-// test holds, its grid, its own test of a line.
+// The driver of a manual entry window class W (with entry() and CanSaveRow()), built on `Base`:
+// the window the test holds, its grid, its own test of a line, and Save and Print/Save by their
+// buttons.
 template <typename W, typename Base = EntryWindowDriver> class DriverOf : public Base {
 public:
     DriverOf(std::unique_ptr<W>& window, TestDataFolder& folder,
@@ -165,6 +166,8 @@ public:
     QDialog& window() const override { return *window_; }
     EntryGrid& grid() const override { return window_->entry(); }
     bool ready(int row) const override { return window_->CanSaveRow(qint16(row)); }
+    void save() override { this->click("cmdSave"); }
+    void print() override { this->click("cmdPrintSave"); }
 
 protected:
     std::unique_ptr<W>& window_;

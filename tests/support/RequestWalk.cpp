@@ -77,13 +77,7 @@ QList<RandomWalk::Step> RequestWalk::steps() {
              driver_.setDoctor(code);
              return code;
          }},
-        {"key", 2,
-         [this] {
-             const auto key =
-                 walk_.pick(QList<Qt::Key>{Qt::Key_Up, Qt::Key_Down, Qt::Key_Home, Qt::Key_End});
-             driver_.press(key);
-             return QString::number(int(key), 16);
-         }},
+        movingKeyStep(walk_, driver_),
     };
     if (options_.delayAndPrice) {
         out.append({"price change", 2, [this] {

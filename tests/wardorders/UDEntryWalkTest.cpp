@@ -44,8 +44,6 @@ public:
     void cancelLine(int row) override { onLine(row, "cmdCancel"); }
     void discontinue(int row) { onLine(row, "cmdDiscontinue"); }
 
-    void save() override { click("cmdSave"); }
-    void print() override { click("cmdPrintSave"); }
     bool posts(const support::ShownLine& line) const override {
         return line.ready && !line.code.isEmpty();
     }
