@@ -1,9 +1,11 @@
 #include "ReportTest.h"
 
+#include "platform/printing/PdfWritingPrinter.h"
 #include "platform/printing/PrintJob.h"
 #include "platform/printing/PrinterCanvas.h"
 #include "support/PdfPrinter.h"
 
+#include <QPainter>
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QPrinterInfo>
@@ -134,6 +136,42 @@ TEST_F(PrinterTest, PdfFontSubsetIsKeptBetweenPrintsAndGrowsForNewCharacters) {
     const QByteArray grown = printed("Ω 5 µg – €12.50");
     EXPECT_NE(grown, first);
     EXPECT_EQ(printed("Cefuroxime 1.5 g vial – ×2"), grown);
+}
+
+// The program's PDF writer places every word where Qt's own writer does: kerned Latin text,
+// accented letters and text that needs another font.
+TEST_F(PrinterTest, PdfWriterPlacesWordsAsQtsWriterDoes) {
+    const QStringList lines = {"AVATAR To WAVY Yolanda LTD. 1,234.50", "Niño Peñaflor Ê ÿ",
+                               "Ω 5 µg – €12.50 ×2"};
+    const auto words = [&](bool own) {
+        const QString file = path(own ? "own.pdf" : "qt.pdf");
+        PdfWritingPrinter printer;
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        printer.setOutputFileName(file);
+        printer.setResolution(72);
+        printer.setFullPage(true);
+        printer.setOwnWriter(own);
+        QPainter painter(&printer);
+        QFont font("Arial");
+        font.setPointSizeF(9);
+        font.setKerning(true);
+        font.setHintingPreference(QFont::PreferNoHinting);
+        painter.setFont(font);
+        for (int i = 0; i < lines.size(); ++i)
+            painter.drawText(QPointF(40.25, 60 + 20 * i), lines[i]);
+        painter.end();
+        return support::pdfWords(file);
+    };
+    const QList<support::PrintedWord> own = words(true);
+    const QList<support::PrintedWord> qt = words(false);
+    ASSERT_EQ(own.size(), qt.size());
+    ASSERT_EQ(own.size(), 16);
+    for (qsizetype i = 0; i < own.size(); ++i) {
+        EXPECT_EQ(own[i].text, qt[i].text);
+        EXPECT_NEAR(own[i].box.left(), qt[i].box.left(), 0.05) << own[i].text.toStdString();
+        EXPECT_NEAR(own[i].box.right(), qt[i].box.right(), 0.05) << own[i].text.toStdString();
+        EXPECT_NEAR(own[i].box.top(), qt[i].box.top(), 0.05) << own[i].text.toStdString();
+    }
 }
 
 TEST_F(PrinterTest, MissingPrinterRaisesAnError) {

@@ -70,6 +70,36 @@ TEST_F(ReportDefinitionTest, MissingFileNamesTheFile) {
         << description.toStdString();
 }
 
+// A definition is read again once its file or one of its pictures has changed.
+TEST_F(ReportDefinitionTest, ChangedDefinitionOrPictureIsReadAgain) {
+    const auto writePicture = [&](QColor colour, int side) {
+        QImage picture(side, side, QImage::Format_RGB32);
+        picture.fill(colour);
+        ASSERT_TRUE(picture.save(path(QStringLiteral("logo.png"))));
+    };
+    const auto definition = [&](const char* title) {
+        return writeDefinition(
+            QStringLiteral("Logo.rpt"),
+            QByteArray(R"({"title": ")") + title +
+                R"(", "sections": {"reportHeader": {"height": 20, "items": [{"type": "image",
+                "width": 9, "height": 9, "file": "logo.png"}]}}})");
+    };
+    const auto shown = [](const Report& r) {
+        for (const auto& item : r.layout().pages.value(0).items)
+            if (item.kind == platform::report::ItemKind::Image)
+                return std::pair(r.title(), item.picture.pixelColor(0, 0));
+        return std::pair(r.title(), QColor());
+    };
+    writePicture(Qt::red, 1);
+    const QString file = definition("First");
+    EXPECT_EQ(shown(Report(file)), std::pair(QStringLiteral("First"), QColor(Qt::red)));
+    EXPECT_EQ(shown(Report(file)), std::pair(QStringLiteral("First"), QColor(Qt::red)));
+    writePicture(Qt::blue, 2);
+    EXPECT_EQ(shown(Report(file)), std::pair(QStringLiteral("First"), QColor(Qt::blue)));
+    definition("Second");
+    EXPECT_EQ(shown(Report(file)), std::pair(QStringLiteral("Second"), QColor(Qt::blue)));
+}
+
 // The slip printing sets each field whose trimmed, upper-cased name it knows, and nothing else.
 TEST_F(ReportDefinitionTest, ParameterFieldsComeInReportOrderAndMatchByTrimmedUpperName) {
     Report r(writeDefinition(QStringLiteral("Params.rpt"), R"({

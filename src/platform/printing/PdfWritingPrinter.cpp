@@ -1,5 +1,6 @@
 #include "platform/printing/PdfWritingPrinter.h"
 
+#include "platform/PlainGlyphs.h"
 #include "platform/printing/PdfFonts.h"
 
 #include <QDateTime>
@@ -10,6 +11,7 @@
 #include <QPainterPath>
 #include <QPixmap>
 #include <QTextLayout>
+#include <charconv>
 #include <cmath>
 #include <map>
 
@@ -18,22 +20,36 @@ namespace {
 
 // A number as PDF writes it: at most three decimals, no trailing zeros.
 void put(QByteArray& out, double v) {
-    if (std::abs(v) < 0.0005)
-        v = 0;
-    const double whole = std::round(v);
-    if (std::abs(v - whole) < 0.0005) {
-        out += QByteArray::number(qint64(whole));
-    } else {
-        QByteArray n = QByteArray::number(v, 'f', 3);
-        while (n.endsWith('0'))
-            n.chop(1);
-        out += n;
+    qint64 thousandths = std::llround(v * 1000);
+    char digits[32];
+    char* end = digits;
+    if (thousandths < 0) {
+        *end++ = '-';
+        thousandths = -thousandths;
     }
+    end = std::to_chars(end, digits + sizeof digits, thousandths / 1000).ptr;
+    if (int fraction = int(thousandths % 1000); fraction != 0) {
+        *end++ = '.';
+        for (int unit = 100; fraction != 0; unit /= 10) {
+            *end++ = char('0' + fraction / unit);
+            fraction %= unit;
+        }
+    }
+    out.append(digits, end - digits);
     out += ' ';
 }
 
+// A glyph number as four hexadecimal digits.
+void putGlyph(QByteArray& out, quint32 glyph) {
+    static constexpr char hex[] = "0123456789abcdef";
+    const char digits[4] = {hex[(glyph >> 12) & 15], hex[(glyph >> 8) & 15], hex[(glyph >> 4) & 15],
+                            hex[glyph & 15]};
+    out.append(digits, 4);
+}
+
+// Compressed for speed: pages and pictures are compressed anew for every print.
 QByteArray deflated(const QByteArray& data) {
-    return qCompress(data).mid(4);
+    return qCompress(data, 1).mid(4);
 }
 
 QByteArray textString(const QString& text) {
@@ -95,6 +111,16 @@ private:
     bool fill() const { return brush_.style() != Qt::NoBrush; }
     void putPath(const QPainterPath& path);
     DocumentFont& documentFont(PdfFonts* fonts);
+    // A painter's font as raw font and embedded font (null when it cannot be embedded).
+    struct TextFont {
+        QRawFont raw;
+        PdfFonts* fonts = nullptr;
+    };
+    const TextFont& textFont(const QFont& font);
+    // Writes glyphs at their page positions (baseline); `text` is what they read, one character
+    // per glyph when `perCharacter`.
+    void putGlyphs(const QRawFont& raw, PdfFonts& fonts, const QList<quint32>& glyphs,
+                   const QList<QPointF>& positions, const QString& text, bool perCharacter);
 
     PdfWritingPrinter& printer_;
     QRectF paper_;
@@ -109,6 +135,7 @@ private:
     QPen pen_;
     QBrush brush_;
     std::map<PdfFonts*, DocumentFont> fonts_;
+    QHash<QFont, TextFont> textFonts_;
     QHash<QString, std::pair<QByteArray, int>> images_; // key -> resource, object
     bool unsupported_ = false;
     QString error_;
@@ -121,6 +148,7 @@ bool PdfEngine::begin(QPaintDevice*) {
     objects_ = 0;
     pageIds_.clear();
     fonts_.clear();
+    textFonts_.clear();
     images_.clear();
     content_.clear();
     unsupported_ = false;
@@ -234,6 +262,7 @@ bool PdfEngine::end() {
     QByteArray document;
     document.swap(out_);
     fonts_.clear();
+    textFonts_.clear();
     images_.clear();
     if (unsupported_)
         return false;
@@ -457,10 +486,37 @@ DocumentFont& PdfEngine::documentFont(PdfFonts* fonts) {
     return it->second;
 }
 
+const PdfEngine::TextFont& PdfEngine::textFont(const QFont& font) {
+    auto it = textFonts_.find(font);
+    if (it == textFonts_.end()) {
+        TextFont made;
+        made.raw = QRawFont::fromFont(font);
+        made.fonts = made.raw.isValid() ? PdfFonts::of(made.raw) : nullptr;
+        it = textFonts_.insert(font, made);
+    }
+    return *it;
+}
+
 void PdfEngine::drawTextItem(const QPointF& p, const QTextItem& item) {
     const QString text = item.text();
     if (text.isEmpty())
         return;
+    // Plain Latin text in one font is placed without laying it out again.
+    const TextFont& font = textFont(item.font());
+    QList<quint32> glyphs;
+    QList<QPointF> advances;
+    if (font.fonts && plainGlyphs(font.raw, text, glyphs, advances)) {
+        QList<QPointF> positions;
+        positions.reserve(glyphs.size());
+        QPointF at = p;
+        for (const QPointF& advance : advances) {
+            positions.append(at);
+            at.rx() += advance.x();
+        }
+        putGlyphs(font.raw, *font.fonts, glyphs, positions, text, true);
+        return;
+    }
+
     QTextLayout layout(text, item.font(), &printer_);
     QTextOption option;
     option.setWrapMode(QTextOption::NoWrap);
@@ -478,64 +534,70 @@ void PdfEngine::drawTextItem(const QPointF& p, const QTextItem& item) {
             unsupported_ = true;
             return;
         }
-        DocumentFont& used = documentFont(fonts);
-        const QList<quint32> glyphs = run.glyphIndexes();
-        const QList<QPointF> positions = run.positions();
-        bool fresh = false;
-        for (quint32 g : glyphs) {
-            if (!fonts->holds(g) && !used.unicode.contains(g)) {
-                fresh = true;
-                break;
-            }
-        }
-        if (fresh) {
-            // Text for the glyphs the font does not hold yet, character by character.
-            const QList<quint32> plain = raw.glyphIndexesForString(text);
-            for (qsizetype i = 0; i < plain.size() && i < text.size(); ++i)
-                if (!used.unicode.contains(plain[i]))
-                    used.unicode.insert(plain[i], text.at(i));
-            for (quint32 g : glyphs)
-                if (!used.unicode.contains(g))
-                    used.unicode.insert(g, QString());
-        }
-        used.glyphs.append(glyphs);
-
-        const double size = raw.pixelSize();
-        openShape();
-        content_ += "BT /" + used.resource + ' ';
-        put(content_, size);
-        content_ += "Tf\n";
-        bool open = false;
-        for (qsizetype i = 0; i < glyphs.size(); ++i) {
-            const QPointF at = origin + positions[i];
-            if (!open) {
-                content_ += "1 0 0 -1 ";
-                put(content_, at.x());
-                put(content_, at.y());
-                content_ += "Tm [<";
-                open = true;
-            }
-            content_ += QByteArray::number(glyphs[i], 16).rightJustified(4, '0');
-            if (i + 1 < glyphs.size()) {
-                const QPointF next = origin + positions[i + 1];
-                if (std::abs(next.y() - at.y()) > 0.001) {
-                    content_ += ">] TJ\n";
-                    open = false;
-                    continue;
-                }
-                const double pdfNext = at.x() + fonts->width(glyphs[i]) * size / 1000.0;
-                const double adjust = (pdfNext - next.x()) * 1000.0 / size;
-                if (std::abs(adjust) >= 0.01) {
-                    content_ += "> ";
-                    put(content_, adjust);
-                    content_ += '<';
-                }
-            }
-        }
-        if (open)
-            content_ += ">] TJ\n";
-        content_ += "ET\nQ\n";
+        QList<QPointF> positions = run.positions();
+        for (QPointF& at : positions)
+            at += origin;
+        putGlyphs(raw, *fonts, run.glyphIndexes(), positions, text, false);
     }
+}
+
+void PdfEngine::putGlyphs(const QRawFont& raw, PdfFonts& fonts, const QList<quint32>& glyphs,
+                          const QList<QPointF>& positions, const QString& text, bool perCharacter) {
+    DocumentFont& used = documentFont(&fonts);
+    bool fresh = false;
+    for (quint32 g : glyphs) {
+        if (!fonts.holds(g) && !used.unicode.contains(g)) {
+            fresh = true;
+            break;
+        }
+    }
+    if (fresh) {
+        // Text for the glyphs the font does not hold yet, character by character.
+        const QList<quint32> plain = perCharacter ? glyphs : raw.glyphIndexesForString(text);
+        for (qsizetype i = 0; i < plain.size() && i < text.size(); ++i)
+            if (!used.unicode.contains(plain[i]))
+                used.unicode.insert(plain[i], text.at(i));
+        for (quint32 g : glyphs)
+            if (!used.unicode.contains(g))
+                used.unicode.insert(g, QString());
+    }
+    used.glyphs.append(glyphs);
+
+    const double size = raw.pixelSize();
+    openShape();
+    content_ += "BT /" + used.resource + ' ';
+    put(content_, size);
+    content_ += "Tf\n";
+    bool open = false;
+    for (qsizetype i = 0; i < glyphs.size(); ++i) {
+        const QPointF at = positions[i];
+        if (!open) {
+            content_ += "1 0 0 -1 ";
+            put(content_, at.x());
+            put(content_, at.y());
+            content_ += "Tm [<";
+            open = true;
+        }
+        putGlyph(content_, glyphs[i]);
+        if (i + 1 < glyphs.size()) {
+            const QPointF next = positions[i + 1];
+            if (std::abs(next.y() - at.y()) > 0.001) {
+                content_ += ">] TJ\n";
+                open = false;
+                continue;
+            }
+            const double pdfNext = at.x() + fonts.width(glyphs[i]) * size / 1000.0;
+            const double adjust = (pdfNext - next.x()) * 1000.0 / size;
+            if (std::abs(adjust) >= 0.01) {
+                content_ += "> ";
+                put(content_, adjust);
+                content_ += '<';
+            }
+        }
+    }
+    if (open)
+        content_ += ">] TJ\n";
+    content_ += "ET\nQ\n";
 }
 
 PdfWritingPrinter::PdfWritingPrinter(PrinterMode mode)

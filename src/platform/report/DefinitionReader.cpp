@@ -2,12 +2,14 @@
 #include "platform/report/ReportError.h"
 #include "platform/report/TableLocation.h"
 
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QMutex>
 #include <QPageSize>
 #include <initializer_list>
 
@@ -48,7 +50,14 @@ public:
         folder_ = QFileInfo(path).absoluteDir();
     }
 
-    ReportDefinition read();
+    ReportDefinition read(const QByteArray& bytes);
+    // The picture files read, as they were when read.
+    struct Picture {
+        QString path;
+        QDateTime modified;
+        qint64 size = 0;
+    };
+    const QList<Picture>& pictures() const { return pictures_; }
 
 private:
     [[noreturn]] void fail(const QString& where, const QString& what) const {
@@ -87,6 +96,7 @@ private:
     QString file_;
     QDir folder_;
     ReportDefinition def_;
+    QList<Picture> pictures_;
 };
 
 void Reader::checkKeys(const QJsonObject& o, const QStringList& allowed,
@@ -524,6 +534,8 @@ ItemDef Reader::item(const QJsonValue& v, const QString& where) {
     case Type::Image: {
         const QString file = text(o, "file", where, true);
         const QString path = folder_.absoluteFilePath(file);
+        const QFileInfo picture(path);
+        pictures_.append({path, picture.lastModified(), picture.size()});
         if (!it.image.load(path))
             fail(where, QStringLiteral("the picture \"%1\" cannot be read.").arg(file));
         break;
@@ -612,17 +624,7 @@ void Reader::readSections(const QJsonValue& v, const QJsonValue& groups) {
     }
 }
 
-ReportDefinition Reader::read() {
-    QFile f(def_.path);
-    if (!f.exists())
-        raise(QStringLiteral("The report file \"%1\" does not exist.")
-                  .arg(QDir::toNativeSeparators(def_.path)),
-              kSource);
-    if (!f.open(QIODevice::ReadOnly))
-        raise(QStringLiteral("The report file \"%1\" cannot be read: %2")
-                  .arg(QDir::toNativeSeparators(def_.path), f.errorString()),
-              kSource);
-    const QByteArray bytes = f.readAll();
+ReportDefinition Reader::read(const QByteArray& bytes) {
     QJsonParseError error;
     const QJsonDocument doc = QJsonDocument::fromJson(bytes, &error);
     if (error.error != QJsonParseError::NoError) {
@@ -656,8 +658,51 @@ ReportDefinition Reader::read() {
 }
 } // namespace
 
+namespace {
+// A definition read before, kept while its file and its pictures stay as they were.
+struct KeptDefinition {
+    QByteArray bytes;
+    QList<Reader::Picture> pictures;
+    ReportDefinition definition;
+
+    bool unchanged(const QByteArray& now) const {
+        if (now != bytes)
+            return false;
+        for (const Reader::Picture& picture : pictures) {
+            const QFileInfo current(picture.path);
+            if (current.lastModified() != picture.modified || current.size() != picture.size)
+                return false;
+        }
+        return true;
+    }
+};
+
+QMutex keptMutex;
+QHash<QString, KeptDefinition> kept; // by path
+} // namespace
+
 ReportDefinition readDefinition(const QString& path) {
-    return Reader(path).read();
+    QFile f(path);
+    if (!f.exists())
+        raise(QStringLiteral("The report file \"%1\" does not exist.")
+                  .arg(QDir::toNativeSeparators(path)),
+              kSource);
+    if (!f.open(QIODevice::ReadOnly))
+        raise(QStringLiteral("The report file \"%1\" cannot be read: %2")
+                  .arg(QDir::toNativeSeparators(path), f.errorString()),
+              kSource);
+    const QByteArray bytes = f.readAll();
+    {
+        const QMutexLocker lock(&keptMutex);
+        const auto it = kept.constFind(path);
+        if (it != kept.cend() && it->unchanged(bytes))
+            return it->definition;
+    }
+    Reader reader(path);
+    ReportDefinition definition = reader.read(bytes);
+    const QMutexLocker lock(&keptMutex);
+    kept.insert(path, {bytes, reader.pictures(), definition});
+    return definition;
 }
 
 } // namespace platform::report

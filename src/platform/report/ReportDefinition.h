@@ -128,7 +128,8 @@ struct ReportDefinition {
 };
 
 // Reads a definition file; any fault (missing file, bad JSON, unknown key, reference or table
-// location) raises an AppError that names the file and the place.
+// location) raises an AppError that names the file and the place. A definition read before is
+// kept while its file and pictures stay as they were, and not parsed again.
 ReportDefinition readDefinition(const QString& path);
 
 // The index of the parameter field whose trimmed, upper-cased name is `name`

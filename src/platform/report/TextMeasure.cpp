@@ -1,6 +1,9 @@
 #include "platform/report/TextMeasure.h"
 
+#include "platform/PlainGlyphs.h"
+
 #include <QImage>
+#include <atomic>
 
 namespace platform::report {
 namespace {
@@ -19,6 +22,13 @@ const QPaintDevice& measureDevice() {
     return device;
 }
 
+// A number of the running thread that no other thread has had.
+quint64 thisThread() {
+    static std::atomic<quint64> made = 0;
+    thread_local const quint64 number = ++made;
+    return number;
+}
+
 QFont baseFont(const ReportFont& font) {
     QFont f(font.family);
     f.setBold(font.bold);
@@ -35,28 +45,46 @@ QFont deviceFont(const ReportFont& font, double dpi) {
     return f;
 }
 
-const QFontMetricsF& TextMeasure::fontMetrics(const ReportFont& font) {
+const TextMeasure::Measuring& TextMeasure::measuring(const ReportFont& font) {
     auto it = cache_.find(font);
     if (it == cache_.end()) {
         QFont f = baseFont(font);
         f.setPointSizeF(font.size);
-        it = cache_.insert(font, QFontMetricsF(f, &measureDevice()));
+        const QFont onDevice(f, &measureDevice());
+        it = cache_.insert(font, {onDevice, QFontMetricsF(onDevice), {}, 0});
+    }
+    // A raw font holds glyph data of the thread that made it, gone with that thread: each
+    // thread makes its own.
+    if (it->rawThread != thisThread()) {
+        it->raw = QRawFont::fromFont(it->font);
+        it->rawThread = thisThread();
     }
     return *it;
 }
 
+double TextMeasure::Measuring::advance(const QString& text) const {
+    QList<quint32> glyphs;
+    QList<QPointF> advances;
+    if (!plainGlyphs(raw, text, glyphs, advances))
+        return metrics.horizontalAdvance(text);
+    double sum = 0;
+    for (const QPointF& a : advances)
+        sum += a.x();
+    return sum;
+}
+
 TextMeasure::Metrics TextMeasure::metrics(const ReportFont& font) {
-    const QFontMetricsF& fm = fontMetrics(font);
+    const QFontMetricsF& fm = measuring(font).metrics;
     return {fm.lineSpacing() * kToPoints, fm.ascent() * kToPoints};
 }
 
 double TextMeasure::width(const ReportFont& font, const QString& text) {
-    return fontMetrics(font).horizontalAdvance(text) * kToPoints;
+    return measuring(font).advance(text) * kToPoints;
 }
 
 QStringList TextMeasure::breakLines(const ReportFont& font, const QString& text, double width,
                                     int maxLines) {
-    const QFontMetricsF& fm = fontMetrics(font);
+    const Measuring& fm = measuring(font);
     const double limit = width / kToPoints + 0.01;
     QStringList lines;
     const auto full = [&] { return maxLines > 0 && lines.size() >= maxLines; };
@@ -67,7 +95,7 @@ QStringList TextMeasure::breakLines(const ReportFont& font, const QString& text,
         if (rest.endsWith(QLatin1Char('\r')))
             rest.chop(1);
         do {
-            if (fm.horizontalAdvance(rest) <= limit) {
+            if (fm.advance(rest) <= limit) {
                 lines.append(rest);
                 break;
             }
@@ -76,7 +104,7 @@ QStringList TextMeasure::breakLines(const ReportFont& font, const QString& text,
             qsizetype lo = 1, hi = rest.size();
             while (lo <= hi) {
                 const qsizetype mid = (lo + hi) / 2;
-                if (fm.horizontalAdvance(rest.left(mid)) <= limit) {
+                if (fm.advance(rest.left(mid)) <= limit) {
                     fit = mid;
                     lo = mid + 1;
                 } else {

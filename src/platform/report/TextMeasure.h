@@ -5,6 +5,7 @@
 #include <QFont>
 #include <QFontMetricsF>
 #include <QHash>
+#include <QRawFont>
 
 namespace platform::report {
 
@@ -28,8 +29,17 @@ public:
     QStringList breakLines(const ReportFont& font, const QString& text, double width, int maxLines);
 
 private:
-    const QFontMetricsF& fontMetrics(const ReportFont& font);
-    QHash<ReportFont, QFontMetricsF> cache_;
+    struct Measuring {
+        QFont font;
+        QFontMetricsF metrics;
+        QRawFont raw;
+        quint64 rawThread = 0; // the thread that made `raw`
+        // The advance of text in device units: plain Latin text from its glyphs' advances,
+        // other text from a full layout.
+        double advance(const QString& text) const;
+    };
+    const Measuring& measuring(const ReportFont& font);
+    QHash<ReportFont, Measuring> cache_;
 };
 
 } // namespace platform::report
