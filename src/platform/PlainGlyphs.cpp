@@ -12,8 +12,8 @@ bool plainGlyphs(const QRawFont& font, const QString& text, QList<quint32>& glyp
     glyphs = font.glyphIndexesForString(text);
     if (glyphs.size() != text.size() || glyphs.contains(0))
         return false;
-    advances = font.advancesForGlyphIndexes(
-        glyphs, QRawFont::SeparateAdvances | QRawFont::KernedAdvances);
+    advances =
+        font.advancesForGlyphIndexes(glyphs, QRawFont::SeparateAdvances | QRawFont::KernedAdvances);
     return advances.size() == glyphs.size();
 }
 

@@ -188,7 +188,8 @@ void frmUDEntry::LoadUnitDoseList(const QString& strOralOrInjectible) {
                 continue;
             grid.setRows(n + 1);
             orders_.append({orders.field(QStringLiteral("UnitDoseID")),
-                            orders.text(QStringLiteral("DateIssued"))});
+                            orders.text(QStringLiteral("DateIssued")),
+                            orders.text(QStringLiteral("DrugCode"))});
 
             const bool issuedToday = IssuedUnitDose(PatientID().trimmed(), drug.DrugCode);
             const QString remarks =

@@ -122,6 +122,7 @@ private:
     struct LoadedOrder {
         QVariant id;
         QString dateIssued; // empty: never issued
+        QString drugCode;   // the order's drug, whatever the line was changed to
     };
     QList<LoadedOrder> orders_;
 

@@ -65,7 +65,8 @@ void frmUDEntry::cmdCancel_Click() {
 }
 
 // Both sides of the order stop together, so that no reload, by-pass or exit can leave the
-// pharmacy's side running.
+// pharmacy's side running. The line's own order stops, named by its drug as listed: a line
+// changed to another drug would otherwise stop that drug's order and leave its own running.
 void frmUDEntry::cmdDiscontinue_Click() {
     const int row = entry_->Row();
     if (row < 1 || entry_->BlankRow(qint16(row)))
@@ -77,7 +78,7 @@ void frmUDEntry::cmdDiscontinue_Click() {
         platform::MsgBox(kPatientNotFound, platform::vbInformation);
         return;
     }
-    const QString code = entry_->Text(row, colCode);
+    const QString code = orders_.value(row).drugCode;
     db::Connection& connection = sessionConnection();
     {
         db::Transaction both(connection);

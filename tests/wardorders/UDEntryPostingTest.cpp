@@ -57,6 +57,28 @@ TEST_F(UDEntryPostingTest, DiscontinueStopsBothSidesAtOnce) {
     EXPECT_EQ(codes(), QStringList({kParacetamol.code, kAscorbic.code, kAmlodipine.code}));
 }
 
+// Discontinue stops the line's own order, whatever drug the line was changed to: not another
+// order of that drug, which then still posts.
+TEST_F(UDEntryPostingTest, DiscontinueStopsTheLinesOwnOrderAfterItsDrugWasChanged) {
+    open(kPatient);
+    showAll();
+    enter(2, Col::colCode, kSalbutamol.code);
+    enter(1, Col::colCode, kCeftriaxone.code);
+    ASSERT_EQ(cell(1, Col::colCode), kCeftriaxone.code);
+    discontinue(1);
+    EXPECT_EQ(orderStatus(kParacetamol.code), "R");
+    EXPECT_EQ(orderStatus(kCeftriaxone.code), "A");
+
+    click("cmdSave");
+    db::Recordset posted = postedLines();
+    QStringList items;
+    for (posted.moveFirst(); !posted.eof(); posted.moveNext())
+        items.append(posted.text("ItemID"));
+    EXPECT_TRUE(items.contains(kSalbutamol.code)) << items.join(' ').toStdString();
+    EXPECT_FALSE(items.contains(kCeftriaxone.code)) << items.join(' ').toStdString();
+    EXPECT_FALSE(items.contains(kParacetamol.code)) << items.join(' ').toStdString();
+}
+
 // A discontinued order takes no new drug, dosage or quantity: it is never posted after all.
 TEST_F(UDEntryPostingTest, ADiscontinuedOrderIsNeverPosted) {
     open(kPatient);
