@@ -222,6 +222,25 @@ TEST_F(EntryGridKeys, EnterInTheGridReopensTheEditor) {
     EXPECT_EQ(w.entry().Row(), 30);
 }
 
+// A move key leaves what was typed behind, uncommitted, also on the first and the last line
+// where nothing can move: the editor placed there again shows its cell, not the typed text.
+TEST_F(EntryGridKeys, AMoveThatCannotMoveStillLeavesTheTypedTextBehind) {
+    TestWindow& w = open(Kind::Manual, 3);
+    for (const auto& [row, key] : {std::pair(1, Qt::Key_Up), std::pair(30, Qt::Key_Down)}) {
+        w.entry().SetCurrentCell(row, 4);
+        const QString cell = w.grid().TextMatrix(row, 4);
+        type("6");
+        press(key);
+        ASSERT_FALSE(editorOpen());
+        press(Qt::Key_Return);
+        EXPECT_TRUE(editorOpen());
+        EXPECT_EQ(w.entry().Row(), row);
+        EXPECT_EQ(w.entry().EditorText(), cell) << row;
+        EXPECT_EQ(w.grid().TextMatrix(row, 4), cell) << row;
+    }
+    EXPECT_TRUE(w.commits.isEmpty());
+}
+
 TEST_F(EntryGridKeys, GridPageKeysKeepTheEditorOnTheVisibleCurrentLine) {
     TestWindow& w = open(Kind::Request, 14);
     w.entry().SetCurrentCell(1, 5);
