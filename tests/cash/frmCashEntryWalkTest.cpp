@@ -72,6 +72,9 @@ TEST_P(CashEntryWalkTest, ShownIsStoredAndPrinted) {
     support::answerPriceDialog(modals, walk);
 
     QList<RandomWalk::Step> steps = cashLineSteps(walk, driver, codes());
+    // The rate the discounted lines carry: the one chosen when Apply was last clicked. The list
+    // may show another since (a key pressed while it has the focus); it counts at the next Apply.
+    double applied = rate();
     steps.append({"discount", 3, [&] {
                       auto* box = control<QCheckBox>("chkTypeA");
                       auto* rates = control<QComboBox>("cmbA");
@@ -80,6 +83,7 @@ TEST_P(CashEntryWalkTest, ShownIsStoredAndPrinted) {
                           return QStringLiteral("ticked %1").arg(box->isChecked());
                       }
                       rates->setCurrentIndex(walk.below(rates->count()));
+                      applied = rate();
                       click("cmdApplyA");
                       return QStringLiteral("applied %1").arg(rates->currentText());
                   }});
@@ -88,7 +92,7 @@ TEST_P(CashEntryWalkTest, ShownIsStoredAndPrinted) {
                       typeDoctor(code);
                       return code;
                   }});
-    const auto check = [&] { driver.check(folder, false, rate()); };
+    const auto check = [&] { driver.check(folder, false, applied); };
     if (!walk.run(RandomWalk::stepCount(200), steps, check))
         return;
 
