@@ -452,7 +452,7 @@ bool EntryGrid::txtEntry_KeyDown(int key) {
     // A move leaves what was typed behind, uncommitted, also where nothing can move (the first
     // line, the last): the editor placed over this cell again shows the cell.
     if (config_.CopyText == EntryGridConfig::CopyCellText::OnCellEntry)
-        editor_->setText(Text(editRow_, editCol_));
+        followCell();
     HideEditor();
     return true;
 }
