@@ -44,7 +44,7 @@ mdlMain::StockCardLine requestLine(const QString& item, int request, const QStri
     line.itemCode = item;
     line.postingTime = QStringLiteral("03/14/2025 10:00:00");
     line.quantity = 2;
-    line.amount = 25;
+    line.amount = platform::Money::fromCentavos(2500);
     line.employeeCode = QStringLiteral("1001");
     line.dosage = QStringLiteral("TID");
     line.room = QStringLiteral("ICU-01");

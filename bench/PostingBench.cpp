@@ -70,7 +70,7 @@ struct ProgramPosting {
         line.itemCode = item;
         line.postingTime = QStringLiteral("03/14/2025 10:00:00");
         line.quantity = 2;
-        line.amount = 25;
+        line.amount = platform::Money::fromCentavos(2500);
         line.employeeCode = kEmployee;
         line.dosage = QStringLiteral("TID");
         line.doctorCode = QStringLiteral("101");
@@ -386,7 +386,7 @@ public:
                                                 slip_.constData(),
                                                 "2",
                                                 "0",
-                                                "25",
+                                                "25.00",
                                                 item.constData(),
                                                 "20",
                                                 kEmployee8,

@@ -125,7 +125,7 @@ void frmCashReplace::postReplacement(const QString& number) {
         line.itemCode = receiptText(row, rcCode).trimmed();
         line.quantity = conv::leadingNumber(receiptText(row, rcQuantity));
         line.secondQuantity = line.quantity;
-        line.amount = -conv::leadingNumber(receiptText(row, rcAmount));
+        line.amount = -platform::Money::leading(receiptText(row, rcAmount));
         line.doctorCode = receiptText(row, rcDoctor);
         line.lineCode = QStringLiteral("PH");
         line.lineCode2 = QStringLiteral("PH");
@@ -142,7 +142,7 @@ void frmCashReplace::postReplacement(const QString& number) {
         line.itemCode = code;
         line.quantity = entry_->Value(row, colQuantity);
         line.secondQuantity = line.quantity;
-        line.amount = entry_->Value(row, colAmount);
+        line.amount = platform::Money::leading(entry_->Text(row, colAmount));
         line.doctorCode = receiptText(1, rcDoctor);
         drug.AppendStockCard(line.toValues());
     }

@@ -53,7 +53,7 @@ QVariantList StockCardLine::toValues() const {
                            reference,
                            quantity,
                            secondQuantity,
-                           amount,
+                           amount.toValue(),
                            employeeCode,
                            dosage,
                            doctorCode,
@@ -72,7 +72,7 @@ QVariantList StockCardLine::toValues() const {
                            optionalCode(transactionKind),
                            optional(creditMemoNumber),
                            optional(position26),
-                           QVariant(),
+                           discount ? discount->toValue() : QVariant(),
                            hostId};
     if (accountNumber)
         values << QVariant() << QVariant() << *accountNumber;

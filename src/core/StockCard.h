@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/Money.h"
+
 #include <QString>
 #include <QVariantList>
 #include <optional>
@@ -43,7 +45,7 @@ struct StockCardLine {
     QString reference;                             // 5 RefNum: slip; returns: slip returned from
     double quantity = 0;                           // 6
     QVariant secondQuantity = QVariant(qint16(0)); // 7 0 in charges; the quantity issued in returns
-    double amount = 0;                             // 8
+    platform::Money amount;                        // 8 what the line charges, its discount off
     QString employeeCode;                          // 9
     QString dosage;                                // 10
     QString doctorCode;                            // 11 (employee window: the account number)
@@ -62,11 +64,12 @@ struct StockCardLine {
     std::optional<TransactionKind> transactionKind; // 24
     std::optional<QString> creditMemoNumber;        // 25 (charge windows: a text of their line)
     std::optional<qint16> position26;               // 26 0
+    std::optional<platform::Money> discount;        // 27 the discount the line was given
     QString hostId;                                 // 28
     std::optional<QString> accountNumber;           // 31
 
     // The positional values: 28, or 31 when an account number follows; a left-out position is an
-    // invalid QVariant.
+    // invalid QVariant. Amounts go as money (platform::Money in the QVariant).
     QVariantList toValues() const;
 };
 

@@ -50,8 +50,8 @@ CREATE TABLE IF NOT EXISTS Inventory.tbinvent (
     StockOnHand REAL NOT NULL DEFAULT 0,
     CriticalLevel REAL NOT NULL DEFAULT 0,        -- at or below: critical stock
     ReorderQuantity REAL NOT NULL DEFAULT 0,
-    SellingPriceIn REAL NOT NULL DEFAULT 0,       -- in-patient unit price
-    SellingPriceOut REAL NOT NULL DEFAULT 0,      -- out-patient unit price
+    SellingPriceIn MONEY NOT NULL DEFAULT 0,      -- in-patient unit price
+    SellingPriceOut MONEY NOT NULL DEFAULT 0,     -- out-patient unit price
     UnitCost REAL NOT NULL DEFAULT 0,
     ItemStatus TEXT NOT NULL DEFAULT '0',         -- '0' carried at this location
     PRIMARY KEY (ItemID, LocationID)
@@ -68,7 +68,7 @@ CREATE TABLE IF NOT EXISTS Inventory.tbInvStockCard (
     RefNum TEXT,                                  -- charge slip (returns: the slip returned from)
     Quantity REAL NOT NULL DEFAULT 0,
     QtyIssued REAL NOT NULL DEFAULT 0,            -- returns and corrections: quantity on the charge
-    Amount REAL NOT NULL DEFAULT 0,
+    Amount MONEY NOT NULL DEFAULT 0,              -- charged: net of Discount
     UnitCost REAL,
     UserID TEXT,                                  -- employee who posted
     DosageID TEXT,
@@ -88,7 +88,7 @@ CREATE TABLE IF NOT EXISTS Inventory.tbInvStockCard (
     TransactionKind INTEGER,                      -- 2 return, 3 correction
     CreditMemoNum TEXT,                           -- credit memo or adjustment slip
     RequestItemID TEXT,                           -- the item the station asked for
-    Discount REAL,                                -- an out-patient line's discount
+    Discount MONEY,                               -- the discount given on the line
     Lotnumber TEXT,
     RxNumber TEXT,
     s2number TEXT,
@@ -130,7 +130,7 @@ CREATE TABLE IF NOT EXISTS Inventory.tbPharmaDiscounts (
     Description TEXT
 );
 CREATE TABLE IF NOT EXISTS Inventory.tbPharmaMaxCharges (
-    MaxCharges REAL
+    MaxCharges MONEY
 );
 -- The document number series of the pharmacy: the next number of each, its prefix and width.
 CREATE TABLE IF NOT EXISTS Inventory.tbPharmaSeries (
@@ -143,25 +143,25 @@ CREATE TABLE IF NOT EXISTS Inventory.tbPharmaSeries (
 -- Print lines that the slip reports read, keyed by user key, patient and reference; LineID
 -- keeps the order they were written in.
 CREATE TABLE IF NOT EXISTS Inventory.tbPharmaChargePrint (
-    UserID TEXT, RefNum TEXT, Description TEXT, Quantity REAL, Amount REAL, IdNum TEXT,
+    UserID TEXT, RefNum TEXT, Description TEXT, Quantity REAL, Amount MONEY, IdNum TEXT,
     ItemID TEXT, Dosage TEXT, LineID INTEGER PRIMARY KEY
 );
 CREATE INDEX IF NOT EXISTS Inventory.ixChargePrint ON tbPharmaChargePrint(UserID, RefNum);
 CREATE TABLE IF NOT EXISTS Inventory.tbPharmaCMPrint (
-    UserID TEXT, RefNum TEXT, Description TEXT, Quantity REAL, Amount REAL, ChargeSlip TEXT,
+    UserID TEXT, RefNum TEXT, Description TEXT, Quantity REAL, Amount MONEY, ChargeSlip TEXT,
     QtyIssued INTEGER, IdNum TEXT, LineID INTEGER PRIMARY KEY
 );
 CREATE INDEX IF NOT EXISTS Inventory.ixCMPrint ON tbPharmaCMPrint(UserID, RefNum);
 CREATE TABLE IF NOT EXISTS Inventory.tbPharmaCashPrint (
     UserID TEXT, CISlip TEXT, IdNum TEXT, ItemID TEXT, Description TEXT, Quantity REAL,
-    UnitPrice REAL, Discount REAL, Amount REAL, LineID INTEGER PRIMARY KEY,
+    UnitPrice MONEY, Discount MONEY, Amount MONEY, LineID INTEGER PRIMARY KEY,
     PatientName TEXT, Doctor TEXT                 -- as the sale's window showed them
 );
 CREATE INDEX IF NOT EXISTS Inventory.ixCashPrintUser ON tbPharmaCashPrint(UserID);
 -- Lines of a preview charge slip (nothing posted yet).
 CREATE TABLE IF NOT EXISTS Inventory.tbPharmaChargePreview (
     HospNum TEXT, IdNum TEXT, ItemID TEXT, TransDate TEXT, SummaryCode TEXT, RefNum TEXT,
-    Quantity REAL, QtyIssued REAL, Amount REAL, UserID TEXT, DosageID TEXT, DoctorID TEXT,
+    Quantity REAL, QtyIssued REAL, Amount MONEY, UserID TEXT, DosageID TEXT, DoctorID TEXT,
     LocationID TEXT, RevenueID TEXT, RoomID TEXT, Shift TEXT, Field17 TEXT, Field18 TEXT,
     Field19 TEXT, Field20 TEXT, AmountText TEXT, Field22 TEXT, Field23 TEXT, Field24 TEXT,
     Field25 TEXT, Field26 TEXT, HostID TEXT, LineID INTEGER PRIMARY KEY
@@ -175,7 +175,8 @@ CREATE TABLE IF NOT EXISTS Inventory.tbPharmaCashStockCard (
     ORNumber TEXT,
     AssessRefNum TEXT,
     HospNum TEXT, IdNum TEXT, CashIDnum TEXT, ItemID TEXT, TransDate TEXT,
-    Quantity REAL NOT NULL DEFAULT 0, UnitPrice REAL, Discount REAL, Amount REAL NOT NULL DEFAULT 0,
+    Quantity REAL NOT NULL DEFAULT 0, UnitPrice MONEY, Discount MONEY,
+    Amount MONEY NOT NULL DEFAULT 0,
     UserID TEXT, DosageID TEXT, DoctorID TEXT, LocationID TEXT, Shift INTEGER, LineCode TEXT,
     PatientType TEXT, ReportDate TEXT, HostID TEXT
 );
@@ -294,7 +295,7 @@ CREATE TABLE IF NOT EXISTS Station.tbnursecommunicationfile (
     RequestDate TEXT,
     UserID TEXT,                                  -- requesting nurse
     Remarks TEXT,
-    Amount REAL,
+    Amount MONEY,
     ReferenceNum TEXT,                            -- slip or assessment that served it
     IssuedDate TEXT,
     IssuedBy TEXT
@@ -317,7 +318,7 @@ CREATE TABLE IF NOT EXISTS Station.tbNurseUnitDose (
     ItemID TEXT,
     DosageID TEXT,
     Quantity REAL,
-    Amount REAL,
+    Amount MONEY,
     Remark TEXT,
     DoctorID TEXT,
     StationID TEXT,
@@ -368,9 +369,9 @@ CREATE TABLE IF NOT EXISTS Billing.tbCashCommunication (
     ItemID TEXT,
     Description TEXT,
     Quantity REAL,
-    UnitPrice REAL,
-    Discount REAL,
-    Amount REAL,
+    UnitPrice MONEY,
+    Discount MONEY,
+    Amount MONEY,
     DosageID TEXT,
     DoctorID TEXT,
     DoctorName TEXT,                              -- as the assessment shows it (" DR. ...")
@@ -406,7 +407,7 @@ CREATE TABLE IF NOT EXISTS Billing.tbPARSDocument (
     IdNum TEXT,
     DocumentType TEXT,
     DocumentDate TEXT,
-    Amount REAL,
+    Amount MONEY,
     UserID TEXT
 );
 )sql";
@@ -444,12 +445,12 @@ CREATE TABLE IF NOT EXISTS Build_File.tbCoRoom (
     RoomID TEXT PRIMARY KEY,
     StationID TEXT NOT NULL,
     RoomClass TEXT,
-    RoomRate REAL
+    RoomRate MONEY
 );
 CREATE TABLE IF NOT EXISTS Build_File.tbCoExecutivePackage (
     PackageID TEXT PRIMARY KEY,
     Package TEXT NOT NULL,
-    Amount REAL
+    Amount MONEY
 );
 )sql";
 

@@ -41,10 +41,10 @@ CREATE INDEX IF NOT EXISTS Inventory.ixInvMasterSupplier ON tbInvMaster(Supplier
 CREATE TABLE IF NOT EXISTS Inventory.tbPharmaIncomeSummary (
     HostID TEXT NOT NULL,
     SummaryDate TEXT NOT NULL,                    -- the day, yyyy-mm-dd
-    InPatientCharges REAL NOT NULL DEFAULT 0,
-    ChargeReturns REAL NOT NULL DEFAULT 0,        -- in- and out-patients' returns
-    OPDCharges REAL NOT NULL DEFAULT 0,
-    CashSales REAL NOT NULL DEFAULT 0,            -- net of their discounts
+    InPatientCharges MONEY NOT NULL DEFAULT 0,
+    ChargeReturns MONEY NOT NULL DEFAULT 0,       -- in- and out-patients' returns
+    OPDCharges MONEY NOT NULL DEFAULT 0,
+    CashSales MONEY NOT NULL DEFAULT 0,           -- net of their discounts
     PRIMARY KEY (HostID, SummaryDate)
 );
 )sql";

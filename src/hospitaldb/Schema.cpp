@@ -105,16 +105,25 @@ bool isGeneratedKey(const QString& column) {
     return re.match(column).hasMatch();
 }
 
-QString serverColumn(const QString& column) {
-    static const QRegularExpression nocase(QStringLiteral("\\s+COLLATE\\s+NOCASE\\b"),
-                                           QRegularExpression::CaseInsensitiveOption);
+// Money on a server: pesos, exact to the centavo. A decimal rather than whole centavos in an
+// integer, so that the amounts read the same to every program of the hospital that shares them.
+const QString kServerMoney = QStringLiteral("NUMERIC(12,2)");
+
+// The column declarations of a CREATE TABLE: name, declared type, the rest.
+const QRegularExpression& columnParts() {
     static const QRegularExpression parts(QStringLiteral("^(\\w+)\\s+(\\w+)(.*)$"),
                                           QRegularExpression::CaseInsensitiveOption |
                                               QRegularExpression::DotMatchesEverythingOption);
+    return parts;
+}
+
+QString serverColumn(const QString& column) {
+    static const QRegularExpression nocase(QStringLiteral("\\s+COLLATE\\s+NOCASE\\b"),
+                                           QRegularExpression::CaseInsensitiveOption);
     QString def = column.simplified();
     const bool caseBlind = def.contains(nocase);
     def.remove(nocase);
-    const auto m = parts.match(def);
+    const auto m = columnParts().match(def);
     if (!m.hasMatch())
         refuse(QStringLiteral("A column the schema cannot read: %1").arg(column));
     const QString name = m.captured(1);
@@ -127,6 +136,8 @@ QString serverColumn(const QString& column) {
         serverType = QStringLiteral("BIGINT");
     else if (type == QLatin1String("REAL"))
         serverType = QStringLiteral("DOUBLE PRECISION");
+    else if (type == QLatin1String("MONEY"))
+        serverType = kServerMoney;
     else if (type == QLatin1String("TEXT"))
         serverType = caseBlind ? QStringLiteral("CITEXT COLLATE \"C\"")
                                : QStringLiteral("TEXT COLLATE \"C\"");
@@ -167,8 +178,14 @@ QStringList allStatements() {
 } // namespace
 
 QString translate(const QString& script, db::Engine engine) {
-    if (engine == db::Engine::SQLite)
-        return script;
+    if (engine == db::Engine::SQLite) {
+        // Money is REAL there, holding whole centavos.
+        static const QRegularExpression money(QStringLiteral("(\\w\\s+)MONEY\\b"));
+        if (!script.contains(QLatin1String("MONEY")))
+            return script;
+        QString out = script;
+        return out.replace(money, QStringLiteral("\\1REAL"));
+    }
     QStringList out;
     for (const QString& statement : statementsOf(script))
         out << serverStatement(statement);
@@ -192,6 +209,22 @@ QStringList indexesOf(const QString& table) {
             list << statement;
     }
     return list;
+}
+
+QList<QPair<QString, QString>> moneyColumns() {
+    QList<QPair<QString, QString>> columns;
+    for (const QString& statement : allStatements()) {
+        const auto t = createTable().match(statement);
+        if (!t.hasMatch())
+            continue;
+        for (const QString& item : topLevelItems(t.captured(3))) {
+            const auto m = columnParts().match(item.simplified());
+            if (!isConstraint(item) && m.hasMatch() &&
+                m.captured(2).compare(QLatin1String("MONEY"), Qt::CaseInsensitive) == 0)
+                columns.append({t.captured(1) + QLatin1Char('.') + t.captured(2), m.captured(1)});
+        }
+    }
+    return columns;
 }
 
 QList<QPair<QString, QString>> generatedKeys() {

@@ -13,7 +13,9 @@ enum class Engine;
 namespace hospitaldb::schema {
 
 // The version the description builds; kept per database in its table tbSchemaVersion.
-constexpr int kVersion = 1;
+// 1: the first; 2: money exact (MONEY columns: whole centavos on the embedded engine,
+// NUMERIC(12,2) on a server).
+constexpr int kVersion = 2;
 
 // One schema script as `engine` reads it. On a server: NOCASE text columns become citext,
 // "INTEGER PRIMARY KEY" an identity column, INTEGER bigint, REAL double precision, text compares
@@ -26,6 +28,9 @@ QString translate(const QString& script, db::Engine engine);
 QStringList tables();
 // The description's CREATE INDEX statements for one table.
 QStringList indexesOf(const QString& table);
+// The money columns of the description ("Inventory.tbInvStockCard", "Amount"): declared MONEY,
+// which is REAL holding whole centavos on the embedded engine and NUMERIC(12,2) on a server.
+QList<QPair<QString, QString>> moneyColumns();
 // The tables' generated keys ("Inventory.tbInvStockCard", "StockCardID").
 QList<QPair<QString, QString>> generatedKeys();
 
@@ -33,6 +38,18 @@ QList<QPair<QString, QString>> generatedKeys();
 // first, every module's tables, the server functions, and the version of every database.
 void apply(db::Connection& connection);
 int version(db::Connection& connection, const QString& database);
+// The lowest version of the hospital's databases.
+int hospitalVersion(db::Connection& connection);
+
+// Brings a hospital made by an earlier version up to this one, in one transaction, nothing lost:
+// money columns hold whole centavos (amounts with a fraction of a centavo rounded half away from
+// zero) and on a server become NUMERIC(12,2); tables the hospital lacks are made. On a server it
+// needs the owner. A hospital already at this version is left as it is.
+void upgrade(db::Connection& connection);
+// What the program does with the hospital it opens: a data folder made by an earlier version is
+// upgraded; a server's owner upgrades it (pharmacy-db upgrade), so a server still at an earlier
+// version is refused with a message that says so. A hospital of a later version is refused.
+void checkOpened(db::Connection& connection);
 
 // On a server: the hospital's own functions (those of public that no extension brought, named
 // in full, "public.getdate()"), and making them the owner's and granted roles' alone.

@@ -98,6 +98,9 @@ void copyToServer(const QString& folder, const QString& url, const QString& sett
     auto to = emptyServer(url);
     const QString file = settingsFor(url, settings);
     auto from = db::Connection::openFolder(folder);
+    // A folder of an earlier version is brought up to this one first, so that what is copied is
+    // what this version keeps.
+    schema::upgrade(*from);
     {
         // All or nothing: a copy that fails leaves the database as empty as it was.
         db::Transaction transaction(*to);

@@ -2,6 +2,7 @@
 // with the demo hospital, and copies a data folder into a server.
 
 #include "hospitaldb/HospitalDb.h"
+#include "hospitaldb/Schema.h"
 #include "hospitaldb/demo/DemoHospital.h"
 #include "platform/AppError.h"
 #include "platform/db/Connection.h"
@@ -31,6 +32,7 @@ const char* const kUsage =
     "       pharmacy-db init --server URL [--settings FILE] [--demo] [size options]\n"
     "       pharmacy-db copy DIR --server URL [--settings FILE]\n"
     "       pharmacy-db grant --server URL --role NAME\n"
+    "       pharmacy-db upgrade DIR | --server URL\n"
     "\n"
     "init DIR makes a hospital data folder: the seven database files and hospital.ini with a\n"
     "new cipher key. The folder is yours alone (0700, files 0600); with --group its group's too\n"
@@ -46,6 +48,9 @@ const char* const kUsage =
     "grant makes the server role NAME (when it does not exist) what the workstations log on\n"
     "as: it reads and writes the hospital's rows, never a password, and creates nothing. Run\n"
     "it as the hospital's owner.\n"
+    "upgrade brings a hospital made by an earlier version of the program up to this one, in one\n"
+    "transaction (a data folder is also brought up when the program opens it); run it as the\n"
+    "hospital's owner.\n"
     "Instead of --server URL, --server-file FILE reads the URL from the first line of FILE and\n"
     "--server-env NAME from the environment variable NAME, so that no password shows in the\n"
     "list of processes.\n";
@@ -103,7 +108,7 @@ int main(int argc, char** argv) {
     }
     const QString command = args.first();
     if (command != QLatin1String("init") && command != QLatin1String("copy") &&
-        command != QLatin1String("grant"))
+        command != QLatin1String("grant") && command != QLatin1String("upgrade"))
         return usage(QStringLiteral("unknown command \"%1\".").arg(command));
 
     QString folder, server, settings, role;
@@ -173,6 +178,8 @@ int main(int argc, char** argv) {
         return usage(QStringLiteral("grant needs --server and --role."));
     if (command == QLatin1String("grant") && (!folder.isEmpty() || !settings.isEmpty()))
         return usage(QStringLiteral("grant takes no data folder and no settings file."));
+    if (command == QLatin1String("upgrade") && folder.isEmpty() == server.isEmpty())
+        return usage(QStringLiteral("upgrade needs the data folder or --server, not both."));
     if (command == QLatin1String("copy") && (folder.isEmpty() || server.isEmpty()))
         return usage(QStringLiteral("copy needs the data folder and --server."));
     if (command == QLatin1String("init") && folder.isEmpty() == server.isEmpty())
@@ -198,6 +205,18 @@ int main(int argc, char** argv) {
             out() << "The role " << role << " may now work on the hospital in " << shownServer
                   << ".\nRun the workstations as " << role
                   << "; install and upgrade the hospital as its owner.\n";
+            return 0;
+        }
+        if (command == QLatin1String("upgrade")) {
+            auto connection = db::Connection::openLocation(server.isEmpty() ? folder : server);
+            const int was = hospitaldb::schema::hospitalVersion(*connection);
+            hospitaldb::schema::upgrade(*connection);
+            const QString shown = server.isEmpty() ? QDir(folder).absolutePath() : shownServer;
+            if (was >= hospitaldb::schema::kVersion)
+                out() << "The hospital in " << shown << " is up to date.\n";
+            else
+                out() << "Brought the hospital in " << shown << " from version " << was << " to "
+                      << hospitaldb::schema::kVersion << ".\n";
             return 0;
         }
         if (command == QLatin1String("copy")) {

@@ -81,7 +81,7 @@ QString frmEmployee::postLines() {
         StockCardLine line = stockCardLine(row, entry_->Text(row, colCode).trimmed());
         line.hospitalNumber = patient.hospitalNumber;
         line.patientId = patient.walkIn ? QStringLiteral("NEWOPD") : patient.opdNumber;
-        line.amount = charge.amount;
+        line.amount = platform::Money::fromPesos(charge.amount);
         line.doctorCode = account;
         line.room = QStringLiteral("OPD");
         line.patientKind = QStringLiteral("O");

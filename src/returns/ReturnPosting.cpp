@@ -163,7 +163,7 @@ QString ReturnPosting::post(db::Connection& connection, const Request& request) 
         line.reference = slip;
         line.quantity = entered.quantity;
         line.secondQuantity = entered.issued;
-        line.amount = entered.amount;
+        line.amount = platform::Money::fromPesos(entered.amount);
         line.dosage = QString();
         line.doctorCode = request.doctorCode;
         line.location = QStringLiteral("20");

@@ -5,6 +5,7 @@
 #include "suite/StockCardRow.h"
 
 #include "platform/AppError.h"
+#include "platform/Money.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Dates.h"
 #include "platform/db/Transaction.h"
@@ -34,6 +35,11 @@ QVariant text(const QVariantList& values, int position, const QVariant& fallback
 QVariant number(const QVariantList& values, int position, double fallback) {
     const QVariant v = at(values, position);
     return v.isNull() ? QVariant(fallback) : QVariant(v.toDouble());
+}
+
+// An amount, exact to the centavo; a left-out or null one is 0.
+QVariant money(const QVariantList& values, int position) {
+    return platform::Money::fromValue(at(values, position)).toValue();
 }
 
 QVariant integer(const QVariantList& values, int position) {
@@ -93,10 +99,10 @@ QString walkInVisit(db::Connection& connection, const QVariantList& values,
 // 12 location, 13 (unused), 14 room, 15 shift, 16 and 17 line codes, 18 transaction mark, 19 credit
 // flag, 20 remarks, 21 request number, 22 patient kind, 23 request source, 24 transaction kind,
 // 25 credit-memo or adjustment number (a text of the line in charge windows), 26 (a number, not
-// kept), 28 workstation, 31 account number. The patient id "NEWOPD" charges a walk-in: the row
-// carries the visit made for it (walkInVisit).
-// The line moves the stock on hand of its item at its location (the hospital database's rule),
-// and issues the request it serves, in the posting's transaction (outside one, in its own).
+// kept), 27 the discount given, 28 workstation, 31 account number. The patient id "NEWOPD" charges
+// a walk-in: the row carries the visit made for it (walkInVisit). The line moves the stock on hand
+// of its item at its location (the hospital database's rule), and issues the request it serves, in
+// the posting's transaction (outside one, in its own).
 void appendStockCardRow(db::Connection& connection, const QVariantList& values) {
     if (values.size() < 28 || values.size() > 31)
         throw platform::AppError(5, QStringLiteral("Invalid procedure call or argument"),
@@ -114,11 +120,13 @@ void appendStockCardRow(db::Connection& connection, const QVariantList& values) 
         at(values, 23).toInt() == 1 && at(values, 22).toString().trimmed() != QLatin1String("O");
     const QVariant creditMemo = credit ? text(values, 25) : QVariant();
     const QVariant requestedItem = !credit && requestLine ? text(values, 25) : QVariant();
-    // An out-patient charge line carries its discount there, kept in a column of its own.
+    // The discount the line was given (position 27), kept with it; an out-patient charge line
+    // without one carries its discount in position 25.
     const bool outPatientCharge =
         !credit && at(values, 22).toString().trimmed() == QLatin1String("O");
-    const QVariant discount =
-        outPatientCharge && given(values, 25) ? number(values, 25, 0) : QVariant();
+    const QVariant discount = given(values, 27) && !at(values, 27).isNull() ? money(values, 27)
+                              : outPatientCharge && given(values, 25)       ? money(values, 25)
+                                                                            : QVariant();
     QVariant postedAt = text(values, 4);
     if (!postedAt.isNull())
         postedAt = isoPostingTime(postedAt.toString());
@@ -145,7 +153,7 @@ void appendStockCardRow(db::Connection& connection, const QVariantList& values) 
          text(values, 5),
          number(values, 6, 0),
          number(values, 7, 0),
-         number(values, 8, 0),
+         money(values, 8),
          text(values, 3),
          location,
          text(values, 9),
@@ -169,7 +177,7 @@ void appendStockCardRow(db::Connection& connection, const QVariantList& values) 
          text(values, 28),
          text(values, 31)});
     connection.call(QStringLiteral("Inventory.Inv_UpdateStockOnHand"),
-                    {text(values, 3), location, number(values, 6, 0), number(values, 8, 0),
+                    {text(values, 3), location, number(values, 6, 0), money(values, 8),
                      integer(values, 24), text(values, 19)});
 
     // The station's request that a charge line serves is issued by it: no longer pending, with

@@ -4,6 +4,7 @@
 #include "platform/Cipher.h"
 #include "platform/Modal.h"
 #include "platform/db/Connection.h"
+#include "platform/db/Registry.h"
 #include "suite/FolderSettings.h"
 #include "suite/LogOnDialog.h"
 
@@ -69,7 +70,9 @@ bool SessionComponent::openFolder(QString& message) {
         return false;
     try {
         connection_ = db::Connection::openLocation(dataFolder());
+        db::Registry::checkOpened(*connection_);
     } catch (const platform::AppError& e) {
+        connection_.reset();
         message = QStringLiteral("The hospital database cannot be opened: %1").arg(e.description());
         return false;
     }

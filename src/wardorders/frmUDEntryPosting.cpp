@@ -173,7 +173,8 @@ QString frmUDEntry::postLines(bool& handled) {
         line.itemCode = entry_->Text(row, colCode).trimmed();
         line.quantity = quantity;
         line.secondQuantity = qint16(0);
-        line.amount = amount > 0 ? amount : drug.Invent.SellingPriceIn * quantity;
+        line.amount =
+            platform::Money::fromPesos(amount > 0 ? amount : drug.Invent.SellingPriceIn * quantity);
         line.dosage = entry_->Text(row, colDosage);
         line.doctorCode = QString();
         line.location = QStringLiteral("20");

@@ -210,7 +210,7 @@ TEST_F(BoardAlertsTest, APostingThatTakesAnItemToItsCriticalLevelMakesForOrderBl
     line.patientId = "900001";
     line.itemCode = "10001";
     line.quantity = 3;
-    line.amount = 30;
+    line.amount = platform::Money::fromCentavos(3000);
     mdlMain::FillSessionFields(line);
     mdlMain::Posting posting(mdlMain::sessionConnection(),
                              mdlMain::SlipNumberKind::DispensingChargeSlip);

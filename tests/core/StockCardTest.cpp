@@ -28,7 +28,7 @@ protected:
         line.postingTime = "03/14/2025 10:05:09";
         line.reference = "00200001";
         line.quantity = 3;
-        line.amount = 37.5;
+        line.amount = platform::Money::fromCentavos(3750);
         line.employeeCode = "1001";
         line.dosage = "TID";
         line.doctorCode = "101";
@@ -100,7 +100,7 @@ TEST_F(StockCardTest, DrugComponentWritesChargeAndReturnRows) {
     back.reference = "00200001";
     back.quantity = 1;
     back.secondQuantity = 3.0;
-    back.amount = 12.5;
+    back.amount = platform::Money::fromCentavos(1250);
     back.dosage.clear();
     back.lineCode = kReturnLine;
     back.lineCode2 = kReturnLine;

@@ -38,7 +38,7 @@ protected:
         line.itemCode = "660001";
         line.postingTime = "03/14/2025 10:00:00";
         line.quantity = quantity;
-        line.amount = quantity * 10;
+        line.amount = platform::Money::fromCentavos(1000).times(quantity);
         line.employeeCode = "1001";
         line.room = "ICU-01";
         line.shift = 1;
@@ -117,7 +117,7 @@ TEST_F(StockOnHandTest, EachPostingMovesTheFigureByItsSign) {
              StockCardLine back = charge(3);
              back.reference = "OR-5512";
              back.secondQuantity = 3.0;
-             back.amount = -30;
+             back.amount = platform::Money::fromCentavos(-3000);
              back.lineCode = back.lineCode2 = kChargeLine;
              StockCardLine instead = charge(2);
              instead.reference = "OR-5512";

@@ -214,7 +214,7 @@ TEST_F(LinesTest, LargeQuantitiesAndAmounts) {
     EXPECT_EQ(modals.shown("frmOverQty"), 1);
     EXPECT_EQ(cell(1, Col::colQuantity), "100");
 
-    folder.exec("UPDATE Inventory.tbinvent SET SellingPriceIn = 50.0001, StockOnHand = 500 "
+    folder.exec("UPDATE Inventory.tbinvent SET SellingPriceIn = 50.01, StockOnHand = 500 "
                 "WHERE ItemID = ?",
                 {kLagundi.code});
     enterCode(2, kLagundi.code);
@@ -222,7 +222,7 @@ TEST_F(LinesTest, LargeQuantitiesAndAmounts) {
     enterQuantity(2, "100");
     EXPECT_EQ(modals.shown("frmOverQty"), 2);
     EXPECT_EQ(cell(2, Col::colQuantity), "100");
-    EXPECT_EQ(cell(2, Col::colAmount), "5000.01");
+    EXPECT_EQ(cell(2, Col::colAmount), "5001.00");
 }
 
 // A double-click on the amount changes the line's price; a quantity the dialog cannot hold is

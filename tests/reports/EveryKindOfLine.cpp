@@ -28,7 +28,7 @@ void Postings::post(const Post& p) {
     line.postingTime = p.when.toString(QStringLiteral("MM/dd/yyyy hh:mm:ss"));
     line.reference = p.slip;
     line.quantity = p.quantity;
-    line.amount = p.amount;
+    line.amount = platform::Money::fromPesos(p.amount);
     line.employeeCode = p.user;
     line.doctorCode = p.doctor;
     line.location = p.location;

@@ -167,7 +167,7 @@ mdlMain::StockCardLine ManualEntryWindow::stockCardLine(int row, const QString& 
     line.itemCode = item;
     line.quantity = entry_->Value(row, columns_.quantity);
     line.secondQuantity = qint16(0);
-    line.amount = entry_->Value(row, columns_.amount);
+    line.amount = platform::Money::leading(entry_->Text(row, columns_.amount));
     line.dosage = entry_->Text(row, columns_.dosage);
     line.location = QStringLiteral("20");
     line.position26 = qint16(0);

@@ -448,7 +448,7 @@ QString Window::postLines() {
         line.itemCode = item;
         line.quantity = entry_->Value(row, colIssued);
         line.secondQuantity = qint16(0);
-        line.amount = lineAmount(row);
+        line.amount = platform::Money::fromPesos(lineAmount(row));
         line.dosage = marker;
         line.doctorCode = controls_.txtDocCode->text().trimmed();
         line.location = kPharmacy;

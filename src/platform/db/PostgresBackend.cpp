@@ -4,6 +4,7 @@
 // parameter, and results come back typed as the embedded engine gives them.
 
 #include "platform/AppError.h"
+#include "platform/Money.h"
 #include "platform/db/Backend.h"
 #include "platform/db/Dates.h"
 #include "platform/db/Registry.h"
@@ -106,6 +107,9 @@ QByteArray parameterText(const QVariant& v, int* format) {
         *format = 1;
         return v.toByteArray();
     default: {
+        // Money goes as its exact decimal, which a NUMERIC column keeps to the centavo.
+        if (v.typeId() == qMetaTypeId<platform::Money>())
+            return v.value<platform::Money>().toString().toUtf8();
         QByteArray text = v.toString().toUtf8();
         text.replace('\0', QByteArray()); // the server's text holds no NUL
         return text;

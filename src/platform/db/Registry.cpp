@@ -96,4 +96,20 @@ void installFunctions(Connection& connection) {
     connection.reinstallFunctions();
 }
 
+namespace {
+OpenedCheck& openedCheck() {
+    static OpenedCheck check;
+    return check;
+}
+} // namespace
+
+void setOpenedCheck(OpenedCheck check) {
+    openedCheck() = std::move(check);
+}
+
+void checkOpened(Connection& connection) {
+    if (openedCheck())
+        openedCheck()(connection);
+}
+
 } // namespace db::Registry

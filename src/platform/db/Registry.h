@@ -54,5 +54,11 @@ QList<SessionEntry> sessionValues();
 // Installs every registered function on an open connection of the embedded engine again.
 void installFunctions(Connection& connection);
 
+// What the hospital database layer does with a hospital the program has just opened (bring an
+// older data folder up to date, refuse a server of another version). It throws AppError to refuse.
+using OpenedCheck = std::function<void(Connection&)>;
+void setOpenedCheck(OpenedCheck check);
+void checkOpened(Connection& connection);
+
 } // namespace Registry
 } // namespace db

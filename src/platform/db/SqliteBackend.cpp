@@ -2,6 +2,7 @@
 // connection's main database under their own names.
 
 #include "platform/AppError.h"
+#include "platform/Money.h"
 #include "platform/db/Backend.h"
 #include "platform/db/Dates.h"
 #include "platform/db/Registry.h"
@@ -148,6 +149,10 @@ void setResult(sqlite3_context* ctx, const QVariant& r) {
         sqlite3_result_double(ctx, r.toDouble());
         break;
     default: {
+        if (r.typeId() == qMetaTypeId<platform::Money>()) {
+            sqlite3_result_double(ctx, r.value<platform::Money>().toDouble());
+            break;
+        }
         const QByteArray t = r.toString().toUtf8();
         sqlite3_result_text(ctx, t.constData(), int(t.size()), SQLITE_TRANSIENT);
     }
@@ -516,6 +521,12 @@ private:
                     break;
                 }
                 default: {
+                    // Money is stored as pesos: a whole number of centavos, exactly as REAL holds
+                    // it.
+                    if (v.typeId() == qMetaTypeId<platform::Money>()) {
+                        rc = sqlite3_bind_double(st, idx, v.value<platform::Money>().toDouble());
+                        break;
+                    }
                     const QByteArray t = v.toString().toUtf8();
                     rc = sqlite3_bind_text(st, idx, t.constData(), int(t.size()), SQLITE_TRANSIENT);
                 }

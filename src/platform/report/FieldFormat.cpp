@@ -1,10 +1,13 @@
 #include "platform/report/FieldFormat.h"
 
+#include "platform/Money.h"
 #include "platform/db/Dates.h"
 
 #include <QLocale>
 #include <cfloat>
 #include <cmath>
+#include <limits>
+#include <optional>
 
 namespace platform::report {
 namespace {
@@ -17,10 +20,13 @@ QString twoDigits(int n) {
     return QStringLiteral("%1").arg(n, 2, 10, QLatin1Char('0'));
 }
 
-bool numericValue(const QVariant& value, double& out) {
+// A value as an exact decimal: money as it is, numbers by their shortest decimal form, numeric
+// text as written (thousands commas allowed).
+std::optional<Decimal> numericValue(const QVariant& value) {
     switch (value.typeId()) {
     case QMetaType::Double:
     case QMetaType::Float:
+        return Decimal::of(value.toDouble());
     case QMetaType::Int:
     case QMetaType::UInt:
     case QMetaType::Short:
@@ -28,18 +34,13 @@ bool numericValue(const QVariant& value, double& out) {
     case QMetaType::Long:
     case QMetaType::LongLong:
     case QMetaType::ULongLong:
-        out = value.toDouble();
-        return true;
+        return Decimal{value.toLongLong(), 0};
     case QMetaType::Bool:
-        out = value.toBool() ? -1 : 0;
-        return true;
-    default: {
-        QString t = value.toString().trimmed();
-        t.remove(QLatin1Char(','));
-        bool ok = false;
-        out = t.toDouble(&ok);
-        return ok && !t.isEmpty();
-    }
+        return Decimal{value.toBool() ? -1 : 0, 0};
+    default:
+        if (value.typeId() == qMetaTypeId<Money>())
+            return Decimal{value.value<Money>().centavos(), 2};
+        return Decimal::parse(value.toString(), true);
     }
 }
 } // namespace
@@ -171,8 +172,8 @@ QString FieldFormat::apply(const QVariant& value) const {
         return {};
     switch (kind_) {
     case Kind::Number: {
-        double d = 0;
-        return numericValue(value, d) ? number(d) : value.toString();
+        const std::optional<Decimal> d = numericValue(value);
+        return d ? number(*d) : value.toString();
     }
     case Kind::Date:
         return date(value);
@@ -184,25 +185,25 @@ QString FieldFormat::apply(const QVariant& value) const {
     return value.toString();
 }
 
-namespace {
-// The digits of a number to `decimals` places, as a whole number: half away from zero, forgiving
-// the binary representation of values such as 2.675.
-double scaledDigits(double value, int decimals) {
-    return std::round(std::fabs(value) * std::pow(10.0, decimals) * (1 + 4 * DBL_EPSILON));
-}
-} // namespace
-
 double FieldFormat::rounded(double value) const {
-    const double shown = scaledDigits(value, maxDecimals_) / std::pow(10.0, maxDecimals_);
-    return value < 0 ? -shown : shown;
+    const std::optional<Decimal> d = Decimal::of(value);
+    if (!d)
+        return value;
+    return double(d->rounded(maxDecimals_)) / std::pow(10.0, maxDecimals_);
 }
 
-QString FieldFormat::number(double value) const {
-    const bool negative = value < 0;
-    const double scaled = scaledDigits(value, maxDecimals_);
-    // A whole number: below 2^63 its integer's digits are the same, and many times cheaper.
-    QString digits =
-        scaled < 9.2e18 ? QString::number(qint64(scaled)) : QString::number(scaled, 'f', 0);
+// The number rounded to the pattern's last decimal, half away from zero, from its exact decimal.
+QString FieldFormat::number(const Decimal& value) const {
+    const bool negative = value.digits < 0;
+    const Decimal magnitude{negative ? -value.digits : value.digits, value.scale};
+    const __int128 scaled = magnitude.rounded(maxDecimals_);
+    QString digits;
+    if (scaled <= __int128(std::numeric_limits<qint64>::max())) {
+        digits = QString::number(qint64(scaled));
+    } else {
+        for (__int128 rest = scaled; rest > 0; rest /= 10)
+            digits.prepend(QChar(u'0' + int(rest % 10)));
+    }
     while (digits.size() <= maxDecimals_)
         digits.prepend(QLatin1Char('0'));
     QString integer = digits.left(digits.size() - maxDecimals_);
@@ -223,8 +224,7 @@ QString FieldFormat::number(double value) const {
     if (!decimals.isEmpty())
         out += QLatin1Char('.') + decimals;
     out += suffix_;
-    const bool zero = scaled == 0;
-    return negative && !zero ? QLatin1Char('-') + out : out;
+    return negative && scaled != 0 ? QLatin1Char('-') + out : out;
 }
 
 QString FieldFormat::date(const QVariant& value) const {

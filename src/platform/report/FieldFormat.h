@@ -4,6 +4,10 @@
 #include <QVariant>
 #include <QVector>
 
+namespace platform {
+struct Decimal;
+}
+
 namespace platform::report {
 
 // A display format of the report files, read once and applied to many values:
@@ -53,7 +57,7 @@ private:
         QString literal;
     };
 
-    QString number(double value) const;
+    QString number(const Decimal& value) const;
     QString date(const QVariant& value) const;
     void readNumber();
     void readDate();

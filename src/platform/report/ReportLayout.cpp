@@ -1,5 +1,7 @@
 #include "platform/report/ReportLayout.h"
 
+#include "platform/Money.h"
+
 #include "platform/report/ReportError.h"
 #include "platform/report/TextMeasure.h"
 
@@ -58,21 +60,28 @@ struct GroupBounds {
 // Thrown through a paging pass that is no longer wanted.
 struct PagingStopped {};
 
-double numberOf(const QVariant& v) {
+// A total's share of one value, in millionths: amounts and quantities have fewer decimals, so
+// a column adds up exactly (no sum of binary fractions). Text that is no number adds nothing.
+__int128 millionthsOf(const QVariant& v) {
+    std::optional<Decimal> d;
     switch (v.typeId()) {
     case QMetaType::Double:
+    case QMetaType::Float:
+        d = Decimal::of(v.toDouble());
+        break;
     case QMetaType::Int:
     case QMetaType::LongLong:
     case QMetaType::UInt:
     case QMetaType::ULongLong:
-    case QMetaType::Float:
-        return v.toDouble();
-    default: {
-        QString t = v.toString().trimmed();
-        t.remove(QLatin1Char(','));
-        return t.toDouble();
+        d = Decimal{v.toLongLong(), 0};
+        break;
+    default:
+        if (v.typeId() == qMetaTypeId<Money>())
+            d = Decimal{v.value<Money>().centavos(), 2};
+        else
+            d = Decimal::parse(v.toString(), true);
     }
-    }
+    return d ? d->rounded(6) : 0;
 }
 
 // The layout of a filled report. One pass over every band finds where the pages start
@@ -230,10 +239,11 @@ QString Layouter::evaluate(const TextTemplate& t, int row) const {
 
 double Layouter::sum(const Reference& r, int from, int to) const {
     const int column = in_.columns.at(r.index);
-    double total = 0;
+    __int128 total = 0;
     for (int i = from; i < to; ++i)
-        total += numberOf(rows_->at(i).at(column));
-    return total;
+        total += millionthsOf(rows_->at(i).at(column));
+    // The nearest double to the exact total, which every format shows as it is.
+    return double(total) / 1e6;
 }
 
 // The text a text, field, sum or count item prints; `value` gets a field's or total's value.

@@ -1,0 +1,88 @@
+// Bringing a hospital made by an earlier version of the program up to this one.
+
+#include "hospitaldb/Schema.h"
+
+#include "platform/AppError.h"
+#include "platform/db/Connection.h"
+#include "platform/db/Transaction.h"
+
+namespace hospitaldb::schema {
+namespace {
+
+[[noreturn]] void refuse(const QString& text) {
+    throw platform::AppError(platform::AppError::kDatabaseError, text,
+                             QStringLiteral("hospitaldb.schema"));
+}
+
+// Every money value to the nearest centavo, halves away from zero. The factor forgives the
+// binary form of a value such as 45.045, which is a hair below its half.
+void roundMoneyOnFolder(db::Connection& connection, const QString& table, const QString& column) {
+    const QString rounded =
+        QStringLiteral("((CASE WHEN %1 < 0 THEN -1 ELSE 1 END) * "
+                       "CAST(abs(%1) * 100 * 1.0000000000000009 + 0.5 AS INTEGER) / 100.0)")
+            .arg(column);
+    connection.execute(QStringLiteral("UPDATE %1 SET %2 = %3 WHERE %2 IS NOT NULL AND %2 <> %3")
+                           .arg(table, column, rounded));
+}
+
+// On a server the column becomes an exact decimal; its values are rounded on the way (a server
+// rounds a NUMERIC half away from zero).
+void moneyOnServer(db::Connection& connection, const QString& table, const QString& column) {
+    const db::Recordset type = connection.open(
+        QStringLiteral("SELECT data_type FROM information_schema.columns WHERE table_schema = ? "
+                       "AND table_name = ? AND column_name = ?"),
+        {table.section(QLatin1Char('.'), 0, 0).toLower(),
+         table.section(QLatin1Char('.'), 1).toLower(), column.toLower()});
+    if (type.eof() || type.text(QStringLiteral("data_type")) == QLatin1String("numeric"))
+        return;
+    connection.execute(QStringLiteral("ALTER TABLE %1 ALTER COLUMN %2 TYPE NUMERIC(12,2) USING "
+                                      "round(CAST(%2 AS NUMERIC), 2)")
+                           .arg(table, column));
+}
+
+} // namespace
+
+int hospitalVersion(db::Connection& connection) {
+    int lowest = kVersion;
+    for (const QString& name : db::kDatabases)
+        lowest = std::min(lowest, version(connection, name));
+    return lowest;
+}
+
+void upgrade(db::Connection& connection) {
+    if (hospitalVersion(connection) >= kVersion)
+        return;
+    db::Transaction transaction(connection);
+    for (const auto& [table, column] : moneyColumns()) {
+        if (version(connection, table.section(QLatin1Char('.'), 0, 0)) >= 2)
+            continue;
+        if (connection.engine() == db::Engine::PostgreSQL)
+            moneyOnServer(connection, table, column);
+        else
+            roundMoneyOnFolder(connection, table, column);
+    }
+    // Tables the earlier version did not have, and the version of every database.
+    apply(connection);
+    transaction.commit();
+}
+
+void checkOpened(db::Connection& connection) {
+    int lowest = kVersion, highest = 0;
+    for (const QString& name : db::kDatabases) {
+        const int v = version(connection, name);
+        lowest = std::min(lowest, v);
+        highest = std::max(highest, v);
+    }
+    if (highest > kVersion)
+        refuse(QStringLiteral("The hospital database was made by a later version of the program. "
+                              "Please install that version on this workstation."));
+    if (lowest >= kVersion)
+        return;
+    if (connection.engine() == db::Engine::PostgreSQL)
+        refuse(QStringLiteral("The hospital database on the server was made by an earlier version "
+                              "of the program. Please ask its administrator to run "
+                              "\"pharmacy-db upgrade\" on it."));
+    upgrade(connection);
+}
+
+} // namespace hospitaldb::schema
