@@ -99,8 +99,8 @@ struct ProgramPosting {
             posting.append(lineFor(item, issuing ? QString::number(nextRequest++) : QString()));
             UpdateStockCardLot(QStringLiteral("LOT-1"), posting.number(), item, kPatient, kHospNum,
                                QStringLiteral("RX-1"), QString());
-            AppendCharge(kEmployee, posting.number(), item, 2, 25, kPatient, item,
-                         QStringLiteral("TID"));
+            AppendCharge(kEmployee, posting.number(), item, 2, platform::Money::fromCentavos(2500),
+                         kPatient, item, QStringLiteral("TID"));
         }
         posting.commit();
         return posting.number();
@@ -575,7 +575,8 @@ void BM_PrintLinesOnly(benchmark::State& state) {
     for (auto _ : state) {
         db::Transaction t(connection());
         for (const QString& item : std::as_const(bench->program.items))
-            AppendCharge(kEmployee, QStringLiteral("X"), item, 2, 25, kPatient, item,
+            AppendCharge(kEmployee, QStringLiteral("X"), item, 2,
+                         platform::Money::fromCentavos(2500), kPatient, item,
                          QStringLiteral("TID"));
         t.commit();
     }

@@ -193,7 +193,8 @@ int main(int argc, char** argv) {
                        "ORDER BY ItemID"),
         {kPatient, kSlip});
     for (int r = 0; r < charged.recordCount(); ++r)
-        state.request.lines.append({r + 1, kSlip, charged.value(r, 0).toString(), 1, 1000000, 2.5});
+        state.request.lines.append({r + 1, kSlip, charged.value(r, 0).toString(), 1, 1000000,
+                                    platform::Money::fromCentavos(250)});
 
     // The pick queries run for the current admission with the most charge lines.
     const db::Recordset busiest = connection().open(

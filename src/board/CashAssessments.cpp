@@ -52,7 +52,7 @@ void frmPharma::mnuReprintAssess_Click() {
             mdlMain::AppendCharge(lines.text(QStringLiteral("UserID")), reference,
                                   lines.text(QStringLiteral("Description")),
                                   lines.field(QStringLiteral("Quantity")).toDouble(),
-                                  lines.field(QStringLiteral("Amount")).toDouble(), kCashPatient,
+                                  lines.money(QStringLiteral("Amount")), kCashPatient,
                                   lines.text(QStringLiteral("ItemID")), QString());
         transaction.commit();
     }

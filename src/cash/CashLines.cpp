@@ -59,13 +59,13 @@ bool CashLineEntry::Complete(int row) const {
            !entry_.Text(row, colCode).trimmed().isEmpty();
 }
 
-QString CashLineEntry::TwoDecimals(double value) {
-    return conv::format(value, QStringLiteral("#########0.00"));
+QString CashLineEntry::TwoDecimals(platform::Money value) {
+    return value.format(QStringLiteral("#########0.00"));
 }
 
-// The product is first cut to cents as it is shown, then raised.
-QString CashLineEntry::Raised(double amount) {
-    return conv::plainNumber(RoundPrice(conv::leadingNumber(TwoDecimals(amount)), 0.25));
+// The amount, to the centavo, raised to the next quarter.
+QString CashLineEntry::Raised(platform::Money amount) {
+    return RoundPrice(amount, platform::Money::fromCentavos(25)).plain();
 }
 
 void CashLineEntry::keepEditor() {
@@ -142,20 +142,20 @@ bool CashLineEntry::takeItem(const QString& code) {
 
 void CashLineEntry::FillItem(int row) {
     const suite::DrugObject& drug = DrugComponent->Drug;
-    const double price = drug.Invent.SellingPriceOut;
+    const platform::Money price = drug.Invent.SellingPriceOut;
     entry_.SetText(row, colDescription, drug.DrugName + QStringLiteral(" ") + drug.Description);
-    entry_.SetText(row, colUnitPrice, conv::format(price, QStringLiteral("######0.00")));
-    entry_.SetText(row, colSellingPrice, conv::plainNumber(price));
+    entry_.SetText(row, colUnitPrice, price.format(QStringLiteral("######0.00")));
+    entry_.SetText(row, colSellingPrice, price.plain());
     entry_.SetText(row, colStock, conv::plainNumber(drug.Invent.StockOnHand));
-    entry_.SetText(row, colPriceIn, conv::plainNumber(drug.Invent.SellingPriceIn));
-    entry_.SetText(row, colPriceOut, conv::plainNumber(price));
+    entry_.SetText(row, colPriceIn, drug.Invent.SellingPriceIn.plain());
+    entry_.SetText(row, colPriceOut, price.plain());
 }
 
 void CashLineEntry::PriceFromSellingPrice(int row) {
     const double quantity = entry_.Value(row, colQuantity);
-    entry_.SetText(row, colAmount, Raised(quantity * entry_.Value(row, colSellingPrice)));
-    entry_.SetText(row, colAmountIn, TwoDecimals(quantity * entry_.Value(row, colPriceIn)));
-    entry_.SetText(row, colAmountOut, TwoDecimals(quantity * entry_.Value(row, colPriceOut)));
+    entry_.SetText(row, colAmount, Raised(entry_.Amount(row, colSellingPrice).times(quantity)));
+    entry_.SetText(row, colAmountIn, TwoDecimals(entry_.Amount(row, colPriceIn).times(quantity)));
+    entry_.SetText(row, colAmountOut, TwoDecimals(entry_.Amount(row, colPriceOut).times(quantity)));
 }
 
 // --- the quantity -------------------------------------------------------------------------------
@@ -185,11 +185,11 @@ void CashLineEntry::CommitQuantity() {
         }
     }
 
-    const double amount = entry_.Value(row, colUnitPrice) * quantity;
+    const platform::Money amount = entry_.Amount(row, colUnitPrice).times(quantity);
     entry_.SetText(row, colAmount,
                    rules_.roundCommittedAmount ? Raised(amount) : TwoDecimals(amount));
-    entry_.SetText(row, colAmountIn, TwoDecimals(entry_.Value(row, colPriceIn) * quantity));
-    entry_.SetText(row, colAmountOut, TwoDecimals(entry_.Value(row, colPriceOut) * quantity));
+    entry_.SetText(row, colAmountIn, TwoDecimals(entry_.Amount(row, colPriceIn).times(quantity)));
+    entry_.SetText(row, colAmountOut, TwoDecimals(entry_.Amount(row, colPriceOut).times(quantity)));
     rules_.showTotal();
     entry_.AcceptEntry(typed);
 }
@@ -227,16 +227,16 @@ void CashLineEntry::ChangePrice() {
 
     frmPriceInOut::setItemDesc(entry_.Text(row, colDescription));
     frmPriceInOut::setItemQuantity(conv::toInteger16(quantity));
-    frmPriceInOut::setItemPrice(entry_.Value(row, colSellingPrice));
-    frmPriceInOut::setNewItemPrice(entry_.Value(row, colUnitPrice));
-    frmPriceInOut::setTotalAmount(entry_.Value(row, colAmount));
+    frmPriceInOut::setItemPrice(entry_.Amount(row, colSellingPrice));
+    frmPriceInOut::setNewItemPrice(entry_.Amount(row, colUnitPrice));
+    frmPriceInOut::setTotalAmount(entry_.Amount(row, colAmount));
     frmPriceInOut dialog(&window_);
     if (platform::showModal(dialog) != QDialog::Accepted)
         return;
     // The dialog counts whole units; the line is charged for the quantity it holds.
-    const double price = frmPriceInOut::ItemPrice();
-    entry_.SetText(row, colAmount, conv::format(quantity * price, QStringLiteral("#######0.00")));
-    entry_.SetText(row, colUnitPrice, conv::format(price, QStringLiteral("#######0.00")));
+    const platform::Money price = frmPriceInOut::ItemPrice();
+    entry_.SetText(row, colAmount, price.times(quantity).format(QStringLiteral("#######0.00")));
+    entry_.SetText(row, colUnitPrice, price.format(QStringLiteral("#######0.00")));
     rules_.showTotal();
 }
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/Money.h"
+
 #include <QString>
 #include <functional>
 
@@ -81,8 +83,8 @@ public:
     void PriceFromSellingPrice(int row);
 
     // Amount texts: "#########0.00" (two decimals) and the plain number of a raised amount.
-    static QString TwoDecimals(double value);
-    static QString Raised(double amount);
+    static QString TwoDecimals(platform::Money value);
+    static QString Raised(platform::Money amount);
 
 private:
     bool takeItem(const QString& code);

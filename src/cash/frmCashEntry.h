@@ -79,7 +79,7 @@ private:
     void cancelling(int row) override;
     void loadRates();
     void loadStationRequest();
-    double ComputeDiscount(double dblAmount) const;
+    platform::Money ComputeDiscount(platform::Money amount) const;
     void ComputeAllDiscounts();
     void RemoveDiscounts();
 

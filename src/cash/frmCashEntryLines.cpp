@@ -53,7 +53,7 @@ void frmCashEntry::loadStationRequest() {
         entry_->SetText(row, colCode, drug.DrugCode);
         lines_->FillItem(row);
         // A request line shows the selling price as the component gives it.
-        entry_->SetText(row, colUnitPrice, conv::plainNumber(drug.Invent.SellingPriceOut));
+        entry_->SetText(row, colUnitPrice, drug.Invent.SellingPriceOut.plain());
         entry_->SetText(row, colQuantity,
                         conv::plainText(requests.field(QStringLiteral("Quantity"))));
         entry_->SetText(row, colRequestNumber,
@@ -64,8 +64,8 @@ void frmCashEntry::loadStationRequest() {
         }
     }
     if (row > 0)
-        ui->lblTotal->setText(QStringLiteral(" ") + conv::plainNumber(SumGridColumn(
-                                                        *entry_->flexMSEntry(), colAmount, 1)));
+        ui->lblTotal->setText(QStringLiteral(" ") +
+                              SumGridColumn(*entry_->flexMSEntry(), colAmount, 1).plain());
     const int left = requests.recordCount() - row;
     if (left > 0)
         platform::MsgBox(QStringLiteral("An assessment holds %1 lines: the first %1 requested "
@@ -139,28 +139,27 @@ void frmCashEntry::cmdApplyA_Click() {
 }
 
 // The selected rate counts as a whole number of percent (halves to the even one).
-double frmCashEntry::ComputeDiscount(double dblAmount) const {
+platform::Money frmCashEntry::ComputeDiscount(platform::Money amount) const {
     QString rate = ui->cmbA->currentText();
     rate.remove(kRateSuffix);
-    return std::nearbyint(conv::leadingNumber(rate)) / 100.0 * dblAmount;
+    return amount.percent(std::nearbyint(conv::leadingNumber(rate)));
 }
 
 // Every line is priced afresh from its selling price, so applying again never compounds.
 void frmCashEntry::ComputeAllDiscounts() {
     for (int row = 1; row < kRows; ++row) {
         if (!entry_->Text(row, colCode).isEmpty())
-            entry_->SetText(row, colAmount,
-                            CashLineEntry::Raised(entry_->Value(row, colQuantity) *
-                                                  entry_->Value(row, colSellingPrice)));
-        const double amount = entry_->Value(row, colAmount);
-        if (amount > 0) {
-            const double discount = RoundPrice(ComputeDiscount(amount), 0.25);
-            const double net = RoundPrice(
-                conv::leadingNumber(conv::format(amount - discount, QStringLiteral("#####0.00"))),
-                0.25);
-            entry_->SetText(row, colAmount, conv::format(net, QStringLiteral("########0.00")));
-            entry_->SetText(row, colDiscount,
-                            conv::format(discount, QStringLiteral("########0.00")));
+            entry_->SetText(
+                row, colAmount,
+                CashLineEntry::Raised(
+                    entry_->Amount(row, colSellingPrice).times(entry_->Value(row, colQuantity))));
+        const platform::Money amount = entry_->Amount(row, colAmount);
+        if (amount > platform::Money()) {
+            const platform::Money quarter = platform::Money::fromCentavos(25);
+            const platform::Money discount = RoundPrice(ComputeDiscount(amount), quarter);
+            const platform::Money net = RoundPrice(amount - discount, quarter);
+            entry_->SetText(row, colAmount, net.format(QStringLiteral("########0.00")));
+            entry_->SetText(row, colDiscount, discount.format(QStringLiteral("########0.00")));
             entry_->SetText(row, colDiscountMark, QStringLiteral("*"));
         }
     }

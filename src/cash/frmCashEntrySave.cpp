@@ -159,7 +159,7 @@ QString frmCashEntry::postAssessment(bool printLines) {
                          code.trimmed() + QStringLiteral(" - ") +
                              entry_->Text(row, colDescription) + QStringLiteral(" ") +
                              info.GetGeneric(code),
-                         entry_->Value(row, colQuantity), entry_->Value(row, colAmount),
+                         entry_->Value(row, colQuantity), entry_->Amount(row, colAmount),
                          kCashPatient, code, QString());
     }
     // Transcribed orders whose lines were cancelled go back with the save.

@@ -98,11 +98,11 @@ bool frmEntryCash::CanSave() const {
 }
 
 QString frmEntryCash::TotalCharges() {
-    const double discount = SumGridColumn(*entry_->flexMSEntry(), colDiscount, 1);
-    const bool discounted = discount > 0;
+    const platform::Money discount = SumGridColumn(*entry_->flexMSEntry(), colDiscount, 1);
+    const bool discounted = discount > platform::Money();
     ui->lblDiscountTitle->setVisible(discounted);
     ui->lblDiscount->setVisible(discounted);
-    ui->lblDiscount->setText(discounted ? conv::format(discount, QStringLiteral("##,###,##0.00"))
+    ui->lblDiscount->setText(discounted ? discount.format(QStringLiteral("##,###,##0.00"))
                                         : QString());
     return entry_->TotalCharges();
 }
@@ -191,8 +191,8 @@ void frmEntryCash::takeItem(int row) {
     entry_->SetText(row, colDiscountable, drug.Discounted ? kMark : QString());
     entry_->SetText(row, colDescription, drug.DrugName + QLatin1Char(' ') + drug.Description);
     entry_->SetText(row, colStock, conv::plainNumber(drug.StockOnHand));
-    entry_->SetText(row, colPriceIn, conv::plainNumber(drug.SellingPriceIn));
-    entry_->SetText(row, colPriceOut, conv::plainNumber(drug.SellingPriceOut));
+    entry_->SetText(row, colPriceIn, drug.SellingPriceIn.plain());
+    entry_->SetText(row, colPriceOut, drug.SellingPriceOut.plain());
     entry_->SetText(row, colUnitCost, conv::plainNumber(drug.UnitCost));
     entry_->SetText(row, colClass, drug.Classification);
     entry_->SetText(row, colGeneric, QString());

@@ -64,9 +64,10 @@ void frmEntryCash::cmdPrintSave_Click() {
         if (printRefused())
             return;
         ui->cmdPrintSave->setEnabled(false);
-        const QString discountRemark = SumGridColumn(*entry_->flexMSEntry(), colDiscount, 1) > 0
-                                           ? appliedDiscount_
-                                           : QString();
+        const QString discountRemark =
+            SumGridColumn(*entry_->flexMSEntry(), colDiscount, 1) > platform::Money()
+                ? appliedDiscount_
+                : QString();
         try {
             postSale();
         } catch (const platform::AppError& e) {
@@ -119,15 +120,15 @@ bool frmEntryCash::printRefused() {
 // paid says so, and goes ahead only when the pharmacist says it should.
 bool frmEntryCash::totalIsNotWhatWasPaid() {
     const platform::FlexGrid& grid = *entry_->flexMSEntry();
-    const double total = SumGridColumn(grid, colAmount, 1);
-    const double paid = SumGridColumn(grid, colPaidAmount, 1);
-    if (std::llround(total * 100) == std::llround(paid * 100))
+    const platform::Money total = SumGridColumn(grid, colAmount, 1);
+    const platform::Money paid = SumGridColumn(grid, colPaidAmount, 1);
+    if (total == paid)
         return false;
     const QString money = QStringLiteral("##,###,##0.00");
     const int answer = platform::MsgBox(
         QStringLiteral("The total of this sale, %1, is not the amount paid, %2.  Do you wish to "
                        "save your entries now?")
-            .arg(conv::format(total, money), conv::format(paid, money)),
+            .arg(total.format(money), paid.format(money)),
         platform::vbExclamation | platform::vbYesNo);
     if (answer == platform::vbYes)
         return false;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/Money.h"
+
 // The one door between subsystems: every window that one subsystem opens for another is opened
 // through a function declared here, inputs in and result out, and defined beside its window. A
 // caller includes this header, never the window's own.
@@ -44,7 +46,7 @@ struct ReportInputs {
     QString DrugCode, DrugName, OnHand;
     bool Checked = false; // the distribution reports: location 17; cash receipt: remark
     QString AdmNum;
-    double TotalPosted = 0, TotalReturned = 0, TotalDiscount = 0, TotalAdjusted = 0;
+    platform::Money TotalPosted, TotalReturned, TotalDiscount, TotalAdjusted;
     QString DispenserCode;
     QString EmployeeNumber;
     QString PatientName, Doctor, Room, HospNum, Station; // the drug profile

@@ -80,13 +80,11 @@ void SetGridCellHighlight(QTableWidget& grid, bool highlighted) {
     item->setForeground(palette.color(QPalette::Text));
 }
 
-double SumGridColumn(const QTableWidget& grid, qint16 column, int firstRow) {
-    double sum = 0;
-    for (int row = firstRow; row < grid.rowCount(); ++row) {
-        const QString text = grid::cellText(grid, row, column);
-        if (conv::isNumeric(text))
-            sum += conv::numericValue(text);
-    }
+platform::Money SumGridColumn(const QTableWidget& grid, qint16 column, int firstRow) {
+    platform::Money sum;
+    for (int row = firstRow; row < grid.rowCount(); ++row)
+        if (const auto amount = platform::Money::parse(grid::cellText(grid, row, column)))
+            sum += *amount;
     return sum;
 }
 

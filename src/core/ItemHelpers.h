@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/Money.h"
+
 #include <QString>
 
 class QTableWidget;
@@ -23,8 +25,8 @@ double GetSeniorDiscount(qint32 kind);
 // Marks the grid's current cell as the one being looked at (tool-tip background) or unmarks it.
 // A grid without rows is left alone.
 void SetGridCellHighlight(QTableWidget& grid, bool highlighted);
-// The sum of the cells of a column from `firstRow` down that hold a number.
-double SumGridColumn(const QTableWidget& grid, qint16 column, int firstRow);
+// The sum of the amounts in a column from `firstRow` down (cells that hold no number add nothing).
+platform::Money SumGridColumn(const QTableWidget& grid, qint16 column, int firstRow);
 // Another row from `firstRow` down (the current row left out) holds the same trimmed text in the
 // column; the comparison is exact, letter case included.
 bool IsDuplicateGridEntry(const QTableWidget& grid, qint16 column, const QString& text,

@@ -5,6 +5,7 @@
 #include "core/SharedDb.h"
 #include "core/mdlMain.h"
 
+#include "platform/Money.h"
 #include "platform/MsgBox.h"
 #include "platform/db/Connection.h"
 
@@ -67,7 +68,8 @@ bool CheckWholeQuantities(const QTableWidget& grid, qint16 quantityColumn) {
 bool CheckQtyAmountLimits(const QTableWidget& grid, qint16 quantityColumn, qint16 amountColumn) {
     for (int row = 1; row < grid.rowCount(); ++row) {
         if (conv::leadingNumber(grid::cellText(grid, row, quantityColumn)) > 50 ||
-            conv::leadingNumber(grid::cellText(grid, row, amountColumn)) > 5000)
+            platform::Money::leading(grid::cellText(grid, row, amountColumn)) >
+                platform::Money::fromCentavos(500000))
             return false;
     }
     return true;

@@ -39,9 +39,8 @@ public:
         values_ << value;
         return *this;
     }
-    // Money keeps four decimals.
-    Command& currency(double value) {
-        values_ << std::round(value * 10000.0) / 10000.0;
+    Command& money(platform::Money value) {
+        values_ << value.toValue();
         return *this;
     }
     Command& integer(int value) {
@@ -74,14 +73,14 @@ void EraseCM(const QString& userKey, const QString& patientId, const QString& re
 }
 
 void AppendCharge(const QString& userKey, const QString& reference, const QString& description,
-                  double quantity, double amount, const QString& patientId, const QString& itemCode,
-                  const QString& dosage) {
+                  double quantity, platform::Money amount, const QString& patientId,
+                  const QString& itemCode, const QString& dosage) {
     Command(QStringLiteral("Inventory.dbo.Pharma_AppendCharge"))
         .text("@strUserID", 10, userKey)
         .text("@strRefNum", 10, reference)
         .text("@strDescription", 200, description.left(kDescriptionLength))
         .real(quantity)
-        .currency(amount)
+        .money(amount)
         .text("@strIdNum", 10, patientId)
         .text("@strItemId", 10, itemCode)
         .text("@Dosage", 35, dosage)
@@ -89,14 +88,14 @@ void AppendCharge(const QString& userKey, const QString& reference, const QStrin
 }
 
 void AppendCM(const QString& userKey, const QString& reference, const QString& description,
-              double quantity, double amount, const QString& chargeSlip, qint16 quantityIssued,
-              const QString& patientId) {
+              double quantity, platform::Money amount, const QString& chargeSlip,
+              qint16 quantityIssued, const QString& patientId) {
     Command(QStringLiteral("Inventory.dbo.Pharma_AppendCM"))
         .text("@strUserID", 10, userKey)
         .text("@strRefNum", 10, reference)
         .text("@strDescription", kDescriptionLength, description.left(kDescriptionLength))
         .real(quantity)
-        .currency(amount)
+        .money(amount)
         .text("@strChargeSlip", 10, chargeSlip)
         .integer(quantityIssued)
         .text("@strIdNum", 10, patientId)
@@ -129,7 +128,7 @@ void AppendChargePreview(const ChargePreviewRow& row) {
                               row.slipNumber,
                               row.quantity,
                               0,
-                              row.amount,
+                              row.amount.toValue(),
                               row.employeeCode,
                               row.dosage,
                               row.doctorCode,

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/Money.h"
+
 #include <QString>
 #include <QVariant>
 
@@ -14,12 +16,12 @@ void EraseCharge(const QString& userKey, const QString& patientId, const QString
 void EraseCM(const QString& userKey, const QString& patientId, const QString& reference);
 // Adds one charge or assessment print line; the description is cut to 90 characters.
 void AppendCharge(const QString& userKey, const QString& reference, const QString& description,
-                  double quantity, double amount, const QString& patientId, const QString& itemCode,
-                  const QString& dosage);
+                  double quantity, platform::Money amount, const QString& patientId,
+                  const QString& itemCode, const QString& dosage);
 // Adds one credit-memo or adjustment print line; the description is cut to 90 characters.
 void AppendCM(const QString& userKey, const QString& reference, const QString& description,
-              double quantity, double amount, const QString& chargeSlip, qint16 quantityIssued,
-              const QString& patientId);
+              double quantity, platform::Money amount, const QString& chargeSlip,
+              qint16 quantityIssued, const QString& patientId);
 // Clears the preview slip's lines before a request window writes them again.
 void EraseChargePreview(const QString& slipNumber, const QString& patientId,
                         const QString& employeeCode, const QString& hostId);
@@ -29,8 +31,8 @@ struct ChargePreviewRow {
     QString patientId;
     QString itemCode;
     QString slipNumber;
-    QVariant quantity; // the requested quantity as the grid holds it
-    QVariant amount;   // the line's amount, as the stock-card line would carry it
+    QVariant quantity;      // the requested quantity as the grid holds it
+    platform::Money amount; // the line's amount, as the stock-card line would carry it
     QString employeeCode;
     QString dosage;
     QString doctorCode;

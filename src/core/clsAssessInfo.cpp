@@ -73,14 +73,16 @@ QString clsAssessInfo::GetPatientTotalCharges(const QString& strIdnum) {
         QStringLiteral("Inventory.dbo.Pharma_GetPatientTotalCharges"), {strIdnum});
     if (rs.recordCount() == 0)
         return QStringLiteral("0.00");
-    return QString::number(rs.field(QStringLiteral("TotalAmount")).toDouble(), 'f', 2);
+    return platform::Money::fromValue(rs.field(QStringLiteral("TotalAmount"))).toString();
 }
 
-double clsAssessInfo::GetMaxCharges() {
+platform::Money clsAssessInfo::GetMaxCharges() {
     const db::Recordset rs =
         connection().open(QStringLiteral("Select coalesce(MaxCharges, 3000) MaxCharges from "
                                          "Inventory..tbPharmaMaxCharges LIMIT 1"));
-    return rs.recordCount() == 0 ? 3000.0 : rs.field(QStringLiteral("MaxCharges")).toDouble();
+    return rs.recordCount() == 0
+               ? platform::Money::fromCentavos(300000)
+               : platform::Money::fromValue(rs.field(QStringLiteral("MaxCharges")));
 }
 
 QString clsAssessInfo::GetGeneric(const QString& strItemID) {

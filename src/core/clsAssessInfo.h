@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/Money.h"
+
 #include "platform/db/Recordset.h"
 
 #include <QString>
@@ -37,7 +39,7 @@ public:
     bool GetMedicareType(const QString& strIdnum);
     // The patient's charges as "0.00".
     QString GetPatientTotalCharges(const QString& strIdnum);
-    double GetMaxCharges();
+    platform::Money GetMaxCharges();
     // The generic name of an item, empty when it has none.
     QString GetGeneric(const QString& strItemID);
 

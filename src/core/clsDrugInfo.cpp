@@ -29,8 +29,8 @@ bool clsDrugInfo::Search(const QString& strItemID, const QString& strLocationID)
         DrugName = valueOf(*rs, QStringLiteral("Drug Name")).toString();
         Description = valueOf(*rs, QStringLiteral("Description")).toString();
         StockOnHand = numberOf(*rs, QStringLiteral("Stock"));
-        SellingPriceIn = numberOf(*rs, QStringLiteral("IP Price"));
-        SellingPriceOut = numberOf(*rs, QStringLiteral("OP Price"));
+        SellingPriceIn = platform::Money::fromPesos(numberOf(*rs, QStringLiteral("IP Price")));
+        SellingPriceOut = platform::Money::fromPesos(numberOf(*rs, QStringLiteral("OP Price")));
         Classification = valueOf(*rs, QStringLiteral("ClassID")).toString();
         Discounted = conv::toFlag(valueOf(*rs, QStringLiteral("Discounted")));
         UnitCost = numberOf(*rs, QStringLiteral("UnitCost"));

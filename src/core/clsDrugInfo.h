@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/Money.h"
+
 #include <QString>
 
 // One item at one stock location; one instance for the run (mdlMain::gobjDrugInfo). Properties
@@ -12,8 +14,8 @@ public:
     QString DrugName;
     QString Description;
     double StockOnHand = 0;
-    double SellingPriceIn = 0;
-    double SellingPriceOut = 0;
+    platform::Money SellingPriceIn;
+    platform::Money SellingPriceOut;
     // Loads the item at the location; False (properties kept) when there is none. Failures come
     // back with the source "clsDrugInfo.Search"; properties read before the failing column keep
     // their new values.

@@ -17,7 +17,7 @@ namespace {
 const bool stateResetRegistered = mdlMain::registerStateReset(&frmOverQty::resetState);
 
 constexpr double kLargeQuantity = 100;
-constexpr double kLargeAmount = 5000;
+constexpr platform::Money kLargeAmount = platform::Money::fromCentavos(500000);
 
 } // namespace
 
@@ -52,8 +52,8 @@ void frmOverQty::resetState() {
 }
 
 bool frmOverQty::ConfirmLargeLine(QWidget* parent, const QString& drugName, double quantity,
-                                  double unitPrice) {
-    if (!(quantity > kLargeQuantity || quantity * unitPrice > kLargeAmount))
+                                  platform::Money unitPrice) {
+    if (!(quantity > kLargeQuantity || unitPrice.times(quantity) > kLargeAmount))
         return true;
     setDrugName(drugName);
     setQuantity(quantity);
@@ -70,8 +70,8 @@ void frmOverQty::Form_Load() {
     const QString money = QStringLiteral("#######.00");
     ui->lblLabel_0->setText(s.DrugName);
     ui->lblLabel_4->setText(conv::plainNumber(s.Quantity));
-    ui->lblLabel_5->setText(conv::format(s.UnitPrice, money));
-    ui->lblLabel_6->setText(conv::format(s.Quantity * s.UnitPrice, money));
+    ui->lblLabel_5->setText(s.UnitPrice.format(money));
+    ui->lblLabel_6->setText(s.UnitPrice.times(s.Quantity).format(money));
     setFocus();
 }
 

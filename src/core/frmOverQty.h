@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/Money.h"
+
 #include <QDialog>
 #include <memory>
 
@@ -20,7 +22,7 @@ public:
     struct State {
         QString DrugName;
         double Quantity = 0;
-        double UnitPrice = 0;
+        platform::Money UnitPrice;
         qint16 Choice = 0; // 1 the entries are correct, 2 they are not
     };
     static State& state();
@@ -30,8 +32,8 @@ public:
     static void setDrugName(const QString& value) { state().DrugName = value; }
     static double Quantity() { return state().Quantity; }
     static void setQuantity(double value) { state().Quantity = value; }
-    static double UnitPrice() { return state().UnitPrice; }
-    static void setUnitPrice(double value) { state().UnitPrice = value; }
+    static platform::Money UnitPrice() { return state().UnitPrice; }
+    static void setUnitPrice(platform::Money value) { state().UnitPrice = value; }
     static qint16 Choice() { return state().Choice; }
     static void setChoice(qint16 value) { state().Choice = value; }
 
@@ -39,7 +41,7 @@ public:
     // times unit price) above 5000, asks whether the entries are correct. True when the line is
     // kept: nothing was asked, or this showing's answer was not 2.
     static bool ConfirmLargeLine(QWidget* parent, const QString& drugName, double quantity,
-                                 double unitPrice);
+                                 platform::Money unitPrice);
 
     void imgYes_Click(int Index);
     void imgNo_Click(int Index);

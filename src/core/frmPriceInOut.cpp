@@ -66,10 +66,10 @@ void frmPriceInOut::Form_Load() {
     const State& s = state();
     ui->lblCaption->setText(QStringLiteral("Change In-Patient Price"));
     ui->lblDesc->setText(s.ItemDesc);
-    ui->lblOldPrice->setText(conv::format(s.ItemPrice, QStringLiteral("######00.00")));
+    ui->lblOldPrice->setText(s.ItemPrice.format(QStringLiteral("######00.00")));
     ui->lblQuantity->setText(conv::format(s.ItemQuantity, QStringLiteral("######0")));
-    ui->txtNewPrice->setText(conv::format(s.NewItemPrice, QStringLiteral("#######0.00")));
-    ui->txtTotalAmount->setText(conv::format(s.TotalAmount, QStringLiteral("######0.00")));
+    ui->txtNewPrice->setText(s.NewItemPrice.format(QStringLiteral("#######0.00")));
+    ui->txtTotalAmount->setText(s.TotalAmount.format(QStringLiteral("######0.00")));
     focusNewPrice();
 }
 
@@ -84,23 +84,24 @@ bool frmPriceInOut::checkPrice() {
     checking_ = true;
     const QString text = ui->txtNewPrice->text();
     bool passed = false;
-    if (!conv::isNumeric(text) || conv::numericValue(text) <= 0) {
+    // A price is money: one typed with a fraction of a centavo is charged to the centavo.
+    const std::optional<platform::Money> typed = platform::Money::parse(text);
+    if (!conv::isNumeric(text) || !typed || *typed <= platform::Money()) {
         platform::MsgBox(QStringLiteral("Please enter valid amount."), platform::vbInformation,
                          kTitle);
         ui->txtNewPrice->setText(ui->lblOldPrice->text());
     } else {
-        const double price = conv::numericValue(text);
-        const double actual = conv::leadingNumber(ui->lblOldPrice->text());
-        if (price < actual) {
+        const platform::Money actual = platform::Money::leading(ui->lblOldPrice->text());
+        if (*typed < actual) {
             platform::MsgBox(
                 QStringLiteral(
                     "New price must be greater than actual price. click ok to continue."),
                 platform::vbInformation, kTitle);
-            ui->txtNewPrice->setText(conv::plainNumber(actual));
+            ui->txtNewPrice->setText(actual.plain());
         } else {
             const double quantity = conv::leadingNumber(ui->lblQuantity->text());
             ui->txtTotalAmount->setText(
-                conv::format(price * quantity, QStringLiteral("########00.00")));
+                typed->times(quantity).format(QStringLiteral("########00.00")));
             passed = true;
         }
     }
@@ -159,9 +160,10 @@ void frmPriceInOut::proceed() {
     if (!checkPrice())
         return;
     State& s = state();
-    const double price = conv::numericValue(ui->txtNewPrice->text());
-    const double total = price * s.ItemQuantity;
-    ui->txtTotalAmount->setText(conv::plainNumber(total));
+    const platform::Money price =
+        platform::Money::parse(ui->txtNewPrice->text()).value_or(platform::Money());
+    const platform::Money total = price.times(s.ItemQuantity);
+    ui->txtTotalAmount->setText(total.plain());
     s.ItemPrice = price;
     s.TotalAmount = total;
     accept();

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/Money.h"
+
 #include <QDialog>
 #include <memory>
 
@@ -21,9 +23,9 @@ public:
     struct State {
         QString ItemDesc;
         qint16 ItemQuantity = 0;
-        double ItemPrice = 0;    // in: the actual price; out: the unit price chosen
-        double NewItemPrice = 0; // the unit price now charged, proposed as the new one
-        double TotalAmount = 0;  // in: the line's amount; out: quantity x chosen price
+        platform::Money ItemPrice;    // in: the actual price; out: the unit price chosen
+        platform::Money NewItemPrice; // the unit price now charged, proposed as the new one
+        platform::Money TotalAmount;  // in: the line's amount; out: quantity x chosen price
     };
     static State& state();
     static void resetState();
@@ -32,12 +34,12 @@ public:
     static void setItemDesc(const QString& value) { state().ItemDesc = value; }
     static qint16 ItemQuantity() { return state().ItemQuantity; }
     static void setItemQuantity(qint16 value) { state().ItemQuantity = value; }
-    static double ItemPrice() { return state().ItemPrice; }
-    static void setItemPrice(double value) { state().ItemPrice = value; }
-    static double NewItemPrice() { return state().NewItemPrice; }
-    static void setNewItemPrice(double value) { state().NewItemPrice = value; }
-    static double TotalAmount() { return state().TotalAmount; }
-    static void setTotalAmount(double value) { state().TotalAmount = value; }
+    static platform::Money ItemPrice() { return state().ItemPrice; }
+    static void setItemPrice(platform::Money value) { state().ItemPrice = value; }
+    static platform::Money NewItemPrice() { return state().NewItemPrice; }
+    static void setNewItemPrice(platform::Money value) { state().NewItemPrice = value; }
+    static platform::Money TotalAmount() { return state().TotalAmount; }
+    static void setTotalAmount(platform::Money value) { state().TotalAmount = value; }
 
     void imgProceed_Click(int Index);
 

@@ -120,8 +120,7 @@ frmCommEntry::Loaded frmCommEntry::loadPatient() {
         }
 
         db::Recordset requests = DrugComponent->Drug.ListPendingRequests(id, RequestedStationID());
-        linesLoaded =
-            fillLines(requests, nullptr, [](double sum) { return conv::plainNumber(sum); });
+        linesLoaded = fillLines(requests, nullptr, [](platform::Money sum) { return sum.plain(); });
     }
 
     if (senior) {

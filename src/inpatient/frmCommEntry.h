@@ -64,7 +64,7 @@ private:
 
     // The price a line was last given (the item's in-patient price unless changed), or the
     // out-patient price while that box is ticked (frmCommEntryLines.cpp).
-    double unitPrice(const EntryGrid& grid, int row) const override;
+    platform::Money unitPrice(const EntryGrid& grid, int row) const override;
     // A double-click on the amount changes the line's price.
     void otherCellDoubleClicked() override;
     void changePrice();

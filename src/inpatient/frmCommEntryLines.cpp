@@ -13,11 +13,12 @@
 
 // --- the price ----------------------------------------------------------------------------------
 
-double frmCommEntry::unitPrice(const EntryGrid& grid, int row) const {
+platform::Money frmCommEntry::unitPrice(const EntryGrid& grid, int row) const {
     if (ui->chkOPPrice->isChecked())
-        return grid.Value(row, colSellPriceOut);
-    const QString charged = grid.Text(row, colChargedPrice);
-    return conv::isNumeric(charged) ? conv::numericValue(charged) : grid.Value(row, colSellPriceIn);
+        return grid.Amount(row, colSellPriceOut);
+    const std::optional<platform::Money> charged =
+        platform::Money::parse(grid.Text(row, colChargedPrice));
+    return charged ? *charged : grid.Amount(row, colSellPriceIn);
 }
 
 void frmCommEntry::otherCellDoubleClicked() {
@@ -39,18 +40,18 @@ void frmCommEntry::changePrice() {
 
     frmPriceInOut::setItemDesc(entry_->Text(row, colDescription));
     frmPriceInOut::setItemQuantity(quantity);
-    frmPriceInOut::setItemPrice(conv::numericValue(actual));
+    frmPriceInOut::setItemPrice(platform::Money::leading(actual));
     frmPriceInOut::setNewItemPrice(unitPrice(*entry_, row));
-    frmPriceInOut::setTotalAmount(conv::numericValue(amount));
+    frmPriceInOut::setTotalAmount(platform::Money::leading(amount));
     frmPriceInOut dialog(this);
     if (platform::showModal(dialog) != QDialog::Accepted)
         return;
     // The dialog counts whole units; the line's amount is the new price times the quantity it
     // shows.
-    const double price = frmPriceInOut::ItemPrice();
-    entry_->SetText(row, colChargedPrice, conv::format(price, QStringLiteral("#######0.00")));
+    const platform::Money price = frmPriceInOut::ItemPrice();
+    entry_->SetText(row, colChargedPrice, price.format(QStringLiteral("#######0.00")));
     lines_->SetLineAmount(
-        row, conv::format(price * conv::numericValue(issued), QStringLiteral("#######0.00")));
+        row, price.times(conv::numericValue(issued)).format(QStringLiteral("#######0.00")));
     ui->lblPatInfo_6->setText(QStringLiteral(" ") + entry_->TotalCharges());
 }
 

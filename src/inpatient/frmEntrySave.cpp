@@ -143,7 +143,7 @@ void frmEntry::writePreviewRows() {
         line.itemCode = drug.DrugCode;
         line.slipNumber = slip;
         line.quantity = entry_->Value(row, colQuantity);
-        line.amount = entry_->Value(row, colAmount);
+        line.amount = entry_->Amount(row, colAmount);
         line.dosage = entry_->Text(row, colDosage);
         line.doctorCode = ui->txtDocCode->text().trimmed();
         line.room = patient_.roomNumber;

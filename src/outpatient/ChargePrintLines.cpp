@@ -34,11 +34,11 @@ QString RebuildChargePrint(const QString& patientId, const QString& slipNumber) 
         const QString item = lines.text(QStringLiteral("ItemID"));
         if (!drug.SearchDrug(item))
             continue;
-        mdlMain::AppendCharge(
-            lines.text(QStringLiteral("UserID")), lines.text(QStringLiteral("Refnum")),
-            SlipDescription(drug.GenericName, drug.Description, drug.DrugName),
-            lines.field(QStringLiteral("Quantity")).toDouble(),
-            lines.field(QStringLiteral("Amount")).toDouble(), patientId, item, QString());
+        mdlMain::AppendCharge(lines.text(QStringLiteral("UserID")),
+                              lines.text(QStringLiteral("Refnum")),
+                              SlipDescription(drug.GenericName, drug.Description, drug.DrugName),
+                              lines.field(QStringLiteral("Quantity")).toDouble(),
+                              lines.money(QStringLiteral("Amount")), patientId, item, QString());
     }
     writing.commit();
     return userKey;

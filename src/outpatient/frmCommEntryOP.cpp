@@ -100,8 +100,8 @@ void frmCommEntryOP::loadLines() {
             ui->lblPatInfo_3->setText(doctor.isNull() ? QString()
                                                       : QStringLiteral(" ") + doctor.toString());
         },
-        [](double sum) {
-            return (sum >= 0 ? QStringLiteral(" ") : QString()) + conv::plainNumber(sum);
+        [](platform::Money sum) {
+            return (sum >= platform::Money() ? QStringLiteral(" ") : QString()) + sum.plain();
         });
 }
 

@@ -36,13 +36,17 @@ frmEmployee::frmEmployee(QWidget* parent)
           static_cast<QWidget*>(ui->lblCaption_Employed), static_cast<QWidget*>(ui->lblAccount_1)})
         hidden->hide();
 
-    setUpLines(EntryGridLayouts::frmEmployee(),
-               EntryLines::Columns{
-                   .priceIn = colPriceIn, .dosageReplacesQuantity = true, .last = colPriceIn},
-               Calls{.showTotal = [this] { refreshLabels(); },
-                     .itemLookup = [this] { itemLookup(); },
-                     .substitute = [this] { return substituteDrug(); },
-                     .amountFormat = QStringLiteral("######0.00")});
+    setUpLines(
+        EntryGridLayouts::frmEmployee(),
+        EntryLines::Columns{
+            .priceIn = colPriceIn, .dosageReplacesQuantity = true, .last = colPriceIn},
+        Calls{.showTotal = [this] { refreshLabels(); },
+              .itemLookup = [this] { itemLookup(); },
+              .substitute = [this] { return substituteDrug(); },
+              .amountFormat = QStringLiteral("######0.00"),
+              .largeLineAfterStockRefusal = false,
+              .amount = [this](int row,
+                               double quantity) { return LineCharge(row, quantity).amount; }});
     setUpOutPatient(*ui->lblAccount_2);
     ui->txtDiscount->installEventFilter(this);
     connect(ui->chkTypeA, &QCheckBox::clicked, this, &frmEmployee::chkTypeA_Click);

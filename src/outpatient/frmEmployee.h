@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/Money.h"
+
 #include "outpatient/ManualOutPatientWindow.h"
 
 #include <memory>
@@ -38,14 +40,15 @@ public:
     // takes the employee discount. Lines and the save price by this rule alone.
     static double NetUnitPrice(double priceIn, bool takesDiscount, double rate);
 
-    // What a line is charged, in whole cents: its amount and its discount, from its in-patient
-    // price and the quantity shown at the rate the lines are priced at. The grid's amount, the
-    // totals and the save all come from this.
+    // What a line is charged: its amount and its discount, from its in-patient price and the
+    // quantity shown at the rate the lines are priced at, the discount rounded to the centavo
+    // once. The grid's amount, the totals and the save all come from this.
     struct Charge {
-        double amount = 0;
-        double discount = 0;
+        platform::Money amount;
+        platform::Money discount;
     };
     Charge LineCharge(int row) const;
+    Charge LineCharge(int row, double quantity) const;
 
     bool CanSaveRow(qint16 intRow) override;
     bool CanSave();

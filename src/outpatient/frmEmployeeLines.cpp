@@ -24,11 +24,6 @@ namespace {
 const QString kTwoDigits = QStringLiteral("#####00.00");
 const QString kAmountFormat = QStringLiteral("######0.00");
 
-// A sum of money as the grid shows it, in whole cents.
-double cents(double value) {
-    return conv::numericValue(conv::format(value, QStringLiteral("0.00")));
-}
-
 } // namespace
 
 double frmEmployee::NetUnitPrice(double priceIn, bool takesDiscount, double rate) {
@@ -36,12 +31,14 @@ double frmEmployee::NetUnitPrice(double priceIn, bool takesDiscount, double rate
 }
 
 frmEmployee::Charge frmEmployee::LineCharge(int row) const {
-    const double priceIn = entry_->Value(row, colPriceIn);
+    return LineCharge(row, entry_->Value(row, colQuantity));
+}
+
+frmEmployee::Charge frmEmployee::LineCharge(int row, double quantity) const {
     const bool takesDiscount = !entry_->Text(row, colUnitDiscount).isEmpty();
-    const double quantity = entry_->Value(row, colQuantity);
-    const double gross = cents(priceIn * quantity);
-    const double amount = cents(NetUnitPrice(priceIn, takesDiscount, rate_) * quantity);
-    return {amount, cents(gross - amount)};
+    const platform::Money gross = entry_->Amount(row, colPriceIn).times(quantity);
+    const platform::Money discount = takesDiscount ? gross.percent(rate_) : platform::Money();
+    return {gross - discount, discount};
 }
 
 // --- the grid's calls ---------------------------------------------------------------------------
@@ -89,7 +86,7 @@ void frmEmployee::priceLine(int row) {
     if (takesDiscount)
         entry_->SetText(row, colUnitDiscount, conv::plainNumber(priceIn - net));
     if (entry_->Value(row, colQuantity) > 0)
-        entry_->SetText(row, colAmount, conv::format(LineCharge(row).amount, kAmountFormat));
+        entry_->SetText(row, colAmount, LineCharge(row).amount.format(kAmountFormat));
 }
 
 // The item typed (a name goes through the drug list): never twice, never an inactive one. No
@@ -154,10 +151,9 @@ void frmEmployee::refreshLabels() {
         total.amount += line.amount;
         total.discount += line.discount;
     }
-    ui->lblGross->setText(QStringLiteral(" ") +
-                          conv::format(total.amount + total.discount, kTwoDigits));
-    ui->lblDiscount->setText(QStringLiteral(" ") + conv::format(total.discount, kTwoDigits));
-    ui->lblNet->setText(QStringLiteral(" ") + conv::format(total.amount, kTwoDigits));
+    ui->lblGross->setText(QStringLiteral(" ") + (total.amount + total.discount).format(kTwoDigits));
+    ui->lblDiscount->setText(QStringLiteral(" ") + total.discount.format(kTwoDigits));
+    ui->lblNet->setText(QStringLiteral(" ") + total.amount.format(kTwoDigits));
     refreshButtons();
 }
 

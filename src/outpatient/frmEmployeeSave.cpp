@@ -81,11 +81,11 @@ QString frmEmployee::postLines() {
         StockCardLine line = stockCardLine(row, entry_->Text(row, colCode).trimmed());
         line.hospitalNumber = patient.hospitalNumber;
         line.patientId = patient.walkIn ? QStringLiteral("NEWOPD") : patient.opdNumber;
-        line.amount = platform::Money::fromPesos(charge.amount);
+        line.amount = charge.amount;
         line.doctorCode = account;
         line.room = QStringLiteral("OPD");
         line.patientKind = QStringLiteral("O");
-        line.creditMemoNumber = conv::plainNumber(charge.discount);
+        line.creditMemoNumber = charge.discount.plain();
         line.accountNumber = account;
         posting.append(line);
     });

@@ -69,8 +69,12 @@ public:
 
     constexpr bool isZero() const { return centavos_ == 0; }
     constexpr Money operator-() const { return fromCentavos(-centavos_); }
-    constexpr Money operator+(Money other) const { return fromCentavos(centavos_ + other.centavos_); }
-    constexpr Money operator-(Money other) const { return fromCentavos(centavos_ - other.centavos_); }
+    constexpr Money operator+(Money other) const {
+        return fromCentavos(centavos_ + other.centavos_);
+    }
+    constexpr Money operator-(Money other) const {
+        return fromCentavos(centavos_ - other.centavos_);
+    }
     constexpr Money& operator+=(Money other) {
         centavos_ += other.centavos_;
         return *this;

@@ -184,7 +184,7 @@ ReprintOutcome GetChargeRecords(ListSide side, const QString& strIdnum, const QS
                         mdlMain::AppendCharge(
                             header.userKey, line.text(QStringLiteral("Refnum")), description,
                             line.field(QStringLiteral("Quantity")).toDouble(),
-                            line.field(QStringLiteral("Amount")).toDouble(), patientId, item,
+                            line.money(QStringLiteral("Amount")), patientId, item,
                             inPatient ? line.text(QStringLiteral("DosageID")).trimmed()
                                       : QString());
                     });
@@ -260,7 +260,7 @@ ReprintOutcome GetCreditMemo(ListSide side, const QString& strIdnum, const QStri
                         mdlMain::AppendCM(
                             header.userKey, memo, description,
                             std::abs(line.field(QStringLiteral("Quantity")).toDouble()),
-                            line.field(QStringLiteral("Amount")).toDouble(),
+                            line.money(QStringLiteral("Amount")),
                             line.text(QStringLiteral("Refnum")), 0, patientId);
                     });
             }))

@@ -496,11 +496,11 @@ void frmListPosted::cmdUpdateSC_Click() {
 void frmListPosted::cdmPrintPosted_Click() {
     kit::runGuarded([this] {
         door::ReportInputs in;
-        in.TotalPosted = amountOf(ui->lblTotalPosted->text());
-        in.TotalReturned = amountOf(ui->lblTotalReturn->text());
-        in.TotalDiscount = amountOf(ui->lblDiscount->text());
+        in.TotalPosted = platform::Money::leading(ui->lblTotalPosted->text());
+        in.TotalReturned = platform::Money::leading(ui->lblTotalReturn->text());
+        in.TotalDiscount = platform::Money::leading(ui->lblDiscount->text());
         if (kind_ == Kind::InPatient)
-            in.TotalAdjusted = amountOf(ui->lblAdjusted->text());
+            in.TotalAdjusted = platform::Money::leading(ui->lblAdjusted->text());
         // The employee list names no visit.
         if (kind_ != Kind::Employee)
             in.AdmNum = ui->txtFind->text().trimmed();

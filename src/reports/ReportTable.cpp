@@ -84,11 +84,11 @@ ParameterValues distribution(const door::ReportInputs& in) {
 // The posted list of an in-patient (9, 19) or an out-patient (10).
 ParameterValues posted(const door::ReportInputs& in, bool adjusted) {
     ParameterValues values = {{"@STRIDNUM", in.AdmNum},
-                              {"TOTALPOSTED", in.TotalPosted},
-                              {"TOTALRETURNED", in.TotalReturned},
-                              {"TOTALDISCOUNT", in.TotalDiscount}};
+                              {"TOTALPOSTED", in.TotalPosted.toValue()},
+                              {"TOTALRETURNED", in.TotalReturned.toValue()},
+                              {"TOTALDISCOUNT", in.TotalDiscount.toValue()}};
     if (adjusted)
-        values.append({"TOTALADJUSTED", in.TotalAdjusted});
+        values.append({"TOTALADJUSTED", in.TotalAdjusted.toValue()});
     return values;
 }
 

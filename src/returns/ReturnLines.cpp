@@ -178,10 +178,12 @@ void ReturnWindow::fillLine(int row) {
     const suite::IssuedMedicinesComponent& issue = *IssuedMedicinesComponent;
     entry_->SetText(row, colDescription, drug.DrugName + QLatin1Char(' ') + drug.Description);
     entry_->SetText(row, colStock, conv::plainNumber(drug.Invent.StockOnHand));
-    entry_->SetText(row, colPriceIn, conv::plainNumber(drug.Invent.SellingPriceIn));
+    entry_->SetText(row, colPriceIn, drug.Invent.SellingPriceIn.plain());
+    // The price the issue was charged at, to more than a centavo: a line's amount is rounded
+    // once, where the returned quantity is applied.
     if (issue.IssuedQuantity > 0)
         entry_->SetText(row, colUnitPrice,
-                        QString::number(issue.Amount / issue.IssuedQuantity, 'g', 15));
+                        QString::number(issue.Amount.toDouble() / issue.IssuedQuantity, 'g', 15));
     entry_->SetText(row, colIssued, conv::plainNumber(issue.IssuedQuantity));
     if (!kind_.outPatient) {
         entry_->SetText(row, colQuantity, conv::plainNumber(issue.IssuedQuantity));
@@ -192,14 +194,17 @@ void ReturnWindow::fillLine(int row) {
     }
     // Every line holding an item and a quantity carries its amount.
     const double quantity = entry_->Value(row, colQuantity);
-    entry_->SetText(row, colAmount,
-                    quantity > 0
-                        ? conv::format(entry_->Value(row, colUnitPrice) * quantity, kAmountFormat)
-                        : QString());
+    entry_->SetText(row, colAmount, quantity > 0 ? lineAmount(row, quantity) : QString());
     lineChanged();
 }
 
 // --- the quantity -------------------------------------------------------------------------------
+
+// What a returned quantity credits: the issue's price times the quantity, to the centavo.
+QString ReturnWindow::lineAmount(int row, double quantity) const {
+    return platform::Money::fromPesos(entry_->Value(row, colUnitPrice) * quantity)
+        .format(kAmountFormat);
+}
 
 void ReturnWindow::commitQuantity() {
     const int row = entry_->Row();
@@ -218,8 +223,7 @@ void ReturnWindow::commitQuantity() {
             entry_->txtEntry()->setFocus();
         return;
     }
-    entry_->SetText(row, colAmount,
-                    conv::format(entry_->Value(row, colUnitPrice) * quantity, kAmountFormat));
+    entry_->SetText(row, colAmount, lineAmount(row, quantity));
     entry_->AcceptEntry(typed);
     lineChanged();
 }

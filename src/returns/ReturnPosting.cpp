@@ -120,7 +120,7 @@ QString ReturnWindow::postLines() {
             continue;
         request.lines.append({row, entry_->Text(row, colChargeSlip).trimmed(),
                               entry_->Text(row, colCode), entry_->Value(row, colQuantity),
-                              entry_->Value(row, colIssued), entry_->Value(row, colAmount)});
+                              entry_->Value(row, colIssued), entry_->Amount(row, colAmount)});
     }
     return ReturnPosting::post(sessionConnection(), request);
 }
@@ -163,7 +163,7 @@ QString ReturnPosting::post(db::Connection& connection, const Request& request) 
         line.reference = slip;
         line.quantity = entered.quantity;
         line.secondQuantity = entered.issued;
-        line.amount = platform::Money::fromPesos(entered.amount);
+        line.amount = entered.amount;
         line.dosage = QString();
         line.doctorCode = request.doctorCode;
         line.location = QStringLiteral("20");

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/Money.h"
+
 #include "core/PatientGates.h"
 
 #include <QString>
@@ -19,7 +21,7 @@ struct Line {
     QString itemCode;
     double quantity = 0;
     double issued = 0; // the quantity issued, as the line showed it
-    double amount = 0;
+    platform::Money amount;
 };
 
 struct Request {

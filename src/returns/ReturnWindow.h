@@ -170,6 +170,7 @@ private:
     void pickItem();
     void fillLine(int row);
     void commitQuantity();
+    QString lineAmount(int row, double quantity) const;
     void clearCells(int row, int fromCol);
 
     // Save and print (ReturnPosting.cpp).

@@ -25,14 +25,14 @@ QString ChargeSlipListComponent::ShowList(const QVariant& patientId, const QVari
     struct Slip {
         QString posted;
         int items = 0;
-        double amount = 0;
+        platform::Money amount;
     };
     QStringList order;
     QHash<QString, Slip> slips;
     for (const PatientIssue& issue : issues) {
         if (!slips.contains(issue.chargeSlip)) {
             order << issue.chargeSlip;
-            slips.insert(issue.chargeSlip, {issue.posted, 0, 0});
+            slips.insert(issue.chargeSlip, {issue.posted, 0, {}});
         }
         Slip& slip = slips[issue.chargeSlip];
         ++slip.items;
@@ -40,8 +40,8 @@ QString ChargeSlipListComponent::ShowList(const QVariant& patientId, const QVari
     }
     for (const QString& number : std::as_const(order)) {
         const Slip& slip = slips.value(number);
-        list.rows.append({{number, slip.posted, QString::number(slip.items),
-                           QString::number(slip.amount, 'f', 2)}});
+        list.rows.append(
+            {{number, slip.posted, QString::number(slip.items), slip.amount.toString()}});
     }
     return PickListDialog::pick(std::move(list));
 }

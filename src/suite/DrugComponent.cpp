@@ -56,8 +56,9 @@ bool DrugObject::SearchDrug(const QString& code, const QString& location,
     SeniorCitizenDiscounted = rs.field(QStringLiteral("SeniorDiscounted")).toInt() != 0;
     OralOrInjectible = rs.text(QStringLiteral("Route"));
     Invent.StockOnHand = rs.field(QStringLiteral("StockOnHand")).toDouble();
-    Invent.SellingPriceIn = rs.field(QStringLiteral("SellingPriceIn")).toDouble();
-    Invent.SellingPriceOut = rs.field(QStringLiteral("SellingPriceOut")).toDouble();
+    Invent.SellingPriceIn = platform::Money::fromValue(rs.field(QStringLiteral("SellingPriceIn")));
+    Invent.SellingPriceOut =
+        platform::Money::fromValue(rs.field(QStringLiteral("SellingPriceOut")));
     Invent.Barcode = rs.text(QStringLiteral("Barcode"));
     Supplier.SupplierName = rs.text(QStringLiteral("SupplierName"));
     return true;

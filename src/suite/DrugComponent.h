@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/Money.h"
+
 #include "platform/db/Recordset.h"
 #include "suite/ChargeSlipSeries.h"
 #include "suite/Component.h"
@@ -13,9 +15,9 @@ namespace suite {
 class DrugInvent {
 public:
     double StockOnHand = 0;
-    double SellingPriceIn = 0;  // in-patient unit price
-    double SellingPriceOut = 0; // out-patient unit price
-    QString Barcode;            // empty when the item has none
+    platform::Money SellingPriceIn;  // in-patient unit price
+    platform::Money SellingPriceOut; // out-patient unit price
+    QString Barcode;                 // empty when the item has none
 };
 
 // The supplier of the current item.

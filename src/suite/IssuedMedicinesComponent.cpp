@@ -34,7 +34,7 @@ QString IssuedMedicinesComponent::ListIssuedbyDrugs(const QVariant& patientId) {
     list.searchColumns = {0, 1, 2};
     for (const PatientIssue& issue : issues)
         list.rows.append({{issue.itemCode, issue.description, issue.chargeSlip, issue.posted,
-                           quantityText(issue.quantity), QString::number(issue.amount, 'f', 2)}});
+                           quantityText(issue.quantity), issue.amount.toString()}});
     const int picked = PickListDialog::pickRow(std::move(list));
     if (picked < 0)
         return {};
@@ -59,7 +59,7 @@ QString IssuedMedicinesComponent::ShowList(const QVariant& patientId, const QVar
     list.rightAligned = {2, 3};
     for (const PatientIssue& issue : issues)
         list.rows.append({{issue.itemCode, issue.description, quantityText(issue.quantity),
-                           QString::number(issue.amount, 'f', 2)}});
+                           issue.amount.toString()}});
     const int picked = PickListDialog::pickRow(std::move(list));
     if (picked < 0)
         return {};

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/Money.h"
+
 #include "suite/Component.h"
 
 #include <QVariant>
@@ -26,7 +28,7 @@ public:
     QString ChargeSlip;
     QString ItemCode;
     double IssuedQuantity = 0; // issued less what was already returned or corrected
-    double Amount = 0;         // charged for that quantity
+    platform::Money Amount;    // charged for that quantity
 };
 
 } // namespace suite

@@ -34,7 +34,7 @@ QVector<PatientIssue> openIssues(db::Connection& connection, const QString& pati
     const QString sql =
         QStringLiteral(
             "SELECT g.RefNum AS RefNum, g.ItemID AS ItemID, g.Issued - g.Credited AS Quantity, "
-            "g.Charged - g.CreditedAmount AS Amount, substr(g.Posted, 1, 10) AS Posted, "
+            "round(g.Charged - g.CreditedAmount, 2) AS Amount, substr(g.Posted, 1, 10) AS Posted, "
             "coalesce(m.ItemName, '') AS ItemName, coalesce(m.ItemDesc, '') AS ItemDesc "
             "FROM (SELECT RefNum, ItemID, "
             "sum(CASE WHEN %1 THEN coalesce(Quantity, 0) ELSE 0 END) AS Issued, "
@@ -58,7 +58,7 @@ QVector<PatientIssue> openIssues(db::Connection& connection, const QString& pati
         issue.chargeSlip = row.at(0).toString();
         issue.itemCode = row.at(1).toString();
         issue.quantity = row.at(2).toDouble();
-        issue.amount = row.at(3).toDouble();
+        issue.amount = platform::Money::fromValue(row.at(3));
         const QDate posted = db::parseDate(row.at(4));
         issue.posted = posted.isValid() ? db::mdy(posted) : QString();
         const QString name = row.at(5).toString().trimmed();

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/Money.h"
+
 #include <QString>
 #include <QVector>
 
@@ -15,10 +17,10 @@ namespace suite {
 struct PatientIssue {
     QString chargeSlip;
     QString itemCode;
-    QString description; // the item's name and description
-    double quantity = 0; // issued less credited
-    double amount = 0;   // charged less credited
-    QString posted;      // the slip's posting date, "mm/dd/yyyy"
+    QString description;    // the item's name and description
+    double quantity = 0;    // issued less credited
+    platform::Money amount; // charged less credited
+    QString posted;         // the slip's posting date, "mm/dd/yyyy"
 };
 
 // The patient's open issues, latest slip first; only those of one slip or one item when given.

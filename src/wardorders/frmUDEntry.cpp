@@ -226,9 +226,9 @@ void frmUDEntry::fillOrder(int row, int number, bool blockedOrder, const QVarian
         entry_->SetText(row, colDosage, dosage.toString());
         entry_->SetText(row, colQuantity, conv::plainNumber(quantity.toDouble()));
         entry_->SetText(row, colStock, conv::plainNumber(drug.Invent.StockOnHand));
-        entry_->SetText(row, colPrice, conv::plainNumber(drug.Invent.SellingPriceIn));
+        entry_->SetText(row, colPrice, drug.Invent.SellingPriceIn.plain());
         entry_->SetText(row, colAmount,
-                        conv::format(amount.toDouble(), QStringLiteral("######0.00")));
+                        platform::Money::fromValue(amount).format(QStringLiteral("######0.00")));
     }
     ui->lblPatInfo_6->setText(TotalCharges());
     entry_->SetText(row, colRemarks, remarks);

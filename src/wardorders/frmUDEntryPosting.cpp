@@ -164,7 +164,7 @@ QString frmUDEntry::postLines(bool& handled) {
             !drug.SearchDrug(entry_->Text(row, colCode)))
             continue;
 
-        const double amount = entry_->Value(row, colAmount);
+        const platform::Money amount = entry_->Amount(row, colAmount);
         const double quantity = entry_->Value(row, colQuantity);
         StockCardLine line;
         FillSessionFields(line);
@@ -174,7 +174,7 @@ QString frmUDEntry::postLines(bool& handled) {
         line.quantity = quantity;
         line.secondQuantity = qint16(0);
         line.amount =
-            platform::Money::fromPesos(amount > 0 ? amount : drug.Invent.SellingPriceIn * quantity);
+            amount > platform::Money() ? amount : drug.Invent.SellingPriceIn.times(quantity);
         line.dosage = entry_->Text(row, colDosage);
         line.doctorCode = QString();
         line.location = QStringLiteral("20");

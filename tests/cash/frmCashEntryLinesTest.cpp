@@ -2,6 +2,7 @@
 // type A discount, the price change, cancelling a line, a request longer than the grid, leaving.
 
 #include "CashEntryTest.h"
+#include "support/Pesos.h"
 
 #include "support/PickList.h"
 
@@ -201,12 +202,12 @@ TEST_F(CashEntryLinesTest, PriceChange) {
     keyLine(1, kAmoxicillin.code, "2.5");
     EXPECT_EQ(cell(1, colAmount), "25.25");
     qint16 shownQuantity = -1;
-    double shownActual = 0;
+    platform::Money shownActual;
     modals.on<frmPriceInOut>([&](frmPriceInOut&) {
         shownQuantity = frmPriceInOut::ItemQuantity();
         shownActual = frmPriceInOut::ItemPrice();
-        frmPriceInOut::setItemPrice(12);
-        frmPriceInOut::setTotalAmount(24);
+        frmPriceInOut::setItemPrice(12_php);
+        frmPriceInOut::setTotalAmount(24_php);
         return int(QDialog::Accepted);
     });
     // Only the unit price opens it.
@@ -216,7 +217,7 @@ TEST_F(CashEntryLinesTest, PriceChange) {
     entry().SetCurrentCell(1, colUnitPrice);
     emit grid().DblClick();
     EXPECT_EQ(shownQuantity, 2);
-    EXPECT_DOUBLE_EQ(shownActual, 10.10);
+    EXPECT_EQ(shownActual, 10.10_php);
     EXPECT_EQ(cell(1, colAmount), "30.00");
     EXPECT_EQ(cell(1, colUnitPrice), "12.00");
     EXPECT_EQ(cell(1, colSellingPrice), "10.1");

@@ -2,6 +2,7 @@
 // posting of the reversal and charge lines in one transaction, its refusals and the receipt.
 
 #include "CashReplaceTest.h"
+#include "support/Pesos.h"
 
 #include "support/PickList.h"
 
@@ -78,7 +79,7 @@ TEST_F(CashReplaceTest, NewLines) {
 
     // The price change is not raised; any double-click shows the total afresh.
     modals.on<frmPriceInOut>([](frmPriceInOut&) {
-        frmPriceInOut::setItemPrice(4.5);
+        frmPriceInOut::setItemPrice(4.5_php);
         return int(QDialog::Accepted);
     });
     entry().SetCurrentCell(1, colUnitPrice);

@@ -11,6 +11,8 @@ TEST(CashPricing, RoundPriceRaisesAFractionToTheNextQuarter) {
         double price;
         double rounded;
     } cases[] = {
+        // Amounts come to the rule to the centavo: a product a hair above its centavos is those
+        // centavos.
         {10.10, 10.25},
         {10.25, 10.25},
         {10.30, 10.5},
@@ -21,13 +23,15 @@ TEST(CashPricing, RoundPriceRaisesAFractionToTheNextQuarter) {
         {0.5, 0.5},
         {12.30, 12.5},
         {99.99, 100},
-        // An amount computed a hair above its cents is those cents: 7 % of 100.00.
         {7.0 / 100.0 * 100.0, 7},
         {0.07 * 100.0, 7},
         {3.05 + 1e-12, 3.25},
     };
     for (const auto& c : cases)
-        EXPECT_DOUBLE_EQ(mdlMain::RoundPrice(c.price, 0.25), c.rounded) << c.price;
+        EXPECT_EQ(mdlMain::RoundPrice(platform::Money::fromPesos(c.price),
+                                      platform::Money::fromCentavos(25)),
+                  platform::Money::fromPesos(c.rounded))
+            << c.price;
 }
 
 } // namespace

@@ -1,4 +1,5 @@
 #include "CoreDialogTest.h"
+#include "support/Pesos.h"
 
 #include "core/frmBarcodeSettings.h"
 #include "core/frmDeletePassword.h"
@@ -79,7 +80,7 @@ TEST_F(DialogPicturesTest, EveryDialogIsDrawn) {
     {
         frmOverQty::setDrugName("CO-AMOXICLAV 625MG TABLET (AMOXICILLIN + CLAVULANIC ACID)");
         frmOverQty::setQuantity(150);
-        frmOverQty::setUnitPrice(38.75);
+        frmOverQty::setUnitPrice(38.75_php);
         frmOverQty dlg;
         render(dlg, "frmOverQty");
         expectLitTwin(dlg, "imgYes");
@@ -88,9 +89,9 @@ TEST_F(DialogPicturesTest, EveryDialogIsDrawn) {
     {
         frmPriceInOut::setItemDesc("CEFUROXIME 750MG VIAL");
         frmPriceInOut::setItemQuantity(3);
-        frmPriceInOut::setItemPrice(5.5);
-        frmPriceInOut::setNewItemPrice(6);
-        frmPriceInOut::setTotalAmount(18);
+        frmPriceInOut::setItemPrice(5.5_php);
+        frmPriceInOut::setNewItemPrice(6_php);
+        frmPriceInOut::setTotalAmount(18_php);
         frmPriceInOut dlg;
         render(dlg, "frmPriceInOut");
         expectLitTwin(dlg, "imgProceed");

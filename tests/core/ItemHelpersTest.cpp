@@ -1,4 +1,5 @@
 #include "SharedRulesFixture.h"
+#include "support/Pesos.h"
 
 #include "core/ItemHelpers.h"
 #include "platform/AppError.h"
@@ -63,8 +64,8 @@ TEST_F(ItemHelpersTest, DiscountRatesOfTheHospital) {
 TEST_F(ItemHelpersTest, GridColumnSumAndDuplicates) {
     auto g =
         grid({{"", "10001", "12.50"}, {"", " 10002 ", ""}, {"", "10003", "XXX"}, {"", "", "7"}});
-    EXPECT_DOUBLE_EQ(SumGridColumn(*g, 2, 1), 19.5);
-    EXPECT_DOUBLE_EQ(SumGridColumn(*g, 3, 1), 0);
+    EXPECT_EQ(SumGridColumn(*g, 2, 1), 19.5_php);
+    EXPECT_EQ(SumGridColumn(*g, 3, 1), 0_php);
 
     g->setCurrentCell(1, 1);
     g->item(1, 1)->setText("10001");

@@ -1,5 +1,6 @@
 #include "CountingVfs.h"
 #include "SharedRulesFixture.h"
+#include "support/Pesos.h"
 
 #include "core/Posting.h"
 #include "core/SlipPrintLines.h"
@@ -169,7 +170,7 @@ TEST_F(PostingTest, AFailureLeavesNothingHalfPostedAndARetryPostsOnce) {
                 throw platform::AppError(3604, "disk I/O error", "Connection");
             posting.append(line(item));
             UpdateStockCardLot("LOT1", posting.number(), item, "900001", "H900001", "", "");
-            AppendCharge(gstrHostID, posting.number(), item, 2, 20, "900001", item, "TID");
+            AppendCharge(gstrHostID, posting.number(), item, 2, 20_php, "900001", item, "TID");
         }
         posting.commit();
         return posting.number();

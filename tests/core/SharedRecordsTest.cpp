@@ -1,4 +1,5 @@
 #include "SharedRulesFixture.h"
+#include "support/Pesos.h"
 
 #include "core/MasterPatientInfo.h"
 #include "core/clsAssessInfo.h"
@@ -105,8 +106,8 @@ TEST_F(SharedRecordsTest, DrugInfoReadsOneItemAtALocation) {
     ASSERT_TRUE(drug.Search("D1", "20"));
     EXPECT_EQ(drug.DrugName, "AMOXICILLIN");
     EXPECT_EQ(drug.Description, "500 mg capsule");
-    EXPECT_DOUBLE_EQ(drug.SellingPriceIn, 12.5);
-    EXPECT_DOUBLE_EQ(drug.SellingPriceOut, 11.5);
+    EXPECT_EQ(drug.SellingPriceIn, 12.5_php);
+    EXPECT_EQ(drug.SellingPriceOut, 11.5_php);
     EXPECT_DOUBLE_EQ(drug.StockOnHand, 100);
     EXPECT_EQ(drug.Classification, "A");
     EXPECT_TRUE(drug.Active);
@@ -116,7 +117,7 @@ TEST_F(SharedRecordsTest, DrugInfoReadsOneItemAtALocation) {
     EXPECT_FALSE(drug.Search("D3", "20"));
     EXPECT_FALSE(drug.Search("D1", "17"));
     EXPECT_EQ(drug.DrugName, "CEFALEXIN");
-    EXPECT_DOUBLE_EQ(drug.SellingPriceIn, 30);
+    EXPECT_EQ(drug.SellingPriceIn, 30_php);
     EXPECT_FALSE(grsDrugInfo);
 }
 
@@ -171,9 +172,9 @@ TEST_F(SharedRecordsTest, AssessmentPatientAndItsQuestions) {
     folder->addRow("Inventory.tbInvStockCard",
                    {{"IdNum", "990002"}, {"Amount", 66}, {"SummaryCode", "PC"}});
     EXPECT_EQ(info.GetPatientTotalCharges("990002"), "1234.50");
-    EXPECT_DOUBLE_EQ(info.GetMaxCharges(), 5000);
+    EXPECT_EQ(info.GetMaxCharges(), 5000_php);
     exec("DELETE FROM Inventory.tbPharmaMaxCharges");
-    EXPECT_DOUBLE_EQ(info.GetMaxCharges(), 3000);
+    EXPECT_EQ(info.GetMaxCharges(), 3000_php);
     EXPECT_EQ(info.GetGeneric("NOPE"), "");
 }
 

@@ -1,4 +1,5 @@
 #include "SharedRulesFixture.h"
+#include "support/Pesos.h"
 
 #include "core/SlipPrintLines.h"
 #include "platform/AppError.h"
@@ -25,17 +26,17 @@ protected:
 
 TEST_F(SlipPrintLinesTest, LinesAreKeptUnderTheirKeyAndErasedByIt) {
     const QString description = QString(120, 'D');
-    AppendCharge("PHARMA-09", "00100001", description, 2, 19.99999, "900001", "10001", "");
-    AppendCharge("PHARMA-09", "00100001", "second", 1, 5, "900001", "10002", "TID");
-    AppendCharge("1001", "00100001", "other key", 1, 5, "900001", "10002", "TID");
-    AppendCM("1001", "CM004100", description, 1.5, 7.25, "00100001", 3, "900001");
+    AppendCharge("PHARMA-09", "00100001", description, 2, 19.99_php, "900001", "10001", "");
+    AppendCharge("PHARMA-09", "00100001", "second", 1, 5_php, "900001", "10002", "TID");
+    AppendCharge("1001", "00100001", "other key", 1, 5_php, "900001", "10002", "TID");
+    AppendCM("1001", "CM004100", description, 1.5, 7.25_php, "00100001", 3, "900001");
 
     const db::Recordset first = query("SELECT * FROM Inventory.tbPharmaChargePrint WHERE ItemID = "
                                       "'10001'");
     ASSERT_EQ(first.recordCount(), 1);
     EXPECT_EQ(first.text("Description"), QString(90, 'D'));
     EXPECT_EQ(first.text("Dosage"), "");
-    EXPECT_DOUBLE_EQ(first.field("Amount").toDouble(), 20.0); // money keeps four decimals
+    EXPECT_EQ(first.money("Amount"), 19.99_php);
     const db::Recordset cm = query("SELECT * FROM Inventory.tbPharmaCMPrint");
     ASSERT_EQ(cm.recordCount(), 1);
     EXPECT_EQ(cm.text("Description"), QString(90, 'D'));
@@ -53,13 +54,13 @@ TEST_F(SlipPrintLinesTest, LinesAreKeptUnderTheirKeyAndErasedByIt) {
 
 // A key longer than its parameter is refused: nothing is written or erased under a cut key.
 TEST_F(SlipPrintLinesTest, ParameterSizesAreKept) {
-    AppendCharge("1001", "0010000001", "x", 1, 1, "900001", "10001", "");
+    AppendCharge("1001", "0010000001", "x", 1, 1_php, "900001", "10001", "");
     EXPECT_NO_THROW(EraseCharge("1001", "900001", "001000000123")); // 12 characters
     EXPECT_EQ(chargeLines("1001", "0010000001"), 1);
     EXPECT_THROW(EraseCM("1001", "900001", "CM00410000X"), platform::AppError);
-    EXPECT_THROW(AppendCharge("1001", "00100000011", "x", 1, 1, "900001", "10001", ""),
+    EXPECT_THROW(AppendCharge("1001", "00100000011", "x", 1, 1_php, "900001", "10001", ""),
                  platform::AppError);
-    EXPECT_THROW(AppendCharge("1001", "1", "x", 1, 1, "900001", "10001", QString(36, 'Q')),
+    EXPECT_THROW(AppendCharge("1001", "1", "x", 1, 1_php, "900001", "10001", QString(36, 'Q')),
                  platform::AppError);
     EXPECT_EQ(chargeLines("1001", "00100000011"), 0);
 }

@@ -1,4 +1,5 @@
 #include "SlipPrintingTest.h"
+#include "support/Pesos.h"
 
 #include "core/SharedDb.h"
 #include "core/SlipPrintLines.h"
@@ -138,8 +139,8 @@ TEST_F(SlipsTest, ChargeSlipTakesItsPrintLinesBeforeThePostedLines) {
         SCOPED_TRACE(c.name);
         if (*c.userKey)
             mdlMain::AppendCharge(c.userKey, "00100630",
-                                  "CEFTRIAXONE 1 g vial (Ceftriaxone sodium)", 2, 1850, "2500012",
-                                  "90101", "Q12H");
+                                  "CEFTRIAXONE 1 g vial (Ceftriaxone sodium)", 2, 1850_php,
+                                  "2500012", "90101", "Q12H");
         const QString text =
             printAndRead("\\ChargeSlip.rpt", chargeSlipValues("00100630", "PHARMA-09", "Reprint"),
                          QStringLiteral("ChargeSlip-%1").arg(*c.userKey ? "reprint" : "posted"));
@@ -187,10 +188,11 @@ TEST_F(SlipsTest, AssessSlipPrintsCashWithTheStartUpHospitalAndTheEncoderOfNow) 
     ASSERT_TRUE(mdlMain::LoadHospitalInfo());
     // Read at start-up: a later change of the hospital's record does not reach the slip.
     folder->exec("UPDATE Patient_Data.tbHospitalInfo SET Company = 'RENAMED', Address1 = 'GONE'");
-    mdlMain::AppendCharge("1001", "PH15231", "AMOXICILLIN 500 mg capsule", 21, 136.5, "CASH",
+    mdlMain::AppendCharge("1001", "PH15231", "AMOXICILLIN 500 mg capsule", 21, 136.5_php, "CASH",
                           "90104", "");
-    mdlMain::AppendCharge("1001", "PH15231", "CEFTRIAXONE 1 g vial", 2, 1850, "CASH", "90101", "");
-    mdlMain::AppendCharge("1002", "PH15231", "ANOTHER USER'S LINE", 1, 99, "CASH", "90102", "");
+    mdlMain::AppendCharge("1001", "PH15231", "CEFTRIAXONE 1 g vial", 2, 1850_php, "CASH", "90101",
+                          "");
+    mdlMain::AppendCharge("1002", "PH15231", "ANOTHER USER'S LINE", 1, 99_php, "CASH", "90102", "");
 
     const QString encoder = mdlMain::gstrEmployeeName; // the demo pharmacist
     ASSERT_FALSE(encoder.isEmpty());

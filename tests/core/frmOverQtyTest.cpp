@@ -1,4 +1,5 @@
 #include "CoreDialogTest.h"
+#include "support/Pesos.h"
 
 #include "core/Conversions.h"
 #include "core/frmOverQty.h"
@@ -17,7 +18,7 @@ protected:
 TEST_F(frmOverQtyTest, ShowsTheLineToVerify) {
     frmOverQty::setDrugName("PARACETAMOL 500MG TABLET");
     frmOverQty::setQuantity(150);
-    frmOverQty::setUnitPrice(0.5);
+    frmOverQty::setUnitPrice(0.5_php);
     frmOverQty dlg;
     dlg.show();
     EXPECT_EQ(label(dlg, 0), "PARACETAMOL 500MG TABLET");
@@ -33,7 +34,7 @@ TEST_F(frmOverQtyTest, ShowsTheLineToVerify) {
 TEST_F(frmOverQtyTest, ASecondShowingKeepsTheInputsNotSetAgain) {
     frmOverQty::setDrugName("AMOXICILLIN 500MG CAPSULE");
     frmOverQty::setQuantity(120);
-    frmOverQty::setUnitPrice(7.25);
+    frmOverQty::setUnitPrice(7.25_php);
     {
         frmOverQty dlg;
         dlg.show();
@@ -105,21 +106,21 @@ TEST_F(frmOverQtyTest, LargeLinesAreConfirmedByThisShowingsAnswer) {
             QTest::mouseClick(child(dlg, answer == 1 ? "imgYes_0" : "imgNo_0"), Qt::LeftButton);
             return int(QDialog::Accepted);
         });
-        EXPECT_EQ(
-            frmOverQty::ConfirmLargeLine(nullptr, "CEFUROXIME 750MG VIAL", c.quantity, c.price),
-            !c.asked);
+        EXPECT_EQ(frmOverQty::ConfirmLargeLine(nullptr, "CEFUROXIME 750MG VIAL", c.quantity,
+                                               platform::Money::fromPesos(c.price)),
+                  !c.asked);
         EXPECT_EQ(modals.shown("frmOverQty") - before, c.asked ? 1 : 0);
         if (c.asked) {
             answer = 1;
             EXPECT_TRUE(frmOverQty::ConfirmLargeLine(nullptr, "CEFUROXIME 750MG VIAL", c.quantity,
-                                                     c.price));
+                                                     platform::Money::fromPesos(c.price)));
         }
     }
 
     // A showing closed without an answer keeps the line, whatever the last showing answered.
     frmOverQty::setChoice(2);
     modals.on<frmOverQty>([](frmOverQty&) { return int(QDialog::Rejected); });
-    EXPECT_TRUE(frmOverQty::ConfirmLargeLine(nullptr, "CEFUROXIME 750MG VIAL", 150, 1));
+    EXPECT_TRUE(frmOverQty::ConfirmLargeLine(nullptr, "CEFUROXIME 750MG VIAL", 150, 1_php));
 }
 
 } // namespace

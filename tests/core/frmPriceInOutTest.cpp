@@ -1,4 +1,5 @@
 #include "CoreDialogTest.h"
+#include "support/Pesos.h"
 
 #include "core/frmPriceInOut.h"
 #include "platform/MsgBox.h"
@@ -19,9 +20,9 @@ protected:
         CoreDialogTest::SetUp();
         frmPriceInOut::setItemDesc("CEFUROXIME 750MG VIAL");
         frmPriceInOut::setItemQuantity(3);
-        frmPriceInOut::setItemPrice(5.5);
-        frmPriceInOut::setNewItemPrice(6);
-        frmPriceInOut::setTotalAmount(18);
+        frmPriceInOut::setItemPrice(5.5_php);
+        frmPriceInOut::setNewItemPrice(6_php);
+        frmPriceInOut::setTotalAmount(18_php);
     }
 
     static QLineEdit* newPrice(frmPriceInOut& dlg) { return child<QLineEdit>(dlg, "txtNewPrice"); }
@@ -63,8 +64,8 @@ TEST_F(frmPriceInOutTest, EnterTwiceTakesTheNewPrice) {
     EXPECT_TRUE(total(dlg)->hasFocus());
     QTest::keyClick(total(dlg), Qt::Key_Return);
     EXPECT_FALSE(dlg.isVisible());
-    EXPECT_DOUBLE_EQ(frmPriceInOut::ItemPrice(), 12.5);
-    EXPECT_DOUBLE_EQ(frmPriceInOut::TotalAmount(), 37.5);
+    EXPECT_EQ(frmPriceInOut::ItemPrice(), 12.5_php);
+    EXPECT_EQ(frmPriceInOut::TotalAmount(), 37.5_php);
     EXPECT_EQ(total(dlg)->text(), "37.5");
 }
 
@@ -73,8 +74,8 @@ TEST_F(frmPriceInOutTest, ProceedingUnchangedKeepsTheProposedPrice) {
     showActive(dlg);
     QTest::mouseClick(child(dlg, "imgProceed_0"), Qt::LeftButton);
     EXPECT_FALSE(dlg.isVisible());
-    EXPECT_DOUBLE_EQ(frmPriceInOut::ItemPrice(), 6);
-    EXPECT_DOUBLE_EQ(frmPriceInOut::TotalAmount(), 18);
+    EXPECT_EQ(frmPriceInOut::ItemPrice(), 6_php);
+    EXPECT_EQ(frmPriceInOut::TotalAmount(), 18_php);
 }
 
 TEST_F(frmPriceInOutTest, RefusedPricesArePutBackOnEveryWay) {
@@ -108,8 +109,8 @@ TEST_F(frmPriceInOutTest, RefusedPricesArePutBackOnEveryWay) {
         EXPECT_TRUE(dlg.isVisible());
         EXPECT_EQ(newPrice(dlg)->text(), c.putBack);
         EXPECT_TRUE(newPrice(dlg)->hasFocus());
-        EXPECT_DOUBLE_EQ(frmPriceInOut::ItemPrice(), 5.5);
-        EXPECT_DOUBLE_EQ(frmPriceInOut::TotalAmount(), 18);
+        EXPECT_EQ(frmPriceInOut::ItemPrice(), 5.5_php);
+        EXPECT_EQ(frmPriceInOut::TotalAmount(), 18_php);
     }
 }
 
@@ -119,8 +120,8 @@ TEST_F(frmPriceInOutTest, TheActualPriceItselfPasses) {
     retype(dlg, "5.50");
     QTest::mouseClick(child(dlg, "imgProceed_0"), Qt::LeftButton);
     EXPECT_FALSE(dlg.isVisible());
-    EXPECT_DOUBLE_EQ(frmPriceInOut::ItemPrice(), 5.5);
-    EXPECT_DOUBLE_EQ(frmPriceInOut::TotalAmount(), 16.5);
+    EXPECT_EQ(frmPriceInOut::ItemPrice(), 5.5_php);
+    EXPECT_EQ(frmPriceInOut::TotalAmount(), 16.5_php);
 }
 
 TEST_F(frmPriceInOutTest, LeavingTheBoxChecksThePrice) {

@@ -2,6 +2,7 @@
 // delay, the requesting doctor, and the completeness rules the posting relies on.
 
 #include "frmCommEntryTest.h"
+#include "support/Pesos.h"
 
 #include "platform/MsgBox.h"
 #include "platform/printing/Printers.h"
@@ -131,9 +132,9 @@ TEST_F(CommEntryTest, PriceChangeIsChargedByLaterCommits) {
     ASSERT_EQ(modals.shown("frmPriceInOut"), 1);
     EXPECT_EQ(seen.ItemDesc, "PARACETAMOL 500MG TABLET");
     EXPECT_EQ(seen.ItemQuantity, 4);
-    EXPECT_EQ(seen.ItemPrice, 2.5);
-    EXPECT_EQ(seen.NewItemPrice, 2.5);
-    EXPECT_EQ(seen.TotalAmount, 10);
+    EXPECT_EQ(seen.ItemPrice, 2.5_php);
+    EXPECT_EQ(seen.NewItemPrice, 2.5_php);
+    EXPECT_EQ(seen.TotalAmount, 10_php);
     EXPECT_EQ(cell(1, Col::colAmount), "12.00");
     EXPECT_EQ(cell(1, Col::colChargedPrice), "3.00");
     EXPECT_EQ(label(6), " 12.00");

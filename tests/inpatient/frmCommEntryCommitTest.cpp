@@ -2,6 +2,7 @@
 // large-quantity checks with their dialogs, the substitution, and the character filter.
 
 #include "frmCommEntryTest.h"
+#include "support/Pesos.h"
 
 #include "suite/PickListDialog.h"
 #include "support/PickList.h"
@@ -231,7 +232,7 @@ TEST_F(CommEntryTest, OverStockCancelSparesOnlyItsOwnCommit) {
     EXPECT_EQ(modals.shown("frmOverQty"), 1);
     EXPECT_EQ(frmOverQty::DrugName(), "SALBUTAMOL 2.5MG NEBULE");
     EXPECT_EQ(frmOverQty::Quantity(), 120);
-    EXPECT_EQ(frmOverQty::UnitPrice(), 50);
+    EXPECT_EQ(frmOverQty::UnitPrice(), 50_php);
     EXPECT_EQ(cell(4, Col::colAmount), "6000.00");
 }
 

@@ -2,6 +2,7 @@
 // stock and large-quantity dialogs, the price override, clearing a line and leaving the window.
 
 #include "frmEntryTest.h"
+#include "support/Pesos.h"
 
 #include "core/frmOverQty.h"
 #include "core/frmOverStock.h"
@@ -264,11 +265,11 @@ TEST_F(EntryLinesTest, PriceOverrideKeepsTheItemsOwnPrice) {
     keyLine(1, kAmoxicillin.code, "TID", "4");
     ASSERT_EQ(cell(1, Col::colAmount), "27.00");
     QList<frmPriceInOut::State> given;
-    double nextPrice = 8;
+    platform::Money nextPrice = 8_php;
     modals.on<frmPriceInOut>([&](frmPriceInOut&) {
         given << frmPriceInOut::state();
         frmPriceInOut::setItemPrice(nextPrice);
-        frmPriceInOut::setTotalAmount(nextPrice * frmPriceInOut::ItemQuantity());
+        frmPriceInOut::setTotalAmount(nextPrice.times(frmPriceInOut::ItemQuantity()));
         return int(QDialog::Accepted);
     });
     auto doubleClickAmount = [this](int row) {
@@ -280,20 +281,20 @@ TEST_F(EntryLinesTest, PriceOverrideKeepsTheItemsOwnPrice) {
     ASSERT_EQ(given.size(), 1);
     EXPECT_EQ(given[0].ItemDesc, "AMOXICILLIN 500MG CAPSULE");
     EXPECT_EQ(given[0].ItemQuantity, 4);
-    EXPECT_DOUBLE_EQ(given[0].ItemPrice, 6.75);
-    EXPECT_DOUBLE_EQ(given[0].NewItemPrice, 6.75);
-    EXPECT_DOUBLE_EQ(given[0].TotalAmount, 27);
+    EXPECT_EQ(given[0].ItemPrice, 6.75_php);
+    EXPECT_EQ(given[0].NewItemPrice, 6.75_php);
+    EXPECT_EQ(given[0].TotalAmount, 27_php);
     EXPECT_EQ(cell(1, Col::colAmount), "32.00");
     EXPECT_EQ(cell(1, Col::colPrice), "8.00");
     EXPECT_EQ(cell(1, Col::colPriceIn), "6.75");
     EXPECT_EQ(label(6), " 32.00");
 
     // The next override still offers the item's own price beside the one in use.
-    nextPrice = 9;
+    nextPrice = 9_php;
     doubleClickAmount(1);
     ASSERT_EQ(given.size(), 2);
-    EXPECT_DOUBLE_EQ(given[1].ItemPrice, 6.75);
-    EXPECT_DOUBLE_EQ(given[1].NewItemPrice, 8);
+    EXPECT_EQ(given[1].ItemPrice, 6.75_php);
+    EXPECT_EQ(given[1].NewItemPrice, 8_php);
     EXPECT_EQ(cell(1, Col::colAmount), "36.00");
 
     // A blank line, and a line with an item but no quantity, have nothing to change.

@@ -613,17 +613,20 @@ TEST_F(EmployeeWalkTest, ShowsWhatItPostsAndPrints) {
         EmployeeDriver driver(emp, folder);
         // The in-patient price, less the rate for an item that takes the employee discount.
         auto net = [](const support::WalkItem& item, double rate) {
-            return frmEmployee::NetUnitPrice(item.priceIn, item.takesDiscount, rate);
+            return item.takesDiscount ? item.priceIn - item.priceIn * rate / 100 : item.priceIn;
         };
         support::ManualEntryWalk(
             random, modals, *printer, folder,
             {.driver = driver,
              .listPrice = net,
+             // The line's amount at the in-patient price, its discount taken off once, to the
+             // centavo.
              .rule =
-                 [net](const support::WalkItem& item, double, double quantity, double rate, bool) {
+                 [](const support::WalkItem& item, double, double quantity, double rate, bool) {
                      const double gross = support::cents(item.priceIn * quantity);
-                     const double amount = support::cents(net(item, rate) * quantity);
-                     return support::Priced{gross, support::cents(gross - amount), amount};
+                     const double discount =
+                         item.takesDiscount ? support::cents(gross * rate / 100) : 0;
+                     return support::Priced{gross, discount, gross - discount};
                  },
              .slip = "OPDChargeSlip"})
             .run(steps);

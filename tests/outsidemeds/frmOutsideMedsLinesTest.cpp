@@ -3,6 +3,7 @@
 // line.
 
 #include "OutsideMedsTest.h"
+#include "support/Pesos.h"
 
 #include "core/frmOverQty.h"
 #include "core/frmOverStock.h"
@@ -232,9 +233,9 @@ TEST_F(LinesTest, PriceChange) {
     modals.on<frmPriceInOut>([](frmPriceInOut&) {
         EXPECT_EQ(frmPriceInOut::ItemDesc(), "LAGUNDI 600MG TABLET");
         EXPECT_EQ(frmPriceInOut::ItemQuantity(), 4);
-        EXPECT_DOUBLE_EQ(frmPriceInOut::ItemPrice(), 1.5);
-        frmPriceInOut::setItemPrice(2.25);
-        frmPriceInOut::setTotalAmount(9);
+        EXPECT_EQ(frmPriceInOut::ItemPrice(), 1.5_php);
+        frmPriceInOut::setItemPrice(2.25_php);
+        frmPriceInOut::setTotalAmount(9_php);
         return int(QDialog::Accepted);
     });
     entry().SetCurrentCell(1, Col::colAmount);

@@ -18,10 +18,10 @@ TEST(MoneyTest, ReadsTextToTheCentavoHalvesAwayFromZero) {
         const char* text;
         std::optional<qint64> centavos;
     } cases[] = {
-        {"26.66", 2666},     {" 1,234.5 ", 123450}, {"-3", -300},        {"7.125", 713},
-        {"-7.125", -713},    {"45.045", 4505},      {"0.004", 0},        {"0.005", 1},
-        {"2.675", 268},      {"1e2", 10000},        {"", std::nullopt},  {"abc", std::nullopt},
-        {"12 mg", std::nullopt}, {"1.2.3", std::nullopt}, {"+.5", 50},  {"-", std::nullopt},
+        {"26.66", 2666},         {" 1,234.5 ", 123450},   {"-3", -300},       {"7.125", 713},
+        {"-7.125", -713},        {"45.045", 4505},        {"0.004", 0},       {"0.005", 1},
+        {"2.675", 268},          {"1e2", 10000},          {"", std::nullopt}, {"abc", std::nullopt},
+        {"12 mg", std::nullopt}, {"1.2.3", std::nullopt}, {"+.5", 50},        {"-", std::nullopt},
     };
     for (const auto& k : cases) {
         const std::optional<Money> m = Money::parse(QString::fromLatin1(k.text));

@@ -9,6 +9,7 @@
 #include "reports/frmView.h"
 #include "support/CutText.h"
 #include "support/PdfPrinter.h"
+#include "support/Pesos.h"
 #include "support/PharmacyTest.h"
 #include "support/PickList.h"
 #include "support/Screenshot.h"
@@ -135,10 +136,10 @@ TEST_F(ListPostedOPTest, TotalsFlagAndPrintList) {
     w.cdmPrintPosted_Click();
     const frmView::State& v = frmView::state();
     EXPECT_EQ(v.WhatReport, 10);
-    EXPECT_DOUBLE_EQ(v.TotalPosted, 80);
-    EXPECT_DOUBLE_EQ(v.TotalReturned, 30);
-    EXPECT_DOUBLE_EQ(v.TotalDiscount, 0);
-    EXPECT_DOUBLE_EQ(v.TotalAdjusted, 0);
+    EXPECT_EQ(v.TotalPosted, 80_php);
+    EXPECT_EQ(v.TotalReturned, 30_php);
+    EXPECT_EQ(v.TotalDiscount, 0_php);
+    EXPECT_EQ(v.TotalAdjusted, 0_php);
     EXPECT_EQ(v.AdmNum, kVisit);
 }
 

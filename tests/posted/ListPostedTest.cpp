@@ -8,6 +8,7 @@
 #include "posted/frmListPosted.h"
 #include "reports/frmView.h"
 #include "support/CutText.h"
+#include "support/Pesos.h"
 #include "support/PharmacyTest.h"
 #include "support/PickList.h"
 #include "support/Screenshot.h"
@@ -281,10 +282,10 @@ TEST_F(ListPostedTest, PrintListAndDrugProfilePassTheirInputs) {
     w.cdmPrintPosted_Click();
     const frmView::State& v = frmView::state();
     EXPECT_EQ(v.WhatReport, 9);
-    EXPECT_DOUBLE_EQ(v.TotalPosted, 150);
-    EXPECT_DOUBLE_EQ(v.TotalReturned, 30);
-    EXPECT_DOUBLE_EQ(v.TotalAdjusted, 20);
-    EXPECT_DOUBLE_EQ(v.TotalDiscount, 20);
+    EXPECT_EQ(v.TotalPosted, 150_php);
+    EXPECT_EQ(v.TotalReturned, 30_php);
+    EXPECT_EQ(v.TotalAdjusted, 20_php);
+    EXPECT_EQ(v.TotalDiscount, 20_php);
     EXPECT_EQ(v.AdmNum, kSenior);
 
     w.cmdDrugProfile_Click();

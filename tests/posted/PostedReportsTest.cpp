@@ -7,6 +7,7 @@
 #include "platform/report/PagePainter.h"
 #include "platform/report/ReportViewer.h"
 #include "reports/frmView.h"
+#include "support/Pesos.h"
 #include "support/PharmacyTest.h"
 #include "support/Screenshot.h"
 #include "support/SignIn.h"
@@ -93,10 +94,10 @@ protected:
 TEST_F(PostedReportsTest, PostedListsShowTheirPatientsLinesAndTheNet) {
     door::ReportInputs in;
     in.AdmNum = "2599401";
-    in.TotalPosted = 150;
-    in.TotalReturned = 30;
-    in.TotalAdjusted = 20;
-    in.TotalDiscount = 20;
+    in.TotalPosted = 150_php;
+    in.TotalReturned = 30_php;
+    in.TotalAdjusted = 20_php;
+    in.TotalDiscount = 20_php;
     const Printed inPatient = print(9, in, "PostedByIndividual.pdf");
     EXPECT_EQ(inPatient.detailRows, 4);
     for (const char* text : {"ST. CAMILLUS MEDICAL CENTER", "SANTOS, ANA", "ISSUED", "RETURNED",
@@ -106,7 +107,7 @@ TEST_F(PostedReportsTest, PostedListsShowTheirPatientsLinesAndTheNet) {
     EXPECT_DOUBLE_EQ(inPatient.named.value("Net").toDouble(), 80);
     EXPECT_DOUBLE_EQ(inPatient.named.value("TotalAdjusted").toDouble(), 20);
 
-    in.TotalPosted = 130; // the out-patient window passes the posted total less the adjustments
+    in.TotalPosted = 130_php; // the out-patient window passes the posted total less the adjustments
     const Printed outPatient = print(10, in, "PostedByIndividualOP.pdf");
     EXPECT_EQ(outPatient.detailRows, 4);
     EXPECT_FALSE(outPatient.texts.contains("Total Adjusted:"));

@@ -465,13 +465,13 @@ TEST_F(ReportFigures, PostedListsAndDrugProfileShowThePatientsLines) {
         }
         door::ReportInputs in;
         in.AdmNum = c.patient;
-        in.TotalPosted = c.adjustedApart ? posted : posted - adjusted;
-        in.TotalReturned = returned;
-        in.TotalAdjusted = c.adjustedApart ? adjusted : 0;
-        in.TotalDiscount = discount;
+        in.TotalPosted = platform::Money::fromPesos(c.adjustedApart ? posted : posted - adjusted);
+        in.TotalReturned = platform::Money::fromPesos(returned);
+        in.TotalAdjusted = platform::Money::fromPesos(c.adjustedApart ? adjusted : 0);
+        in.TotalDiscount = platform::Money::fromPesos(discount);
         const PrintedFigures printed = show(c.code, in, QString::number(c.code) + c.patient);
         expected.check(printed, {"Slip", "Quantity", "Amount"});
-        EXPECT_EQ(figure(printed.named.value("TotalPosted")), money(in.TotalPosted));
+        EXPECT_EQ(figure(printed.named.value("TotalPosted")), money(in.TotalPosted.toDouble()));
         EXPECT_EQ(figure(printed.named.value("Net")),
                   money(posted - adjusted - returned - discount));
         if (c.senior) {

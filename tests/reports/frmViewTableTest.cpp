@@ -2,6 +2,7 @@
 // its parameter fields receive, the hospital fields and the database its tables move to.
 
 #include "ViewerTest.h"
+#include "support/Pesos.h"
 
 #include "core/Door.h"
 #include "platform/MsgBox.h"
@@ -45,10 +46,10 @@ protected:
         in.DrugName = "AMOXICILLIN 500 MG";
         in.OnHand = "120";
         in.AdmNum = "2599001";
-        in.TotalPosted = 1500.5;
-        in.TotalReturned = 120.25;
-        in.TotalDiscount = 45;
-        in.TotalAdjusted = 30.75;
+        in.TotalPosted = 1500.5_php;
+        in.TotalReturned = 120.25_php;
+        in.TotalDiscount = 45_php;
+        in.TotalAdjusted = 30.75_php;
         in.DispenserCode = "1002";
         in.EmployeeNumber = "1001";
         in.PatientName = "CRUZ, ANA L.";
@@ -87,10 +88,10 @@ const QList<Expected> kDistribution = {{"@STRSTARTDATE", "03/01/2026"},
                                        {"ONHAND", "120"},
                                        {"@LOCATIONID", "20"}};
 const QList<Expected> kPosted = {{"@STRIDNUM", "2599001"},
-                                 {"TOTALPOSTED", 1500.5},
-                                 {"TOTALRETURNED", 120.25},
-                                 {"TOTALDISCOUNT", 45.0},
-                                 {"TOTALADJUSTED", 30.75}};
+                                 {"TOTALPOSTED", (1500.5_php).toValue()},
+                                 {"TOTALRETURNED", (120.25_php).toValue()},
+                                 {"TOTALDISCOUNT", (45_php).toValue()},
+                                 {"TOTALADJUSTED", (30.75_php).toValue()}};
 const QList<Expected> kDay = {{"@STRTRANSDATE", "03/12/2026"}};
 
 const QList<Row> kTable = {

@@ -1,4 +1,5 @@
 #include "DataComponentFixture.h"
+#include "support/Pesos.h"
 
 #include "platform/AppError.h"
 
@@ -25,13 +26,13 @@ TEST_F(DrugComponentTest, SearchDrugLoadsTheItemWithStockAndPricesAtThePharmacy)
     EXPECT_EQ(drug().GenericName, "TESTAMOL");
     EXPECT_FALSE(drug().Status);
     EXPECT_DOUBLE_EQ(drug().Invent.StockOnHand, 120);
-    EXPECT_DOUBLE_EQ(drug().Invent.SellingPriceIn, 2.5);
-    EXPECT_DOUBLE_EQ(drug().Invent.SellingPriceOut, 2.3);
+    EXPECT_EQ(drug().Invent.SellingPriceIn, 2.5_php);
+    EXPECT_EQ(drug().Invent.SellingPriceOut, 2.3_php);
     EXPECT_EQ(drug().Invent.Barcode, "4800000990013");
 
     ASSERT_TRUE(drug().SearchDrug(" 99002 "));
     EXPECT_TRUE(drug().Status);
-    EXPECT_DOUBLE_EQ(drug().Invent.SellingPriceIn, 9.75);
+    EXPECT_EQ(drug().Invent.SellingPriceIn, 9.75_php);
 
     ASSERT_TRUE(drug().SearchDrug("99004", "20", true));
     EXPECT_EQ(drug().GenericName, "");
@@ -47,11 +48,11 @@ TEST_F(DrugComponentTest, AnItemNotCarriedAtTheLocation) {
     ASSERT_TRUE(drug().SearchDrug("99003"));
     EXPECT_EQ(drug().DrugName, "TEST GAUZE");
     EXPECT_DOUBLE_EQ(drug().Invent.StockOnHand, 0);
-    EXPECT_DOUBLE_EQ(drug().Invent.SellingPriceIn, 0);
+    EXPECT_EQ(drug().Invent.SellingPriceIn, 0_php);
 
     ASSERT_TRUE(drug().SearchDrug("99003", "17", true));
     EXPECT_DOUBLE_EQ(drug().Invent.StockOnHand, 10);
-    EXPECT_DOUBLE_EQ(drug().Invent.SellingPriceIn, 15);
+    EXPECT_EQ(drug().Invent.SellingPriceIn, 15_php);
 }
 
 TEST_F(DrugComponentTest, SearchDrugNotFoundKeepsTheLastItem) {

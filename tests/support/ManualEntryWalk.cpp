@@ -181,7 +181,7 @@ void ManualEntryWalk::answerDialogs() {
     modals_.on<frmPriceInOut>([this](frmPriceInOut& d) {
         d.show();
         auto* price = d.findChild<QLineEdit*>(QStringLiteral("txtNewPrice"));
-        const double actual = frmPriceInOut::ItemPrice();
+        const double actual = frmPriceInOut::ItemPrice().toDouble();
         // Now and then below the actual price, which is refused and put back.
         const double typed =
             walk_.chance(20) ? actual / 2 : actual + walk_.below(2000) / 100.0 + 0.01;
@@ -197,7 +197,7 @@ void ManualEntryWalk::answerDialogs() {
                                 Qt::Key_Return);
         }
         if (d.result() == QDialog::Accepted)
-            priceTaken_ = frmPriceInOut::ItemPrice();
+            priceTaken_ = frmPriceInOut::ItemPrice().toDouble();
         return d.result();
     });
 }

@@ -533,6 +533,10 @@ double EntryGrid::Value(int row, int col) const {
     return conv::leadingNumber(Text(row, col));
 }
 
+platform::Money EntryGrid::Amount(int row, int col) const {
+    return platform::Money::leading(Text(row, col));
+}
+
 QString EntryGrid::EditorText() const {
     return editor_->text();
 }
@@ -613,10 +617,10 @@ QString EntryGrid::TotalDiscount() const {
 }
 
 QString EntryGrid::TotalOf(int col) const {
-    double sum = 0;
+    platform::Money sum;
     for (int row = 1; row < Rows(); ++row)
-        sum += Value(row, col);
-    return conv::format(sum, config_.TotalFormat);
+        sum += Amount(row, col);
+    return sum.format(config_.TotalFormat);
 }
 
 void EntryGrid::ClearAll() {

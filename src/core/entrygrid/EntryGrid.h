@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/Money.h"
+
 #include "core/entrygrid/EntryGridConfig.h"
 
 #include <QObject>
@@ -84,6 +86,8 @@ public:
     QString Text(int row, int col) const;
     void SetText(int row, int col, const QString& text);
     double Value(int row, int col) const;
+    // The amount a cell begins with (0 when none).
+    platform::Money Amount(int row, int col) const;
 
     // The editor.
     QString EditorText() const;

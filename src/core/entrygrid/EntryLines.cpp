@@ -198,7 +198,7 @@ bool EntryLines::Inactive() {
 
 void EntryLines::FillItem(int row) {
     const suite::DrugObject& drug = mdlMain::DrugComponent->Drug;
-    const QString priceIn = conv::plainNumber(drug.Invent.SellingPriceIn);
+    const QString priceIn = drug.Invent.SellingPriceIn.plain();
     // The code goes in with the item's data, whatever check comes after: a line never holds one
     // item's code beside another item's description and price.
     grid_.SetText(row, col_.code, drug.DrugCode);
@@ -207,18 +207,22 @@ void EntryLines::FillItem(int row) {
     grid_.SetText(row, col_.description, drug.DrugName + QStringLiteral(" ") + drug.Description);
     grid_.SetText(row, col_.stock, conv::plainNumber(drug.Invent.StockOnHand));
     grid_.SetText(row, col_.price,
-                  col_.outPatientPrice ? conv::plainNumber(drug.Invent.SellingPriceOut) : priceIn);
+                  col_.outPatientPrice ? drug.Invent.SellingPriceOut.plain() : priceIn);
     grid_.SetText(row, col_.priceIn, priceIn);
     if (col_.barcode >= 0)
         grid_.SetText(row, col_.barcode, drug.Invent.Barcode);
+}
+
+platform::Money EntryLines::AmountOf(int row, double quantity) const {
+    return calls_.amount ? calls_.amount(row, quantity)
+                         : grid_.Amount(row, col_.price).times(quantity);
 }
 
 void EntryLines::PriceLine(int row) {
     if (grid_.Text(row, col_.code).trimmed().isEmpty() || !(grid_.Value(row, col_.quantity) > 0))
         return;
     grid_.SetText(row, col_.amount,
-                  conv::format(grid_.Value(row, col_.price) * grid_.Value(row, col_.quantity),
-                               calls_.amountFormat));
+                  AmountOf(row, grid_.Value(row, col_.quantity)).format(calls_.amountFormat));
     keepBaseAmount(row);
     calls_.showTotal();
 }
@@ -276,7 +280,7 @@ bool EntryLines::CommitQuantity() {
             return false;
     }
 
-    const double price = grid_.Value(row, col_.price);
+    const platform::Money price = grid_.Amount(row, col_.price);
     if (!frmOverQty::ConfirmLargeLine(&window_, grid_.Text(row, col_.description), quantity,
                                       price) ||
         refused)
@@ -284,7 +288,7 @@ bool EntryLines::CommitQuantity() {
 
     // The quantity goes in before the totals, which count the line with it.
     grid_.SetText(row, col_.quantity, typed);
-    grid_.SetText(row, col_.amount, conv::format(price * quantity, calls_.amountFormat));
+    grid_.SetText(row, col_.amount, AmountOf(row, quantity).format(calls_.amountFormat));
     keepBaseAmount(row);
     calls_.showTotal();
     grid_.AcceptEntry(typed);
@@ -305,18 +309,16 @@ void EntryLines::ChangePrice() {
 
     frmPriceInOut::setItemDesc(grid_.Text(row, col_.description));
     frmPriceInOut::setItemQuantity(conv::toInteger16(quantity));
-    frmPriceInOut::setItemPrice(conv::numericValue(grid_.Text(row, col_.priceIn)));
-    frmPriceInOut::setNewItemPrice(conv::numericValue(grid_.Text(row, col_.price)));
-    frmPriceInOut::setTotalAmount(conv::numericValue(grid_.Text(row, col_.amount)));
+    frmPriceInOut::setItemPrice(grid_.Amount(row, col_.priceIn));
+    frmPriceInOut::setNewItemPrice(grid_.Amount(row, col_.price));
+    frmPriceInOut::setTotalAmount(grid_.Amount(row, col_.amount));
     frmPriceInOut dialog(&window_);
     if (platform::showModal(dialog) != QDialog::Accepted)
         return;
     // The dialog counts whole units; the line's amount is of the quantity the line shows.
-    const QString price = conv::format(frmPriceInOut::ItemPrice(), QStringLiteral("#######0.00"));
-    grid_.SetText(
-        row, col_.amount,
-        conv::format(conv::numericValue(price) * quantity, QStringLiteral("#######0.00")));
-    grid_.SetText(row, col_.price, price);
+    const platform::Money price = frmPriceInOut::ItemPrice();
+    grid_.SetText(row, col_.amount, price.times(quantity).format(QStringLiteral("#######0.00")));
+    grid_.SetText(row, col_.price, price.format(QStringLiteral("#######0.00")));
     keepBaseAmount(row);
     calls_.showTotal();
 }
@@ -332,11 +334,11 @@ void EntryLines::keepBaseAmount(int row) {
 }
 
 QString EntryLines::ReadyTotal(int col, const QString& format) const {
-    double sum = 0;
+    platform::Money sum;
     for (int row = 1; row < grid_.Rows(); ++row)
         if (calls_.ready(row))
-            sum += grid_.Value(row, col);
-    return conv::format(sum, format);
+            sum += grid_.Amount(row, col);
+    return sum.format(format);
 }
 
 bool EntryLines::ClearLine() {

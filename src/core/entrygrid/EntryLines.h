@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/Money.h"
+
 #include <QString>
 #include <functional>
 
@@ -51,6 +53,9 @@ public:
         std::function<bool()> substitute;
         // How a line's amount is written when it is priced.
         QString amountFormat = QStringLiteral("###0.00");
+        // What a line is charged for a quantity; without it, the unit price shown times the
+        // quantity, to the centavo.
+        std::function<platform::Money(int row, double quantity)> amount;
         // A quantity refused at the over-stock dialog still meets the large-line question.
         bool largeLineAfterStockRefusal = false;
         // The line would be posted as it stands (the window's CanSaveRow).
@@ -58,6 +63,9 @@ public:
     };
 
     EntryLines(QWidget& window, EntryGrid& grid, Columns columns, Window calls);
+
+    // What the line is charged for that quantity (Window::amount).
+    platform::Money AmountOf(int row, double quantity) const;
 
     // The manual posting windows' grid: a header row and the line numbers, `rows` rows of
     // `columns` columns headed by `format`. The columns from the code to the remarks share the

@@ -32,6 +32,7 @@ void ManualEntryWindow::setUpLines(EntryGridConfig layout, EntryLines::Columns c
                            .itemLookup = std::move(calls.itemLookup),
                            .substitute = std::move(substitute),
                            .amountFormat = calls.amountFormat,
+                           .amount = std::move(calls.amount),
                            .largeLineAfterStockRefusal = calls.largeLineAfterStockRefusal,
                            .ready = [this](int row) { return CanSaveRow(qint16(row)); }});
 

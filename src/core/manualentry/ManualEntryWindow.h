@@ -54,6 +54,8 @@ protected:
         std::function<bool()> substitute = {};
         QString amountFormat = QStringLiteral("###0.00");
         bool largeLineAfterStockRefusal = false;
+        // None: the unit price shown times the quantity (EntryLines::Window::amount).
+        std::function<platform::Money(int row, double quantity)> amount = {};
     };
     // The entry grid over the window's flexMSEntry and the lines on it.
     void setUpLines(EntryGridConfig layout, EntryLines::Columns columns, Calls calls);

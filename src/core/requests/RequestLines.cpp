@@ -32,19 +32,19 @@ const QString kInactiveForFill =
 const QString kAlreadyRequested = QStringLiteral("The same medicine was already requested");
 const QString kPharmacy = QStringLiteral("20");
 
-QString amountText(double amount) {
-    return conv::format(amount, QStringLiteral("######.00"));
+QString amountText(platform::Money amount) {
+    return amount.format(QStringLiteral("######.00"));
 }
 
-// An amount less the senior-citizen rate, as plain number text (26.664, not 26.66).
-QString discounted(double full, double rate) {
-    return conv::plainNumber(full - (rate / 100) * full);
+// An amount less the senior-citizen rate (rounded to the centavo once), as plain number text.
+QString discounted(platform::Money full, double rate) {
+    return (full - full.percent(rate)).plain();
 }
 
 } // namespace
 
-double Host::unitPrice(const EntryGrid& grid, int row) const {
-    return grid.Value(row, colPrice);
+platform::Money Host::unitPrice(const EntryGrid& grid, int row) const {
+    return grid.Amount(row, colPrice);
 }
 
 Lines::Lines(EntryGrid& grid, Host& host, Layout layout, bool& itemResolved)
@@ -95,21 +95,21 @@ bool Lines::FillLine(int line, const db::Recordset& request) {
         set(layout_.colSellPriceOut, none);
         set(layout_.colChargedPrice, none);
     } else {
-        const double price =
+        const platform::Money price =
             layout_.outPatientPrice ? drug.Invent.SellingPriceOut : drug.Invent.SellingPriceIn;
         set(colCode, drug.DrugCode);
         set(colDescription, drug.DrugName + QStringLiteral(" ") + drug.Description);
         set(colStock, conv::plainNumber(drug.Invent.StockOnHand));
         set(colAmount,
-            conv::format(price * grid_.Value(row, colIssued), QStringLiteral("#####0.00")));
-        set(colPrice, conv::plainNumber(price));
+            price.times(grid_.Value(row, colIssued)).format(QStringLiteral("#####0.00")));
+        set(colPrice, price.plain());
         set(colOldAmount, conv::plainText(request.field(QStringLiteral("Amount"))));
         set(colRequestedItem, drug.DrugCode);
         set(colGenericPending, none);
         set(colGenericRequest, none);
         set(colGenericName, none);
-        set(layout_.colSellPriceOut, conv::plainNumber(drug.Invent.SellingPriceOut));
-        set(layout_.colChargedPrice, conv::plainNumber(drug.Invent.SellingPriceIn));
+        set(layout_.colSellPriceOut, drug.Invent.SellingPriceOut.plain());
+        set(layout_.colChargedPrice, drug.Invent.SellingPriceIn.plain());
     }
     grid.setCellPicture(row, colDiscount, GridPictures::ilsGrid(1));
     return true;
@@ -147,16 +147,16 @@ bool Lines::holdsLine(int row) const {
 // --- the item of a line -------------------------------------------------------------------------
 
 void Lines::writeItem(int row, const QString& code, const suite::DrugObject& drug) {
-    const double price =
+    const platform::Money price =
         layout_.outPatientPrice ? drug.Invent.SellingPriceOut : drug.Invent.SellingPriceIn;
     grid_.SetText(row, colCode, code);
     grid_.SetText(row, colDescription, drug.DrugName + QStringLiteral(" ") + drug.Description);
     grid_.SetText(row, colStock, conv::plainNumber(drug.Invent.StockOnHand));
-    grid_.SetText(row, colPrice, conv::plainNumber(price));
+    grid_.SetText(row, colPrice, price.plain());
     if (layout_.colChargedPrice >= 0)
-        grid_.SetText(row, layout_.colChargedPrice, conv::plainNumber(drug.Invent.SellingPriceIn));
+        grid_.SetText(row, layout_.colChargedPrice, drug.Invent.SellingPriceIn.plain());
     if (layout_.colSellPriceOut >= 0)
-        grid_.SetText(row, layout_.colSellPriceOut, conv::plainNumber(drug.Invent.SellingPriceOut));
+        grid_.SetText(row, layout_.colSellPriceOut, drug.Invent.SellingPriceOut.plain());
     grid_.SetText(row, layout_.colBarcode, drug.Invent.Barcode);
 }
 
@@ -203,19 +203,19 @@ void Lines::CommitIssued() {
         }
     }
 
-    const double price = host_.unitPrice(grid_, row);
+    const platform::Money price = host_.unitPrice(grid_, row);
     if (!frmOverQty::ConfirmLargeLine(grid_.flexMSEntry()->window(),
                                       grid_.Text(row, colDescription), quantity, price)) {
         // The quantity is refused, but the line holds the substitute: its amount is the
         // substitute's for the quantity the line shows, never the old item's.
         if (substituted) {
-            SetLineAmount(row, amountText(grid_.Value(row, colIssued) * price));
+            SetLineAmount(row, amountText(price.times(grid_.Value(row, colIssued))));
             host_.showTotal(QStringLiteral(" ") + grid_.TotalCharges());
         }
         return;
     }
 
-    SetLineAmount(row, amountText(quantity * price));
+    SetLineAmount(row, amountText(price.times(quantity)));
     host_.showTotal(QStringLiteral(" ") + grid_.TotalCharges());
     grid_.AcceptEntry();
 }
@@ -231,12 +231,12 @@ void Lines::SetLineAmount(int row, const QString& fullAmount) {
     const double rate = host_.discountRate();
     grid_.SetText(row, colOldAmount, fullAmount);
     grid_.SetText(row, colAmount,
-                  rate == 0 ? fullAmount : discounted(conv::leadingNumber(fullAmount), rate));
+                  rate == 0 ? fullAmount : discounted(platform::Money::leading(fullAmount), rate));
 }
 
 void Lines::ShowPlainTotal() {
-    const double sum = SumGridColumn(*grid_.flexMSEntry(), colAmount, 1);
-    host_.showTotal((sum >= 0 ? QStringLiteral(" ") : QString()) + conv::plainNumber(sum));
+    const platform::Money sum = SumGridColumn(*grid_.flexMSEntry(), colAmount, 1);
+    host_.showTotal((sum >= platform::Money() ? QStringLiteral(" ") : QString()) + sum.plain());
 }
 
 // A line without a request (the empty line of a patient without requests) is not marked.
@@ -272,7 +272,7 @@ void Lines::ToggleDiscount() {
     const bool priced = conv::isNumeric(amount);
     if (grid_.Text(row, colDiscountMark) != LineMarkers::Flag) {
         if (priced) {
-            const double full = conv::leadingNumber(amount);
+            const platform::Money full = platform::Money::leading(amount);
             grid_.SetText(row, colOldAmount, amount);
             grid_.SetText(row, colAmount, discounted(full, rate));
         }
@@ -438,7 +438,7 @@ void Lines::fillFromDrug(int line, const QString& code) {
     itemResolved_ = true;
     const double issued = grid_.Value(line, colIssued);
     if (issued > 0) {
-        SetLineAmount(line, amountText(issued * host_.unitPrice(grid_, line)));
+        SetLineAmount(line, amountText(host_.unitPrice(grid_, line).times(issued)));
         showScanTotal();
     }
     resolveGeneric(line);

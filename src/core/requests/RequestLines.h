@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/Money.h"
+
 #include <QString>
 
 class EntryGrid;
@@ -83,7 +85,7 @@ public:
     // The window's Cancel Request on the current line, with its question: true when cancelled.
     virtual bool cancelRequest() = 0;
     // The unit price a line is charged at; by default its price column.
-    virtual double unitPrice(const EntryGrid& grid, int row) const;
+    virtual platform::Money unitPrice(const EntryGrid& grid, int row) const;
     // The senior-citizen rate in percent that the discount toggle takes off a line.
     virtual double discountRate() const = 0;
 };

@@ -144,7 +144,7 @@ void Window::Form_Load() {
 
 bool Window::fillLines(db::Recordset& requests,
                        const std::function<void(const db::Recordset&)>& filled,
-                       const std::function<QString(double)>& total) {
+                       const std::function<QString(platform::Money)>& total) {
     int line = 1;
     for (requests.moveFirst(); !requests.eof(); requests.moveNext()) {
         if (!lines_->FillLine(line, requests))
@@ -400,13 +400,13 @@ void Window::leaveAfterPosting() {
 
 // A line's amount: the amount cell, or the item's price times the issued quantity when the cell
 // holds no amount (a preview of a line not yet issued). The drug component holds the line's item.
-double Window::lineAmount(int row) const {
-    const double amount = entry_->Value(row, colAmount);
-    if (amount > 0)
+platform::Money Window::lineAmount(int row) const {
+    const platform::Money amount = entry_->Amount(row, colAmount);
+    if (amount > platform::Money())
         return amount;
     const auto& item = DrugComponent->Drug.Invent;
-    return (lines_->layout().outPatientPrice ? item.SellingPriceOut : item.SellingPriceIn) *
-           entry_->Value(row, colIssued);
+    return (lines_->layout().outPatientPrice ? item.SellingPriceOut : item.SellingPriceIn)
+        .times(entry_->Value(row, colIssued));
 }
 
 void Window::withdrawRequest(int row) {
@@ -448,7 +448,7 @@ QString Window::postLines() {
         line.itemCode = item;
         line.quantity = entry_->Value(row, colIssued);
         line.secondQuantity = qint16(0);
-        line.amount = platform::Money::fromPesos(lineAmount(row));
+        line.amount = lineAmount(row);
         line.dosage = marker;
         line.doctorCode = controls_.txtDocCode->text().trimmed();
         line.location = kPharmacy;

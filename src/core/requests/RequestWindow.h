@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/Money.h"
+
 #include "core/PatientGates.h"
 #include "core/WindowKit.h"
 #include "core/entrygrid/EntryGridHost.h"
@@ -151,7 +153,7 @@ protected:
     // from; then the lines get their check picture, the total label `total` of their amounts and
     // the last line's earlier orders. True when a line was filled.
     bool fillLines(db::Recordset& requests, const std::function<void(const db::Recordset&)>& filled,
-                   const std::function<QString(double)>& total);
+                   const std::function<QString(platform::Money)>& total);
     void loadProfileOf(int row);
 
     // --- posting ---
@@ -227,7 +229,7 @@ private:
 
     QString postLines();
     void writePreview();
-    double lineAmount(int row) const;
+    platform::Money lineAmount(int row) const;
 
     WindowState& kept_;
     Controls controls_{};

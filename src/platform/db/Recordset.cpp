@@ -80,6 +80,10 @@ QString Recordset::text(const QString& name) const {
     return v.isNull() ? QString() : v.toString();
 }
 
+platform::Money Recordset::money(const QString& name) const {
+    return platform::Money::fromValue(field(name));
+}
+
 QVariant Recordset::value(int row, int column) const {
     return data_->rows.at(row).at(column);
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/Money.h"
+
 #include <QStringList>
 #include <QVariant>
 #include <QVector>
@@ -36,6 +38,8 @@ public:
     QVariant field(int index) const;
     // Value of a field of the current row as text ("" for null).
     QString text(const QString& name) const;
+    // Value of a field of the current row as an amount (null is 0), exact to the centavo.
+    platform::Money money(const QString& name) const;
 
     // Direct access for grids.
     QVariant value(int row, int column) const;
