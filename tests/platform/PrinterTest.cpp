@@ -1,8 +1,10 @@
 #include "ReportTest.h"
 
+#include "platform/printing/PdfFonts.h"
 #include "platform/printing/PdfWritingPrinter.h"
 #include "platform/printing/PrintJob.h"
 #include "platform/printing/PrinterCanvas.h"
+#include "platform/report/PagePainter.h"
 #include "support/PdfPrinter.h"
 
 #include <QPainter>
@@ -10,6 +12,7 @@
 #include <QPrinter>
 #include <QPrinterInfo>
 #include <QProcess>
+#include <QRegularExpression>
 
 namespace {
 using namespace platform::printing;
@@ -21,6 +24,27 @@ class PrinterTest : public ReportFixture {
 protected:
     static QStringList pdfFiles(const QString& folder) {
         return QDir(folder).entryList({"*.pdf"}, QDir::Files, QDir::Name);
+    }
+
+    // Paints lines of 9-point Arial into a PDF file with the program's writer or with Qt's.
+    // Whether the program's writer left the document to Qt's.
+    static bool paintLines(const QString& file, const QStringList& lines, bool own) {
+        PdfWritingPrinter printer;
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        printer.setOutputFileName(file);
+        printer.setResolution(72);
+        printer.setFullPage(true);
+        printer.setOwnWriter(own);
+        QPainter painter(&printer);
+        QFont font("Arial");
+        font.setPointSizeF(9);
+        font.setKerning(true);
+        font.setHintingPreference(QFont::PreferNoHinting);
+        painter.setFont(font);
+        for (int i = 0; i < lines.size(); ++i)
+            painter.drawText(QPointF(40.25, 60 + 20 * i), lines[i]);
+        painter.end();
+        return printer.unsupported();
     }
 };
 
@@ -73,6 +97,22 @@ TEST_F(PrinterTest, PrintedSlipIsANewPdfHoldingItsValues) {
     EXPECT_EQ(pdfFiles(slips.pdfFolder).size(), 2);
 }
 
+// A slip embeds the glyphs it prints and no others, so its file is smaller than the one Qt's writer
+// makes of it.
+TEST_F(PrinterTest, PrintedSlipIsSmallerThanQtsWriterMakesIt) {
+    createSlipLines();
+    for (int i = 1; i <= 30; ++i)
+        addSlipLine("U01", "0001234", i, QString("MEDICINE NUMBER %1 500 MG TABLET").arg(i),
+                    i % 5 + 1, 12.5 * i);
+    auto r = openSlip(slipValues());
+    ASSERT_TRUE(r->fill(connection()));
+    const PrintResult own = r->print(addPdfPrinter("Slips"), false);
+    ASSERT_TRUE(own.printed);
+    platform::report::writePdf(r->layout(), path("qt.pdf"));
+    EXPECT_LT(QFileInfo(own.file).size(), QFileInfo(path("qt.pdf")).size());
+    EXPECT_TRUE(support::pdfText(own.file).contains("MEDICINE NUMBER 30 500 MG TABLET"));
+}
+
 TEST_F(PrinterTest, ReportWithoutParametersOrTablesPrintsAsItIs) {
     Report r(writeDefinition("Notice.rpt", R"({
         "page": {"size": "A5"},
@@ -112,9 +152,10 @@ TEST_F(PrinterTest, PrintDialogDecidesCopiesOrCancelsTheJob) {
     EXPECT_EQ(text.count('\f'), 2); // two pages
 }
 
-// A PDF embeds each font as a subset made once and kept: the next print with the same characters
-// carries the very same subset; a character it lacks makes it grow, and it reads back as printed.
-TEST_F(PrinterTest, PdfFontSubsetIsKeptBetweenPrintsAndGrowsForNewCharacters) {
+// A PDF embeds the glyphs it prints, as a subset made once and kept: a print of the same characters
+// carries the very same subset, other characters another, with another tag; each reads back as
+// printed.
+TEST_F(PrinterTest, PdfFontSubsetHoldsThePrintedGlyphsAndIsKeptForAReprint) {
     const Printer labels = addPdfPrinter("Labels");
     const auto printed = [&](const QString& line) {
         PrinterCanvas canvas(labels);
@@ -132,34 +173,42 @@ TEST_F(PrinterTest, PdfFontSubsetIsKeptBetweenPrintsAndGrowsForNewCharacters) {
     };
     const QByteArray first = printed("PARACETAMOL 500 MG TABLET");
     EXPECT_TRUE(first.endsWith("+LiberationSans")) << first.toStdString();
-    EXPECT_EQ(printed("Amoxicillin 250 mg/5 mL, 60 mL"), first);
-    const QByteArray grown = printed("Ω 5 µg – €12.50");
-    EXPECT_NE(grown, first);
-    EXPECT_EQ(printed("Cefuroxime 1.5 g vial – ×2"), grown);
+    EXPECT_EQ(printed("TABLET 500 MG PARACETAMOL"), first);
+    const QByteArray other = printed("Ω 5 µg – €12.50");
+    EXPECT_NE(other, first);
+    EXPECT_EQ(printed("€12.50 – µg 5 Ω"), other);
 }
 
-// The program's PDF writer places every word where Qt's own writer does: kerned Latin text,
-// accented letters and text that needs another font.
+// A subset's tag is made from its content: two processes that printed different glyphs of a font
+// give their subsets different tags, and the same subset has the same tag in each.
+TEST_F(PrinterTest, PdfFontSubsetTagIsMadeFromTheSubset) {
+    const QRawFont raw = QRawFont::fromFont(QFont("Arial"));
+    // A process printing one document.
+    const auto tag = [&](const QString& text) {
+        const std::unique_ptr<PdfFonts> fonts = PdfFonts::load(raw);
+        QList<quint16> numbers;
+        fonts->number(raw.glyphIndexesForString(text), numbers);
+        QByteArray drawn;
+        for (quint16 n : numbers) {
+            drawn.resize(qMax<qsizetype>(drawn.size(), n + 1), 0);
+            drawn[n] = 1;
+        }
+        return fonts->embed(drawn, {})->name;
+    };
+    EXPECT_EQ(tag("PARACETAMOL Ω"), tag("PARACETAMOL Ω"));
+    EXPECT_NE(tag("PARACETAMOL Ω"), tag("PARACETAMOL €"));
+    EXPECT_NE(tag("PARACETAMOL"), tag("PARACETAMOL 500"));
+}
+
+// The program's PDF writer places every word where Qt's own writer does, and draws it the same:
+// kerned Latin text, accented letters (drawn from other glyphs of the font) and text that needs
+// another font.
 TEST_F(PrinterTest, PdfWriterPlacesWordsAsQtsWriterDoes) {
     const QStringList lines = {"AVATAR To WAVY Yolanda LTD. 1,234.50", "Niño Peñaflor Ê ÿ",
                                "Ω 5 µg – €12.50 ×2"};
     const auto words = [&](bool own) {
         const QString file = path(own ? "own.pdf" : "qt.pdf");
-        PdfWritingPrinter printer;
-        printer.setOutputFormat(QPrinter::PdfFormat);
-        printer.setOutputFileName(file);
-        printer.setResolution(72);
-        printer.setFullPage(true);
-        printer.setOwnWriter(own);
-        QPainter painter(&printer);
-        QFont font("Arial");
-        font.setPointSizeF(9);
-        font.setKerning(true);
-        font.setHintingPreference(QFont::PreferNoHinting);
-        painter.setFont(font);
-        for (int i = 0; i < lines.size(); ++i)
-            painter.drawText(QPointF(40.25, 60 + 20 * i), lines[i]);
-        painter.end();
+        EXPECT_FALSE(paintLines(file, lines, own));
         return support::pdfWords(file);
     };
     const QList<support::PrintedWord> own = words(true);
@@ -172,6 +221,53 @@ TEST_F(PrinterTest, PdfWriterPlacesWordsAsQtsWriterDoes) {
         EXPECT_NEAR(own[i].box.right(), qt[i].box.right(), 0.05) << own[i].text.toStdString();
         EXPECT_NEAR(own[i].box.top(), qt[i].box.top(), 0.05) << own[i].text.toStdString();
     }
+
+    // Drawn the same: a word's pictures differ at a few edge pixels, not by a glyph part.
+    const int dpi = 300;
+    const QImage ownPage = support::renderPdf(path("own.pdf"), dpi);
+    const QImage qtPage = support::renderPdf(path("qt.pdf"), dpi);
+    ASSERT_EQ(ownPage.size(), qtPage.size());
+    for (const support::PrintedWord& word : qt) {
+        const QRect box =
+            QTransform::fromScale(dpi / 72.0, dpi / 72.0).mapRect(word.box).toAlignedRect();
+        int dark = 0, differing = 0;
+        for (int y = box.top(); y <= box.bottom(); ++y) {
+            for (int x = box.left(); x <= box.right(); ++x) {
+                const bool inOwn = qGray(ownPage.pixel(x, y)) < 128;
+                const bool inQt = qGray(qtPage.pixel(x, y)) < 128;
+                dark += inOwn || inQt;
+                differing += inOwn != inQt;
+            }
+        }
+        EXPECT_LT(differing, dark * 0.08) << word.text.toStdString();
+    }
+}
+
+// Text in other scripts reads back as printed: each cluster of characters reads through the glyphs
+// it gave (Arabic letters in their joined forms, a character beyond 16 bits), and so does a glyph
+// that the common Latin letters draw as their part (the dotless i of "í").
+TEST_F(PrinterTest, PdfWriterReadsBackTextInOtherScripts) {
+    const QStringList lines = {"ΠΑΠΑΔΟΠΟΥΛΟΣ-ИВАНОВ عربي", "☃ 😀 ﬁnal", "Işıl Ďurčo"};
+    ASSERT_FALSE(paintLines(path("scripts.pdf"), lines, true));
+    // The reader marks where right-to-left text starts and ends.
+    const QString read = support::pdfText(path("scripts.pdf"))
+                             .remove(QRegularExpression("[\\x{200E}\\x{200F}\\x{202A}-\\x{202E}]"));
+    EXPECT_EQ(read.toStdString(), lines.join(' ').toStdString());
+}
+
+// A character that no font has would print as a glyph that reads as nothing: the program's writer
+// leaves such a document to Qt's, and the print job's file holds the rest of its text.
+TEST_F(PrinterTest, TextThatNoFontHasIsPrintedByQtsWriter) {
+    EXPECT_TRUE(paintLines(path("own.pdf"), {"ΠΑΠΑΔΟΠΟΥΛΟΣ 日本"}, true));
+
+    PrinterCanvas canvas(addPdfPrinter("Slips"));
+    canvas.setFontName("Arial");
+    canvas.printLine("ΠΑΠΑΔΟΠΟΥΛΟΣ 日本 ИВАНОВ");
+    const PrintResult printed = canvas.endDoc();
+    ASSERT_TRUE(printed.printed);
+    const QStringList words = support::pdfText(printed.file).split(' ');
+    EXPECT_TRUE(words.contains("ΠΑΠΑΔΟΠΟΥΛΟΣ") && words.contains("ИВАНОВ"))
+        << words.join(' ').toStdString();
 }
 
 TEST_F(PrinterTest, MissingPrinterRaisesAnError) {

@@ -1,5 +1,6 @@
 #include "platform/printing/PdfFonts.h"
 
+#include <QCryptographicHash>
 #include <QMutex>
 #include <QtEndian>
 #include <algorithm>
@@ -48,7 +49,7 @@ QByteArray deflated(const QByteArray& data) {
     return qCompress(data).mid(4);
 }
 
-QByteArray number(double v) {
+QByteArray rounded(double v) {
     return QByteArray::number(qRound(v));
 }
 
@@ -80,8 +81,9 @@ template <typename Each> qsizetype components(const QByteArray& glyph, Each each
     }
 }
 
-// A glyph's outline without its hinting instructions, which nothing reading a PDF runs.
-QByteArray withoutInstructions(QByteArray glyph) {
+// A glyph's outline without its hinting instructions, which nothing reading a PDF runs; the
+// glyphs a composite glyph draws are given their numbers in the subset.
+template <typename Renumber> QByteArray subsetOutline(QByteArray glyph, Renumber renumber) {
     if (glyph.size() < 10)
         return glyph;
     const qint16 contours = s16(glyph, 0);
@@ -94,12 +96,50 @@ QByteArray withoutInstructions(QByteArray glyph) {
         qToBigEndian<quint16>(0, glyph.data() + at);
         return glyph;
     }
-    QList<qsizetype> flagsAt;
-    const qsizetype end = components(glyph, [&](qsizetype at, quint16) { flagsAt.append(at); });
-    for (qsizetype at : flagsAt)
+    QList<std::pair<qsizetype, quint16>> parts;
+    const qsizetype end = components(glyph, [&](qsizetype at, quint16 component) {
+        parts.append({at, component});
+    });
+    for (const auto& [at, component] : parts) {
         qToBigEndian<quint16>(u16(glyph, at) & ~0x0100, glyph.data() + at);
+        qToBigEndian<quint16>(renumber(component), glyph.data() + at + 2);
+    }
     glyph.truncate(end);
     return glyph;
+}
+
+// A TrueType program of the tables.
+QByteArray trueType(const std::map<QByteArray, QByteArray>& tables) {
+    const quint16 count = quint16(tables.size());
+    quint16 power = 1, log2 = 0;
+    while (power * 2 <= count) {
+        power *= 2;
+        ++log2;
+    }
+    QByteArray program;
+    put32(program, 0x00010000);
+    put16(program, count);
+    put16(program, power * 16);
+    put16(program, log2);
+    put16(program, count * 16 - power * 16);
+    quint32 offset = 12 + 16 * count;
+    qsizetype headAt = 0;
+    for (const auto& [tag, data] : tables) {
+        program.append(tag);
+        put32(program, checksum(data));
+        put32(program, offset);
+        put32(program, quint32(data.size()));
+        offset += (data.size() + 3) & ~3;
+    }
+    for (const auto& [tag, data] : tables) {
+        if (tag == "head")
+            headAt = program.size();
+        program.append(data);
+        while (program.size() % 4)
+            program.append('\0');
+    }
+    qToBigEndian<quint32>(0xB1B0AFBA - checksum(program), program.data() + headAt + 8);
+    return program;
 }
 
 // Printable Latin-1: what a document of this program prints almost always.
@@ -150,62 +190,80 @@ PdfFonts* PdfFonts::of(const QRawFont& font) {
     const QString key = fontKey(font);
     QMutexLocker locker(&fontsLock());
     auto it = fonts.find(key);
-    if (it == fonts.end()) {
-        std::unique_ptr<PdfFonts> made(new PdfFonts);
-        if (!made->load(font))
-            made.reset();
-        it = fonts.emplace(key, std::move(made)).first;
-    }
+    if (it == fonts.end())
+        it = fonts.emplace(key, load(font)).first;
     return it->second.get();
 }
 
-bool PdfFonts::load(const QRawFont& font) {
+std::unique_ptr<PdfFonts> PdfFonts::load(const QRawFont& font) {
+    std::unique_ptr<PdfFonts> made(new PdfFonts);
+    if (!made->read(font))
+        made.reset();
+    return made;
+}
+
+bool PdfFonts::read(const QRawFont& font) {
     head_ = font.fontTable("head");
     hhea_ = font.fontTable("hhea");
     maxp_ = font.fontTable("maxp");
     hmtx_ = font.fontTable("hmtx");
-    loca_ = font.fontTable("loca");
+    const QByteArray loca = font.fontTable("loca");
     glyf_ = font.fontTable("glyf");
     if (head_.size() < 54 || hhea_.size() < 36 || maxp_.size() < 6 || hmtx_.isEmpty() ||
-        loca_.isEmpty() || glyf_.isEmpty())
+        loca.isEmpty() || glyf_.isEmpty())
+        return false;
+    glyphCount_ = u16(maxp_, 4);
+    if (glyphCount_ == 0)
         return false;
     os2_ = font.fontTable("OS/2");
     family_ = postScriptName(font.fontTable("name"));
     if (family_.isEmpty())
         family_ = font.familyName() + QLatin1Char('-') + font.styleName();
-    italic_ = font.style() != QFont::StyleNormal;
-    unitsPerEm_ = qMax<int>(16, u16(head_, 18));
-    glyphCount_ = u16(maxp_, 4);
+    const bool italic = font.style() != QFont::StyleNormal;
+    const int unitsPerEm = qMax<int>(16, u16(head_, 18));
     const bool longOffsets = s16(head_, 50) == 1;
     offsets_.resize(glyphCount_ + 1);
     for (int g = 0; g <= glyphCount_; ++g) {
-        const quint32 offset = longOffsets ? u32(loca_, g * 4) : quint32(u16(loca_, g * 2)) * 2;
+        const quint32 offset = longOffsets ? u32(loca, g * 4) : quint32(u16(loca, g * 2)) * 2;
         offsets_[g] = qMin<quint32>(offset, glyf_.size());
     }
     for (int g = 0; g < glyphCount_; ++g)
         offsets_[g + 1] = qMax(offsets_[g + 1], offsets_[g]);
-    const int metrics = qMax<int>(1, u16(hhea_, 34));
+    metrics_ = qBound<int>(1, u16(hhea_, 34), glyphCount_);
     widths_.resize(glyphCount_);
     for (int g = 0; g < glyphCount_; ++g) {
-        const quint16 advance = u16(hmtx_, qMin(g, metrics - 1) * 4);
-        widths_[g] = qRound(advance * 1000.0 / unitsPerEm_);
+        const quint16 advance = u16(hmtx_, qMin(g, metrics_ - 1) * 4);
+        widths_[g] = qRound(advance * 1000.0 / unitsPerEm);
     }
-    held_.fill(false, glyphCount_);
+    number_.fill(-1, glyphCount_);
+    text_.resize(glyphCount_);
 
+    const double scale = 1000.0 / unitsPerEm;
+    const double ascent = s16(hhea_, 4) * scale;
+    const double descent = s16(hhea_, 6) * scale;
+    double capHeight = ascent;
+    if (os2_.size() >= 90 && u16(os2_, 0) >= 2)
+        capHeight = s16(os2_, 88) * scale;
+    descriptor_ = "/Flags " + QByteArray(italic ? "68" : "4") + " /FontBBox [" +
+                  rounded(s16(head_, 36) * scale) + ' ' + rounded(s16(head_, 38) * scale) + ' ' +
+                  rounded(s16(head_, 40) * scale) + ' ' + rounded(s16(head_, 42) * scale) +
+                  "] /ItalicAngle " + (italic ? "-12" : "0") + " /Ascent " + rounded(ascent) +
+                  " /Descent " + rounded(descent) + " /CapHeight " + rounded(capHeight) +
+                  " /StemV 80";
+
+    // The common glyphs are numbered first, in the font's order, and read as their characters.
     const QString common = commonText();
     const QList<quint32> glyphs = font.glyphIndexesForString(common);
-    QHash<quint32, QString> text;
+    std::map<quint32, QChar> text;
     for (qsizetype i = 0; i < glyphs.size() && i < common.size(); ++i)
-        if (glyphs[i] != 0 && !text.contains(glyphs[i]))
-            text.insert(glyphs[i], common.at(i));
+        if (glyphs[i] != 0 && glyphs[i] < quint32(glyphCount_))
+            text.emplace(glyphs[i], common.at(i));
     QMutexLocker locker(&mutex_);
-    for (auto it = text.cbegin(); it != text.cend(); ++it) {
-        if (it.key() < quint32(glyphCount_)) {
-            held_[it.key()] = true;
-            text_.insert(it.key(), it.value());
-        }
+    take(0);
+    for (const auto& [glyph, c] : text) {
+        take(glyph);
+        text_[glyph] = c;
     }
-    rebuild();
     return true;
 }
 
@@ -213,105 +271,149 @@ int PdfFonts::width(quint32 glyph) const {
     return glyph < quint32(widths_.size()) ? widths_[glyph] : 0;
 }
 
-bool PdfFonts::holds(quint32 glyph) const {
-    QMutexLocker locker(&mutex_);
-    return glyph < quint32(held_.size()) && held_[glyph];
+quint16 PdfFonts::take(quint32 glyph) {
+    if (glyph >= quint32(glyphCount_))
+        return 0;
+    if (number_[glyph] >= 0)
+        return quint16(number_[glyph]);
+    const int n = int(taken_.size());
+    number_[glyph] = n;
+    taken_.append(glyph);
+    outlines_.append(QByteArray());
+    parts_.append(QList<quint16>());
+    // A composite glyph draws other glyphs: they are numbered with it.
+    const QByteArray outline = glyf_.mid(offsets_[glyph], offsets_[glyph + 1] - offsets_[glyph]);
+    QList<quint16> parts;
+    if (outline.size() >= 10 && s16(outline, 0) < 0)
+        components(outline, [&](qsizetype, quint16 component) { parts.append(take(component)); });
+    outlines_[n] = subsetOutline(outline, [this](quint16 component) {
+        return component < glyphCount_ ? quint16(qMax(0, number_[component])) : quint16(0);
+    });
+    parts_[n] = parts;
+    return quint16(n);
 }
 
-std::shared_ptr<const EmbeddedFont> PdfFonts::embed(const QList<quint32>& glyphs,
+bool PdfFonts::number(const QList<quint32>& glyphs, QList<quint16>& numbers) {
+    numbers.resize(glyphs.size());
+    bool reads = true;
+    QMutexLocker locker(&mutex_);
+    for (qsizetype i = 0; i < glyphs.size(); ++i) {
+        numbers[i] = take(glyphs[i]);
+        if (glyphs[i] >= quint32(glyphCount_) || text_[glyphs[i]].isEmpty())
+            reads = false;
+    }
+    return reads;
+}
+
+std::shared_ptr<const EmbeddedFont> PdfFonts::embed(const QByteArray& drawn,
                                                     const QHash<quint32, QString>& unicode) {
     QMutexLocker locker(&mutex_);
-    bool grown = false;
-    for (quint32 g : glyphs) {
-        if (g >= quint32(glyphCount_) || held_[g])
-            continue;
-        held_[g] = true;
-        grown = true;
-        const QString text = unicode.value(g);
-        if (!text.isEmpty())
-            text_.insert(g, text);
-    }
-    if (grown)
-        rebuild();
-    return current_;
-}
-
-void PdfFonts::rebuild() {
-    // Composite glyphs draw other glyphs: those are held too.
-    QList<quint32> pending;
-    for (int g = 0; g < glyphCount_; ++g)
-        if (held_[g])
-            pending.append(g);
-    held_[0] = true;
-    while (!pending.isEmpty()) {
-        const quint32 g = pending.takeLast();
-        const QByteArray glyph = glyf_.mid(offsets_[g], offsets_[g + 1] - offsets_[g]);
-        if (glyph.size() < 10 || s16(glyph, 0) >= 0)
-            continue;
-        components(glyph, [&](qsizetype, quint16 component) {
-            if (component < glyphCount_ && !held_[component]) {
-                held_[component] = true;
-                pending.append(component);
-            }
-        });
-    }
-
-    // The glyphs keep their numbers; the ones left out are empty.
-    QByteArray glyf;
-    QByteArray loca;
-    for (int g = 0; g < glyphCount_; ++g) {
-        put32(loca, quint32(glyf.size()));
-        if (held_[g]) {
-            glyf.append(withoutInstructions(glyf_.mid(offsets_[g], offsets_[g + 1] - offsets_[g])));
-            while (glyf.size() % 4)
-                glyf.append('\0');
+    bool learnt = false;
+    for (auto it = unicode.cbegin(); it != unicode.cend(); ++it) {
+        const quint32 g = it.key();
+        if (g < quint32(glyphCount_) && number_[g] >= 0 && text_[g].isEmpty() &&
+            !it.value().isEmpty()) {
+            text_[g] = it.value();
+            learnt = true;
         }
     }
-    put32(loca, quint32(glyf.size()));
+    if (learnt)
+        made_.clear();
+    if (const auto it = made_.constFind(drawn); it != made_.cend())
+        return *it;
+    if (made_.size() >= 64)
+        made_.clear();
+    return *made_.insert(drawn, make(drawn));
+}
+
+std::shared_ptr<const EmbeddedFont> PdfFonts::make(const QByteArray& drawn) const {
+    // The glyphs drawn, the glyphs those draw, and glyph 0.
+    QByteArray held = drawn;
+    held.resize(qMax<qsizetype>(held.size(), 1), 0);
+    held[0] = 1;
+    QList<quint16> pending;
+    for (qsizetype n = 0; n < held.size(); ++n)
+        if (held[n] && n < taken_.size())
+            pending.append(quint16(n));
+    while (!pending.isEmpty()) {
+        for (quint16 part : parts_[pending.takeLast()]) {
+            if (part >= held.size())
+                held.resize(part + 1, 0);
+            if (!held[part]) {
+                held[part] = 1;
+                pending.append(part);
+            }
+        }
+    }
+    qsizetype count = qMin(held.size(), taken_.size());
+    while (count > 1 && !held[count - 1])
+        --count;
+
+    // The other numbers below the highest are empty glyphs.
+    QByteArray glyf;
+    QList<quint32> starts;
+    starts.reserve(count + 1);
+    QByteArray hmtx;
+    for (qsizetype n = 0; n < count; ++n) {
+        starts.append(quint32(glyf.size()));
+        if (!held[n]) {
+            put32(hmtx, 0);
+            continue;
+        }
+        glyf.append(outlines_[n]);
+        while (glyf.size() % 4)
+            glyf.append('\0');
+        const qsizetype g = taken_[n];
+        put16(hmtx, u16(hmtx_, qMin<qsizetype>(g, metrics_ - 1) * 4));
+        put16(hmtx, u16(hmtx_, g < metrics_ ? g * 4 + 2 : metrics_ * 4 + (g - metrics_) * 2));
+    }
+    starts.append(quint32(glyf.size()));
+    const bool shortOffsets = glyf.size() / 2 <= 0xFFFF;
+    QByteArray loca;
+    for (quint32 start : starts) {
+        if (shortOffsets)
+            put16(loca, quint16(start / 2));
+        else
+            put32(loca, start);
+    }
     QByteArray head = head_;
     qToBigEndian<quint32>(0, head.data() + 8);
-    qToBigEndian<qint16>(1, head.data() + 50);
-
-    std::map<QByteArray, QByteArray> tables{{"head", head},  {"hhea", hhea_}, {"maxp", maxp_},
-                                            {"hmtx", hmtx_}, {"loca", loca},  {"glyf", glyf}};
+    qToBigEndian<qint16>(shortOffsets ? 0 : 1, head.data() + 50);
+    QByteArray hhea = hhea_;
+    qToBigEndian<quint16>(quint16(count), hhea.data() + 34);
+    QByteArray maxp = maxp_;
+    qToBigEndian<quint16>(quint16(count), maxp.data() + 4);
+    std::map<QByteArray, QByteArray> tables{{"head", head}, {"hhea", hhea}, {"maxp", maxp},
+                                            {"hmtx", hmtx}, {"loca", loca}, {"glyf", glyf}};
     if (!os2_.isEmpty())
         tables["OS/2"] = os2_;
-    const quint16 count = quint16(tables.size());
-    quint16 power = 1, log2 = 0;
-    while (power * 2 <= count) {
-        power *= 2;
-        ++log2;
+    const QByteArray program = trueType(tables);
+
+    QByteArray cmap = "/CIDInit /ProcSet findresource begin\n12 dict begin\nbegincmap\n"
+                      "/CIDSystemInfo << /Registry (Adobe) /Ordering (UCS) /Supplement 0 >> def\n"
+                      "/CMapName /Adobe-Identity-UCS def\n/CMapType 2 def\n"
+                      "1 begincodespacerange\n<0000> <FFFF>\nendcodespacerange\n";
+    QList<int> mapped;
+    for (qsizetype n = 0; n < count; ++n)
+        if (held[n] && !text_[taken_[n]].isEmpty())
+            mapped.append(int(n));
+    for (qsizetype i = 0; i < mapped.size(); i += 100) {
+        const qsizetype n = qMin<qsizetype>(100, mapped.size() - i);
+        cmap += QByteArray::number(n) + " beginbfchar\n";
+        for (qsizetype j = i; j < i + n; ++j)
+            cmap += '<' + QByteArray::number(mapped[j], 16).rightJustified(4, '0').toUpper() +
+                    "> <" + utf16Hex(text_[taken_[mapped[j]]]) + ">\n";
+        cmap += "endbfchar\n";
     }
-    QByteArray program;
-    put32(program, 0x00010000);
-    put16(program, count);
-    put16(program, power * 16);
-    put16(program, log2);
-    put16(program, count * 16 - power * 16);
-    quint32 offset = 12 + 16 * count;
-    qsizetype headAt = 0;
-    for (const auto& [tag, data] : tables) {
-        program.append(tag);
-        put32(program, checksum(data));
-        put32(program, offset);
-        put32(program, quint32(data.size()));
-        offset += (data.size() + 3) & ~3;
-    }
-    for (const auto& [tag, data] : tables) {
-        if (tag == "head")
-            headAt = program.size();
-        program.append(data);
-        while (program.size() % 4)
-            program.append('\0');
-    }
-    qToBigEndian<quint32>(0xB1B0AFBA - checksum(program), program.data() + headAt + 8);
+    cmap += "endcmap\nCMapName currentdict /CMap defineresource pop\nend\nend\n";
 
     auto font = std::make_shared<EmbeddedFont>();
-    ++generation_;
-    const size_t seed = qHash(family_) ^ size_t(generation_) * 2654435761u;
+    // The tag names this very subset: another subset of the font, made in this process or in
+    // another, has another tag.
+    const QByteArray digest = QCryptographicHash::hash(program + cmap, QCryptographicHash::Sha256);
     QByteArray tag;
     for (int i = 0; i < 6; ++i)
-        tag += char('A' + (seed >> (i * 5)) % 26);
+        tag += char('A' + quint8(digest[i]) % 26);
     QByteArray base;
     for (QChar c : family_)
         if (c.unicode() > 32 && c.unicode() < 127 &&
@@ -320,52 +422,23 @@ void PdfFonts::rebuild() {
     font->name = tag + '+' + base;
     font->program = deflated(program);
     font->programLength = int(program.size());
+    font->toUnicode = deflated(cmap);
+    font->descriptor = descriptor_;
 
     // W: runs of consecutive glyphs with their widths.
     QByteArray w = "[";
-    for (int g = 0; g < glyphCount_;) {
-        if (!held_[g]) {
-            ++g;
+    for (qsizetype n = 0; n < count;) {
+        if (!held[n]) {
+            ++n;
             continue;
         }
-        w += QByteArray::number(g) + " [";
-        for (bool first = true; g < glyphCount_ && held_[g]; ++g, first = false)
-            w += (first ? "" : " ") + QByteArray::number(widths_[g]);
+        w += QByteArray::number(n) + " [";
+        for (bool first = true; n < count && held[n]; ++n, first = false)
+            w += (first ? "" : " ") + QByteArray::number(widths_[taken_[n]]);
         w += "] ";
     }
-    w += "]";
-    font->widths = w;
-
-    QByteArray cmap = "/CIDInit /ProcSet findresource begin\n12 dict begin\nbegincmap\n"
-                      "/CIDSystemInfo << /Registry (Adobe) /Ordering (UCS) /Supplement 0 >> def\n"
-                      "/CMapName /Adobe-Identity-UCS def\n/CMapType 2 def\n"
-                      "1 begincodespacerange\n<0000> <FFFF>\nendcodespacerange\n";
-    QList<quint32> mapped = text_.keys();
-    std::sort(mapped.begin(), mapped.end());
-    for (qsizetype i = 0; i < mapped.size(); i += 100) {
-        const qsizetype n = qMin<qsizetype>(100, mapped.size() - i);
-        cmap += QByteArray::number(n) + " beginbfchar\n";
-        for (qsizetype j = i; j < i + n; ++j)
-            cmap += '<' + QByteArray::number(mapped[j], 16).rightJustified(4, '0').toUpper() +
-                    "> <" + utf16Hex(text_.value(mapped[j])) + ">\n";
-        cmap += "endbfchar\n";
-    }
-    cmap += "endcmap\nCMapName currentdict /CMap defineresource pop\nend\nend\n";
-    font->toUnicode = deflated(cmap);
-
-    const double scale = 1000.0 / unitsPerEm_;
-    const double ascent = s16(hhea_, 4) * scale;
-    const double descent = s16(hhea_, 6) * scale;
-    double capHeight = ascent;
-    if (os2_.size() >= 90 && u16(os2_, 0) >= 2)
-        capHeight = s16(os2_, 88) * scale;
-    font->descriptor = "/Flags " + QByteArray(italic_ ? "68" : "4") + " /FontBBox [" +
-                       number(s16(head_, 36) * scale) + ' ' + number(s16(head_, 38) * scale) + ' ' +
-                       number(s16(head_, 40) * scale) + ' ' + number(s16(head_, 42) * scale) +
-                       "] /ItalicAngle " + (italic_ ? "-12" : "0") + " /Ascent " + number(ascent) +
-                       " /Descent " + number(descent) + " /CapHeight " + number(capHeight) +
-                       " /StemV 80";
-    current_ = std::move(font);
+    font->widths = w + "]";
+    return font;
 }
 
 } // namespace platform::printing

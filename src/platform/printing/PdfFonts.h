@@ -10,12 +10,10 @@
 
 namespace platform::printing {
 
-// A font as the PDF writer embeds it: a TrueType program that keeps the font's glyph numbers
-// and holds only some of its glyphs, with everything a CIDFontType2 needs around it. Made once
-// and shared by every document that prints with the font; it only grows, when a document needs
-// a glyph it lacks.
+// A font as a document embeds it: a TrueType program holding the glyphs the document draws,
+// with everything a CIDFontType2 needs around it.
 struct EmbeddedFont {
-    QByteArray name;       // base font name, with its subset tag
+    QByteArray name;       // base font name, with a subset tag made from the subset's content
     QByteArray program;    // deflated TrueType program
     int programLength = 0; // its length before deflating
     QByteArray toUnicode;  // deflated ToUnicode CMap
@@ -23,39 +21,49 @@ struct EmbeddedFont {
     QByteArray descriptor; // the FontDescriptor's entries but FontName and FontFile2
 };
 
-// The fonts this process has embedded. Thread-safe.
+// A font the PDF writer embeds, and the subsets this process made of it. Glyphs are numbered in
+// the order the process first drew them (the common Latin ones first), a number once given stays,
+// and a document's subset holds the glyphs it drew under those numbers. A subset once made is kept
+// for the next document drawing the same glyphs (a reprint). Thread-safe.
 class PdfFonts {
 public:
-    // The font of a raw font, or null when it cannot be embedded (not a TrueType font).
+    // The font of a raw font, shared by the whole process; null when it cannot be embedded (not
+    // a TrueType font).
     static PdfFonts* of(const QRawFont& font);
+    // A font of its own, as a process that has printed nothing yet makes it.
+    static std::unique_ptr<PdfFonts> load(const QRawFont& font);
 
-    // The advance of a glyph in thousandths of an em, as the W array has it.
+    // The advance of one of the font's glyphs in thousandths of an em.
     int width(quint32 glyph) const;
 
-    // The embedded font holding at least `glyphs`; `unicode` gives the text of the glyphs that
-    // the font does not hold yet.
-    std::shared_ptr<const EmbeddedFont> embed(const QList<quint32>& glyphs,
-                                              const QHash<quint32, QString>& unicode);
+    // The numbers of the font's glyphs (what a document draws), given now to the glyphs that have
+    // none yet. True when every one of them also reads as text already.
+    bool number(const QList<quint32>& glyphs, QList<quint16>& numbers);
 
-    // Whether the embedded font already holds the glyph.
-    bool holds(quint32 glyph) const;
+    // The subset of a document that drew the glyphs numbered n where `drawn[n]` is not 0;
+    // `unicode` gives the text of the font's glyphs that read as nothing yet.
+    std::shared_ptr<const EmbeddedFont> embed(const QByteArray& drawn,
+                                              const QHash<quint32, QString>& unicode);
 
 private:
     PdfFonts() = default;
-    bool load(const QRawFont& font);
-    void rebuild();
+    bool read(const QRawFont& font);
+    quint16 take(quint32 glyph);
+    std::shared_ptr<const EmbeddedFont> make(const QByteArray& drawn) const;
 
     QString family_;
-    bool italic_ = false;
-    QByteArray head_, hhea_, maxp_, hmtx_, loca_, glyf_, os2_;
-    int unitsPerEm_ = 1000;
+    QByteArray head_, hhea_, maxp_, hmtx_, glyf_, os2_;
+    QByteArray descriptor_;
     int glyphCount_ = 0;
-    QList<quint32> offsets_; // loca, glyphCount_ + 1 entries
-    QList<int> widths_;      // per glyph, thousandths of an em
-    QList<bool> held_;       // per glyph: in the subset
-    QHash<quint32, QString> text_;
-    int generation_ = 0;
-    std::shared_ptr<const EmbeddedFont> current_;
+    int metrics_ = 1;             // hhea's number of long horizontal metrics
+    QList<quint32> offsets_;      // loca, glyphCount_ + 1 entries
+    QList<int> widths_;           // per glyph, thousandths of an em
+    QList<int> number_;           // per glyph: its number, -1 when it has none yet
+    QList<QString> text_;         // per glyph: what it reads
+    QList<quint32> taken_;        // per number: the glyph
+    QList<QByteArray> outlines_;  // per number: its outline as embedded
+    QList<QList<quint16>> parts_; // per number: the numbers of the glyphs it draws
+    QHash<QByteArray, std::shared_ptr<const EmbeddedFont>> made_; // by the numbers drawn
     mutable QMutex mutex_;
 };
 

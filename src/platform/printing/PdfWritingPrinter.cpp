@@ -67,11 +67,44 @@ void putColor(QByteArray& out, const QColor& color, const char* op) {
     out += '\n';
 }
 
+// The characters that give the same glyphs in laid out text (a ligature's letters, a letter and
+// its marks, a surrogate pair) and the first of those glyphs, through which they read.
+struct Cluster {
+    QRawFont font;
+    quint32 glyph = 0;
+    QString text;
+};
+
+// The clusters of a line laid out from `text`. A character giving no glyph (a soft hyphen) is in
+// none.
+QList<Cluster> clusters(const QTextLayout& layout, const QString& text) {
+    QList<Cluster> found;
+    QList<QGlyphRun> glyphs;
+    qsizetype start = 0;
+    for (qsizetype at = 0; at <= text.size();) {
+        const qsizetype length = at + 1 < text.size() && text.at(at).isHighSurrogate() &&
+                                         text.at(at + 1).isLowSurrogate()
+                                     ? 2
+                                     : 1;
+        const QList<QGlyphRun> these =
+            at < text.size() ? layout.glyphRuns(int(at), int(length)) : QList<QGlyphRun>();
+        if (at == text.size() || these != glyphs) {
+            if (!glyphs.isEmpty() && !glyphs.first().glyphIndexes().isEmpty())
+                found.append({glyphs.first().rawFont(), glyphs.first().glyphIndexes().first(),
+                              text.mid(start, at - start)});
+            glyphs = these;
+            start = at;
+        }
+        at += length;
+    }
+    return found;
+}
+
 struct DocumentFont {
     PdfFonts* fonts = nullptr;
     QByteArray resource;
-    QList<quint32> glyphs;
-    QHash<quint32, QString> unicode;
+    QByteArray drawn;                // per number of the font's glyphs: drawn here
+    QHash<quint32, QString> unicode; // what glyphs the font cannot read yet read in this document
 };
 
 } // namespace
@@ -117,10 +150,10 @@ private:
         PdfFonts* fonts = nullptr;
     };
     const TextFont& textFont(const QFont& font);
-    // Writes glyphs at their page positions (baseline); `text` is what they read, one character
-    // per glyph when `perCharacter`.
+    // Writes glyphs at their page positions (baseline). `plain` is what they read, one character
+    // per glyph; without it the document's font knows already.
     void putGlyphs(const QRawFont& raw, PdfFonts& fonts, const QList<quint32>& glyphs,
-                   const QList<QPointF>& positions, const QString& text, bool perCharacter);
+                   const QList<QPointF>& positions, const QString* plain);
 
     PdfWritingPrinter& printer_;
     QRectF paper_;
@@ -135,6 +168,7 @@ private:
     QPen pen_;
     QBrush brush_;
     std::map<PdfFonts*, DocumentFont> fonts_;
+    QList<quint16> numbers_;
     QHash<QFont, TextFont> textFonts_;
     QHash<QString, std::pair<QByteArray, int>> images_; // key -> resource, object
     bool unsupported_ = false;
@@ -206,7 +240,7 @@ bool PdfEngine::end() {
 
     QByteArray fontResources;
     for (auto& [fonts, used] : fonts_) {
-        const std::shared_ptr<const EmbeddedFont> font = fonts->embed(used.glyphs, used.unicode);
+        const std::shared_ptr<const EmbeddedFont> font = fonts->embed(used.drawn, used.unicode);
         const int type0 = reserve(), cid = reserve(), descriptor = reserve(), program = reserve(),
                   toUnicode = reserve();
         startObject(type0);
@@ -513,7 +547,7 @@ void PdfEngine::drawTextItem(const QPointF& p, const QTextItem& item) {
             positions.append(at);
             at.rx() += advance.x();
         }
-        putGlyphs(font.raw, *font.fonts, glyphs, positions, text, true);
+        putGlyphs(font.raw, *font.fonts, glyphs, positions, &text);
         return;
     }
 
@@ -526,42 +560,49 @@ void PdfEngine::drawTextItem(const QPointF& p, const QTextItem& item) {
     layout.endLayout();
     if (!line.isValid())
         return;
-    const QPointF origin(p.x(), p.y() - line.ascent());
-    for (const QGlyphRun& run : layout.glyphRuns()) {
-        const QRawFont raw = run.rawFont();
-        PdfFonts* fonts = PdfFonts::of(raw);
-        if (!fonts) {
+    const QList<QGlyphRun> runs = layout.glyphRuns();
+    QList<PdfFonts*> fonts;
+    for (const QGlyphRun& run : runs) {
+        // A character no font has would print as glyph 0 and read as nothing: the ordinary
+        // engine prints such a document, as it prints one in a font that cannot be embedded.
+        fonts.append(PdfFonts::of(run.rawFont()));
+        if (!fonts.last() || run.glyphIndexes().contains(0)) {
             unsupported_ = true;
             return;
         }
-        QList<QPointF> positions = run.positions();
+    }
+    for (const Cluster& cluster : clusters(layout, text)) {
+        for (qsizetype i = 0; i < runs.size(); ++i) {
+            if (runs[i].rawFont() == cluster.font) {
+                QHash<quint32, QString>& unicode = documentFont(fonts[i]).unicode;
+                if (!unicode.contains(cluster.glyph))
+                    unicode.insert(cluster.glyph, cluster.text);
+                break;
+            }
+        }
+    }
+    const QPointF origin(p.x(), p.y() - line.ascent());
+    for (qsizetype i = 0; i < runs.size(); ++i) {
+        QList<QPointF> positions = runs[i].positions();
         for (QPointF& at : positions)
             at += origin;
-        putGlyphs(raw, *fonts, run.glyphIndexes(), positions, text, false);
+        putGlyphs(runs[i].rawFont(), *fonts[i], runs[i].glyphIndexes(), positions, nullptr);
     }
 }
 
 void PdfEngine::putGlyphs(const QRawFont& raw, PdfFonts& fonts, const QList<quint32>& glyphs,
-                          const QList<QPointF>& positions, const QString& text, bool perCharacter) {
+                          const QList<QPointF>& positions, const QString* plain) {
     DocumentFont& used = documentFont(&fonts);
-    bool fresh = false;
-    for (quint32 g : glyphs) {
-        if (!fonts.holds(g) && !used.unicode.contains(g)) {
-            fresh = true;
-            break;
-        }
+    if (!fonts.number(glyphs, numbers_) && plain) {
+        for (qsizetype i = 0; i < glyphs.size() && i < plain->size(); ++i)
+            if (!used.unicode.contains(glyphs[i]))
+                used.unicode.insert(glyphs[i], plain->at(i));
     }
-    if (fresh) {
-        // Text for the glyphs the font does not hold yet, character by character.
-        const QList<quint32> plain = perCharacter ? glyphs : raw.glyphIndexesForString(text);
-        for (qsizetype i = 0; i < plain.size() && i < text.size(); ++i)
-            if (!used.unicode.contains(plain[i]))
-                used.unicode.insert(plain[i], text.at(i));
-        for (quint32 g : glyphs)
-            if (!used.unicode.contains(g))
-                used.unicode.insert(g, QString());
+    for (quint16 n : numbers_) {
+        if (n >= used.drawn.size())
+            used.drawn.resize(n + 1, 0);
+        used.drawn[n] = 1;
     }
-    used.glyphs.append(glyphs);
 
     const double size = raw.pixelSize();
     openShape();
@@ -578,7 +619,7 @@ void PdfEngine::putGlyphs(const QRawFont& raw, PdfFonts& fonts, const QList<quin
             content_ += "Tm [<";
             open = true;
         }
-        putGlyph(content_, glyphs[i]);
+        putGlyph(content_, numbers_[i]);
         if (i + 1 < glyphs.size()) {
             const QPointF next = positions[i + 1];
             if (std::abs(next.y() - at.y()) > 0.001) {

@@ -8,11 +8,11 @@ namespace platform::printing {
 class PdfEngine;
 
 // A printer whose PDF output is written by the program itself: pages of lines, rectangles,
-// filled paths, pictures and text, each font embedded once as a subset this process keeps
-// between documents (so a slip does not make and compress its fonts afresh). On a system
-// printer, or when told to, it is the ordinary printer. Text in a font that cannot be embedded
-// that way (not TrueType, or lacking a glyph) makes the document unsupported: it is then
-// printed again with the ordinary printer.
+// filled paths, pictures and text, each font embedded as a subset of the glyphs the document
+// draws, kept for the next document that draws the same glyphs (so a reprint does not make and
+// compress its fonts afresh). On a system printer, or when told to, it is the ordinary printer.
+// Text in a font that cannot be embedded that way (not TrueType) or with a character no font has
+// makes the document unsupported: it is then printed again with the ordinary printer.
 class PdfWritingPrinter : public QPrinter {
 public:
     explicit PdfWritingPrinter(PrinterMode mode = ScreenResolution);
