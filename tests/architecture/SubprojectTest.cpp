@@ -40,8 +40,7 @@ TEST(Subproject, ConfiguresInsideAnotherProject) {
     ASSERT_TRUE(commands.open(QIODevice::ReadOnly));
     const QJsonArray units = QJsonDocument::fromJson(commands.readAll()).array();
     ASSERT_FALSE(units.isEmpty());
-    const QRegularExpression folders(
-        QStringLiteral(R"((?:-I|-isystem |_DIR=\\?")([^ "\\]+))"));
+    const QRegularExpression folders(QStringLiteral(R"((?:-I|-isystem |_DIR=\\?")([^ "\\]+))"));
     const QString build = host.filePath(QStringLiteral("build"));
     int seen = 0;
     for (const auto& unit : units) {

@@ -28,8 +28,8 @@ protected:
         auto* dialog = qobject_cast<QDialog*>(watched);
         if (event->type() == QEvent::Show && dialog && dialog != &owner_) {
             ++closed;
-            QMetaObject::invokeMethod(dialog, [dialog] { dialog->done(0); },
-                                      Qt::QueuedConnection);
+            QMetaObject::invokeMethod(
+                dialog, [dialog] { dialog->done(0); }, Qt::QueuedConnection);
         }
         return false;
     }
