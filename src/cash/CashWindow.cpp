@@ -133,6 +133,8 @@ void CashLineWindow::clearLines(bool blnClearAll) {
     if (blnClearAll)
         controls_.lblTotal->clear();
     entry_->SetCurrentCell(1, colCode);
+    // Nothing to cancel on an empty line, also before the grid first takes the focus.
+    refreshCancelButton();
 }
 
 // --- Save and Print -----------------------------------------------------------------------------

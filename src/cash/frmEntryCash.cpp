@@ -74,6 +74,8 @@ frmEntryCash::frmEntryCash(QWidget* parent)
     attach(EntryGridLayouts::frmEntryCash(), *ui->cmdClose);
 
     ui->txtCash->installEventFilter(this);
+    // The change shown is that of the amount Enter took: typing another amount lets it go.
+    connect(ui->txtCash, &QLineEdit::textEdited, ui->lblChange, &QLabel::clear);
     connect(ui->cmdPrintSave, &QPushButton::clicked, this, &frmEntryCash::cmdPrintSave_Click);
     connect(ui->chkTypeA, &QCheckBox::toggled, this, kit::guarded([this] { chkTypeA_Click(); }));
     connect(ui->chkTypeB, &QCheckBox::toggled, this, kit::guarded([this] { chkTypeB_Click(); }));

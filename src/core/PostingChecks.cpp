@@ -111,7 +111,7 @@ bool TakeRequestingDoctor(QLineEdit& doctorBox, QLabel& doctorLabel, const QStri
 }
 
 bool TakeRequestingDoctor(QLineEdit& doctorBox, QLineEdit& doctorName) {
-    return takeDoctor(doctorBox, doctorName, QStringLiteral(" DR. "));
+    return takeDoctor(doctorBox, doctorName, kDoctorNamePrefix);
 }
 
 void ShowS2NumberEntry(const QString& doctorCode, QWidget* s2Frame, QLineEdit* s2Box) {

@@ -41,13 +41,16 @@ bool CheckQtyAmountLimits(const QTableWidget& grid, qint16 quantityColumn, qint1
 // that callers append " and ..." conditions (binding their values) and an order clause.
 QString GetPDEAItemFilter(const QString& locations);
 
+// How a window shows a doctor's name ("DR. " before it) after a doctor lookup.
+inline const QString kDoctorNamePrefix = QStringLiteral(" DR. ");
+
 // The requesting doctor typed into a window's doctor box: the code as typed when the doctor
 // component knows it, else the doctor picked from the doctor list. A known doctor's code goes into
 // the box and " DR. " and the name into `doctorLabel`; a picked code the component does not know
 // shows "Doctor's code is not found."; nothing picked shows nothing. True when a doctor was taken.
 // A window that shows the name after a plain blank gives `namePrefix` " ".
 bool TakeRequestingDoctor(QLineEdit& doctorBox, QLabel& doctorLabel,
-                          const QString& namePrefix = QStringLiteral(" DR. "));
+                          const QString& namePrefix = kDoctorNamePrefix);
 // The same with the name in a box of its own.
 bool TakeRequestingDoctor(QLineEdit& doctorBox, QLineEdit& doctorName);
 

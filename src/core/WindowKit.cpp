@@ -1,6 +1,7 @@
 #include "core/WindowKit.h"
 
 #include "core/DialogArt.h"
+#include "core/PostingChecks.h"
 
 #include "platform/MsgBox.h"
 #include "suite/PatientComponent.h"
@@ -117,7 +118,9 @@ void PatientHeader::showAdmission(const suite::PatientComponent& p, const QStrin
     show(0, p.HospitalNumber);
     show(1, p.StationID + QStringLiteral(" - ") + p.Station);
     show(2, p.PatientName);
-    show(3, p.Doctor);
+    // The attending doctor in the form the doctor lookup writes a doctor in, over the same label.
+    if (QLabel* doctor = label(3))
+        doctor->setText(p.Doctor.isEmpty() ? blank : mdlMain::kDoctorNamePrefix + p.Doctor);
     show(4, p.RoomNumber + QStringLiteral(" (") + p.StationID + QStringLiteral(")"));
     show(5, slip);
     show(7, p.Company);

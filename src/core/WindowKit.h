@@ -94,8 +94,9 @@ public:
     int count() const { return int(labels_.size()); }
     void clear() const;
     // The admission the patient component holds, each value after one blank: 0 hospital number,
-    // 1 station and its name, 2 patient, 3 attending doctor, 4 room and station, 7 charge account,
-    // 8 age, 9 sex initial; 5 the slip number given.
+    // 1 station and its name, 2 patient, 3 attending doctor (after " DR. ", as a doctor lookup
+    // shows one), 4 room and station, 7 charge account, 8 age, 9 sex initial; 5 the slip number
+    // given.
     void showAdmission(const suite::PatientComponent& patient, const QString& slip) const;
 
 private:

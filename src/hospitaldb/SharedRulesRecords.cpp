@@ -109,12 +109,13 @@ Recordset medicareType(Connection& c, const QVariantList& a) {
                   {argKey(a, 0)});
 }
 
-// What the pharmacy has charged the patient, returns taken off.
+// What the pharmacy has charged the patient, returns and corrections taken off (a correction
+// carries the charge's 'PH': its kind tells it).
 Recordset totalCharges(Connection& c, const QVariantList& a) {
     return c.open(
-        QStringLiteral("SELECT sum(CASE WHEN SummaryCode = 'PC' THEN -Amount ELSE Amount "
-                       "END) AS TotalAmount FROM Inventory.tbInvStockCard WHERE IdNum = ? "
-                       "HAVING count(*) > 0"),
+        QStringLiteral("SELECT sum(CASE WHEN SummaryCode = 'PC' OR coalesce(TransactionKind, 0) "
+                       "IN (2, 3) THEN -Amount ELSE Amount END) AS TotalAmount FROM "
+                       "Inventory.tbInvStockCard WHERE IdNum = ? HAVING count(*) > 0"),
         {argKey(a, 0)});
 }
 

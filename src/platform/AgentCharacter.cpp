@@ -1,5 +1,6 @@
 #include "platform/AgentCharacter.h"
 
+#include <QBitmap>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
@@ -43,8 +44,11 @@ int speakingTime(const QString& text) {
 AgentCharacter::AgentCharacter(QWidget* parent) : QWidget(parent) {
     if (!parent)
         setWindowFlags(Qt::FramelessWindowHint | Qt::Tool | Qt::WindowStaysOnTopHint);
-    setAttribute(Qt::WA_TranslucentBackground);
+    // No translucency: without a compositing desktop (a thin client, a plain X session) a
+    // translucent window shows a rectangle wherever it paints nothing. The window's shape is what
+    // it draws, and every pixel inside it is painted opaque.
     setAutoFillBackground(false);
+    setAttribute(Qt::WA_NoSystemBackground);
     setFixedSize(kWidth, kHeight);
     setCursor(Qt::PointingHandCursor);
     setToolTip(QString());
@@ -53,7 +57,7 @@ AgentCharacter::AgentCharacter(QWidget* parent) : QWidget(parent) {
     connect(&frames_, &QTimer::timeout, this, &AgentCharacter::tick);
     clock_.start();
     QWidget::hide();
-    updateMask();
+    refresh();
 }
 
 QSize AgentCharacter::sizeHint() const {
@@ -119,8 +123,7 @@ void AgentCharacter::stopAll() {
     speaking_ = false;
     animation_.clear();
     balloonVisible_ = false;
-    updateMask();
-    update();
+    refresh();
 }
 
 void AgentCharacter::runNext() {
@@ -142,13 +145,11 @@ void AgentCharacter::runNext() {
             break;
         case Request::BalloonOff:
             balloonVisible_ = false;
-            updateMask();
-            update();
+            refresh();
             break;
         case Request::BalloonOn:
             balloonVisible_ = !balloon_.isEmpty();
-            updateMask();
-            update();
+            refresh();
             break;
         case Request::Play:
             busy_ = true;
@@ -156,7 +157,7 @@ void AgentCharacter::runNext() {
             clock_.restart();
             frames_.start(r.text == QLatin1String("announce") ? kFastFrameMs : kSlowFrameMs);
             step_.start(r.text == QLatin1String("announce") ? kAnnounceMs : kIdleMs);
-            update();
+            refresh();
             return;
         case Request::Speak:
             busy_ = true;
@@ -166,8 +167,7 @@ void AgentCharacter::runNext() {
             clock_.restart();
             frames_.start(kFastFrameMs);
             step_.start(speakingTime(r.text));
-            updateMask();
-            update();
+            refresh();
             return;
         }
     }
@@ -181,12 +181,12 @@ void AgentCharacter::finishCurrent() {
     if (shown_)
         frames_.start(kSlowFrameMs);
     runNext();
-    update();
+    refresh();
 }
 
 void AgentCharacter::tick() {
     if (isVisible())
-        update();
+        refresh();
 }
 
 void AgentCharacter::mouseDoubleClickEvent(QMouseEvent* event) {
@@ -203,24 +203,35 @@ QRect AgentCharacter::balloonRect() const {
     return {4, 4, 210, 88};
 }
 
-void AgentCharacter::updateMask() {
-    QRegion region(figureRect());
-    if (balloonVisible_) {
-        region += QRegion(balloonRect().adjusted(-1, -1, 2, 2));
-        const QRect b = balloonRect();
-        region += QRegion(QPolygon({QPoint(b.right() - 50, b.bottom() - 4),
-                                    QPoint(b.right() - 24, b.bottom() - 4),
-                                    QPoint(figureRect().left() + 46, figureRect().top() + 58)}));
+// Draws the current frame and takes its shape: the window is where the frame has paint, so that
+// nothing of it is left to a compositor to see through.
+void AgentCharacter::refresh() {
+    frame_ = QImage(size(), QImage::Format_ARGB32_Premultiplied);
+    frame_.fill(Qt::transparent);
+    {
+        QPainter p(&frame_);
+        p.setRenderHint(QPainter::Antialiasing);
+        if (balloonVisible_)
+            paintBalloon(p);
+        paintWizard(p);
     }
-    setMask(region);
+    QImage shape(frame_.size(), QImage::Format_ARGB32);
+    for (int y = 0; y < frame_.height(); ++y) {
+        const auto* from = reinterpret_cast<const QRgb*>(frame_.constScanLine(y));
+        auto* to = reinterpret_cast<QRgb*>(shape.scanLine(y));
+        for (int x = 0; x < frame_.width(); ++x)
+            to[x] = qAlpha(from[x]) > 0 ? qRgba(0, 0, 0, 255) : qRgba(0, 0, 0, 0);
+    }
+    setMask(QBitmap::fromImage(shape.createAlphaMask()));
+    update();
 }
 
 void AgentCharacter::paintEvent(QPaintEvent*) {
+    // The frame over the window's own colour: its soft edges and the shadow blend with that, not
+    // with whatever a desktop without compositing leaves behind.
     QPainter p(this);
-    p.setRenderHint(QPainter::Antialiasing);
-    if (balloonVisible_)
-        paintBalloon(p);
-    paintWizard(p);
+    p.fillRect(rect(), palette().color(QPalette::Window));
+    p.drawImage(0, 0, frame_);
 }
 
 void AgentCharacter::paintBalloon(QPainter& p) const {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QElapsedTimer>
+#include <QImage>
 #include <QQueue>
 #include <QString>
 #include <QStringList>
@@ -61,7 +62,7 @@ private:
     void runNext();
     void finishCurrent();
     void tick();
-    void updateMask();
+    void refresh();
     QRect figureRect() const;
     QRect balloonRect() const;
     void paintBalloon(QPainter& p) const;
@@ -80,6 +81,7 @@ private:
     QTimer step_;   // ends the current request
     QTimer frames_; // repaints while something moves
     QElapsedTimer clock_;
+    QImage frame_; // what the window shows now; its shape is the window's
 };
 
 } // namespace platform

@@ -2,9 +2,11 @@
 
 #include "platform/WriteLockGuard.h"
 
+#include <QApplication>
 #include <QDialog>
 #include <QHash>
 #include <QMetaObject>
+#include <QPointer>
 
 namespace platform {
 namespace {
@@ -24,9 +26,18 @@ int runModal(QDialog& dialog) {
         return (*it)(dialog);
     if (unexpectedHandler)
         return unexpectedHandler(dialog);
-    return dialog.exec();
+    return execGivingBackActivation(dialog);
 }
 } // namespace
+
+int execGivingBackActivation(QDialog& dialog) {
+    const QPointer<QWidget> before = QApplication::activeWindow();
+    const int result = dialog.exec();
+    if (before && before != &dialog && before->isVisible() &&
+        QApplication::activeWindow() != before)
+        before->activateWindow();
+    return result;
+}
 
 int showModal(QDialog& dialog) {
     const int result = runModal(dialog);

@@ -11,6 +11,11 @@ namespace platform {
 // goes through here so that tests can intercept it by the window's class name.
 int showModal(QDialog& dialog);
 
+// Runs a modal window's or box's own event loop, then gives the activation back to the window
+// that was active before it: without a window manager (a plain X session, a thin client) nobody
+// else does, and a window that is not active hears of no focus change at all.
+int execGivingBackActivation(QDialog& dialog);
+
 // Runs after every window shown through showModal has closed (also one a test answered), with
 // the window still alive. The main window takes back its activation through it. One observer at
 // a time; an empty function removes it.

@@ -1,5 +1,6 @@
 #include "platform/MsgBox.h"
 
+#include "platform/Modal.h"
 #include "platform/WriteLockGuard.h"
 
 #include <QApplication>
@@ -98,7 +99,7 @@ int MsgBox(const QString& prompt, int style, const QString& title) {
         made.append({box.addButton(s.button), s.answer});
     const int defaultIndex = (style & vbDefaultButton2) && made.size() > 1 ? 1 : 0;
     box.setDefaultButton(qobject_cast<QPushButton*>(made.at(defaultIndex).first));
-    box.exec();
+    execGivingBackActivation(box);
     for (const auto& [button, answer] : made)
         if (box.clickedButton() == button)
             return answer;

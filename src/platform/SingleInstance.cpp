@@ -2,6 +2,7 @@
 
 #include <QDir>
 #include <QLockFile>
+#include <QStandardPaths>
 
 namespace platform {
 namespace {
@@ -9,7 +10,11 @@ QString lockFolder;
 }
 
 SingleInstance::SingleInstance(const QString& name) {
-    const QString folder = lockFolder.isEmpty() ? QDir::tempPath() : lockFolder;
+    // The user's own runtime folder: on a machine several people use at once (a terminal
+    // server), each of them runs a copy of their own.
+    const QString folder = lockFolder.isEmpty()
+                               ? QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation)
+                               : lockFolder;
     lock_ = std::make_unique<QLockFile>(QDir(folder).filePath(name + QStringLiteral(".lock")));
     lock_->setStaleLockTime(0); // only a dead owner's lock counts as stale
 }
@@ -18,6 +23,10 @@ SingleInstance::~SingleInstance() = default;
 
 bool SingleInstance::tryLock() {
     return lock_->isLocked() || lock_->tryLock(0);
+}
+
+QString SingleInstance::fileName() const {
+    return lock_->fileName();
 }
 
 void SingleInstance::setLockFolder(const QString& folder) {

@@ -11,8 +11,10 @@
 
 #include <QApplication>
 #include <QGridLayout>
+#include <QHeaderView>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QStyle>
 #include <algorithm>
 
 namespace {
@@ -54,7 +56,13 @@ frmItemSearch::frmItemSearch(QWidget* parent) : QDialog(parent) {
     layout->addWidget(cmdSearch, 0, 1);
     layout->addWidget(fgItems, 1, 0, 1, 2);
     layout->addWidget(cmdSELECT, 2, 1);
-    fgItems->setMinimumSize(kit::tw(8400), kit::tw(4200));
+    // The code, the name and the description side by side, also beside the scroll bar of a long
+    // list: the description (the strength) is what tells two items of one name apart.
+    const int columns = fgItems->horizontalHeader()->defaultSectionSize() + 2 * kit::tw(kNameWidth);
+    const int scrollBar =
+        fgItems->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, fgItems);
+    fgItems->setMinimumSize(
+        std::max(kit::tw(8400), columns + scrollBar + 2 * fgItems->frameWidth()), kit::tw(4200));
     setFixedSize(sizeHint());
 
     connect(cmdSearch, &QPushButton::clicked, this, kit::guarded([this] { cmdSearch_Click(); }));

@@ -5,10 +5,11 @@
 #include "core/SharedDb.h"
 #include "core/WindowKit.h"
 #include "core/mdlMain.h"
-#include "platform/Clock.h"
 #include "platform/Modal.h"
 #include "platform/MsgBox.h"
 #include "platform/db/Connection.h"
+#include "platform/widgets/DateBox.h"
+#include "reports/InputWindows.h"
 #include "reports/frmItemSearch.h"
 
 #include <QApplication>
@@ -27,9 +28,8 @@ const QString kDateFormat = QStringLiteral("MM/dd/yyyy");
 constexpr int kIdLength = 100; // the location id stands in the last 100 characters
 
 QDateEdit* datePicker(QWidget* parent, const QString& name) {
-    auto* picker = new QDateEdit(parent);
+    auto* picker = new platform::DateBox(parent);
     picker->setObjectName(name);
-    picker->setCalendarPopup(true);
     picker->setDisplayFormat(kDateFormat);
     return picker;
 }
@@ -98,11 +98,7 @@ bool frmPDEA::eventFilter(QObject* watched, QEvent* event) {
 }
 
 void frmPDEA::Form_Load() {
-    const QDate today = platform::clock::today();
-    for (QDateEdit* picker : {dtStartDate, DTEndDate}) {
-        picker->setMaximumDate(today);
-        picker->setDate(today);
-    }
+    inputwindows::startOnToday({dtStartDate, DTEndDate});
     LoadPdeaLocations();
 }
 

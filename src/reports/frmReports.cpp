@@ -3,8 +3,8 @@
 #include "core/Door.h"
 #include "core/WindowKit.h"
 #include "core/mdlMain.h"
-#include "platform/Clock.h"
 #include "platform/Modal.h"
+#include "reports/InputWindows.h"
 #include "ui_frmReports.h"
 
 #include <QDateEdit>
@@ -38,12 +38,6 @@ const DailyReport* reportOf(qint16 type) {
 
 } // namespace
 
-void setUpReportDatePicker(QDateEdit& picker) {
-    const QDate today = platform::clock::today();
-    picker.setMaximumDate(today);
-    picker.setDate(today);
-}
-
 void fixReportWindow(QDialog& window) {
     window.setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
                           Qt::CustomizeWindowHint | Qt::WindowCloseButtonHint);
@@ -54,7 +48,7 @@ frmReports::frmReports(QWidget* parent) : QDialog(parent), ui(std::make_unique<U
     ui->setupUi(this);
     fixReportWindow(*this);
     setWindowTitle(captionFor(state().ReportType));
-    setUpReportDatePicker(*ui->dpReportDate);
+    inputwindows::startOnToday({ui->dpReportDate});
     connect(ui->cmdGenerate, &QPushButton::clicked, this,
             kit::guarded([this] { cmdGenerate_Click(); }));
     connect(ui->cmdClose, &QPushButton::clicked, this, &QDialog::reject);

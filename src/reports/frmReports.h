@@ -3,8 +3,6 @@
 #include <QDialog>
 #include <memory>
 
-class QDateEdit;
-
 namespace Ui {
 class frmReports;
 }
@@ -35,7 +33,5 @@ private:
     std::unique_ptr<Ui::frmReports> ui;
 };
 
-// A report window's date picker: it opens on today, and no later day can be picked.
-void setUpReportDatePicker(QDateEdit& picker);
 // A report window's frame: fixed size, a title and a close box, nothing to minimise.
 void fixReportWindow(QDialog& window);

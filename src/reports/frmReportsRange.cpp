@@ -9,6 +9,7 @@
 #include "platform/MsgBox.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Transaction.h"
+#include "reports/InputWindows.h"
 #include "reports/clsSupplier.h"
 #include "reports/frmReports.h"
 #include "ui_frmReportsRange.h"
@@ -43,8 +44,7 @@ frmReportsRange::frmReportsRange(QWidget* parent)
         resize(width(), height() - up);
     }
     fixReportWindow(*this);
-    setUpReportDatePicker(*ui->dpStartDate);
-    setUpReportDatePicker(*ui->dpEndDate);
+    inputwindows::startOnToday({ui->dpStartDate, ui->dpEndDate});
     ui->txtSupplierCode->installEventFilter(this);
     connect(ui->cmdGenerate, &QPushButton::clicked, this,
             kit::guarded([this] { cmdGenerate_Click(); }));

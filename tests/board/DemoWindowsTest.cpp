@@ -192,6 +192,11 @@ TEST_F(DemoWindowsTest, CashWindowsShowWhole) {
         "frmCashReplace", "frmCashReplace", [&] { door::ShowCashReplace(board); },
         [&](QDialog& d) {
             enter("482113");
+            // Every column of the receipt, the patient's IdNum among them.
+            const auto* receipt = d.findChild<platform::FlexGrid*>("flexGrdReplace");
+            for (int col = 1; col < receipt->Cols(); ++col)
+                EXPECT_GT(receipt->columnWidth(col), 0)
+                    << receipt->TextMatrix(0, col).toStdString();
             keyLine(d, 1, kLongestItemCode);
             expectShown(d, "flexMSEntry", "Amount");
         });
@@ -226,9 +231,10 @@ TEST_F(DemoWindowsTest, OutsideMedicineWindowsShowWhole) {
             enter("2500004");
             keyLine(d, 1, kOutsideItem);
             expectShown(d, "flexMSEntry", "Remarks");
-            check("frmOutSideMedsListofPosted", "frmOutSideMedsListofPosted", [&] {
-                QTest::mouseClick(d.findChild<QPushButton*>("cmdPosted"), Qt::LeftButton);
-            });
+            check(
+                "frmOutSideMedsListofPosted", "frmOutSideMedsListofPosted",
+                [&] { QTest::mouseClick(d.findChild<QPushButton*>("cmdPosted"), Qt::LeftButton); },
+                [&](QDialog& list) { expectShown(list, "fgList", "Dosageid"); });
         });
 }
 
@@ -240,6 +246,13 @@ TEST_F(DemoWindowsTest, ReportWindowsShowWhole) {
             w.cboLocation->setCurrentIndex(w.cboLocation->findText("PHARMACY"));
             w.txtDRUG->setFocus();
             check("frmItemSearch", "frmItemSearch", [&] { enter("morph"); });
+            // Every regulated item, more than the list shows at once: the strength still shows.
+            showActive(d);
+            w.txtDRUG->clear();
+            w.txtDRUG->setFocus();
+            check(
+                "frmItemSearch", "frmItemSearchAll", [&] { enter(""); },
+                [&](QDialog& s) { expectShown(s, "fgItems", "ItemDesc"); });
         });
     check("frmLookup", "frmLookup", [&] { frmLookup::Pick(1, "M", board); });
 

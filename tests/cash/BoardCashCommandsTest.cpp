@@ -24,6 +24,7 @@ protected:
         QString name;
         QString firstCode;
         QString firstRequest;
+        QString editor; // the open editor's text, "(none)" when no editor is open
     };
 
     // Answers the assessment window after looking at what it loaded.
@@ -32,8 +33,10 @@ protected:
             w.show();
             seen << Seen{w.findChild<QLabel*>("lblCaption")->text(),
                          w.findChild<QLineEdit*>("txtIdNumber")->text(),
-                         w.findChild<QLineEdit*>("txtPatName")->text(), w.entry().Text(1, 1),
-                         w.entry().Text(1, 17)};
+                         w.findChild<QLineEdit*>("txtPatName")->text(),
+                         w.entry().Text(1, 1),
+                         w.entry().Text(1, 17),
+                         w.entry().EditorShown() ? w.entry().EditorText() : "(none)"};
             return int(QDialog::Rejected);
         });
     }
@@ -98,6 +101,8 @@ TEST_F(BoardCashCommandsTest, CashOnAnOutPatientRowAssessesItsRequests) {
     EXPECT_EQ(seen[0].name, "REYES, ANA ");
     EXPECT_EQ(seen[0].firstCode, "660001");
     EXPECT_EQ(seen[0].firstRequest, "6600001");
+    // The editor open over line 1's code shows the code loaded there.
+    EXPECT_EQ(seen[0].editor, "660001");
     // Every closing lets go of the patient and the station.
     EXPECT_EQ(frmCashEntry::PatientID(), "");
     EXPECT_EQ(frmCashEntry::RequestedStationID(), "");

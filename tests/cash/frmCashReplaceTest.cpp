@@ -6,6 +6,8 @@
 
 #include "support/PickList.h"
 
+#include <QHeaderView>
+
 using namespace cashtest;
 
 namespace {
@@ -16,6 +18,8 @@ TEST_F(CashReplaceTest, ReceiptLookup) {
     EXPECT_EQ(QApplication::focusWidget(), control<QLineEdit>("txtORNumber"));
     EXPECT_EQ(text("txtPatName"), "CASH");
     EXPECT_EQ(flexGrdReplaceRows(), 31);
+    // Nothing to cancel on the empty lines, before and after a lookup.
+    EXPECT_FALSE(enabled("cmdClearRow"));
 
     // A number the receipts do not know, and an empty box.
     for (const QString& number : {QString("480000"), QString()}) {
@@ -41,6 +45,13 @@ TEST_F(CashReplaceTest, ReceiptLookup) {
     EXPECT_EQ(receipt.TextMatrix(2, 6), "41");
     EXPECT_EQ(receipt.TextMatrix(1, 8), "03/11/2026");
     EXPECT_EQ(text("lblTotalReplace"), "150.00");
+    EXPECT_FALSE(enabled("cmdClearRow"));
+    // Every column of the receipt shows, at least as wide as its heading.
+    for (int col = 1; col <= 13; ++col) {
+        EXPECT_FALSE(receipt.isColumnHidden(col)) << col;
+        EXPECT_GE(receipt.columnWidth(col), receipt.horizontalHeader()->sectionSizeHint(col))
+            << receipt.TextMatrix(0, col).toStdString();
+    }
 
     // The button looks the same receipt up again.
     click("cmdORnumber");
@@ -50,6 +61,7 @@ TEST_F(CashReplaceTest, ReceiptLookup) {
     // Clear All takes the new lines and the payer box only.
     keyLine(1, kVitaminC.code, "3");
     click("cmdClearAll");
+    EXPECT_FALSE(enabled("cmdClearRow"));
     EXPECT_EQ(cell(1, colCode), "");
     EXPECT_EQ(text("lblTotal"), "");
     EXPECT_EQ(text("txtPatName"), "CASH");

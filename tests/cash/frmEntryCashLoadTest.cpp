@@ -131,7 +131,8 @@ TEST_F(EntryCashLoadTest, TenderedCashGivesTheChange) {
     support::press(Qt::Key_Return);
     EXPECT_EQ(text("lblChange"), "0.00");
 
-    // Less than the total: refused, the change stays, the box keeps the focus.
+    // Less than the total: refused, the box keeps the focus, and no change shows beside an
+    // amount that pays nothing.
     for (const char* tendered : {"", "0", "999.99"}) {
         SCOPED_TRACE(tendered);
         cash->setFocus();
@@ -145,7 +146,7 @@ TEST_F(EntryCashLoadTest, TenderedCashGivesTheChange) {
         EXPECT_EQ(messages.shown().last().title, "MESSAGE");
         EXPECT_EQ(messages.shown().last().icon, platform::vbExclamation);
         EXPECT_EQ(QApplication::focusWidget(), cash);
-        EXPECT_EQ(text("lblChange"), "0.00");
+        EXPECT_EQ(text("lblChange"), "");
     }
 
     // Letters: leaving the box keeps the number the text begins with, or nothing.

@@ -6,6 +6,7 @@
 #include "core/entrygrid/EntryEditor.h"
 #include "core/entrygrid/LineMarkers.h"
 #include "platform/widgets/UpDownControl.h"
+#include "support/CutText.h"
 #include "support/PharmacyTest.h"
 
 #include <QApplication>
@@ -59,7 +60,9 @@ TEST_F(EntryGridEditor, PlacesTheEditorOverTheCellWithItsColumnsControl) {
         EXPECT_EQ(box.topLeft(), cell.topLeft());
         EXPECT_EQ(box.height(), cell.height());
         EXPECT_EQ(side->geometry().left(), box.right() + 1);
-        EXPECT_EQ(side->geometry().right(), cell.right());
+        // Over its cell, or past it where its text needs more (a code in the narrow code column).
+        EXPECT_GE(side->geometry().right(), cell.right());
+        EXPECT_TRUE(support::showsWholeText(editor()));
         EXPECT_EQ(side->geometry().height(), cell.height());
         EXPECT_EQ(QApplication::focusWidget(), &editor());
         EXPECT_EQ(editor().selectedText(), editor().text());

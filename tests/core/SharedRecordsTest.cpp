@@ -172,6 +172,11 @@ TEST_F(SharedRecordsTest, AssessmentPatientAndItsQuestions) {
     folder->addRow("Inventory.tbInvStockCard",
                    {{"IdNum", "990002"}, {"Amount", 66}, {"SummaryCode", "PC"}});
     EXPECT_EQ(info.GetPatientTotalCharges("990002"), "1234.50");
+    // A correction keeps the charge's code; it takes off all the same.
+    folder->addRow(
+        "Inventory.tbInvStockCard",
+        {{"IdNum", "990002"}, {"Amount", 34.5}, {"SummaryCode", "PH"}, {"TransactionKind", 3}});
+    EXPECT_EQ(info.GetPatientTotalCharges("990002"), "1200.00");
     EXPECT_EQ(info.GetMaxCharges(), 5000_php);
     exec("DELETE FROM Inventory.tbPharmaMaxCharges");
     EXPECT_EQ(info.GetMaxCharges(), 3000_php);

@@ -11,7 +11,9 @@
 #include "support/TestDataFolder.h"
 
 #include <QApplication>
+#include <QFileInfo>
 #include <QProgressBar>
+#include <QTemporaryDir>
 
 namespace {
 
@@ -201,6 +203,32 @@ TEST_F(StartUpTest, OnlyOneCopyRunsAtATime) {
     ASSERT_FALSE(mdlMain::gfrmPharma.isNull());
     platform::SingleInstance second(QStringLiteral("PharmacyDispensing"));
     EXPECT_FALSE(second.tryLock());
+}
+
+// Two pharmacists logged on to one machine (a terminal server) each run a copy; one of them
+// still cannot start a second.
+TEST_F(StartUpTest, OneCopyPerUserNotPerMachine) {
+    QTemporaryDir mine;
+    QTemporaryDir theirs;
+    ASSERT_TRUE(mine.isValid() && theirs.isValid());
+    const QByteArray runtime = qgetenv("XDG_RUNTIME_DIR");
+    platform::SingleInstance::setLockFolder(QString());
+    const auto asUser = [](const QTemporaryDir& runtimeFolder) {
+        qputenv("XDG_RUNTIME_DIR", runtimeFolder.path().toLocal8Bit());
+        return std::make_unique<platform::SingleInstance>(QStringLiteral("PharmacyDispensing"));
+    };
+
+    const auto first = asUser(mine);
+    ASSERT_TRUE(first->tryLock());
+    EXPECT_EQ(QFileInfo(first->fileName()).absolutePath(),
+              QFileInfo(mine.path()).absoluteFilePath());
+    EXPECT_TRUE(asUser(theirs)->tryLock());
+    EXPECT_FALSE(asUser(mine)->tryLock());
+
+    if (runtime.isNull())
+        qunsetenv("XDG_RUNTIME_DIR");
+    else
+        qputenv("XDG_RUNTIME_DIR", runtime);
 }
 
 TEST_F(StartUpTest, CancelledLogOnEndsTheProgram) {

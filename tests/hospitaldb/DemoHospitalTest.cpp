@@ -202,6 +202,45 @@ TEST_F(DemoHospitalTest, PatientsCoverEveryBillingSituation) {
               QStringLiteral("S"));
 }
 
+// The pharmacy clears a patient for discharge only when none of the patient's requests is pending.
+TEST_F(DemoHospitalTest, AClearedPatientHasNoPendingRequest) {
+    ASSERT_GE(count(QStringLiteral("SELECT count(*) FROM Billing.tbClearance k JOIN "
+                                   "Patient_Data.tbPatient p ON p.IDNum = k.IDNum WHERE "
+                                   "p.DischargeDate IS NULL AND k.RevenueID = 'PH'")),
+              1);
+    EXPECT_EQ(count(QStringLiteral("SELECT count(*) FROM Station.tbnursecommunicationfile r JOIN "
+                                   "Billing.tbClearance k ON k.IDNum = r.IdNum AND k.RevenueID = "
+                                   "r.RevenueID WHERE r.RecordStatus = 'P'")),
+              0);
+}
+
+// Each kind of stock-card line carries the codes the posting windows write for it.
+TEST_F(DemoHospitalTest, StockCardLinesCarryTheCodesThePostingsWrite) {
+    struct Kind {
+        const char* what;
+        const char* condition;
+        const char* summaryCode;
+        const char* creditFlag;
+    };
+    const Kind kinds[] = {
+        {"charge", "TransactionKind IS NULL", "PH", ""},
+        {"return", "TransactionKind = 2", "PC", "C"},
+        {"correction", "TransactionKind = 3", "PH", ""},
+    };
+    for (const Kind& k : kinds) {
+        const QString lines = QStringLiteral(" FROM Inventory.tbInvStockCard WHERE (%1)")
+                                  .arg(QString::fromLatin1(k.condition));
+        ASSERT_GE(count(QStringLiteral("SELECT count(*)") + lines), 1) << k.what;
+        EXPECT_EQ(count(QStringLiteral("SELECT count(*)") + lines +
+                            QStringLiteral(" AND NOT (coalesce(SummaryCode, '') = ? AND "
+                                           "coalesce(LineCode, '') = ? AND "
+                                           "coalesce(CreditFlag, '') = ?)"),
+                        {k.summaryCode, k.summaryCode, k.creditFlag}),
+                  0)
+            << k.what;
+    }
+}
+
 // "FOR ORDER" is steady on the new demo, and dispensing makes it blink: nothing is at its
 // critical level, and pending requests take their items there.
 TEST_F(DemoHospitalTest, StockIsAboveCriticalButDispensingReachesIt) {

@@ -57,6 +57,9 @@ TEST_F(OutPatientTest, LoadShowsThePatientAndThePendingLines) {
     EXPECT_EQ(entry().Row(), 1);
     EXPECT_EQ(entry().Col(), int(Col::colCode));
     EXPECT_TRUE(editorFocused());
+    // The whole code shows in the editor over the narrow code column.
+    EXPECT_EQ(entry().EditorText(), kAmoxicillin.code);
+    EXPECT_TRUE(support::showsWholeText(*entry().txtEntry()));
     EXPECT_TRUE(button("cmdCancel")->isEnabled());
     EXPECT_FALSE(button("cmdSave")->isEnabled());
     EXPECT_FALSE(button("cmdPrintSave")->isEnabled());

@@ -37,7 +37,8 @@ TEST_F(OutsideMedsTest, OpensEmptyAndAcceptsAnAdmission) {
     EXPECT_EQ(label(0), " 990201");
     EXPECT_EQ(label(1), " MW - Medical Ward");
     EXPECT_EQ(label(2), " DELA CRUZ, JUAN B.");
-    EXPECT_EQ(label(3), " BAUTISTA, MARIO L.");
+    // The attending doctor in the one form a doctor lookup writes too.
+    EXPECT_EQ(label(3), " DR. BAUTISTA, MARIO L.");
     EXPECT_EQ(label(4), " MW-990 (MW)");
     EXPECT_EQ(label(5), " OM57");
     EXPECT_EQ(label(8), " 45");

@@ -4,6 +4,7 @@
 #include "platform/widgets/FlexGrid.h"
 #include "platform/db/Recordset.h"
 
+#include <QHeaderView>
 #include <QSignalSpy>
 #include <gtest/gtest.h>
 
@@ -68,6 +69,33 @@ TEST(FlexGridTest, BulkChangeTellsTheViewOnceAndKeepsHeadingsInStep) {
     EXPECT_EQ(changes.count(), 1);
     EXPECT_TRUE(grid.verticalHeaderItem(3)->text().isEmpty());
     EXPECT_TRUE(grid.horizontalHeaderItem(2)->text().isEmpty());
+}
+
+} // namespace
+
+namespace {
+
+// Columns sized to their contents after the grid had drawn one of them out to its right edge:
+// every column keeps its contents' width, none is left without one.
+TEST(FlexGridTest, ColumnsSizedToContentsAfterTheEdgeWasDrawnAllShow) {
+    FlexGrid grid;
+    grid.resize(900, 200);
+    grid.show();
+    QStringList names;
+    QVector<QVariant> row;
+    for (int field = 1; field <= 13; ++field) {
+        names << QStringLiteral("Field%1").arg(field);
+        row << QStringLiteral("value %1").arg(field);
+    }
+    for (int pass = 0; pass < 2; ++pass) {
+        grid.setDataSource(db::Recordset(names, {row, row}));
+        grid.resizeColumnsToContents();
+        for (int col = 1; col < grid.Cols(); ++col) {
+            EXPECT_FALSE(grid.isColumnHidden(col)) << col;
+            EXPECT_GE(grid.columnWidth(col), grid.horizontalHeader()->sectionSizeHint(col))
+                << "pass " << pass << ", column " << col;
+        }
+    }
 }
 
 } // namespace

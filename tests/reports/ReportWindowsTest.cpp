@@ -16,10 +16,12 @@
 #include "support/SignIn.h"
 #include "support/TestDataFolder.h"
 
+#include <QCalendarWidget>
 #include <QDateEdit>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTableView>
 #include <QTest>
 
 namespace {
@@ -102,6 +104,69 @@ TEST_F(ReportWindowsTest, ReportDateWindowAsksTheViewerForItsTypesReport) {
         w->findChild<QPushButton*>("cmdGenerate")->click();
         EXPECT_EQ(shown.join(""), request);
         EXPECT_TRUE(w->isVisible());
+    }
+}
+
+// A date typed past today is refused with a word and the box keeps its date (the plain box took
+// the day typed before the refused digit); the calendar draws the days it will not take as
+// disabled, the others as days to pick.
+TEST_F(ReportWindowsTest, DateBoxesRefuseWhatTheyCannotTakeAndShowIt) {
+    auto reports = open<frmReports>(3);
+    auto range = open<frmReportsRange>(1);
+    for (QDateEdit* picker :
+         {reports->findChild<QDateEdit*>("dpReportDate"),
+          range->findChild<QDateEdit*>("dpStartDate"), range->findChild<QDateEdit*>("dpEndDate")}) {
+        SCOPED_TRACE(picker->objectName().toStdString());
+        const struct {
+            QDateTimeEdit::Section section;
+            const char* typed;
+            const char* refused;
+        } cases[] = {
+            {QDateTimeEdit::DaySection, "16", "03/16/2026"},
+            {QDateTimeEdit::YearSection, "2027", "03/15/2027"},
+        };
+        for (const auto& c : cases) {
+            picker->setDate(kNow.date());
+            picker->setFocus();
+            picker->setSelectedSection(c.section);
+            messages.expect(QStringLiteral("%1 cannot be chosen: the latest date is 03/15/2026.")
+                                .arg(c.refused));
+            QTest::keyClicks(picker, c.typed);
+            EXPECT_EQ(messages.shown().last().icon, platform::vbExclamation);
+            EXPECT_EQ(picker->date(), kNow.date());
+            EXPECT_EQ(picker->text(), "03/15/2026");
+        }
+        // A day that can be taken is taken without a word.
+        picker->setSelectedSection(QDateTimeEdit::DaySection);
+        QTest::keyClicks(picker, "12");
+        EXPECT_EQ(picker->date(), QDate(2026, 3, 12));
+
+        // The pop-up: the 20th (after today) looks disabled beside the 12th (a weekday too).
+        QCalendarWidget* calendar = picker->calendarWidget();
+        ASSERT_NE(calendar, nullptr);
+        calendar->setCurrentPage(2026, 3);
+        calendar->resize(320, 220);
+        auto* days = calendar->findChild<QTableView*>();
+        ASSERT_NE(days, nullptr);
+        const QImage drawn = calendar->grab().toImage();
+        const auto darkest = [&](int day) {
+            for (int r = 0; r < days->model()->rowCount(); ++r)
+                for (int c = 0; c < days->model()->columnCount(); ++c) {
+                    const QModelIndex at = days->model()->index(r, c);
+                    if (at.data().toString() != QString::number(day))
+                        continue;
+                    QRect cell = days->visualRect(at);
+                    cell.moveTopLeft(days->viewport()->mapTo(calendar, cell.topLeft()));
+                    int least = 255;
+                    for (int y = cell.top(); y <= cell.bottom(); ++y)
+                        for (int x = cell.left(); x <= cell.right(); ++x)
+                            least = std::min(least, qGray(drawn.pixel(x, y)));
+                    return least;
+                }
+            ADD_FAILURE() << "no day " << day;
+            return 0;
+        };
+        EXPECT_GT(darkest(20), darkest(12) + 40);
     }
 }
 

@@ -4,6 +4,7 @@
 #include <QGroupBox>
 #include <QHeaderView>
 #include <QLabel>
+#include <QLineEdit>
 #include <QListView>
 #include <QPushButton>
 #include <QRadioButton>
@@ -169,6 +170,20 @@ QStringList cutCells(QWidget& window) {
         }
     }
     return cut;
+}
+
+bool showsWholeText(QLineEdit& box) {
+    const int kept = box.cursorPosition();
+    const int selected = box.selectionStart();
+    const int selectedLength = box.selectionLength();
+    box.end(false);
+    const int end = box.inputMethodQuery(Qt::ImCursorRectangle).toRect().center().x();
+    if (selected >= 0)
+        box.setSelection(selected, selectedLength);
+    else
+        box.setCursorPosition(kept);
+    const int begin = end - box.fontMetrics().horizontalAdvance(box.text());
+    return begin >= box.contentsRect().left() && end <= box.contentsRect().right();
 }
 
 } // namespace support

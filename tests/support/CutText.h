@@ -2,6 +2,7 @@
 
 #include <QStringList>
 
+class QLineEdit;
 class QWidget;
 
 namespace support {
@@ -14,5 +15,9 @@ QStringList cutCaptions(QWidget& window);
 // are too narrow to show whole, and the columns that the right edge of their view cuts through,
 // as "objectName column n "heading": ...". Empty when every heading and shown value fits.
 QStringList cutCells(QWidget& window);
+
+// The box's whole text lies inside it, the end where the cursor goes after typing as well as the
+// beginning (a box too narrow scrolls its beginning off to show the cursor).
+bool showsWholeText(QLineEdit& box);
 
 } // namespace support

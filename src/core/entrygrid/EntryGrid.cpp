@@ -26,6 +26,8 @@ namespace {
 
 constexpr int kButtonWidth = 22;
 constexpr int kSpinnerWidth = 16;
+// The editor's frame, padding and cursor around its text.
+constexpr int kEditorChrome = 14;
 
 } // namespace
 
@@ -76,6 +78,10 @@ EntryGrid::EntryGrid(QWidget& window, EntryGridHost& host, EntryGridConfig confi
                 [this] { mdlMain::SetGridCellHighlight(*previous_, true); });
     }
 
+    connect(editor_, &QLineEdit::textChanged, this, [this] {
+        if (EditorShown())
+            fitEditor();
+    });
     connect(editor_, &EntryEditor::DblClick, this,
             [this] { dispatch([this] { host_.txtEntry_DblClick(); }); });
     editor_->setNavigation([this](int key) { return txtEntry_KeyDown(key); });
@@ -156,15 +162,15 @@ void EntryGrid::PutTextBox(qint16 intRow, qint16 intCol, float sngWhichCtrl, qin
     const QRect cell = grid_->cellRect(intRow, intCol);
     if (cell.width() <= 0 || cell.height() <= 0)
         return; // a hidden column shows no editor
-    const int editorWidth = std::max(cell.width() - side, 12);
-    editor_->setGeometry(cell.left(), cell.top(), editorWidth, cell.height());
-    QWidget* companion = sngWhichCtrl == 1   ? static_cast<QWidget*>(button_)
-                         : sngWhichCtrl == 2 ? static_cast<QWidget*>(spinner_)
-                                             : nullptr;
-    if (companion) {
-        companion->setGeometry(cell.left() + editorWidth, cell.top(), side, cell.height());
-        companion->show();
-        companion->raise();
+    companion_ = sngWhichCtrl == 1   ? static_cast<QWidget*>(button_)
+                 : sngWhichCtrl == 2 ? static_cast<QWidget*>(spinner_)
+                                     : nullptr;
+    cellWidth_ = std::max(cell.width() - side, 12);
+    editor_->setGeometry(cell.left(), cell.top(), cellWidth_, cell.height());
+    fitEditor();
+    if (companion_) {
+        companion_->show();
+        companion_->raise();
     }
     editor_->show();
     editor_->raise();
@@ -178,6 +184,18 @@ void EntryGrid::PutTextBox(qint16 intRow, qint16 intCol, float sngWhichCtrl, qin
         if (config_.SelectOnFocus)
             editor_->selectAll();
     }
+}
+
+// The editor is never narrower than its text (a code of five digits in a narrow code column):
+// it reaches over the next column while it needs to, its button or spinner beside it.
+void EntryGrid::fitEditor() {
+    const int needed = editor_->fontMetrics().horizontalAdvance(editor_->text()) + kEditorChrome;
+    const int side = companion_ ? companion_->width() : 0;
+    const int room = grid_->viewport()->width() - editor_->x() - side;
+    const int width = std::max(cellWidth_, std::min(needed, room));
+    editor_->resize(width, editor_->height());
+    if (companion_)
+        companion_->setGeometry(editor_->x() + width, editor_->y(), side, editor_->height());
 }
 
 void EntryGrid::PutTextBox() {
@@ -344,15 +362,31 @@ template <typename F> void EntryGrid::dispatch(F&& handler) {
 // the open editor (a discount applied, a price changed), the editor takes the new text. Inside
 // the grid's own handlers the check waits until the handler is done (see dispatch).
 void EntryGrid::cellChanged(int row, int col) {
-    if (dispatchDepth_ == 0 && EditorShown() && row == editRow_ && col == editCol_)
+    if (dispatchDepth_ == 0 && EditorShown() && row == editRow_ && col == editCol_) {
         followCell();
+        return;
+    }
+    // The hidden editor keeps the text it took from its cell for when it is placed there again
+    // (the window's first placement, after a load that filled the lines): while nobody typed
+    // over that text, it takes the cell's new one.
+    if (!EditorShown() && row == takenRow_ && col == takenCol_ && editor_->text() == taken_) {
+        taken_ = Text(row, col);
+        editor_->setText(taken_);
+    }
+}
+
+void EntryGrid::takeCellText(int row, int col) {
+    takenRow_ = row;
+    takenCol_ = col;
+    taken_ = Text(row, col);
+    editor_->setText(taken_);
 }
 
 void EntryGrid::followCell() {
     const QString text = Text(editRow_, editCol_);
     if (editor_->text() == text)
         return;
-    editor_->setText(text);
+    takeCellText(editRow_, editCol_);
     if (config_.SelectOnFocus && editor_->hasFocus())
         editor_->selectAll();
 }
@@ -361,7 +395,7 @@ void EntryGrid::followCell() {
 
 void EntryGrid::flexMSEntry_EnterCell() {
     if (config_.CopyText == EntryGridConfig::CopyCellText::OnCellEntry)
-        editor_->setText(Text(Row(), Col()));
+        takeCellText(Row(), Col());
     GridClick();
     dispatch([this] { host_.flexMSEntry_EnterCell(); });
 }
@@ -627,7 +661,11 @@ void EntryGrid::ClearAll() {
     for (int row = 1; row < Rows(); ++row)
         for (int col = 1; col < Cols(); ++col)
             SetText(row, col, QString());
-    editor_->setText(QString());
+    // The editor is as empty as the current cell.
+    takenRow_ = Row();
+    takenCol_ = Col();
+    taken_.clear();
+    editor_->setText(taken_);
     HideEditor();
 }
 

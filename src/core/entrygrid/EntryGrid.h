@@ -146,9 +146,12 @@ private:
     void cbLotNumber_Validate();
     void cellChanged(int row, int col);
     void followCell();
+    // The editor takes the cell's text, and remembers which cell it came from.
+    void takeCellText(int row, int col);
     // The previous orders mark the cell being looked at.
     void followPreviousOrdersCell(int row, int col, int leftRow, int leftCol);
 
+    void fitEditor();
     void carryOutMoves();
     void hideControls();
     void focusGridQuietly();
@@ -169,6 +172,11 @@ private:
     bool pending_[7] = {};
     int editRow_ = -1;
     int editCol_ = -1;
+    QWidget* companion_ = nullptr; // the button or spinner beside the editor, if any
+    int cellWidth_ = 0;            // the editor's width over its cell
+    int takenRow_ = -1;            // the cell whose text the editor took last, and that text
+    int takenCol_ = -1;
+    QString taken_;
     int focusEvents_ = 0;
     int dispatchDepth_ = 0;
     bool gridFocusOwed_ = false;

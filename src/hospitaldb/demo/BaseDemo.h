@@ -46,6 +46,7 @@ struct Admission {
     QString doctorId;
     QDateTime admitted;
     QDateTime discharged; // invalid while in the hospital
+    bool cleared = false; // cleared by the pharmacy for discharge
 };
 
 struct World {

@@ -208,6 +208,7 @@ void makePatients(db::Connection& c, DemoContext& demo, World& world) {
         const bool billedClosed = i % 10 == 6; // bill made, no more charges
         const bool cleared = i % 13 == 8;      // cleared by the pharmacy for discharge
         const bool notice = cleared || i % 9 == 2;
+        a.cleared = cleared;
         const bool cashBasis = i % 11 == 5;
         const QVariant billed = (billedLate || billedClosed)
                                     ? QVariant(iso(demo.before(billedClosed && i % 20 == 6 ? 0 : 1,

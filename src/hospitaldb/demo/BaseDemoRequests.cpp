@@ -40,6 +40,27 @@ const Admission& patientOfWard(DemoContext& demo, const World& world, const QStr
     return found.empty() ? demo.pick(world.admitted) : *demo.pick(found);
 }
 
+// The pharmacy clears a patient only when nothing of theirs is pending: a pending request of a
+// cleared patient goes to the next patient of the ward who is not cleared (chosen without the
+// demo's chance, so that the rest of the hospital stays as it is).
+const Admission* notCleared(const World& world, const Admission* patient) {
+    if (!patient->cleared)
+        return patient;
+    const size_t count = world.admitted.size();
+    const size_t at = size_t(patient - world.admitted.data());
+    const Admission* other = nullptr;
+    for (size_t k = 1; k < count; ++k) {
+        const Admission& next = world.admitted[(at + k) % count];
+        if (next.cleared)
+            continue;
+        if (next.stationId == patient->stationId)
+            return &next;
+        if (!other)
+            other = &next;
+    }
+    return other ? other : patient;
+}
+
 // The request of the README's out-patient: three lines from the emergency room, an item with a
 // barcode, a generic and an item without barcode, the last one from another doctor. The items
 // are the first ones fit for it, chosen without the demo's chance.
@@ -139,6 +160,8 @@ void makeRequests(db::Connection& c, DemoContext& demo, World& world) {
                               ? QStringLiteral("DR")
                               : demo.pick(QStringList{"OR", "ER"});
         }
+        if (!past && !outPatient)
+            patient = notCleared(world, patient);
         const QDateTime when =
             past ? demo.now.addDays(-demo.between(1, 6)).addSecs(-demo.between(0, 80000))
                  : demo.now.addSecs(-demo.between(120, 30 * 3600));

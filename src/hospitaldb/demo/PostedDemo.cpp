@@ -48,22 +48,25 @@ QList<Issued> issuedLines(db::Connection& c, const QString& patientId) {
 }
 
 // A return (kind 2, under a credit memo) or a correction (kind 3, under an adjustment slip) of
-// one unit of an issued line, dated as the line and posted by the same dispenser.
+// one unit of an issued line, dated as the line and posted by the same dispenser. As the return
+// windows post them: a return carries the line code 'PC' and the credit flag, a correction the
+// charge's 'PH' and no flag.
 void creditOne(db::Connection& c, const Issued& line, int kind) {
     const QString number =
         takeNumber(c, kind == 2 ? QStringLiteral("CreditMemo") : QStringLiteral("AdjustmentSlip"));
     const double unit = line.quantity > 0 ? line.amount / line.quantity : 0;
+    const QString code = kind == 2 ? QStringLiteral("PC") : QStringLiteral("PH");
     c.execute(
         QStringLiteral(
             "INSERT INTO Inventory.tbInvStockCard (HospNum, IdNum, ItemID, TransDate, RefNum, "
             "Quantity, QtyIssued, Amount, UnitCost, UserID, DoctorID, LocationID, RevenueID, "
-            "RoomID, Shift, SummaryCode, CreditFlag, PatientType, TransactionKind, CreditMemoNum, "
-            "HostID) "
+            "RoomID, Shift, SummaryCode, LineCode, CreditFlag, PatientType, TransactionKind, "
+            "CreditMemoNum, HostID) "
             "SELECT HospNum, IdNum, ItemID, TransDate, RefNum, 1, Quantity, ?, UnitCost, UserID, "
-            "DoctorID, LocationID, RevenueID, RoomID, Shift, 'PC', ?, PatientType, ?, ?, HostID "
+            "DoctorID, LocationID, RevenueID, RoomID, Shift, ?, ?, ?, PatientType, ?, ?, HostID "
             "FROM Inventory.tbInvStockCard WHERE StockCardID = ?"),
-        {std::round(unit * 100.0) / 100.0, kind == 2 ? QVariant(QStringLiteral("C")) : QVariant(),
-         kind, number, line.id});
+        {std::round(unit * 100.0) / 100.0, code, code,
+         kind == 2 ? QVariant(QStringLiteral("C")) : QVariant(), kind, number, line.id});
 }
 
 // The oldest lines of the stock card are read by their key alone: a big stock card is never

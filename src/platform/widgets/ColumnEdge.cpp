@@ -20,6 +20,12 @@ ColumnEdge::ColumnEdge(QTableView& view) : QObject(&view), view_(view) {
     view.viewport()->installEventFilter(this);
 }
 
+// Only while the column still has the width it was drawn with: the header resizes many columns
+// at once (to their contents) before it tells of any, and the width it gave replaces ours.
+bool ColumnEdge::drawnWider(int col) const {
+    return col >= 0 && col == col_ && view_.columnWidth(col) == drawn_;
+}
+
 void ColumnEdge::forget(int col) {
     if (col == col_)
         col_ = -1;
@@ -37,8 +43,8 @@ void ColumnEdge::fit() {
     fitting_ = true;
     const QHeaderView& top = *view_.horizontalHeader();
     const int columns = view_.model() ? view_.model()->columnCount() : 0;
-    if (col_ >= 0 && col_ < columns && !view_.isColumnHidden(col_))
-        view_.setColumnWidth(col_, std::max(0, view_.columnWidth(col_) - extra_));
+    if (drawnWider(col_) && col_ < columns && !view_.isColumnHidden(col_))
+        view_.setColumnWidth(col_, view_.columnWidth(col_) - extra_);
     col_ = -1;
     extra_ = 0;
     const int right = view_.viewport()->width();
@@ -55,6 +61,7 @@ void ColumnEdge::fit() {
                 col_ = previous;
                 extra_ = right - start;
                 view_.setColumnWidth(previous, view_.columnWidth(previous) + extra_);
+                drawn_ = view_.columnWidth(previous);
             }
             break;
         }

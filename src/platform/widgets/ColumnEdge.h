@@ -14,7 +14,7 @@ public:
     explicit ColumnEdge(QTableView& view);
 
     // The pixels column `col` is drawn wider than it was given.
-    int extra(int col) const { return col == col_ ? extra_ : 0; }
+    int extra(int col) const { return drawnWider(col) ? extra_ : 0; }
     // Column `col` is given a width of its own: it is no longer drawn wider.
     void forget(int col);
     // Draws the column before the edge up to it again.
@@ -24,9 +24,12 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    bool drawnWider(int col) const;
+
     QTableView& view_;
     int col_ = -1;
     int extra_ = 0;
+    int drawn_ = 0; // the width col_ was drawn with
     bool fitting_ = false;
 };
 
