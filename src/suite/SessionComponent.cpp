@@ -48,8 +48,9 @@ QString SessionComponent::folderProblem() const {
     if (folder.isEmpty())
         return QStringLiteral("No hospital data folder is set up for this workstation.\n"
                               "Please contact EDP personnel.");
+    // Only logging on tells whether the server is there.
     if (db::Connection::isServerLocation(folder))
-        return {}; // only logging on tells whether the server is there
+        return db::Connection::serverLocationProblem(folder);
     const QString path = QDir(folder).absolutePath();
     if (!QFileInfo(path).isDir())
         return QStringLiteral("The hospital data folder %1 cannot be found.").arg(path);

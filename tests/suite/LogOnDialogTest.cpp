@@ -282,18 +282,30 @@ TEST_F(LogOnTest, AnUnverifiedServerConnectionIsWarnedOf) {
     }
 }
 
-// A URL the driver cannot read is refused at the log-on without its password, which the driver's
-// own message quotes.
-TEST_F(LogOnTest, AnUnreadableServerUrlIsToldWithoutItsPassword) {
-    qputenv("PHARMACY_DATA", "postgresql://app:s3cret@[bad/hospital");
-    suite::LogOnDialog dialog(session);
-    dialog.show();
-    typeDemoLogOn(dialog);
-    EXPECT_FALSE(session.Connected());
-    const QString message = child<QLabel>(dialog, "lblMessage")->text();
-    EXPECT_TRUE(message.contains("Cannot connect")) << message.toStdString();
-    EXPECT_FALSE(message.contains("s3cret")) << message.toStdString();
-    EXPECT_FALSE(child<QLabel>(dialog, "lblDataFolder")->toolTip().contains("s3cret"));
+// A server's address the driver cannot read, or one with a mistyped scheme (which is no folder
+// either), is refused at the log-on without its password, which the driver's own message quotes.
+TEST_F(LogOnTest, AnUnusableServerAddressIsToldWithoutItsPassword) {
+    struct Case {
+        const char* location;
+        const char* told;
+    };
+    for (const Case& c : {Case{"postgresql://app:s3cret@[bad/hospital", "Cannot connect"},
+                          Case{"postgresq://ws:s3cret@db.hospital.invalid/hospital",
+                               "must begin with postgresql://"},
+                          Case{"pgsql://ws:s3cret@db.hospital.invalid/hospital",
+                               "must begin with postgresql://"}}) {
+        qputenv("PHARMACY_DATA", c.location);
+        suite::LogOnDialog dialog(session);
+        dialog.show();
+        typeDemoLogOn(dialog);
+        EXPECT_FALSE(session.Connected());
+        const QString message = child<QLabel>(dialog, "lblMessage")->text();
+        EXPECT_TRUE(message.contains(c.told)) << c.location << ": " << message.toStdString();
+        EXPECT_FALSE(message.contains("s3cret")) << message.toStdString();
+        EXPECT_FALSE(message.contains("cannot be found")) << message.toStdString();
+        EXPECT_FALSE(child<QLabel>(dialog, "lblDataFolder")->toolTip().contains("s3cret"));
+        EXPECT_FALSE(child<QLabel>(dialog, "lblDataFolder")->text().contains("s3cret"));
+    }
 }
 
 TEST_F(LogOnTest, EmployeeNumberIsTypedInCapitals) {
