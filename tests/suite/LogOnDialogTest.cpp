@@ -308,6 +308,31 @@ TEST_F(LogOnTest, AnUnusableServerAddressIsToldWithoutItsPassword) {
     }
 }
 
+// Five wrong passwords in a row: the dialog says in words that the employee must wait, and the
+// right password does not let him in before then.
+TEST_F(LogOnTest, ManyWrongPasswordsInARowAreToldInWords) {
+    suite::LogOnDialog dialog(session);
+    dialog.show();
+    auto* message = child<QLabel>(dialog, "lblMessage");
+    auto* password = child<QLineEdit>(dialog, "txtPassword");
+    QTest::keyClicks(child<QLineEdit>(dialog, "txtEmplNo"), "1001");
+    const auto tryPassword = [&](const char* typed) {
+        password->clear();
+        QTest::keyClicks(password, typed);
+        QTest::keyClick(password, Qt::Key_Return);
+    };
+    for (int i = 0; i < 5; ++i) {
+        tryPassword("WRONG");
+        EXPECT_EQ(message->text(), "The employee number or password is not correct.");
+    }
+    tryPassword("PHARMA");
+    EXPECT_FALSE(session.Connected());
+    EXPECT_TRUE(dialog.isVisible());
+    EXPECT_TRUE(message->text().startsWith(
+        "Too many wrong passwords were given for employee 1001. Please wait "))
+        << message->text().toStdString();
+}
+
 TEST_F(LogOnTest, EmployeeNumberIsTypedInCapitals) {
     suite::LogOnDialog dialog(session);
     dialog.show();
