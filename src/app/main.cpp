@@ -1,6 +1,7 @@
 #include "core/mdlMain.h"
 #include "hospitaldb/HospitalDb.h"
 #include "platform/AppFont.h"
+#include "platform/SaveWait.h"
 
 #include <QApplication>
 
@@ -8,6 +9,8 @@ int main(int argc, char** argv) {
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("PharmacyDispensing"));
     platform::useApplicationFont();
+    // A save kept waiting by another workstation's says so and may be cancelled.
+    platform::useSaveWaitDialog();
     // The hospital database's procedures and server functions must be known before the session
     // opens its connection.
     hospitaldb::registerStandIns();

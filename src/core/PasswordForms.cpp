@@ -12,16 +12,9 @@ QString enciphered(const QString& typed) {
     return modEncryption::CipherText(QStringLiteral("E"), modEncryption::CipherKey(), typed);
 }
 
-bool matches(db::Connection& connection, const QString& employee, const QString& department,
-             const QString& typed) {
-    const QString form = enciphered(typed);
-    if (form.isEmpty())
-        return false;
-    return connection
-               .open(QStringLiteral("SELECT Pharma_CheckPassword(?, ?, ?) AS Valid"),
-                     {employee, department, form})
-               .value(0, 0)
-               .toInt() == 1;
+suite::PasswordCheck check(db::Connection& connection, const QString& employee,
+                           const QString& department, const QString& typed) {
+    return suite::checkPassword(connection, employee, department, enciphered(typed));
 }
 
 } // namespace passwords

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "suite/PasswordCheck.h"
+
 #include <QString>
 
 namespace db {
@@ -15,10 +17,11 @@ namespace passwords {
 // or seed, or the text holds a character the cipher cannot carry (no stored password can).
 QString enciphered(const QString& typed);
 
-// The typed password is that of the employee of the department, as the hospital's function
-// Pharma_CheckPassword answers: the stored one is never read. A NULL or empty stored value
-// matches nothing, nor does a text the cipher cannot carry.
-bool matches(db::Connection& connection, const QString& employee, const QString& department,
-             const QString& typed);
+// Whether the typed password is that of the employee of the department, as the hospital's
+// functions answer (suite::checkPassword): the stored one is never read, nor either form sent. A
+// NULL or empty stored value matches nothing, nor does a text the cipher cannot carry. A refused
+// check carries the words for the user.
+suite::PasswordCheck check(db::Connection& connection, const QString& employee,
+                           const QString& department, const QString& typed);
 
 } // namespace passwords

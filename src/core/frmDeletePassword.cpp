@@ -107,12 +107,21 @@ bool frmDeletePassword::GetPassword(const QString& strEmployeeID, const QString&
         if (enciphered.isEmpty())
             return false;
         const db::Recordset rs = mdlMain::sessionConnection().open(
-            QStringLiteral("SELECT EmployeeID FROM PASSWORD.tbpasswordmain "
+            QStringLiteral("SELECT EmployeeID, DepartmentID FROM PASSWORD.tbpasswordmain "
                            "WHERE DepartmentID IN (?, ?) AND Right_Code1 = ? AND Right_Code2 = ? "
-                           "AND EmployeeID = ? "
-                           "AND Pharma_CheckPassword(EmployeeID, DepartmentID, ?) = 1"),
+                           "AND EmployeeID = ? ORDER BY DepartmentID"),
             {QStringLiteral("15"), QStringLiteral("00"), QStringLiteral("A"), QStringLiteral("S"),
-             strEmployeeID, enciphered});
-        return rs.recordCount() > 0;
+             strEmployeeID});
+        for (int row = 0; row < rs.recordCount(); ++row) {
+            const suite::PasswordCheck check =
+                suite::checkPassword(mdlMain::sessionConnection(), rs.value(row, 0).toString(),
+                                     rs.value(row, 1).toString(), enciphered);
+            if (check.refused())
+                throw platform::AppError(platform::AppError::kDatabaseError, check.message,
+                                         QStringLiteral("frmDeletePassword.GetPassword"));
+            if (check.accepted())
+                return true;
+        }
+        return false;
     });
 }

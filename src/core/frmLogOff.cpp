@@ -157,15 +157,19 @@ bool frmLogOff::AllowEntry() {
                          platform::vbInformation, kTitle);
         return false;
     }
-    bool valid = false;
+    suite::PasswordCheck check;
     const db::Recordset rs = passOnFailure(QStringLiteral("frmLogOff.AllowEntry"), [&] {
         db::Recordset row = sessionConnection().call(
             QStringLiteral("Inventory.dbo.Pharma_GetPassword"), {employee, QStringLiteral("15")});
-        valid = row.recordCount() > 0 &&
-                passwords::matches(sessionConnection(), employee, QStringLiteral("15"), password);
+        if (row.recordCount() > 0)
+            check = passwords::check(sessionConnection(), employee, QStringLiteral("15"), password);
         return row;
     });
-    if (!valid) {
+    if (check.refused()) {
+        platform::MsgBox(check.message, platform::vbExclamation, kTitle);
+        return false;
+    }
+    if (!check.accepted()) {
         platform::MsgBox(QStringLiteral("Invalid identification entry!"), platform::vbExclamation,
                          kTitle);
         return false;

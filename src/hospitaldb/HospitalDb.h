@@ -37,14 +37,20 @@ void copyToServer(const QString& folder, const QString& url, const QString& sett
 // embedded engine.
 void analyzeServer(db::Connection& connection);
 
-// Gives the role `role` of the server (made, able to log on, when it does not exist) what a
-// workstation needs on the hospital in the database `url`, and no more: the seven schemas' use,
-// reading and writing their tables (those made later too) but never the password column, and
-// running the hospital's functions; no right to create anything anywhere. Nobody else may run
-// the functions or create anything in the schema public. The hospital's server functions are
-// brought up to this version's first. Run by the hospital's owner; refuses a superuser, the
-// database's owner and the role it runs as.
-void grantWorkstation(const QString& url, const QString& role);
+// Makes the group role `group` of the server (when it does not exist; no one logs on as it)
+// hold what the workstations need on the hospital in the database `url`, and no more: the
+// seven schemas' use, per table the statements the program runs there (the changed columns
+// alone where it changes rows; nothing where it only reads; never the password column), and
+// running the hospital's functions; no right to create anything anywhere, and nothing on tables
+// made later. With `workstation`, also that workstation's own log-in (made when missing), a
+// member of the group holding nothing itself, so that its settings and password are its own.
+// Nobody else may run the functions or create anything in the schema public. Tables and server
+// functions this version adds are made first. Run by the hospital's owner; refuses a superuser,
+// the database's owner and the role it runs as, a group that logs on and a log-in that does not.
+void grantWorkstations(const QString& url, const QString& group, const QString& workstation = {});
+// Takes the workstation's log-in out of the group and everything it holds on the hospital, then
+// drops the role; false when the server keeps it because it still holds rights elsewhere.
+bool removeWorkstation(const QString& url, const QString& group, const QString& workstation);
 
 // The hospital's settings file ("hospital.ini", section "Security": the folder's own, or the one
 // beside the user's settings for a server, see platform::settings::hospitalSettingsFile), and

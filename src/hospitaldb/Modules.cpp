@@ -11,6 +11,7 @@
 #include "hospitaldb/OutPatientModule.h"
 #include "hospitaldb/OutPatientRegistrationModule.h"
 #include "hospitaldb/OutsideMedsModule.h"
+#include "hospitaldb/PasswordGuardModule.h"
 #include "hospitaldb/PdeaReportModule.h"
 #include "hospitaldb/PostedModule.h"
 #include "hospitaldb/ReportsModule.h"
@@ -79,6 +80,7 @@ const std::vector<Module>& modules() {
         baseModule(),
         sharedRulesModule(),
         dialogsModule(),
+        passwordGuardModule(),
         boardModule(),
         manualPostingModule(),
         cashBoardModule(),

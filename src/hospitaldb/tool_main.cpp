@@ -31,7 +31,8 @@ const char* const kUsage =
     "                            [--drugs N] [--requests N] [--stockcard N] [--seed N]\n"
     "       pharmacy-db init --server URL [--settings FILE] [--demo] [size options]\n"
     "       pharmacy-db copy DIR --server URL [--settings FILE]\n"
-    "       pharmacy-db grant --server URL --role NAME\n"
+    "       pharmacy-db grant --server URL --role GROUP [--workstation NAME]\n"
+    "       pharmacy-db grant --server URL --role GROUP --remove-workstation NAME\n"
     "       pharmacy-db upgrade DIR | --server URL\n"
     "\n"
     "init DIR makes a hospital data folder: the seven database files and hospital.ini with a\n"
@@ -45,9 +46,11 @@ const char* const kUsage =
     "stock-card lines it gets.\n"
     "copy puts the hospital of the data folder DIR into the empty database URL, and the\n"
     "folder's cipher key into FILE.\n"
-    "grant makes the server role NAME (when it does not exist) what the workstations log on\n"
-    "as: it reads and writes the hospital's rows, never a password, and creates nothing. Run\n"
-    "it as the hospital's owner.\n"
+    "grant makes the server role GROUP (when it does not exist; nobody logs on as it) hold what\n"
+    "the workstations may do: per table what the program does there, never a password, and\n"
+    "nothing created. --workstation NAME also makes NAME (when it does not exist) a log-in of\n"
+    "that workstation's own, a member of GROUP; --remove-workstation NAME takes it out and\n"
+    "drops it. Run it as the hospital's owner, and again after an upgrade.\n"
     "upgrade brings a hospital made by an earlier version of the program up to this one, in one\n"
     "transaction (a data folder is also brought up when the program opens it); run it as the\n"
     "hospital's owner.\n"
@@ -111,7 +114,7 @@ int main(int argc, char** argv) {
         command != QLatin1String("grant") && command != QLatin1String("upgrade"))
         return usage(QStringLiteral("unknown command \"%1\".").arg(command));
 
-    QString folder, server, settings, role;
+    QString folder, server, settings, role, workstation, removed;
     bool demo = false;
     QString group;
     hospitaldb::DemoSize size;
@@ -136,7 +139,9 @@ int main(int argc, char** argv) {
         }
         if (arg == QLatin1String("--server") || arg == QLatin1String("--settings") ||
             arg == QLatin1String("--server-file") || arg == QLatin1String("--server-env") ||
-            (arg == QLatin1String("--role") && command == QLatin1String("grant"))) {
+            ((arg == QLatin1String("--role") || arg == QLatin1String("--workstation") ||
+              arg == QLatin1String("--remove-workstation")) &&
+             command == QLatin1String("grant"))) {
             if (i + 1 >= args.size() || args.at(i + 1).startsWith(QLatin1String("--")))
                 return usage(QStringLiteral("%1 needs a value.").arg(arg));
             const QString value = args.at(++i);
@@ -144,6 +149,10 @@ int main(int argc, char** argv) {
                 settings = value;
             else if (arg == QLatin1String("--role"))
                 role = value;
+            else if (arg == QLatin1String("--workstation"))
+                workstation = value;
+            else if (arg == QLatin1String("--remove-workstation"))
+                removed = value;
             else if (!serverUrl(arg, value, server))
                 return usage(server);
             continue;
@@ -180,6 +189,8 @@ int main(int argc, char** argv) {
         return usage(QStringLiteral("grant takes no data folder and no settings file."));
     if (command == QLatin1String("upgrade") && folder.isEmpty() == server.isEmpty())
         return usage(QStringLiteral("upgrade needs the data folder or --server, not both."));
+    if (!workstation.isEmpty() && !removed.isEmpty())
+        return usage(QStringLiteral("grant adds a workstation or removes one, not both."));
     if (command == QLatin1String("copy") && (folder.isEmpty() || server.isEmpty()))
         return usage(QStringLiteral("copy needs the data folder and --server."));
     if (command == QLatin1String("init") && folder.isEmpty() == server.isEmpty())
@@ -200,11 +211,26 @@ int main(int argc, char** argv) {
         const QString shownServer = db::Connection::displayLocation(server);
         const QString settingsFile =
             settings.isEmpty() && !server.isEmpty() ? hospitaldb::settingsFile(server) : settings;
+        if (command == QLatin1String("grant") && !removed.isEmpty()) {
+            const bool dropped = hospitaldb::removeWorkstation(server, role, removed);
+            out() << "The log-in " << removed << " no longer works on the hospital in "
+                  << shownServer
+                  << (dropped ? " and was dropped.\n"
+                              : "; it still holds rights elsewhere on the "
+                                "server, so the role was kept.\n");
+            return 0;
+        }
         if (command == QLatin1String("grant")) {
-            hospitaldb::grantWorkstation(server, role);
-            out() << "The role " << role << " may now work on the hospital in " << shownServer
-                  << ".\nRun the workstations as " << role
-                  << "; install and upgrade the hospital as its owner.\n";
+            hospitaldb::grantWorkstations(server, role, workstation);
+            out() << "The group " << role
+                  << " holds what the workstations may do on the hospital in " << shownServer
+                  << ".\n";
+            if (!workstation.isEmpty())
+                out() << "Run that workstation as " << workstation << " (a member of " << role
+                      << "); give it a password of its own.\n";
+            else
+                out() << "Give each workstation a log-in of its own with --workstation NAME.\n";
+            out() << "Install and upgrade the hospital as its owner.\n";
             return 0;
         }
         if (command == QLatin1String("upgrade")) {

@@ -18,6 +18,8 @@ public:
     static constexpr long kNoSuchProcedure = 3605;
     // A posting found its rows already moved on by another workstation (db::changeState).
     static constexpr long kAlreadyPosted = 3606;
+    // A save waiting for the write lock was cancelled by its user (db::LockWaitHandler).
+    static constexpr long kSaveCancelled = 3607;
 
     AppError(long number, QString description, QString source = {}, QString sqlState = {});
 

@@ -455,10 +455,13 @@ void frmListPosted::storeFlag(QCheckBox& box, const QString& sql, const QString&
 
 void frmListPosted::chkSenior_Click() {
     kit::runGuarded([this] {
+        // Each statement names its table, so that the workstations' rights can be read from it.
         storeFlag(*ui->chkSenior,
-                  QStringLiteral("Update %1 Set PharmaSeniorDiscounted = ? Where IdNum = ?")
-                      .arg(kind_ == Kind::InPatient ? QStringLiteral("Patient_Data..tbPatient")
-                                                    : QStringLiteral("Patient_Data..tbOutPatient")),
+                  kind_ == Kind::InPatient
+                      ? QStringLiteral("Update Patient_Data..tbPatient "
+                                       "Set PharmaSeniorDiscounted = ? Where IdNum = ?")
+                      : QStringLiteral("Update Patient_Data..tbOutPatient "
+                                       "Set PharmaSeniorDiscounted = ? Where IdNum = ?"),
                   QStringLiteral("The senior citizen discount"));
         const bool ticked = ui->chkSenior->isChecked();
         SCDiscounter(ticked);

@@ -7,6 +7,7 @@
 #include "platform/db/Registry.h"
 #include "suite/FolderSettings.h"
 #include "suite/LogOnDialog.h"
+#include "suite/PasswordCheck.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -49,8 +50,9 @@ QString SessionComponent::folderProblem() const {
     if (folder.isEmpty())
         return QStringLiteral("No hospital data folder is set up for this workstation.\n"
                               "Please contact EDP personnel.");
+    // Only logging on tells whether the server is there.
     if (db::Connection::isServerLocation(folder))
-        return {}; // only logging on tells whether the server is there
+        return db::Connection::serverLocationProblem(folder);
     const QString path = QDir(folder).absolutePath();
     if (!QFileInfo(path).isDir())
         return QStringLiteral("The hospital data folder %1 cannot be found.").arg(path);
@@ -103,22 +105,28 @@ bool SessionComponent::logOn(const QString& employeeNumber, const QString& passw
         return false;
     }
 
-    // The table keeps passwords enciphered, so the typed one is enciphered and compared, by
-    // the hospital's function: a workstation never reads a password.
+    // The table keeps passwords enciphered, so the typed one is enciphered and checked by the
+    // hospital's functions: a workstation never reads a password, nor sends one.
     const QString enciphered = platform::cipherText(QStringLiteral("E"), key, password, *seed);
     db::Recordset rs;
+    PasswordCheck check;
     try {
-        rs = connection_->open(
-            QStringLiteral("SELECT EmployeeID, Name, Initials "
-                           "FROM PASSWORD.tbpasswordmain "
-                           "WHERE EmployeeID = ? AND DepartmentID = ? "
-                           "AND Pharma_CheckPassword(EmployeeID, DepartmentID, ?) = 1 LIMIT 1"),
-            {employee, PasswordDeptCode, enciphered});
+        rs = connection_->open(QStringLiteral("SELECT EmployeeID, Name, Initials "
+                                              "FROM PASSWORD.tbpasswordmain "
+                                              "WHERE EmployeeID = ? AND DepartmentID = ? LIMIT 1"),
+                               {employee, PasswordDeptCode});
+        if (rs.recordCount() > 0)
+            check = checkPassword(*connection_, rs.text(QStringLiteral("EmployeeID")),
+                                  PasswordDeptCode, enciphered);
     } catch (const platform::AppError& e) {
         message = QStringLiteral("The password table cannot be read: %1").arg(e.description());
         return false;
     }
-    if (rs.recordCount() == 0) {
+    if (check.refused()) {
+        message = check.message;
+        return false;
+    }
+    if (!check.accepted()) {
         message = QStringLiteral("The employee number or password is not correct.");
         return false;
     }

@@ -295,7 +295,7 @@ TEST_F(PostingTest, AnotherWorkstationPostsOnlyAfterTheNumberTakenBeforeIt) {
     EXPECT_EQ(next("DispensingChargeSlip"), 730002);
 }
 
-// Two workstations posting at once on one data folder, while a third saves item settings outside
+// Two workstations posting at once on one data folder, while a third saves the options outside
 // any posting: each is a process of its own, all starting at the same moment. No number is ever
 // given twice, every line of both counts in the stock on hand of the two items, and neither the
 // postings nor the third's saves fail on the others' locks.
@@ -396,8 +396,8 @@ TEST(PostingRaceChild, PostsSlips) {
     }
 }
 
-// The saving side of the test above: item settings saved one statement at a time, outside any
-// posting, until the postings are done.
+// The saving side of the test above: the pharmacy's options saved one statement at a time, outside
+// any posting, until the postings are done.
 TEST(PostingRaceChild, SavesOutsideAPosting) {
     const QString folder = qEnvironmentVariable("PHARMACY_RACE_FOLDER");
     if (folder.isEmpty())
@@ -413,8 +413,8 @@ TEST(PostingRaceChild, SavesOutsideAPosting) {
     constexpr int kMostSaves = 200000;
     int saves = 0;
     while (!QFileInfo::exists(stop) && saves < kMostSaves)
-        connection->execute("UPDATE Inventory.tbInvMaster SET LabelPerUnit = ? WHERE ItemID = ?",
-                            {++saves % 2, "10003"});
+        connection->execute("UPDATE Inventory.tbPharmaOptions SET CommunicationTimer = ?",
+                            {1 + ++saves % 2});
     std::printf("SAVED %d\n", saves);
     std::fflush(stdout);
 }

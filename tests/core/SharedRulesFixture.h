@@ -35,8 +35,9 @@ protected:
     static db::Recordset query(const QString& sql, const QVariantList& params = {}) {
         return db().open(sql, params);
     }
-    static int exec(const QString& sql, const QVariantList& params = {}) {
-        return db().execute(sql, params);
+    // Arranges rows as the hospital's owner, who may change what no workstation does.
+    int exec(const QString& sql, const QVariantList& params = {}) {
+        return folder->exec(sql, params);
     }
     static QVariant scalar(const QString& sql, const QVariantList& params = {}) {
         const db::Recordset rs = db().open(sql, params);

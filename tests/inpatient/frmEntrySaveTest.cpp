@@ -8,6 +8,12 @@
 #include "core/frmDeletePassword.h"
 #include "core/frmOverStock.h"
 #include "platform/MsgBox.h"
+#include "platform/SaveWait.h"
+#include "platform/db/Connection.h"
+#include "platform/db/Transaction.h"
+
+#include <QLabel>
+#include <QScopeGuard>
 
 using namespace entrytest;
 
@@ -294,6 +300,58 @@ TEST_F(EntrySaveTest, FailedPostingLeavesNothingHalfPosted) {
     EXPECT_DOUBLE_EQ(stockOnHand(kAmoxicillin), 100 - 4);
     EXPECT_DOUBLE_EQ(stockOnHand(kCefuroxime), 100 - 1);
     EXPECT_TRUE(slips->newPrintText().contains("CEFUROXIME 750MG VIAL"));
+}
+
+// Another workstation holds the hospital's write lock (as one that hangs mid-save would): the
+// save says that another workstation is saving, and Cancel saves nothing and keeps the lines.
+// Once the other lets go, the save goes through from the same window.
+TEST_F(EntrySaveTest, ASaveKeptWaitingSaysSoAndMayBeCancelled) {
+    const int quiet = db::setLockWaitQuietTime(0);
+    db::Connection& other = folder.connection();
+    const bool server = other.engine() == db::Engine::PostgreSQL;
+    const auto hold = [&](bool held) {
+        if (server)
+            other.open(QStringLiteral("SELECT pg_advisory_%1lock(%2)")
+                           .arg(held ? "" : "un")
+                           .arg(db::kServerWriteLockKey));
+        else
+            other.executeScript(held ? "BEGIN; UPDATE main.WriteLock SET Taken = Taken WHERE 0"
+                                     : "COMMIT");
+    };
+    const auto restore = qScopeGuard([&] { db::setLockWaitQuietTime(quiet); });
+    hold(true);
+    search(kPatient);
+    keyLine(1, kAmoxicillin.code, "TID", "4");
+
+    modals.on<platform::SaveWaitDialog>([&](platform::SaveWaitDialog& wait) {
+        EXPECT_TRUE(wait.findChild<QLabel*>("lblMessage")
+                        ->text()
+                        .startsWith("Another workstation is saving."));
+        bool closed = false;
+        QObject::connect(&wait, &QDialog::finished, [&closed] { closed = true; });
+        wait.tmrWait_Timer();
+        EXPECT_FALSE(closed) << "the lock is still held";
+        QTest::mouseClick(wait.findChild<QPushButton*>("cmdCancel"), Qt::LeftButton);
+        return wait.result();
+    });
+    messages.expect("The save was cancelled while another workstation was saving: nothing was "
+                    "saved.");
+    click("cmdSave");
+    messages.verify();
+    EXPECT_EQ(modals.shown("SaveWaitDialog"), 1);
+    EXPECT_EQ(stockCardLinesOf(kPatient), 0);
+    EXPECT_EQ(nextSlipNumber(), 100777);
+    EXPECT_EQ(cell(1, Col::colCode), kAmoxicillin.code);
+
+    modals.on<platform::SaveWaitDialog>([&](platform::SaveWaitDialog& wait) {
+        hold(false);
+        wait.tmrWait_Timer();
+        return wait.result();
+    });
+    click("cmdSave");
+    EXPECT_EQ(modals.shown("SaveWaitDialog"), 2);
+    EXPECT_EQ(slipLines(kFirstSlip).recordCount(), 1);
+    EXPECT_DOUBLE_EQ(stockOnHand(kAmoxicillin), 100 - 4);
 }
 
 // Another workstation clears the patient after the search accepted him: the save posts nothing,

@@ -7,10 +7,12 @@
 
 #include <QDir>
 #include <QFile>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QThread>
 #include <future>
 #include <gtest/gtest.h>
+#include <optional>
 #include <sqlite3.h>
 
 namespace {
@@ -317,12 +319,67 @@ TEST_F(DbLayerTest, ASecondConnectionWaitsForTheWriteLockAndThenFails) {
     EXPECT_EQ(rows(), 3);
 }
 
+// A transaction kept waiting past the quiet time by another workstation's tells whom the program
+// set to hear it, holding nothing meanwhile: stopping saves nothing and leaves the connection as
+// it was; asking on takes the lock once the other lets go.
+TEST_F(DbLayerTest, AWaitForTheWriteLockIsToldAndMayBeGivenUp) {
+    const int quiet = db::setLockWaitQuietTime(0);
+    int told = 0;
+    bool goOn = false;
+    auto other = hospital.connect();
+    std::optional<db::Transaction> holding(std::in_place, *other);
+    const db::LockWaitHandler before = db::setLockWaitHandler([&](db::LockWait& wait) {
+        ++told;
+        EXPECT_FALSE(conn->inTransaction());
+        EXPECT_FALSE(wait.take(0));
+        if (!goOn)
+            return false;
+        holding.reset();
+        return wait.take(60000);
+    });
+    const auto restore = qScopeGuard([&] {
+        db::setLockWaitHandler(before);
+        db::setLockWaitQuietTime(quiet);
+    });
+
+    try {
+        db::Transaction t(*conn);
+        add(QStringLiteral("never"));
+        ADD_FAILURE() << "the transaction began while another held the lock";
+    } catch (const platform::AppError& e) {
+        EXPECT_EQ(e.number(), platform::AppError::kSaveCancelled) << e.what();
+        EXPECT_TRUE(e.description().contains(QStringLiteral("nothing was saved")));
+    }
+    EXPECT_EQ(told, 1);
+    EXPECT_FALSE(conn->inTransaction());
+    EXPECT_EQ(rows(), 0);
+
+    goOn = true;
+    {
+        db::Transaction t(*conn);
+        add(QStringLiteral("after the wait"));
+        t.commit();
+    }
+    EXPECT_EQ(told, 2);
+    EXPECT_EQ(rows(), 1);
+}
+
 TEST(ConnectionStrings, NameAFolderOrAServerAndNeverShowAPassword) {
     const QString url = QStringLiteral("postgresql://pharmacy:s3cret@dbhost:5432/hospital");
     EXPECT_TRUE(db::Connection::isServerLocation(url));
     EXPECT_TRUE(
         db::Connection::isServerLocation(QStringLiteral("postgres:///hospital?host=/run/pg")));
     EXPECT_FALSE(db::Connection::isServerLocation(QStringLiteral("/srv/pharmacy")));
+    // Anything written as an address is one, and keeps its password out of sight; only the
+    // driver's schemes can be logged on to.
+    const QString mistyped = QStringLiteral("postgresq://ws:s3cret@dbhost/hospital");
+    EXPECT_TRUE(db::Connection::isServerLocation(mistyped));
+    EXPECT_FALSE(db::Connection::isServerLocation(QStringLiteral("C://pharmacy")));
+    EXPECT_FALSE(
+        db::Connection::serverLocationProblem(mistyped).contains(QStringLiteral("s3cret")));
+    EXPECT_TRUE(db::Connection::serverLocationProblem(mistyped).contains(QStringLiteral("dbhost")));
+    EXPECT_TRUE(db::Connection::serverLocationProblem(url).isEmpty());
+    EXPECT_THROW(db::Connection::openLocation(mistyped), platform::AppError);
     for (const QString& location : {url, QStringLiteral("/srv/pharmacy")})
         EXPECT_EQ(db::Connection::dataFolderOf(db::Connection::connectionStringFor(location)),
                   location);
@@ -364,10 +421,27 @@ TEST(ConnectionStrings, ABrokenUrlNeverShowsItsPasswordEither) {
     EXPECT_FALSE(message.contains(QStringLiteral("p@ss"))) << message.toStdString();
 }
 
-// Only a server reached over the network without a verified encrypted connection is warned of.
+// Only a server reached over the network without a verified encrypted connection is warned of,
+// also where a service of the service file names the host and mode.
 TEST(ConnectionStrings, AnUnverifiedNetworkConnectionIsWarnedOf) {
-    for (const char* variable : {"PGHOST", "PGHOSTADDR", "PGSSLMODE"})
+    for (const char* variable : {"PGHOST", "PGHOSTADDR", "PGSSLMODE", "PGSERVICE"})
         qunsetenv(variable);
+    QTemporaryDir dir;
+    const QString services = dir.filePath(QStringLiteral("pg_service.conf"));
+    QFile file(services);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("[plain]\nhost=dbhost\ndbname=hospital\n"
+               "[verified]\nhost=dbhost\nsslmode=verify-full\n"
+               "[local]\nhost=/run/postgresql\n");
+    file.close();
+    const QByteArray servicesBefore = qgetenv("PGSERVICEFILE");
+    qputenv("PGSERVICEFILE", QFile::encodeName(services));
+    const auto restore = qScopeGuard([&] {
+        if (servicesBefore.isEmpty())
+            qunsetenv("PGSERVICEFILE");
+        else
+            qputenv("PGSERVICEFILE", servicesBefore);
+    });
     struct Case {
         const char* location;
         const char* mode; // in the warning; nullptr: none
@@ -381,6 +455,10 @@ TEST(ConnectionStrings, AnUnverifiedNetworkConnectionIsWarnedOf) {
         {"postgresql://dbhost/hospital?sslmode=verify-ca", nullptr},
         {"postgresql:///hospital?host=/run/postgresql", nullptr},
         {"postgresql:///hospital", nullptr},
+        {"postgresql:///?service=plain", "prefer"},
+        {"postgresql:///hospital?service=plain&sslmode=require", "require"},
+        {"postgresql:///?service=verified", nullptr},
+        {"postgresql:///?service=local", nullptr},
         {"/srv/pharmacy", nullptr},
     };
     for (const Case& c : cases) {

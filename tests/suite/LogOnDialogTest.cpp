@@ -282,18 +282,55 @@ TEST_F(LogOnTest, AnUnverifiedServerConnectionIsWarnedOf) {
     }
 }
 
-// A URL the driver cannot read is refused at the log-on without its password, which the driver's
-// own message quotes.
-TEST_F(LogOnTest, AnUnreadableServerUrlIsToldWithoutItsPassword) {
-    qputenv("PHARMACY_DATA", "postgresql://app:s3cret@[bad/hospital");
+// A server's address the driver cannot read, or one with a mistyped scheme (which is no folder
+// either), is refused at the log-on without its password, which the driver's own message quotes.
+TEST_F(LogOnTest, AnUnusableServerAddressIsToldWithoutItsPassword) {
+    struct Case {
+        const char* location;
+        const char* told;
+    };
+    for (const Case& c : {Case{"postgresql://app:s3cret@[bad/hospital", "Cannot connect"},
+                          Case{"postgresq://ws:s3cret@db.hospital.invalid/hospital",
+                               "must begin with postgresql://"},
+                          Case{"pgsql://ws:s3cret@db.hospital.invalid/hospital",
+                               "must begin with postgresql://"}}) {
+        qputenv("PHARMACY_DATA", c.location);
+        suite::LogOnDialog dialog(session);
+        dialog.show();
+        typeDemoLogOn(dialog);
+        EXPECT_FALSE(session.Connected());
+        const QString message = child<QLabel>(dialog, "lblMessage")->text();
+        EXPECT_TRUE(message.contains(c.told)) << c.location << ": " << message.toStdString();
+        EXPECT_FALSE(message.contains("s3cret")) << message.toStdString();
+        EXPECT_FALSE(message.contains("cannot be found")) << message.toStdString();
+        EXPECT_FALSE(child<QLabel>(dialog, "lblDataFolder")->toolTip().contains("s3cret"));
+        EXPECT_FALSE(child<QLabel>(dialog, "lblDataFolder")->text().contains("s3cret"));
+    }
+}
+
+// Five wrong passwords in a row: the dialog says in words that the employee must wait, and the
+// right password does not let him in before then.
+TEST_F(LogOnTest, ManyWrongPasswordsInARowAreToldInWords) {
     suite::LogOnDialog dialog(session);
     dialog.show();
-    typeDemoLogOn(dialog);
+    auto* message = child<QLabel>(dialog, "lblMessage");
+    auto* password = child<QLineEdit>(dialog, "txtPassword");
+    QTest::keyClicks(child<QLineEdit>(dialog, "txtEmplNo"), "1001");
+    const auto tryPassword = [&](const char* typed) {
+        password->clear();
+        QTest::keyClicks(password, typed);
+        QTest::keyClick(password, Qt::Key_Return);
+    };
+    for (int i = 0; i < 5; ++i) {
+        tryPassword("WRONG");
+        EXPECT_EQ(message->text(), "The employee number or password is not correct.");
+    }
+    tryPassword("PHARMA");
     EXPECT_FALSE(session.Connected());
-    const QString message = child<QLabel>(dialog, "lblMessage")->text();
-    EXPECT_TRUE(message.contains("Cannot connect")) << message.toStdString();
-    EXPECT_FALSE(message.contains("s3cret")) << message.toStdString();
-    EXPECT_FALSE(child<QLabel>(dialog, "lblDataFolder")->toolTip().contains("s3cret"));
+    EXPECT_TRUE(dialog.isVisible());
+    EXPECT_TRUE(message->text().startsWith(
+        "Too many wrong passwords were given for employee 1001. Please wait "))
+        << message->text().toStdString();
 }
 
 TEST_F(LogOnTest, EmployeeNumberIsTypedInCapitals) {

@@ -134,7 +134,7 @@ QString serverTemplate(TestDataFolder::Content content, Security& security) {
             auto connection = db::Connection::openServer(databaseUrl(name));
             hospitaldb::fillDemo(*connection, demoSize(content), settings);
         }
-        hospitaldb::grantWorkstation(databaseUrl(name), kWorkstationRole);
+        hospitaldb::grantWorkstations(databaseUrl(name), kWorkstationGroup, kWorkstationRole);
         const QSettings ini(settings, QSettings::IniFormat);
         s.executeScript(QStringLiteral("COMMENT ON DATABASE %1 IS '%2;%3'")
                             .arg(name, ini.value(QStringLiteral("Security/CipherKey")).toString())

@@ -20,9 +20,11 @@ namespace support {
 // the embedded engine.
 db::Engine testEngine();
 QString testServer();
-// The role the program logs on to the test server as, a workstation's (scripts/test-server makes
-// it; each test hospital grants it what pharmacy-db grant gives).
+// The role the program logs on to the test server as, a workstation's log-in, and the group it
+// is a member of (scripts/test-server makes both; each test hospital grants them what
+// pharmacy-db grant gives).
 inline const QString kWorkstationRole = QStringLiteral("pharmacy_workstation");
+inline const QString kWorkstationGroup = QStringLiteral("pharmacy_workstations");
 // A server URL with another role to log on as.
 QString urlAs(const QString& url, const QString& role);
 // What the engine says of a table that is not there ("no such table", "does not exist").

@@ -1,4 +1,5 @@
 #include "platform/AppFont.h"
+#include "platform/SaveWait.h"
 #include "platform/WriteLockGuard.h"
 
 #include <QApplication>
@@ -11,6 +12,8 @@ int main(int argc, char** argv) {
     QApplication app(argc, argv);
     // The windows are tested in the font the program uses.
     platform::useApplicationFont();
+    // As in the program: a save kept waiting for the write lock shows its window.
+    platform::useSaveWaitDialog();
     ::testing::InitGoogleTest(&argc, argv);
     // A print, message box or window while a write transaction is open fails the test: it would
     // keep every other workstation waiting on a printer or a person.

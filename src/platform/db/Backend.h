@@ -23,8 +23,12 @@ public:
     virtual qint64 lastInsertRowId() = 0;
     virtual void setCommandTimeout(int seconds) = 0;
 
-    // The outermost level takes the hospital's write lock; inner levels are savepoints.
+    // The outermost level takes the hospital's write lock, waiting up to the command time-out;
+    // inner levels are savepoints.
     virtual void begin() = 0;
+    // The same, waiting at most `milliseconds` for the lock (0: not at all): false when another
+    // workstation held it all that time, and nothing is begun then.
+    virtual bool tryBegin(int milliseconds) = 0;
     virtual void commit() = 0;
     virtual void rollback() = 0;
     virtual void savepoint(const QString& name) = 0;

@@ -3,12 +3,16 @@
 #include "platform/AppError.h"
 #include "platform/db/Backend.h"
 #include "platform/db/Registry.h"
+#include "platform/db/Transaction.h"
 
 #include <QDir>
 #include <QHash>
+#include <QRegularExpression>
 #include <QUrl>
 #include <QUrlQuery>
 #include <algorithm>
+#include <chrono>
+#include <utility>
 
 namespace db {
 
@@ -68,10 +72,22 @@ QString normalizeNames(const QString& sql) {
     return out;
 }
 
+// Anything written as an address, a scheme and "://" (a mistyped "postgresq://" too), is a
+// server's: taken for a folder it would be shown whole, password and all. A scheme of one letter
+// is a drive.
 bool Connection::isServerLocation(const QString& location) {
+    static const QRegularExpression address(QStringLiteral("^[A-Za-z][A-Za-z0-9+.-]+://"));
+    return address.match(location.trimmed()).hasMatch();
+}
+
+QString Connection::serverLocationProblem(const QString& location) {
     const QString l = location.trimmed();
-    return l.startsWith(QLatin1String("postgresql://"), Qt::CaseInsensitive) ||
-           l.startsWith(QLatin1String("postgres://"), Qt::CaseInsensitive);
+    if (l.startsWith(QLatin1String("postgresql://"), Qt::CaseInsensitive) ||
+        l.startsWith(QLatin1String("postgres://"), Qt::CaseInsensitive))
+        return {};
+    return QStringLiteral("The hospital's database server address %1 cannot be used: it must "
+                          "begin with postgresql://.\nPlease contact EDP personnel.")
+        .arg(displayLocation(l));
 }
 
 namespace {
@@ -176,6 +192,9 @@ std::shared_ptr<Connection> Connection::openFolder(const QString& dataFolder) {
 }
 
 std::shared_ptr<Connection> Connection::openServer(const QString& url) {
+    if (const QString problem = serverLocationProblem(url); !problem.isEmpty())
+        throw platform::AppError(platform::AppError::kDatabaseError, problem,
+                                 QStringLiteral("Connection.Open"), QStringLiteral("08001"));
     std::shared_ptr<Connection> conn(
         new Connection(url.trimmed(), makePostgresBackend(url.trimmed())));
     conn->setCommandTimeout(conn->timeoutSeconds_);
@@ -293,10 +312,93 @@ QString levelName(int depth) {
 }
 } // namespace
 
+namespace {
+
+LockWaitHandler& lockWaitHandler() {
+    static LockWaitHandler handler;
+    return handler;
+}
+int lockWaitQuietTime = 3000;
+
+// The wait for the write lock after its quiet time: each take() asks again, until the command
+// time-out since the transaction first asked.
+class WriteLockWait final : public LockWait {
+public:
+    WriteLockWait(Backend& backend, std::chrono::steady_clock::time_point deadline)
+        : backend_(backend), deadline_(deadline) {}
+
+    bool take(int milliseconds) override {
+        if (taken_)
+            return true;
+        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
+                              deadline_ - std::chrono::steady_clock::now())
+                              .count();
+        if (left <= 0)
+            throw notGranted();
+        taken_ = backend_.tryBegin(int(qMin<qint64>(qMax(0, milliseconds), left)));
+        return taken_;
+    }
+    bool taken() const { return taken_; }
+
+    static platform::AppError notGranted() {
+        return platform::AppError(
+            platform::AppError::kDatabaseError,
+            QStringLiteral("Another workstation held the hospital's write lock too long: nothing "
+                           "was saved. Please try again."),
+            QStringLiteral("Connection"), QStringLiteral("55P03"));
+    }
+
+private:
+    Backend& backend_;
+    std::chrono::steady_clock::time_point deadline_;
+    bool taken_ = false;
+};
+
+} // namespace
+
+LockWaitHandler setLockWaitHandler(LockWaitHandler handler) {
+    return std::exchange(lockWaitHandler(), std::move(handler));
+}
+
+int setLockWaitQuietTime(int milliseconds) {
+    return std::exchange(lockWaitQuietTime, milliseconds);
+}
+
+// The outermost level takes the write lock. Past the quiet time the handler is told, so that the
+// user learns why the save waits and may stop waiting; nothing is held meanwhile.
+void Connection::takeWriteLock() {
+    const LockWaitHandler handler = lockWaitHandler();
+    if (!handler) {
+        backend_->begin();
+        return;
+    }
+    const auto deadline =
+        std::chrono::steady_clock::now() + std::chrono::seconds(qMax(0, timeoutSeconds_));
+    const int quiet = qMin(qMax(0, lockWaitQuietTime), qMax(0, timeoutSeconds_) * 1000);
+    if (backend_->tryBegin(quiet))
+        return;
+    if (std::chrono::steady_clock::now() >= deadline)
+        throw WriteLockWait::notGranted();
+    WriteLockWait wait(*backend_, deadline);
+    const bool goOn = handler(wait);
+    if (wait.taken())
+        return;
+    if (!goOn)
+        throw platform::AppError(platform::AppError::kSaveCancelled,
+                                 QStringLiteral("The save was cancelled while another workstation "
+                                                "was saving: nothing was saved."),
+                                 QStringLiteral("Connection"), QStringLiteral("57014"));
+    const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
+                          deadline - std::chrono::steady_clock::now())
+                          .count();
+    if (left <= 0 || !backend_->tryBegin(int(left)))
+        throw WriteLockWait::notGranted();
+}
+
 void Connection::beginLevel() {
     if (transactionDepth_ == 0) {
         backend_->reconnectIfLost();
-        backend_->begin();
+        takeWriteLock();
     } else {
         guarded([&] {
             backend_->savepoint(levelName(transactionDepth_));

@@ -45,8 +45,12 @@ public:
     static QString connectionStringFor(const QString& location);
     // The location a connection string names (a folder or a server's URL).
     static QString dataFolderOf(const QString& connectionString);
-    // Whether a location names a server rather than a data folder.
+    // Whether a location names a server rather than a data folder: it is written as an address
+    // (a scheme and "://").
     static bool isServerLocation(const QString& location);
+    // Why a server's address cannot be logged on to (a scheme the program does not speak), as it
+    // may be shown; empty when it can.
+    static QString serverLocationProblem(const QString& location);
     // The location as it may be shown: a server's URL without its password.
     static QString displayLocation(const QString& location);
     // A message about a location (a driver's error text, which may quote the URL) as it may be
@@ -105,6 +109,7 @@ private:
     Connection(QString location, std::unique_ptr<Backend> backend);
     template <typename Run> auto guarded(Run run);
     void beginLevel();
+    void takeWriteLock();
     void commitLevel();
     void rollbackLevel();
 

@@ -9,6 +9,7 @@
 #include "platform/db/Dates.h"
 #include "platform/db/Registry.h"
 
+#include <QDateTime>
 #include <QHash>
 #include <QLocale>
 #include <QTimeZone>
@@ -248,6 +249,29 @@ public:
             throw error;
         }
     }
+    bool tryBegin(int milliseconds) override {
+        command("BEGIN ISOLATION LEVEL READ COMMITTED");
+        const QByteArray key = QByteArray::number(kServerWriteLockKey);
+        // Waiting, the lock is asked for in the server's queue, in turn with the others.
+        const QByteArray take =
+            milliseconds <= 0
+                ? "SELECT CASE WHEN pg_try_advisory_xact_lock(" + key + ") THEN 1 ELSE 0 END"
+                : "SELECT set_config('lock_timeout', '" + QByteArray::number(milliseconds) +
+                      "', true); SELECT pg_advisory_xact_lock(" + key +
+                      "); SELECT set_config('lock_timeout', '" +
+                      QByteArray::number(qint64(timeoutSeconds_) * 1000) + "', true), 1";
+        Result res(PQexec(conn_, take.constData()));
+        if (PQresultStatus(res.get()) == PGRES_TUPLES_OK &&
+            QByteArray(PQgetvalue(res.get(), 0, PQnfields(res.get()) - 1)) == "1")
+            return true;
+        const bool held = PQresultStatus(res.get()) == PGRES_TUPLES_OK ||
+                          QByteArray(PQresultErrorField(res.get(), PG_DIAG_SQLSTATE)) == "55P03";
+        const platform::AppError error = errorOf(res.get());
+        rollback();
+        if (!held)
+            throw error;
+        return false;
+    }
     void commit() override {
         Result res(PQexec(conn_, "COMMIT"));
         // Lost at the commit, the save may have been kept or not: that is not "nothing saved".
@@ -307,22 +331,55 @@ private:
                                   QStringLiteral("Connection"), QStringLiteral("08006"));
     }
 
-    // The session as every statement of the program expects it: times in this workstation's
-    // zone, the fixed search path, and the command time-out.
+    // The session as every statement of the program expects it: values read and written in one
+    // form whatever the role's or the database's defaults say (a role may give itself defaults,
+    // which the server applies at log-on, before this), times in this workstation's zone, the
+    // fixed search path, and the command time-out.
     void setUpSession() {
-        // A zone the server does not know leaves the server's own.
-        const QByteArray zone = QTimeZone::systemTimeZoneId();
-        if (!zone.isEmpty()) {
-            const char* params[] = {zone.constData()};
-            PQclear(PQexecParams(conn_, "SELECT set_config('TimeZone', $1, false)", 1, nullptr,
-                                 params, nullptr, nullptr, 0));
-        }
-        const char* path[] = {kSearchPath};
-        Result res(PQexecParams(conn_, "SELECT set_config('search_path', $1, false)", 1, nullptr,
-                                path, nullptr, nullptr, 0));
+        Result res(PQexec(conn_, "SELECT set_config('extra_float_digits', '1', false), "
+                                 "set_config('DateStyle', 'ISO, MDY', false), "
+                                 "set_config('IntervalStyle', 'postgres', false), "
+                                 "set_config('client_encoding', 'UTF8', false), "
+                                 "set_config('standard_conforming_strings', 'on', false), "
+                                 "set_config('default_transaction_read_only', 'off', false)"));
         check(res.get());
+        setTimeZone();
+        const char* path[] = {kSearchPath};
+        Result pathSet(PQexecParams(conn_, "SELECT set_config('search_path', $1, false)", 1,
+                                    nullptr, path, nullptr, nullptr, 0));
+        check(pathSet.get());
         if (timeoutSeconds_ > 0)
             setCommandTimeout(timeoutSeconds_);
+    }
+
+    // The workstation's zone by its name; one the server does not know as the workstation's
+    // offset from UTC now, never the zone the role's defaults chose.
+    void setTimeZone() {
+        const auto set = [this](const QByteArray& zone) {
+            const char* params[] = {zone.constData()};
+            Result res(PQexecParams(conn_, "SELECT set_config('TimeZone', $1, false)", 1, nullptr,
+                                    params, nullptr, nullptr, 0));
+            return PQresultStatus(res.get()) == PGRES_TUPLES_OK;
+        };
+        const QByteArray zone = QTimeZone::systemTimeZoneId();
+        if (!zone.isEmpty() && set(zone))
+            return;
+        // A POSIX zone counts hours west of Greenwich.
+        const int east = QDateTime::currentDateTime().offsetFromUtc();
+        const int west = -east;
+        const QByteArray offset = QStringLiteral("<%1%2%3>%4%5:%6")
+                                      .arg(east < 0 ? QLatin1Char('-') : QLatin1Char('+'))
+                                      .arg(qAbs(east) / 3600, 2, 10, QLatin1Char('0'))
+                                      .arg(qAbs(east) % 3600 / 60, 2, 10, QLatin1Char('0'))
+                                      .arg(west < 0 ? QLatin1Char('-') : QLatin1Char('+'))
+                                      .arg(qAbs(west) / 3600, 2, 10, QLatin1Char('0'))
+                                      .arg(qAbs(west) % 3600 / 60, 2, 10, QLatin1Char('0'))
+                                      .toLatin1();
+        if (!set(offset))
+            throw platform::AppError(platform::AppError::kDatabaseError,
+                                     QStringLiteral("The database server does not take this "
+                                                    "workstation's time zone."),
+                                     QStringLiteral("Connection.Open"), QStringLiteral("22023"));
     }
 
     platform::AppError errorOf(const PGresult* res) const {
@@ -445,37 +502,42 @@ private:
 
 } // namespace
 
-// libpq's own reading of the URL, with its defaults (the environment's PGHOST, PGSSLMODE, ...)
-// where the URL says nothing. A URL it cannot read gets no warning: logging on says what is
-// wrong with it.
-QString postgresTransportWarning(const QString& url) {
-    char* error = nullptr;
-    PQconninfoOption* given = PQconninfoParse(url.toUtf8().constData(), &error);
-    if (!given) {
-        PQfreemem(error);
-        return {};
+// The connection's settings as libpq reads them: the URL, a service it names (from the service
+// files), then the environment's defaults (PGHOST, PGSSLMODE, ...). Nothing is connected: a
+// setting no server would take stops libpq once it has read them all. Empty when the URL or its
+// service cannot be read: logging on then says what is wrong.
+QHash<QString, QString> connectionSettings(const QString& url) {
+    const QByteArray dbname = url.toUtf8();
+    const char* keys[] = {"dbname", "target_session_attrs", nullptr};
+    const char* values[] = {dbname.constData(), "not-a-session-kind", nullptr};
+    PGconn* probe = PQconnectStartParams(keys, values, 1);
+    QHash<QString, QString> settings;
+    if (!probe)
+        return settings;
+    if (PQconninfoOption* options = PQconninfo(probe)) {
+        for (const PQconninfoOption* o = options; o->keyword; ++o)
+            if (o->val && *o->val)
+                settings.insert(QString::fromLatin1(o->keyword), QString::fromUtf8(o->val));
+        PQconninfoFree(options);
     }
-    PQconninfoOption* defaults = PQconndefaults();
-    const auto value = [&](const char* keyword) {
-        for (const PQconninfoOption* o = given; o && o->keyword; ++o)
-            if (qstrcmp(o->keyword, keyword) == 0 && o->val && *o->val)
-                return QString::fromUtf8(o->val);
-        for (const PQconninfoOption* o = defaults; o && o->keyword; ++o)
-            if (qstrcmp(o->keyword, keyword) == 0 && o->val && *o->val)
-                return QString::fromUtf8(o->val);
-        return QString();
-    };
+    PQfinish(probe);
+    return settings;
+}
+
+QString postgresTransportWarning(const QString& url) {
+    const QHash<QString, QString> settings = connectionSettings(url);
+    if (settings.isEmpty())
+        return {};
     // A host that is a folder (or an abstract socket's "@name") is a local socket, and so is
     // no host at all.
-    bool network = !value("hostaddr").isEmpty();
-    for (const QString& host : value("host").split(QLatin1Char(','), Qt::SkipEmptyParts))
+    bool network = !settings.value(QStringLiteral("hostaddr")).isEmpty();
+    for (const QString& host :
+         settings.value(QStringLiteral("host")).split(QLatin1Char(','), Qt::SkipEmptyParts))
         if (!host.startsWith(QLatin1Char('/')) && !host.startsWith(QLatin1Char('@')))
             network = true;
-    QString mode = value("sslmode");
+    QString mode = settings.value(QStringLiteral("sslmode"));
     if (mode.isEmpty())
         mode = QStringLiteral("prefer");
-    PQconninfoFree(given);
-    PQconninfoFree(defaults);
     if (!network || mode == QLatin1String("verify-full") || mode == QLatin1String("verify-ca"))
         return {};
     return QStringLiteral("The connection to the database server is not verified "

@@ -10,7 +10,9 @@
 #include <QDir>
 #include <QFile>
 #include <QHash>
+#include <QScopeGuard>
 #include <chrono>
+#include <optional>
 #include <sqlite3.h>
 #include <sys/stat.h>
 
@@ -268,6 +270,18 @@ public:
             throw;
         }
     }
+    bool tryBegin(int milliseconds) override {
+        waitLimit_ = std::chrono::milliseconds(qMax(0, milliseconds));
+        const auto unlimited = qScopeGuard([this] { waitLimit_.reset(); });
+        try {
+            begin();
+        } catch (const platform::AppError& e) {
+            if (e.sqlState() == QLatin1String("55P03"))
+                return false;
+            throw;
+        }
+        return true;
+    }
     void commit() override {
         // A commit spanning files creates the super-journal.
         const FolderFileModes modes(fileMode_);
@@ -391,7 +405,9 @@ private:
         const auto now = std::chrono::steady_clock::now();
         if (attempt == 0)
             backend->waitingSince_ = now;
-        if (now - backend->waitingSince_ >= std::chrono::seconds(backend->timeoutSeconds_))
+        const auto limit = backend->waitLimit_.value_or(
+            std::chrono::milliseconds(qint64(backend->timeoutSeconds_) * 1000));
+        if (now - backend->waitingSince_ >= limit)
             return 0;
         sqlite3_sleep(1);
         return 1;
@@ -543,6 +559,8 @@ private:
     QHash<QString, sqlite3_stmt*> statements_;
     int timeoutSeconds_ = 30;
     std::chrono::steady_clock::time_point waitingSince_;
+    // A shorter wait for the write lock than the command time-out (tryBegin).
+    std::optional<std::chrono::milliseconds> waitLimit_;
 };
 
 } // namespace

@@ -2,6 +2,7 @@
 
 #include <QString>
 #include <QVariantList>
+#include <functional>
 
 namespace db {
 
@@ -32,6 +33,26 @@ private:
 // AppError kAlreadyPosted is thrown with `message`, so that the posting rolls back whole.
 void changeState(Connection& connection, const QString& sql, const QVariantList& params, int rows,
                  const QString& message);
+
+// A transaction waiting for the hospital's write lock while another workstation holds it.
+class LockWait {
+public:
+    virtual ~LockWait() = default;
+    // Waits at most `milliseconds` more for the lock: true once it is taken (the transaction has
+    // then begun). Once the connection's command time-out has passed since the transaction asked
+    // for it, throws AppError with SQLSTATE 55P03.
+    virtual bool take(int milliseconds) = 0;
+};
+// Whom a transaction tells that it waits: called, on the thread that asked, when the lock was not
+// granted within the quiet time. Returns true once wait.take() took the lock (or to wait on in
+// silence), false when the user chose not to wait: the transaction then fails with AppError
+// kSaveCancelled, and nothing is begun. Without a handler a transaction waits in silence up to the
+// command time-out. Returns the handler before.
+using LockWaitHandler = std::function<bool(LockWait& wait)>;
+LockWaitHandler setLockWaitHandler(LockWaitHandler handler);
+// How long a transaction waits for the lock before it tells (milliseconds; 3000 unless set).
+// Returns the time before.
+int setLockWaitQuietTime(int milliseconds);
 
 // True from the moment a Transaction of this process is made until it commits or rolls back,
 // whether or not it has taken the write lock yet: nothing may print or wait on a person then.

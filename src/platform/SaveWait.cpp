@@ -1,0 +1,76 @@
+#include "platform/SaveWait.h"
+
+#include "platform/Modal.h"
+#include "platform/db/Transaction.h"
+
+#include <QApplication>
+#include <QLabel>
+#include <QPushButton>
+#include <QThread>
+#include <QVBoxLayout>
+
+namespace platform {
+namespace {
+// A try holds the window for this long at most, so that Cancel answers at once.
+constexpr int kTryMilliseconds = 100;
+} // namespace
+
+SaveWaitDialog::SaveWaitDialog(db::LockWait& wait, QWidget* parent) : QDialog(parent), wait_(wait) {
+    setObjectName(QStringLiteral("SaveWaitDialog"));
+    setWindowTitle(QStringLiteral("Pharmacy Dispensing"));
+    setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
+                   Qt::CustomizeWindowHint);
+    lblMessage_ = new QLabel(QStringLiteral("Another workstation is saving. This save waits "
+                                            "until it is done.\n\nCancel stops waiting and saves "
+                                            "nothing."),
+                             this);
+    lblMessage_->setObjectName(QStringLiteral("lblMessage"));
+    lblMessage_->setWordWrap(true);
+    cmdCancel_ = new QPushButton(QStringLiteral("Cancel"), this);
+    cmdCancel_->setObjectName(QStringLiteral("cmdCancel"));
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(lblMessage_);
+    layout->addWidget(cmdCancel_, 0, Qt::AlignHCenter);
+    setMinimumWidth(320);
+    connect(cmdCancel_, &QPushButton::clicked, this, &SaveWaitDialog::cmdCancel_Click);
+    tmrWait.setInterval(kTryMilliseconds);
+    connect(&tmrWait, &QTimer::timeout, this, &SaveWaitDialog::tmrWait_Timer);
+    tmrWait.start();
+}
+
+void SaveWaitDialog::tmrWait_Timer() {
+    try {
+        if (wait_.take(kTryMilliseconds)) {
+            tmrWait.stop();
+            accept();
+        }
+    } catch (...) {
+        failure_ = std::current_exception();
+        tmrWait.stop();
+        reject();
+    }
+}
+
+// Esc cancels alike.
+void SaveWaitDialog::cmdCancel_Click() {
+    tmrWait.stop();
+    reject();
+}
+
+void SaveWaitDialog::rethrow() const {
+    if (failure_)
+        std::rethrow_exception(failure_);
+}
+
+void useSaveWaitDialog() {
+    db::setLockWaitHandler([](db::LockWait& wait) {
+        if (!qApp || QThread::currentThread() != qApp->thread())
+            return true;
+        SaveWaitDialog dialog(wait, QApplication::activeWindow());
+        const int result = showModal(dialog);
+        dialog.rethrow();
+        return result == QDialog::Accepted;
+    });
+}
+
+} // namespace platform

@@ -1,0 +1,42 @@
+#pragma once
+
+#include <QDialog>
+#include <QTimer>
+#include <exception>
+
+class QLabel;
+class QPushButton;
+
+namespace db {
+class LockWait;
+}
+
+namespace platform {
+
+// Says that another workstation is saving while a save waits for the hospital's write lock, and
+// offers Cancel, which saves nothing. It closes by itself once the lock is taken. Nothing is held
+// while it shows: the lock is not this workstation's yet.
+class SaveWaitDialog : public QDialog {
+    Q_OBJECT
+public:
+    explicit SaveWaitDialog(db::LockWait& wait, QWidget* parent = nullptr);
+
+    QTimer tmrWait;
+    // Asks for the lock again, briefly: accepted once it is taken. A failure (the time-out passed)
+    // closes the dialog and is thrown again by rethrow().
+    void tmrWait_Timer();
+    void cmdCancel_Click();
+    void rethrow() const;
+
+private:
+    db::LockWait& wait_;
+    QLabel* lblMessage_;
+    QPushButton* cmdCancel_;
+    std::exception_ptr failure_;
+};
+
+// Makes every save that waits for the write lock longer than the quiet time show the dialog
+// (db::setLockWaitHandler); a save of another thread waits in silence.
+void useSaveWaitDialog();
+
+} // namespace platform
