@@ -2,17 +2,11 @@
 
 #include "hospitaldb/Schema.h"
 
-#include "platform/AppError.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Transaction.h"
 
 namespace hospitaldb::schema {
 namespace {
-
-[[noreturn]] void refuse(const QString& text) {
-    throw platform::AppError(platform::AppError::kDatabaseError, text,
-                             QStringLiteral("hospitaldb.schema"));
-}
 
 // Every money value to the nearest centavo, halves away from zero. The factor forgives the
 // binary form of a value such as 45.045, which is a hair below its half.
@@ -64,25 +58,6 @@ void upgrade(db::Connection& connection) {
     // Tables the earlier version did not have, and the version of every database.
     apply(connection);
     transaction.commit();
-}
-
-void checkOpened(db::Connection& connection) {
-    int lowest = kVersion, highest = 0;
-    for (const QString& name : db::kDatabases) {
-        const int v = version(connection, name);
-        lowest = std::min(lowest, v);
-        highest = std::max(highest, v);
-    }
-    if (highest > kVersion)
-        refuse(QStringLiteral("The hospital database was made by a later version of the program. "
-                              "Please install that version on this workstation."));
-    if (lowest >= kVersion)
-        return;
-    if (connection.engine() == db::Engine::PostgreSQL)
-        refuse(QStringLiteral("The hospital database on the server was made by an earlier version "
-                              "of the program. Please ask its administrator to run "
-                              "\"pharmacy-db upgrade\" on it."));
-    upgrade(connection);
 }
 
 } // namespace hospitaldb::schema

@@ -34,10 +34,17 @@ struct TableRights {
 
 // Per table what the program does there, and nothing more (tests/hospitaldb/WorkstationRightsTest
 // reads the program's statements and holds this list to them). A table not named here is none
-// of the workstations' business: tbSchemaVersion, the password guard's tables. The password
-// table is read without its password.
+// of the workstations' business: the password guard's tables. The password table is read without
+// its password; the schema versions are read when the hospital is opened.
 const QList<TableRights>& workstationRights() {
     static const QList<TableRights> list = {
+        {"Billing.tbSchemaVersion", Read, {}},
+        {"Build_File.tbSchemaVersion", Read, {}},
+        {"Inventory.tbSchemaVersion", Read, {}},
+        {"PASSWORD.tbSchemaVersion", Read, {}},
+        {"Patient_Data.tbSchemaVersion", Read, {}},
+        {"Radiology.tbSchemaVersion", Read, {}},
+        {"Station.tbSchemaVersion", Read, {}},
         {"Billing.tbAssessmentNum", Read, {"AssessmentNum"}},
         {"Billing.tbCashCommunication", Read | Insert, {"RecordStatus"}},
         {"Billing.tbClearance", Read | Insert, {}},

@@ -29,11 +29,6 @@ const bool stateResetRegistered = mdlMain::registerStateReset(&frmListPosted::re
 
 const QString kAmountPattern = QStringLiteral("###,###,##0.00");
 
-// A grid or label amount: thousands separators dropped, empty or unreadable text 0.
-double amountOf(const QString& text) {
-    return conv::numericValue(text); // drops the separators and reads unreadable text as 0
-}
-
 db::Connection& connection() {
     return mdlMain::SessionComponent->SQLConnection();
 }

@@ -96,7 +96,7 @@ TEST_F(WorkstationRoleTest, WorksOnRowsButNeverReadsAPasswordNorCreatesAnything)
         "UPDATE Inventory.tbInvStockCard SET Amount = 0",
         "DELETE FROM Inventory.tbInvStockCard",
         "UPDATE Inventory.tbInvMaster SET ItemName = 'X'",
-        "SELECT * FROM Inventory.tbSchemaVersion",
+        "UPDATE Inventory.tbSchemaVersion SET Version = 0",
         "SELECT * FROM PASSWORD.tbPasswordFailures",
         "UPDATE PASSWORD.tbPasswordFailures SET Failures = 0",
         "DELETE FROM PASSWORD.tbPasswordRefusals",

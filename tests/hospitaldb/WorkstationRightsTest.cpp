@@ -186,13 +186,14 @@ void readStatements(const QString& sql, QHash<QString, Use>& uses, QStringList& 
 }
 
 // The files whose statements never run with a workstation's rights: the owner's install, copy,
-// grant and demo, the database layer's own, and the password guard (the server runs it with the
+// upgrade, grant and demo, the database layer's own, and the password guard (the server runs it with the
 // owner's rights; its C++ stand-ins serve the embedded engine alone).
 bool ownersOnly(const QString& relative) {
     static const QStringList owners = {
         "src/hospitaldb/demo/",
         "src/platform/db/",
         "src/hospitaldb/Schema.cpp",
+        "src/hospitaldb/SchemaUpgrade.cpp",
         "src/hospitaldb/ServerGrant.cpp",
         "src/hospitaldb/ServerInstall.cpp",
         "src/hospitaldb/BulkInsert.cpp",
@@ -281,7 +282,7 @@ CREATE INDEX IF NOT EXISTS Inventory.ixG ON tbG(x);)sql";
 // On the server, per table of the seven schemas: the workstation's log-in may read what the
 // program reads (the password table without its password), add rows where it adds them, take
 // rows away where it deletes them, change the columns it changes and nothing else; nothing at all
-// on a table the program never names (the schema versions, the password guard's tables).
+// on a table the program never names (the password guard's tables).
 TEST(WorkstationRights, AreWhatTheProgramsStatementsDoPerTable) {
     if (support::testEngine() != db::Engine::PostgreSQL)
         GTEST_SKIP() << "needs the test server (PHARMACY_TEST_SERVER)";

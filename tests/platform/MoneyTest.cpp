@@ -26,8 +26,9 @@ TEST(MoneyTest, ReadsTextToTheCentavoHalvesAwayFromZero) {
     for (const auto& k : cases) {
         const std::optional<Money> m = Money::parse(QString::fromLatin1(k.text));
         ASSERT_EQ(m.has_value(), k.centavos.has_value()) << k.text;
-        if (m)
+        if (m) {
             EXPECT_EQ(m->centavos(), *k.centavos) << k.text;
+        }
     }
 }
 

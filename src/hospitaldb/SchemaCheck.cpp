@@ -1,0 +1,46 @@
+// What a workstation checks when it opens a hospital: that the program and the hospital are of
+// one version. A folder made by an earlier version is brought up to this one on the spot; a
+// server is upgraded by its owner, never by a workstation.
+
+#include "hospitaldb/Schema.h"
+
+#include "platform/AppError.h"
+#include "platform/db/Connection.h"
+
+namespace hospitaldb::schema {
+namespace {
+
+[[noreturn]] void refuse(const QString& text) {
+    throw platform::AppError(platform::AppError::kDatabaseError, text,
+                             QStringLiteral("hospitaldb.schema"));
+}
+
+} // namespace
+
+void checkOpened(db::Connection& connection) {
+    // One statement, written out, so that a workstation's log-in needs to read these tables alone
+    // (the server grants them by name); a database without a version counts as version 0.
+    const db::Recordset versions = connection.open(QStringLiteral(
+        "SELECT min(Version) AS Lowest, max(Version) AS Highest FROM ("
+        "SELECT coalesce(max(Version), 0) AS Version FROM Inventory.tbSchemaVersion "
+        "UNION ALL SELECT coalesce(max(Version), 0) FROM Patient_Data.tbSchemaVersion "
+        "UNION ALL SELECT coalesce(max(Version), 0) FROM Station.tbSchemaVersion "
+        "UNION ALL SELECT coalesce(max(Version), 0) FROM PASSWORD.tbSchemaVersion "
+        "UNION ALL SELECT coalesce(max(Version), 0) FROM Billing.tbSchemaVersion "
+        "UNION ALL SELECT coalesce(max(Version), 0) FROM Build_File.tbSchemaVersion "
+        "UNION ALL SELECT coalesce(max(Version), 0) FROM Radiology.tbSchemaVersion) v"));
+    const int lowest = versions.value(0, 0).toInt();
+    const int highest = versions.value(0, 1).toInt();
+    if (highest > kVersion)
+        refuse(QStringLiteral("The hospital database was made by a later version of the program. "
+                              "Please install that version on this workstation."));
+    if (lowest >= kVersion)
+        return;
+    if (connection.engine() == db::Engine::PostgreSQL)
+        refuse(QStringLiteral("The hospital database on the server was made by an earlier version "
+                              "of the program. Please ask its administrator to run "
+                              "\"pharmacy-db upgrade\" on it."));
+    upgrade(connection);
+}
+
+} // namespace hospitaldb::schema
