@@ -186,20 +186,15 @@ void readStatements(const QString& sql, QHash<QString, Use>& uses, QStringList& 
 }
 
 // The files whose statements never run with a workstation's rights: the owner's install, copy,
-// upgrade, grant and demo, the database layer's own, and the password guard (the server runs it with the
-// owner's rights; its C++ stand-ins serve the embedded engine alone).
+// upgrade, grant and demo, the database layer's own, and the password guard (the server runs it
+// with the owner's rights; its C++ stand-ins serve the embedded engine alone).
 bool ownersOnly(const QString& relative) {
     static const QStringList owners = {
-        "src/hospitaldb/demo/",
-        "src/platform/db/",
-        "src/hospitaldb/Schema.cpp",
-        "src/hospitaldb/SchemaUpgrade.cpp",
-        "src/hospitaldb/ServerGrant.cpp",
-        "src/hospitaldb/ServerInstall.cpp",
-        "src/hospitaldb/BulkInsert.cpp",
-        "src/hospitaldb/DataFolder.cpp",
-        "src/hospitaldb/tool_main.cpp",
-        "src/hospitaldb/PasswordGuardModule.cpp",
+        "src/hospitaldb/demo/",           "src/platform/db/",
+        "src/hospitaldb/Schema.cpp",      "src/hospitaldb/SchemaUpgrade.cpp",
+        "src/hospitaldb/ServerGrant.cpp", "src/hospitaldb/ServerInstall.cpp",
+        "src/hospitaldb/BulkInsert.cpp",  "src/hospitaldb/DataFolder.cpp",
+        "src/hospitaldb/tool_main.cpp",   "src/hospitaldb/PasswordGuardModule.cpp",
     };
     for (const QString& owner : owners)
         if (relative.startsWith(owner))
