@@ -1,6 +1,7 @@
 #include "core/mdlMain.h"
 #include "hospitaldb/HospitalDb.h"
 #include "platform/AppFont.h"
+#include "platform/WriteLockGuard.h"
 
 #include <QApplication>
 
@@ -8,6 +9,9 @@ int main(int argc, char** argv) {
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("PharmacyDispensing"));
     platform::useApplicationFont();
+    // A modal window that shows while a posting holds the write lock is an error (logged in a
+    // release build), as a message box or print then is.
+    platform::watchModalWindows();
     // The hospital database's procedures and server functions must be known before the session
     // opens its connection.
     hospitaldb::registerStandIns();

@@ -33,8 +33,10 @@ private:
 void changeState(Connection& connection, const QString& sql, const QVariantList& params, int rows,
                  const QString& message);
 
-// True from the moment a Transaction of this process is made until it commits or rolls back,
+// True from the moment a Transaction of this thread is made until it commits or rolls back,
 // whether or not it has taken the write lock yet: nothing may print or wait on a person then.
+// A transaction of another thread (a rebuild running behind a progress dialog) does not count:
+// it does not wait for what this thread shows.
 bool writeTransactionOpen();
 
 } // namespace db
