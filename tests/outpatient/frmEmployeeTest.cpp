@@ -475,7 +475,8 @@ TEST_F(EmployeeTest, TheRateBoxGivesDiscountAndNetOfTheGrossAndRefusesAbove100) 
     support::type("1x01");
     EXPECT_EQ(rate->text(), "101");
     emp->entry().SetGridFocus();
-    QTest::qWait(20);
+    // The box takes the focus back once the events waiting have run.
+    QCoreApplication::processEvents();
     EXPECT_EQ(QApplication::focusWidget(), rate);
     EXPECT_EQ(text("lblDiscount"), " 25.00");
 
