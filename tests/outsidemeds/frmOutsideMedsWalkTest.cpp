@@ -32,6 +32,7 @@ public:
     bool posts(const support::ShownLine& line) const override {
         return !line.code.trimmed().isEmpty();
     }
+    bool postsCharges() const override { return false; }
     QList<support::PostedLine> newlyPosted() override {
         db::Recordset rows = folder_.query(
             "SELECT OutsideMedsID, Itemid, DosageID, Quantity FROM "
