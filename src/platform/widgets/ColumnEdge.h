@@ -1,8 +1,10 @@
 #pragma once
 
 #include <QObject>
+#include <QPointer>
 
 class QTableView;
+class QWidget;
 
 namespace platform {
 
@@ -25,6 +27,9 @@ protected:
 
 private:
     QTableView& view_;
+    // The view's viewport, compared without asking the view: its events come also while the view
+    // is being destroyed.
+    QPointer<QWidget> viewport_;
     int col_ = -1;
     int extra_ = 0;
     bool fitting_ = false;
