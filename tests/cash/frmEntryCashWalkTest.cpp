@@ -15,7 +15,7 @@ using support::RandomWalk;
 namespace {
 
 class EntryCashWalkTest : public EntryCashTest,
-                          public ::testing::WithParamInterface<std::uint64_t> {
+                          public ::testing::WithParamInterface<support::RandomWalk::Case> {
 protected:
     void SetUp() override {
         EntryCashTest::SetUp();
@@ -150,7 +150,7 @@ TEST_P(EntryCashWalkTest, ShownIsPostedAndPrinted) {
          }},
         movingKeyStep(walk, driver),
     };
-    if (!walk.run(RandomWalk::stepCount(200), steps, [&] {
+    if (!walk.run(walk.stepCount(200), steps, [&] {
             checkLines();
             support::expectEditorShowsItsCell(entry(), driver.given());
         }))
@@ -192,12 +192,11 @@ TEST_P(EntryCashWalkTest, ShownIsPostedAndPrinted) {
                                         receipts->texts().join(QLatin1Char(' ')));
     }
     if (HasFailure())
-        ADD_FAILURE() << "seed " << walk.seed() << ":\n  "
-                      << walk.trail().join("\n  ").toStdString();
+        walk.reportFailure("at its save");
 }
 
-INSTANTIATE_TEST_SUITE_P(Seeds, EntryCashWalkTest,
-                         ::testing::ValuesIn(RandomWalk::seeds({1, 2, 3, 1797149053827,
-                                                                1797149316293})));
+INSTANTIATE_TEST_SUITE_P(
+    Seeds, EntryCashWalkTest,
+    ::testing::ValuesIn(RandomWalk::seeds({{1}, {2}, {3}, {1797149053827}, {1797149316293}})));
 
 } // namespace

@@ -609,8 +609,7 @@ protected:
 };
 
 TEST_F(EmployeeWalkTest, ShowsWhatItPostsAndPrints) {
-    support::ManualEntryWalk::eachSeed({1}, [this](std::uint64_t seed, int steps) {
-        support::RandomWalk random(seed);
+    support::ManualEntryWalk::eachSeed({{1}}, [this](support::RandomWalk& random, int steps) {
         EmployeeDriver driver(emp, folder);
         // The in-patient price, less the rate for an item that takes the employee discount.
         auto net = [](const support::WalkItem& item, double rate) {

@@ -114,13 +114,14 @@ Priced atPrice(const WalkItem&, double price, double quantity, double, bool) {
     return {amount, 0, amount};
 }
 
-void ManualEntryWalk::eachSeed(const QList<std::uint64_t>& kept,
-                               const std::function<void(std::uint64_t, int)>& walk) {
-    for (std::uint64_t seed : RandomWalk::seeds(kept)) {
+void ManualEntryWalk::eachSeed(const QList<RandomWalk::Case>& kept,
+                               const std::function<void(RandomWalk&, int steps)>& walk) {
+    for (const RandomWalk::Case& walkCase : RandomWalk::seeds(kept)) {
         if (::testing::Test::HasFailure())
             return;
-        SCOPED_TRACE(seed);
-        walk(seed, RandomWalk::stepCount(300));
+        SCOPED_TRACE(::testing::PrintToString(walkCase));
+        RandomWalk random(walkCase);
+        walk(random, random.stepCount(300));
     }
 }
 
@@ -402,8 +403,7 @@ bool ManualEntryWalk::run(int count) {
         ++rounds_;
         finish();
         if (::testing::Test::HasFailure()) {
-            ADD_FAILURE() << "Random walk with seed " << walk_.seed() << " failed at its save:\n  "
-                          << walk_.trail().join(QStringLiteral("\n  ")).toStdString();
+            walk_.reportFailure(QStringLiteral("at its save"));
             return false;
         }
     }
