@@ -127,4 +127,26 @@ TEST_F(WriteLockGuardTest, OnlyThisThreadsTransactionCountsAlsoForAWindowShownBy
     EXPECT_EQ(seen, QStringList({"window QProgressDialog"}));
 }
 
+#ifdef NDEBUG
+// Without a handler (the program's), a release build logs the refusal and refuses all the same.
+TEST_F(WriteLockGuardTest, WithoutAHandlerARefusalIsLogged) {
+    static QStringList logged;
+    platform::setWriteLockHandler(nullptr);
+    const QtMessageHandler qtBefore =
+        qInstallMessageHandler([](QtMsgType type, const QMessageLogContext&, const QString& text) {
+            if (type == QtCriticalMsg)
+                logged << text;
+        });
+    {
+        db::Transaction posting(*conn);
+        EXPECT_EQ(platform::MsgBox(QStringLiteral("Saved?"), platform::vbYesNo), platform::vbNo);
+        posting.rollback();
+    }
+    qInstallMessageHandler(qtBefore);
+    EXPECT_EQ(logged, QStringList({"A write transaction is open at the message box \"Saved?\": "
+                                   "refused."}));
+    EXPECT_TRUE(asked.isEmpty());
+}
+#endif
+
 } // namespace
