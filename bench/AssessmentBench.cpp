@@ -282,6 +282,7 @@ void addOtherWork(db::Connection& c) {
 int main(int argc, char** argv) {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
+    benchsupport::guardWriteLock();
     benchmark::Initialize(&argc, argv);
 
     if (!benchsupport::benchServer().isEmpty())

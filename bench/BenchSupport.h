@@ -9,6 +9,7 @@
 #include "hospitaldb/HospitalDb.h"
 #include "hospitaldb/demo/DemoHospital.h"
 #include "platform/Settings.h"
+#include "platform/WriteLockGuard.h"
 #include "platform/db/Connection.h"
 #include "suite/Component.h"
 #include "suite/SessionComponent.h"
@@ -33,6 +34,15 @@
 #include <vector>
 
 namespace benchsupport {
+
+// A print, message box or modal window while a write transaction is open stops the bench with
+// what it was: it would keep every other workstation waiting (the program refuses it).
+inline void guardWriteLock() {
+    platform::setWriteLockHandler([](const QString& what) {
+        qFatal("A write transaction is open at the %s", qPrintable(what));
+    });
+    platform::watchModalWindows();
+}
 
 // The scratch folder of one run, under PHARMACY_BENCH_DIR when set (it must be on the disk whose
 // commits are to be measured; a memory file system makes every sync free), else the temp folder.

@@ -309,6 +309,7 @@ QList<Line> itemsOfType(const QString& type, const QString& classId, int count) 
 int main(int argc, char** argv) {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
+    benchsupport::guardWriteLock();
     benchmark::Initialize(&argc, argv);
 
     if (!benchsupport::benchServer().isEmpty())

@@ -155,6 +155,7 @@ bool run(const QString& scratch, const QString& location, int count, double seco
 
 int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
+    benchsupport::guardWriteLock();
     const QStringList args = QCoreApplication::arguments();
     if (args.size() == 6 && args.at(1) == QLatin1String("--workstation"))
         return workstation(args.at(2), args.at(3).toInt(), args.at(4).toDouble(), args.at(5));

@@ -222,6 +222,7 @@ int main(int argc, char** argv) {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
+    benchsupport::guardWriteLock();
     const QStringList args = app.arguments();
     if (args.size() == 5 && args.at(1) == QLatin1String("--report"))
         return measureReport(qint16(args.at(2).toInt()), args.at(3), args.at(4));

@@ -120,6 +120,7 @@ int main(int argc, char** argv) {
     if (qEnvironmentVariableIsEmpty("PHARMACY_BENCH_LINES"))
         qputenv("PHARMACY_BENCH_LINES", "2000");
     QApplication app(argc, argv);
+    benchsupport::guardWriteLock();
     benchmark::Initialize(&argc, argv);
 
     const auto scratch = benchsupport::scratchFolder();

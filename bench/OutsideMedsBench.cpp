@@ -223,6 +223,7 @@ void printSummary(const QString& settings) {
 int main(int argc, char** argv) {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
+    benchsupport::guardWriteLock();
     benchmark::Initialize(&argc, argv);
 
     // The raw baseline is the embedded engine's C API.

@@ -198,6 +198,7 @@ void printSummary() {
 int main(int argc, char** argv) {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
+    benchsupport::guardWriteLock();
     benchmark::Initialize(&argc, argv);
     if (!benchsupport::benchServer().isEmpty())
         return benchsupport::embeddedEngineOnly("PostedListBench");

@@ -675,6 +675,7 @@ ProgramPosting programPosting() {
 int main(int argc, char** argv) {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
+    benchsupport::guardWriteLock();
     benchmark::Initialize(&argc, argv);
     if (benchsupport::benchServer().isEmpty())
         countingvfs::installDefault(0);

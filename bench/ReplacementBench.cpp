@@ -252,6 +252,7 @@ void addAssessments(db::Connection& c) {
 int main(int argc, char** argv) {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
+    benchsupport::guardWriteLock();
     benchmark::Initialize(&argc, argv);
 
     Bench state;

@@ -154,6 +154,7 @@ int main(int argc, char** argv) {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
+    benchsupport::guardWriteLock();
     ::benchmark::Initialize(&argc, argv);
     reports();
     ::benchmark::RunSpecifiedBenchmarks();

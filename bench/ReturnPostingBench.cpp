@@ -156,6 +156,7 @@ void printSummary() {
 int main(int argc, char** argv) {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
+    benchsupport::guardWriteLock();
     benchmark::Initialize(&argc, argv);
 
     const auto scratch = benchsupport::scratchFolder();

@@ -308,6 +308,7 @@ void addRequest(db::Connection& c) {
 int main(int argc, char** argv) {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
+    benchsupport::guardWriteLock();
     benchmark::Initialize(&argc, argv);
 
     const auto scratch = benchsupport::scratchFolder();

@@ -2,6 +2,7 @@
 #include "hospitaldb/HospitalDb.h"
 #include "platform/AppFont.h"
 #include "platform/SaveWait.h"
+#include "platform/WriteLockGuard.h"
 
 #include <QApplication>
 
@@ -11,6 +12,9 @@ int main(int argc, char** argv) {
     platform::useApplicationFont();
     // A save kept waiting by another workstation's says so and may be cancelled.
     platform::useSaveWaitDialog();
+    // A modal window that shows while a posting holds the write lock is an error (logged in a
+    // release build), as a message box or print then is.
+    platform::watchModalWindows();
     // The hospital database's procedures and server functions must be known before the session
     // opens its connection.
     hospitaldb::registerStandIns();

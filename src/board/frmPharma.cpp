@@ -387,7 +387,6 @@ bool frmPharma::isMuted() const {
 bool frmPharma::eventFilter(QObject* watched, QEvent* event) {
     const QEvent::Type type = event->type();
     if (watched == ui->imgSplitter) {
-        auto* mouse = static_cast<QMouseEvent*>(event);
         if (type == QEvent::MouseButtonPress) {
             ui->fraSplitter->setGeometry(ui->imgSplitter->geometry());
             ui->fraSplitter->show();
@@ -395,7 +394,7 @@ bool frmPharma::eventFilter(QObject* watched, QEvent* event) {
             return true;
         }
         if (type == QEvent::MouseMove && ui->fraSplitter->isVisible()) {
-            const int x = int(mouse->position().x());
+            const int x = int(static_cast<QMouseEvent*>(event)->position().x());
             ui->fraSplitter->move(x - tw(25) + ui->fraCategory->x() + ui->fraCategory->width(),
                                   ui->fraSplitter->y());
             return true;

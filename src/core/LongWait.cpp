@@ -1,9 +1,13 @@
 #include "core/LongWait.h"
 
+#include <QEvent>
 #include <QEventLoop>
 #include <QProgressDialog>
 #include <QThread>
+#include <algorithm>
+#include <atomic>
 #include <exception>
+#include <memory>
 
 namespace kit {
 namespace {
@@ -22,6 +26,22 @@ std::unique_ptr<QProgressDialog> progressDialog(QWidget* parent, const QString& 
     dialog->setValue(0);
     return dialog;
 }
+
+// Ends a wait's loop when its dialog shows, so that the wait goes on taking input.
+class ShowWatch : public QObject {
+public:
+    ShowWatch(QWidget& dialog, QEventLoop& loop) : loop_(loop) { dialog.installEventFilter(this); }
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override {
+        if (event->type() == QEvent::Show)
+            loop_.quit();
+        return false;
+    }
+
+private:
+    QEventLoop& loop_;
+};
 
 } // namespace
 
@@ -55,15 +75,41 @@ bool waitWithProgress(QWidget* parent, const QString& label, std::function<void(
     return true;
 }
 
-StepProgress::StepProgress(QWidget* parent, const QString& label, int steps, int showAfter)
-    : dialog_(progressDialog(parent, label, steps, showAfter)) {}
-
-StepProgress::~StepProgress() = default;
-
-bool StepProgress::next() {
-    // A modal dialog takes the events waiting here, a click on Cancel among them.
-    dialog_->setValue(std::min(dialog_->value() + 1, dialog_->maximum()));
-    return !dialog_->wasCanceled();
+bool waitForSteps(QWidget* parent, const QString& label, int steps, const StepWork& work,
+                  int showAfter) {
+    std::atomic<bool> cancelled{false};
+    std::exception_ptr failure;
+    const std::unique_ptr<QProgressDialog> dialog = progressDialog(parent, label, steps, showAfter);
+    QProgressDialog* shown = dialog.get();
+    const std::unique_ptr<QThread> thread(QThread::create([&] {
+        try {
+            work([&] {
+                QMetaObject::invokeMethod(
+                    shown,
+                    [shown] { shown->setValue(std::min(shown->value() + 1, shown->maximum())); },
+                    Qt::QueuedConnection);
+                return !cancelled.load();
+            });
+        } catch (...) {
+            failure = std::current_exception();
+        }
+    }));
+    QEventLoop loop;
+    QObject::connect(thread.get(), &QThread::finished, &loop, &QEventLoop::quit);
+    QObject::connect(shown, &QProgressDialog::canceled, &loop, [&] {
+        cancelled = true;
+        loop.quit();
+    });
+    ShowWatch showing(*shown, loop);
+    thread->start();
+    // The Cancel is the only input taken, while the dialog shows.
+    while (!thread->isFinished())
+        loop.exec(shown->isVisible() && !cancelled ? QEventLoop::AllEvents
+                                                   : QEventLoop::ExcludeUserInputEvents);
+    thread->wait();
+    if (failure)
+        std::rethrow_exception(failure);
+    return !cancelled;
 }
 
 } // namespace kit

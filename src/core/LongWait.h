@@ -2,9 +2,7 @@
 
 #include <QString>
 #include <functional>
-#include <memory>
 
-class QProgressDialog;
 class QWidget;
 
 namespace kit {
@@ -17,17 +15,14 @@ namespace kit {
 bool waitWithProgress(QWidget* parent, const QString& label, std::function<void()> work,
                       int showAfter = 1000);
 
-// Work done here in steps: a progress dialog `label` shows once the wait passes `showAfter`
-// milliseconds, moves on with each step and takes a Cancel between steps.
-class StepProgress {
-public:
-    StepProgress(QWidget* parent, const QString& label, int steps, int showAfter = 1000);
-    ~StepProgress();
-    // The step before is done: false when the user cancelled meanwhile.
-    bool next();
-
-private:
-    std::unique_ptr<QProgressDialog> dialog_;
-};
+// Work done in `steps` steps on a thread of its own, as above, behind a progress dialog that moves
+// on with each step and takes a Cancel between steps: the work calls `stepDone()` after each step,
+// which answers false once the user has cancelled, and then stops. A write transaction of the
+// work thus never waits on the dialog. Until the dialog shows the program takes no input, as
+// while it works; after a Cancel it takes none until the work has stopped. Returns once the work
+// has ended, cancelled or not (a failure of it is thrown here): true when it was not cancelled.
+using StepWork = std::function<void(const std::function<bool()>& stepDone)>;
+bool waitForSteps(QWidget* parent, const QString& label, int steps, const StepWork& work,
+                  int showAfter = 1000);
 
 } // namespace kit

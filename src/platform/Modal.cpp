@@ -17,10 +17,7 @@ QHash<QString, ModalHandler>& handlers() {
 ModalHandler unexpectedHandler;
 ModalClosedObserver closedObserver;
 
-int runModal(QDialog& dialog) {
-    const QString name =
-        QString::fromLatin1(dialog.metaObject()->className()).section(QLatin1String("::"), -1);
-    refuseUnderWriteLock(QStringLiteral("window %1").arg(name));
+int runModal(QDialog& dialog, const QString& name) {
     const auto it = handlers().constFind(name);
     if (it != handlers().constEnd())
         return (*it)(dialog);
@@ -40,7 +37,11 @@ int execGivingBackActivation(QDialog& dialog) {
 }
 
 int showModal(QDialog& dialog) {
-    const int result = runModal(dialog);
+    const QString name =
+        QString::fromLatin1(dialog.metaObject()->className()).section(QLatin1String("::"), -1);
+    if (refusedUnderWriteLock(QStringLiteral("window %1").arg(name)))
+        return QDialog::Rejected;
+    const int result = runModal(dialog, name);
     // A copy: the observer may replace itself while it runs.
     if (const ModalClosedObserver observer = closedObserver)
         observer(dialog);

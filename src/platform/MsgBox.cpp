@@ -82,7 +82,8 @@ int MsgBox(const QString& prompt, int style, const QString& title) {
     call.buttons = style & 0x7;
     call.icon = style & 0x70;
     call.title = title.isEmpty() ? applicationTitle() : title;
-    refuseUnderWriteLock(QStringLiteral("message box \"%1\"").arg(prompt));
+    if (refusedUnderWriteLock(QStringLiteral("message box \"%1\"").arg(prompt)))
+        return escapeAnswer(call.buttons);
     if (responder)
         return responder(call);
 

@@ -98,36 +98,47 @@ void frmReportsRange::cmdGenerate_Click() {
 // The summary's figures are rebuilt for the range before each showing: the three steps run as
 // one write, so that two workstations rebuilding at once never mix their rows, and a failing
 // step leaves the figures as they were and shows no report. A long rebuild shows its progress;
-// a cancel, taken between the steps, leaves the figures as they were too.
+// a cancel, taken between the steps, leaves the figures as they were too. The write runs on a
+// connection and thread of its own, so that it never waits on the progress window while it holds
+// the hospital's write lock.
 void frmReportsRange::generateIncomeSummary(const QString& start, const QString& end) {
+    const db::Connection& session = mdlMain::sessionConnection();
+    const QString location = session.dataFolder();
+    const int timeout = session.commandTimeout();
+    bool rebuilt = false;
     QApplication::setOverrideCursor(Qt::WaitCursor);
     try {
-        db::Connection& c = mdlMain::sessionConnection();
-        db::Transaction rebuild(c);
-        kit::StepProgress progress(this, QStringLiteral("Rebuilding the income summary..."), 3);
-        const std::function<void()> steps[] = {
-            [&] { c.call(QStringLiteral("Inventory.PharmaIncomeSummary_Delete")); },
-            [&] {
-                c.call(QStringLiteral("Inventory.PharmaIncomeSummary_Load"), {start, end});
-            },
-            [&] {
-                c.call(QStringLiteral("Inventory.PharmaIncomeSummary_Load_Two"), {start, end});
-            },
-        };
-        for (const auto& step : steps) {
-            step();
-            if (!progress.next()) {
-                QApplication::restoreOverrideCursor();
-                return; // cancelled: the rebuild is rolled back
-            }
-        }
-        rebuild.commit();
+        rebuilt = kit::waitForSteps(
+            this, QStringLiteral("Rebuilding the income summary..."), 3,
+            [&](const std::function<bool()>& stepDone) {
+                const auto c = db::Connection::openLocation(location);
+                c->setCommandTimeout(timeout);
+                db::Transaction rebuild(*c);
+                const std::function<void()> steps[] = {
+                    [&] { c->call(QStringLiteral("Inventory.PharmaIncomeSummary_Delete")); },
+                    [&] {
+                        c->call(QStringLiteral("Inventory.PharmaIncomeSummary_Load"), {start, end});
+                    },
+                    [&] {
+                        c->call(QStringLiteral("Inventory.PharmaIncomeSummary_Load_Two"),
+                                {start, end});
+                    },
+                };
+                for (const auto& step : steps) {
+                    step();
+                    if (!stepDone())
+                        return; // cancelled: the rebuild is rolled back
+                }
+                rebuild.commit();
+            });
     } catch (const platform::AppError& e) {
         QApplication::restoreOverrideCursor();
         platform::MsgBox(e.description());
         return;
     }
     QApplication::restoreOverrideCursor();
+    if (!rebuilt)
+        return;
     door::ReportInputs inputs;
     inputs.StartDate = start;
     inputs.EndDate = end;

@@ -15,7 +15,7 @@ using support::RandomWalk;
 namespace {
 
 class CashEntryWalkTest : public CashEntryTest,
-                          public ::testing::WithParamInterface<std::uint64_t> {
+                          public ::testing::WithParamInterface<support::RandomWalk::Case> {
 protected:
     static QStringList codes() {
         return {kAmoxicillin.code,
@@ -93,7 +93,7 @@ TEST_P(CashEntryWalkTest, ShownIsStoredAndPrinted) {
                       return code;
                   }});
     const auto check = [&] { driver.check(folder, false, applied); };
-    if (!walk.run(RandomWalk::stepCount(200), steps, check))
+    if (!walk.run(walk.stepCount(200), steps, check))
         return;
 
     // Save or Save and Print: what it stores and prints are the lines shown.
@@ -118,11 +118,10 @@ TEST_P(CashEntryWalkTest, ShownIsStoredAndPrinted) {
         check(); // a refused save leaves the lines as they were
     }
     if (HasFailure())
-        ADD_FAILURE() << "seed " << walk.seed() << ":\n  "
-                      << walk.trail().join("\n  ").toStdString();
+        walk.reportFailure("at its save");
 }
 
 INSTANTIATE_TEST_SUITE_P(Seeds, CashEntryWalkTest,
-                         ::testing::ValuesIn(RandomWalk::seeds({1, 2, 3})));
+                         ::testing::ValuesIn(RandomWalk::seeds({{1}, {2}, {3}})));
 
 } // namespace

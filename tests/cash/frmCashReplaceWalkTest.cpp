@@ -12,7 +12,7 @@ using support::RandomWalk;
 namespace {
 
 class CashReplaceWalkTest : public CashReplaceTest,
-                            public ::testing::WithParamInterface<std::uint64_t> {
+                            public ::testing::WithParamInterface<support::RandomWalk::Case> {
 protected:
     static QStringList codes() {
         return {kAmoxicillin.code, kVitaminC.code, kCeftriaxone.code, kCefuroxime.code,
@@ -38,7 +38,7 @@ TEST_P(CashReplaceWalkTest, ShownIsPostedAndPrinted) {
     support::answerPriceDialog(modals, walk);
 
     const auto check = [&] { driver.check(folder, true, 0); };
-    if (!walk.run(RandomWalk::stepCount(200), cashLineSteps(walk, driver, codes()), check))
+    if (!walk.run(walk.stepCount(200), cashLineSteps(walk, driver, codes()), check))
         return;
 
     boxes.setChooser([&walk](const platform::MessageBoxCall&) {
@@ -62,11 +62,10 @@ TEST_P(CashReplaceWalkTest, ShownIsPostedAndPrinted) {
             printed, {QStringLiteral("Amount of the new items %1").arg(support::moneyText(sum))});
     }
     if (HasFailure())
-        ADD_FAILURE() << "seed " << walk.seed() << ":\n  "
-                      << walk.trail().join("\n  ").toStdString();
+        walk.reportFailure("at its save");
 }
 
 INSTANTIATE_TEST_SUITE_P(Seeds, CashReplaceWalkTest,
-                         ::testing::ValuesIn(RandomWalk::seeds({1, 2, 3})));
+                         ::testing::ValuesIn(RandomWalk::seeds({{1}, {2}, {3}})));
 
 } // namespace

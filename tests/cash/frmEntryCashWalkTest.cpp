@@ -14,8 +14,90 @@ using support::RandomWalk;
 
 namespace {
 
+// Cases the walk found, kept as their step lists.
+const RandomWalk::Case kFirstKept = {
+    1797149053827, 1,
+    "type A; type A: 15; price again: 2; its own code: 0 49 6; its own code: 3 40 5; "
+    "its own code: 0 47 2; type A; another code: 2 7 50 2; key: 2; key: 2; "
+    "its own code: 1 1; its own code: 2 37 6; another code: 2 6 75 6; quantity: 2 0; "
+    "another code: 2 8 47 4; its own code: 1 26 4; type B; quantity: 3 4 0; "
+    "its own code: 3 31 3; quantity: 3 6 1 77 6; its own code: 1; another code: 2 3 24; "
+    "its own code: 2 4; quantity: 2 1 1 6; quantity: 1 8; its own code: 3; "
+    "its own code: 2 82 6; key: 2; quantity: 0 5 1 59 5; quantity: 3 5; quantity: 0 3; "
+    "type B: 68 1 1; type A; another code: 0 7 91 3; type B; quantity: 1 6 0; quantity: 0 1; "
+    "its own code: 1; quantity: 3 1; price again: 0; quantity: 2 6 1 67 5; key: 1; "
+    "another code: 2 9; type B: 20; key: 2; quantity: 1 2; quantity: 1 8; quantity: 0 7; "
+    "its own code: 1; type A; its own code: 3; quantity: 3 7; its own code: 0; "
+    "its own code: 3; type A: 17; type B; quantity: 3 2; price again: 1; its own code: 2; "
+    "another code: 1 1; type A; type B; its own code: 2; its own code: 0; another code: 1 3; "
+    "its own code: 3; its own code: 0; quantity: 0 4; quantity: 0 8; quantity: 2 4; key: 1; "
+    "type A; key: 0; another code: 3 8; quantity: 3 2; quantity: 1 3; price again: 2; "
+    "quantity: 3 6 0; its own code: 1; its own code: 3; quantity: 3 6 2; quantity: 2 8; "
+    "quantity: 0 7; quantity: 0 5; quantity: 3 5; quantity: 3 2; quantity: 1 8; "
+    "its own code: 1; its own code: 3; its own code: 2; quantity: 1 4; quantity: 1 1; "
+    "its own code: 0; price again: 2; another code: 3 9; quantity: 3 8; quantity: 0 6; "
+    "type A: 94 1; its own code: 0; another code: 2 3; its own code: 2; type B; "
+    "quantity: 3 7; its own code: 1; quantity: 1 4; its own code: 0; price again: 1; "
+    "its own code: 3; its own code: 0; another code: 2 9; type A; quantity: 1 8; "
+    "type A: 53 2; its own code: 1; quantity: 1 8; key: 3; quantity: 2 4; type B; type A; "
+    "quantity: 1 3; another code: 0 2; quantity: 1 8; another code: 1 8; key: 2; "
+    "quantity: 1 0; quantity: 2 2; another code: 1 1; quantity: 2 6; type A: 8; type B; "
+    "type A; quantity: 1 6 2; key: 2; type B; quantity: 0 2; its own code: 1; quantity: 2 5; "
+    "quantity: 2 7; type B: 38 0 0; key: 3; quantity: 3 7; quantity: 1 5 1 70 3; type A; "
+    "quantity: 3 3; another code: 2 5; its own code: 3; price again: 2; its own code: 2; "
+    "its own code: 0; another code: 3 4; key: 3; quantity: 2 1; its own code: 1; type A: 22; "
+    "key: 1; its own code: 3; its own code: 1; its own code: 1; quantity: 0 8; type B; "
+    "quantity: 0 3; type A; quantity: 2 1; quantity: 3 4; type B; its own code: 3; "
+    "another code: 3 2; its own code: 1; quantity: 1 5 2; quantity: 1 8 2; "
+    "another code: 1 7 82 6; type A; quantity: 2 7; quantity: 2 8; type A: 26; "
+    "quantity: 0 7; another code: 0 0; another code: 0 6; another code: 3 2; quantity: 0 0; "
+    "its own code: 3; its own code: 1; quantity: 2 0; price again: 3; type B; "
+    "its own code: 1; its own code: 1; its own code: 2; another code: 1 8; price again: 2; "
+    "its own code: 1; quantity: 3 3; its own code: 1; quantity: 2 6; quantity: 1 0; key: 3; "
+    "quantity: 2 5; type B: 50 0 1; its own code: 0; quantity: 2 0; : 6 33"};
+const RandomWalk::Case kSecondKept = {
+    1797149316293, 1,
+    "quantity: 0 8 0; quantity: 0 7 2; quantity: 1 7 0; quantity: 0 0; its own code: 2 87 5; "
+    "its own code: 2; type A; its own code: 1 82 3; quantity: 2 7; its own code: 0 63 1; "
+    "another code: 3 9 91 6; type B; its own code: 0; quantity: 2 6; type A; type A: 57 1; "
+    "another code: 1 3 57 2; quantity: 1 5 0; quantity: 0 0; its own code: 0; type A: 55 0; "
+    "key: 3; quantity: 1 0; its own code: 3; quantity: 0 1; type B; price again: 1; "
+    "its own code: 3; quantity: 1 6 1 37 4; quantity: 2 1; quantity: 1 3; another code: 2 4; "
+    "type B: 46 1 0; its own code: 1; its own code: 1; its own code: 1; its own code: 2; "
+    "its own code: 0; quantity: 1 1; its own code: 1; its own code: 2; another code: 1 3; "
+    "quantity: 1 6 0; its own code: 3; its own code: 1; quantity: 3 1; quantity: 3 2; "
+    "its own code: 3; its own code: 1; quantity: 1 3; type B: 21; quantity: 2 2; "
+    "quantity: 0 7; type B; quantity: 1 5 2; its own code: 1; quantity: 2 8; "
+    "another code: 0 1; its own code: 0; its own code: 0; another code: 0 6; quantity: 0 0; "
+    "type B: 79 0 1; key: 0; type A; its own code: 1; its own code: 2; quantity: 0 7; "
+    "its own code: 3; quantity: 1 3; its own code: 3; quantity: 2 8; its own code: 3; "
+    "type A: 64 0; its own code: 2; quantity: 1 5 2; quantity: 0 2; another code: 3 6; "
+    "its own code: 0; its own code: 2; type B; its own code: 2; type A; its own code: 0; "
+    "quantity: 1 3; quantity: 2 3; its own code: 0; its own code: 1; its own code: 3; "
+    "type B; type B: 90 1 0; quantity: 2 7; type B: 90 0 1; quantity: 0 8; quantity: 2 2; "
+    "type B: 29; another code: 3 5; quantity: 1 4; type A; quantity: 1 4; another code: 1 2; "
+    "quantity: 2 1; key: 0; quantity: 1 5 1 31 0; quantity: 3 4; type B; its own code: 2; "
+    "its own code: 3; quantity: 3 7; its own code: 0; key: 3; price again: 0; key: 3; "
+    "quantity: 3 3; its own code: 2; its own code: 3; its own code: 3; quantity: 1 3; "
+    "quantity: 3 7; type A; another code: 0 4; type B; type A; quantity: 3 8; type A: 62 1; "
+    "key: 2; another code: 3 5; type A: 58 2; quantity: 3 2; price again: 0; "
+    "another code: 2 8; type A: 95 2; its own code: 0; quantity: 0 6 1 61 1; "
+    "its own code: 2; quantity: 0 0; its own code: 2; type A: 47 0; quantity: 2 8; "
+    "its own code: 1; quantity: 1 6 2; key: 1; its own code: 3; quantity: 1 6 1 74 3; "
+    "its own code: 3; quantity: 0 3; key: 2; quantity: 2 5; its own code: 3; "
+    "its own code: 3; quantity: 2 7; its own code: 3; quantity: 3 4; quantity: 3 1; "
+    "quantity: 1 3; its own code: 1; key: 3; quantity: 0 6 2; quantity: 2 6; key: 1; key: 2; "
+    "type A: 22; price again: 1; quantity: 3 8; type B; quantity: 1 6 1 1; key: 2; "
+    "another code: 0 4; its own code: 1; another code: 0 0; type A; type A: 14; "
+    "another code: 1 0; type A; quantity: 0 6 2; quantity: 1 0; quantity: 0 2; "
+    "its own code: 2; another code: 0 3; quantity: 2 4; quantity: 3 8; key: 0; "
+    "another code: 2 4; quantity: 3 0; quantity: 3 2; its own code: 2; another code: 0 5; "
+    "its own code: 2; price again: 0; type B; another code: 1 5; another code: 3 7 22; "
+    "its own code: 2; type A; its own code: 1; its own code: 2; type B; another code: 0 2; "
+    "type B: 55 0 0; its own code: 0; : 58 42"};
+
 class EntryCashWalkTest : public EntryCashTest,
-                          public ::testing::WithParamInterface<std::uint64_t> {
+                          public ::testing::WithParamInterface<support::RandomWalk::Case> {
 protected:
     void SetUp() override {
         EntryCashTest::SetUp();
@@ -150,7 +232,7 @@ TEST_P(EntryCashWalkTest, ShownIsPostedAndPrinted) {
          }},
         movingKeyStep(walk, driver),
     };
-    if (!walk.run(RandomWalk::stepCount(200), steps, [&] {
+    if (!walk.run(walk.stepCount(200), steps, [&] {
             checkLines();
             support::expectEditorShowsItsCell(entry(), driver.given());
         }))
@@ -192,12 +274,11 @@ TEST_P(EntryCashWalkTest, ShownIsPostedAndPrinted) {
                                         receipts->texts().join(QLatin1Char(' ')));
     }
     if (HasFailure())
-        ADD_FAILURE() << "seed " << walk.seed() << ":\n  "
-                      << walk.trail().join("\n  ").toStdString();
+        walk.reportFailure("at its save");
 }
 
-INSTANTIATE_TEST_SUITE_P(Seeds, EntryCashWalkTest,
-                         ::testing::ValuesIn(RandomWalk::seeds({1, 2, 3, 1797149053827,
-                                                                1797149316293})));
+INSTANTIATE_TEST_SUITE_P(
+    Seeds, EntryCashWalkTest,
+    ::testing::ValuesIn(RandomWalk::seeds({{1}, {2}, {3}, kFirstKept, kSecondKept})));
 
 } // namespace

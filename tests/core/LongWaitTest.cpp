@@ -6,19 +6,36 @@
 #include <QProgressDialog>
 #include <QPushButton>
 #include <QTest>
-#include <QTimer>
 #include <atomic>
+#include <functional>
+#include <future>
 
 namespace {
 
 using LongWaitTest = support::PharmacyTest;
 
-// The progress dialog once it shows, or null.
-QProgressDialog* shownProgress() {
-    for (QWidget* w : QApplication::topLevelWidgets())
-        if (auto* d = qobject_cast<QProgressDialog*>(w); d && d->isVisible())
-            return d;
-    return nullptr;
+// Runs `then` with the progress dialog once it shows, from the wait's own event loop.
+class WhenShown : public QObject {
+public:
+    explicit WhenShown(std::function<void(QProgressDialog&)> then) : then_(std::move(then)) {
+        qApp->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        auto* dialog = qobject_cast<QProgressDialog*>(watched);
+        if (dialog && event->type() == QEvent::Show)
+            QMetaObject::invokeMethod(
+                dialog, [this, dialog] { then_(*dialog); }, Qt::QueuedConnection);
+        return false;
+    }
+
+private:
+    std::function<void(QProgressDialog&)> then_;
+};
+
+void clickCancel(QProgressDialog& dialog) {
+    QTest::mouseClick(dialog.findChild<QPushButton*>(), Qt::LeftButton);
 }
 
 TEST_F(LongWaitTest, WorkOnItsThreadReturnsItsResultOrItsFailure) {
@@ -34,43 +51,76 @@ TEST_F(LongWaitTest, WorkOnItsThreadReturnsItsResultOrItsFailure) {
     }
 }
 
+// The work holds on until the wait is cancelled; what it keeps alive outlives the wait.
 TEST_F(LongWaitTest, ACancelStopsTheWaitAndTheWorkEndsUnseen) {
-    // The work holds on until the wait is cancelled; what it keeps alive outlives the wait.
-    auto release = std::make_shared<std::atomic<bool>>(false);
-    auto ended = std::make_shared<std::atomic<bool>>(false);
-    bool seen = false;
-    QTimer poll;
-    QObject::connect(&poll, &QTimer::timeout, [&] {
-        if (QProgressDialog* d = shownProgress()) {
-            seen = d->labelText() == QLatin1String("Laying out...");
-            poll.stop();
-            QTest::mouseClick(d->findChild<QPushButton*>(), Qt::LeftButton);
-        }
+    auto release = std::make_shared<std::promise<void>>();
+    auto ended = std::make_shared<std::promise<void>>();
+    std::shared_future<void> released = release->get_future().share();
+    std::future<void> endedSeen = ended->get_future();
+    QString seen;
+    const WhenShown cancel([&](QProgressDialog& d) {
+        seen = d.labelText();
+        clickCancel(d);
     });
-    poll.start(10);
     const bool finished = kit::waitWithProgress(
         nullptr, QStringLiteral("Laying out..."),
-        [release, ended] {
-            while (!*release)
-                QThread::msleep(5);
-            *ended = true;
+        [released, ended] {
+            released.wait();
+            ended->set_value();
         },
         0);
     EXPECT_FALSE(finished);
-    EXPECT_TRUE(seen);
-    EXPECT_EQ(shownProgress(), nullptr);
-    *release = true;
-    EXPECT_TRUE(QTest::qWaitFor([&] { return ended->load(); }));
+    EXPECT_EQ(seen, "Laying out...");
+    release->set_value();
+    endedSeen.wait();
 }
 
-TEST_F(LongWaitTest, StepsTakeACancelBetweenThem) {
-    kit::StepProgress steps(nullptr, QStringLiteral("Rebuilding..."), 3, 0);
-    EXPECT_TRUE(steps.next());
-    QProgressDialog* d = shownProgress();
-    ASSERT_NE(d, nullptr);
-    EXPECT_EQ(d->value(), 1);
-    d->cancel();
-    EXPECT_FALSE(steps.next());
+// A cancel taken during the second of three steps: the wait lasts until that step is done, and
+// the third never runs. Without a cancel every step runs and the dialog counts them.
+TEST_F(LongWaitTest, StepsTakeACancelBetweenThemAndTheWaitOutlastsTheWork) {
+    std::promise<void> cancelled;
+    std::shared_future<void> cancelSeen = cancelled.get_future().share();
+    QStringList done;
+    const WhenShown cancel([&](QProgressDialog& d) {
+        clickCancel(d);
+        cancelled.set_value();
+    });
+    const bool finished = kit::waitForSteps(
+        nullptr, QStringLiteral("Rebuilding..."), 3,
+        [&](const std::function<bool()>& stepDone) {
+            for (int step = 1; step <= 3; ++step) {
+                if (step == 2)
+                    cancelSeen.wait();
+                done << QString::number(step);
+                if (!stepDone())
+                    return;
+            }
+            done << "committed";
+        },
+        0);
+    EXPECT_FALSE(finished);
+    EXPECT_EQ(done, QStringList({"1", "2"}));
+}
+
+TEST_F(LongWaitTest, StepsRunToTheirEndOrPassTheirFailureOn) {
+    QStringList done;
+    EXPECT_TRUE(kit::waitForSteps(nullptr, QStringLiteral("Rebuilding..."), 2,
+                                  [&](const std::function<bool()>& stepDone) {
+                                      for (const char* step : {"first", "second"}) {
+                                          done << step;
+                                          EXPECT_TRUE(stepDone());
+                                      }
+                                  }));
+    EXPECT_EQ(done, QStringList({"first", "second"}));
+    try {
+        kit::waitForSteps(nullptr, QStringLiteral("Rebuilding..."), 2,
+                          [](const std::function<bool()>&) {
+                              throw platform::AppError(6, QStringLiteral("The disk is full."));
+                          });
+        ADD_FAILURE() << "the work's failure was not passed on";
+    } catch (const platform::AppError& e) {
+        EXPECT_EQ(e.description(), "The disk is full.");
+    }
 }
 
 } // namespace

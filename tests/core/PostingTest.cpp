@@ -13,24 +13,25 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
-#include <QFileInfo>
 #include <QProcess>
 #include <QSet>
-#include <QTemporaryDir>
-#include <QThread>
 #include <algorithm>
+#include <atomic>
 #include <csignal>
 #include <cstdio>
 #include <functional>
+#include <iostream>
+#include <string>
 #include <sys/stat.h>
+#include <thread>
 
 namespace {
 
-// A workstation child waits for its parent's go file, looking at most `looks` times a fifth of a
-// millisecond apart, so that a parent that never writes it does not hang the child.
-void waitForFile(const QString& path, int looks = 100000) {
-    for (int look = 0; look < looks && !QFileInfo::exists(path); ++look)
-        QThread::usleep(200);
+// A workstation child reads its parent's word ("GO", "STOP") from its input, one line at a time;
+// a parent that has gone ends the input, which counts as any word.
+void waitForWord() {
+    std::string word;
+    std::getline(std::cin, word);
 }
 
 using namespace mdlMain;
@@ -303,9 +304,6 @@ TEST_F(PostingTest, TwoWorkstationsNeverShareANumber) {
     const int slips = 40;
     const double first = folder->stockOnHand("10001");
     const double second = folder->stockOnHand("10002");
-    const QTemporaryDir flags;
-    const QString go = flags.filePath("go");
-    const QString stop = flags.filePath("stop");
     std::vector<std::unique_ptr<QProcess>> children;
     for (const char* tag : {"WS-A", "WS-B", "WS-C"}) {
         auto child = std::make_unique<QProcess>();
@@ -313,8 +311,6 @@ TEST_F(PostingTest, TwoWorkstationsNeverShareANumber) {
         env.insert("PHARMACY_RACE_FOLDER", folder->path());
         env.insert("PHARMACY_RACE_TAG", tag);
         env.insert("PHARMACY_RACE_SLIPS", QString::number(slips));
-        env.insert("PHARMACY_RACE_GO", go);
-        env.insert("PHARMACY_RACE_STOP", stop);
         child->setProcessEnvironment(env);
         child->start(QCoreApplication::applicationFilePath(),
                      {QStringLiteral("--gtest_filter=PostingRaceChild.") +
@@ -330,7 +326,10 @@ TEST_F(PostingTest, TwoWorkstationsNeverShareANumber) {
             output[int(i)] += children[i]->readAllStandardOutput();
         }
     }
-    QFile(go).open(QIODevice::WriteOnly);
+    for (const auto& child : children) {
+        child->write("GO\n");
+        ASSERT_TRUE(child->waitForBytesWritten(-1));
+    }
 
     QMap<QString, QString> owner; // number -> workstation
     int taken = 0;
@@ -350,7 +349,8 @@ TEST_F(PostingTest, TwoWorkstationsNeverShareANumber) {
         }
     }
     EXPECT_EQ(taken, 2 * slips);
-    QFile(stop).open(QIODevice::WriteOnly);
+    saver.write("STOP\n");
+    ASSERT_TRUE(saver.waitForBytesWritten(-1));
     ASSERT_TRUE(saver.waitForFinished(60000));
     const QString saved = QString::fromUtf8(output.last() + saver.readAllStandardOutput());
     EXPECT_EQ(saver.exitCode(), 0) << saved.toStdString();
@@ -384,7 +384,7 @@ TEST(PostingRaceChild, PostsSlips) {
     suite::ChargeSlipSeries series(drugs);
     std::printf("READY\n");
     std::fflush(stdout);
-    waitForFile(qEnvironmentVariable("PHARMACY_RACE_GO"));
+    waitForWord();
     for (int s = 0; s < slips; ++s) {
         Posting posting(*connection, SlipNumberKind::DispensingChargeSlip, series,
                         [&](const QVariantList& v) { suite::appendStockCardRow(*connection, v); });
@@ -407,16 +407,22 @@ TEST(PostingRaceChild, SavesOutsideAPosting) {
     auto connection = db::Connection::openLocation(folder);
     std::printf("READY\n");
     std::fflush(stdout);
-    waitForFile(qEnvironmentVariable("PHARMACY_RACE_GO"));
-    const QString stop = qEnvironmentVariable("PHARMACY_RACE_STOP");
-    // A parent that never says stop does not keep the child saving for ever.
+    waitForWord();
+    // The parent's stop is read beside the saves; one that never says it does not keep the child
+    // saving for ever.
+    std::atomic<bool> stop{false};
+    std::thread stopping([&stop] {
+        waitForWord();
+        stop = true;
+    });
     constexpr int kMostSaves = 200000;
     int saves = 0;
-    while (!QFileInfo::exists(stop) && saves < kMostSaves)
+    while (!stop && saves < kMostSaves)
         connection->execute("UPDATE Inventory.tbPharmaOptions SET CommunicationTimer = ?",
                             {1 + ++saves % 2});
     std::printf("SAVED %d\n", saves);
     std::fflush(stdout);
+    stopping.join();
 }
 
 // A ward-request posting writes two database files: the stock-card lines and the number series in

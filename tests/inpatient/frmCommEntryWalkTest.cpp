@@ -15,7 +15,8 @@ namespace {
 inline const Item kMorphine{"880007", "MORPHINE", "10MG/ML AMPULE", "4800088000074", 40, 85, 90,
                             false,    true};
 
-class WardWalkTest : public WardPostingTest, public ::testing::WithParamInterface<std::uint64_t> {
+class WardWalkTest : public WardPostingTest,
+                     public ::testing::WithParamInterface<support::RandomWalk::Case> {
 protected:
     void SetUp() override {
         WardPostingTest::SetUp();
@@ -65,16 +66,16 @@ TEST_P(WardWalkTest, ShownIsPostedAndPrinted) {
                                    .delayAndPrice = true,
                                    .slipWithoutLines = true});
     requests.answerDialogs(modals);
-    if (!walk.run(RandomWalk::stepCount(200), requests.steps(), [&] { requests.check(); }))
+    if (!walk.run(walk.stepCount(200), requests.steps(), [&] { requests.check(); }))
         return;
     requests.workOff(boxes);
     requests.saveAndPrint([&w] { w.cmdPrintSave_Click(); }, [this] { return posted(); }, *printer,
                           "ChargeSlip");
     if (HasFailure())
-        ADD_FAILURE() << "seed " << walk.seed() << ":\n  "
-                      << walk.trail().join("\n  ").toStdString();
+        walk.reportFailure("at its save");
 }
 
-INSTANTIATE_TEST_SUITE_P(Seeds, WardWalkTest, ::testing::ValuesIn(RandomWalk::seeds({1, 2, 3})));
+INSTANTIATE_TEST_SUITE_P(Seeds, WardWalkTest,
+                         ::testing::ValuesIn(RandomWalk::seeds({{1}, {2}, {3}})));
 
 } // namespace

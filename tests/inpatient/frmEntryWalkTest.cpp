@@ -46,20 +46,27 @@ protected:
     }
 };
 
-// The seeds kept are cases the walk found.
+// A case the walk found, kept as its step list: an inactive item taken as a line's substitute
+// from the drug list while its quantity was typed.
+const support::RandomWalk::Case kInactiveSubstitute = {
+    1797140542851, 1,
+    ": 5; dosage: 42 3 0; dosage: 92 16 5; price: 45 0; quantity: 60 3 14 0 0; "
+    "code: 51 2 0 4; quantity: 51 1 6 0 2; dosage: 80 1 6; quantity: 82 3 17; price: 29 4; "
+    ": 46 8; quantity: 82 0 16 1 49 4"};
+
 TEST_F(EntryWalkTest, ShowsWhatItPostsAndPrints) {
-    ManualEntryWalk::eachSeed({1, 1797140542851}, [this](std::uint64_t seed, int steps) {
-        support::RandomWalk random(seed);
-        EntryDriver driver(window, folder);
-        ManualEntryWalk(random, modals, *slips, folder,
-                        {.driver = driver,
-                         .listPrice = support::inPatientPrice,
-                         .rule = support::atPrice,
-                         .doctors = {"9901", "9902"},
-                         .slip = "ChargeSlip"})
-            .run(steps);
-        window.reset();
-    });
+    ManualEntryWalk::eachSeed({{1}, kInactiveSubstitute},
+                              [this](support::RandomWalk& random, int steps) {
+                                  EntryDriver driver(window, folder);
+                                  ManualEntryWalk(random, modals, *slips, folder,
+                                                  {.driver = driver,
+                                                   .listPrice = support::inPatientPrice,
+                                                   .rule = support::atPrice,
+                                                   .doctors = {"9901", "9902"},
+                                                   .slip = "ChargeSlip"})
+                                      .run(steps);
+                                  window.reset();
+                              });
 }
 
 } // namespace

@@ -13,7 +13,7 @@ using support::RandomWalk;
 namespace {
 
 class OutPatientWalkTest : public OutPatientTest,
-                           public ::testing::WithParamInterface<std::uint64_t> {
+                           public ::testing::WithParamInterface<support::RandomWalk::Case> {
 protected:
     // What a scanner or a keyboard may give a code cell: labels and codes of the tests' items, a
     // name, and a code nobody knows.
@@ -41,17 +41,16 @@ TEST_P(OutPatientWalkTest, ShownIsPostedAndPrinted) {
         walk, driver, folder,
         {.codes = codes(), .doctors = {"7702", "7701", "7709"}, .outPatientPrice = true});
     requests.answerDialogs(modals);
-    if (!walk.run(RandomWalk::stepCount(200), requests.steps(), [&] { requests.check(); }))
+    if (!walk.run(walk.stepCount(200), requests.steps(), [&] { requests.check(); }))
         return;
     requests.workOff(boxes);
     requests.saveAndPrint([&w] { w.cmdPrintSave_Click(); }, [this] { return posted(); }, *printer,
                           "OPDChargeSlip");
     if (HasFailure())
-        ADD_FAILURE() << "seed " << walk.seed() << ":\n  "
-                      << walk.trail().join("\n  ").toStdString();
+        walk.reportFailure("at its save");
 }
 
 INSTANTIATE_TEST_SUITE_P(Seeds, OutPatientWalkTest,
-                         ::testing::ValuesIn(RandomWalk::seeds({1, 2, 3})));
+                         ::testing::ValuesIn(RandomWalk::seeds({{1}, {2}, {3}})));
 
 } // namespace

@@ -475,7 +475,8 @@ TEST_F(EmployeeTest, TheRateBoxGivesDiscountAndNetOfTheGrossAndRefusesAbove100) 
     support::type("1x01");
     EXPECT_EQ(rate->text(), "101");
     emp->entry().SetGridFocus();
-    QTest::qWait(20);
+    // The box takes the focus back once the events waiting have run.
+    QCoreApplication::processEvents();
     EXPECT_EQ(QApplication::focusWidget(), rate);
     EXPECT_EQ(text("lblDiscount"), " 25.00");
 
@@ -608,8 +609,7 @@ protected:
 };
 
 TEST_F(EmployeeWalkTest, ShowsWhatItPostsAndPrints) {
-    support::ManualEntryWalk::eachSeed({1}, [this](std::uint64_t seed, int steps) {
-        support::RandomWalk random(seed);
+    support::ManualEntryWalk::eachSeed({{1}}, [this](support::RandomWalk& random, int steps) {
         EmployeeDriver driver(emp, folder);
         // The in-patient price, less the rate for an item that takes the employee discount.
         auto net = [](const support::WalkItem& item, double rate) {

@@ -58,8 +58,7 @@ protected:
 };
 
 TEST_F(EntryOPWalkTest, ShowsWhatItPostsAndPrints) {
-    ManualEntryWalk::eachSeed({1}, [this](std::uint64_t seed, int steps) {
-        support::RandomWalk random(seed);
+    ManualEntryWalk::eachSeed({{1}}, [this](support::RandomWalk& random, int steps) {
         EntryOPDriver driver(op, folder);
         // The out-patient price; a discounted line less the rate of its amount, in whole cents.
         ManualEntryWalk(

@@ -32,6 +32,7 @@ public:
     bool posts(const support::ShownLine& line) const override {
         return !line.code.trimmed().isEmpty();
     }
+    bool postsCharges() const override { return false; }
     QList<support::PostedLine> newlyPosted() override {
         db::Recordset rows = folder_.query(
             "SELECT OutsideMedsID, Itemid, DosageID, Quantity FROM "
@@ -64,8 +65,7 @@ protected:
 };
 
 TEST_F(OutsideMedsWalkTest, ShowsWhatItRecords) {
-    support::ManualEntryWalk::eachSeed({1}, [this](std::uint64_t seed, int steps) {
-        support::RandomWalk random(seed);
+    support::ManualEntryWalk::eachSeed({{1}}, [this](support::RandomWalk& random, int steps) {
         OutsideMedsDriver driver(window, folder);
         support::ManualEntryWalk(random, modals, *labels, folder,
                                  {.driver = driver,

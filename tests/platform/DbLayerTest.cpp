@@ -9,13 +9,54 @@
 #include <QFile>
 #include <QScopeGuard>
 #include <QTemporaryDir>
-#include <QThread>
+#include <atomic>
+#include <chrono>
 #include <future>
 #include <gtest/gtest.h>
+#include <mutex>
 #include <optional>
 #include <sqlite3.h>
 
 namespace {
+
+// The embedded engine's connection that waits for another's lock sleeps between its tries:
+// while this lives, the first such sleep is told.
+class LockWaitWatch {
+public:
+    LockWaitWatch() : base_(sqlite3_vfs_find(nullptr)), vfs_(*base_) {
+        vfs_.zName = "lockwaitwatch";
+        vfs_.pNext = nullptr;
+        vfs_.xSleep = &sleep;
+        current = this;
+        sqlite3_vfs_register(&vfs_, 1);
+    }
+    ~LockWaitWatch() {
+        sqlite3_vfs_unregister(&vfs_);
+        sqlite3_vfs_register(base_, 1);
+        current = nullptr;
+    }
+    LockWaitWatch(const LockWaitWatch&) = delete;
+    LockWaitWatch& operator=(const LockWaitWatch&) = delete;
+
+    std::future<void> firstWait() { return slept_.get_future(); }
+    // Tells it anyway (the waiting side ended), so that nobody waits for it in vain.
+    void giveUp() {
+        std::call_once(once_, [this] { slept_.set_value(); });
+    }
+
+private:
+    static int sleep(sqlite3_vfs*, int microseconds) {
+        LockWaitWatch* watch = current;
+        watch->giveUp();
+        return watch->base_->xSleep(watch->base_, microseconds);
+    }
+
+    static inline std::atomic<LockWaitWatch*> current{nullptr};
+    sqlite3_vfs* base_;
+    sqlite3_vfs vfs_;
+    std::promise<void> slept_;
+    std::once_flag once_;
+};
 
 // Seven empty databases, on the engine the tests run on, with one table of our own.
 class DbLayerTest : public ::testing::Test {
@@ -282,12 +323,15 @@ TEST_F(DbLayerTest, ASecondConnectionWaitsForTheWriteLockAndThenFails) {
     }
 
     other->setCommandTimeout(60);
+    LockWaitWatch watch;
+    std::future<void> waiting = watch.firstWait();
     db::Transaction holding(*conn);
     add(QStringLiteral("second"));
     std::promise<void> asking;
     // The rows the second connection counts in its own transaction, after its own insert.
-    std::future<int> counted = std::async(std::launch::async, [&other, &asking] {
+    std::future<int> counted = std::async(std::launch::async, [&other, &asking, &watch] {
         asking.set_value();
+        const std::shared_ptr<void> ended(nullptr, [&watch](void*) { watch.giveUp(); });
         try {
             db::Transaction t(*other);
             other->execute(QStringLiteral("INSERT INTO Inventory.tbNotes (Name) VALUES (?)"),
@@ -303,16 +347,19 @@ TEST_F(DbLayerTest, ASecondConnectionWaitsForTheWriteLockAndThenFails) {
         }
     });
     asking.get_future().wait();
-    // Let it reach the lock: a server shows the waiting request, the embedded engine only waits.
-    for (int tries = 0; tries < 500; ++tries) {
-        if (conn->engine() == db::Engine::PostgreSQL &&
-            conn->open(QStringLiteral("SELECT count(*) FROM pg_locks WHERE NOT granted"))
-                    .value(0, 0)
-                    .toInt() > 0)
-            break;
-        QThread::msleep(10);
-        if (conn->engine() == db::Engine::SQLite && tries == 20)
-            break;
+    // The first commits only once the second is seen waiting for the lock: the embedded engine's
+    // connection sleeps between its tries, a server lists the waiting request.
+    if (conn->engine() == db::Engine::SQLite) {
+        waiting.get();
+        ASSERT_NE(counted.wait_for(std::chrono::seconds(0)), std::future_status::ready)
+            << "the second transaction ended without waiting for the lock";
+    } else {
+        while (conn->open(QStringLiteral("SELECT count(*) FROM pg_locks WHERE NOT granted"))
+                   .value(0, 0)
+                   .toInt() == 0) {
+            ASSERT_NE(counted.wait_for(std::chrono::seconds(0)), std::future_status::ready)
+                << "the second transaction ended without waiting for the lock";
+        }
     }
     holding.commit();
     EXPECT_EQ(counted.get(), 3) << "the second transaction began before the first committed";

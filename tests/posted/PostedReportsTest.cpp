@@ -1,17 +1,22 @@
 // The printed list of posted medicines (in-patient and out-patient) and the drug profile on a
-// small hospital: the lines of their own patient by kind, the totals passed and their net.
+// small hospital: the lines of their own patient by kind, the totals the list window passes and
+// their net.
 
 #include "core/Door.h"
 #include "core/mdlMain.h"
 #include "platform/db/Recordset.h"
 #include "platform/report/PagePainter.h"
 #include "platform/report/ReportViewer.h"
+#include "posted/frmListPosted.h"
 #include "reports/frmView.h"
 #include "support/Pesos.h"
 #include "support/PharmacyTest.h"
 #include "support/Screenshot.h"
 #include "support/SignIn.h"
 #include "support/TestDataFolder.h"
+
+#include <QPushButton>
+#include <memory>
 
 namespace {
 
@@ -89,25 +94,41 @@ protected:
     support::TestDataFolder folder;
 };
 
-// Report 9 (and 19) lists the admission's own lines by kind and nets the four totals it is given;
-// report 10 has no adjusted total.
+// Report 9 lists the admission's own lines by kind under the totals its list window passes (Print
+// List), which are those of the lines: issued 150, returned 30, adjusted 20, no discount, net
+// 100. Report 10 has no adjusted total; its net is the posted total less returned and discount.
 TEST_F(PostedReportsTest, PostedListsShowTheirPatientsLinesAndTheNet) {
-    door::ReportInputs in;
-    in.AdmNum = "2599401";
-    in.TotalPosted = 150_php;
-    in.TotalReturned = 30_php;
-    in.TotalAdjusted = 20_php;
-    in.TotalDiscount = 20_php;
-    const Printed inPatient = print(9, in, "PostedByIndividual.pdf");
+    auto passed = std::make_shared<door::ReportInputs>();
+    modals.on("frmView", [passed](QDialog&) {
+        *passed = frmView::state();
+        return int(QDialog::Rejected);
+    });
+    frmListPosted::state().IDNum = "2599401";
+    {
+        frmListPosted list;
+        list.show();
+        list.findChild<QPushButton*>("cdmPrintPosted")->click();
+    }
+    ASSERT_EQ(modals.shown("frmView"), 1);
+    const Printed inPatient = print(9, *passed, "PostedByIndividual.pdf");
     EXPECT_EQ(inPatient.detailRows, 4);
     for (const char* text : {"ST. CAMILLUS MEDICAL CENTER", "SANTOS, ANA", "ISSUED", "RETURNED",
                              "ADJUSTED", "CM7", "AS9", "AMLODIPINE 5MG TAB", "Total Adjusted:"})
         EXPECT_TRUE(inPatient.texts.contains(text)) << text;
     EXPECT_FALSE(inPatient.texts.contains("CS200"));
-    EXPECT_DOUBLE_EQ(inPatient.named.value("Net").toDouble(), 80);
-    EXPECT_DOUBLE_EQ(inPatient.named.value("TotalAdjusted").toDouble(), 20);
+    const QList<std::pair<const char*, double>> totals = {{"TotalPosted", 150},
+                                                          {"TotalReturned", 30},
+                                                          {"TotalAdjusted", 20},
+                                                          {"TotalDiscount", 0},
+                                                          {"Net", 100}};
+    for (const auto& [name, value] : totals)
+        EXPECT_DOUBLE_EQ(inPatient.named.value(name).toDouble(), value) << name;
 
+    door::ReportInputs in;
+    in.AdmNum = "2599401";
     in.TotalPosted = 130_php; // the out-patient window passes the posted total less the adjustments
+    in.TotalReturned = 30_php;
+    in.TotalDiscount = 20_php;
     const Printed outPatient = print(10, in, "PostedByIndividualOP.pdf");
     EXPECT_EQ(outPatient.detailRows, 4);
     EXPECT_FALSE(outPatient.texts.contains("Total Adjusted:"));

@@ -1,6 +1,7 @@
 // The viewer's own report files on the demo hospital: each shows the rows its data source should
 // give, checked against SQL over the same rows.
 
+#include "ListedRows.h"
 #include "ViewerTest.h"
 
 #include "platform/db/Connection.h"
@@ -69,13 +70,10 @@ TEST_F(ReportDefinitionsTest, EachReportShowsTheRowsOfItsDataSource) {
     const int admitted =
         count("SELECT count(*) FROM Patient_Data.tbPatient WHERE DischargeDate IS NULL");
     const int orders =
-        count("SELECT count(*) FROM Station.tbNurseUnitDose u JOIN Patient_Data.tbPatient p "
-              "ON p.IDNum = u.IdNum WHERE u.RecordStatus = 'A' AND p.DischargeDate IS NULL");
-    const QString critical =
-        "FROM Inventory.tbinvent i JOIN Inventory.tbInvMaster m ON m.ItemID = i.ItemID "
-        "WHERE i.LocationID = '20' AND i.ItemStatus = '0' AND m.ItemStatus <> '1' "
-        "AND i.StockOnHand <= i.CriticalLevel";
-    const int criticalItems = count("SELECT count(*) " + critical);
+        int(reportstest::activeUnitDoseOrders(folder, reportstest::admissions(folder)).size());
+    int criticalItems = 0;
+    for (const reportstest::PharmacyItem& item : reportstest::pharmacyItems(folder))
+        criticalItems += item.atCriticalLevel() ? 1 : 0;
     ASSERT_GT(admitted, 0);
     ASSERT_GT(orders, 0);
     ASSERT_GT(criticalItems, 1);
@@ -149,18 +147,20 @@ TEST_F(ReportDefinitionsTest, GroupsCountTheirOwnRows) {
         expected << row.at(1).toInt();
     EXPECT_EQ(counted, expected);
 
-    // One supplier: only its items.
-    const QString supplier = folder
-                                 .query("SELECT m.SupplierID FROM Inventory.tbinvent i JOIN "
-                                        "Inventory.tbInvMaster m ON m.ItemID = i.ItemID "
-                                        "WHERE i.LocationID = '20' AND i.StockOnHand <= "
-                                        "i.CriticalLevel AND m.SupplierID IS NOT NULL "
-                                        "AND m.ItemStatus <> '1' AND i.ItemStatus = '0' LIMIT 1")
-                                 .text("SupplierID");
+    // One supplier: its items at their critical level, and only those.
+    QString supplier;
+    int itsItems = 0;
+    for (const reportstest::PharmacyItem& item : reportstest::pharmacyItems(folder)) {
+        if (!item.atCriticalLevel() || item.supplierId.isEmpty())
+            continue;
+        if (supplier.isEmpty())
+            supplier = item.supplierId;
+        itsItems += item.supplierId == supplier ? 1 : 0;
+    }
     ASSERT_FALSE(supplier.isEmpty());
     const db::Recordset rows =
         folder.connection().call("Inventory.Pharma_RptCriticalStock", {"20", supplier});
-    ASSERT_GT(rows.recordCount(), 0);
+    EXPECT_EQ(rows.recordCount(), itsItems);
     for (const auto& row : rows.rows())
         EXPECT_EQ(row.at(0).toString(), supplier);
 }

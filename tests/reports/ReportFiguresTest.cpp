@@ -4,15 +4,20 @@
 // the demo's with a line of every kind the program posts (EveryKindOfLine).
 
 #include "EveryKindOfLine.h"
+#include "ListedRows.h"
 
 #include "platform/db/Connection.h"
 #include "platform/report/Export.h"
 #include "platform/report/PagePainter.h"
+#include "posted/frmListPosted.h"
 #include "support/ExportReaders.h"
+#include "support/PickList.h"
 #include "support/Screenshot.h"
 
+#include <QPushButton>
 #include <QSet>
 #include <functional>
+#include <memory>
 
 namespace {
 
@@ -102,6 +107,26 @@ protected:
         door::ReportInputs in;
         in.ReportDate = QDateTime(d, QTime(17, 45));
         return in;
+    }
+    // The inputs the list of posted medicines passes the viewer for a patient (Print List).
+    door::ReportInputs listedInputs(const QString& patient, bool inPatient) {
+        auto passed = std::make_shared<door::ReportInputs>();
+        modals.on("frmView", [passed](QDialog&) {
+            *passed = frmView::state();
+            return int(QDialog::Rejected);
+        });
+        const int before = modals.shown("frmView");
+        const auto kind =
+            inPatient ? frmListPosted::Kind::InPatient : frmListPosted::Kind::OutPatient;
+        // The test's admission numbers are not digits: the list takes them from its pick list.
+        support::answerPickList(modals, patient);
+        frmListPosted::state(kind).IDNum = patient;
+        const std::unique_ptr<frmListPosted> list =
+            inPatient ? std::make_unique<frmListPosted>() : std::make_unique<frmListPostedOP>();
+        list->show();
+        list->findChild<QPushButton*>("cdmPrintPosted")->click();
+        EXPECT_EQ(modals.shown("frmView"), before + 1);
+        return *passed;
     }
     door::ReportInputs ranged() {
         door::ReportInputs in;
@@ -430,8 +455,9 @@ TEST_F(ReportFigures, CashReportsAddUpTheCashSales) {
 }
 
 // Reports 9, 19 and 10: a patient's lines by kind as the posted list sorts them (returned and
-// adjusted by their transaction kind), each kind's subtotal, the totals the list passed and the
-// net; report 16: the medicines given (what comes back left out).
+// adjusted by their transaction kind), each kind's subtotal, the totals the list window passes
+// (Print List) and the net, every figure worked out here from the patient's lines; report 16:
+// the medicines given (what comes back left out).
 TEST_F(ReportFigures, PostedListsAndDrugProfileShowThePatientsLines) {
     const double rate = folder.query("SELECT SeniorCitizenDiscount FROM Inventory.tbPharmaOptions")
                             .value(0, 0)
@@ -440,7 +466,7 @@ TEST_F(ReportFigures, PostedListsAndDrugProfileShowThePatientsLines) {
     const struct {
         int code;
         QString patient;
-        bool adjustedApart; // the in-patient list passes the adjustments on their own
+        bool inPatient; // the in-patient list passes the adjustments on their own
         bool senior;
     } cases[] = {{9, kInPatient, true, false},
                  {19, kSenior, true, true},
@@ -463,20 +489,21 @@ TEST_F(ReportFigures, PostedListsAndDrugProfileShowThePatientsLines) {
                 {kind == "ISSUED" ? l.refNum : l.creditMemo, money(l.quantity), money(l.amount)},
                 {{"Amount", l.amount}});
         }
-        door::ReportInputs in;
-        in.AdmNum = c.patient;
-        in.TotalPosted = platform::Money::fromPesos(c.adjustedApart ? posted : posted - adjusted);
-        in.TotalReturned = platform::Money::fromPesos(returned);
-        in.TotalAdjusted = platform::Money::fromPesos(c.adjustedApart ? adjusted : 0);
-        in.TotalDiscount = platform::Money::fromPesos(discount);
-        const PrintedFigures printed = show(c.code, in, QString::number(c.code) + c.patient);
-        expected.check(printed, {"Slip", "Quantity", "Amount"});
-        EXPECT_EQ(figure(printed.named.value("TotalPosted")), money(in.TotalPosted.toDouble()));
-        EXPECT_EQ(figure(printed.named.value("Net")),
-                  money(posted - adjusted - returned - discount));
         if (c.senior) {
             EXPECT_NE(money(discount), money(0));
         }
+        const PrintedFigures printed =
+            show(c.code, listedInputs(c.patient, c.inPatient), QString::number(c.code) + c.patient);
+        expected.check(printed, {"Slip", "Quantity", "Amount"});
+        EXPECT_EQ(figure(printed.named.value("TotalPosted")),
+                  money(c.inPatient ? posted : posted - adjusted));
+        EXPECT_EQ(figure(printed.named.value("TotalReturned")), money(returned));
+        EXPECT_EQ(figure(printed.named.value("TotalDiscount")), money(discount));
+        if (c.inPatient) {
+            EXPECT_EQ(figure(printed.named.value("TotalAdjusted")), money(adjusted));
+        }
+        EXPECT_EQ(figure(printed.named.value("Net")),
+                  money(posted - adjusted - returned - discount));
     }
 
     Expectation profile({}, {{"ItemCount", "#"}});
@@ -543,6 +570,7 @@ TEST_F(ReportFigures, SeniorReportShowsTheSeniorsLinesWithTheirDiscount) {
 TEST_F(ReportFigures, PatientAndItemListsCountTheirRows) {
     const auto inStations = stations("Patient_Data.tbPatient");
     const QString admitted = "FROM Patient_Data.tbPatient p WHERE p.DischargeDate IS NULL";
+    const QHash<QString, Admission> patients = admissions(folder);
 
     Expectation list({{{"StationCount", "#"}}}, {{"PatientCount", "#"}});
     for (const auto& r : rowsOf("SELECT p.IDNum " + admitted))
@@ -559,38 +587,25 @@ TEST_F(ReportFigures, PatientAndItemListsCountTheirRows) {
 
         // Notices up to the day, with the requests still pending.
         Expectation notices({{{"StationCount", "#"}}}, {{"PatientCount", "#"}});
-        for (const auto& r :
-             rowsOf("SELECT n.IDNum, (SELECT count(*) FROM Station.tbnursecommunicationfile r "
-                    "WHERE r.IdNum = n.IDNum AND r.RevenueID = 'PH' AND r.RecordStatus = "
-                    "'P') FROM Station.tbDischargeNotice n JOIN Patient_Data.tbPatient p ON "
-                    "p.IDNum = n.IDNum WHERE p.DischargeDate IS NULL AND n.NoticeDate < ?",
-                    {iso(d.addDays(1))}))
-            notices.add({inStations.value(r.at(0).toString())},
-                        {r.at(0).toString(), money(r.at(1).toDouble())}, {});
+        for (const Notice& n : noticesOfAdmitted(folder, patients))
+            if (n.day <= d)
+                notices.add({patients.value(n.patient).station},
+                            {n.patient, money(n.pendingRequests)}, {});
         notices.check(show(14, day(d), "14"), {"IDNum", "Pending"});
     }
 
     Expectation withNotice({}, {{"PatientCount", "#"}});
-    for (const auto& r : rowsOf("SELECT n.IDNum FROM Station.tbDischargeNotice n JOIN "
-                                "Patient_Data.tbPatient p ON p.IDNum = n.IDNum WHERE "
-                                "p.DischargeDate IS NULL"))
-        withNotice.add({}, {r.at(0).toString()}, {});
+    for (const Notice& n : noticesOfAdmitted(folder, patients))
+        withNotice.add({}, {n.patient}, {});
     EXPECT_GT(withNotice.lines(), 0);
     withNotice.check(show(17, {}, "17"), {"IDNum"});
 
     // The active unit-dose orders by station and patient.
     Expectation orders({{}, {{"OrderCount", "#"}}}, {{"TotalOrders", "#"}});
-    for (const auto& r :
-         rowsOf("SELECT u.IdNum, u.ItemID, u.Quantity, coalesce(m.LastName, '') || ', ' || "
-                "coalesce(m.FirstName, '') || CASE WHEN coalesce(m.MiddleName, '') = '' THEN "
-                "'' ELSE ' ' || substr(m.MiddleName, 1, 1) || '.' END, coalesce(p.RoomID, '') "
-                "FROM Station.tbNurseUnitDose u JOIN Patient_Data.tbPatient p ON p.IDNum = "
-                "u.IdNum LEFT JOIN Patient_Data.tbMaster m ON m.HospNum = p.HospNum "
-                "WHERE u.RecordStatus = 'A' AND p.DischargeDate IS NULL")) {
-        const QString id = r.at(0).toString();
-        orders.add({inStations.value(id),
-                    QStringList{r.at(3).toString(), id, r.at(4).toString()}.join(' ')},
-                   {r.at(1).toString(), money(r.at(2).toDouble())}, {});
+    for (const UnitDoseOrder& o : activeUnitDoseOrders(folder, patients)) {
+        const Admission& a = patients[o.patient];
+        orders.add({a.station, QStringList{a.name, a.id, a.room}.join(' ')},
+                   {o.item, money(o.quantity)}, {});
     }
     EXPECT_GT(orders.lines(), 0);
     orders.check(show(3, {}, "3"), {"ItemID", "Quantity"});
@@ -606,25 +621,42 @@ TEST_F(ReportFigures, PatientAndItemListsCountTheirRows) {
     verifying.vlRefnum = reference;
     document.check(show(18, verifying, "18"), {"RefNum", "Amount"});
 
-    // Items at or below their critical level at the pharmacy, by supplier (24) and all (26).
-    folder.exec("UPDATE Inventory.tbinvent SET StockOnHand = CriticalLevel WHERE LocationID = "
-                "'20' AND ItemID IN (SELECT ItemID FROM Inventory.tbInvMaster WHERE ItemID LIKE "
-                "'1000%')");
+    // Items at or below their critical level at the pharmacy, by supplier (24) and all (26):
+    // charges on the stock card bring some of the demo's items to their level, past it, or to
+    // one above it; one of them is no longer carried. What the card took off is read back.
+    QList<PharmacyItem> before;
+    for (const PharmacyItem& item : pharmacyItems(folder))
+        if (item.active && item.id.startsWith("1000") && item.stock > item.critical + 2)
+            before << item;
+    ASSERT_GE(before.size(), 4);
+    const double past[] = {0, 2, -1, 1};
+    for (int i = 0; i < 4; ++i)
+        post({.patient = kInPatient,
+              .item = before[i].id,
+              .when = QDateTime(today, QTime(16, 0)),
+              .slip = "RF-CRIT",
+              .quantity = before[i].stock - before[i].critical + past[i],
+              .amount = 1});
+    folder.exec("UPDATE Inventory.tbinvent SET ItemStatus = '1' WHERE LocationID = '20' AND "
+                "ItemID = ?",
+                {before[3].id});
+    QHash<QString, double> taken;
+    for (const StockLine& l : stockCard("x.RefNum = ?", {"RF-CRIT"}))
+        taken[l.item] += movement(l);
     Expectation critical({{{"SupplierCount", "#"}}}, {{"ItemCount", "#"}}),
         forOrder({}, {{"ItemCount", "#"}});
-    for (const auto& r :
-         rowsOf("SELECT i.ItemID, i.StockOnHand, i.CriticalLevel, i.ReorderQuantity, "
-                "coalesce(s.SupplierName, 'NO SUPPLIER') FROM Inventory.tbinvent i JOIN "
-                "Inventory.tbInvMaster m ON m.ItemID = i.ItemID LEFT JOIN "
-                "Inventory.tbInvSupplier s ON s.SupplierID = m.SupplierID WHERE "
-                "i.LocationID = '20' AND i.ItemStatus = '0' AND m.ItemStatus <> '1' AND "
-                "i.StockOnHand <= i.CriticalLevel")) {
-        const QStringList row = {r.at(0).toString(), money(r.at(1).toDouble()),
-                                 money(r.at(2).toDouble()), money(r.at(3).toDouble())};
-        critical.add({r.at(4).toString()}, row, {});
+    for (PharmacyItem item : pharmacyItems(folder)) {
+        for (const PharmacyItem& was : before)
+            if (was.id == item.id)
+                item.stock = was.stock + taken.value(item.id);
+        if (!item.atCriticalLevel())
+            continue;
+        const QStringList row = {item.id, money(item.stock), money(item.critical),
+                                 money(item.reorder)};
+        critical.add({item.supplier}, row, {});
         forOrder.add({}, row, {});
     }
-    EXPECT_GT(critical.lines(), 1);
+    EXPECT_GE(critical.lines(), 2);
     const QStringList columns = {"ItemID", "StockOnHand", "CriticalLevel", "ReorderQuantity"};
     critical.check(show(24, {}, "24"), columns);
     forOrder.check(show(26, {}, "26"), columns);

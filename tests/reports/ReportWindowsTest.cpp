@@ -6,6 +6,8 @@
 #include "platform/Clock.h"
 #include "platform/MsgBox.h"
 #include "platform/db/Connection.h"
+#include "platform/db/Registry.h"
+#include "platform/db/Transaction.h"
 #include "reports/frmLookup.h"
 #include "reports/frmReports.h"
 #include "reports/frmReportsRange.h"
@@ -20,9 +22,12 @@
 #include <QDateEdit>
 #include <QLabel>
 #include <QLineEdit>
+#include <QProgressDialog>
 #include <QPushButton>
 #include <QTableView>
 #include <QTest>
+#include <QThread>
+#include <future>
 
 namespace {
 
@@ -229,6 +234,52 @@ TEST_F(ReportWindowsTest, FailingRebuildShowsItsErrorAndNoReport) {
     EXPECT_EQ(
         folder.query("SELECT count(*) FROM Inventory.tbPharmaIncomeSummary").value(0, 0).toInt(),
         1);
+    EXPECT_TRUE(w->isVisible());
+}
+
+// A rebuild that takes long shows its progress while no write transaction of the window's own
+// thread is open (the rebuild holds the write lock on a connection of its own); a Cancel taken
+// between its steps rolls it back, leaves the figures as they were and shows no report.
+TEST_F(ReportWindowsTest, CancelledRebuildLeavesTheFiguresAsTheyWere) {
+    addStaleSummaryLine();
+    addCharge("2026-03-15 08:00:00", 1);
+    auto w = open<frmReportsRange>(1);
+    const QString load = "Inventory.PharmaIncomeSummary_Load";
+    const db::Registry::Procedure original = db::Registry::procedure(load);
+    bool sawProgress = false;
+    // The second step goes on once the window has shown its progress (as it does past a
+    // second) and the user has cancelled there.
+    db::Registry::addProcedure(load, [&](db::Connection& c, const QVariantList& args) {
+        if (QThread::currentThread() == w->thread()) {
+            ADD_FAILURE() << "the rebuild holds the write lock on the window's thread";
+            return original(c, args);
+        }
+        std::promise<void> cancelled;
+        QMetaObject::invokeMethod(
+            w.get(),
+            [&] {
+                auto* progress = w->findChild<QProgressDialog*>("dlgProgress");
+                if (progress) {
+                    EXPECT_FALSE(db::writeTransactionOpen());
+                    EXPECT_FALSE(mdlMain::sessionConnection().inTransaction());
+                    progress->show();
+                    sawProgress = progress->isVisible();
+                    QTest::mouseClick(progress->findChild<QPushButton*>(), Qt::LeftButton);
+                }
+                cancelled.set_value();
+            },
+            Qt::QueuedConnection);
+        cancelled.get_future().wait();
+        return original(c, args);
+    });
+    w->findChild<QPushButton*>("cmdGenerate")->click();
+    db::Registry::addProcedure(load, original);
+    EXPECT_TRUE(sawProgress);
+    EXPECT_TRUE(shown.isEmpty());
+    const db::Recordset rows =
+        folder.query("SELECT SummaryDate FROM Inventory.tbPharmaIncomeSummary");
+    ASSERT_EQ(rows.recordCount(), 1);
+    EXPECT_EQ(rows.value(0, 0).toString().left(10), "2025-01-01");
     EXPECT_TRUE(w->isVisible());
 }
 

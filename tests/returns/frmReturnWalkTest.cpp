@@ -14,7 +14,8 @@ using support::RandomWalk;
 
 namespace {
 
-class ReturnWalkTest : public ReturnTest, public ::testing::WithParamInterface<std::uint64_t> {
+class ReturnWalkTest : public ReturnTest,
+                       public ::testing::WithParamInterface<support::RandomWalk::Case> {
 protected:
     void SetUp() override {
         ReturnTest::SetUp();
@@ -95,7 +96,7 @@ TEST_P(ReturnWalkTest, ShownIsPostedAndPrinted) {
          }},
         movingKeyStep(walk, driver),
     };
-    if (!walk.run(RandomWalk::stepCount(200), steps, [&] { checkLines(driver); }))
+    if (!walk.run(walk.stepCount(200), steps, [&] { checkLines(driver); }))
         return;
 
     boxes.setChooser([&walk](const platform::MessageBoxCall&) {
@@ -115,10 +116,10 @@ TEST_P(ReturnWalkTest, ShownIsPostedAndPrinted) {
         checkLines(driver);
     }
     if (HasFailure())
-        ADD_FAILURE() << "seed " << walk.seed() << ":\n  "
-                      << walk.trail().join("\n  ").toStdString();
+        walk.reportFailure("at its save");
 }
 
-INSTANTIATE_TEST_SUITE_P(Seeds, ReturnWalkTest, ::testing::ValuesIn(RandomWalk::seeds({1, 2, 3})));
+INSTANTIATE_TEST_SUITE_P(Seeds, ReturnWalkTest,
+                         ::testing::ValuesIn(RandomWalk::seeds({{1}, {2}, {3}})));
 
 } // namespace

@@ -106,6 +106,9 @@ public:
     // The lines posted since the last call, in posting order; the first call marks where the
     // test starts.
     virtual QList<PostedLine> newlyPosted() = 0;
+    // A posted line keeps its amount, discount and doctor (the pharmacy's stock card does; the
+    // outside medicines' card keeps none of them).
+    virtual bool postsCharges() const { return true; }
     // What a posted line carries from the header: the doctor and the account as shown, trimmed.
     virtual std::optional<QString> doctorShown() const { return {}; }
     virtual std::optional<QString> accountShown() const { return {}; }

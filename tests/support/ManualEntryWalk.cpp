@@ -114,13 +114,14 @@ Priced atPrice(const WalkItem&, double price, double quantity, double, bool) {
     return {amount, 0, amount};
 }
 
-void ManualEntryWalk::eachSeed(const QList<std::uint64_t>& kept,
-                               const std::function<void(std::uint64_t, int)>& walk) {
-    for (std::uint64_t seed : RandomWalk::seeds(kept)) {
+void ManualEntryWalk::eachSeed(const QList<RandomWalk::Case>& kept,
+                               const std::function<void(RandomWalk&, int steps)>& walk) {
+    for (const RandomWalk::Case& walkCase : RandomWalk::seeds(kept)) {
         if (::testing::Test::HasFailure())
             return;
-        SCOPED_TRACE(seed);
-        walk(seed, RandomWalk::stepCount(300));
+        SCOPED_TRACE(::testing::PrintToString(walkCase));
+        RandomWalk random(walkCase);
+        walk(random, random.stepCount(300));
     }
 }
 
@@ -360,12 +361,22 @@ void ManualEntryWalk::check() {
         discount += p.discount;
         net += p.amount;
     }
+    // Every manual window shows its total; the gross and discount totals are compared where the
+    // window shows them.
     const ShownTotals shown = driver_.totals();
-    if (::testing::Test::HasFailure() || !near(shown.net.value_or(net), net))
+    if (!shown.net) {
+        ADD_FAILURE() << "the window shows no total";
+        return;
+    }
+    if (::testing::Test::HasFailure() || !near(*shown.net, net))
         std::cerr << describe(driver_) << std::flush;
-    EXPECT_NEAR(shown.net.value_or(net), net, 0.001) << "the total";
-    EXPECT_NEAR(shown.discount.value_or(discount), discount, 0.001) << "the discount total";
-    EXPECT_NEAR(shown.gross.value_or(gross), gross, 0.001) << "the gross total";
+    EXPECT_NEAR(*shown.net, net, 0.001) << "the total";
+    if (shown.discount) {
+        EXPECT_NEAR(*shown.discount, discount, 0.001) << "the discount total";
+    }
+    if (shown.gross) {
+        EXPECT_NEAR(*shown.gross, gross, 0.001) << "the gross total";
+    }
 }
 
 Priced ManualEntryWalk::priced(const ShownLine& line) const {
@@ -392,8 +403,7 @@ bool ManualEntryWalk::run(int count) {
         ++rounds_;
         finish();
         if (::testing::Test::HasFailure()) {
-            ADD_FAILURE() << "Random walk with seed " << walk_.seed() << " failed at its save:\n  "
-                          << walk_.trail().join(QStringLiteral("\n  ")).toStdString();
+            walk_.reportFailure(QStringLiteral("at its save"));
             return false;
         }
     }
@@ -441,12 +451,19 @@ void ManualEntryWalk::finish() {
         EXPECT_EQ(p.item, l.code.trimmed());
         EXPECT_EQ(p.dosage, l.dosage);
         EXPECT_DOUBLE_EQ(p.quantity, conv::leadingNumber(l.quantity));
-        const double amount = conv::leadingNumber(l.amount);
-        const double discount = priced(l).discount;
-        EXPECT_NEAR(p.amount.value_or(amount), amount, 0.001);
-        EXPECT_NEAR(p.discount.value_or(discount), discount, 0.001);
-        EXPECT_EQ(p.doctor.value_or(doctor.value_or(QString())), doctor.value_or(QString()));
-        EXPECT_EQ(p.account.value_or(account.value_or(QString())), account.value_or(QString()));
+        // The account is compared where the window shows one.
+        if (account) {
+            EXPECT_EQ(p.account, account);
+        }
+        if (!driver_.postsCharges())
+            continue;
+        if (!p.amount || !p.discount || !p.doctor) {
+            ADD_FAILURE() << "the posted line was not read back whole";
+            continue;
+        }
+        EXPECT_NEAR(*p.amount, conv::leadingNumber(l.amount), 0.001);
+        EXPECT_NEAR(*p.discount, priced(l).discount, 0.001);
+        EXPECT_EQ(*p.doctor, doctor.value_or(QString()));
     }
     EXPECT_TRUE(driver_.waitsForPatient()) << "posted lines stay in the window";
     ++postings_;

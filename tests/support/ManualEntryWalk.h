@@ -88,10 +88,10 @@ public:
     // Walks `count` steps. False once the test failed (the trail is printed).
     bool run(int count);
 
-    // Runs `walk` for each seed a test keeps (and those the environment adds), a few hundred
-    // steps each unless the environment says how many, until the test fails.
-    static void eachSeed(const QList<std::uint64_t>& kept,
-                         const std::function<void(std::uint64_t seed, int steps)>& walk);
+    // Runs `walk` for each case a test keeps (and those the environment adds), a few hundred
+    // steps each unless the environment or a kept step list says how many, until the test fails.
+    static void eachSeed(const QList<RandomWalk::Case>& kept,
+                         const std::function<void(RandomWalk& random, int steps)>& walk);
 
     // The ready-line statement on the window as it stands.
     void check();

@@ -15,10 +15,11 @@ int main(int argc, char** argv) {
     // As in the program: a save kept waiting for the write lock shows its window.
     platform::useSaveWaitDialog();
     ::testing::InitGoogleTest(&argc, argv);
-    // A print, message box or window while a write transaction is open fails the test: it would
-    // keep every other workstation waiting on a printer or a person.
+    // A print, message box or window while a write transaction is open fails the test (and is
+    // refused): it would keep every other workstation waiting on a printer or a person.
     platform::setWriteLockHandler([](const QString& what) {
         ADD_FAILURE() << "A write transaction is open at the " << what.toStdString();
     });
+    platform::watchModalWindows();
     return RUN_ALL_TESTS();
 }

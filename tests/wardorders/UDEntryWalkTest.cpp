@@ -114,8 +114,7 @@ protected:
 };
 
 TEST_F(UDEntryWalkTest, ShowsWhatItPostsAndPrints) {
-    support::ManualEntryWalk::eachSeed({1}, [this](std::uint64_t seed, int steps) {
-        support::RandomWalk random(seed);
+    support::ManualEntryWalk::eachSeed({{1}}, [this](support::RandomWalk& random, int steps) {
         UDEntryDriver driver(window, folder, [this] { renewOrders(); });
         support::ManualEntryWalk(random, modals, *printer, folder,
                                  {.driver = driver,

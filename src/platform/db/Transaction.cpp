@@ -3,15 +3,14 @@
 #include "platform/AppError.h"
 #include "platform/db/Connection.h"
 
-#include <atomic>
-
 namespace db {
 namespace {
-std::atomic<int> openTransactions{0};
-}
+// Per thread: a transaction another thread holds does not wait on what this one shows.
+thread_local int openTransactions = 0;
+} // namespace
 
 bool writeTransactionOpen() {
-    return openTransactions.load() > 0;
+    return openTransactions > 0;
 }
 
 Transaction::Transaction(Connection& connection) : connection_(connection) {

@@ -54,8 +54,10 @@ LockWaitHandler setLockWaitHandler(LockWaitHandler handler);
 // Returns the time before.
 int setLockWaitQuietTime(int milliseconds);
 
-// True from the moment a Transaction of this process is made until it commits or rolls back,
+// True from the moment a Transaction of this thread is made until it commits or rolls back,
 // whether or not it has taken the write lock yet: nothing may print or wait on a person then.
+// A transaction of another thread (a rebuild running behind a progress dialog) does not count:
+// it does not wait for what this thread shows.
 bool writeTransactionOpen();
 
 } // namespace db

@@ -51,7 +51,9 @@ QString reserveFile(const QString& folder, const QString& reportName) {
 
 PrintResult print(report::PageSource& pages, const Printer& printer, bool showDialog) {
     const report::PageModel& model = pages.description();
-    refuseUnderWriteLock(QStringLiteral("print of %1").arg(model.name));
+    if (refusedUnderWriteLock(QStringLiteral("print of %1").arg(model.name)))
+        fail(
+            QStringLiteral("%1 was not printed: a posting was still being saved.").arg(model.name));
     if (printer.isNull())
         fail(QStringLiteral("There is no printer to print on."));
     std::unique_ptr<PdfWritingPrinter> device;

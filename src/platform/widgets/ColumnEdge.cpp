@@ -17,7 +17,8 @@ ColumnEdge::ColumnEdge(QTableView& view) : QObject(&view), view_(view) {
         fit();
     });
     connect(top, &QHeaderView::sectionCountChanged, this, [this] { fit(); });
-    view.viewport()->installEventFilter(this);
+    viewport_ = view.viewport();
+    viewport_->installEventFilter(this);
 }
 
 // Only while the column still has the width it was drawn with: the header resizes many columns
@@ -32,7 +33,7 @@ void ColumnEdge::forget(int col) {
 }
 
 bool ColumnEdge::eventFilter(QObject* watched, QEvent* event) {
-    if (watched == view_.viewport() && event->type() == QEvent::Resize)
+    if (event->type() == QEvent::Resize && watched == viewport_)
         fit();
     return false;
 }

@@ -1,8 +1,10 @@
 #pragma once
 
 #include <QObject>
+#include <QPointer>
 
 class QTableView;
+class QWidget;
 
 namespace platform {
 
@@ -27,6 +29,9 @@ private:
     bool drawnWider(int col) const;
 
     QTableView& view_;
+    // The view's viewport, compared without asking the view: its events come also while the view
+    // is being destroyed.
+    QPointer<QWidget> viewport_;
     int col_ = -1;
     int extra_ = 0;
     int drawn_ = 0; // the width col_ was drawn with
