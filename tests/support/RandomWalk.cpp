@@ -2,6 +2,7 @@
 
 #include <QDateTime>
 #include <algorithm>
+#include <cstdio>
 #include <gtest/gtest.h>
 
 namespace support {
@@ -127,9 +128,13 @@ bool RandomWalk::run(int count, const QList<Step>& steps, const std::function<vo
         }
         if (!step)
             break;
+        const QString before = fingerprint_ ? fingerprint_() : QString();
         beginStep(step->name);
         const QString said = step->run ? step->run() : QString();
         endStep();
+        ++tally_.steps;
+        if (fingerprint_ && fingerprint_() != before)
+            ++tally_.changed;
         trail_.append(QStringLiteral("%1. %2%3")
                           .arg(trail_.size() + 1)
                           .arg(step->name, said.isEmpty() ? QString() : ": " + said));
@@ -162,6 +167,25 @@ QString RandomWalk::replay() const {
         .arg(case_.seed)
         .arg(version)
         .arg(list);
+}
+
+void RandomWalk::finish(const QString& test) {
+    const Tally& t = tally_;
+    std::printf("walk %s seed %llu: steps %d, changed %d, saves %d, postings %d, lines %d, "
+                "slips %d\n",
+                qPrintable(test), static_cast<unsigned long long>(case_.seed), t.steps, t.changed,
+                t.saves, t.postings, t.lines, t.slips);
+    std::fflush(stdout);
+    if (::testing::Test::HasFailure())
+        return; // the failure was reported with its replay already
+    if (t.postings == 0 || t.lines == 0)
+        reportFailure(QStringLiteral("at its end: it posted nothing (postings %1, lines %2)")
+                          .arg(t.postings)
+                          .arg(t.lines));
+    else if (2 * t.changed < t.steps)
+        reportFailure(QStringLiteral("at its end: %1 of its %2 steps changed nothing")
+                          .arg(t.steps - t.changed)
+                          .arg(t.steps));
 }
 
 void RandomWalk::reportFailure(const QString& where) const {

@@ -63,6 +63,28 @@ public:
     // may use gtest assertions). Returns false once the test has a failure, after reporting it.
     bool run(int count, const QList<Step>& steps, const std::function<void()>& check);
 
+    // What the walk did, for its summary line. `steps` and `changed` are counted by run(): a step
+    // changed something when the fingerprint (setFingerprint) read after it differs from the one
+    // read before it. The walk counts the rest itself where it saves, posts and reads slips.
+    struct Tally {
+        int steps = 0;
+        int changed = 0;
+        int saves = 0;    // saves tried, refused ones included
+        int postings = 0; // postings made (a slip or credit memo number taken)
+        int lines = 0;    // lines posted and compared with the oracle
+        int slips = 0;    // slips printed and read back line by line
+    };
+    Tally& tally() { return tally_; }
+    // What the window shows that a step can change (its lines, totals, the patient): read before
+    // and after every step.
+    void setFingerprint(std::function<QString()> fingerprint) {
+        fingerprint_ = std::move(fingerprint);
+    }
+    // Prints the summary line, "walk <test> seed <seed>: steps n, changed n, saves n, postings n,
+    // lines n, slips n", and fails the test when the walk posted nothing, compared no posted line,
+    // or when fewer than half its steps changed anything. Call once, after the walk's last save.
+    void finish(const QString& test);
+
     const QStringList& trail() const { return trail_; }
     // Adds a line to the trail (for steps the test runs outside run(), such as the save).
     void note(const QString& what) { trail_.append(what); }
@@ -104,6 +126,8 @@ private:
     int reading_ = -1;
     int readAt_ = 0;
     QStringList trail_;
+    Tally tally_;
+    std::function<QString()> fingerprint_;
 };
 
 // gtest prints a case by its seed, "@" its version and "+steps" for a step list, where given.
