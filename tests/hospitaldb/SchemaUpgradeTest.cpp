@@ -1,0 +1,113 @@
+// A hospital made by the earlier version of the program, which kept money as binary fractions,
+// comes to whole centavos when it is opened (a folder) or upgraded by its owner (a server), with
+// nothing else changed.
+
+#include "hospitaldb/Schema.h"
+#include "platform/AppError.h"
+#include "platform/db/Connection.h"
+#include "support/MoneySweep.h"
+#include "support/TestDataFolder.h"
+
+#include <gtest/gtest.h>
+#include <gtest/gtest-spi.h>
+
+namespace {
+
+using support::TestDataFolder;
+
+// Makes the test hospital what the earlier version left: money columns of binary floating point
+// on a server, schema version 1 everywhere, and prices with fractions of a centavo.
+void makeEarlier(TestDataFolder& hospital) {
+    db::Connection& owner = hospital.connection();
+    if (owner.engine() == db::Engine::PostgreSQL)
+        for (const auto& [table, column] : hospitaldb::schema::moneyColumns())
+            owner.execute(
+                QStringLiteral("ALTER TABLE %1 ALTER COLUMN %2 TYPE DOUBLE PRECISION")
+                    .arg(table, column));
+    for (const QString& name : db::kDatabases)
+        owner.execute(QStringLiteral("UPDATE %1.tbSchemaVersion SET Version = 1").arg(name));
+}
+
+struct Price {
+    double before;
+    qint64 centavos; // after
+};
+
+TEST(SchemaUpgradeTest, AnEarlierHospitalsMoneyComesToWholeCentavosAndNothingElseChanges) {
+    TestDataFolder hospital;
+    db::Connection& owner = hospital.connection();
+    makeEarlier(hospital);
+    // Halves go away from zero; 45.045 and 2.675, a hair below their halves as doubles, too.
+    const Price prices[] = {{33.334, 3333}, {45.045, 4505}, {2.675, 268}, {26.665, 2667}};
+    const db::Recordset items = hospital.query(
+        "SELECT ItemID FROM Inventory.tbinvent WHERE LocationID = '20' ORDER BY ItemID");
+    ASSERT_GE(items.recordCount(), 4);
+    const auto item = [&](int i) { return items.value(i, 0).toString(); };
+    for (int i = 0; i < 4; ++i)
+        hospital.exec("UPDATE Inventory.tbinvent SET SellingPriceIn = ?, SellingPriceOut = ? "
+                      "WHERE ItemID = ? AND LocationID = '20'",
+                      {prices[i].before, -prices[i].before, item(i)});
+    // What the upgrade must leave as it was: the rows, and the stock.
+    const auto rowsAndStock = [&] {
+        const db::Recordset rs =
+            hospital.query("SELECT count(*), sum(StockOnHand) FROM Inventory.tbinvent");
+        return rs.value(0, 0).toString() + '/' + rs.value(0, 1).toString() + '/' +
+               hospital.query("SELECT count(*) FROM Inventory.tbInvStockCard")
+                   .value(0, 0)
+                   .toString();
+    };
+    const QString before = rowsAndStock();
+    // The sweep finds both fractions (and fails for them).
+    ::testing::TestPartResultArray found;
+    {
+        const ::testing::ScopedFakeTestPartResultReporter catcher(
+            ::testing::ScopedFakeTestPartResultReporter::INTERCEPT_ONLY_CURRENT_THREAD, &found);
+        support::expectWholeCentavos(owner);
+    }
+    ASSERT_EQ(found.size(), 2);
+    EXPECT_TRUE(QString::fromStdString(found.GetTestPartResult(0).message())
+                    .contains("SellingPriceIn: 4 values with a fraction of a centavo"))
+        << found.GetTestPartResult(0).message();
+
+    // A workstation upgrades a folder as it opens it; on a server it is refused and told whom to
+    // ask, and the owner's upgrade brings it up.
+    auto workstation = hospital.connect();
+    if (owner.engine() == db::Engine::PostgreSQL) {
+        try {
+            hospitaldb::schema::checkOpened(*workstation);
+            ADD_FAILURE() << "a workstation opened an earlier hospital on the server";
+        } catch (const platform::AppError& e) {
+            EXPECT_TRUE(e.description().contains("\"pharmacy-db upgrade\"")) << e.description().toStdString();
+        }
+        hospitaldb::schema::upgrade(owner);
+    }
+    hospitaldb::schema::checkOpened(*workstation);
+
+    for (const QString& name : db::kDatabases)
+        EXPECT_EQ(hospitaldb::schema::version(owner, name), hospitaldb::schema::kVersion)
+            << name.toStdString();
+    for (int i = 0; i < 4; ++i) {
+        const db::Recordset rs =
+            hospital.query("SELECT SellingPriceIn, SellingPriceOut FROM Inventory.tbinvent "
+                           "WHERE ItemID = ? AND LocationID = '20'",
+                           {item(i)});
+        EXPECT_EQ(rs.money("SellingPriceIn").centavos(), prices[i].centavos) << prices[i].before;
+        EXPECT_EQ(rs.money("SellingPriceOut").centavos(), -prices[i].centavos) << prices[i].before;
+    }
+    support::expectWholeCentavos(owner);
+    EXPECT_EQ(rowsAndStock(), before);
+    if (owner.engine() == db::Engine::PostgreSQL) {
+        EXPECT_EQ(hospital
+                      .query("SELECT data_type FROM information_schema.columns WHERE "
+                             "table_schema = 'inventory' AND table_name = 'tbinvstockcard' AND "
+                             "column_name = 'amount'")
+                      .value(0, 0)
+                      .toString(),
+                  "numeric");
+    }
+    // Opened again, nothing more happens.
+    EXPECT_NO_THROW(hospitaldb::schema::checkOpened(*workstation));
+    EXPECT_EQ(rowsAndStock(), before);
+}
+
+} // namespace
