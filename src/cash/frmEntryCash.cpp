@@ -74,6 +74,7 @@ frmEntryCash::frmEntryCash(QWidget* parent)
     attach(EntryGridLayouts::frmEntryCash(), *ui->cmdClose);
 
     ui->txtCash->installEventFilter(this);
+    entry_->txtEntry()->installEventFilter(this);
     // The change shown is that of the amount Enter took: typing another amount lets it go.
     connect(ui->txtCash, &QLineEdit::textEdited, ui->lblChange, &QLabel::clear);
     connect(ui->cmdPrintSave, &QPushButton::clicked, this, &frmEntryCash::cmdPrintSave_Click);
@@ -268,6 +269,14 @@ platform::Money frmEntryCash::cashValue() const {
 }
 
 bool frmEntryCash::eventFilter(QObject* watched, QEvent* event) {
+    // Tab in the line editor goes on to the tendered cash, the next stop after the lines, as Tab
+    // does from the grid itself.
+    if (watched == entry_->txtEntry() && event->type() == QEvent::KeyPress &&
+        static_cast<QKeyEvent*>(event)->key() == Qt::Key_Tab &&
+        static_cast<QKeyEvent*>(event)->modifiers() == Qt::NoModifier) {
+        ui->txtCash->setFocus(Qt::TabFocusReason);
+        return true;
+    }
     if (watched == ui->txtCash) {
         switch (event->type()) {
         case QEvent::FocusIn:
