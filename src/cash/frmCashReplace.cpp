@@ -118,10 +118,10 @@ bool frmCashReplace::GetItemToReplace(const QString& orNumber) {
 }
 
 void frmCashReplace::TotalToReplace() {
-    double total = 0;
+    platform::Money total;
     for (int row = 1; row <= receiptRows_; ++row)
-        total += conv::leadingNumber(ui->flexGrdReplace->TextMatrix(row, rcAmount));
-    ui->lblTotalReplace->setText(conv::format(total, QStringLiteral("#########.00")));
+        total += platform::Money::leading(ui->flexGrdReplace->TextMatrix(row, rcAmount));
+    ui->lblTotalReplace->setText(total.format(QStringLiteral("#########.00")));
 }
 
 // --- the lines ----------------------------------------------------------------------------------

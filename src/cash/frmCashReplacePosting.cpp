@@ -26,8 +26,8 @@ namespace {
 const QString kNoReceipt = QStringLiteral("Pls Input valid ornumber to replace..");
 
 // A total label's number, its thousands separators left out.
-double totalOf(const QLabel& label) {
-    return conv::leadingNumber(label.text().remove(QLatin1Char(',')));
+platform::Money totalOf(const QLabel& label) {
+    return platform::Money::leading(label.text().remove(QLatin1Char(',')).trimmed());
 }
 
 // What every line of a replacement carries: the receipt's number, the pharmacy, an out-patient.

@@ -39,11 +39,11 @@ const QString kFormat = QStringLiteral(
 
 const QString kMoneyFormat = QStringLiteral("##,###,##0.00");
 
-// A value as the box or label shows it: thousands separators and blanks do not count.
-double shownValue(const QString& text) {
+// An amount as the box or label shows it: thousands separators and blanks do not count.
+platform::Money shownValue(const QString& text) {
     QString plain = text;
     plain.remove(QLatin1Char(','));
-    return conv::leadingNumber(plain.trimmed());
+    return platform::Money::leading(plain.trimmed());
 }
 
 } // namespace
@@ -74,6 +74,7 @@ frmEntryCash::frmEntryCash(QWidget* parent)
     attach(EntryGridLayouts::frmEntryCash(), *ui->cmdClose);
 
     ui->txtCash->installEventFilter(this);
+    entry_->txtEntry()->installEventFilter(this);
     // The change shown is that of the amount Enter took: typing another amount lets it go.
     connect(ui->txtCash, &QLineEdit::textEdited, ui->lblChange, &QLabel::clear);
     connect(ui->cmdPrintSave, &QPushButton::clicked, this, &frmEntryCash::cmdPrintSave_Click);
@@ -181,8 +182,9 @@ void frmEntryCash::loadOrders() {
         grid.setTextMatrix(row, colRequest,
                            conv::plainText(orders.field(QStringLiteral("RequestNum"))));
         grid.setTextMatrix(row, colPaidItem, orders.text(QStringLiteral("PaidItemID")).trimmed());
-        grid.setTextMatrix(row, colPaidAmount,
-                           conv::plainText(orders.field(QStringLiteral("PaidAmount"))));
+        grid.setTextMatrix(
+            row, colPaidAmount,
+            platform::Money::fromValue(orders.field(QStringLiteral("PaidAmount"))).plain());
     }
     entry_->SetEditorText(entry_->Text(1, colCode));
 }
@@ -262,11 +264,19 @@ void frmEntryCash::ClearAll(bool blnClearAll) {
 
 // --- the tendered cash --------------------------------------------------------------------------
 
-double frmEntryCash::cashValue() const {
+platform::Money frmEntryCash::cashValue() const {
     return shownValue(ui->txtCash->text());
 }
 
 bool frmEntryCash::eventFilter(QObject* watched, QEvent* event) {
+    // Tab in the line editor goes on to the tendered cash, the next stop after the lines, as Tab
+    // does from the grid itself.
+    if (watched == entry_->txtEntry() && event->type() == QEvent::KeyPress &&
+        static_cast<QKeyEvent*>(event)->key() == Qt::Key_Tab &&
+        static_cast<QKeyEvent*>(event)->modifiers() == Qt::NoModifier) {
+        ui->txtCash->setFocus(Qt::TabFocusReason);
+        return true;
+    }
     if (watched == ui->txtCash) {
         switch (event->type()) {
         case QEvent::FocusIn:
@@ -291,17 +301,17 @@ bool frmEntryCash::eventFilter(QObject* watched, QEvent* event) {
 }
 
 void frmEntryCash::txtCash_GotFocus() {
-    const double value = cashValue();
-    if (value > 0)
-        ui->txtCash->setText(conv::plainNumber(value));
+    const platform::Money value = cashValue();
+    if (value > platform::Money())
+        ui->txtCash->setText(value.plain());
     ui->txtCash->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     ui->txtCash->selectAll();
 }
 
 void frmEntryCash::txtCash_LostFocus() {
-    const double value = cashValue();
-    if (value > 0)
-        ui->txtCash->setText(conv::format(value, kMoneyFormat));
+    const platform::Money value = cashValue();
+    if (value > platform::Money())
+        ui->txtCash->setText(value.format(kMoneyFormat));
     else
         ui->txtCash->clear();
     ui->txtCash->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
@@ -320,9 +330,9 @@ void frmEntryCash::txtCash_Enter() {
 }
 
 void frmEntryCash::ComputeChange() {
-    const double change = cashValue() - shownValue(ui->lblTotal->text());
-    if (std::round(change * 100) / 100 >= 0)
-        ui->lblChange->setText(conv::format(change, QStringLiteral("##,###,###0.00")));
+    const platform::Money change = cashValue() - shownValue(ui->lblTotal->text());
+    if (change >= platform::Money())
+        ui->lblChange->setText(change.format(QStringLiteral("##,###,###0.00")));
     else
         ui->lblChange->clear();
 }

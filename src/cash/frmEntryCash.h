@@ -106,7 +106,7 @@ private:
     void txtCash_GotFocus();
     void txtCash_LostFocus();
     void txtCash_Enter();
-    double cashValue() const;
+    platform::Money cashValue() const;
 
     // The entry grid's calls into the window (frmEntryCashLines.cpp).
     void txtEntry_DblClick() override;
@@ -128,9 +128,9 @@ private:
 
     // Discounts (frmEntryCashDiscounts.cpp).
     void fillRateLists();
-    static double rateOf(const QString& entry);
+    static int rateOf(const QString& entry);
     void ComputeAllDiscounts();
-    double ComputeDiscount(double amount) const;
+    platform::Money ComputeDiscount(platform::Money amount) const;
     void RemoveDiscounts();
     void OtherDiscountItems();
 

@@ -51,10 +51,10 @@ void frmEntryCash::fillRateLists() {
 }
 
 // A shown rate as a whole percent (halves to the even one); no entry is 0.
-double frmEntryCash::rateOf(const QString& entry) {
+int frmEntryCash::rateOf(const QString& entry) {
     QString number = entry;
     number.remove(QLatin1Char('%'));
-    return std::nearbyint(conv::leadingNumber(number));
+    return int(std::nearbyint(conv::leadingNumber(number)));
 }
 
 // --- the two types ------------------------------------------------------------------------------
@@ -112,26 +112,28 @@ void frmEntryCash::ComputeAllDiscounts() {
                   .arg(rateOf(ui->cmbB1->currentText()))
                   .arg(rateOf(ui->cmbB2->currentText()));
     for (int row = 1; row < entry_->Rows(); ++row) {
-        const double full = entry_->Value(row, colFullAmount);
-        if (!(full > 0))
+        const platform::Money full = entry_->Amount(row, colFullAmount);
+        if (full <= platform::Money())
             continue;
         entry_->SetText(row, colAmountBefore, entry_->Text(row, colAmount));
-        // The discount in the cents it shows, and the amount what is left of the full amount:
-        // amount and discount always add up to the full amount, on the receipt too.
-        const QString discount = conv::format(ComputeDiscount(full), kDiscountFormat);
-        entry_->SetText(row, colAmount,
-                        conv::format(full - conv::numericValue(discount), kDiscountFormat));
-        entry_->SetText(row, colDiscount, discount);
+        // Amount and discount always add up to the full amount, on the receipt too.
+        const platform::Money discount = ComputeDiscount(full);
+        entry_->SetText(row, colAmount, (full - discount).format(kDiscountFormat));
+        entry_->SetText(row, colDiscount, discount.format(kDiscountFormat));
         entry_->SetText(row, colDiscounted, kMark);
     }
     showTotal();
 }
 
-double frmEntryCash::ComputeDiscount(double amount) const {
+// Type B takes its second rate off what the first leaves: r1 + r2 - r1 * r2 / 100 percent of the
+// amount in all, applied (and rounded) once. The rates are whole, so the combined rate is an
+// exact number of hundredths of a percent.
+platform::Money frmEntryCash::ComputeDiscount(platform::Money amount) const {
     if (ui->chkTypeA->isChecked())
-        return rateOf(ui->cmbA->currentText()) / 100 * amount;
-    const double first = rateOf(ui->cmbB1->currentText()) / 100 * amount;
-    return first + (amount - first) * rateOf(ui->cmbB2->currentText()) / 100;
+        return amount.percent(rateOf(ui->cmbA->currentText()));
+    const qint64 r1 = rateOf(ui->cmbB1->currentText());
+    const qint64 r2 = rateOf(ui->cmbB2->currentText());
+    return amount.share(double(100 * (r1 + r2) - r1 * r2), 10000.0);
 }
 
 // Every marked line gets its undiscounted amount back, a line marked at 0 % too.
@@ -150,12 +152,12 @@ void frmEntryCash::RemoveDiscounts() {
 // Every line priced again at its out-patient price; a discount applied before is off the lines
 // until Apply is pressed again.
 void frmEntryCash::OtherDiscountItems() {
+    const platform::Money none;
     for (int row = 1; row < entry_->Rows(); ++row) {
-        const double price = entry_->Value(row, colPriceOut);
-        const double amount = entry_->Value(row, colQuantity) * price;
-        entry_->SetText(row, colUnitPrice,
-                        price > 0 ? conv::format(price, kLineFormat) : QString());
-        entry_->SetText(row, colAmount, amount > 0 ? conv::format(amount, kLineFormat) : QString());
+        const platform::Money price = entry_->Amount(row, colPriceOut);
+        const platform::Money amount = price.times(entry_->Value(row, colQuantity));
+        entry_->SetText(row, colUnitPrice, price > none ? price.format(kLineFormat) : QString());
+        entry_->SetText(row, colAmount, amount > none ? amount.format(kLineFormat) : QString());
         for (int col : {colDiscounted, colAmountBefore, colDiscount})
             entry_->SetText(row, col, QString());
     }

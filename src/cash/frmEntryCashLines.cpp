@@ -201,10 +201,10 @@ void frmEntryCash::takeItem(int row) {
 // The line charged at its item's out-patient price. A discount applied before is off the line
 // until Apply is pressed again, so that no line posts a discount its amount does not carry.
 void frmEntryCash::priceLine(int row, double quantity) {
-    const double price = entry_->Value(row, colPriceOut);
-    const QString amount = conv::format(price * quantity, kLineFormat);
+    const platform::Money price = entry_->Amount(row, colPriceOut);
+    const QString amount = price.times(quantity).format(kLineFormat);
     entry_->SetText(row, colAmount, amount);
-    entry_->SetText(row, colUnitPrice, conv::format(price, kLineFormat));
+    entry_->SetText(row, colUnitPrice, price.format(kLineFormat));
     entry_->SetText(row, colFullAmount, amount);
     for (int col : {colDiscounted, colAmountBefore, colDiscount})
         entry_->SetText(row, col, QString());

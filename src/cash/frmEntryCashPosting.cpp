@@ -219,7 +219,7 @@ void frmEntryCash::postLine(int row, const QString& slip, const QString& group, 
         slip,                                                           // 5
         entry_->Value(row, colQuantity),                                // 6
         0.0,                                                            // 7
-        entry_->Value(row, colAmount),                                  // 8
+        entry_->Amount(row, colAmount).toValue(),                       // 8
         gstrEmployeeCode,                                               // 9
         entry_->Text(row, colOrderRemarks),                             // 10
         gstrEmployeeCode,                                               // 11

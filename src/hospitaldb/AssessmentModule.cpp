@@ -1,11 +1,11 @@
 #include "hospitaldb/AssessmentModule.h"
 
 #include "platform/Clock.h"
+#include "platform/Money.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Dates.h"
 #include "platform/db/Registry.h"
 
-#include <cmath>
 #include <utility>
 
 namespace hospitaldb {
@@ -79,10 +79,11 @@ void insertAssessedLine(Connection& c, const AssessedLine& line) {
         line.patientId == QLatin1String("ASSESS") ? QStringLiteral("CASH") : line.patientId;
     const auto [room, station] = placeOf(c, patient);
     const double quantity = line.quantity.toDouble();
-    const QVariant unitPrice =
-        !line.quantity.isNull() && !line.amount.isNull() && quantity != 0
-            ? QVariant(std::round(line.amount.toDouble() / quantity * 100.0) / 100.0)
-            : QVariant();
+    const platform::Money amount = platform::Money::fromValue(line.amount);
+    // The unit price a line's amount makes, to the centavo.
+    const QVariant unitPrice = !line.quantity.isNull() && !line.amount.isNull() && quantity != 0
+                                   ? amount.share(1, quantity).toValue()
+                                   : QVariant();
     c.execute(
         QStringLiteral(
             "INSERT INTO Billing.tbCashCommunication (Refnum, PatientName, ItemID, RevenueID, "
@@ -94,7 +95,7 @@ void insertAssessedLine(Connection& c, const AssessedLine& line) {
          line.patientName,
          line.itemCode,
          line.quantity,
-         line.amount,
+         line.amount.isNull() ? QVariant() : amount.toValue(),
          unitPrice,
          line.employee,
          patient,

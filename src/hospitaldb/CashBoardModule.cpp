@@ -10,14 +10,20 @@ using db::Connection;
 using db::Recordset;
 
 // The lines of an assessment, in the order they were assessed, each with the user key its print
-// lines were written under. A revoked assessment has nothing left to pay, so nothing to reprint.
-// The server ignores blanks around the reference, as it does when it compares text.
+// lines were written under and the description its slip first printed: code, " - ", name and
+// description, a blank and the generic. A revoked assessment has nothing left to pay, so nothing
+// to reprint. The server ignores blanks around the reference, as it does when it compares text.
 Recordset cashReprint(Connection& c, const QVariantList& a) {
     const QString reference = argKey(a, 0);
-    return c.open(QStringLiteral("SELECT UserID, Description, Quantity, Amount, ItemID FROM "
-                                 "Billing.tbCashCommunication WHERE Refnum = ? AND "
-                                 "coalesce(RecordStatus, '') <> 'R' ORDER BY CashCommID"),
-                  {reference});
+    return c.open(
+        QStringLiteral("SELECT c.UserID AS UserID, trim(c.ItemID) || ' - ' || "
+                       "coalesce(c.Description, '') || ' ' || coalesce(g.GenericName, '') AS "
+                       "Description, c.Quantity AS Quantity, c.Amount AS Amount, c.ItemID AS "
+                       "ItemID FROM Billing.tbCashCommunication c LEFT JOIN Inventory.tbInvMaster "
+                       "m ON m.ItemID = c.ItemID LEFT JOIN Inventory.tbForGeneric g ON "
+                       "g.GenericID = m.GenericID WHERE c.Refnum = ? AND "
+                       "coalesce(c.RecordStatus, '') <> 'R' ORDER BY c.CashCommID"),
+        {reference});
 }
 
 void registerCashBoardStandIns() {

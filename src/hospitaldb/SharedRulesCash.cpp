@@ -25,7 +25,7 @@ Recordset paidList(Connection& c, const QVariantList& a) {
                                  "max(a.RoomID) AS RoomID, max(a.ORNumber) AS ORNumber, "
                                  "max(a.PaidDate) AS PaidDate, CASE WHEN max(p.BillingDate) IS NOT "
                                  "NULL AND max(p.LateCharges) = 0 THEN 'BILLED' ELSE '' END AS "
-                                 "BillStatus, sum(a.Amount) AS Amount FROM "
+                                 "BillStatus, round(sum(a.Amount), 2) AS Amount FROM "
                                  "Billing.tbCashCommunication a LEFT JOIN Patient_Data.tbPatient p "
                                  "ON p.IDNum = a.IdNum WHERE a.ORNumber IS NOT NULL AND "
                                  "a.RecordStatus IS NULL AND a.RevenueID = 'PH' AND %1 "
@@ -48,7 +48,7 @@ Recordset assessments(Connection& c, int type, const QString& search) {
     const bool current = type == 1 || type == 3;
     QString sql = QStringLiteral("SELECT a.Refnum, max(a.PatientName) AS PatientName, a.IdNum, "
                                  "max(a.RoomID) AS RoomID, max(a.TransDate) AS TransDate, "
-                                 "sum(a.Amount) AS Amount, max(a.UserID) AS UserID FROM "
+                                 "round(sum(a.Amount), 2) AS Amount, max(a.UserID) AS UserID FROM "
                                  "Billing.tbCashCommunication a WHERE a.ORNumber IS NULL AND "
                                  "a.RevenueID = 'PH' AND %1 AND %2")
                       .arg(revoked ? QStringLiteral("a.RecordStatus = 'R'")

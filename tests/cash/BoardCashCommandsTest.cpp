@@ -3,6 +3,7 @@
 // "Cash Adjustment" the replacement of a paid receipt's items.
 
 #include "support/BoardTest.h"
+#include "support/PdfPrinter.h"
 
 #include "cash/frmCashEntry.h"
 #include "cash/frmCashReplace.h"
@@ -10,9 +11,12 @@
 #include "platform/MsgBox.h"
 #include "platform/widgets/FlexGrid.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
 
 namespace {
 
@@ -106,6 +110,72 @@ TEST_F(BoardCashCommandsTest, CashOnAnOutPatientRowAssessesItsRequests) {
     // Every closing lets go of the patient and the station.
     EXPECT_EQ(frmCashEntry::PatientID(), "");
     EXPECT_EQ(frmCashEntry::RequestedStationID(), "");
+}
+
+// The demo's out-patient 61213B by "CASH": line 1 shows its code, also under the editor open over
+// it; the slip printed names the visit, the hospital number and the doctor the assessment holds,
+// and "Reprint Assessment" prints the same lines and the same patient block again.
+class DemoCashTest : public BoardCashCommandsTest {
+protected:
+    DemoCashTest() { content = support::TestDataFolder::Content::FullDemo; }
+};
+
+TEST_F(DemoCashTest, OutPatientAssessmentAndItsReprint) {
+    support::PdfPrinter slips(scratch.filePath("slips"));
+    start();
+    slips.makeCurrent();
+    clickNode("_2.1");
+    const int row = rowOf("61213B");
+    ASSERT_GT(row, 0);
+    board->setListRow(row);
+    const QString reference =
+        "PH" +
+        folder->query("SELECT AssessmentNum FROM Billing.tbAssessmentNum").text("AssessmentNum");
+
+    QString code;
+    QString editor;
+    modals.on<frmCashEntry>([&](frmCashEntry& w) {
+        w.show();
+        QApplication::processEvents();
+        code = w.entry().Text(1, 1);
+        editor = w.entry().EditorShown() ? w.entry().EditorText() : "(none)";
+        QLineEdit* doctor = w.findChild<QLineEdit*>("txtDoctorID");
+        doctor->setFocus();
+        QTest::keyClicks(doctor, "146");
+        QTest::keyClick(doctor, Qt::Key_Return);
+        w.findChild<QPushButton*>("cmdPrintSave")->click();
+        return int(QDialog::Rejected);
+    });
+    board->command("mnuOPDCASH")->trigger();
+    EXPECT_EQ(code, "10273");
+    EXPECT_EQ(editor, "10273");
+    ASSERT_EQ(slips.prints().size(), 1);
+    const QString printed = slips.lastText();
+
+    clickNode("_4.2.1");
+    int listed = 0;
+    for (int r = 1; r < board->listRows() && listed == 0; ++r)
+        if (board->listText(r, 0).trimmed() == reference)
+            listed = r;
+    ASSERT_GT(listed, 0) << reference.toStdString();
+    board->setListRow(listed);
+    board->command("mnuReprintAssess")->trigger();
+    ASSERT_EQ(slips.prints().size(), 2);
+    const QString reprinted = slips.lastText();
+
+    const QString doctor =
+        folder
+            ->query("SELECT DoctorName FROM Billing.tbCashCommunication WHERE Refnum = ?",
+                    {reference})
+            .text("DoctorName")
+            .trimmed();
+    ASSERT_TRUE(doctor.startsWith("DR. ")) << doctor.toStdString();
+    for (const QString& slip : {printed, reprinted})
+        for (const QString& piece :
+             {"No. " + reference, QString("Adm. No.: 61213B"), QString("Hosp. No.: 0035483"),
+              "Doctor: " + doctor, QString("3 10273 - VITAMIN K1"), QString("2 10041 - AMIKACIN"),
+              QString("1 10179 - NASOGASTRIC TUBE"), QString("TOTAL AMOUNT DUE 561.75")})
+            EXPECT_TRUE(slip.contains(piece)) << piece.toStdString() << "\n" << slip.toStdString();
 }
 
 // The demo's dispensed walk-in sale carries the paid receipt the README replaces.

@@ -3,6 +3,10 @@
 
 #include "EntryCashTest.h"
 
+#include "support/Pesos.h"
+
+#include <tuple>
+
 using namespace entrycashtest;
 
 namespace {
@@ -248,6 +252,84 @@ TEST_F(EntryCashLinesTest, DiscountsOfTypeAAndTypeB) {
     EXPECT_EQ(discount(1), "55.00|*|55.00|55.00|0.00");
     typeA->setChecked(false);
     EXPECT_EQ(discount(1), "55.00||55.00||");
+}
+
+// Each line's discount is the whole rate applied to its full amount and rounded once to the
+// centavo, halves away from zero; type B takes its second rate off what the first leaves
+// (r1 + r2 - r1 * r2 / 100 percent in all). The amount is what the discount leaves, and the totals
+// are the sums of the lines. Posted, the cash stock card holds the same figures.
+TEST_F(EntryCashLinesTest, DiscountsToTheCentavo) {
+    for (const auto& [rate, a, b] :
+         std::initializer_list<std::tuple<int, int, int>>{{7, 1, 0}, {15, 1, 1}, {25, 1, 0}})
+        folder.addRow("Inventory.tbPharmaDiscounts",
+                      {{"Discount", rate}, {"TypeA", a}, {"TypeB", b}});
+    open();
+    takeBrand(1, kBiogesic.code);
+    enter(1, Col::colQuantity, "1"); // 5.50
+    takeBrand(2, kAmoxil.code);
+    enter(2, Col::colQuantity, "1"); // 12.50
+    takeBrand(3, kGauze.code);
+    enter(3, Col::colQuantity, "1"); // 25.00
+    ASSERT_EQ(text("lblTotal"), "43.00");
+
+    struct Case {
+        const char* rates; // "A 7" or "B 10 5"
+        const char* discounts[3];
+        const char* total;
+        const char* discount;
+    };
+    const Case cases[] = {
+        {"A 7", {"0.39", "0.88", "1.75"}, "39.98", "3.02"},      // .385, .875
+        {"A 15", {"0.83", "1.88", "3.75"}, "36.54", "6.46"},     // .825, 1.875
+        {"A 25", {"1.38", "3.13", "6.25"}, "32.24", "10.76"},    // 1.375, 3.125
+        {"B 10 5", {"0.80", "1.81", "3.63"}, "36.76", "6.24"},   // 14.5 %: .7975, 1.8125, 3.625
+        {"B 5 10", {"0.80", "1.81", "3.63"}, "36.76", "6.24"},   // the order makes no difference
+        {"B 10 10", {"1.05", "2.38", "4.75"}, "34.82", "8.18"},  // 19 %: 1.045, 2.375
+        {"B 15 5", {"1.06", "2.41", "4.81"}, "34.72", "8.28"},   // 19.25 %: 1.05875, 2.40625
+        {"B 15 15", {"1.53", "3.47", "6.94"}, "31.06", "11.94"}, // 27.75 %: 1.52625, 3.46875
+    };
+    auto pick = [this](const char* list, const QString& rate) {
+        auto* box = control<QComboBox>(list);
+        const int index = box->findText(rate + "%");
+        ASSERT_GE(index, 0) << list << " " << rate.toStdString();
+        box->setCurrentIndex(index);
+    };
+    const platform::Money full[] = {5.50_php, 12.50_php, 25.00_php};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.rates);
+        const QStringList rates = QString(c.rates).split(' ');
+        if (rates[0] == "A") {
+            control<QCheckBox>("chkTypeA")->setChecked(true);
+            pick("cmbA", rates[1]);
+            control<QPushButton>("cmdApplyA")->click();
+        } else {
+            control<QCheckBox>("chkTypeB")->setChecked(true);
+            pick("cmbB1", rates[1]);
+            pick("cmbB2", rates[2]);
+            control<QPushButton>("cmdApplyB")->click();
+        }
+        for (int row = 1; row <= 3; ++row) {
+            SCOPED_TRACE(row);
+            const platform::Money discount = *platform::Money::parse(QString(c.discounts[row - 1]));
+            EXPECT_EQ(cell(row, Col::colDiscount), discount.toString());
+            EXPECT_EQ(cell(row, Col::colAmount), (full[row - 1] - discount).toString());
+        }
+        EXPECT_EQ(text("lblTotal"), c.total);
+        EXPECT_EQ(text("lblDiscount"), c.discount);
+    }
+
+    // The last case posted: each line's amount and discount as shown.
+    messages.expect("Please make sure than the discount rate was applied", platform::vbYes);
+    messages.expect("The total of this sale, 31.06, is not the amount paid, 180.00.",
+                    platform::vbYes);
+    control<QPushButton>("cmdPrintSave")->click();
+    ASSERT_TRUE(frmEntryCash::EntrySaved());
+    db::Recordset posted = folder.query("SELECT Amount, Discount FROM "
+                                        "Inventory.tbPharmaCashStockCard ORDER BY ItemID");
+    QStringList figures;
+    for (posted.moveFirst(); !posted.eof(); posted.moveNext())
+        figures << posted.money("Amount").toString() + "/" + posted.money("Discount").toString();
+    EXPECT_EQ(figures, (QStringList{"3.97/1.53", "9.03/3.47", "18.06/6.94"}));
 }
 
 TEST_F(EntryCashLinesTest, ANewQuantityTakesTheDiscountOffItsLine) {

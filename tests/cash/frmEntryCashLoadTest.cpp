@@ -7,6 +7,8 @@
 #include "support/CutText.h"
 #include "support/Screenshot.h"
 
+#include <QKeySequence>
+
 using namespace entrycashtest;
 
 namespace {
@@ -167,6 +169,31 @@ TEST_F(EntryCashLoadTest, TenderedCashGivesTheChange) {
     support::press(Qt::Key_Return);
     EXPECT_TRUE(frmEntryCash::EntrySaved());
     EXPECT_FALSE(window->isVisible());
+}
+
+// After the last line the keyboard reaches the tendered cash: Tab from the line editor, or the
+// access key of its frame ("&3. Cash Entry"); Enter there shows the change and goes on to Print.
+TEST_F(EntryCashLoadTest, KeysReachTheTenderedCashAfterTheLastLine) {
+    addOrder(kPatient, kKeflex, 50);
+    addOrder(kPatient, kGauze, 10);
+    open();
+    auto* cash = control<QLineEdit>("txtCash");
+    takeBrand(1, kKeflex.code);
+    enter(1, Col::colQuantity, "50");
+    takeBrand(2, kGauze.code);
+    for (const auto& [key, modifiers] :
+         {std::pair{Qt::Key_Tab, Qt::NoModifier}, std::pair{Qt::Key_3, Qt::AltModifier}}) {
+        SCOPED_TRACE(QKeySequence(key | modifiers).toString().toStdString());
+        enter(2, Col::colQuantity, "10");
+        ASSERT_TRUE(editorFocused());
+        support::press(key, modifiers);
+        ASSERT_EQ(QApplication::focusWidget(), cash);
+        support::type("1300");
+        support::press(Qt::Key_Return);
+        EXPECT_EQ(text("lblChange"), "50.00");
+        EXPECT_EQ(QApplication::focusWidget(), control<QWidget>("cmdPrintSave"));
+        cash->clear();
+    }
 }
 
 TEST_F(EntryCashLoadTest, LeavingAsksOnlyWhileTheSaleCanBePrinted) {

@@ -238,7 +238,7 @@ TEST_F(EntryCashPostingTest, EveryValueOfALine) {
                               "PH00001234",
                               "3",
                               "0",
-                              "54",
+                              "54.00",
                               "1001",
                               "AFTER MEALS",
                               "*",
