@@ -44,16 +44,19 @@ TEST_F(CashAssessmentReprintTest, ReprintWritesTheLinesAgainAndPrintsTheSlipForT
 
     reprint();
 
-    EXPECT_EQ(printLines("PH90020"), (QStringList{"1004|PH90020|PARACETAMOL 500 mg tablet|20|50",
-                                                  "1004|PH90020|CEFTRIAXONE 1 g vial|2|1850"}));
+    // The lines as the assessment window printed them: code, description, generic.
+    EXPECT_EQ(printLines("PH90020"),
+              (QStringList{"1004|PH90020|10001 - PARACETAMOL 500 mg tablet PARACETAMOL|20|50",
+                           "1004|PH90020|10002 - CEFTRIAXONE 1 g vial MORPHINE SULFATE|2|1850"}));
     ASSERT_EQ(slips->prints().size(), 1);
     support::keepForLooking(slips->last(), "AssessSlipReprint", "slips");
     const QString text = slips->lastText();
     ASSERT_FALSE(mdlMain::gstrEmployeeName.isEmpty());
-    expectAll(text, {mdlMain::gstrHospitalName, "ASSESSMENT SLIP", "No. PH90020",
-                     "Name: REYES, JUAN D.", "Adm. No.: CASH", "20 PARACETAMOL 500 mg tablet 50.00",
-                     "2 CEFTRIAXONE 1 g vial 1,850.00", "TOTAL AMOUNT DUE 1,900.00",
-                     mdlMain::gstrEmployeeName, "Assessed by"});
+    expectAll(text,
+              {mdlMain::gstrHospitalName, "ASSESSMENT SLIP", "No. PH90020", "Name: REYES, JUAN D.",
+               "Adm. No.: CASH", "20 10001 - PARACETAMOL 500 mg tablet PARACETAMOL 50.00",
+               "2 10002 - CEFTRIAXONE 1 g vial MORPHINE SULFATE 1,850.00",
+               "TOTAL AMOUNT DUE 1,900.00", mdlMain::gstrEmployeeName, "Assessed by"});
     EXPECT_FALSE(text.contains("STALE"));
     // The list stays as it was.
     EXPECT_EQ(board->listText(board->listRow(), 0), "PH90020");
@@ -68,11 +71,13 @@ TEST_F(CashAssessmentReprintTest, EachLineKeepsItsUserAndTheSlipIsTheFirstUsersA
 
     reprint();
 
-    EXPECT_EQ(printLines("PH90021"), (QStringList{"1001|PH90021 |LINE OF THE FIRST|1|10",
-                                                  "1002|PH90021 |LINE OF THE SECOND|3|30"}));
+    EXPECT_EQ(printLines("PH90021"),
+              (QStringList{"1001|PH90021 |10001 - LINE OF THE FIRST PARACETAMOL|1|10",
+                           "1002|PH90021 |10002 - LINE OF THE SECOND MORPHINE SULFATE|3|30"}));
     ASSERT_EQ(slips->prints().size(), 1);
     const QString text = slips->lastText();
-    expectAll(text, {"No. PH90021", "Name: SANTOS, LIZA", "1 LINE OF THE FIRST 10.00"});
+    expectAll(text, {"No. PH90021", "Name: SANTOS, LIZA",
+                     "1 10001 - LINE OF THE FIRST PARACETAMOL 10.00"});
     EXPECT_FALSE(text.contains("LINE OF THE SECOND"));
 }
 
