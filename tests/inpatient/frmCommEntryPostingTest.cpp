@@ -3,6 +3,9 @@
 // alone; a failed posting writes nothing and a retry posts every line once.
 
 #include "frmCommEntryPostingTest.h"
+#include "support/Pesos.h"
+
+#include <QRegularExpression>
 
 #include "core/BillingGates.h"
 
@@ -349,6 +352,55 @@ TEST_F(WardPostingTest, PreviewPrintsWithoutPosting) {
     support::press(Qt::Key_Escape); // no close question after a preview
     EXPECT_FALSE(window->isVisible());
     EXPECT_TRUE(frmCommEntry::CancelledForm());
+    messages.verify();
+}
+
+// The senior discount is taken off each line once, to the centavo: the window shows the rounded
+// lines and their sum, the stock card posts those amounts with the discount given, and the slip
+// prints the same lines and total. The ceftriaxone is no senior-discount item: the discount the
+// window took is stored all the same.
+TEST_F(WardPostingTest, SeniorDiscountIsChargedToTheCentavoEverywhere) {
+    folder.exec("UPDATE Inventory.tbinvent SET SellingPriceIn = 33.33 WHERE ItemID = ?",
+                {kParacetamol.code});
+    folder.exec("UPDATE Inventory.tbinvent SET SellingPriceIn = 55.33 WHERE ItemID = ?",
+                {kCeftriaxone.code});
+    folder.exec("UPDATE Inventory.tbInvMaster SET IsSeniorDiscounted = 0 WHERE ItemID = ?",
+                {kCeftriaxone.code});
+    frmCommEntry& w = open(kSenior, "MW");
+    scan(kParacetamol.barcode);
+    key("1");
+    scan(kCeftriaxone.barcode);
+    key("1");
+    for (int row : {1, 2}) {
+        w.entry().SetCurrentCell(row, Col::colDiscount);
+        QTest::keyClick(w.entry().flexMSEntry(), Qt::Key_Space);
+    }
+    EXPECT_EQ(cell(1, Col::colAmount), "26.66");
+    EXPECT_EQ(cell(2, Col::colAmount), "44.26");
+    EXPECT_EQ(label(6), " 70.92");
+    keepWindowPicture("frmCommEntry-senior");
+    click("cmdPrintSave");
+
+    db::Recordset rows = stockCard(kSenior);
+    ASSERT_EQ(rows.recordCount(), 2);
+    const struct {
+        platform::Money amount, discount;
+    } expected[] = {{26.66_php, 6.67_php}, {44.26_php, 11.07_php}};
+    for (const auto& e : expected) {
+        EXPECT_EQ(rows.money("Amount"), e.amount);
+        EXPECT_EQ(rows.money("Discount"), e.discount);
+        rows.moveNext();
+    }
+
+    const QStringList slips = printer->prints("ChargeSlip");
+    ASSERT_EQ(slips.size(), 1);
+    keepForLooking(slips.first(), "chargeslip-senior");
+    const QString slip = support::pdfText(slips.first());
+    for (const char* line :
+         {R"(PARACETAMOL.*\s26\.66\b)", R"(CEFTRIAXONE.*\s44\.26\b)", R"(TOTAL AMOUNT\s+70\.92\b)"})
+        EXPECT_TRUE(slip.contains(QRegularExpression(QString::fromLatin1(line))))
+            << line << "\n"
+            << slip.toStdString();
     messages.verify();
 }
 

@@ -390,4 +390,22 @@ TEST(OutPatientSlipDescription, GenericFirstOrNameFirst) {
               "AMOXICILLIN 500MG CAPSULE");
 }
 
+// The S.C. mark of this window takes nothing off (it has no rate): the marked line is charged
+// its full amount and no discount is stored with it.
+TEST_F(OutPatientPostingTest, MarkedLineStoresNoDiscount) {
+    workRequest();
+    entry().SetCurrentCell(1, Col::colDiscount);
+    QTest::keyClick(entry().flexMSEntry(), Qt::Key_Space);
+    ASSERT_EQ(cell(1, Col::colDiscountMark), "*");
+    click("cmdSave");
+    db::Recordset lines = stockCard();
+    ASSERT_EQ(lines.recordCount(), 3);
+    for (lines.moveFirst(); !lines.eof(); lines.moveNext()) {
+        SCOPED_TRACE(lines.text("ItemID").toStdString());
+        EXPECT_TRUE(lines.money("Discount").isZero());
+    }
+    lines.moveFirst();
+    EXPECT_EQ(lines.money("Amount"), platform::Money::fromCentavos(21000));
+}
+
 } // namespace

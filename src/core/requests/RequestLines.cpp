@@ -103,7 +103,9 @@ bool Lines::FillLine(int line, const db::Recordset& request) {
         set(colAmount,
             price.times(grid_.Value(row, colIssued)).format(QStringLiteral("#####0.00")));
         set(colPrice, price.plain());
-        set(colOldAmount, conv::plainText(request.field(QStringLiteral("Amount"))));
+        const QVariant requestAmount = request.field(QStringLiteral("Amount"));
+        set(colOldAmount,
+            requestAmount.isNull() ? none : platform::Money::fromValue(requestAmount).plain());
         set(colRequestedItem, drug.DrugCode);
         set(colGenericPending, none);
         set(colGenericRequest, none);
@@ -122,7 +124,7 @@ bool Lines::CanSaveRow(qint16 row) const {
         return false;
     if (grid_.Text(row, colIssued).trimmed() == LineMarkers::XXX)
         return true;
-    return grid_.Value(row, colIssued) > 0 && grid_.Value(row, colAmount) > 0 &&
+    return grid_.Value(row, colIssued) > 0 && grid_.Amount(row, colAmount) > platform::Money() &&
            grid_.Value(row, layout_.colScanned) == 1 &&
            !grid_.Text(row, colDosage).trimmed().isEmpty() &&
            !grid_.Text(row, colCode).trimmed().isEmpty() &&
@@ -237,6 +239,18 @@ void Lines::SetLineAmount(int row, const QString& fullAmount) {
 void Lines::ShowPlainTotal() {
     const platform::Money sum = SumGridColumn(*grid_.flexMSEntry(), colAmount, 1);
     host_.showTotal((sum >= platform::Money() ? QStringLiteral(" ") : QString()) + sum.plain());
+}
+
+// The full amount is the one the mark keeps for its undo: every new amount of a marked line keeps
+// it (SetLineAmount, ToggleDiscount); a line whose amount is no number (delayed) took no discount.
+std::optional<platform::Money> Lines::Discount(int row, platform::Money charged) const {
+    if (grid_.Text(row, colDiscountMark) != LineMarkers::Flag ||
+        !conv::isNumeric(grid_.Text(row, colAmount)))
+        return std::nullopt;
+    const platform::Money given = platform::Money::leading(grid_.Text(row, colOldAmount)) - charged;
+    if (given <= platform::Money())
+        return std::nullopt;
+    return given;
 }
 
 // A line without a request (the empty line of a patient without requests) is not marked.

@@ -3,6 +3,7 @@
 #include "platform/Money.h"
 
 #include <QString>
+#include <optional>
 
 class EntryGrid;
 class QPixmap;
@@ -117,6 +118,9 @@ public:
     void SetLineAmount(int row, const QString& fullAmount);
     // The total label after a discount, a cancel or a delay: the plain sum of the amounts.
     void ShowPlainTotal();
+    // The discount a line charged `charged` was given: its full amount less `charged`, while it
+    // carries the discount mark and its amount cell holds a number; none when nothing came off.
+    std::optional<platform::Money> Discount(int row, platform::Money charged) const;
 
     // The editor goes to a cell of a line, showing that line's code (ready for its label), the
     // line's check picture set first when one is given.

@@ -449,6 +449,7 @@ QString Window::postLines() {
         line.quantity = entry_->Value(row, colIssued);
         line.secondQuantity = qint16(0);
         line.amount = lineAmount(row);
+        line.discount = lines_->Discount(row, line.amount);
         line.dosage = marker;
         line.doctorCode = controls_.txtDocCode->text().trimmed();
         line.location = kPharmacy;
