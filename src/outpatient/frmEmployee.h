@@ -13,8 +13,8 @@ class frmEmployee;
 // "Employee's Medicines": medicines an employee takes, charged to the employee's own account (a
 // class "S" account) at the employee discount. The employee is an out-patient: a visit, a
 // patient of the master file (posted as a new visit), or someone the employee picker registers
-// as a new visit first. Lines are priced at the in-patient price, less the rate in the discount
-// box for items that take the employee discount.
+// as a new visit first. Every line is priced at the in-patient price less the rate in the
+// discount box, whether or not its item is marked for the employee discount.
 //
 // Split by subject: opening, the patient and account (frmEmployee.cpp); the lines and the rate
 // panel (frmEmployeeLines.cpp); the save and the print (frmEmployeeSave.cpp). The patient lookup,
@@ -29,24 +29,25 @@ public:
     // price (colPrice) is the net unit price: the in-patient price less the employee discount.
     struct Column : OutPatientLineColumns {
         enum Own : int {
-            colUnitDiscount = 9, // the discount per unit, for items that take it; empty for others
+            colUnitDiscount = 9, // the discount per unit
             colPriceIn = 10,     // the item's in-patient price
             kColumns = 11,
         };
     };
     using enum Column::Own;
 
-    // One unit of an item at the in-patient price `priceIn`, less `rate` percent when the item
-    // takes the employee discount. Lines and the save price by this rule alone.
-    static double NetUnitPrice(double priceIn, bool takesDiscount, double rate);
+    // One unit at the in-patient price `priceIn` less `rate` percent, to the centavo: the unit
+    // price a line shows.
+    static platform::Money NetUnitPrice(platform::Money priceIn, double rate);
 
-    // What a line is charged: its amount and its discount, from its in-patient price and the
-    // quantity shown at the rate the lines are priced at, the discount rounded to the centavo
-    // once. The grid's amount, the totals and the save all come from this.
+    // What a line is charged: `rate` percent of its gross (the in-patient price times the
+    // quantity) off, rounded once, and the rest. The two always add up to the gross. The grid's
+    // amount, the totals, the save and the slip all come from this.
     struct Charge {
         platform::Money amount;
         platform::Money discount;
     };
+    static Charge ChargeOf(platform::Money priceIn, double quantity, double rate);
     Charge LineCharge(int row) const;
     Charge LineCharge(int row, double quantity) const;
 
@@ -85,6 +86,7 @@ private:
     void priceLine(int row);
     double typedRate() const;
     void takeRate(double rate);
+    void focusNextLine();
     void refreshLabels();
     void txtDiscount_LostFocus();
 

@@ -26,8 +26,16 @@ const QString kAmountFormat = QStringLiteral("######0.00");
 
 } // namespace
 
-double frmEmployee::NetUnitPrice(double priceIn, bool takesDiscount, double rate) {
-    return takesDiscount ? priceIn - priceIn * rate / 100 : priceIn;
+platform::Money frmEmployee::NetUnitPrice(platform::Money priceIn, double rate) {
+    return priceIn - priceIn.percent(rate);
+}
+
+frmEmployee::Charge frmEmployee::ChargeOf(platform::Money priceIn, double quantity, double rate) {
+    const platform::Money gross = priceIn.times(quantity);
+    // A line of no amount (an item of price 0) is given no discount.
+    const platform::Money discount =
+        gross > platform::Money() ? gross.percent(rate) : platform::Money();
+    return {gross - discount, discount};
 }
 
 frmEmployee::Charge frmEmployee::LineCharge(int row) const {
@@ -35,10 +43,7 @@ frmEmployee::Charge frmEmployee::LineCharge(int row) const {
 }
 
 frmEmployee::Charge frmEmployee::LineCharge(int row, double quantity) const {
-    const bool takesDiscount = !entry_->Text(row, colUnitDiscount).isEmpty();
-    const platform::Money gross = entry_->Amount(row, colPriceIn).times(quantity);
-    const platform::Money discount = takesDiscount ? gross.percent(rate_) : platform::Money();
-    return {gross - discount, discount};
+    return ChargeOf(entry_->Amount(row, colPriceIn), quantity, rate_);
 }
 
 // --- the grid's calls ---------------------------------------------------------------------------
@@ -69,22 +74,17 @@ double frmEmployee::typedRate() const {
 
 // The line takes the drug component's current item, priced at the rate in use.
 void frmEmployee::takeItem(int row) {
-    const suite::DrugObject& drug = DrugComponent->Drug;
     lines_->FillItem(row);
-    entry_->SetText(row, colUnitDiscount,
-                    drug.SeniorCitizenDiscounted ? QStringLiteral("0") : QString());
     priceLine(row);
 }
 
 // The line's net unit price and unit discount at the rate in use, and its amount when it has a
 // quantity.
 void frmEmployee::priceLine(int row) {
-    const double priceIn = entry_->Value(row, colPriceIn);
-    const bool takesDiscount = !entry_->Text(row, colUnitDiscount).isEmpty();
-    const double net = NetUnitPrice(priceIn, takesDiscount, rate_);
-    entry_->SetText(row, colPrice, conv::plainNumber(net));
-    if (takesDiscount)
-        entry_->SetText(row, colUnitDiscount, conv::plainNumber(priceIn - net));
+    const platform::Money priceIn = entry_->Amount(row, colPriceIn);
+    const platform::Money net = NetUnitPrice(priceIn, rate_);
+    entry_->SetText(row, colPrice, net.plain());
+    entry_->SetText(row, colUnitDiscount, (priceIn - net).plain());
     if (entry_->Value(row, colQuantity) > 0)
         entry_->SetText(row, colAmount, LineCharge(row).amount.format(kAmountFormat));
 }
@@ -178,7 +178,21 @@ void frmEmployee::cmdApplyA_Click() {
     kit::runGuarded([this] {
         ui->txtDiscount->setText(QString(ui->cmbA->currentText()).remove(QLatin1Char('%')));
         takeRate(typedRate());
+        focusNextLine();
     });
+}
+
+// The lines take the keys: the code cell of the first line without an item.
+void frmEmployee::focusNextLine() {
+    if (!entry_->flexMSEntry()->isEnabled())
+        return;
+    int row = 1;
+    while (row < entry_->Rows() - 1 && !entry_->Text(row, colCode).trimmed().isEmpty())
+        ++row;
+    entry_->HideEditor();
+    entry_->SetCurrentCell(row, colCode);
+    entry_->RequestMove(EntryGrid::Move::PlaceEditor);
+    entry_->SetGridFocus();
 }
 
 void frmEmployee::RemoveDiscounts() {

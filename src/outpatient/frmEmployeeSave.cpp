@@ -86,6 +86,7 @@ QString frmEmployee::postLines() {
         line.room = QStringLiteral("OPD");
         line.patientKind = QStringLiteral("O");
         line.creditMemoNumber = charge.discount.plain();
+        line.discount = charge.discount;
         line.accountNumber = account;
         posting.append(line);
     });

@@ -3,7 +3,6 @@
 
 #include "outpatient/frmEntryOP.h"
 
-#include "core/Conversions.h"
 #include "core/ItemHelpers.h"
 #include "core/PostingChecks.h"
 #include "core/SharedDb.h"
@@ -43,7 +42,7 @@ void frmEntryOP::showTotals() {
     const QString discount = lines_->ReadyTotal(colDiscount, pattern);
     ui->lblGross->setText(
         QStringLiteral(" ") +
-        conv::format(conv::leadingNumber(net) + conv::leadingNumber(discount), pattern));
+        (platform::Money::leading(net) + platform::Money::leading(discount)).format(pattern));
     ui->lblDiscount->setText(QStringLiteral(" ") + discount);
     ui->lblNet->setText(QStringLiteral(" ") + net);
     refreshButtons();
@@ -77,17 +76,16 @@ void frmEntryOP::cmdApplyA_Click() {
 
 void frmEntryOP::ComputeAllDiscounts() {
     const double rate = ui->chkTypeA->isChecked() ? RateOf(ui->cmbA->currentText()) : 0;
+    const QString pattern = QStringLiteral("########0.00");
     for (int row = 1; row < entry_->Rows(); ++row) {
-        const double base = entry_->Value(row, colBaseAmount);
-        if (!(base > 0))
+        const platform::Money base = entry_->Amount(row, colBaseAmount);
+        if (!(base > platform::Money()))
             continue;
-        // The discount in whole cents, and the amount what is left of the base: the two together
+        // The discount rounded once, and the amount what is left of the base: the two together
         // are always the base.
-        const QString discount = conv::format(rate / 100 * base, QStringLiteral("########0.00"));
-        entry_->SetText(
-            row, colAmount,
-            conv::format(base - conv::numericValue(discount), QStringLiteral("########0.00")));
-        entry_->SetText(row, colDiscount, discount);
+        const platform::Money discount = base.percent(rate);
+        entry_->SetText(row, colAmount, (base - discount).format(pattern));
+        entry_->SetText(row, colDiscount, discount.format(pattern));
         entry_->SetText(row, colDiscounted, QStringLiteral("*"));
     }
     showTotals();
@@ -95,7 +93,7 @@ void frmEntryOP::ComputeAllDiscounts() {
 
 void frmEntryOP::RemoveDiscounts() {
     for (int row = 1; row < entry_->Rows(); ++row) {
-        if (!(entry_->Value(row, colDiscount) > 0))
+        if (!(entry_->Amount(row, colDiscount) > platform::Money()))
             continue;
         entry_->SetText(row, colAmount, entry_->Text(row, colBaseAmount));
         entry_->SetText(row, colDiscounted, QString());

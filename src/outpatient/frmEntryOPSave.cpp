@@ -93,6 +93,7 @@ QString frmEntryOP::postLines() {
         line.room = QStringLiteral("OPD");
         line.patientKind = QStringLiteral("O");
         line.creditMemoNumber = discount.isEmpty() ? QStringLiteral("0") : discount;
+        line.discount = platform::Money::leading(discount);
         line.accountNumber = ui->txtAcctNum->text().trimmed();
         posting.append(line);
         // A walk-in's first line made the visit the slip is charged to.

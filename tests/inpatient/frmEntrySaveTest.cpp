@@ -3,6 +3,7 @@
 // hidden preview prints without posting.
 
 #include "frmEntryTest.h"
+#include "support/Pesos.h"
 
 #include "core/SlipPrinting.h"
 #include "core/frmDeletePassword.h"
@@ -62,7 +63,10 @@ TEST_F(EntrySaveTest, ManualPostingIsPostedAndPrinted) {
     EXPECT_EQ(lines.text("TransDate"), "2026-03-12 14:20:05");
     EXPECT_DOUBLE_EQ(lines.field("Quantity").toDouble(), 21);
     EXPECT_DOUBLE_EQ(lines.field("QtyIssued").toDouble(), 0);
-    EXPECT_DOUBLE_EQ(lines.field("Amount").toDouble(), 141.75);
+    EXPECT_EQ(lines.money("Amount"), 141.75_php);
+    // A manual line is given no discount, and its row says so.
+    EXPECT_FALSE(lines.field("Discount").isNull());
+    EXPECT_EQ(lines.money("Discount"), 0_php);
     EXPECT_EQ(lines.text("UserID"), "1001");
     EXPECT_EQ(lines.text("DosageID"), "TID");
     EXPECT_EQ(lines.text("DoctorID"), "9901");

@@ -5,6 +5,7 @@
 #include "support/CutText.h"
 #include "support/Keys.h"
 #include "support/ManualEntryWalk.h"
+#include "support/Pesos.h"
 #include "support/PickList.h"
 #include "support/Screenshot.h"
 
@@ -165,6 +166,11 @@ protected:
         emp->entry().SetGridFocus();
     }
     QString empCell(int row, int col) const { return emp->entry().Text(row, col); }
+    void expectFooter(const char* gross, const char* discount, const char* net) const {
+        EXPECT_EQ(text("lblGross"), gross);
+        EXPECT_EQ(text("lblDiscount"), discount);
+        EXPECT_EQ(text("lblNet"), net);
+    }
     bool gridOpen() const { return emp->entry().flexMSEntry()->isEnabled(); }
     void click(const char* name) {
         QTest::mouseClick(empControl<QAbstractButton>(name), Qt::LeftButton);
@@ -397,7 +403,7 @@ TEST_F(EmployeeTest, ANameNobodyKnowsGoesToThePickerWhoseNewVisitIsLoaded) {
 
 // --- lines, rate and totals ---------------------------------------------------------------------
 
-TEST_F(EmployeeTest, LinesTakeTheInPatientPriceLessTheRateOnlyForItemsThatTakeIt) {
+TEST_F(EmployeeTest, LinesTakeTheInPatientPriceLessTheRate) {
     openEmp();
     lookUp("77022B");
     setRate("10");
@@ -405,59 +411,82 @@ TEST_F(EmployeeTest, LinesTakeTheInPatientPriceLessTheRateOnlyForItemsThatTakeIt
     EXPECT_EQ(empCell(1, Col::colPrice), "45");
     EXPECT_EQ(empCell(1, Col::colUnitDiscount), "5");
     EXPECT_EQ(empCell(1, Col::colAmount), "90.00");
+    // An item not marked for the employee discount is charged the same way.
     keyLine(2, kNoDiscount.code, "2");
-    EXPECT_EQ(empCell(2, Col::colPrice), "50");
-    EXPECT_TRUE(empCell(2, Col::colUnitDiscount).isEmpty());
-    EXPECT_EQ(empCell(2, Col::colAmount), "100.00");
-    // The totals are what a save charges: the rate comes off the lines that take it, once.
-    EXPECT_EQ(text("lblGross"), " 200.00");
-    EXPECT_EQ(text("lblDiscount"), " 10.00");
-    EXPECT_EQ(text("lblNet"), " 190.00");
+    EXPECT_EQ(empCell(2, Col::colPrice), "45");
+    EXPECT_EQ(empCell(2, Col::colUnitDiscount), "5");
+    EXPECT_EQ(empCell(2, Col::colAmount), "90.00");
+    expectFooter(" 200.00", " 20.00", " 180.00");
 
     // A dosage replaces the quantity, and the amount follows it.
     emp->entry().SetCurrentCell(2, Col::colDosage);
     emp->entry().PutTextBox();
     typeAndEnter("TID");
     EXPECT_EQ(empCell(2, Col::colQuantity), "3");
-    EXPECT_EQ(empCell(2, Col::colAmount), "150.00");
-    EXPECT_EQ(text("lblNet"), " 240.00");
+    EXPECT_EQ(empCell(2, Col::colAmount), "135.00");
+    EXPECT_EQ(text("lblNet"), " 225.00");
 }
 
-// The footer's net is what the save posts and the slip prints. A rate applied after the lines
-// prices them again; a discount is taken off an item only when it takes the employee discount,
-// and only once.
-TEST_F(EmployeeTest, TheFooterIsWhatTheSaveCharges) {
+// What the grid and the footer show is what the save posts and the slip prints: every line at its
+// in-patient price less the rate, whether or not its item is marked for the employee discount,
+// the discount rounded once. A rate applied after the lines prices them again.
+TEST_F(EmployeeTest, EveryLineIsChargedTheRateAndTheWindowShowsWhatItPosts) {
     openEmp();
     lookUp("77022B");
+    keyLine(1, kNoDiscount.code, "5");
+    keyLine(2, kTakesDiscount.code, "1");
     QTest::mouseClick(empControl<QCheckBox>("chkTypeA"), Qt::LeftButton);
     empControl<QComboBox>("cmbA")->setCurrentText("10%");
     click("cmdApplyA");
-    keyLine(1, kTakesDiscount.code, "2");
-    keyLine(2, kNoDiscount.code, "1");
-    EXPECT_EQ(empCell(1, Col::colAmount), "90.00");
-    EXPECT_EQ(empCell(2, Col::colAmount), "50.00");
-    EXPECT_EQ(text("lblGross"), " 150.00");
-    EXPECT_EQ(text("lblDiscount"), " 10.00");
-    EXPECT_EQ(text("lblNet"), " 140.00");
+    EXPECT_EQ(empCell(1, Col::colAmount), "225.00");
+    EXPECT_EQ(empCell(2, Col::colAmount), "45.00");
+    expectFooter(" 300.00", " 30.00", " 270.00");
 
+    // 12.5 % of 250.00 and of 50.00: 31.25 and 6.25, and a third line of 3 x 33.33 (99.99) whose
+    // 12.49875 rounds once to 12.50.
+    folder.exec("UPDATE Inventory.tbinvent SET SellingPriceIn = ? WHERE ItemID = ?",
+                {(33.33_php).toValue(), kCefalexin.code});
+    keyLine(3, kCefalexin.code, "3");
     empControl<QComboBox>("cmbA")->setCurrentText("12.5%");
     click("cmdApplyA");
-    EXPECT_EQ(empCell(1, Col::colAmount), "87.50");
-    EXPECT_EQ(empCell(2, Col::colAmount), "50.00");
-    EXPECT_EQ(text("lblDiscount"), " 12.50");
-    EXPECT_EQ(text("lblNet"), " 137.50");
+    EXPECT_EQ(empCell(1, Col::colAmount), "218.75");
+    EXPECT_EQ(empCell(2, Col::colAmount), "43.75");
+    EXPECT_EQ(empCell(3, Col::colAmount), "87.49");
+    expectFooter(" 399.99", " 50.00", " 349.99");
 
     click("cmdPrintSave");
     db::Recordset row = posted("77022B");
-    ASSERT_EQ(row.recordCount(), 2);
-    EXPECT_DOUBLE_EQ(row.field("Amount").toDouble(), 87.5);
-    EXPECT_DOUBLE_EQ(row.field("Discount").toDouble(), 12.5);
-    row.moveNext();
-    EXPECT_DOUBLE_EQ(row.field("Amount").toDouble(), 50);
-    EXPECT_DOUBLE_EQ(row.field("Discount").toDouble(), 0);
+    ASSERT_EQ(row.recordCount(), 3);
+    const std::vector<std::pair<platform::Money, platform::Money>> expected = {
+        {218.75_php, 31.25_php}, {43.75_php, 6.25_php}, {87.49_php, 12.50_php}};
+    for (const auto& [amount, discount] : expected) {
+        EXPECT_EQ(row.money("Amount"), amount);
+        EXPECT_EQ(row.money("Discount"), discount);
+        row.moveNext();
+    }
     const QString slip = printer->lastText();
-    for (const char* shown : {"87.50", "50.00", "137.50"})
+    for (const char* shown : {"218.75", "43.75", "87.49", "349.99"})
         EXPECT_TRUE(slip.contains(shown)) << shown;
+}
+
+// Apply by keys, then the item typed: it goes into the code cell of the next free line.
+TEST_F(EmployeeTest, AfterApplyTheKeysGoToTheNextLinesCode) {
+    openEmp();
+    lookUp("77022B");
+    keyLine(1, kTakesDiscount.code, "2");
+    QTest::mouseClick(empControl<QCheckBox>("chkTypeA"), Qt::LeftButton);
+    empControl<QComboBox>("cmbA")->setCurrentText("10%");
+    empControl("cmdApplyA")->setFocus();
+    support::press(Qt::Key_Space);
+    EXPECT_EQ(text("txtDiscount"), "10");
+
+    support::type(kNoDiscount.code);
+    support::press(Qt::Key_Return);
+    EXPECT_EQ(empCell(2, Col::colCode), kNoDiscount.code);
+    typeAndEnter("TID");
+    typeAndEnter("1");
+    EXPECT_EQ(empCell(2, Col::colAmount), "45.00");
+    EXPECT_EQ(empCell(1, Col::colCode), kTakesDiscount.code);
 }
 
 TEST_F(EmployeeTest, TheRateBoxGivesDiscountAndNetOfTheGrossAndRefusesAbove100) {
@@ -522,7 +551,7 @@ TEST_F(EmployeeTest, SavePricesEveryLineByOneRuleUnderTheShownSlip) {
         double amount, discount;
     };
     const std::vector<Expected> lines = {
-        {kTakesDiscount.code, 90, 10}, {kNoDiscount.code, 100, 0}, {kCefalexin.code, 297, 33}};
+        {kTakesDiscount.code, 90, 10}, {kNoDiscount.code, 90, 10}, {kCefalexin.code, 297, 33}};
     db::Recordset row = rows;
     for (const Expected& line : lines) {
         SCOPED_TRACE(line.item.toStdString());

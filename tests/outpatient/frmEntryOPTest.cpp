@@ -4,6 +4,7 @@
 #include "OutPatientTest.h"
 #include "support/CutText.h"
 #include "support/Keys.h"
+#include "support/Pesos.h"
 #include "support/PickList.h"
 #include "support/Screenshot.h"
 
@@ -214,6 +215,27 @@ TEST_F(EntryOPTest, TheOutsideDoctorAloneGetsTheS2Entry) {
     EXPECT_EQ(opControl<QLabel>("lblDoctor")->text(), " AQUINO, CARMELA D.");
 }
 
+// From the keyboard alone: the visit, its account (whose lookup gives the lines the keys), then
+// Alt+D from the lines to the doctor, whose lookup hands the keys back to the lines.
+TEST_F(EntryOPTest, KeysReachTheDoctorsCodeFromTheLines) {
+    openOP();
+    lookUp(kPatient);
+    ASSERT_EQ(QApplication::focusWidget(), opControl("txtAcctNum"));
+    support::press(Qt::Key_Return);
+    ASSERT_EQ(QApplication::focusWidget(), op->entry().txtEntry());
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_D, Qt::AltModifier);
+    QLineEdit* doctor = opControl<QLineEdit>("txtDocCode");
+    ASSERT_EQ(QApplication::focusWidget(), doctor);
+    doctor->selectAll();
+    support::type("7702");
+    support::press(Qt::Key_Return);
+    EXPECT_EQ(doctor->text(), "7702");
+    EXPECT_EQ(opControl<QLabel>("lblDoctor")->text(), " AQUINO, CARMELA D.");
+    support::type(kCefalexin.code);
+    support::press(Qt::Key_Return);
+    EXPECT_EQ(opCell(1, Col::colCode), kCefalexin.code);
+}
+
 TEST_F(EntryOPTest, TypeATakesTheRateFromTheUndiscountedAmountAndUntickingRestoresIt) {
     openOP();
     lookUp(kPatient);
@@ -277,7 +299,12 @@ TEST_F(EntryOPTest, SavePostsTheDiscountedLinesWithTheirMarkInOneSlip) {
     lookUp(kPatient);
     keyLine(1, kCefalexin.code, "TID", "3");
     QTest::mouseClick(opControl<QCheckBox>("chkTypeA"), Qt::LeftButton);
+    // 12.5 % of 375.00 is 46.875: rounded once, half away from zero.
+    opControl<QComboBox>("cmbA")->setCurrentText("12.5%");
     QTest::mouseClick(opControl<QAbstractButton>("cmdApplyA"), Qt::LeftButton);
+    EXPECT_EQ(opControl<QLabel>("lblDiscount")->text(), " 46.88");
+    EXPECT_EQ(opControl<QLabel>("lblNet")->text(), " 328.12");
+    EXPECT_EQ(opControl<QLabel>("lblGross")->text(), " 375.00");
     QTest::mouseClick(opControl<QAbstractButton>("optStat_1"), Qt::LeftButton);
     const QString question = "Please make sure than the discount rate was applied to the "
                              "entries.  You can do this by clicking the APPLY button.  Do you "
@@ -290,7 +317,7 @@ TEST_F(EntryOPTest, SavePostsTheDiscountedLinesWithTheirMarkInOneSlip) {
         folder.query("SELECT RefNum FROM Inventory.tbInvStockCard WHERE IdNum = ?", {kPatient})
             .recordCount(),
         0);
-    EXPECT_EQ(opCell(1, Col::colAmount), "337.50");
+    EXPECT_EQ(opCell(1, Col::colAmount), "328.12");
 
     messages.expect(question, platform::vbYes);
     QTest::mouseClick(opControl<QAbstractButton>("cmdSave"), Qt::LeftButton);
@@ -302,8 +329,8 @@ TEST_F(EntryOPTest, SavePostsTheDiscountedLinesWithTheirMarkInOneSlip) {
     ASSERT_EQ(rows.recordCount(), 1);
     EXPECT_EQ(rows.text("RefNum"), "00200555");
     EXPECT_EQ(rows.text("ItemID"), kCefalexin.code);
-    EXPECT_DOUBLE_EQ(rows.field("Amount").toDouble(), 337.5);
-    EXPECT_DOUBLE_EQ(rows.field("Discount").toDouble(), 37.5);
+    EXPECT_EQ(rows.money("Amount"), 328.12_php);
+    EXPECT_EQ(rows.money("Discount"), 46.88_php);
     EXPECT_EQ(rows.text("Remarks"), "Completed");
     EXPECT_TRUE(rows.field("VerifyID").isNull());
     EXPECT_EQ(rows.text("AccountNum"), "H7701");

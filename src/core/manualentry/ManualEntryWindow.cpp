@@ -172,6 +172,9 @@ mdlMain::StockCardLine ManualEntryWindow::stockCardLine(int row, const QString& 
     line.dosage = entry_->Text(row, columns_.dosage);
     line.location = QStringLiteral("20");
     line.position26 = qint16(0);
+    // Stored with the line, so that no list or report gives a discount again; a window that
+    // gives one sets it.
+    line.discount = platform::Money();
     return line;
 }
 

@@ -108,7 +108,7 @@ protected:
     // was written (then nothing is committed).
     QString postReadyLines(mdlMain::Posting& posting, const std::function<void(int row)>& write);
     // The stock-card line of grid line `row` for `item` as the manual windows post it: the
-    // session's fields, the quantity, amount and dosage shown, at the pharmacy.
+    // session's fields, the quantity, amount and dosage shown, at the pharmacy, with no discount.
     mdlMain::StockCardLine stockCardLine(int row, const QString& item) const;
 
     // The window may close: by default, unsaved lines close only on the pharmacist's Yes.
