@@ -8,8 +8,8 @@
 #include "support/MoneySweep.h"
 #include "support/TestDataFolder.h"
 
-#include <gtest/gtest.h>
 #include <gtest/gtest-spi.h>
+#include <gtest/gtest.h>
 
 namespace {
 
@@ -21,9 +21,8 @@ void makeEarlier(TestDataFolder& hospital) {
     db::Connection& owner = hospital.connection();
     if (owner.engine() == db::Engine::PostgreSQL)
         for (const auto& [table, column] : hospitaldb::schema::moneyColumns())
-            owner.execute(
-                QStringLiteral("ALTER TABLE %1 ALTER COLUMN %2 TYPE DOUBLE PRECISION")
-                    .arg(table, column));
+            owner.execute(QStringLiteral("ALTER TABLE %1 ALTER COLUMN %2 TYPE DOUBLE PRECISION")
+                              .arg(table, column));
     for (const QString& name : db::kDatabases)
         owner.execute(QStringLiteral("UPDATE %1.tbSchemaVersion SET Version = 1").arg(name));
 }
@@ -77,7 +76,8 @@ TEST(SchemaUpgradeTest, AnEarlierHospitalsMoneyComesToWholeCentavosAndNothingEls
             hospitaldb::schema::checkOpened(*workstation);
             ADD_FAILURE() << "a workstation opened an earlier hospital on the server";
         } catch (const platform::AppError& e) {
-            EXPECT_TRUE(e.description().contains("\"pharmacy-db upgrade\"")) << e.description().toStdString();
+            EXPECT_TRUE(e.description().contains("\"pharmacy-db upgrade\""))
+                << e.description().toStdString();
         }
         hospitaldb::schema::upgrade(owner);
     }
