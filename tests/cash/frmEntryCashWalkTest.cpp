@@ -117,7 +117,8 @@ protected:
         addOrder(kPatient, kGauze, 2);
         addOrder(kPatient, kKeflex, 10);
         // Rates that leave half centavos on the walk's amounts.
-        folder.addRow("Inventory.tbPharmaDiscounts", {{"Discount", 12.5}, {"TypeA", 1}, {"TypeB", 1}});
+        folder.addRow("Inventory.tbPharmaDiscounts",
+                      {{"Discount", 12.5}, {"TypeA", 1}, {"TypeB", 1}});
         folder.addRow("Inventory.tbPharmaDiscounts", {{"Discount", 7}, {"TypeA", 1}, {"TypeB", 1}});
     }
 
@@ -161,7 +162,8 @@ protected:
     // The discount of every line priced above 0, by the type checked and the rates chosen.
     void applied() {
         const bool typeA = control<QCheckBox>("chkTypeA")->isChecked();
-        const int first = rules::rateOf(control<QComboBox>(typeA ? "cmbA" : "cmbB1")->currentText());
+        const int first =
+            rules::rateOf(control<QComboBox>(typeA ? "cmbA" : "cmbB1")->currentText());
         const int second = typeA ? 0 : rules::rateOf(control<QComboBox>("cmbB2")->currentText());
         discounts.clear();
         for (int row = 1; row < entry().Rows(); ++row) {
@@ -171,16 +173,15 @@ protected:
                 continue;
             const Money full = rules::lineAmount(*price, entry().Value(row, Col::colQuantity));
             if (full > Money())
-                discounts[row] = typeA ? rules::saleTypeA(full, first)
-                                       : rules::saleTypeB(full, first, second);
+                discounts[row] =
+                    typeA ? rules::saleTypeA(full, first) : rules::saleTypeB(full, first, second);
         }
     }
 
     // Types into a line's cell; a commit the window took prices the line afresh.
     void typed(support::EntryDriver& driver, int row, int col, const QString& text) {
         driver.typeInto(row, col, text);
-        const bool refused =
-            entry().EditorShown() && entry().Row() == row && entry().Col() == col;
+        const bool refused = entry().EditorShown() && entry().Row() == row && entry().Col() == col;
         if (!refused)
             discounts.erase(row);
     }
@@ -238,8 +239,8 @@ protected:
         for (const Expected& x : lines) {
             QStringList words = {QString::number(x.quantity), rules::printed(x.price),
                                  rules::printed(x.discount), rules::printed(x.amount)};
-            words += support::itemFacts(folder, x.item).description.split(
-                QLatin1Char(' '), Qt::SkipEmptyParts);
+            words += support::itemFacts(folder, x.item)
+                         .description.split(QLatin1Char(' '), Qt::SkipEmptyParts);
             int at = rules::rowWith(rows, words, first);
             while (at >= 0 && taken.contains(at))
                 at = rules::rowWith(rows, words, at + 1);
@@ -247,8 +248,8 @@ protected:
                              << text.toStdString();
             if (at >= 0) {
                 EXPECT_EQ(rows.at(at).size(), words.size())
-                    << "the row of " << x.item.toStdString() << " holds more: "
-                    << rows.at(at).join(' ').toStdString();
+                    << "the row of " << x.item.toStdString()
+                    << " holds more: " << rows.at(at).join(' ').toStdString();
                 taken << at;
             }
         }
@@ -262,7 +263,8 @@ protected:
                 continue;
             Money sum;
             for (int at = head + 1; at < end; ++at)
-                sum += Money::leading(QString(rows.at(at).value(rows.at(at).size() - 1)).remove(','));
+                sum +=
+                    Money::leading(QString(rows.at(at).value(rows.at(at).size() - 1)).remove(','));
             EXPECT_EQ(rows.at(end), (QStringList{"Slip", "total", rules::printed(sum)}));
         }
         EXPECT_EQ(taken.size(), lines.size());
@@ -404,14 +406,15 @@ TEST_P(EntryCashWalkTest, ShownIsPostedAndPrinted) {
         checkLines();
     }
     const QList<Expected> lines = readyLines();
-    const Money total = std::accumulate(lines.begin(), lines.end(), Money(),
-                                        [](Money sum, const Expected& x) { return sum + x.amount; });
+    const Money total =
+        std::accumulate(lines.begin(), lines.end(), Money(),
+                        [](Money sum, const Expected& x) { return sum + x.amount; });
     const Money discounted =
         std::accumulate(lines.begin(), lines.end(), Money(),
                         [](Money sum, const Expected& x) { return sum + x.discount; });
     // The discount question: a No first, now and then (a refusal), then Yes.
-    const bool typeChecked = control<QCheckBox>("chkTypeA")->isChecked() ||
-                             control<QCheckBox>("chkTypeB")->isChecked();
+    const bool typeChecked =
+        control<QCheckBox>("chkTypeA")->isChecked() || control<QCheckBox>("chkTypeB")->isChecked();
     if (typeChecked && walk.chance(30)) {
         boxes.setChooser([](const platform::MessageBoxCall&) { return int(platform::vbNo); });
         walk.note("Print, No");
