@@ -237,21 +237,17 @@ protected:
         EXPECT_GE(first, 0) << text.toStdString();
         QList<int> taken;
         for (const Expected& x : lines) {
-            QStringList words = {QString::number(x.quantity), rules::printed(x.price),
-                                 rules::printed(x.discount), rules::printed(x.amount)};
-            words += support::itemFacts(folder, x.item)
-                         .description.split(QLatin1Char(' '), Qt::SkipEmptyParts);
-            int at = rules::rowWith(rows, words, first);
-            while (at >= 0 && taken.contains(at))
-                at = rules::rowWith(rows, words, at + 1);
-            EXPECT_GE(at, 0) << "no printed row reads " << words.join(' ').toStdString() << " in\n"
-                             << text.toStdString();
-            if (at >= 0) {
-                EXPECT_EQ(rows.at(at).size(), words.size())
-                    << "the row of " << x.item.toStdString()
-                    << " holds more: " << rows.at(at).join(' ').toStdString();
-                taken << at;
-            }
+            const QString description = support::itemFacts(folder, x.item).description;
+            const int at = rules::expectLine(rows, text,
+                                             {QString::number(x.quantity), rules::printed(x.price),
+                                              rules::printed(x.discount), rules::printed(x.amount)},
+                                             description, taken, first);
+            if (at < 0)
+                continue;
+            EXPECT_EQ(rows.at(at), (QStringList{QString::number(x.quantity)} +
+                                    description.split(QLatin1Char(' '), Qt::SkipEmptyParts) +
+                                    QStringList{rules::printed(x.price), rules::printed(x.discount),
+                                                rules::printed(x.amount)}));
         }
         // Each slip under its number, with its total: the sum of the amounts printed under it.
         for (const QString& slip : slips) {

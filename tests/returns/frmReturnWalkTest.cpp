@@ -103,17 +103,11 @@ protected:
         // returned and the credit, the credit last.
         QList<int> taken;
         for (const Expected& x : lines) {
-            QStringList words = {x.slip, QString::number(x.quantity), rules::printed(x.credit)};
-            words += support::itemFacts(folder, x.item)
-                         .description.split(QLatin1Char(' '), Qt::SkipEmptyParts);
-            int at = rules::rowWith(rows, words);
-            while (at >= 0 && taken.contains(at))
-                at = rules::rowWith(rows, words, at + 1);
-            EXPECT_GE(at, 0) << "no printed row reads " << words.join(' ').toStdString() << " in\n"
-                             << text.toStdString();
+            const int at = rules::expectLine(
+                rows, text, {x.slip, QString::number(x.quantity), rules::printed(x.credit)},
+                support::itemFacts(folder, x.item).description, taken);
             if (at < 0)
                 continue;
-            taken << at;
             EXPECT_EQ(rows.at(at).constLast(), rules::printed(x.credit));
             EXPECT_EQ(rows.at(at).first(), x.slip);
         }

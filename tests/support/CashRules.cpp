@@ -2,6 +2,8 @@
 
 #include "support/TestDataFolder.h"
 
+#include <gtest/gtest.h>
+
 #include <QRegularExpression>
 #include <algorithm>
 #include <cmath>
@@ -113,6 +115,25 @@ int rowWith(const QList<QStringList>& rows, const QStringList& words, int from) 
             return i;
     }
     return -1;
+}
+
+int takeRow(const QList<QStringList>& rows, const QStringList& words, QList<int>& taken, int from) {
+    int at = rowWith(rows, words, from);
+    while (at >= 0 && taken.contains(at))
+        at = rowWith(rows, words, at + 1);
+    if (at >= 0)
+        taken << at;
+    return at;
+}
+
+int expectLine(const QList<QStringList>& rows, const QString& text, QStringList words,
+               const QString& description, QList<int>& taken, int from) {
+    words += description.split(QLatin1Char(' '), Qt::SkipEmptyParts);
+    const int at = takeRow(rows, words, taken, from);
+    EXPECT_GE(at, 0) << "no printed row reads " << words.join(QLatin1Char(' ')).toStdString()
+                     << " in\n"
+                     << text.toStdString();
+    return at;
 }
 
 QString printed(Money amount) {
