@@ -2,11 +2,13 @@
 
 // The random walk of a cash line window (the assessment and the replacement): an item typed,
 // scanned or picked by name, quantities within and beyond the stock, a substitute, the price
-// changed, a line cancelled, the lines cleared; after every step the cash lines' statement holds.
+// changed, a line cancelled, the lines cleared; after every step each line holds what the cash
+// rules give it, as the walk knows how it was last priced.
 
 #include "cash/CashLines.h"
-#include "core/Conversions.h"
 #include "core/entrygrid/EntryGrid.h"
+#include "core/frmPriceInOut.h"
+#include "support/CashRules.h"
 #include "support/EntryDriver.h"
 #include "support/EntryWalk.h"
 #include "support/ModalInterceptor.h"
@@ -15,66 +17,248 @@
 
 #include <QLabel>
 #include <QLineEdit>
+#include <QMap>
 #include <QTest>
-#include <cmath>
+#include <algorithm>
 
 namespace cashtest {
 
-// RoundPrice of an amount in cents: raised to the next quarter unless it is whole.
-inline double raisedToQuarter(double amount) {
-    const long long cents = std::llround(amount * 100);
-    const long long part = cents % 100;
-    if (part == 0)
-        return double(cents) / 100;
-    return double(cents - part + (part + 24) / 25 * 25) / 100;
-}
+// How a line was last priced, as the walk saw it happen, and what it charges by the cash rules.
+struct CashLine {
+    enum Kind {
+        Committed,  // a quantity committed: the unit price charged times it
+        LookedUp,   // looked up with a quantity: the selling price times it, raised
+        Discounted, // the type A discount applied at `rate`
+        Changed,    // the price changed: the new unit price times the quantity
+        Restored    // the discount taken off: the selling price times the quantity
+    };
+    Kind kind = Committed;
+    QString item;
+    platform::Money unitPrice; // the price a committed quantity is charged at
+    int rate = 0;
+    platform::Money discount; // the discount the line carries (kept by a later commit)
+};
 
 class CashLineDriver : public support::EntryDriver {
 public:
-    CashLineDriver(QWidget& window, EntryGrid& entry, QLabel& total)
-        : EntryDriver(window, entry), total_(total) {}
+    using Money = platform::Money;
+    // A line the save takes, as the rules price it.
+    struct Ready {
+        QString item;
+        double quantity = 0;
+        Money amount;
+    };
 
-    void typeCode(int row, const QString& text) { typeInto(row, cash::colCode, text); }
-    void quantity(int row, const QString& text) { typeInto(row, cash::colQuantity, text); }
-    // A double-click on the unit price: the price dialog, answered by the walk.
+    CashLineDriver(QWidget& window, EntryGrid& entry, QLabel& total,
+                   support::TestDataFolder& folder, bool replacement)
+        : EntryDriver(window, entry), total_(total), folder_(folder), replacement_(replacement) {}
+
+    QString total() const { return total_.text(); }
+    Money sellingPrice(const QString& code) const {
+        return support::cashrules::sellingPrice(folder_, code).value_or(Money());
+    }
+
+    // --- the pharmacist's actions, each noted in the line's pricing as the window took it -------
+
+    void typeCode(int row, const QString& text) {
+        const QString before = cell(row, cash::colCode);
+        typeInto(row, cash::colCode, text);
+        // Taken: the editor moved on (the same code again is looked up again), or the line
+        // holds another code (a regulated item keeps the editor open on the line it filled).
+        const bool open =
+            entry().EditorShown() && entry().Row() == row && entry().Col() == cash::colCode;
+        if (!open || cell(row, cash::colCode) != before)
+            tookItem(row, QString(), CashLine::LookedUp);
+    }
+    // Before the save: lines without a code cancelled, every coded line given a whole quantity
+    // above 0 where it has none (a quantity beyond the stock proceeds), and a line of `code` when
+    // none is left; every question answered Yes from now on.
+    void workOff(support::RandomWalk& walk, support::ModalInterceptor& modals,
+                 support::WalkMessages& boxes, const QString& code) {
+        walk.note("work the rest off");
+        modals.on<frmOverStock>([](frmOverStock&) {
+            frmOverStock::setChoice(QStringLiteral("1"));
+            return int(QDialog::Accepted);
+        });
+        boxes.setChooser([](const platform::MessageBoxCall&) { return int(platform::vbYes); });
+        cutBack(walk);
+        if (readyLines().isEmpty()) {
+            walk.note(QStringLiteral("  line 1: %1, 3").arg(code));
+            clearAll();
+            typeCode(1, code);
+            quantity(1, QStringLiteral("3"));
+        }
+    }
+
+    // The lines a save stored are the ready lines as the rules price them, line for line; the
+    // walk counts each. Returns their total.
+    Money expectStored(support::RandomWalk& walk, const QList<Ready>& shown,
+                       const QList<Ready>& stored) const {
+        QList<Ready> want = shown;
+        Money total;
+        for (const Ready& line : stored) {
+            auto x = std::find_if(want.begin(), want.end(),
+                                  [&](const Ready& r) { return r.item == line.item; });
+            if (x == want.end()) {
+                ADD_FAILURE() << "stored a line of " << line.item.toStdString()
+                              << " not shown ready";
+                continue;
+            }
+            EXPECT_EQ(line.quantity, x->quantity) << line.item.toStdString();
+            EXPECT_EQ(line.amount, x->amount) << line.item.toStdString();
+            total += x->amount;
+            walk.tally().lines++;
+            want.erase(x);
+        }
+        for (const Ready& x : want)
+            ADD_FAILURE() << "the ready line of " << x.item.toStdString() << " was not stored";
+        if (!stored.isEmpty())
+            walk.tally().postings++;
+        return total;
+    }
+
+private:
+    // Lines without a code cancelled; coded lines given a whole quantity above 0.
+    void cutBack(support::RandomWalk& walk) {
+        for (int row = lines(); row >= 1; --row) {
+            if (entry().BlankRow(qint16(row)))
+                continue;
+            const QString q = cell(row, cash::colQuantity).trimmed();
+            if (code(row).isEmpty()) {
+                walk.note(QStringLiteral("  cancel line %1").arg(row));
+                cancel(row);
+            } else if (q.isEmpty() || q.contains(QLatin1Char('.')) ||
+                       !(value(row, cash::colQuantity) > 0)) {
+                walk.note(QStringLiteral("  quantity of line %1").arg(row));
+                quantity(row, QStringLiteral("2"));
+            }
+        }
+    }
+
+public:
+    void quantity(int row, const QString& text) {
+        const QString before = cell(row, cash::colCode);
+        typeInto(row, cash::colQuantity, text);
+        if (entry().EditorShown() && entry().Row() == row && entry().Col() == cash::colQuantity)
+            return;                                 // refused: the editor keeps the quantity
+        tookItem(row, before, CashLine::Committed); // a substitute
+        CashLine& line = lines_[row];
+        line.kind = CashLine::Committed;
+    }
+    // A double-click on the unit price: the price dialog, answered by the walk (answerPrices).
     void changePrice(int row) {
+        priced_.reset();
         entry().SetCurrentCell(row, cash::colUnitPrice);
         emit entry().flexMSEntry()->DblClick();
+        if (!priced_)
+            return;
+        // A price below the selling price is refused and the selling price kept.
+        CashLine& line = lines_[row];
+        line.item = cell(row, cash::colCode).trimmed();
+        line.unitPrice = std::max(*priced_, sellingPrice(line.item));
+        line.kind = CashLine::Changed;
     }
-    void cancel(int row) { click("cmdClearRow", row); }
-    void clearAll() { click("cmdClearAll"); }
-    QString total() const { return total_.text(); }
+    void cancel(int row) {
+        const QStringList before = rowText(row);
+        click("cmdClearRow", row);
+        if (rowText(row) == before)
+            return; // No to the question, or a blank line
+        QMap<int, CashLine> moved;
+        for (auto it = lines_.begin(); it != lines_.end(); ++it)
+            if (it.key() != row)
+                moved[it.key() > row ? it.key() - 1 : it.key()] = it.value();
+        lines_ = moved;
+    }
+    void clearAll() {
+        click("cmdClearAll");
+        cleared();
+    }
+    // The window cleared its lines (Clear All, a save).
+    void cleared() {
+        if (entry().BlankRows() == entry().Rows() - 1)
+            lines_.clear();
+    }
+    // Apply: every line with a code priced afresh and discounted at `rate`.
+    void applied(int rate) {
+        for (int row = 1; row <= lines(); ++row) {
+            if (cell(row, cash::colCode).trimmed().isEmpty())
+                continue;
+            CashLine& line = lines_[row];
+            line.item = cell(row, cash::colCode).trimmed();
+            line.kind = CashLine::Discounted;
+            line.rate = rate;
+            line.discount = support::cashrules::assessmentTypeA(sellingPrice(line.item),
+                                                                value(row, cash::colQuantity), rate)
+                                .discount;
+        }
+    }
+    // The discount taken off: every line carrying one charges its selling price again.
+    void removed() {
+        for (auto it = lines_.begin(); it != lines_.end(); ++it)
+            if (it->discount > Money()) {
+                it->kind = CashLine::Restored;
+                it->discount = Money();
+            }
+    }
+    // The price dialog answered with one of a few prices, below and above the price it shows.
+    void answerPrices(support::ModalInterceptor& modals, support::RandomWalk& walk) {
+        modals.on<frmPriceInOut>([this, &walk](frmPriceInOut& d) {
+            const QString price = walk.pick(QStringList{"3.00", "260", "1", "12.75", "45.5"});
+            walk.note(QStringLiteral("   new price: %1").arg(price));
+            priced_ = Money::parse(price);
+            d.show();
+            auto* box = d.findChild<QLineEdit*>(QStringLiteral("txtNewPrice"));
+            box->selectAll();
+            QTest::keyClicks(box, price);
+            QTest::keyClick(box, Qt::Key_Return);
+            QTest::keyClick(d.findChild<QLineEdit*>(QStringLiteral("txtTotalAmount")),
+                            Qt::Key_Return);
+            return d.result();
+        });
+    }
+
+    // --- what the lines must be -----------------------------------------------------------------
 
     // A line the save takes: a code and a quantity.
     bool ready(int row) const {
         return !cell(row, cash::colCode).trimmed().isEmpty() &&
                !cell(row, cash::colQuantity).trimmed().isEmpty();
     }
-
-    // The amounts the window's pricing gives the quantity shown: the unit price shown times the
-    // quantity (a commit), that raised to the quarter where the window raises it, the selling
-    // price times the quantity raised to the quarter (a line looked up with its quantity) or as
-    // it stands (the discount taken off), and the type A discount's net amount at `rate`.
-    QList<double> amounts(int row, bool raised, double rate) const {
-        const double q = entry().Value(row, cash::colQuantity);
-        const double price = entry().Value(row, cash::colUnitPrice);
-        const double selling = entry().Value(row, cash::colSellingPrice);
-        QList<double> out = {price * q, raisedToQuarter(price * q), selling * q,
-                             raisedToQuarter(selling * q)};
-        if (!raised)
-            out.removeAt(1);
-        if (cell(row, cash::colDiscountMark) == QLatin1String("*")) {
-            const double a = raisedToQuarter(selling * q);
-            const double d = raisedToQuarter(std::nearbyint(rate) / 100 * a);
-            out << raisedToQuarter(a - d);
+    // The amount the cash rules give a line priced as it was.
+    Money amount(int row) const {
+        namespace rules = support::cashrules;
+        CashLine fresh;
+        fresh.unitPrice = sellingPrice(code(row));
+        const CashLine line = lines_.value(row, fresh);
+        const double q = value(row, cash::colQuantity);
+        const Money selling = sellingPrice(code(row));
+        switch (line.kind) {
+        case CashLine::Committed: {
+            const Money a = rules::lineAmount(line.unitPrice, q);
+            return replacement_ ? rules::raisedToQuarter(a) : a;
         }
-        return out;
+        case CashLine::LookedUp:
+            return rules::looked(selling, q);
+        case CashLine::Discounted:
+            return rules::assessmentTypeA(selling, q, line.rate).amount;
+        case CashLine::Changed:
+            return rules::lineAmount(line.unitPrice, q);
+        case CashLine::Restored:
+            return rules::lineAmount(selling, q);
+        }
+        return Money();
+    }
+    QString how(int row) const {
+        static const char* kinds[] = {"a committed quantity", "looked up", "discounted",
+                                      "a changed price", "restored"};
+        const CashLine line = lines_.value(row);
+        return QStringLiteral("%1 at %2").arg(kinds[line.kind], line.unitPrice.toString());
     }
 
-    // The statement of a cash line: its code names an item whose description and stock it shows
-    // and whose selling price is the base of its amounts; its amount is one its pricing gives the
-    // quantity shown; the total is the sum of the lines; no editor shows a stale value.
-    void check(support::TestDataFolder& folder, bool raised, double rate) const {
+    // The statement of the cash lines: a ready line's code names an item whose description and
+    // stock it shows; its amount is what the rules give it; the total is the sum of those; no
+    // editor shows a stale value.
+    void check() const {
         support::ReadyLineRules rules;
         rules.cells = {.code = cash::colCode,
                        .description = cash::colDescription,
@@ -84,41 +268,65 @@ public:
                        .amount = -1};
         rules.ready = [this](int row) { return ready(row); };
         rules.price = [](int, const support::ItemFacts& item) { return item.priceOut; };
-        support::expectReadyLines(folder, entry(), rules);
+        support::expectReadyLines(folder_, entry(), rules);
+        Money sum;
         for (int row = 1; row <= lines(); ++row) {
             if (!ready(row))
                 continue;
-            const double shown = support::shownNumber(cell(row, cash::colAmount));
-            const QList<double> allowed = amounts(row, raised, rate);
-            const bool one = std::any_of(allowed.begin(), allowed.end(),
-                                         [&](double a) { return support::sameCents(a, shown); });
-            QStringList listed;
-            for (double a : allowed)
-                listed << QString::number(a, 'f', 2);
-            EXPECT_TRUE(one) << "line " << row << " shows the amount "
-                             << cell(row, cash::colAmount).toStdString() << " for the quantity "
-                             << cell(row, cash::colQuantity).toStdString() << " at "
-                             << cell(row, cash::colUnitPrice).toStdString()
-                             << "; its pricing gives one of " << listed.join(", ").toStdString();
+            const Money want = amount(row);
+            sum += want;
+            EXPECT_EQ(Money::leading(cell(row, cash::colAmount)), want)
+                << "line " << row << " (" << code(row).toStdString() << ", quantity "
+                << cell(row, cash::colQuantity).toStdString() << ", " << how(row).toStdString()
+                << ") shows the amount " << cell(row, cash::colAmount).toStdString();
         }
-        support::expectTotalOfLines(entry(), cash::colAmount, total());
+        EXPECT_EQ(Money::leading(QString(total()).remove(QLatin1Char(','))), sum)
+            << "the total shown \"" << total().toStdString() << '"';
         support::expectEditorShowsItsCell(entry(), given());
     }
 
-    // The lines the save takes, as the stock card or the assessment takes them.
-    QList<support::CardLine> readyLines(const QString& doctor = {}) const {
-        QList<support::CardLine> out;
+    // What a step can change: the first lines' code, quantity, unit price and amount, the total.
+    QString fingerprint() const {
+        QStringList shown;
+        for (int row = 1; row <= qMin(8, lines()); ++row)
+            for (int col : {cash::colCode, cash::colQuantity, cash::colUnitPrice, cash::colAmount})
+                shown << cell(row, col);
+        return shown.join(QLatin1Char('|')) + total();
+    }
+
+    // The lines the save takes.
+    QList<Ready> readyLines() const {
+        QList<Ready> out;
         for (int row = 1; row <= lines(); ++row)
             if (ready(row))
-                out.append({.item = cell(row, cash::colCode).trimmed(),
-                            .quantity = entry().Value(row, cash::colQuantity),
-                            .amount = support::shownNumber(cell(row, cash::colAmount)),
-                            .doctor = doctor});
+                out.append({code(row), value(row, cash::colQuantity), amount(row)});
         return out;
     }
 
 private:
+    QString code(int row) const { return cell(row, cash::colCode).trimmed(); }
+    double value(int row, int col) const { return entry().Value(row, col); }
+    QStringList rowText(int row) const {
+        QStringList out;
+        for (int col = 1; col <= cash::colAmount; ++col)
+            out << cell(row, col);
+        return out;
+    }
+    // The line took another item (a lookup, a substitute): charged at its selling price.
+    void tookItem(int row, const QString& before, CashLine::Kind kind) {
+        if (!before.isNull() && cell(row, cash::colCode) == before)
+            return;
+        CashLine& line = lines_[row];
+        line.item = code(row);
+        line.unitPrice = sellingPrice(line.item);
+        line.kind = kind;
+    }
+
     QLabel& total_;
+    support::TestDataFolder& folder_;
+    bool replacement_;
+    QMap<int, CashLine> lines_;
+    std::optional<Money> priced_;
 };
 
 // The steps both cash line windows share.
@@ -131,20 +339,35 @@ cashLineSteps(support::RandomWalk& walk, CashLineDriver& driver, const QStringLi
         {"code", 8,
          [&walk, &driver, line, codes] {
              const int r = line();
-             const QString code = walk.pick(codes);
+             // Mostly an item not yet on the lines: one there is refused as a duplicate.
+             const auto onLines = [&driver](const QString& code) {
+                 for (int row = 1; row <= driver.lines(); ++row)
+                     if (!code.isEmpty() && driver.cell(row, cash::colCode) == code)
+                         return true;
+                 return false;
+             };
+             QString code = walk.pick(codes);
+             for (int k = 0; k < codes.size() && onLines(code) && walk.chance(80); ++k)
+                 code = codes.at((codes.indexOf(code) + 1) % codes.size());
              driver.typeCode(r, code);
              return QStringLiteral("line %1: %2").arg(r).arg(code);
          }},
         {"quantity", 8,
          [&walk, &driver, line, quantities] {
              const int r = line();
-             const QString q = walk.pick(quantities);
+             // Another quantity than the line holds: the same one again changes nothing.
+             QString q = walk.pick(quantities);
+             if (q == driver.cell(r, cash::colQuantity))
+                 q = quantities.at((quantities.indexOf(q) + 1) % quantities.size());
              driver.quantity(r, q);
              return QStringLiteral("line %1: %2").arg(r).arg(q);
          }},
         {"price change", 2,
-         [&driver, line] {
-             const int r = line();
+         [&walk, &driver, line] {
+             // Mostly a line with a quantity: the dialog opens on those only.
+             int r = line();
+             for (int k = 0; k < 6 && !driver.ready(r) && walk.chance(80); ++k)
+                 r = 1 + r % qMin(6, driver.lines());
              driver.changePrice(r);
              return QStringLiteral("line %1").arg(r);
          }},
@@ -154,7 +377,7 @@ cashLineSteps(support::RandomWalk& walk, CashLineDriver& driver, const QStringLi
              driver.cancel(r);
              return QStringLiteral("line %1").arg(r);
          }},
-        movingKeyStep(walk, driver),
+        movingKeyStep(walk, driver, 1),
         {"clear all", 1,
          [&driver] {
              driver.clearAll();

@@ -7,6 +7,9 @@
 #include "CashEntryTest.h"
 #include "CashWalk.h"
 
+#include "support/MoneySweep.h"
+#include "support/Pesos.h"
+
 #include <QComboBox>
 
 using namespace cashtest;
@@ -31,10 +34,12 @@ protected:
                 ""};
     }
 
-    double rate() const { return conv::leadingNumber(control<QComboBox>("cmbA")->currentText()); }
+    int rate() const {
+        return support::cashrules::rateOf(control<QComboBox>("cmbA")->currentText());
+    }
 
     struct Assessed {
-        QList<support::CardLine> lines;
+        QList<CashLineDriver::Ready> lines;
         QStringList references;
     };
     // The assessment lines written after row `after`.
@@ -45,15 +50,34 @@ protected:
                                         "ORDER BY CashCommID",
                                         {after});
         for (rs.moveFirst(); !rs.eof(); rs.moveNext()) {
-            out.lines.append({.item = rs.text("ItemID"),
-                              .quantity = rs.field("Quantity").toDouble(),
-                              .amount = rs.field("Amount").toDouble(),
-                              .doctor = rs.text("DoctorID")});
+            out.lines.append({rs.text("ItemID"), rs.field("Quantity").toDouble(),
+                              platform::Money::fromValue(rs.field("Amount"))});
             if (!out.references.contains(rs.text("Refnum")))
                 out.references << rs.text("Refnum");
         }
         return out;
     }
+    void expectSlip(const QString& text, const QList<CashLineDriver::Ready>& lines,
+                    platform::Money total, const QString& reference) {
+        namespace rules = support::cashrules;
+        const QList<QStringList> rows = rules::printedRows(text);
+        EXPECT_GE(rules::rowWith(rows, {"No.", reference}), 0) << text.toStdString();
+        // Each line on a row of its own: quantity, code, description and amount, the amount last.
+        QList<int> taken;
+        for (const CashLineDriver::Ready& x : lines) {
+            const int at = rules::expectLine(
+                rows, text, {QString::number(x.quantity), x.item, rules::printed(x.amount)},
+                support::itemFacts(folder, x.item).description, taken);
+            if (at < 0)
+                continue;
+            EXPECT_EQ(rows.at(at).constLast(), rules::printed(x.amount));
+        }
+        EXPECT_EQ(rows.value(rules::rowWith(rows, {"item(s)", "TOTAL", "AMOUNT", "DUE"})),
+                  (QStringList{QString::number(lines.size()), "item(s)", "TOTAL", "AMOUNT", "DUE",
+                               rules::printed(total)}))
+            << text.toStdString();
+    }
+
     int lastLine() {
         return folder
             .query("SELECT coalesce(max(CashCommID), 0) AS n FROM "
@@ -64,61 +88,67 @@ protected:
 };
 
 TEST_P(CashEntryWalkTest, ShownIsStoredAndPrinted) {
+    using platform::Money;
     RandomWalk walk(GetParam());
     support::WalkMessages boxes(walk);
     frmCashEntry& w = open();
-    CashLineDriver driver(w, w.entry(), *control<QLabel>("lblTotal"));
+    CashLineDriver driver(w, w.entry(), *control<QLabel>("lblTotal"), folder, false);
     support::answerEntryDialogs(modals, walk, driver, codes().mid(0, 8));
-    support::answerPriceDialog(modals, walk);
+    driver.answerPrices(modals, walk);
+    walk.setFingerprint([&] { return driver.fingerprint() + text("txtDoctorID"); });
 
     QList<RandomWalk::Step> steps = cashLineSteps(walk, driver, codes());
-    // The rate the discounted lines carry: the one chosen when Apply was last clicked. The list
-    // may show another since (a key pressed while it has the focus); it counts at the next Apply.
-    double applied = rate();
     steps.append({"discount", 3, [&] {
                       auto* box = control<QCheckBox>("chkTypeA");
                       auto* rates = control<QComboBox>("cmbA");
+                      QString done;
                       if (!box->isChecked() || walk.chance(30)) {
                           box->click();
-                          return QStringLiteral("ticked %1").arg(box->isChecked());
+                          if (!box->isChecked())
+                              driver.removed();
+                          done = QStringLiteral("ticked %1").arg(box->isChecked());
+                          if (!box->isChecked() || walk.chance(30))
+                              return done;
                       }
                       rates->setCurrentIndex(walk.below(rates->count()));
-                      applied = rate();
                       click("cmdApplyA");
-                      return QStringLiteral("applied %1").arg(rates->currentText());
+                      driver.applied(rate());
+                      return done + QStringLiteral(" applied %1").arg(rates->currentText());
                   }});
     steps.append({"doctor", 1, [&] {
                       const QString code = walk.pick(QStringList{"6601", "225", ""});
                       typeDoctor(code);
                       return code;
                   }});
-    const auto check = [&] { driver.check(folder, false, applied); };
+    const auto check = [&] { driver.check(); };
     if (!walk.run(walk.stepCount(200), steps, check))
         return;
 
-    // Save or Save and Print: what it stores and prints are the lines shown.
-    boxes.setChooser([&walk](const platform::MessageBoxCall&) {
-        return int(walk.chance(85) ? platform::vbYes : platform::vbNo);
-    });
+    // The rest worked off: whole quantities, a quantity on every coded line, and one line at
+    // least; then Save or Save and Print, the questions answered Yes.
+    driver.workOff(walk, modals, boxes, kVitaminC.code);
+    typeDoctor("6601");
+    check();
     const bool print = walk.chance(70);
     const int before = lastLine();
-    const QList<support::CardLine> shown = driver.readyLines(text("txtDoctorID").trimmed());
-    const QString total = driver.total();
+    const QList<CashLineDriver::Ready> shown = driver.readyLines();
     walk.note(print ? "Save and Print" : "Save");
+    walk.tally().saves++;
     click(print ? "cmdPrintSave" : "cmdSave");
+    driver.cleared();
+
+    // What it stored are the lines the rules price, line for line, under one reference.
     const Assessed stored = assessedAfter(before);
-    if (!stored.lines.isEmpty()) {
-        EXPECT_EQ(stored.references.size(), 1);
-        // Save prints nothing: its lines are checked against the figures of a Print.
-        const QString printed = print ? slips->lastText() : QString();
-        support::expectPostedAndPrinted(shown, total, stored.lines, printed);
-        if (print)
-            support::expectPrinted(printed, {stored.references.value(0)});
-    } else {
-        check(); // a refused save leaves the lines as they were
+    EXPECT_EQ(stored.references.size(), 1);
+    const Money total = driver.expectStored(walk, shown, stored.lines);
+    if (print && !stored.references.isEmpty()) {
+        walk.tally().slips++;
+        expectSlip(support::pdfLines(slips->last()), shown, total, stored.references.first());
     }
+    support::expectWholeCentavos(folder.connection());
     if (HasFailure())
         walk.reportFailure("at its save");
+    walk.finish(QStringLiteral("CashEntryWalkTest"));
 }
 
 INSTANTIATE_TEST_SUITE_P(Seeds, CashEntryWalkTest,

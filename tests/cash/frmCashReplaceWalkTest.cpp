@@ -6,6 +6,9 @@
 #include "CashReplaceTest.h"
 #include "CashWalk.h"
 
+#include "support/MoneySweep.h"
+#include "support/Pesos.h"
+
 using namespace cashtest;
 using support::RandomWalk;
 
@@ -14,10 +17,51 @@ namespace {
 class CashReplaceWalkTest : public CashReplaceTest,
                             public ::testing::WithParamInterface<support::RandomWalk::Case> {
 protected:
+    void SetUp() override {
+        CashReplaceTest::SetUp();
+        if (HasFatalFailure())
+            return;
+        // The paid receipt as a sale posts it: unit prices in whole centavos (the fixture divides
+        // the amount by the quantity), so that the sweep at the walk's end sees only what the
+        // walk wrote.
+        folder.exec("UPDATE Billing.tbCashCommunication SET UnitPrice = round(UnitPrice, 2)");
+    }
+
     static QStringList codes() {
         return {kAmoxicillin.code, kVitaminC.code, kCeftriaxone.code, kCefuroxime.code,
                 kRetired.code,     kExact.code,    kUnder.code,       kOver.code,
                 kParacetamol.code, "CO-AMOX",      "669999",          ""};
+    }
+
+    // The replacement receipt, row by row: each new line under "REPLACED BY" with its quantity,
+    // description and amount, their subtotal, and the amount of the new items.
+    void expectReceipt(const QString& text, const QList<CashLineDriver::Ready>& lines,
+                       platform::Money total) {
+        namespace rules = support::cashrules;
+        const QList<QStringList> rows = rules::printedRows(text);
+        const int head = rules::rowWith(rows, {"REPLACED", "BY"});
+        ASSERT_GE(head, 0) << text.toStdString();
+        const int end = rules::rowWith(rows, {"Subtotal"}, head);
+        ASSERT_GT(end, head) << text.toStdString();
+        QList<int> taken;
+        for (const CashLineDriver::Ready& x : lines) {
+            const QString description = support::itemFacts(folder, x.item).description;
+            const int at = rules::expectLine(
+                rows, text, {QString::number(x.quantity), rules::printed(x.amount)}, description,
+                taken, head);
+            if (at < 0)
+                continue;
+            EXPECT_LT(at, end) << "the new line of " << x.item.toStdString() << " stands below "
+                               << "its subtotal";
+            EXPECT_EQ(rows.at(at), QStringList{QString::number(x.quantity)} +
+                                       description.split(QLatin1Char(' '), Qt::SkipEmptyParts) +
+                                       QStringList{rules::printed(x.amount)});
+        }
+        EXPECT_EQ(taken.size(), end - head - 1) << "rows under REPLACED BY:\n"
+                                                << text.toStdString();
+        EXPECT_EQ(rows.at(end), (QStringList{"Subtotal", rules::printed(total)}));
+        EXPECT_EQ(rows.value(rules::rowWith(rows, {"Amount", "of", "the", "new", "items"})),
+                  (QStringList{"Amount", "of", "the", "new", "items", rules::printed(total)}));
     }
 
     // The receipt's new lines on the stock card (the reversals of its old ones left out).
@@ -29,40 +73,58 @@ protected:
 };
 
 TEST_P(CashReplaceWalkTest, ShownIsPostedAndPrinted) {
+    using platform::Money;
     RandomWalk walk(GetParam());
     support::WalkMessages boxes(walk);
     frmCashReplace& w = open();
     lookUp(kReceipt);
-    CashLineDriver driver(w, w.entry(), *control<QLabel>("lblTotal"));
+    CashLineDriver driver(w, w.entry(), *control<QLabel>("lblTotal"), folder, true);
     support::answerEntryDialogs(modals, walk, driver, codes().mid(0, 9));
-    support::answerPriceDialog(modals, walk);
+    driver.answerPrices(modals, walk);
+    walk.setFingerprint([&] { return driver.fingerprint(); });
 
-    const auto check = [&] { driver.check(folder, true, 0); };
+    const auto check = [&] { driver.check(); };
     if (!walk.run(walk.stepCount(200), cashLineSteps(walk, driver, codes()), check))
         return;
 
-    boxes.setChooser([&walk](const platform::MessageBoxCall&) {
-        return int(walk.chance(85) ? platform::vbYes : platform::vbNo);
-    });
-    const QList<support::CardLine> shown = driver.readyLines();
-    const QString total = driver.total();
+    // The rest worked off: a quantity on every coded line, and lines the receipt pays for (the
+    // last lines cancelled while the new total is above it); then Save and Print, Yes.
+    driver.workOff(walk, modals, boxes, kVitaminC.code);
+    const Money paid = Money::leading(QString(text("lblTotalReplace")).remove(QLatin1Char(',')));
+    const auto newTotal = [&] {
+        Money sum;
+        for (const CashLineDriver::Ready& line : driver.readyLines())
+            sum += line.amount;
+        return sum;
+    };
+    for (int row = driver.lines(); row >= 1 && newTotal() > paid; --row)
+        if (driver.ready(row)) {
+            walk.note(QStringLiteral("  cancel line %1").arg(row));
+            driver.cancel(row);
+        }
+    driver.workOff(walk, modals, boxes, kVitaminC.code); // a line again, if none is left
+    check();
+
+    const QList<CashLineDriver::Ready> shown = driver.readyLines();
     walk.note("Save and Print");
+    walk.tally().saves++;
     click("cmdPrintSave");
     const QList<support::CardLine> posted = replacedBy();
-    if (window->isVisible()) {
-        EXPECT_TRUE(posted.isEmpty()) << "the window stayed open after posting";
-        check();
-    } else {
-        const QString printed = slips->lastText();
-        support::expectPostedAndPrinted(shown, total, posted, printed);
-        double sum = 0;
-        for (const support::CardLine& line : shown)
-            sum += line.amount;
-        support::expectPrinted(
-            printed, {QStringLiteral("Amount of the new items %1").arg(support::moneyText(sum))});
+    EXPECT_FALSE(window->isVisible()) << "the window stayed open";
+    QList<CashLineDriver::Ready> stored;
+    for (const support::CardLine& line : posted)
+        stored.append({line.item, line.quantity, Money::fromPesos(line.amount)});
+    const Money total = driver.expectStored(walk, shown, stored);
+    const QStringList printed = slips->prints("ReplacementOR");
+    EXPECT_EQ(printed.size(), 1);
+    if (printed.size() == 1) {
+        walk.tally().slips++;
+        expectReceipt(support::pdfLines(printed.first()), shown, total);
     }
+    support::expectWholeCentavos(folder.connection());
     if (HasFailure())
         walk.reportFailure("at its save");
+    walk.finish(QStringLiteral("CashReplaceWalkTest"));
 }
 
 INSTANTIATE_TEST_SUITE_P(Seeds, CashReplaceWalkTest,

@@ -5,12 +5,21 @@
 
 #include "EntryCashTest.h"
 
+#include "support/CashRules.h"
 #include "support/EntryDriver.h"
 #include "support/EntryWalk.h"
+#include "support/MoneySweep.h"
+#include "support/Pesos.h"
 #include "support/RandomWalk.h"
 
+#include <cstdio>
+#include <map>
+#include <numeric>
+
 using namespace entrycashtest;
+using platform::Money;
 using support::RandomWalk;
+namespace rules = support::cashrules;
 
 namespace {
 
@@ -107,6 +116,10 @@ protected:
         addOrder(kPatient, kAmoxil, 4);
         addOrder(kPatient, kGauze, 2);
         addOrder(kPatient, kKeflex, 10);
+        // Rates that leave half centavos on the walk's amounts.
+        folder.addRow("Inventory.tbPharmaDiscounts",
+                      {{"Discount", 12.5}, {"TypeA", 1}, {"TypeB", 1}});
+        folder.addRow("Inventory.tbPharmaDiscounts", {{"Discount", 7}, {"TypeA", 1}, {"TypeB", 1}});
     }
 
     static QStringList codes() {
@@ -114,61 +127,152 @@ protected:
                 kGauze.code,    kKeflex.code, "BIO",           "990099",     ""};
     }
 
-    bool ready(int row) const { return window->CanSaveRow(qint16(row)); }
+    // What a line must be, by the cash sale's rules: the item its code names at its out-patient
+    // price times the quantity shown, less the discount last applied to it, if no pricing of the
+    // line came after.
+    struct Expected {
+        bool ready = false; // an item and a quantity above 0: the posting takes it
+        QString item;
+        double quantity = 0;
+        Money price;
+        Money amount;
+        Money discount;
+        bool discounted = false;
+    };
+    Expected expected(int row) {
+        Expected e;
+        e.item = cell(row, Col::colCode).trimmed();
+        e.quantity = entry().Value(row, Col::colQuantity);
+        const std::optional<Money> price = rules::sellingPrice(folder, e.item);
+        if (!price)
+            return e;
+        e.price = *price;
+        e.ready = e.quantity > 0;
+        const auto given = discounts.find(row);
+        if (given != discounts.end()) {
+            e.amount = given->second.amount;
+            e.discount = given->second.discount;
+            e.discounted = true;
+        } else {
+            e.amount = rules::lineAmount(e.price, e.quantity);
+        }
+        return e;
+    }
 
-    // The statement of a sale line: its code names an item whose description and stock it shows,
-    // priced at the item's out-patient price; its amount is that price times the quantity shown,
-    // less the discount the line carries.
+    // The discount of every line priced above 0, by the type checked and the rates chosen.
+    void applied() {
+        const bool typeA = control<QCheckBox>("chkTypeA")->isChecked();
+        const int first =
+            rules::rateOf(control<QComboBox>(typeA ? "cmbA" : "cmbB1")->currentText());
+        const int second = typeA ? 0 : rules::rateOf(control<QComboBox>("cmbB2")->currentText());
+        discounts.clear();
+        for (int row = 1; row < entry().Rows(); ++row) {
+            const QString item = cell(row, Col::colCode).trimmed();
+            const std::optional<Money> price = rules::sellingPrice(folder, item);
+            if (!price || cell(row, Col::colGeneric) == QLatin1String("*"))
+                continue;
+            const Money full = rules::lineAmount(*price, entry().Value(row, Col::colQuantity));
+            if (full > Money())
+                discounts[row] =
+                    typeA ? rules::saleTypeA(full, first) : rules::saleTypeB(full, first, second);
+        }
+    }
+
+    // Types into a line's cell; a commit the window took prices the line afresh.
+    void typed(support::EntryDriver& driver, int row, int col, const QString& text) {
+        driver.typeInto(row, col, text);
+        const bool refused = entry().EditorShown() && entry().Row() == row && entry().Col() == col;
+        if (!refused)
+            discounts.erase(row);
+    }
+
+    // The statement of the sale lines after every step: each line's item, unit price, amount,
+    // discount and mark as the rules give them, and the totals the sums of those.
     void checkLines() {
         const EntryGrid& e = entry();
-        support::ReadyLineRules rules;
-        rules.cells = {.code = Col::colCode,
+        support::ReadyLineRules cells;
+        cells.cells = {.code = Col::colCode,
                        .description = Col::colDescription,
-                       .price = Col::colPriceOut,
                        .stock = Col::colStock,
                        .quantity = Col::colQuantity,
                        .amount = -1};
-        rules.ready = [this](int row) { return ready(row); };
-        rules.price = [](int, const support::ItemFacts& item) { return item.priceOut; };
-        support::expectReadyLines(folder, e, rules);
+        cells.ready = [this](int row) { return expected(row).ready; };
+        support::expectReadyLines(folder, e, cells);
+        Money total, discount;
         for (int row = 1; row < e.Rows(); ++row) {
-            if (!ready(row))
+            const Expected x = expected(row);
+            if (!x.ready)
                 continue;
-            const double full =
-                std::round(e.Value(row, Col::colPriceOut) * e.Value(row, Col::colQuantity) * 100) /
-                100;
-            const double shown = support::shownNumber(cell(row, Col::colAmount));
-            const bool discounted = cell(row, Col::colDiscounted) == QLatin1String("*");
-            const double net = full - e.Value(row, Col::colDiscount);
-            EXPECT_TRUE(support::sameCents(shown, full) ||
-                        (discounted && support::sameCents(shown, net)))
-                << "line " << row << " shows the amount " << cell(row, Col::colAmount).toStdString()
-                << " for " << cell(row, Col::colQuantity).toStdString() << " at "
-                << cell(row, Col::colPriceOut).toStdString();
-            EXPECT_TRUE(support::sameCents(shownNumber(cell(row, Col::colUnitPrice)),
-                                           e.Value(row, Col::colPriceOut)))
-                << "line " << row << " shows the unit price "
-                << cell(row, Col::colUnitPrice).toStdString();
+            total += x.amount;
+            discount += x.discount;
+            EXPECT_EQ(Money::leading(cell(row, Col::colUnitPrice)), x.price)
+                << "line " << row << ", item " << x.item.toStdString();
+            EXPECT_EQ(Money::leading(cell(row, Col::colAmount)), x.amount)
+                << "line " << row << ", item " << x.item.toStdString() << ", quantity "
+                << x.quantity << (x.discounted ? ", discounted" : "");
+            EXPECT_EQ(Money::leading(cell(row, Col::colDiscount)), x.discount)
+                << "line " << row << ", item " << x.item.toStdString();
+            EXPECT_EQ(cell(row, Col::colDiscounted) == QLatin1String("*"), x.discounted)
+                << "line " << row << " discount mark \""
+                << cell(row, Col::colDiscounted).toStdString() << '"';
         }
-        support::expectTotalOfLines(e, Col::colAmount, text("lblTotal"));
+        EXPECT_EQ(Money::leading(QString(text("lblTotal")).remove(QLatin1Char(','))), total);
+        EXPECT_EQ(Money::leading(QString(text("lblDiscount")).remove(QLatin1Char(','))), discount);
     }
-    static double shownNumber(const QString& text) { return support::shownNumber(text); }
 
-    QList<support::CardLine> shownLines() const {
-        QList<support::CardLine> out;
+    QList<Expected> readyLines() {
+        QList<Expected> out;
         for (int row = 1; row < entry().Rows(); ++row)
-            if (ready(row))
-                out.append({.item = cell(row, Col::colCode).trimmed(),
-                            .quantity = entry().Value(row, Col::colQuantity),
-                            .amount = shownNumber(cell(row, Col::colAmount)),
-                            .discount = entry().Value(row, Col::colDiscount)});
+            if (const Expected x = expected(row); x.ready)
+                out.append(x);
         return out;
     }
-    QList<support::CardLine> posted() {
-        return support::cardLines(
-            folder.query("SELECT ItemID, Quantity, Amount, Discount FROM "
-                         "Inventory.tbPharmaCashStockCard ORDER BY CashStockCardID"));
+
+    void expectReceipt(const QString& text, const QList<Expected>& lines, Money total,
+                       Money discount, const QStringList& slips) {
+        const QList<QStringList> rows = rules::printedRows(text);
+        // Each line: its quantity, its item's description, unit price, discount and amount on
+        // one printed row, under the heading of a slip.
+        const int first = rules::rowWith(rows, {"Cash", "Invoice", "No."});
+        EXPECT_GE(first, 0) << text.toStdString();
+        QList<int> taken;
+        for (const Expected& x : lines) {
+            const QString description = support::itemFacts(folder, x.item).description;
+            const int at = rules::expectLine(rows, text,
+                                             {QString::number(x.quantity), rules::printed(x.price),
+                                              rules::printed(x.discount), rules::printed(x.amount)},
+                                             description, taken, first);
+            if (at < 0)
+                continue;
+            EXPECT_EQ(rows.at(at), (QStringList{QString::number(x.quantity)} +
+                                    description.split(QLatin1Char(' '), Qt::SkipEmptyParts) +
+                                    QStringList{rules::printed(x.price), rules::printed(x.discount),
+                                                rules::printed(x.amount)}));
+        }
+        // Each slip under its number, with its total: the sum of the amounts printed under it.
+        for (const QString& slip : slips) {
+            const int head = rules::rowWith(rows, {"Cash", "Invoice", "No.", slip});
+            EXPECT_GE(head, 0) << slip.toStdString() << " is not printed";
+            const int end = rules::rowWith(rows, {"Slip", "total"}, head);
+            EXPECT_GT(end, head) << slip.toStdString() << " has no total";
+            if (head < 0 || end < 0)
+                continue;
+            Money sum;
+            for (int at = head + 1; at < end; ++at)
+                sum +=
+                    Money::leading(QString(rows.at(at).value(rows.at(at).size() - 1)).remove(','));
+            EXPECT_EQ(rows.at(end), (QStringList{"Slip", "total", rules::printed(sum)}));
+        }
+        EXPECT_EQ(taken.size(), lines.size());
+        const int sums = rules::rowWith(rows, {"item(s)", "Less", "discount"});
+        ASSERT_GE(sums, 0) << text.toStdString();
+        EXPECT_EQ(rows.at(sums), (QStringList{QString::number(lines.size()), "item(s)", "Less",
+                                              "discount", rules::printed(discount)}));
+        EXPECT_EQ(rows.value(rules::rowWith(rows, {"TOTAL", "AMOUNT"})),
+                  (QStringList{"TOTAL", "AMOUNT", rules::printed(total)}));
     }
+
+    std::map<int, rules::Priced> discounts; // the lines a discount was applied to, by row
 };
 
 TEST_P(EntryCashWalkTest, ShownIsPostedAndPrinted) {
@@ -177,14 +281,45 @@ TEST_P(EntryCashWalkTest, ShownIsPostedAndPrinted) {
     frmEntryCash& w = open();
     support::EntryDriver driver(w, w.entry());
     support::answerEntryDialogs(modals, walk, driver, codes().mid(0, 7));
-    auto line = [&] { return driver.anyLine(walk); };
-    const QStringList quantities = {"0", "1", "2", "3", "5", "10", "400", "2.5", ""};
+    walk.setFingerprint([&] {
+        QStringList shown;
+        for (int row = 1; row < entry().Rows(); ++row)
+            for (int col : {int(Col::colCode), int(Col::colQuantity), int(Col::colAmount),
+                            int(Col::colDiscount)})
+                shown << cell(row, col);
+        return shown.join(QLatin1Char('|')) + text("lblTotal") + text("lblDiscount");
+    });
+    auto line = [&] { return 1 + walk.below(4); }; // the four orders
+    // Waiting generic lines first: a brand taken is progress.
+    auto waiting = [&] {
+        const int r = line();
+        for (int k = 0; k < 4; ++k) {
+            const int row = 1 + (r - 1 + k) % 4;
+            if (cell(row, Col::colGeneric) == QLatin1String("*"))
+                return row;
+        }
+        return r;
+    };
+    const QStringList quantities = {"1", "2", "3", "5", "10", "400", "7", "0", "2.5", ""};
+    const auto newQuantity = [&](int r) {
+        // Another quantity than the line holds: the same one again changes nothing.
+        QString q = walk.pick(quantities);
+        if (q == cell(r, Col::colQuantity))
+            q = quantities.at((quantities.indexOf(q) + 1) % quantities.size());
+        typed(driver, r, Col::colQuantity, q);
+        return QStringLiteral("line %1: %2").arg(r).arg(q);
+    };
     // A type ticked or cleared, or its rates chosen and applied.
     const auto discount = [&](const char* box, QStringList rates, const char* apply) {
         auto* check = control<QCheckBox>(box);
+        QString done;
         if (!check->isChecked() || walk.chance(30)) {
             check->click();
-            return QStringLiteral("%1 %2").arg(box).arg(check->isChecked());
+            discounts.clear(); // ticking one type clears the other's discount
+            done = QStringLiteral("%1 %2").arg(box).arg(check->isChecked());
+            // A type ticked is mostly applied at once.
+            if (!check->isChecked() || walk.chance(30))
+                return done;
         }
         QStringList chosen;
         for (const QString& name : rates) {
@@ -193,33 +328,32 @@ TEST_P(EntryCashWalkTest, ShownIsPostedAndPrinted) {
             chosen << list->currentText();
         }
         driver.click(apply);
-        return QStringLiteral("%1 %2").arg(apply, chosen.join(", "));
+        applied();
+        return (done.isEmpty() ? done : done + QLatin1String(", ")) +
+               QStringLiteral("%1 %2").arg(apply, chosen.join(", "));
     };
 
     const QList<RandomWalk::Step> steps = {
         {"its own code", 6,
          [&] {
-             const int r = line();
+             const int r = waiting();
+             // Every order has its brand: the pharmacist goes on with the quantities.
+             if (cell(r, Col::colGeneric) != QLatin1String("*"))
+                 return QStringLiteral("no order waits, ") + newQuantity(r);
              const QString code = cell(r, Col::colCode);
-             driver.typeInto(r, Col::colCode, code);
+             typed(driver, r, Col::colCode, code);
              return QStringLiteral("line %1: %2").arg(r).arg(code);
          }},
-        {"another code", 3,
+        {"another code", 1,
          [&] {
              const int r = line();
              const QString code = walk.pick(codes());
-             driver.typeInto(r, Col::colCode, code);
+             typed(driver, r, Col::colCode, code);
              return QStringLiteral("line %1: %2").arg(r).arg(code);
          }},
-        {"quantity", 8,
-         [&] {
-             const int r = line();
-             const QString q = walk.pick(quantities);
-             driver.typeInto(r, Col::colQuantity, q);
-             return QStringLiteral("line %1: %2").arg(r).arg(q);
-         }},
-        {"type A", 2, [&] { return discount("chkTypeA", {"cmbA"}, "cmdApplyA"); }},
-        {"type B", 2,
+        {"quantity", 12, [&] { return newQuantity(line()); }},
+        {"type A", 4, [&] { return discount("chkTypeA", {"cmbA"}, "cmdApplyA"); }},
+        {"type B", 4,
          [&] {
              return discount("chkTypeB", {"cmbB1", "cmbB2"}, "cmdApplyB");
          }},
@@ -228,9 +362,10 @@ TEST_P(EntryCashWalkTest, ShownIsPostedAndPrinted) {
              const int r = line();
              entry().SetCurrentCell(r, Col::colDescription);
              emit grid().DblClick();
+             discounts.clear();
              return QStringLiteral("line %1").arg(r);
          }},
-        movingKeyStep(walk, driver),
+        movingKeyStep(walk, driver, 1),
     };
     if (!walk.run(walk.stepCount(200), steps, [&] {
             checkLines();
@@ -238,10 +373,10 @@ TEST_P(EntryCashWalkTest, ShownIsPostedAndPrinted) {
         }))
         return;
 
-    // Every line given its brand and a quantity, mostly, then Print.
+    // Every line given its brand and a quantity, then Print.
     walk.note("work the rest off");
-    for (int r = 1; r <= driver.lines(); ++r) {
-        if (ready(r))
+    for (int r = 1; r <= 4; ++r) {
+        if (expected(r).ready)
             continue;
         const QString own = folder
                                 .query("SELECT ItemID FROM Inventory.tbInvPrescription WHERE "
@@ -251,30 +386,88 @@ TEST_P(EntryCashWalkTest, ShownIsPostedAndPrinted) {
         if (cell(r, Col::colGeneric) == QLatin1String("*")) {
             walk.note(QStringLiteral("  brand of line %1: %2").arg(r).arg(own));
             support::answerPickList(modals, own);
-            driver.typeInto(r, Col::colCode, cell(r, Col::colCode));
+            typed(driver, r, Col::colCode, cell(r, Col::colCode));
             support::answerEntryDialogs(modals, walk, driver, codes().mid(0, 7));
         }
-        if (!ready(r)) {
+        if (!expected(r).ready) {
             walk.note(QStringLiteral("  quantity of line %1").arg(r));
-            driver.typeInto(r, Col::colQuantity, "1");
+            modals.on<frmOverStock>([&walk](frmOverStock&) {
+                walk.note(QStringLiteral("   over stock: 1"));
+                frmOverStock::setChoice(QStringLiteral("1"));
+                return int(QDialog::Accepted);
+            });
+            typed(driver, r, Col::colQuantity, "1");
+            support::answerEntryDialogs(modals, walk, driver, codes().mid(0, 7));
         }
         checkLines();
     }
-    boxes.setChooser([&walk](const platform::MessageBoxCall&) {
-        return int(walk.chance(85) ? platform::vbYes : platform::vbNo);
-    });
-    const QList<support::CardLine> shown = shownLines();
-    const QString total = text("lblTotal");
-    walk.note("Print");
-    if (enabled("cmdPrintSave"))
-        control<QPushButton>("cmdPrintSave")->click();
-    const QList<support::CardLine> took = posted();
-    if (!took.isEmpty()) {
-        support::expectPostedAndPrinted(shown, total, took,
-                                        receipts->texts().join(QLatin1Char(' ')));
+    const QList<Expected> lines = readyLines();
+    const Money total =
+        std::accumulate(lines.begin(), lines.end(), Money(),
+                        [](Money sum, const Expected& x) { return sum + x.amount; });
+    const Money discounted =
+        std::accumulate(lines.begin(), lines.end(), Money(),
+                        [](Money sum, const Expected& x) { return sum + x.discount; });
+    // The discount question: a No first, now and then (a refusal), then Yes.
+    const bool typeChecked =
+        control<QCheckBox>("chkTypeA")->isChecked() || control<QCheckBox>("chkTypeB")->isChecked();
+    if (typeChecked && walk.chance(30)) {
+        boxes.setChooser([](const platform::MessageBoxCall&) { return int(platform::vbNo); });
+        walk.note("Print, No");
+        walk.tally().saves++;
+        driver.click("cmdPrintSave");
+        EXPECT_TRUE(window->isVisible()) << "No to the discount question posted the sale";
+        checkLines();
     }
+    boxes.setChooser([](const platform::MessageBoxCall&) { return int(platform::vbYes); });
+    walk.note("Print");
+    walk.tally().saves++;
+    driver.click("cmdPrintSave");
+
+    // The cash stock card holds the lines the rules give, line for line (a substitute can put
+    // one item on two lines).
+    QList<Expected> want = lines;
+    db::Recordset rs = folder.query("SELECT CISlip, ItemID, Quantity, Amount, Discount FROM "
+                                    "Inventory.tbPharmaCashStockCard ORDER BY CashStockCardID");
+    QStringList slips;
+    for (rs.moveFirst(); !rs.eof(); rs.moveNext()) {
+        const QString item = rs.text("ItemID");
+        if (!slips.contains(rs.text("CISlip")))
+            slips << rs.text("CISlip");
+        const double quantity = rs.field("Quantity").toDouble();
+        auto x = std::find_if(want.begin(), want.end(), [&](const Expected& e) {
+            return e.item == item && e.quantity == quantity;
+        });
+        if (x == want.end())
+            x = std::find_if(want.begin(), want.end(),
+                             [&](const Expected& e) { return e.item == item; });
+        if (x == want.end()) {
+            ADD_FAILURE() << "posted a line of " << item.toStdString() << " not shown ready";
+            continue;
+        }
+        EXPECT_EQ(quantity, x->quantity) << item.toStdString();
+        EXPECT_EQ(Money::fromValue(rs.field("Amount")), x->amount) << item.toStdString();
+        EXPECT_EQ(Money::fromValue(rs.field("Discount")), x->discount) << item.toStdString();
+        walk.tally().lines++;
+        want.erase(x);
+    }
+    for (const Expected& x : want)
+        ADD_FAILURE() << "the ready line of " << x.item.toStdString() << " was not posted";
+    if (!slips.isEmpty())
+        walk.tally().postings++;
+    EXPECT_FALSE(window->isVisible()) << "the window stayed open after Print";
+
+    // The receipt, line by line: each line's amount on the row of its item, and the totals.
+    const QStringList printed = receipts->prints("ORPrint");
+    EXPECT_EQ(printed.size(), 1);
+    if (printed.size() == 1) {
+        walk.tally().slips++;
+        expectReceipt(support::pdfLines(printed.first()), lines, total, discounted, slips);
+    }
+    support::expectWholeCentavos(folder.connection());
     if (HasFailure())
         walk.reportFailure("at its save");
+    walk.finish(QStringLiteral("EntryCashWalkTest"));
 }
 
 INSTANTIATE_TEST_SUITE_P(

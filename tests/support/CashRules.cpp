@@ -1,0 +1,143 @@
+#include "support/CashRules.h"
+
+#include "support/TestDataFolder.h"
+
+#include <gtest/gtest.h>
+
+#include <QRegularExpression>
+#include <algorithm>
+#include <cmath>
+
+namespace support::cashrules {
+
+namespace {
+
+// numerator / denominator rounded to the nearest whole number, a half away from zero.
+qint64 roundedQuotient(qint64 numerator, qint64 denominator) {
+    const qint64 sign = (numerator < 0) != (denominator < 0) ? -1 : 1;
+    const qint64 n = numerator < 0 ? -numerator : numerator;
+    const qint64 d = denominator < 0 ? -denominator : denominator;
+    return sign * ((2 * n + d) / (2 * d));
+}
+
+} // namespace
+
+int rateOf(const QString& shown) {
+    QString text = shown.trimmed();
+    text.remove(QLatin1Char('%'));
+    int end = 0;
+    while (end < text.size() && (text.at(end).isDigit() || text.at(end) == QLatin1Char('.')))
+        ++end;
+    const double rate = text.left(end).toDouble();
+    return int(std::nearbyint(rate)); // the default rounding mode sends halves to the even one
+}
+
+Money lineAmount(Money unitPrice, double quantity) {
+    return unitPrice.times(quantity);
+}
+
+Money raisedToQuarter(Money amount) {
+    const qint64 cents = amount.centavos();
+    const qint64 part = ((cents % 100) + 100) % 100;
+    if (part == 0)
+        return amount;
+    return Money::fromCentavos(cents - part + (part + 24) / 25 * 25);
+}
+
+Money looked(Money sellingPrice, double quantity) {
+    return raisedToQuarter(lineAmount(sellingPrice, quantity));
+}
+
+Priced assessmentTypeA(Money sellingPrice, double quantity, int rate) {
+    const Money amount = looked(sellingPrice, quantity);
+    if (!(amount > Money()))
+        return {amount, Money(), false};
+    const Money discount =
+        raisedToQuarter(Money::fromCentavos(roundedQuotient(amount.centavos() * rate, 100)));
+    return {raisedToQuarter(amount - discount), discount, true};
+}
+
+Priced saleTypeA(Money full, int rate) {
+    const Money discount = Money::fromCentavos(roundedQuotient(full.centavos() * rate, 100));
+    return {full - discount, discount, true};
+}
+
+Priced saleTypeB(Money full, int first, int second) {
+    // 1 - (1 - r1/100)(1 - r2/100) = (100 r1 + 100 r2 - r1 r2) / 10000, exactly.
+    const qint64 parts = 100 * qint64(first) + 100 * qint64(second) - qint64(first) * second;
+    const Money discount = Money::fromCentavos(roundedQuotient(full.centavos() * parts, 10000));
+    return {full - discount, discount, true};
+}
+
+QString seniorRemark(double rate) {
+    return QStringLiteral("Senior Citizen Discount (%1%)").arg(rate);
+}
+
+Money credit(Money amount, double posted, double returned) {
+    if (returned == posted)
+        return amount;
+    if (posted == 0)
+        return Money();
+    // The returned part in thousandths of a unit, so that the share is rounded once.
+    const qint64 part = std::llround(returned * 1000);
+    const qint64 whole = std::llround(posted * 1000);
+    return Money::fromCentavos(roundedQuotient(amount.centavos() * part, whole));
+}
+
+} // namespace support::cashrules
+
+namespace support::cashrules {
+
+std::optional<Money> sellingPrice(TestDataFolder& folder, const QString& code) {
+    if (code.trimmed().isEmpty())
+        return std::nullopt;
+    db::Recordset rs = folder.query("SELECT SellingPriceOut FROM Inventory.tbinvent WHERE ItemID = "
+                                    "? AND LocationID = '20'",
+                                    {code.trimmed()});
+    if (rs.recordCount() == 0)
+        return std::nullopt;
+    return Money::fromValue(rs.field("SellingPriceOut"));
+}
+
+QList<QStringList> printedRows(const QString& layoutText) {
+    QList<QStringList> rows;
+    static const QRegularExpression blanks(QStringLiteral("\\s+"));
+    for (const QString& line : layoutText.split(QLatin1Char('\n')))
+        rows.append(line.split(blanks, Qt::SkipEmptyParts));
+    return rows;
+}
+
+int rowWith(const QList<QStringList>& rows, const QStringList& words, int from) {
+    for (int i = qMax(0, from); i < rows.size(); ++i) {
+        const QStringList& row = rows.at(i);
+        if (std::all_of(words.begin(), words.end(),
+                        [&row](const QString& w) { return row.contains(w); }))
+            return i;
+    }
+    return -1;
+}
+
+int takeRow(const QList<QStringList>& rows, const QStringList& words, QList<int>& taken, int from) {
+    int at = rowWith(rows, words, from);
+    while (at >= 0 && taken.contains(at))
+        at = rowWith(rows, words, at + 1);
+    if (at >= 0)
+        taken << at;
+    return at;
+}
+
+int expectLine(const QList<QStringList>& rows, const QString& text, QStringList words,
+               const QString& description, QList<int>& taken, int from) {
+    words += description.split(QLatin1Char(' '), Qt::SkipEmptyParts);
+    const int at = takeRow(rows, words, taken, from);
+    EXPECT_GE(at, 0) << "no printed row reads " << words.join(QLatin1Char(' ')).toStdString()
+                     << " in\n"
+                     << text.toStdString();
+    return at;
+}
+
+QString printed(Money amount) {
+    return amount.format(QStringLiteral("#,##0.00"));
+}
+
+} // namespace support::cashrules
