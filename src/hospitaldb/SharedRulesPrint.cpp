@@ -3,6 +3,7 @@
 #include "hospitaldb/SharedRulesModule.h"
 #include "hospitaldb/StockOnHand.h"
 
+#include "platform/Money.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Dates.h"
 #include "platform/db/Registry.h"
@@ -91,10 +92,11 @@ Recordset addStockCard(Connection& c, const QVariantList& a) {
     const QVariant reportDate =
         reportDay.isValid() ? QVariant(db::isoDate(reportDay)) : nullable(28);
     const double quantity = number(8);
-    const double amount = number(10);
-    const double discount = number(31);
+    // The line's amount is net of its discount; the unit price is what one unit cost before it.
+    const platform::Money amount = platform::Money::fromValue(argNumber(a, 9));
+    const platform::Money discount = platform::Money::fromValue(argNumber(a, 30));
     const QVariant unitPrice =
-        quantity != 0 ? QVariant((amount + discount) / quantity) : QVariant();
+        quantity != 0 ? (amount + discount).share(1, quantity).toValue() : QVariant();
     const QVariant shift = argInteger(a, 28);
 
     std::optional<db::Transaction> own;
@@ -103,16 +105,37 @@ Recordset addStockCard(Connection& c, const QVariantList& a) {
     c.execute(
         QStringLiteral(
             "INSERT INTO Inventory.tbInvStockCard (HospNum, IdNum, ItemID, TransDate, RefNum, "
-            "Quantity, QtyIssued, Amount, UnitCost, UserID, DosageID, DoctorID, LocationID, "
-            "RevenueID, RoomID, Shift, SummaryCode, LineCode, RequestNum, PatientType, "
-            "RequestSource, CashIDnum, ReportDate, HostID) VALUES (?, ?, ?, ?, ?, ?, ?, ?, "
-            "(SELECT UnitCost FROM Inventory.tbinvent WHERE ItemID = ? AND LocationID = ?), "
-            "?, ?, ?, ?, 'PH', ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
-        {v(2),   v(3),       v(4),  postedAt, v(7),         quantity,     number(9),
-         amount, v(4),       v(16), v(11),    nullable(12), v(15),        v(16),
-         v(18),  shift,      v(1),  v(27),    nullable(20), nullable(21), argInteger(a, 22),
-         v(3),   reportDate, host});
-    moveStockOnHand(c, {v(4), v(16), quantity, amount, QVariant(), QString()});
+            "Quantity, QtyIssued, Amount, Discount, UnitCost, UserID, DosageID, DoctorID, "
+            "LocationID, RevenueID, RoomID, Shift, SummaryCode, LineCode, RequestNum, "
+            "PatientType, RequestSource, CashIDnum, ReportDate, HostID) VALUES (?, ?, ?, ?, ?, "
+            "?, ?, ?, ?, (SELECT UnitCost FROM Inventory.tbinvent WHERE ItemID = ? AND "
+            "LocationID = ?), ?, ?, ?, ?, 'PH', ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
+        {v(2),
+         v(3),
+         v(4),
+         postedAt,
+         v(7),
+         quantity,
+         number(9),
+         amount.toValue(),
+         discount.toValue(),
+         v(4),
+         v(16),
+         v(11),
+         nullable(12),
+         v(15),
+         v(16),
+         v(18),
+         shift,
+         v(1),
+         v(27),
+         nullable(20),
+         nullable(21),
+         argInteger(a, 22),
+         v(3),
+         reportDate,
+         host});
+    moveStockOnHand(c, {v(4), v(16), quantity, amount.toDouble(), QVariant(), QString()});
     const QString paidLine =
         QStringLiteral("FROM Billing.tbCashCommunication WHERE RequestNum = ? AND ORNumber IS NOT "
                        "NULL AND RecordStatus IS NULL");
@@ -134,8 +157,8 @@ Recordset addStockCard(Connection& c, const QVariantList& a) {
          postedAt,
          quantity,
          unitPrice,
-         discount,
-         amount,
+         discount.toValue(),
+         amount.toValue(),
          v(11),
          nullable(12),
          v(15),
@@ -151,8 +174,8 @@ Recordset addStockCard(Connection& c, const QVariantList& a) {
                        "SELECT ?, ?, ?, ?, trim(coalesce(ItemName, '') || ' ' || "
                        "coalesce(ItemDesc, '')), ?, ?, ?, ?, ?, ? FROM (SELECT ? AS id) x "
                        "LEFT JOIN Inventory.tbInvMaster ON ItemID = x.id"),
-        {host, v(7), v(3), v(4), quantity, unitPrice, discount, amount, v(26).trimmed(),
-         v(33).trimmed(), v(4)});
+        {host, v(7), v(3), v(4), quantity, unitPrice, discount.toValue(), amount.toValue(),
+         v(26).trimmed(), v(33).trimmed(), v(4)});
     const QString order = v(20).trimmed();
     if (!order.isEmpty()) {
         const QString taken =

@@ -324,12 +324,18 @@ TEST_F(EntryCashLinesTest, DiscountsToTheCentavo) {
                     platform::vbYes);
     control<QPushButton>("cmdPrintSave")->click();
     ASSERT_TRUE(frmEntryCash::EntrySaved());
-    db::Recordset posted = folder.query("SELECT Amount, Discount FROM "
-                                        "Inventory.tbPharmaCashStockCard ORDER BY ItemID");
-    QStringList figures;
-    for (posted.moveFirst(); !posted.eof(); posted.moveNext())
-        figures << posted.money("Amount").toString() + "/" + posted.money("Discount").toString();
-    EXPECT_EQ(figures, (QStringList{"3.97/1.53", "9.03/3.47", "18.06/6.94"}));
+    // Both stock cards, the cash one and the pharmacy's, keep the line's amount and discount.
+    for (const char* card : {"Inventory.tbPharmaCashStockCard",
+                             "Inventory.tbInvStockCard WHERE RefNum IN (SELECT CISlip FROM "
+                             "Inventory.tbPharmaCashStockCard)"}) {
+        db::Recordset posted = folder.query(
+            QStringLiteral("SELECT Amount, Discount FROM %1 ORDER BY ItemID").arg(card));
+        QStringList figures;
+        for (posted.moveFirst(); !posted.eof(); posted.moveNext())
+            figures << posted.money("Amount").toString() + "/" +
+                           posted.money("Discount").toString();
+        EXPECT_EQ(figures, (QStringList{"3.97/1.53", "9.03/3.47", "18.06/6.94"})) << card;
+    }
 }
 
 TEST_F(EntryCashLinesTest, ANewQuantityTakesTheDiscountOffItsLine) {
