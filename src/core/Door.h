@@ -1,5 +1,7 @@
 #pragma once
 
+#include <optional>
+
 #include "platform/Money.h"
 
 // The one door between subsystems: every window that one subsystem opens for another is opened
@@ -47,6 +49,7 @@ struct ReportInputs {
     bool Checked = false; // the distribution reports: location 17; cash receipt: remark
     QString AdmNum;
     platform::Money TotalPosted, TotalReturned, TotalDiscount, TotalAdjusted;
+    std::optional<platform::Money> Total; // the posted lists' net, as their "Total:" shows it
     QString DispenserCode;
     QString EmployeeNumber;
     QString PatientName, Doctor, Room, HospNum, Station; // the drug profile

@@ -1,6 +1,7 @@
 #include "hospitaldb/PostedModule.h"
 
 #include "hospitaldb/StockOnHand.h"
+#include "platform/Money.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Registry.h"
 
@@ -80,13 +81,18 @@ Recordset getCMPrint(Connection& c, const QVariantList& a) {
         {argKey(a, 0), argKey(a, 1)});
 }
 
-// Inventory..Pharma_RptPostedNet (posted, returned, adjusted, discount): the net of the totals a
-// posted list printed, as its window's "Total:" shows it; a total not given counts 0.
+// Inventory..Pharma_RptPostedNet (posted, returned, adjusted, discount, net): the net of the totals
+// a posted list printed, as its window's "Total:" shows it. The list passes that net, since its
+// discount may hold what the lines were given when posted; without it the net is the posted total
+// less the others (a total not given counts 0).
 Recordset postedNet(Connection&, const QVariantList& a) {
-    double net = argNumber(a, 0).toDouble();
+    const QVariant shown = argValue(a, 4);
+    platform::Money net = platform::Money::fromValue(argNumber(a, 0));
     for (int i = 1; i <= 3; ++i)
-        net -= argNumber(a, i).toDouble();
-    return Recordset({QStringLiteral("Net")}, {{net}});
+        net = net - platform::Money::fromValue(argNumber(a, i));
+    if (!shown.isNull())
+        net = platform::Money::fromValue(shown);
+    return Recordset({QStringLiteral("Net")}, {{net.toValue()}});
 }
 
 void registerPostedStandIns() {

@@ -1,6 +1,7 @@
 #include "hospitaldb/ReportsModule.h"
 
 #include "hospitaldb/StockOnHand.h"
+#include "platform/Money.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Dates.h"
 #include "platform/db/Registry.h"
@@ -361,7 +362,7 @@ Recordset itemTotals(Connection& c, const QVariantList& a, bool byDispenser) {
             "t.ItemID, coalesce(i.ItemName, t.ItemID) || CASE WHEN coalesce(i.ItemDesc, '') = '' "
             "THEN '' ELSE ' ' || i.ItemDesc END AS ItemName, t.Issued, t.Returned, t.Corrected, "
             "t.Net, t.Amount "
-            "FROM (SELECT x.ItemID, %3, sum(%4) AS Amount "
+            "FROM (SELECT x.ItemID, %3, round(sum(%4), 2) AS Amount "
             "FROM Inventory.tbInvStockCard x "
             "WHERE x.%1 = ? AND x.TransDate >= ? AND x.TransDate < ? "
             "AND x.SummaryCode IN ('PH', 'PC') GROUP BY x.ItemID) t "
@@ -535,10 +536,10 @@ Recordset incomeSummaryLoad(Connection& c, const QVariantList& a) {
             "ChargeReturns, OPDCharges, CashSales) "
             "SELECT Host_ID(), d.SummaryDate, d.InPatientCharges, d.ChargeReturns, d.OPDCharges, 0 "
             "FROM (SELECT substr(x.TransDate, 1, 10) AS SummaryDate, "
-            "sum(CASE WHEN %2 OR x.PatientType IS NOT NULL THEN 0 ELSE %3 END) "
+            "round(sum(CASE WHEN %2 OR x.PatientType IS NOT NULL THEN 0 ELSE %3 END), 2) "
             "AS InPatientCharges, "
-            "sum(CASE WHEN %2 THEN x.Amount ELSE 0 END) AS ChargeReturns, "
-            "sum(CASE WHEN %2 OR x.PatientType IS NULL THEN 0 ELSE %3 END) AS OPDCharges "
+            "round(sum(CASE WHEN %2 THEN x.Amount ELSE 0 END), 2) AS ChargeReturns, "
+            "round(sum(CASE WHEN %2 OR x.PatientType IS NULL THEN 0 ELSE %3 END), 2) AS OPDCharges "
             "FROM Inventory.tbInvStockCard x "
             "WHERE x.TransDate >= ? AND x.TransDate < ? AND %1 "
             "AND (x.PatientType IS NULL OR x.PatientType = 'O') "
@@ -556,11 +557,12 @@ Recordset incomeSummaryLoadTwo(Connection& c, const QVariantList& a) {
     const auto [from, to] = dateRange(a, 0, 1);
     const QString first = from.left(10);
     const QString after = to.left(10);
-    const Recordset days = c.open(QStringLiteral("SELECT x.ReportDate, sum(x.Amount) AS CashSales "
-                                                 "FROM Inventory.tbPharmaCashStockCard x "
-                                                 "WHERE x.ReportDate >= ? AND x.ReportDate < ? "
-                                                 "GROUP BY x.ReportDate"),
-                                  {first, after});
+    const Recordset days =
+        c.open(QStringLiteral("SELECT x.ReportDate, round(sum(x.Amount), 2) AS CashSales "
+                              "FROM Inventory.tbPharmaCashStockCard x "
+                              "WHERE x.ReportDate >= ? AND x.ReportDate < ? "
+                              "GROUP BY x.ReportDate"),
+               {first, after});
     db::Transaction transaction(c);
     for (const auto& day : days.rows()) {
         if (c.execute(QStringLiteral("UPDATE Inventory.tbPharmaIncomeSummary SET CashSales = ? "
@@ -576,22 +578,23 @@ Recordset incomeSummaryLoadTwo(Connection& c, const QVariantList& a) {
 
 // Inventory..Pharma_RptSeniorDispensed (start, end, supplier; "" every supplier): the charge,
 // return and correction lines of senior-citizen admissions and out-patient visits over a range,
-// by the item's supplier. The discount is the one the posted-medicine lists give: the dispensing
-// side's rate on the items that take it, for the admissions and visits the pharmacy discounts;
-// returns and corrections count negative.
+// by the item's supplier; returns and corrections count negative. A line's discount is the one it
+// was given when posted (any item, a supply too); a line given none has the one the posted lists
+// give afterwards: the rate of its amount, rounded once, on the items that take it, for the
+// admissions and visits the pharmacy discounts. No line is discounted twice.
 Recordset seniorDispensed(Connection& c, const QVariantList& a) {
     const auto [from, to] = dateRange(a, 0, 1);
     const QString supplier = argKey(a, 2);
-    return c.open(
+    const Recordset lines = c.open(
         QStringLiteral(
             "SELECT coalesce(i.SupplierID, '') AS SupplierID, "
             "coalesce(u.SupplierName, 'NO SUPPLIER') AS SupplierName, x.TransDate, x.RefNum, "
             "x.IdNum, %1 AS PatientName, coalesce(m.SeniorCitizenID, '') AS SeniorCitizenID, "
             "coalesce(i.ItemName, x.ItemID) || CASE WHEN coalesce(i.ItemDesc, '') = '' THEN '' "
             "ELSE ' ' || i.ItemDesc END AS ItemName, "
-            "%3 AS Quantity, %4 AS Amount, "
+            "%3 AS Quantity, %4 AS Amount, %5 AS Given, "
             "CASE WHEN coalesce(p.PharmaSeniorDiscounted, o.PharmaSeniorDiscounted, 0) = 1 "
-            "AND i.IsSeniorDiscounted = 1 THEN %4 * r.Rate / 100.0 ELSE 0 END AS Discount "
+            "AND i.IsSeniorDiscounted = 1 THEN r.Rate ELSE 0 END AS Rate "
             "FROM Inventory.tbInvStockCard x "
             "LEFT JOIN Patient_Data.tbPatient p ON p.IDNum = x.IdNum AND x.PatientType IS NULL "
             "LEFT JOIN Patient_Data.tbOutPatient o ON o.IDNum = x.IdNum AND x.PatientType = 'O' "
@@ -607,8 +610,28 @@ Recordset seniorDispensed(Connection& c, const QVariantList& a) {
             "ORDER BY SupplierName, SupplierID, x.TransDate, x.StockCardID")
             .arg(QLatin1String(kPatientName), patientLines(),
                  creditedNegative(QStringLiteral("Quantity")),
-                 creditedNegative(QStringLiteral("Amount"))),
+                 creditedNegative(QStringLiteral("Amount")),
+                 QStringLiteral("coalesce(%1, 0)")
+                     .arg(creditedNegative(QStringLiteral("Discount")))),
         {from, to, supplier, supplier});
+    // The rate is applied here, to whole centavos, as the lists apply it.
+    const int amount = lines.fieldIndex(QStringLiteral("Amount"));
+    const int given = lines.fieldIndex(QStringLiteral("Given"));
+    const int rate = lines.fieldIndex(QStringLiteral("Rate"));
+    QVector<QVector<QVariant>> rows;
+    rows.reserve(lines.recordCount());
+    for (QVector<QVariant> row : lines.rows()) {
+        platform::Money discount = platform::Money::fromValue(row.at(given));
+        if (discount.isZero())
+            discount = platform::Money::fromValue(row.at(amount)).percent(row.at(rate).toDouble());
+        row[amount] = platform::Money::fromValue(row.at(amount)).toValue();
+        row.resize(given);
+        row << discount.toValue();
+        rows << row;
+    }
+    QStringList names = lines.fieldNames().mid(0, given);
+    names << QStringLiteral("Discount");
+    return Recordset(names, rows);
 }
 
 void registerReportStandIns() {

@@ -113,8 +113,9 @@ Recordset medicareType(Connection& c, const QVariantList& a) {
 // carries the charge's 'PH': its kind tells it).
 Recordset totalCharges(Connection& c, const QVariantList& a) {
     return c.open(
-        QStringLiteral("SELECT sum(CASE WHEN SummaryCode = 'PC' OR coalesce(TransactionKind, 0) "
-                       "IN (2, 3) THEN -Amount ELSE Amount END) AS TotalAmount FROM "
+        QStringLiteral("SELECT round(sum(CASE WHEN SummaryCode = 'PC' OR "
+                       "coalesce(TransactionKind, 0) IN (2, 3) THEN -Amount ELSE Amount END), 2) "
+                       "AS TotalAmount FROM "
                        "Inventory.tbInvStockCard WHERE IdNum = ? HAVING count(*) > 0"),
         {argKey(a, 0)});
 }

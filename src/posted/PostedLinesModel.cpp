@@ -6,20 +6,10 @@
 namespace posted {
 namespace {
 
+const QString kAmountPattern = QStringLiteral("###,###,##0.00");
+
 quint64 cellKey(int line, int column) {
     return (quint64(quint32(line)) << 32) | quint32(column);
-}
-
-// A stored amount: a number, or the text of one (empty or unreadable text 0).
-double amountValue(const QVariant& value) {
-    switch (value.typeId()) {
-    case QMetaType::Double:
-    case QMetaType::Int:
-    case QMetaType::LongLong:
-        return value.toDouble();
-    default:
-        return conv::numericValue(platform::cellText(value));
-    }
 }
 
 PostedLinesModel::LineKind lineKind(const QVariant& transaction) {
@@ -33,8 +23,7 @@ PostedLinesModel::LineKind lineKind(const QVariant& transaction) {
 
 } // namespace
 
-PostedLinesModel::PostedLinesModel(QObject* parent)
-    : QAbstractTableModel(parent), amountFormat_(QStringLiteral("###,###,##0.00")) {}
+PostedLinesModel::PostedLinesModel(QObject* parent) : QAbstractTableModel(parent) {}
 
 void PostedLinesModel::clear(const QList<Heading>& layout, int columns) {
     beginResetModel();
@@ -51,7 +40,7 @@ void PostedLinesModel::clear(const QList<Heading>& layout, int columns) {
 }
 
 void PostedLinesModel::bind(const db::Recordset& lines, int amountColumn, int grossColumn,
-                            int kindColumn) {
+                            int kindColumn, int discountColumn) {
     beginResetModel();
     rows_ = lines;
     QList<Heading> headings;
@@ -65,12 +54,13 @@ void PostedLinesModel::bind(const db::Recordset& lines, int amountColumn, int gr
     figures_.clear();
     figures_.reserve(lines.recordCount());
     for (const QVector<QVariant>& row : lines.rows()) {
-        const auto number = [&](int col) {
-            return col < row.size() ? amountFormat_.rounded(amountValue(row.at(col))) : 0.0;
+        const auto money = [&row](int col) {
+            return col >= 0 && col < row.size() ? platform::Money::fromValue(row.at(col))
+                                                : platform::Money();
         };
         figures_.append(
             {kindColumn < row.size() ? lineKind(row.at(kindColumn)) : LineKind::Returned,
-             number(amountColumn), number(grossColumn)});
+             money(amountColumn), money(grossColumn), money(discountColumn)});
     }
     bound_ = true;
     stored_.clear();
@@ -81,11 +71,11 @@ int PostedLinesModel::lines() const {
     return bound_ ? rows_.recordCount() : 1;
 }
 
-void PostedLinesModel::setAmounts(const QVector<double>& amounts) {
+void PostedLinesModel::setAmounts(const QVector<platform::Money>& amounts) {
     if (!bound_ || amounts.size() != figures_.size() || figures_.isEmpty())
         return;
     for (qsizetype line = 0; line < amounts.size(); ++line) {
-        figures_[line].amount = amountFormat_.rounded(amounts.at(line));
+        figures_[line].amount = amounts.at(line);
         stored_.remove(cellKey(int(line), amountColumn_));
     }
     emit dataChanged(index(0, amountColumn_), index(int(figures_.size()) - 1, amountColumn_),
@@ -103,9 +93,9 @@ QString PostedLinesModel::text(int line, int column) const {
     if (!bound_)
         return {};
     if (column == amountColumn_)
-        return amountFormat_.apply(figures_.at(line).amount);
+        return figures_.at(line).amount.format(kAmountPattern);
     if (column == grossColumn_)
-        return amountFormat_.apply(figures_.at(line).gross);
+        return figures_.at(line).gross.format(kAmountPattern);
     return platform::cellText(rows_.value(line, column));
 }
 

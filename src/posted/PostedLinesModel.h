@@ -1,7 +1,7 @@
 #pragma once
 
+#include "platform/Money.h"
 #include "platform/db/Recordset.h"
-#include "platform/report/FieldFormat.h"
 #include "platform/widgets/FlexGrid.h"
 
 #include <QAbstractTableModel>
@@ -10,10 +10,10 @@
 
 namespace posted {
 
-// The lines of a posted-medicines list, over the recordset they were read into. The amount and
-// the gross of each line are kept as the numbers the list shows (to the cent), for the totals and
-// the senior-citizen discount; a cell's text is made when the cell is shown. Emptied, the list
-// shows its layout's headings over one blank line.
+// The lines of a posted-medicines list, over the recordset they were read into. The amount, the
+// gross and the discount given at dispensing of each line are kept as the amounts the list shows,
+// for the totals and the senior-citizen discount; a cell's text is made when the cell is shown.
+// Emptied, the list shows its layout's headings over one blank line.
 class PostedLinesModel : public QAbstractTableModel {
     Q_OBJECT
 public:
@@ -26,19 +26,22 @@ public:
     // The empty list: one blank line under the layout's headings, `columns` columns.
     void clear(const QList<Heading>& layout, int columns);
     // Shows the recordset's lines under its field names, each column aligned as the layout's
-    // column of its place. The amount and the gross columns show their numbers as amounts;
-    // the transaction column gives each line's kind.
-    void bind(const db::Recordset& lines, int amountColumn, int grossColumn, int kindColumn);
+    // column of its place. The amount and the gross columns show their numbers as amounts; the
+    // transaction column gives each line's kind and the discount column the discount the line
+    // was given at dispensing (none: 0).
+    void bind(const db::Recordset& lines, int amountColumn, int grossColumn, int kindColumn,
+              int discountColumn);
 
     bool isBound() const { return bound_; }
     // The lines of the list (the blank line of an empty list counts).
     int lines() const;
     // A bound line's figures; the empty list's blank line has none.
     LineKind kind(int line) const { return figures_.at(line).kind; }
-    double amount(int line) const { return figures_.at(line).amount; }
-    double gross(int line) const { return figures_.at(line).gross; }
-    // Sets every bound line's amount (one for each line, in order), as shown to the cent.
-    void setAmounts(const QVector<double>& amounts);
+    platform::Money amount(int line) const { return figures_.at(line).amount; }
+    platform::Money gross(int line) const { return figures_.at(line).gross; }
+    platform::Money given(int line) const { return figures_.at(line).given; }
+    // Sets every bound line's amount (one for each line, in order).
+    void setAmounts(const QVector<platform::Money>& amounts);
 
     // A cell's text as the list shows it; empty outside the list.
     QString text(int line, int column) const;
@@ -53,8 +56,9 @@ public:
 private:
     struct Figures {
         LineKind kind;
-        double amount;
-        double gross;
+        platform::Money amount;
+        platform::Money gross;
+        platform::Money given;
     };
 
     db::Recordset rows_;
@@ -63,7 +67,6 @@ private:
     bool bound_ = false;
     int amountColumn_ = -1;
     int grossColumn_ = -1;
-    const platform::report::FieldFormat amountFormat_;
     // Texts stored into cells, which stand in for what the line reads.
     QHash<quint64, QString> stored_;
 };

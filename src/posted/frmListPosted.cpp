@@ -25,6 +25,8 @@
 
 namespace {
 
+using platform::Money;
+
 const bool stateResetRegistered = mdlMain::registerStateReset(&frmListPosted::resetState);
 
 const QString kAmountPattern = QStringLiteral("###,###,##0.00");
@@ -150,9 +152,11 @@ void frmListPosted::Form_Load() {
         const State& s = state(kind_);
         lblPatInfo(0)->setText(QStringLiteral(" ") + s.HospNum);
         lblPatInfo(1)->setText(QStringLiteral(" ") + s.PatientName);
-        kit::runGuarded([this] { loadLines(lblPatInfo(0)->text().trimmed(), 6); });
-        // No senior box here: nothing is discounted.
-        ui->lblDiscount->setText(conv::format(0, kAmountPattern));
+        // No senior box here: the discount shown is the one the lines were given when posted.
+        kit::runGuarded([this] {
+            loadLines(lblPatInfo(0)->text().trimmed(), 6);
+            SCDiscounter(false);
+        });
         return;
     }
     const QString id = state(kind_).IDNum.trimmed();
@@ -198,7 +202,10 @@ void frmListPosted::setColumnWidths() {
         widths = {w, w + 100,     drugName,    3 * w - 100, w, w + 100, w,
                   w, 3 * w - 100, 3 * w - 100, w,           0, 0};
     for (int col = 0; col < grid.Cols(); ++col) {
-        if (col < widths.size()) {
+        // The discount given when posted is in the amounts and the totals: hidden, as the gross.
+        if (col == colDiscount) {
+            grid.setColWidth(col, 0);
+        } else if (col < widths.size()) {
             grid.setColWidth(col, widths.at(col));
         } else {
             grid.setColumnHidden(col, false);
@@ -217,10 +224,10 @@ void frmListPosted::ClearAll() {
 
 void frmListPosted::ComputeTotals() {
     State& s = state(kind_);
-    s.TotalPosted = s.TotalReturned = s.TotalAdjusted = 0;
+    s.TotalPosted = s.TotalReturned = s.TotalAdjusted = Money();
     const posted::PostedLinesModel& lines = *lines_;
     for (int line = 0; lines.isBound() && line < lines.lines(); ++line) {
-        const double amount = lines.amount(line);
+        const Money amount = lines.amount(line);
         switch (lines.kind(line)) {
         case posted::PostedLinesModel::LineKind::Issued:
             s.TotalPosted += amount;
@@ -236,18 +243,18 @@ void frmListPosted::ComputeTotals() {
     // The out-patient lists show the posted figure net of the adjustments.
     if (kind_ != Kind::InPatient) {
         s.TotalPosted -= s.TotalAdjusted;
-        s.TotalAdjusted = 0;
+        s.TotalAdjusted = Money();
     }
-    ui->lblTotalPosted->setText(conv::format(s.TotalPosted, kAmountPattern));
-    ui->lblTotalReturn->setText(conv::format(s.TotalReturned, kAmountPattern));
-    ui->lblAdjusted->setText(conv::format(s.TotalAdjusted, kAmountPattern));
+    ui->lblTotalPosted->setText(s.TotalPosted.format(kAmountPattern));
+    ui->lblTotalReturn->setText(s.TotalReturned.format(kAmountPattern));
+    ui->lblAdjusted->setText(s.TotalAdjusted.format(kAmountPattern));
     ui->lblTotal->setText(
-        conv::format(s.TotalPosted - s.TotalAdjusted - s.TotalReturned, kAmountPattern));
+        (s.TotalPosted - s.TotalAdjusted - s.TotalReturned).format(kAmountPattern));
 }
 
 void frmListPosted::SCDiscounter(bool IsDiscount) {
     posted::PostedLinesModel& lines = *lines_;
-    double net = 0, discountTotal = 0;
+    Money net, discountTotal;
     // An item is asked about once however many lines it has.
     QHash<QString, bool> discounted;
     const auto isDiscounted = [&discounted](const QString& item) {
@@ -258,16 +265,17 @@ void frmListPosted::SCDiscounter(bool IsDiscount) {
     };
     // The empty layout's blank line has no figures. The amounts change together once every
     // line's is known: an error part-way leaves the list as it was.
-    QVector<double> amounts;
+    QVector<Money> amounts;
     amounts.reserve(lines.isBound() ? lines.lines() : 0);
     for (int line = 0; lines.isBound() && line < lines.lines(); ++line) {
-        const double gross = lines.gross(line);
-        // The employee list discounts every line, whatever its item.
-        const double discount =
-            IsDiscount && (kind_ == Kind::Employee || isDiscounted(lines.text(line, colItemCode)))
-                ? mdlMain::gintSeniorDiscount / 100.0 * gross
-                : 0;
-        const double lineNet = gross - discount;
+        const Money gross = lines.gross(line);
+        // A line given a discount at dispensing keeps it, whatever the box says, and is never
+        // discounted again; the employee list discounts every other line, whatever its item.
+        Money discount = lines.given(line);
+        if (discount.isZero() && IsDiscount &&
+            (kind_ == Kind::Employee || isDiscounted(lines.text(line, colItemCode))))
+            discount = gross.percent(mdlMain::gintSeniorDiscount);
+        const Money lineNet = gross - discount;
         if (lines.kind(line) == posted::PostedLinesModel::LineKind::Issued) {
             net += lineNet;
             discountTotal += discount;
@@ -278,8 +286,8 @@ void frmListPosted::SCDiscounter(bool IsDiscount) {
         amounts.append(lineNet);
     }
     lines.setAmounts(amounts);
-    ui->lblDiscount->setText(conv::format(discountTotal, kAmountPattern));
-    ui->lblTotal->setText(conv::format(net, kAmountPattern));
+    ui->lblDiscount->setText(discountTotal.format(kAmountPattern));
+    ui->lblTotal->setText(net.format(kAmountPattern));
 }
 
 void frmListPosted::GetParameters(const QString& strIdnum) {
@@ -369,6 +377,7 @@ void frmListPosted::FindPatient() {
     if (boxKeepsState)
         SCDiscounter(seniorTicked);
     showSeniorControls(seniorTicked);
+    showSeniorIds();
 
     if (inPatient) {
         const db::Recordset med =
@@ -394,13 +403,13 @@ void frmListPosted::loadLines(const QString& id, int option) {
         ClearGridList();
         // No lines, no totals: the figures of the patient shown before would mislead.
         State& s = state(kind_);
-        s.TotalPosted = s.TotalReturned = s.TotalAdjusted = 0;
+        s.TotalPosted = s.TotalReturned = s.TotalAdjusted = Money();
         for (QLabel* label : {ui->lblTotalPosted, ui->lblTotalReturn, ui->lblAdjusted, ui->lblTotal,
                               ui->lblDiscount})
-            label->setText(conv::format(0, kAmountPattern));
+            label->setText(Money().format(kAmountPattern));
         return;
     }
-    lines_->bind(lines, colAmount, grossColumn(), colKind);
+    lines_->bind(lines, colAmount, grossColumn(), colKind, colDiscount);
     setColumnWidths();
     // The posting time is wider than the empty layout's date column; every row's has the same
     // form, so the first row's text gives the width.
@@ -473,15 +482,49 @@ void frmListPosted::chkPatientsMed_Click() {
     });
 }
 
+// The patient's senior-citizen ID and booklet number as stored; empty texts without a row.
+std::pair<QString, QString> frmListPosted::storedSeniorIds() const {
+    const db::Recordset master =
+        connection().open(QStringLiteral("Select coalesce(SeniorCitizenID, '') AS SeniorCitizenID, "
+                                         "coalesce(SCBookletNumber, '') AS SCBookletNumber "
+                                         "from Patient_Data..tbMaster Where HospNum = ?"),
+                          {hospitalNumber_});
+    if (master.recordCount() == 0)
+        return {};
+    return {master.field(QStringLiteral("SeniorCitizenID")).toString().trimmed(),
+            master.field(QStringLiteral("SCBookletNumber")).toString().trimmed()};
+}
+
+// The boxes show what is stored, so that Update writes back what the user sees.
+void frmListPosted::showSeniorIds() {
+    const auto [id, booklet] = storedSeniorIds();
+    ui->txtSCID->setText(id);
+    ui->txtBookletNumber->setText(booklet);
+}
+
 void frmListPosted::cmdUpdateSC_Click() {
     kit::runGuarded([this] {
         if (hospitalNumber_.isEmpty())
             return;
+        const QString id = ui->txtSCID->text().trimmed();
+        const QString booklet = ui->txtBookletNumber->text().trimmed();
+        // An emptied box would erase what is stored: only when the user says so.
+        const auto [storedId, storedBooklet] = storedSeniorIds();
+        QStringList erased;
+        if (id.isEmpty() && !storedId.isEmpty())
+            erased << QStringLiteral("S.C. ID# ") + storedId;
+        if (booklet.isEmpty() && !storedBooklet.isEmpty())
+            erased << QStringLiteral("Booklet # ") + storedBooklet;
+        if (!erased.isEmpty() &&
+            platform::MsgBox(QStringLiteral("Erase the stored ") +
+                                 erased.join(QStringLiteral(" and ")) + QStringLiteral("?"),
+                             platform::vbYesNo | platform::vbQuestion |
+                                 platform::vbDefaultButton2) != platform::vbYes)
+            return;
         const int rows = connection().execute(
             QStringLiteral("Update Patient_Data..tbMaster Set SeniorCitizenID = "
                            "?, SCBookletNumber = ? Where  HospNum = ?"),
-            {ui->txtSCID->text().trimmed(), ui->txtBookletNumber->text().trimmed(),
-             hospitalNumber_});
+            {id, booklet, hospitalNumber_});
         if (rows == 0)
             platform::MsgBox(QStringLiteral("SC not updated: hospital number ") + hospitalNumber_ +
                                  QStringLiteral(" was not found."),
@@ -497,6 +540,9 @@ void frmListPosted::cdmPrintPosted_Click() {
         in.TotalPosted = platform::Money::leading(ui->lblTotalPosted->text());
         in.TotalReturned = platform::Money::leading(ui->lblTotalReturn->text());
         in.TotalDiscount = platform::Money::leading(ui->lblDiscount->text());
+        // The net the list shows: its discount may hold what the lines were given when posted,
+        // which their amounts already leave out.
+        in.Total = platform::Money::leading(ui->lblTotal->text());
         if (kind_ == Kind::InPatient)
             in.TotalAdjusted = platform::Money::leading(ui->lblAdjusted->text());
         // The employee list names no visit.

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/Money.h"
+
 #include <QDialog>
 #include <memory>
 
@@ -41,7 +43,7 @@ public:
         QString IDNum;
         QString HospNum, PatientName;
         QString Age, Sex, SR, PM, CASH;
-        double TotalPosted = 0, TotalReturned = 0, TotalAdjusted = 0;
+        platform::Money TotalPosted, TotalReturned, TotalAdjusted;
     };
     static State& state(Kind kind = Kind::InPatient);
     static void resetState();
@@ -56,6 +58,7 @@ public:
         colGross = 13,
         colGrossEM = 12,
         colVisitEM = 13,
+        colDiscount = 14, // the discount the line was given when posted (0: none)
     };
 
     Kind kind() const { return kind_; }
@@ -95,6 +98,8 @@ private:
     // does when the statement fails.
     void storeFlag(QCheckBox& box, const QString& sql, const QString& what);
     void showSeniorControls(bool ticked);
+    std::pair<QString, QString> storedSeniorIds() const;
+    void showSeniorIds();
     void showTooltip();
     void reprint();
     int grossColumn() const;

@@ -86,7 +86,8 @@ ParameterValues posted(const door::ReportInputs& in, bool adjusted) {
     ParameterValues values = {{"@STRIDNUM", in.AdmNum},
                               {"TOTALPOSTED", in.TotalPosted.toValue()},
                               {"TOTALRETURNED", in.TotalReturned.toValue()},
-                              {"TOTALDISCOUNT", in.TotalDiscount.toValue()}};
+                              {"TOTALDISCOUNT", in.TotalDiscount.toValue()},
+                              {"TOTAL", in.Total ? in.Total->toValue() : QVariant()}};
     if (adjusted)
         values.append({"TOTALADJUSTED", in.TotalAdjusted.toValue()});
     return values;

@@ -185,6 +185,7 @@ void ReturnWindow::fillLine(int row) {
         entry_->SetText(row, colUnitPrice,
                         QString::number(issue.Amount.toDouble() / issue.IssuedQuantity, 'g', 15));
     entry_->SetText(row, colIssued, conv::plainNumber(issue.IssuedQuantity));
+    entry_->SetText(row, colAmountLeft, issue.Amount.toString());
     if (!kind_.outPatient) {
         entry_->SetText(row, colQuantity, conv::plainNumber(issue.IssuedQuantity));
         if (entry_->Text(row, colChargeSlip).isEmpty())
@@ -200,9 +201,11 @@ void ReturnWindow::fillLine(int row) {
 
 // --- the quantity -------------------------------------------------------------------------------
 
-// What a returned quantity credits: the issue's price times the quantity, to the centavo.
+// What a returned quantity credits: its share of what is left of the issue's amount, rounded
+// once, so that crediting all that is left credits exactly what the issue charged.
 QString ReturnWindow::lineAmount(int row, double quantity) const {
-    return platform::Money::fromPesos(entry_->Value(row, colUnitPrice) * quantity)
+    return entry_->Amount(row, colAmountLeft)
+        .share(quantity, entry_->Value(row, colIssued))
         .format(kAmountFormat);
 }
 

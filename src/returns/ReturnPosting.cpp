@@ -16,6 +16,7 @@
 #include "core/mdlMain.h"
 #include "platform/AppError.h"
 #include "platform/MsgBox.h"
+#include "platform/db/Connection.h"
 #include "platform/widgets/FlexGrid.h"
 
 #include <QLabel>
@@ -30,6 +31,21 @@ namespace {
 constexpr long kLineRefused = platform::AppError::kAppErrorBase + 1;
 
 const QString kNotSaved = QStringLiteral("Not successfully saved. pls check the encoded data.");
+
+// The discount an issue (a charge slip's item) was given when posted and not yet credited: a
+// credit takes back its share of it, so that the discount is never given again on what comes back.
+platform::Money discountLeft(db::Connection& connection, const QString& patientId,
+                             const QString& slip, const QString& item) {
+    const db::Recordset given = connection.open(
+        QStringLiteral(
+            "SELECT round(coalesce(sum(CASE WHEN coalesce(CreditMemoNum, '') <> '' "
+            "THEN -coalesce(Discount, 0) WHEN coalesce(SummaryCode, '') = 'PH' "
+            "AND coalesce(TransactionKind, 0) NOT IN (2, 3) AND CashIDnum IS NULL "
+            "THEN coalesce(Discount, 0) ELSE 0 END), 0), 2) AS Given "
+            "FROM Inventory.tbInvStockCard WHERE IdNum = ? AND RefNum = ? AND ItemID = ?"),
+        {patientId, slip, item});
+    return given.money(QStringLiteral("Given"));
+}
 
 } // namespace
 
@@ -164,6 +180,9 @@ QString ReturnPosting::post(db::Connection& connection, const Request& request) 
         line.quantity = entered.quantity;
         line.secondQuantity = entered.issued;
         line.amount = entered.amount;
+        if (const platform::Money given = discountLeft(connection, request.patientId, slip, item);
+            !given.isZero())
+            line.discount = given.share(entered.quantity, left);
         line.dosage = QString();
         line.doctorCode = request.doctorCode;
         line.location = QStringLiteral("20");

@@ -78,13 +78,14 @@ public:
         colChargeSlip = 0, // charge slip the item was issued on (picked, never typed)
         colCode = 1,       // item code (picked, never typed)
         colDescription = 2,
-        colIssued = 3,     // quantity issued on that slip and not yet credited
-        colQuantity = 4,   // quantity returned or corrected
-        colStock = 5,      // stock on hand when picked
-        colAmount = 6,     // unit price of the issue times the quantity
-        colRemarks = 7,    // hidden, unused
-        colPriceIn = 8,    // hidden: the item's in-patient price when picked
-        colUnitPrice = 10, // hidden: the issue's amount over its quantity
+        colIssued = 3,      // quantity issued on that slip and not yet credited
+        colQuantity = 4,    // quantity returned or corrected
+        colStock = 5,       // stock on hand when picked
+        colAmount = 6,      // the quantity's share of what is left of the issue's amount
+        colRemarks = 7,     // hidden, unused
+        colPriceIn = 8,     // hidden: the item's in-patient price when picked
+        colUnitPrice = 10,  // hidden: the issue's amount over its quantity
+        colAmountLeft = 11, // hidden: the issue's amount not yet credited
         kColumns = 12,
     };
     static constexpr int kRows = 31;

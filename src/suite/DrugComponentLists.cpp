@@ -105,6 +105,10 @@ namespace {
 
 // The posted lines of an admission (or, by hospital number, of every visit).
 QString postedDrugsStatement(bool byHospitalNumber) {
+    // A line's gross is what it charged with the discount it was given at dispensing; that
+    // discount follows in column 14 (0: none).
+    const QString gross = QStringLiteral("round(s.Amount + coalesce(s.Discount, 0), 2)");
+    const QString given = QStringLiteral("coalesce(s.Discount, 0) AS \"Discount\"");
     return QStringLiteral(
                "SELECT %1 AS \"Trans. Date\", "
                "CASE WHEN coalesce(s.TransactionKind, 0) IN (2, 3) "
@@ -125,18 +129,20 @@ QString postedDrugsStatement(bool byHospitalNumber) {
                "LEFT JOIN Inventory.tbInvMaster m ON m.ItemID = s.ItemID "
                "LEFT JOIN Build_File.tbcodosage d ON d.DosageID = s.DosageID "
                "WHERE %2 = ? ORDER BY s.TransDate, s.StockCardID")
-        .arg(sql::mdyMinutes(QStringLiteral("s.TransDate")),
-             byHospitalNumber ? QStringLiteral("s.HospNum") : QStringLiteral("s.IdNum"),
-             byHospitalNumber ? QStringLiteral("s.Amount AS \"Gross\", s.IdNum AS \"OPD No.\"")
-                              : QStringLiteral("s.StockCardID AS \"ID\", s.Amount AS \"Gross\""));
+        .arg(
+            sql::mdyMinutes(QStringLiteral("s.TransDate")),
+            byHospitalNumber ? QStringLiteral("s.HospNum") : QStringLiteral("s.IdNum"),
+            byHospitalNumber
+                ? QStringLiteral("%1 AS \"Gross\", s.IdNum AS \"OPD No.\", %2").arg(gross, given)
+                : QStringLiteral("s.StockCardID AS \"ID\", %1 AS \"Gross\", %2").arg(gross, given));
 }
 
 } // namespace
 
-// The stock card has no discount column: the gross of a line is its amount.
 db::Recordset DrugObject::ListPostedDrugs(const QString& patientId, const QVariant& option) {
     // Option 6 lists by hospital number (every visit of an employee), with the gross in column 12
-    // and each line's own visit in column 13. The statement's text is made once for each kind.
+    // and each line's own visit in column 13; the discount given is column 14 of both. The
+    // statement's text is made once for each kind.
     static const QString byIdNum = postedDrugsStatement(false);
     static const QString byHospNum = postedDrugsStatement(true);
     return owner_.connection().open(option.toInt() == 6 ? byHospNum : byIdNum,

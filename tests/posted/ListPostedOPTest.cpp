@@ -42,9 +42,11 @@ protected:
         folder.addItem({.id = "770001", .name = "AMLODIPINE", .desc = "5MG TAB", .priceIn = 10});
         folder.addItem(
             {.id = "770002", .name = "GAUZE", .priceIn = 5, .master = {{"IsSeniorDiscounted", 0}}});
-        folder.addRow(
-            "Patient_Data.tbMaster",
-            {{"HospNum", kHospNum}, {"LastName", "REYES"}, {"FirstName", "JOSE"}, {"Sex", "MALE"}});
+        folder.addRow("Patient_Data.tbMaster", {{"HospNum", kHospNum},
+                                                {"LastName", "REYES"},
+                                                {"FirstName", "JOSE"},
+                                                {"Sex", "MALE"},
+                                                {"SeniorCitizenID", "SC-1177"}});
         for (const QString& id : {kVisit, kSecondVisit})
             folder.addRow("Patient_Data.tbOutPatient", {{"IDNum", id},
                                                         {"HospNum", kHospNum},
@@ -55,7 +57,8 @@ protected:
         line(kVisit, "770001", "2026-03-10 08:00:00", "OP100", 10, 100);
         line(kVisit, "770002", "2026-03-11 09:00:00", "OP101", 4, 20, 3, "AS9");
         line(kVisit, "770002", "2026-03-11 10:00:00", "OP101", -3, 30, 2, "CM7");
-        line(kSecondVisit, "770002", "2026-03-12 10:00:00", "OP200", 2, 10);
+        // Given 1.11 off when posted (an employee's discount).
+        line(kSecondVisit, "770002", "2026-03-12 10:00:00", "OP200", 2, 10, {}, {}, 1.11);
     }
     void TearDown() override {
         window.reset();
@@ -63,7 +66,8 @@ protected:
     }
 
     void line(const QString& id, const QString& item, const QString& when, const QString& slip,
-              double qty, double amount, QVariant kind = {}, QVariant memo = {}) {
+              double qty, double amount, QVariant kind = {}, QVariant memo = {},
+              QVariant discount = {}) {
         folder.addRow("Inventory.tbInvStockCard", {{"IdNum", id},
                                                    {"HospNum", kHospNum},
                                                    {"ItemID", item},
@@ -75,7 +79,8 @@ protected:
                                                    {"PatientType", "O"},
                                                    {"SummaryCode", kind.isNull() ? "PH" : "PC"},
                                                    {"TransactionKind", kind},
-                                                   {"CreditMemoNum", memo}});
+                                                   {"CreditMemoNum", memo},
+                                                   {"Discount", discount}});
     }
 
     frmListPosted& open(Kind kind, const QString& id) {
@@ -111,6 +116,7 @@ TEST_F(ListPostedOPTest, TotalsFlagAndPrintList) {
          {"chkPatientsMed", "cmdDrugProfile", "cmdPrintSeniorList", "lblAdjusted", "lblPatInfo_5"})
         EXPECT_FALSE(shown(hidden)) << hidden;
     EXPECT_TRUE(shown("fraSC"));
+    EXPECT_EQ(w.findChild<QLineEdit*>("txtSCID")->text(), "SC-1177");
     EXPECT_TRUE(w.chkSenior().isChecked());
     EXPECT_EQ(cell(1, Col::colAmount), "80.00");
     EXPECT_EQ(total("lblTotalPosted"), "80.00");
@@ -175,6 +181,7 @@ TEST_F(ListPostedOPTest, EmployeeListByHospitalNumber) {
     EXPECT_EQ(cell(4, Col::colVisitEM), kSecondVisit);
     EXPECT_EQ(total("lblTotalPosted"), "90.00"); // 100 + 10 - 20
     EXPECT_EQ(total("lblTotal"), "60.00");
+    EXPECT_EQ(total("lblDiscount"), "1.11"); // what the lines were given when posted
     EXPECT_TRUE(support::keepPicture(w, "frmListPostedEM", "posted"));
 
     support::PdfPrinter slips(scratch.filePath("slips"));

@@ -66,7 +66,8 @@ protected:
     }
 
     void addLine(const QString& id, const QString& item, const QString& when, const QString& slip,
-                 double qty, double amount, QVariant kind = {}, QVariant memo = {}) {
+                 double qty, double amount, QVariant kind = {}, QVariant memo = {},
+                 QVariant discount = {}) {
         folder.addRow("Inventory.tbInvStockCard", {{"IdNum", id},
                                                    {"ItemID", item},
                                                    {"TransDate", when},
@@ -76,7 +77,8 @@ protected:
                                                    {"UserID", "1001"},
                                                    {"SummaryCode", kind.isNull() ? "PH" : "PC"},
                                                    {"TransactionKind", kind},
-                                                   {"CreditMemoNum", memo}});
+                                                   {"CreditMemoNum", memo},
+                                                   {"Discount", discount}});
     }
 
     frmListPosted& open(const QString& id) {
@@ -293,6 +295,83 @@ TEST_F(ListPostedTest, PrintListAndDrugProfilePassTheirInputs) {
     EXPECT_EQ(v.PatientName, "SANTOS, ANA");
     EXPECT_EQ(v.HospNum, "H" + kSenior);
     EXPECT_EQ(modals.shown("frmView"), 2);
+}
+
+// Lines given the senior discount when posted (26.66 less 6.67 on a discountable item, 44.26 less
+// 11.07 on a supply that is not) keep their amounts whether the box is ticked or not: every
+// discount given shows in the discount, none is given twice, and the posted total is the sum of
+// the lines as shown. A full return credits the line with its share of the discount.
+TEST_F(ListPostedTest, DiscountsGivenWhenPostedAreNeverGivenAgain) {
+    const QString given = QStringLiteral("2599305");
+    folder.addAdmission({.id = given,
+                         .last = "CABRERA",
+                         .first = "JOMAR",
+                         .sex = "MALE",
+                         .senior = true,
+                         .admission = {{"PharmaSeniorDiscounted", 1}}});
+    addLine(given, "770001", "2026-03-10 08:00:00", "CS400", 1, 26.66, {}, {}, 6.67);
+    addLine(given, "770002", "2026-03-10 08:00:00", "CS400", 1, 44.26, {}, {}, 11.07);
+    frmListPosted& w = open(given);
+    ASSERT_TRUE(w.chkSenior().isChecked());
+    EXPECT_EQ(cell(1, Col::colAmount), "26.66");
+    EXPECT_EQ(cell(1, Col::colGross), "33.33");
+    EXPECT_EQ(cell(2, Col::colAmount), "44.26");
+    EXPECT_EQ(total("lblTotalPosted"), "70.92");
+    EXPECT_EQ(total("lblDiscount"), "17.74");
+    EXPECT_EQ(total("lblTotal"), "70.92");
+    EXPECT_EQ(w.flexMSHList().ColWidth(Col::colDiscount), 0);
+
+    w.chkSenior().click();
+    EXPECT_EQ(cell(1, Col::colAmount), "26.66");
+    EXPECT_EQ(total("lblDiscount"), "17.74");
+    EXPECT_EQ(total("lblTotal"), "70.92");
+
+    addLine(given, "770001", "2026-03-11 08:00:00", "CS400", -1, 26.66, 2, "CM9", 6.67);
+    w.chkSenior().click();
+    window.reset();
+    frmListPosted& again = open(given);
+    EXPECT_EQ(cell(3, Col::colAmount), "26.66");
+    EXPECT_EQ(total("lblTotalReturn"), "26.66");
+    EXPECT_EQ(total("lblDiscount"), "11.07");
+    EXPECT_EQ(total("lblTotal"), "44.26");
+    EXPECT_TRUE(again.chkSenior().isChecked());
+}
+
+// The SC boxes show the patient's stored ID and booklet number; Update writes what they show,
+// and an emptied box erases a stored number only when the user says so.
+TEST_F(ListPostedTest, StoredSeniorIdIsShownAndKept) {
+    folder.exec("UPDATE Patient_Data.tbMaster SET SeniorCitizenID = 'SC-52439', "
+                "SCBookletNumber = 'B-77' WHERE HospNum = ?",
+                {"H" + kSenior});
+    const auto stored = [this] {
+        const db::Recordset r = folder.query("SELECT SeniorCitizenID, SCBookletNumber FROM "
+                                             "Patient_Data.tbMaster WHERE HospNum = ?",
+                                             {"H" + kSenior});
+        return r.field(0).toString() + "/" + r.field(1).toString();
+    };
+    frmListPosted& w = open(kSenior);
+    auto* id = w.findChild<QLineEdit*>("txtSCID");
+    auto* booklet = w.findChild<QLineEdit*>("txtBookletNumber");
+    EXPECT_EQ(id->text(), "SC-52439");
+    EXPECT_EQ(booklet->text(), "B-77");
+
+    messages.expect("SC Updated. Click ok to continue.");
+    w.cmdUpdateSC_Click();
+    messages.verify();
+    EXPECT_EQ(stored(), "SC-52439/B-77");
+
+    id->clear();
+    messages.expect("Erase the stored S.C. ID# SC-52439?", platform::vbNo);
+    w.cmdUpdateSC_Click();
+    messages.verify();
+    EXPECT_EQ(stored(), "SC-52439/B-77");
+
+    booklet->setText("B-78");
+    messages.expect("Erase the stored S.C. ID# SC-52439?", platform::vbYes)
+        .expect("SC Updated. Click ok to continue.");
+    w.cmdUpdateSC_Click();
+    messages.verify();
+    EXPECT_EQ(stored(), "/B-78");
 }
 
 } // namespace

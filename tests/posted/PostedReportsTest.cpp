@@ -43,7 +43,7 @@ protected:
 
     void line(const QString& id, const QString& item, const QString& when, const QString& slip,
               double qty, double amount, QVariant kind = {}, QVariant memo = {},
-              QVariant dosage = {}) {
+              QVariant dosage = {}, QVariant discount = {}) {
         folder.addRow("Inventory.tbInvStockCard", {{"IdNum", id},
                                                    {"HospNum", "H" + id},
                                                    {"ItemID", item},
@@ -54,7 +54,24 @@ protected:
                                                    {"UserID", "1001"},
                                                    {"DosageID", dosage},
                                                    {"TransactionKind", kind},
-                                                   {"CreditMemoNum", memo}});
+                                                   {"CreditMemoNum", memo},
+                                                   {"Discount", discount}});
+    }
+
+    // What the in-patient list of `admission` hands the viewer for Print List.
+    door::ReportInputs listed(const QString& admission) {
+        auto passed = std::make_shared<door::ReportInputs>();
+        modals.on("frmView", [passed](QDialog&) {
+            *passed = frmView::state();
+            return int(QDialog::Rejected);
+        });
+        const int before = modals.shown("frmView");
+        frmListPosted::state().IDNum = admission;
+        frmListPosted list;
+        list.show();
+        list.findChild<QPushButton*>("cdmPrintPosted")->click();
+        EXPECT_EQ(modals.shown("frmView"), before + 1);
+        return *passed;
     }
 
     // The texts of the laid-out report and the value of each named item.
@@ -98,19 +115,7 @@ protected:
 // List), which are those of the lines: issued 150, returned 30, adjusted 20, no discount, net
 // 100. Report 10 has no adjusted total; its net is the posted total less returned and discount.
 TEST_F(PostedReportsTest, PostedListsShowTheirPatientsLinesAndTheNet) {
-    auto passed = std::make_shared<door::ReportInputs>();
-    modals.on("frmView", [passed](QDialog&) {
-        *passed = frmView::state();
-        return int(QDialog::Rejected);
-    });
-    frmListPosted::state().IDNum = "2599401";
-    {
-        frmListPosted list;
-        list.show();
-        list.findChild<QPushButton*>("cdmPrintPosted")->click();
-    }
-    ASSERT_EQ(modals.shown("frmView"), 1);
-    const Printed inPatient = print(9, *passed, "PostedByIndividual.pdf");
+    const Printed inPatient = print(9, listed("2599401"), "PostedByIndividual.pdf");
     EXPECT_EQ(inPatient.detailRows, 4);
     for (const char* text : {"ST. CAMILLUS MEDICAL CENTER", "SANTOS, ANA", "ISSUED", "RETURNED",
                              "ADJUSTED", "CM7", "AS9", "AMLODIPINE 5MG TAB", "Total Adjusted:"})
@@ -133,6 +138,28 @@ TEST_F(PostedReportsTest, PostedListsShowTheirPatientsLinesAndTheNet) {
     EXPECT_EQ(outPatient.detailRows, 4);
     EXPECT_FALSE(outPatient.texts.contains("Total Adjusted:"));
     EXPECT_DOUBLE_EQ(outPatient.named.value("Net").toDouble(), 80);
+}
+
+// Lines given the senior discount when posted: the printed list's subtotal, "Total Posted" and
+// net are the sum of the lines as the window shows them (70.92), its discount the one given.
+TEST_F(PostedReportsTest, PrintedListAddsUpTheLinesAsShown) {
+    folder.addAdmission({.id = "2599403",
+                         .last = "CABRERA",
+                         .first = "JOMAR",
+                         .sex = "M",
+                         .senior = true,
+                         .admission = {{"PharmaSeniorDiscounted", 1}}});
+    line("2599403", "770001", "2026-03-10 08:00:00", "CS300", 1, 26.66, {}, {}, {}, 6.67);
+    line("2599403", "770002", "2026-03-10 08:00:00", "CS300", 1, 44.26, {}, {}, {}, 11.07);
+    const Printed printed = print(9, listed("2599403"), "PostedByIndividualDiscounted.pdf");
+    for (const auto& [name, value] :
+         QList<std::pair<const char*, platform::Money>>{{"KindAmount", 70.92_php},
+                                                        {"TotalPosted", 70.92_php},
+                                                        {"TotalDiscount", 17.74_php},
+                                                        {"Net", 70.92_php}})
+        EXPECT_EQ(platform::Money::fromValue(printed.named.value(name)), value) << name;
+    EXPECT_TRUE(printed.texts.contains("70.92"));
+    EXPECT_FALSE(printed.texts.contains("70.93"));
 }
 
 // The drug profile: the patient's particulars and categories, the issued lines with their dosage,

@@ -29,6 +29,8 @@ void Postings::post(const Post& p) {
     line.reference = p.slip;
     line.quantity = p.quantity;
     line.amount = platform::Money::fromPesos(p.amount);
+    if (p.discount != 0)
+        line.discount = platform::Money::fromPesos(p.discount);
     line.employeeCode = p.user;
     line.doctorCode = p.doctor;
     line.location = p.location;
@@ -272,6 +274,34 @@ void EveryKindOfLine::SetUp() {
     // stores its corrections.
     post({kSenior, kTablet, at(reportDay, 12), "RF09", 10, 45, kDispenser, "107"});
     post({kSenior, kInfusion, at(reportDay, 12), "RF09", 2, 160, kDispenser, "107"});
+    // Given the senior discount when posted: a tablet (33.33 less 6.67) and a supply the lists
+    // never discount (55.33 less 11.07); a return takes back its share of the discount.
+    post({.patient = kSenior,
+          .item = kTablet,
+          .when = at(reportDay, 12, 15),
+          .slip = "RF11",
+          .quantity = 3,
+          .amount = 26.66,
+          .doctor = "107",
+          .discount = 6.67});
+    post({.patient = kSenior,
+          .item = kInfusion,
+          .when = at(reportDay, 12, 15),
+          .slip = "RF11",
+          .quantity = 1,
+          .amount = 44.26,
+          .doctor = "107",
+          .discount = 11.07});
+    post({.patient = kSenior,
+          .item = kTablet,
+          .when = at(reportDay, 13, 15),
+          .slip = "RF11",
+          .quantity = 1,
+          .amount = 8.89,
+          .doctor = "107",
+          .kind = 2,
+          .creditMemo = "RFCM04",
+          .discount = 2.22});
     post({.patient = kSenior,
           .item = kTablet,
           .when = at(reportDay, 13),
@@ -361,7 +391,8 @@ QList<StockLine> Postings::stockCard(const QString& where, const QVariantList& p
     const db::Recordset rs = folder.query(
         "SELECT x.StockCardID, x.IdNum, x.HospNum, x.ItemID, x.TransDate, x.RefNum, x.UserID, "
         "x.DoctorID, x.LocationID, x.PatientType, x.CreditFlag, x.CashIDnum, x.CreditMemoNum, "
-        "x.AccountNum, x.s2number, x.Quantity, x.Amount, x.TransactionKind, x.Shift "
+        "x.AccountNum, x.s2number, x.Quantity, x.Amount, x.TransactionKind, x.Shift, "
+        "coalesce(x.Discount, 0) "
         "FROM Inventory.tbInvStockCard x WHERE " +
             where + " ORDER BY x.TransDate, x.StockCardID",
         params);
@@ -387,6 +418,7 @@ QList<StockLine> Postings::stockCard(const QString& where, const QVariantList& p
         l.amount = r.at(16).toDouble();
         l.transactionKind = r.at(17).toInt();
         l.shift = r.at(18).toInt();
+        l.discount = r.at(19).toDouble();
         lines << l;
     }
     return lines;

@@ -21,6 +21,7 @@ struct StockLine {
     QString idNum, hospNum, item, transDate, refNum, user, doctor, location, patientType,
         creditFlag, cashIdNum, creditMemo, account, s2number;
     double quantity = 0, amount = 0;
+    double discount = 0; // given when posted
     int transactionKind = 0;
     int shift = 0;
 
@@ -52,6 +53,7 @@ protected:
         int source = 0;        // 1 station request, 2 unit dose
         QString account = {};
         QString position25 = {}; // an out-patient charge's discount, a request's item
+        double discount = 0;     // the discount the window gave the line (0: none)
     };
     void post(const Post& line);
     // A cash sale's line as the cash-sales window posts it.

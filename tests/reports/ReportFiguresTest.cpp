@@ -475,15 +475,19 @@ TEST_F(ReportFigures, PostedListsAndDrugProfileShowThePatientsLines) {
     for (const auto& c : cases) {
         SCOPED_TRACE((QString::number(c.code) + " " + c.patient).toStdString());
         Expectation expected({{{"KindAmount", "Amount"}}}, {});
-        double posted = 0, returned = 0, adjusted = 0, discount = 0;
+        // `given`: the discounts the lines were given when posted, already out of their amounts.
+        double posted = 0, returned = 0, adjusted = 0, discount = 0, given = 0;
         for (const StockLine& l : stockCard("x.IdNum = ?", {c.patient})) {
             const QString kind = l.transactionKind == 2   ? "RETURNED"
                                  : l.transactionKind == 3 ? "ADJUSTED"
                                                           : "ISSUED";
-            const double off =
-                c.senior && discounted.value(l.item).value(0) == "1" ? rate / 100 * l.amount : 0;
+            const double off = l.discount != 0 ? l.discount
+                               : c.senior && discounted.value(l.item).value(0) == "1"
+                                   ? rate / 100 * l.amount
+                                   : 0;
             (kind == "ISSUED" ? posted : kind == "ADJUSTED" ? adjusted : returned) += l.amount;
             discount += kind == "ISSUED" ? off : -off;
+            given += kind == "ISSUED" ? l.discount : -l.discount;
             expected.add(
                 {kind},
                 {kind == "ISSUED" ? l.refNum : l.creditMemo, money(l.quantity), money(l.amount)},
@@ -503,7 +507,7 @@ TEST_F(ReportFigures, PostedListsAndDrugProfileShowThePatientsLines) {
             EXPECT_EQ(figure(printed.named.value("TotalAdjusted")), money(adjusted));
         }
         EXPECT_EQ(figure(printed.named.value("Net")),
-                  money(posted - adjusted - returned - discount));
+                  money(posted - adjusted - returned - (discount - given)));
     }
 
     Expectation profile({}, {{"ItemCount", "#"}});
@@ -517,7 +521,8 @@ TEST_F(ReportFigures, PostedListsAndDrugProfileShowThePatientsLines) {
 }
 
 // Report 27: the senior citizens' charges, returns and corrections over the range by the item's
-// supplier, with the discount the posted lists give each line.
+// supplier, with the discount each line was given when posted, or else the one the posted lists
+// give it.
 TEST_F(ReportFigures, SeniorReportShowsTheSeniorsLinesWithTheirDiscount) {
     const double rate = folder.query("SELECT SeniorCitizenDiscount FROM Inventory.tbPharmaOptions")
                             .value(0, 0)
@@ -548,8 +553,11 @@ TEST_F(ReportFigures, SeniorReportShowsTheSeniorsLinesWithTheirDiscount) {
             const QStringList item = items.value(l.item);
             if (!supplier.isEmpty() && item.value(1) != supplier)
                 continue;
-            const double discount =
-                patient.value(1) == "1" && item.value(0) == "1" ? signedAmount(l) * rate / 100 : 0;
+            const bool credit = l.kind() == Kind::Returned || l.kind() == Kind::Corrected;
+            const double discount = l.discount != 0 ? (credit ? -l.discount : l.discount)
+                                    : patient.value(1) == "1" && item.value(0) == "1"
+                                        ? signedAmount(l) * rate / 100
+                                        : 0;
             expected.add(
                 {item.value(2)},
                 {l.refNum, money(signedQuantity(l)), money(signedAmount(l)), money(discount)},

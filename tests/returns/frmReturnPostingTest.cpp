@@ -3,6 +3,9 @@
 // slip of that posting alone.
 
 #include "ReturnTest.h"
+#include "support/Pesos.h"
+
+#include <tuple>
 
 #include "core/SlipPrinting.h"
 #include "core/frmDeletePassword.h"
@@ -129,6 +132,42 @@ TEST_F(ReturnPostingTest, CorrectionsArePostedUnderAnAdjustmentSlip) {
     // The next patient's correction takes the next number.
     search(kPatient);
     EXPECT_EQ(label(5), " AS001251");
+}
+
+// A line given a discount when posted (3 for 26.66, 6.67 off): a part credits its share of the
+// amount and of the discount, each rounded once; crediting the rest credits exactly what is left,
+// so that nothing stays on the account.
+TEST_F(ReturnPostingTest, CorrectionsCreditExactlyWhatTheLineCharged) {
+    const QString slip = QStringLiteral("00100509");
+    charge(kPatient, "990201", slip, kCeftriaxone, 3, 26.66, "", "2026-03-10 08:00:00");
+    folder.exec("UPDATE Inventory.tbInvStockCard SET Discount = 6.67 WHERE RefNum = ?", {slip});
+    const auto leftOnSlip = [&] {
+        return folder
+            .query("SELECT round(sum(CASE WHEN CreditMemoNum IS NULL THEN Amount ELSE -Amount "
+                   "END), 2) AS Amount, round(sum(CASE WHEN CreditMemoNum IS NULL THEN Discount "
+                   "ELSE -Discount END), 2) AS Discount FROM Inventory.tbInvStockCard "
+                   "WHERE RefNum = ?",
+                   {slip})
+            .rows()
+            .first();
+    };
+    open(2);
+    for (const auto& [quantity, amount, discount, left] :
+         QList<std::tuple<QString, platform::Money, platform::Money, platform::Money>>{
+             {"1", 8.89_php, 2.22_php, 17.77_php}, {"2", 17.77_php, 4.45_php, 0_php}}) {
+        SCOPED_TRACE(quantity.toStdString());
+        search(kPatient);
+        const QString number = label(5).trimmed();
+        keyLine(1, slip, kCeftriaxone.code, quantity);
+        EXPECT_EQ(entry().Amount(1, Col::colAmount), amount);
+        click("cmdSave");
+        const db::Recordset line = postedUnder(number);
+        ASSERT_EQ(line.recordCount(), 1);
+        EXPECT_EQ(line.money("Amount"), amount);
+        EXPECT_EQ(line.money("Discount"), discount);
+        EXPECT_EQ(platform::Money::fromValue(leftOnSlip().at(0)), left);
+    }
+    EXPECT_EQ(platform::Money::fromValue(leftOnSlip().at(1)), 0_php);
 }
 
 // The number shown is already on the stock card (another workstation took it): starting from the
