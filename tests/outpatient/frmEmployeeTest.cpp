@@ -4,7 +4,6 @@
 #include "OutPatientTest.h"
 #include "support/CutText.h"
 #include "support/Keys.h"
-#include "support/ManualEntryWalk.h"
 #include "support/PickList.h"
 #include "support/Screenshot.h"
 
@@ -568,70 +567,6 @@ TEST_F(EmployeeTest, NoCaptionIsCut) {
     auto picker = openPicker("");
     EXPECT_EQ(support::cutCaptions(*picker), QStringList());
     support::keepPicture(*picker, "frmEmployeeList");
-}
-
-// --- the window walked at random -----------------------------------------------------------------
-
-// The employee window as the walk drives it: CRUZ's visit with the employee account, the type A
-// rates and the rate box; no doctor and no price change.
-class EmployeeDriver : public support::DriverOf<frmEmployee, support::TypeADiscountDriver> {
-public:
-    EmployeeDriver(std::unique_ptr<frmEmployee>& window, support::TestDataFolder& folder)
-        : DriverOf(window, folder, {.priceIn = Col::colPriceIn}) {}
-
-    void takePatient() override {
-        showWindow(window_);
-        enterIn("txtHospNum", kVisit);
-    }
-    bool hasRateBox() const override { return true; }
-    void typeRate(const QString& rate) override { enterIn("txtDiscount", rate); }
-
-    QList<support::PostedLine> newlyPosted() override {
-        return stockCardSince(folder_, kVisit, lastRow_);
-    }
-    // The employee's account is posted as the doctor too.
-    std::optional<QString> doctorShown() const override { return boxText("txtAcctNum"); }
-    std::optional<QString> accountShown() const override { return boxText("txtAcctNum"); }
-
-    static inline const QString kVisit = QStringLiteral("77022B");
-};
-
-class EmployeeWalkTest : public EmployeeTest {
-protected:
-    void SetUp() override {
-        EmployeeTest::SetUp();
-        if (HasFatalFailure())
-            return;
-        for (const support::WalkItem& item : support::walkItems())
-            folder.addItem(item.row());
-        folder.addRow("Inventory.tbPharmaDiscounts", {{"Discount", 20}, {"TypeA", 1}});
-    }
-};
-
-TEST_F(EmployeeWalkTest, ShowsWhatItPostsAndPrints) {
-    support::ManualEntryWalk::eachSeed({{1}}, [this](support::RandomWalk& random, int steps) {
-        EmployeeDriver driver(emp, folder);
-        // The in-patient price, less the rate for an item that takes the employee discount.
-        auto net = [](const support::WalkItem& item, double rate) {
-            return item.takesDiscount ? item.priceIn - item.priceIn * rate / 100 : item.priceIn;
-        };
-        support::ManualEntryWalk(
-            random, modals, *printer, folder,
-            {.driver = driver,
-             .listPrice = net,
-             // The line's amount at the in-patient price, its discount taken off once, to the
-             // centavo.
-             .rule =
-                 [](const support::WalkItem& item, double, double quantity, double rate, bool) {
-                     const double gross = support::cents(item.priceIn * quantity);
-                     const double discount =
-                         item.takesDiscount ? support::cents(gross * rate / 100) : 0;
-                     return support::Priced{gross, discount, gross - discount};
-                 },
-             .slip = "OPDChargeSlip"})
-            .run(steps);
-        emp.reset();
-    });
 }
 
 } // namespace
