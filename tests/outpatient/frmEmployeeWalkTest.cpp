@@ -82,10 +82,8 @@ TEST_F(EmployeeWalkTest, ShowsWhatItPostsAndPrints) {
              .listPrice = [](const ItemPrices&, double) { return std::optional<Money>(); },
              // Every line at the in-patient price less the employee rate, whether or not its
              // item takes the discount.
-             .rule =
-                 [](const ItemPrices& item, Money, double quantity, double rate, bool) {
-                     return support::pricing::employeeLine(item.in, quantity, rate);
-                 },
+             .rule = [](const ItemPrices& item, Money, double quantity, double rate,
+                        bool) { return support::pricing::employeeLine(item.in, quantity, rate); },
              .slip = "OPDChargeSlip"})
             .run(steps);
         emp.reset();

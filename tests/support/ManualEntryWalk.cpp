@@ -260,10 +260,15 @@ QList<RandomWalk::Step> ManualEntryWalk::steps() {
         };
     };
     QList<RandomWalk::Step> list = {
-        {"code", 6,
+        {"code", w_.codeWeight,
          [this, &d] {
              const int row = anyRow();
-             const WalkItem& it = walk_.pick(walkItems());
+             // Another item than the line holds (the next one): the same changes nothing.
+             const QList<WalkItem>& items = walkItems();
+             qsizetype pick = walk_.below(int(items.size()));
+             if (items[pick].code == d.grid().Text(row, d.columns().code).trimmed())
+                 pick = (pick + 1) % items.size();
+             const WalkItem& it = items[pick];
              QString text;
              const int kind = walk_.below(10);
              // Mostly the label a scanner reads, the code where the item has none; now and
@@ -273,7 +278,7 @@ QList<RandomWalk::Step> ManualEntryWalk::steps() {
              else if (kind < 3)
                  text = QStringLiteral(" ") + it.code;
              else if (kind < 8)
-                 text = it.barcode.isEmpty() ? it.code : it.barcode;
+                 text = it.barcode.isEmpty() || !w_.barcodes ? it.code : it.barcode;
              else if (kind < 9)
                  text = walk_.chance(50) ? it.name.left(4) : QStringLiteral("669999");
              d.typeCode(row, text);
@@ -289,12 +294,14 @@ QList<RandomWalk::Step> ManualEntryWalk::steps() {
         {"quantity", 6,
          [this, &d] {
              const int row = itemRow();
-             const QString text = anyQuantity(walk_);
+             QString text = anyQuantity(walk_);
+             if (text == d.grid().Text(row, d.columns().quantity).trimmed())
+                 text = QString::number(text.toInt() + 1); // the same changes nothing
              d.typeQuantity(row, text);
              return QStringLiteral("line %1: \"%2\"").arg(row).arg(text);
          }},
         {"cancel line", 1, byProgram([this, &d] {
-             const int row = anyRow();
+             const int row = itemRow();
              d.cancelLine(row);
              if (d.grid().BlankRow(qint16(row)))
                  changedPrice_.remove(row);
@@ -302,7 +309,7 @@ QList<RandomWalk::Step> ManualEntryWalk::steps() {
          })},
     };
     // The patient looked up again with lines in the grid.
-    list.append({"patient again", 1, byProgram([&d] {
+    list.append({"patient again", w_.patientAgain ? 1 : 0, byProgram([&d] {
                      d.takePatient();
                      return QString();
                  })});
@@ -353,7 +360,9 @@ QList<RandomWalk::Step> ManualEntryWalk::steps() {
     }
     if (!w_.doctors.isEmpty()) {
         list.append({"doctor", 1, byProgram([this, &d] {
-                         const QString code = walk_.pick(w_.doctors);
+                         QStringList others = w_.doctors;
+                         others.removeAll(d.doctorShown().value_or(QString()));
+                         const QString code = walk_.pick(others.isEmpty() ? w_.doctors : others);
                          d.takeDoctor(code);
                          return code;
                      })});

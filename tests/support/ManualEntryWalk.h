@@ -82,6 +82,13 @@ public:
         QString slip = {};
         // Steps of the window's own (the unit dose's by-pass and discontinue).
         QList<RandomWalk::Step> more = {};
+        // The window takes a line's item by its barcode (else by its code alone).
+        bool barcodes = true;
+        // How often a step types into a line's code, against the other steps' weights.
+        int codeWeight = 6;
+        // The window looks its patient up again with lines in the grid (none: it opens on
+        // its patient).
+        bool patientAgain = true;
     };
 
     ManualEntryWalk(RandomWalk& walk, ModalInterceptor& modals, PdfPrinter& printer,

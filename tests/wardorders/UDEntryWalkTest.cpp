@@ -120,10 +120,22 @@ TEST_F(UDEntryWalkTest, ShowsWhatItPostsAndPrints) {
                                   .slip = "ChargeSlip",
                                   .more = {{"discontinue", 1,
                                             [&] {
-                                                const int row = 1 + random.below(grid().Rows() - 1);
+                                                // An order still standing, mostly.
+                                                QList<int> standing;
+                                                for (const auto& l : driver.lines())
+                                                    if (!l.code.isEmpty())
+                                                        standing << l.row;
+                                                const int row =
+                                                    !standing.isEmpty() && random.chance(90)
+                                                        ? random.pick(standing)
+                                                        : 1 + random.below(grid().Rows() - 1);
                                                 driver.discontinue(row);
                                                 return QStringLiteral("line %1").arg(row);
-                                            }}}})
+                                            }}},
+                                  // A standing order's item is seldom typed over.
+                                  .barcodes = false,
+                                  .codeWeight = 2,
+                                  .patientAgain = false})
             .run(steps);
         window.reset();
     });
