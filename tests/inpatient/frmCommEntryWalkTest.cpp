@@ -5,6 +5,7 @@
 
 #include "frmCommEntryPostingTest.h"
 
+#include "support/MoneySweep.h"
 #include "support/RequestWalk.h"
 
 using namespace commentrytest;
@@ -44,11 +45,16 @@ protected:
     }
 
     // What the stock card took for the patient.
-    QList<support::CardLine> posted() {
-        return support::cardLines(folder.query("SELECT ItemID, Quantity, Amount, DoctorID FROM "
-                                               "Inventory.tbInvStockCard WHERE IdNum = ? ORDER BY "
-                                               "StockCardID",
-                                               {kSenior}));
+    db::Recordset posted() {
+        return folder.query("SELECT ItemID, Quantity, Amount, Discount, DoctorID FROM "
+                            "Inventory.tbInvStockCard WHERE IdNum = ? ORDER BY StockCardID",
+                            {kSenior});
+    }
+    // The senior-citizen rate of the hospital's options.
+    double seniorRate() {
+        return folder.query("SELECT SeniorCitizenDiscount FROM Inventory.tbPharmaOptions")
+            .field("SeniorCitizenDiscount")
+            .toDouble();
     }
 };
 
@@ -57,22 +63,26 @@ TEST_P(WardWalkTest, ShownIsPostedAndPrinted) {
     support::WalkMessages boxes(walk);
     frmCommEntry& w = open(kSenior, "MW");
     support::RequestDriver ward(
-        w, w.entry(), {.barcode = Col::colBarcode, .chargedPrice = Col::colChargedPrice},
-        *w.lblPatInfo(6), [&w](int row) { return w.CanSaveRow(qint16(row)); });
+        w, w.entry(), {.barcode = Col::colBarcode, .scanned = Col::colScanned}, *w.lblPatInfo(6),
+        [&w](int row) { return w.CanSaveRow(qint16(row)); });
     support::RequestWalk requests(walk, ward, folder,
                                   {.codes = codes(),
                                    .doctors = {"9901", "9902"},
                                    .outPatientPrice = false,
                                    .delayAndPrice = true,
-                                   .slipWithoutLines = true});
+                                   .slipWithoutLines = true,
+                                   .seniorRate = seniorRate()});
     requests.answerDialogs(modals);
     if (!walk.run(walk.stepCount(200), requests.steps(), [&] { requests.check(); }))
         return;
     requests.workOff(boxes);
-    requests.saveAndPrint([&w] { w.cmdPrintSave_Click(); }, [this] { return posted(); }, *printer,
-                          "ChargeSlip");
+    requests.saveAndPrint(
+        boxes, [&w] { w.cmdPrintSave_Click(); }, [this] { return posted(); }, *printer,
+        "ChargeSlip");
     if (HasFailure())
         walk.reportFailure("at its save");
+    support::expectWholeCentavos(folder.connection());
+    walk.finish("WardWalkTest");
 }
 
 INSTANTIATE_TEST_SUITE_P(Seeds, WardWalkTest,

@@ -41,8 +41,7 @@ protected:
         EntryTest::SetUp();
         if (HasFatalFailure())
             return;
-        for (const support::WalkItem& item : support::walkItems())
-            folder.addItem(item.row());
+        support::addWalkItems(folder);
     }
 };
 
@@ -59,7 +58,8 @@ TEST_F(EntryWalkTest, ShowsWhatItPostsAndPrints) {
                               [this](support::RandomWalk& random, int steps) {
                                   EntryDriver driver(window, folder);
                                   ManualEntryWalk(random, modals, *slips, folder,
-                                                  {.driver = driver,
+                                                  {.test = "EntryWalkTest",
+                                                   .driver = driver,
                                                    .listPrice = support::inPatientPrice,
                                                    .rule = support::atPrice,
                                                    .doctors = {"9901", "9902"},

@@ -5,6 +5,7 @@
 
 #include "OutPatientTest.h"
 
+#include "support/MoneySweep.h"
 #include "support/RequestWalk.h"
 
 using namespace outpatienttest;
@@ -28,26 +29,35 @@ protected:
                    << "779998";
     }
 
-    QList<support::CardLine> posted() { return support::cardLines(stockCard()); }
+    db::Recordset posted() {
+        return folder.query("SELECT ItemID, Quantity, Amount, Discount, DoctorID FROM "
+                            "Inventory.tbInvStockCard WHERE IdNum = ? ORDER BY StockCardID",
+                            {kPatient});
+    }
 };
 
 TEST_P(OutPatientWalkTest, ShownIsPostedAndPrinted) {
     RandomWalk walk(GetParam());
     support::WalkMessages boxes(walk);
     frmCommEntryOP& w = open();
-    support::RequestDriver driver(w, w.entry(), {.barcode = Col::colBarcode}, *w.lblPatInfo(6),
-                                  [&w](int row) { return w.CanSaveRow(qint16(row)); });
+    support::RequestDriver driver(
+        w, w.entry(), {.barcode = Col::colBarcode, .scanned = Col::colScanned}, *w.lblPatInfo(6),
+        [&w](int row) { return w.CanSaveRow(qint16(row)); });
     support::RequestWalk requests(
         walk, driver, folder,
+        // The out-patient request takes no senior-citizen rate: its S.C. mark takes nothing off.
         {.codes = codes(), .doctors = {"7702", "7701", "7709"}, .outPatientPrice = true});
     requests.answerDialogs(modals);
     if (!walk.run(walk.stepCount(200), requests.steps(), [&] { requests.check(); }))
         return;
     requests.workOff(boxes);
-    requests.saveAndPrint([&w] { w.cmdPrintSave_Click(); }, [this] { return posted(); }, *printer,
-                          "OPDChargeSlip");
+    requests.saveAndPrint(
+        boxes, [&w] { w.cmdPrintSave_Click(); }, [this] { return posted(); }, *printer,
+        "OPDChargeSlip");
     if (HasFailure())
         walk.reportFailure("at its save");
+    support::expectWholeCentavos(folder.connection());
+    walk.finish("OutPatientWalkTest");
 }
 
 INSTANTIATE_TEST_SUITE_P(Seeds, OutPatientWalkTest,

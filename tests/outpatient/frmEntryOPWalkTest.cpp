@@ -43,11 +43,8 @@ protected:
         OutPatientTest::SetUp();
         if (HasFatalFailure())
             return;
-        for (const support::WalkItem& item : support::walkItems())
-            folder.addItem(item.row());
-        folder.exec("DELETE FROM Inventory.tbPharmaDiscounts");
-        for (double rate : {10.0, 12.5, 20.0})
-            folder.addRow("Inventory.tbPharmaDiscounts", {{"Discount", rate}, {"TypeA", 1}});
+        support::addWalkItems(folder);
+        support::offerTypeARates(folder, {10.0, 12.5, 20.0});
     }
     void TearDown() override {
         op.reset();
@@ -60,17 +57,17 @@ protected:
 TEST_F(EntryOPWalkTest, ShowsWhatItPostsAndPrints) {
     ManualEntryWalk::eachSeed({{1}}, [this](support::RandomWalk& random, int steps) {
         EntryOPDriver driver(op, folder);
-        // The out-patient price; a discounted line less the rate of its amount, in whole cents.
+        // The out-patient price; a discounted line less the rate of its amount.
         ManualEntryWalk(
             random, modals, *printer, folder,
-            {.driver = driver,
-             .listPrice = [](const support::WalkItem& item, double) { return item.priceOut; },
+            {.test = "EntryOPWalkTest",
+             .driver = driver,
+             .listPrice = [](const support::pricing::ItemPrices& item,
+                             double) -> std::optional<platform::Money> { return item.out; },
              .rule =
-                 [](const support::WalkItem&, double price, double quantity, double rate,
-                    bool discounted) {
-                     const double gross = support::cents(price * quantity);
-                     const double discount = discounted ? support::cents(rate / 100 * gross) : 0;
-                     return support::Priced{gross, discount, gross - discount};
+                 [](const support::pricing::ItemPrices&, platform::Money price, double quantity,
+                    double rate, bool discounted) {
+                     return support::pricing::typeALine(price, quantity, rate, discounted);
                  },
              .doctors = {"7701", "7702"},
              .slip = "OPDChargeSlip"})

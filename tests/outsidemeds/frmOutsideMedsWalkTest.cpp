@@ -58,8 +58,7 @@ protected:
         OutsideMedsTest::SetUp();
         if (HasFatalFailure())
             return;
-        for (const support::WalkItem& item : support::walkItems())
-            folder.addItem(item.row({{"ItemClassificationID", "OUTM"}}));
+        support::addWalkItems(folder, {{"ItemClassificationID", "OUTM"}});
         useLabelPrinter();
     }
 };
@@ -68,7 +67,8 @@ TEST_F(OutsideMedsWalkTest, ShowsWhatItRecords) {
     support::ManualEntryWalk::eachSeed({{1}}, [this](support::RandomWalk& random, int steps) {
         OutsideMedsDriver driver(window, folder);
         support::ManualEntryWalk(random, modals, *labels, folder,
-                                 {.driver = driver,
+                                 {.test = "OutsideMedsWalkTest",
+                                  .driver = driver,
                                   .listPrice = support::inPatientPrice,
                                   .rule = support::atPrice,
                                   .doctors = {"9901", "9902"}})

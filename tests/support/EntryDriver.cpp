@@ -117,10 +117,13 @@ void answerEntryDialogs(ModalInterceptor& modals, RandomWalk& walk, EntryDriver&
     });
 }
 
-void answerPriceDialog(ModalInterceptor& modals, RandomWalk& walk) {
-    modals.on<frmPriceInOut>([&walk](frmPriceInOut& d) {
+void answerPriceDialog(ModalInterceptor& modals, RandomWalk& walk,
+                       std::function<void(const QString& typed)> typed) {
+    modals.on<frmPriceInOut>([&walk, typed](frmPriceInOut& d) {
         const QString price = walk.pick(QStringList{"3.00", "260", "1", "12.75", "45.5"});
         walk.note(QStringLiteral("   new price: %1").arg(price));
+        if (typed)
+            typed(price);
         d.show();
         auto* box = d.findChild<QLineEdit*>(QStringLiteral("txtNewPrice"));
         box->selectAll();

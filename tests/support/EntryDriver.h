@@ -11,6 +11,7 @@
 
 #include <QString>
 #include <QStringList>
+#include <functional>
 
 class EntryGrid;
 class QWidget;
@@ -63,8 +64,10 @@ private:
 // given to the driver's editor).
 void answerEntryDialogs(ModalInterceptor& modals, RandomWalk& walk, EntryDriver& driver,
                         const QStringList& picks);
-// The price dialog answered with one of a few prices, below and above the price it shows.
-void answerPriceDialog(ModalInterceptor& modals, RandomWalk& walk);
+// The price dialog answered with one of a few prices, below and above the price it shows;
+// `typed` hears the price typed.
+void answerPriceDialog(ModalInterceptor& modals, RandomWalk& walk,
+                       std::function<void(const QString& typed)> typed = {});
 // A walk's step that moves through the lines with Up, Down, Home or End.
 RandomWalk::Step movingKeyStep(RandomWalk& walk, EntryDriver& driver, int weight = 2);
 

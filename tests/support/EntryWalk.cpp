@@ -6,9 +6,11 @@
 #include "core/entrygrid/LineMarkers.h"
 #include "core/requests/RequestLines.h"
 #include "platform/widgets/FlexGrid.h"
+#include "support/PdfPrinter.h"
 #include "support/TestDataFolder.h"
 
 #include <QLocale>
+#include <QRegularExpression>
 #include <algorithm>
 #include <cmath>
 #include <gtest/gtest.h>
@@ -109,6 +111,14 @@ double shownNumber(const QString& text) {
     QString plain = text.trimmed();
     plain.remove(QLatin1Char(','));
     return conv::leadingNumber(plain);
+}
+
+std::optional<platform::Money> shownMoney(const QString& text) {
+    static const QRegularExpression figure(QStringLiteral("^-?[\\d,]*(\\.\\d{0,2})?$"));
+    const QString plain = text.trimmed();
+    if (plain.isEmpty() || !figure.match(plain).hasMatch())
+        return std::nullopt;
+    return platform::Money::parse(plain);
 }
 
 void expectReadyLines(TestDataFolder& folder, const EntryGrid& entry, const ReadyLineRules& rules) {
@@ -224,6 +234,33 @@ void expectPostedAndPrinted(const QList<CardLine>& shown, const QString& totalSh
         << "\"; the lines shown add up to " << sum;
     if (!printed.isNull())
         expectPrinted(printed, figures);
+}
+
+PrintedSlip readSlip(const QString& pdf) {
+    PrintedSlip slip;
+    slip.text = pdfLines(pdf);
+    static const QRegularExpression itemLine(
+        QStringLiteral("^\\s*([\\d.,]+)\\s+(.*\\S)\\s+([\\d,]+\\.\\d\\d)\\s*$"));
+    static const QRegularExpression totalLine(
+        QStringLiteral("(\\d+) item\\(s\\).*?([\\d,]+\\.\\d\\d)\\s*$"));
+    bool inLines = false;
+    for (const QString& row : slip.text.split(QLatin1Char('\n'))) {
+        if (row.contains(QStringLiteral("QTY")) && row.contains(QStringLiteral("DESCRIPTION"))) {
+            inLines = true;
+            continue;
+        }
+        if (const auto m = totalLine.match(row); m.hasMatch()) {
+            slip.count = m.captured(1).toInt();
+            slip.total = platform::Money::parse(m.captured(2));
+            inLines = false;
+            continue;
+        }
+        if (const auto m = itemLine.match(row); inLines && m.hasMatch())
+            slip.lines.append({conv::leadingNumber(QString(m.captured(1)).remove(',')),
+                               m.captured(2),
+                               platform::Money::parse(m.captured(3)).value_or(platform::Money())});
+    }
+    return slip;
 }
 
 } // namespace support

@@ -4,12 +4,14 @@
 // the lines as the stock card takes them, and the checks every window family makes after each
 // step and after its save.
 
+#include "platform/Money.h"
 #include "platform/db/Recordset.h"
 
 #include <QList>
 #include <QString>
 #include <QStringList>
 #include <functional>
+#include <optional>
 
 class EntryGrid;
 
@@ -53,6 +55,9 @@ void expectSameLines(const QList<CardLine>& shown, const QList<CardLine>& posted
 
 // The number a figure label or cell shows ("1,234.50", " 27.25"): 0 for no number.
 double shownNumber(const QString& text);
+// The amount a figure label or cell shows ("1,234.50", " 27.25", "8"), when it shows one in
+// whole centavos: a figure with a fraction of a centavo ("26.664") or no figure is none.
+std::optional<platform::Money> shownMoney(const QString& text);
 // Two figures are the same to the cent.
 bool sameCents(double a, double b);
 
@@ -106,5 +111,21 @@ QString moneyText(double value);
 // amount and the sum (a null `printed`: the save prints nothing).
 void expectPostedAndPrinted(const QList<CardLine>& shown, const QString& totalShown,
                             const QList<CardLine>& posted, const QString& printed);
+
+// A charge slip read back: its lines between the column heading ("QTY" ... "DESCRIPTION") and the
+// "n item(s)" line, each the quantity, the description (and dosage) and the amount; then the
+// count and the total the slip prints. `pdf` is the printed file.
+struct PrintedLine {
+    double quantity = 0;
+    QString text;
+    platform::Money amount;
+};
+struct PrintedSlip {
+    QList<PrintedLine> lines;
+    int count = -1;                       // -1: no "item(s)" line
+    std::optional<platform::Money> total; // none: no total printed
+    QString text;                         // the whole slip, for a failure's report
+};
+PrintedSlip readSlip(const QString& pdf);
 
 } // namespace support

@@ -114,7 +114,7 @@ QString EntryWindowDriver::boxText(const char* box) const {
 }
 
 ShownTotals EntryWindowDriver::netIn(const QLabel* label) {
-    return {.net = conv::leadingNumber(label->text())};
+    return {.net = platform::Money::leading(label->text())};
 }
 
 QList<PostedLine> EntryWindowDriver::stockCardSince(TestDataFolder& folder, const QString& idNum,
@@ -130,8 +130,8 @@ QList<PostedLine> EntryWindowDriver::stockCardSince(TestDataFolder& folder, cons
         posted.append({.item = rows.text("ItemID"),
                        .dosage = rows.text("DosageID"),
                        .quantity = rows.field("Quantity").toDouble(),
-                       .amount = rows.field("Amount").toDouble(),
-                       .discount = rows.field("Discount").toDouble(),
+                       .amount = platform::Money::fromValue(rows.field("Amount")),
+                       .discount = platform::Money::fromValue(rows.field("Discount")),
                        .doctor = rows.text("DoctorID"),
                        .account = rows.text("AccountNum")});
     }
@@ -167,7 +167,7 @@ bool TypeADiscountDriver::removeDiscount() {
 
 ShownTotals TypeADiscountDriver::totals() const {
     auto number = [this](const char* label) {
-        return conv::leadingNumber(qobject_cast<QLabel*>(control(label))->text());
+        return platform::Money::leading(qobject_cast<QLabel*>(control(label))->text());
     };
     return {
         .gross = number("lblGross"), .discount = number("lblDiscount"), .net = number("lblNet")};

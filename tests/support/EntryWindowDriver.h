@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/entrygrid/EntryLines.h"
+#include "platform/Money.h"
 
 #include <QDialog>
 #include <QList>
@@ -34,9 +35,9 @@ struct ShownLine {
 
 // The totals an entry window shows; each window shows some of them.
 struct ShownTotals {
-    std::optional<double> gross = {};    // before the discount
-    std::optional<double> discount = {}; // the discount
-    std::optional<double> net = {};      // what is charged
+    std::optional<platform::Money> gross = {};    // before the discount
+    std::optional<platform::Money> discount = {}; // the discount
+    std::optional<platform::Money> net = {};      // what is charged
 };
 
 // A line as a save wrote it. What a window does not keep stays unset.
@@ -44,8 +45,8 @@ struct PostedLine {
     QString item;
     QString dosage;
     double quantity = 0;
-    std::optional<double> amount = {};
-    std::optional<double> discount = {};
+    std::optional<platform::Money> amount = {};
+    std::optional<platform::Money> discount = {};
     std::optional<QString> doctor = {};
     std::optional<QString> account = {};
 };

@@ -6,8 +6,11 @@
 #include "core/frmOverQty.h"
 #include "core/frmOverStock.h"
 #include "core/frmPriceInOut.h"
+#include "support/EntryWalk.h"
 #include "support/Keys.h"
+#include "support/MoneySweep.h"
 #include "support/PdfPrinter.h"
+#include "support/Pesos.h"
 #include "support/PickList.h"
 
 #include <QLineEdit>
@@ -37,16 +40,11 @@ QString anyQuantity(RandomWalk& walk) {
     return QStringLiteral("101");
 }
 
-bool near(double a, double b) {
-    return std::abs(a - b) < 0.005;
-}
+using pricing::Money;
 
-// A printed line of a slip: quantity, the description and dosage between, the amount.
-struct PrintedLine {
-    double quantity = 0;
-    QString text;
-    double amount = 0;
-};
+QString money(const std::optional<Money>& m) {
+    return m ? m->toString() : QStringLiteral("none");
+}
 
 // The lines as the window shows them, for a failure's report.
 std::string describe(const EntryWindowDriver& driver) {
@@ -64,9 +62,7 @@ std::string describe(const EntryWindowDriver& driver) {
                          l.ready ? QStringLiteral(" ready") : QString());
     const ShownTotals t = driver.totals();
     text += QStringLiteral("  totals: gross %1, discount %2, net %3\n")
-                .arg(t.gross.value_or(-1))
-                .arg(t.discount.value_or(-1))
-                .arg(t.net.value_or(-1));
+                .arg(money(t.gross), money(t.discount), money(t.net));
     return text.toStdString();
 }
 
@@ -101,17 +97,23 @@ const QList<WalkItem>& walkItems() {
     return items;
 }
 
-double cents(double value) {
-    return conv::numericValue(conv::format(value, QStringLiteral("0.00")));
+void addWalkItems(TestDataFolder& folder, const QVariantMap& master) {
+    for (const WalkItem& item : walkItems())
+        folder.addItem(item.row(master));
 }
 
-double inPatientPrice(const WalkItem& item, double) {
-    return item.priceIn;
+void offerTypeARates(TestDataFolder& folder, const QList<double>& rates) {
+    folder.exec("DELETE FROM Inventory.tbPharmaDiscounts");
+    for (double rate : rates)
+        folder.addRow("Inventory.tbPharmaDiscounts", {{"Discount", rate}, {"TypeA", 1}});
 }
 
-Priced atPrice(const WalkItem&, double price, double quantity, double, bool) {
-    const double amount = cents(price * quantity);
-    return {amount, 0, amount};
+std::optional<Money> inPatientPrice(const pricing::ItemPrices& item, double) {
+    return item.in;
+}
+
+pricing::Line atPrice(const pricing::ItemPrices&, Money price, double quantity, double, bool) {
+    return pricing::atPrice(price, quantity);
 }
 
 void ManualEntryWalk::eachSeed(const QList<RandomWalk::Case>& kept,
@@ -130,6 +132,31 @@ ManualEntryWalk::ManualEntryWalk(RandomWalk& walk, ModalInterceptor& modals, Pdf
     : walk_(walk), modals_(modals), printer_(printer), folder_(folder), w_(std::move(window)),
       driver_(w_.driver), messages_(walk) {
     answerDialogs();
+    walk_.setFingerprint([this] { return fingerprint(); });
+}
+
+QString ManualEntryWalk::fingerprint() const {
+    QStringList shown;
+    for (const ShownLine& l : driver_.lines())
+        shown << QStringLiteral("%1|%2|%3|%4|%5|%6|%7|%8")
+                     .arg(l.row)
+                     .arg(l.code, l.dosage, l.quantity, l.amount)
+                     .arg(l.price)
+                     .arg(l.discount)
+                     .arg(l.discounted);
+    const ShownTotals t = driver_.totals();
+    shown << money(t.gross) << money(t.discount) << money(t.net)
+          << (driver_.waitsForPatient() ? QStringLiteral("waits") : QStringLiteral("open"));
+    if (const auto doctor = driver_.doctorShown())
+        shown << *doctor;
+    return shown.join(QLatin1Char('#'));
+}
+
+const pricing::ItemPrices& ManualEntryWalk::prices(const QString& code) {
+    const QString key = code.trimmed();
+    if (!prices_.contains(key))
+        prices_.insert(key, pricing::itemPrices(folder_, key));
+    return prices_[key];
 }
 
 const WalkItem* ManualEntryWalk::item(const QString& code) const {
@@ -142,6 +169,14 @@ const WalkItem* ManualEntryWalk::item(const QString& code) const {
 void ManualEntryWalk::readStock() {
     for (const WalkItem& i : walkItems())
         stock_.insert(i.code, folder_.stockOnHand(i.code));
+}
+
+int ManualEntryWalk::itemRow() {
+    QList<int> rows;
+    for (const ShownLine& l : driver_.lines())
+        if (!l.code.trimmed().isEmpty())
+            rows << l.row;
+    return !rows.isEmpty() && walk_.chance(85) ? walk_.pick(rows) : anyRow();
 }
 
 int ManualEntryWalk::anyRow() {
@@ -182,23 +217,24 @@ void ManualEntryWalk::answerDialogs() {
     modals_.on<frmPriceInOut>([this](frmPriceInOut& d) {
         d.show();
         auto* price = d.findChild<QLineEdit*>(QStringLiteral("txtNewPrice"));
-        const double actual = frmPriceInOut::ItemPrice().toDouble();
-        // Now and then below the actual price, which is refused and put back.
-        const double typed =
-            walk_.chance(20) ? actual / 2 : actual + walk_.below(2000) / 100.0 + 0.01;
-        walk_.note(QStringLiteral("   new price: %1").arg(typed));
+        // The price the dialog shows as the actual one, to type around: now and then below it,
+        // which is refused and put back.
+        const Money actual = Money::fromPesos(frmPriceInOut::ItemPrice().toDouble());
+        const Money typed = walk_.chance(20) ? Money::fromCentavos(actual.centavos() / 2)
+                                             : actual + Money::fromCentavos(1 + walk_.below(2000));
+        walk_.note(QStringLiteral("   new price: %1").arg(typed.toString()));
+        typedPrice_ = typed.toString();
         for (int attempt = 0; attempt < 3 && d.result() != QDialog::Accepted; ++attempt) {
+            const QString text = attempt == 0 ? typed.toString() : price->text();
             price->setFocus();
             price->selectAll();
-            QTest::keyClicks(price, conv::plainNumber(attempt == 0 ? typed : actual));
+            QTest::keyClicks(price, text);
             QTest::keyClick(price, Qt::Key_Return);
             // A price that passes moves on to the total, where Enter proceeds.
-            if (price->text() == conv::plainNumber(attempt == 0 ? typed : actual))
+            if (price->text() == text)
                 QTest::keyClick(d.findChild<QLineEdit*>(QStringLiteral("txtTotalAmount")),
                                 Qt::Key_Return);
         }
-        if (d.result() == QDialog::Accepted)
-            priceTaken_ = frmPriceInOut::ItemPrice().toDouble();
         return d.result();
     });
 }
@@ -224,41 +260,48 @@ QList<RandomWalk::Step> ManualEntryWalk::steps() {
         };
     };
     QList<RandomWalk::Step> list = {
-        {"code", 6,
+        {"code", w_.codeWeight,
          [this, &d] {
              const int row = anyRow();
-             const WalkItem& it = walk_.pick(walkItems());
+             // Another item than the line holds (the next one): the same changes nothing.
+             const QList<WalkItem>& items = walkItems();
+             qsizetype pick = walk_.below(int(items.size()));
+             if (items[pick].code == d.grid().Text(row, d.columns().code).trimmed())
+                 pick = (pick + 1) % items.size();
+             const WalkItem& it = items[pick];
              QString text;
              const int kind = walk_.below(10);
-             if (kind < 3)
+             // Mostly the label a scanner reads, the code where the item has none; now and
+             // then the code of an item with a barcode, which is refused.
+             if (kind < 2)
                  text = it.code;
-             else if (kind < 4)
+             else if (kind < 3)
                  text = QStringLiteral(" ") + it.code;
-             else if (kind < 7)
-                 text = it.barcode.isEmpty() ? it.code : it.barcode;
              else if (kind < 8)
-                 text = it.name.left(4);
+                 text = it.barcode.isEmpty() || !w_.barcodes ? it.code : it.barcode;
              else if (kind < 9)
-                 text = QStringLiteral("669999");
+                 text = walk_.chance(50) ? it.name.left(4) : QStringLiteral("669999");
              d.typeCode(row, text);
              return QStringLiteral("line %1: \"%2\"").arg(row).arg(text);
          }},
         {"dosage", 4,
          [this, &d] {
-             const int row = anyRow();
+             const int row = itemRow();
              const QString text = walk_.pick(kDosages);
              d.typeDosage(row, text);
              return QStringLiteral("line %1: \"%2\"").arg(row).arg(text);
          }},
         {"quantity", 6,
          [this, &d] {
-             const int row = anyRow();
-             const QString text = anyQuantity(walk_);
+             const int row = itemRow();
+             QString text = anyQuantity(walk_);
+             if (text == d.grid().Text(row, d.columns().quantity).trimmed())
+                 text = QString::number(text.toInt() + 1); // the same changes nothing
              d.typeQuantity(row, text);
              return QStringLiteral("line %1: \"%2\"").arg(row).arg(text);
          }},
         {"cancel line", 1, byProgram([this, &d] {
-             const int row = anyRow();
+             const int row = itemRow();
              d.cancelLine(row);
              if (d.grid().BlankRow(qint16(row)))
                  changedPrice_.remove(row);
@@ -266,17 +309,24 @@ QList<RandomWalk::Step> ManualEntryWalk::steps() {
          })},
     };
     // The patient looked up again with lines in the grid.
-    list.append({"patient again", 1, byProgram([&d] {
+    list.append({"patient again", w_.patientAgain ? 1 : 0, byProgram([&d] {
                      d.takePatient();
                      return QString();
                  })});
     if (d.hasPriceChange()) {
         list.append({"price", 2, byProgram([this, &d] {
-                         const int row = anyRow();
-                         priceTaken_.reset();
+                         const int row = itemRow();
+                         typedPrice_.reset();
                          d.changePrice(row);
-                         if (priceTaken_)
-                             changedPrice_.insert(row, *priceTaken_);
+                         const QString code = d.grid().Text(row, d.columns().code).trimmed();
+                         if (typedPrice_ && prices(code).found) {
+                             // The dialog's actual price is the item's in-patient price: below
+                             // it, the dialog puts that price back.
+                             const Money floor = prices(code).in;
+                             const Money typed = *Money::parse(*typedPrice_);
+                             changedPrice_.insert(row, pricing::priceTaken(floor, typed) ? typed
+                                                                                         : floor);
+                         }
                          return QStringLiteral("line %1").arg(row);
                      })});
     }
@@ -310,7 +360,9 @@ QList<RandomWalk::Step> ManualEntryWalk::steps() {
     }
     if (!w_.doctors.isEmpty()) {
         list.append({"doctor", 1, byProgram([this, &d] {
-                         const QString code = walk_.pick(w_.doctors);
+                         QStringList others = w_.doctors;
+                         others.removeAll(d.doctorShown().value_or(QString()));
+                         const QString code = walk_.pick(others.isEmpty() ? w_.doctors : others);
                          d.takeDoctor(code);
                          return code;
                      })});
@@ -321,10 +373,7 @@ QList<RandomWalk::Step> ManualEntryWalk::steps() {
 }
 
 void ManualEntryWalk::check() {
-    ShownTotals expected;
-    double gross = 0;
-    double discount = 0;
-    double net = 0;
+    QList<pricing::Line> ready;
     for (const ShownLine& l : driver_.lines()) {
         if (l.code.isEmpty())
             continue;
@@ -339,51 +388,78 @@ void ManualEntryWalk::check() {
         // The code and the item's data come from one lookup.
         EXPECT_EQ(l.description, it->description());
         EXPECT_DOUBLE_EQ(l.stock, stock_.value(it->code));
-        const double list = w_.listPrice(*it, rate_);
-        if (!near(l.price, list)) {
-            EXPECT_TRUE(changedPrice_.contains(l.row) && near(l.price, changedPrice_[l.row]))
-                << "price " << l.price << ", the item's " << list;
-        } else {
-            changedPrice_.remove(l.row);
+        const std::optional<Money> expected = price(l);
+        if (expected) {
+            EXPECT_EQ(Money::fromPesos(l.price), *expected) << "the line's unit price";
         }
         if (!l.ready)
             continue;
-        const Priced p = priced(l);
+        const pricing::Line p = priced(l);
+        const std::optional<Money> amount = shownMoney(l.amount);
         EXPECT_TRUE(
-            QRegularExpression(QStringLiteral("^\\d+\\.\\d\\d$")).match(l.amount).hasMatch())
-            << "amount \"" << l.amount.toStdString() << "\"";
-        EXPECT_NEAR(conv::leadingNumber(l.amount), p.amount, 0.001)
-            << "quantity " << l.quantity.toStdString() << " at " << l.price;
+            QRegularExpression(QStringLiteral("^\\d+\\.\\d\\d$")).match(l.amount).hasMatch() &&
+            amount && *amount == p.amount)
+            << "quantity " << l.quantity.toStdString() << " at " << l.price << " shows \""
+            << l.amount.toStdString() << "\" where the rules make " << p.text().toStdString();
         if (driver_.columns().discount >= 0) {
-            EXPECT_NEAR(l.discount, p.discount, 0.001) << "the line's discount";
+            EXPECT_EQ(Money::fromPesos(l.discount), p.discount) << "the line's discount";
         }
-        gross += p.gross;
-        discount += p.discount;
-        net += p.amount;
+        ready.append(p);
     }
     // Every manual window shows its total; the gross and discount totals are compared where the
     // window shows them.
+    const pricing::Line sum = pricing::total(ready);
     const ShownTotals shown = driver_.totals();
     if (!shown.net) {
         ADD_FAILURE() << "the window shows no total";
         return;
     }
-    if (::testing::Test::HasFailure() || !near(*shown.net, net))
+    if (::testing::Test::HasFailure() || *shown.net != sum.amount)
         std::cerr << describe(driver_) << std::flush;
-    EXPECT_NEAR(*shown.net, net, 0.001) << "the total";
+    EXPECT_EQ(*shown.net, sum.amount) << "the total";
     if (shown.discount) {
-        EXPECT_NEAR(*shown.discount, discount, 0.001) << "the discount total";
+        EXPECT_EQ(*shown.discount, sum.discount) << "the discount total";
     }
     if (shown.gross) {
-        EXPECT_NEAR(*shown.gross, gross, 0.001) << "the gross total";
+        EXPECT_EQ(*shown.gross, sum.gross) << "the gross total";
     }
 }
 
-Priced ManualEntryWalk::priced(const ShownLine& line) const {
-    const WalkItem* it = item(line.code.trimmed());
-    if (!it)
-        return {};
-    return w_.rule(*it, line.price, conv::leadingNumber(line.quantity), rate_, line.discounted);
+// The unit price a line must show: a price the walk's price change took (until the line goes
+// back to its item's), else the item's price by the window's rule.
+std::optional<Money> ManualEntryWalk::price(const ShownLine& line) {
+    const std::optional<Money> list = w_.listPrice(prices(line.code), rate_);
+    if (!list)
+        return list;
+    if (Money::fromPesos(line.price) == *list)
+        changedPrice_.remove(line.row);
+    return changedPrice_.contains(line.row) ? changedPrice_[line.row] : *list;
+}
+
+pricing::Line ManualEntryWalk::priced(const ShownLine& line) {
+    return w_.rule(prices(line.code), price(line).value_or(Money::fromPesos(line.price)),
+                   conv::leadingNumber(line.quantity), rate_, line.discounted);
+}
+
+void ManualEntryWalk::completeLines() {
+    walk_.note(QStringLiteral("complete the lines"));
+    for (const ShownLine& l : driver_.lines()) {
+        const WalkItem* it = item(l.code.trimmed());
+        if (l.ready || !it || it->inactive)
+            continue;
+        if (l.dosage.trimmed().isEmpty() || l.dosage == QLatin1String("ZZ")) {
+            walk_.note(QStringLiteral("  dosage of line %1: OD").arg(l.row));
+            driver_.typeDosage(l.row, QStringLiteral("OD"));
+        }
+        if (!driver_.ready(l.row)) {
+            const int most = std::clamp(int(stock_.value(it->code)), 1, 5);
+            const QString q = QString::number(1 + walk_.below(most));
+            walk_.note(QStringLiteral("  quantity of line %1: %2").arg(l.row).arg(q));
+            driver_.typeQuantity(l.row, q);
+        }
+    }
+    if (!w_.doctors.isEmpty() && driver_.doctorShown().value_or(QString()).isEmpty())
+        driver_.takeDoctor(w_.doctors.first());
 }
 
 bool ManualEntryWalk::run(int count) {
@@ -400,7 +476,10 @@ bool ManualEntryWalk::run(int count) {
         if (!walk_.run(n, all, [this] { check(); }))
             return false;
         done += n;
-        ++rounds_;
+        // Mostly the lines are made whole before the save; now and then saved as they stand.
+        if (walk_.chance(70))
+            completeLines();
+        check();
         finish();
         if (::testing::Test::HasFailure()) {
             walk_.reportFailure(QStringLiteral("at its save"));
@@ -409,10 +488,9 @@ bool ManualEntryWalk::run(int count) {
     }
     if (qEnvironmentVariableIsSet("PHARMACY_WALK_TRAIL"))
         std::cout << walk_.trail().join(QLatin1Char('\n')).toStdString() << std::endl;
-    std::cout << "Seed " << walk_.seed() << ": " << count << " steps in " << rounds_ << " rounds, "
-              << postings_ << " postings of " << linesPosted_ << " lines, " << slipsRead_
-              << " slips read back" << std::endl;
-    return true;
+    expectWholeCentavos(folder_.connection());
+    walk_.finish(w_.test);
+    return !::testing::Test::HasFailure();
 }
 
 void ManualEntryWalk::finish() {
@@ -426,6 +504,7 @@ void ManualEntryWalk::finish() {
     const bool print = walk_.chance(50);
     const QStringList slipsBefore = w_.slip.isEmpty() ? QStringList() : printer_.prints(w_.slip);
     walk_.note(print ? QStringLiteral("print") : QStringLiteral("save"));
+    ++walk_.tally().saves;
     print ? driver_.print() : driver_.save();
     QStringList slips;
     if (!w_.slip.isEmpty())
@@ -461,66 +540,48 @@ void ManualEntryWalk::finish() {
             ADD_FAILURE() << "the posted line was not read back whole";
             continue;
         }
-        EXPECT_NEAR(*p.amount, conv::leadingNumber(l.amount), 0.001);
-        EXPECT_NEAR(*p.discount, priced(l).discount, 0.001);
-        EXPECT_EQ(*p.doctor, doctor.value_or(QString()));
+        const pricing::Line rule = priced(l);
+        EXPECT_EQ(*p.amount, rule.amount)
+            << "the amount posted (" << rule.text().toStdString() << ")";
+        EXPECT_EQ(*p.discount, rule.discount) << "the discount posted";
+        // A window without a doctor posts none.
+        EXPECT_EQ(*p.doctor, doctor ? *doctor : QString());
     }
     EXPECT_TRUE(driver_.waitsForPatient()) << "posted lines stay in the window";
-    ++postings_;
-    linesPosted_ += int(posted.size());
+    ++walk_.tally().postings;
+    walk_.tally().lines += int(posted.size());
     if (print && !w_.slip.isEmpty())
         checkSlip(slips, expected);
     changedPrice_.clear();
 }
 
-// The slip's lines between its column heading and its "item(s)" line: the quantity, then the
-// description (and dosage), then the amount; then the count and the total.
+// The slip's lines, in an order of their own: each is one line posted, with its quantity and the
+// amount the rules make; then the count and the total.
 void ManualEntryWalk::checkSlip(const QStringList& slips, const QList<ShownLine>& posted) {
     ASSERT_EQ(slips.size(), 1) << "the slip of the lines posted";
-    ++slipsRead_;
-    const QStringList text = pdfLines(slips.first()).split(QLatin1Char('\n'));
-    static const QRegularExpression itemLine(
-        QStringLiteral("^\\s*([\\d.,]+)\\s+(.*\\S)\\s+([\\d,]+\\.\\d\\d)\\s*$"));
-    static const QRegularExpression totalLine(
-        QStringLiteral("(\\d+) item\\(s\\).*?([\\d,]+\\.\\d\\d)\\s*$"));
-    QList<PrintedLine> printed;
-    bool inLines = false;
-    double total = -1;
-    int count = -1;
-    for (const QString& row : text) {
-        if (row.contains(QStringLiteral("QTY")) && row.contains(QStringLiteral("DESCRIPTION"))) {
-            inLines = true;
-            continue;
-        }
-        if (const auto m = totalLine.match(row); m.hasMatch()) {
-            count = m.captured(1).toInt();
-            total = conv::leadingNumber(m.captured(2).remove(QLatin1Char(',')));
-            inLines = false;
-            continue;
-        }
-        if (const auto m = itemLine.match(row); inLines && m.hasMatch())
-            printed.append({conv::leadingNumber(m.captured(1)), m.captured(2),
-                            conv::leadingNumber(m.captured(3).remove(QLatin1Char(',')))});
-    }
-    ASSERT_EQ(printed.size(), posted.size()) << pdfLines(slips.first()).toStdString();
-    double sum = 0;
+    ++walk_.tally().slips;
+    const PrintedSlip slip = readSlip(slips.first());
+    ASSERT_EQ(slip.lines.size(), posted.size()) << slip.text.toStdString();
     QList<ShownLine> shown = posted;
-    for (const PrintedLine& p : printed) {
-        // The slip lists its lines in an order of its own: each matches one line shown.
+    Money sum;
+    for (const ShownLine& l : posted)
+        sum += priced(l).amount;
+    for (const PrintedLine& p : slip.lines) {
         const auto found = std::find_if(shown.begin(), shown.end(), [&](const ShownLine& l) {
             const WalkItem* it = item(l.code.trimmed());
             return it && p.text.contains(it->name) &&
-                   near(p.quantity, conv::leadingNumber(l.quantity)) &&
-                   near(p.amount, conv::leadingNumber(l.amount));
+                   p.quantity == conv::leadingNumber(l.quantity) && p.amount == priced(l).amount;
         });
         EXPECT_TRUE(found != shown.end())
-            << "printed: " << p.text.toStdString() << " " << p.quantity << " " << p.amount;
+            << "printed: " << p.text.toStdString() << " " << p.quantity << " "
+            << p.amount.toString().toStdString() << "\n"
+            << slip.text.toStdString();
         if (found != shown.end())
             shown.erase(found);
-        sum += p.amount;
     }
-    EXPECT_EQ(count, posted.size());
-    EXPECT_NEAR(total, cents(sum), 0.001) << "the slip's total";
+    EXPECT_EQ(slip.count, posted.size());
+    EXPECT_TRUE(slip.total && *slip.total == sum)
+        << "the slip's total, where its lines make " << sum.toString().toStdString();
 }
 
 } // namespace support

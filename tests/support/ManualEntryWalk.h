@@ -2,6 +2,7 @@
 
 #include "support/EntryWindowDriver.h"
 #include "support/ModalInterceptor.h"
+#include "support/PricingRules.h"
 #include "support/RandomWalk.h"
 #include "support/TestDataFolder.h"
 
@@ -33,19 +34,23 @@ struct WalkItem {
     TestDataFolder::Item row(const QVariantMap& master = {}) const;
 };
 const QList<WalkItem>& walkItems();
-// A sum of money in whole cents, as the windows show it.
-double cents(double value);
+// Adds the walk's items to a hospital (with `master` columns of the window's own).
+void addWalkItems(TestDataFolder& folder, const QVariantMap& master = {});
+// The type A rates the discount panels offer, in place of the hospital's.
+void offerTypeARates(TestDataFolder& folder, const QList<double>& rates);
 
-// What a window's pricing rule makes of a line: its amount before the discount, the discount
-// and the amount charged.
-struct Priced {
-    double gross = 0;
-    double discount = 0;
-    double amount = 0;
-};
+// The unit price a line of an item shows with a rate in use (none: the window's price column is
+// not checked).
+using ListPrice =
+    std::function<std::optional<pricing::Money>(const pricing::ItemPrices&, double rate)>;
+// A window's rule for a line of `quantity` of an item, at the unit price in use, with `rate` in
+// use and the line discounted or not.
+using LineRule = std::function<pricing::Line(const pricing::ItemPrices&, pricing::Money price,
+                                             double quantity, double rate, bool discounted)>;
 // The in-patient price of an item, whatever the rate; a line at its unit price, without discount.
-double inPatientPrice(const WalkItem& item, double rate);
-Priced atPrice(const WalkItem& item, double price, double quantity, double rate, bool discounted);
+std::optional<pricing::Money> inPatientPrice(const pricing::ItemPrices& item, double rate);
+pricing::Line atPrice(const pricing::ItemPrices& item, pricing::Money price, double quantity,
+                      double rate, bool discounted);
 
 // The random walk of the manual entry windows (manual in-patient and out-patient posting,
 // employee's medicines, outside medicines, unit dose): rounds of a patient taken, lines keyed
@@ -60,19 +65,16 @@ Priced atPrice(const WalkItem& item, double price, double quantity, double rate,
 // lines shown (item, dosage, quantity, amount, discount, doctor, account), and the printed slip
 // carries the same lines and total.
 //
-// Each walk ends with a line of what it went through (rounds, postings, slips read back);
+// Each walk ends with its summary line (RandomWalk::finish) and a sweep of the money columns;
 // PHARMACY_WALK_TRAIL=1 prints its whole trail as well.
 class ManualEntryWalk {
 public:
     struct Window {
+        // The walk's name on its summary line.
+        QString test;
         EntryWindowDriver& driver;
-        // The unit price a line of the item shows with `rate` in use.
-        std::function<double(const WalkItem&, double rate)> listPrice;
-        // The window's rule for a line of `quantity` at the unit price in use, with `rate` in
-        // use and the line discounted or not.
-        std::function<Priced(const WalkItem&, double price, double quantity, double rate,
-                             bool discounted)>
-            rule;
+        ListPrice listPrice;
+        LineRule rule;
         // Requesting doctors to switch between (one with an S2 number, one without); none: the
         // window has no doctor.
         QStringList doctors = {};
@@ -80,12 +82,20 @@ public:
         QString slip = {};
         // Steps of the window's own (the unit dose's by-pass and discontinue).
         QList<RandomWalk::Step> more = {};
+        // The window takes a line's item by its barcode (else by its code alone).
+        bool barcodes = true;
+        // How often a step types into a line's code, against the other steps' weights.
+        int codeWeight = 6;
+        // The window looks its patient up again with lines in the grid (none: it opens on
+        // its patient).
+        bool patientAgain = true;
     };
 
     ManualEntryWalk(RandomWalk& walk, ModalInterceptor& modals, PdfPrinter& printer,
                     TestDataFolder& folder, Window window);
 
-    // Walks `count` steps. False once the test failed (the trail is printed).
+    // Walks `count` steps and ends with the summary line. False once the test failed (the trail
+    // is printed).
     bool run(int count);
 
     // Runs `walk` for each case a test keeps (and those the environment adds), a few hundred
@@ -98,6 +108,8 @@ public:
 
     // A row of the grid a step works on: mostly the first lines, now and then any.
     int anyRow();
+    // Mostly a row that holds an item.
+    int itemRow();
 
 private:
     QList<RandomWalk::Step> steps();
@@ -106,9 +118,15 @@ private:
     void finish();
     void checkSlip(const QStringList& slips, const QList<ShownLine>& posted);
     const WalkItem* item(const QString& code) const;
-    // The window's rule applied to a line as it shows it.
-    Priced priced(const ShownLine& line) const;
+    // The window's rule applied to a line as it shows it, at the price the walk gave it.
+    pricing::Line priced(const ShownLine& line);
+    // The unit price a line is charged: the one the walk's price change took, else the item's.
+    std::optional<pricing::Money> price(const ShownLine& line);
+    const pricing::ItemPrices& prices(const QString& code);
     void readStock();
+    // Before a save, now and then the lines that want a dosage or a quantity are given one.
+    void completeLines();
+    QString fingerprint() const;
 
     RandomWalk& walk_;
     ModalInterceptor& modals_;
@@ -119,13 +137,10 @@ private:
     WalkMessages messages_;
     // The rate the walk put in use (applied, typed), and the price changed on a line.
     double rate_ = 0;
-    QHash<int, double> changedPrice_;
-    std::optional<double> priceTaken_; // the price the last price dialog took
-    // What the walk went through: rounds, postings, lines posted, slips read back.
-    int rounds_ = 0;
-    int postings_ = 0;
-    int linesPosted_ = 0;
-    int slipsRead_ = 0;
+    QHash<int, pricing::Money> changedPrice_;
+    // The price the last price dialog was given, and the line's price it was shown.
+    std::optional<QString> typedPrice_;
+    QHash<QString, pricing::ItemPrices> prices_;
     QHash<QString, double> stock_;
 };
 

@@ -3,7 +3,6 @@
 // A request window (ward request, out-patient request) as a pharmacist works it, one action a
 // call: the seam the random walks drive the real window through, and read its lines by.
 
-#include "core/Conversions.h"
 #include "core/entrygrid/EntryGrid.h"
 #include "core/entrygrid/LineMarkers.h"
 #include "core/requests/RequestLines.h"
@@ -18,8 +17,8 @@ namespace support {
 class RequestDriver : public EntryDriver {
 public:
     struct Cells {
-        int barcode = -1;      // the barcode a scan must match
-        int chargedPrice = -1; // the unit price charged when changed (-1: none)
+        int barcode = -1; // the barcode a scan must match
+        int scanned = -1; // "1" once a scan of the line was taken
     };
 
     RequestDriver(QWidget& window, EntryGrid& entry, Cells cells, QLabel& total,
@@ -44,7 +43,6 @@ public:
     void setDoctor(const QString& code) { typeInBox("txtDocCode", code); }
 
     QString doctor() const { return text("txtDocCode").trimmed(); }
-    double rate() const { return conv::leadingNumber(text("txtDiscount")); }
     QString total() const { return total_.text(); }
     // Cancelled or delayed.
     bool marked(int row) const {
@@ -52,31 +50,7 @@ public:
         return marker == LineMarkers::CANCELLED || marker == LineMarkers::DELAYED;
     }
     bool ready(int row) const { return canSaveRow_(row) && !marked(row); }
-    // The unit price a line is charged: the price changed on it, else its price column.
-    double unitPrice(int row) const {
-        const QString charged = cells_.chargedPrice >= 0 ? cell(row, cells_.chargedPrice) : "";
-        return conv::isNumeric(charged) ? conv::numericValue(charged)
-                                        : entry().Value(row, requests::colPrice);
-    }
-
-    // The request lines' statement, for the checks after every step.
-    ReadyLineRules rules(bool outPatientPrice) const {
-        return requestLineRules(
-            entry(), [this](int row) { return ready(row); }, outPatientPrice,
-            [this](int row) { return unitPrice(row); }, rate());
-    }
-
-    // The lines the window would post, as the stock card takes them.
-    QList<CardLine> readyLines() const {
-        QList<CardLine> out;
-        for (int row = 1; row <= lines(); ++row)
-            if (ready(row))
-                out.append({.item = cell(row, requests::colCode).trimmed(),
-                            .quantity = entry().Value(row, requests::colIssued),
-                            .amount = shownNumber(cell(row, requests::colAmount)),
-                            .doctor = doctor()});
-        return out;
-    }
+    bool scanned(int row) const { return cell(row, cells_.scanned).trimmed() == "1"; }
 
 private:
     Cells cells_;

@@ -1,63 +1,116 @@
 #include "support/RequestWalk.h"
 
+#include "core/entrygrid/EntryGrid.h"
 #include "core/frmMessageBoxBarCode.h"
 #include "support/PdfPrinter.h"
+#include "support/Pesos.h"
 #include "support/TestDataFolder.h"
 
 #include <QAbstractButton>
+#include <QRegularExpression>
+#include <algorithm>
 #include <gtest/gtest.h>
 
 namespace support {
 
 using namespace requests;
+using pricing::Money;
+
+RequestWalk::RequestWalk(RandomWalk& walk, RequestDriver& driver, TestDataFolder& folder,
+                         Options options)
+    : walk_(walk), driver_(driver), folder_(folder), options_(std::move(options)) {
+    walk_.setFingerprint([this] { return fingerprint(); });
+}
 
 void RequestWalk::answerDialogs(ModalInterceptor& modals) {
     answerEntryDialogs(modals, walk_, driver_, options_.codes);
     modals.on<frmMessageBoxBarCode>([this](frmMessageBoxBarCode& d) {
-        const QString button =
-            walk_.pick(QStringList{"cmdChange", "cmdCancel", "cmdRetry", "Command1"});
+        // Cancel marks the line: not while half the lines are marked.
+        QStringList buttons = {"cmdChange", "cmdRetry", "Command1"};
+        if (mayMark())
+            buttons << "cmdCancel";
+        const QString button = walk_.pick(buttons);
         walk_.note(QStringLiteral("   CODE NOT ACCEPTED: %1").arg(button));
         d.show();
         d.findChild<QAbstractButton*>(button)->click();
         return d.result();
     });
     if (options_.delayAndPrice)
-        answerPriceDialog(modals, walk_);
+        answerPriceDialog(modals, walk_, [this](const QString& typed) { typedPrice_ = typed; });
+}
+
+QString RequestWalk::fingerprint() const {
+    QStringList cells;
+    const EntryGrid& g = driver_.entry();
+    for (int row = 1; row < g.Rows(); ++row)
+        for (int col = 1; col < g.Cols(); ++col)
+            cells << g.Text(row, col);
+    return cells.join(QLatin1Char('|')) + QLatin1Char('#') + driver_.total() + QLatin1Char('#') +
+           driver_.doctor();
 }
 
 QList<RandomWalk::Step> RequestWalk::steps() {
-    const QStringList quantities = {"0",  "1",  "2",   "3",   "5",     "10",
-                                    "40", "60", "120", "2.5", "3 TABS"};
+    // Mostly whole quantities a line takes; now and then none, a fraction or text, refused.
+    auto quantity = [this](int row) {
+        const int kind = walk_.below(10);
+        if (kind < 7) {
+            const int stock = int(driver_.entry().Value(row, colStock));
+            return QString::number(1 + walk_.below(std::clamp(stock, 1, 12)));
+        }
+        return walk_.pick(QStringList{"0", "40", "120", "2.5", "3 TABS"});
+    };
     QList<RandomWalk::Step> out = {
-        {"scan its label", 8,
+        {"scan its label", 3,
          [this] {
-             const int r = line();
+             const int r = unscannedLine();
              const QString label = driver_.label(r);
              driver_.scan(r, label);
              return QStringLiteral("line %1: %2").arg(r).arg(label);
          }},
-        {"scan another label", 3,
+        {"scan another label", 2,
          [this] {
              const int r = line();
              const QString text = walk_.pick(options_.codes);
+             // Another item's label may cancel the line (an inactive one): not while half the
+             // lines are marked.
+             if (!mayMark())
+                 return QStringLiteral("line %1: %2 (half the lines are marked: not)")
+                     .arg(r)
+                     .arg(text);
+             const QString before = driver_.cell(r, colCode);
              driver_.scan(r, text);
+             if (driver_.cell(r, colCode) != before)
+                 repriced(r);
              return QStringLiteral("line %1: %2").arg(r).arg(text);
          }},
-        {"issue", 8,
-         [this, quantities] {
-             const int r = line();
-             const QString q = walk_.pick(quantities);
+        {"issue", 12,
+         [this, quantity] {
+             const int r = waitingLine();
+             QString q = quantity(r);
+             if (q == driver_.cell(r, colIssued).trimmed())
+                 q = QString::number(q.toInt() + 1); // what it holds already changes nothing
+             // The window takes a quantity once the line's barcode was scanned: mostly the
+             // label is scanned first.
+             const bool asks = !driver_.scanned(r) && driver_.label(r) != driver_.cell(r, colCode);
+             const bool scan = asks && walk_.chance(80);
+             if (scan)
+                 driver_.scan(r, driver_.label(r));
+             const QString before = driver_.cell(r, colCode);
              driver_.issue(r, q);
-             return QStringLiteral("line %1: %2").arg(r).arg(q);
+             if (driver_.cell(r, colCode) != before)
+                 repriced(r); // a substitute
+             return QStringLiteral("line %1: %2%3").arg(r).arg(scan ? "scanned, " : "").arg(q);
          }},
-        {"dosage", 1,
+        {"dosage", 2,
          [this] {
              const int r = line();
-             const QString dosage = walk_.pick(QStringList{"BID", "OD", "ZZZ"});
+             QStringList dosages = {"BID", "OD", "TID", "ZZZ"};
+             dosages.removeAll(driver_.cell(r, colDosage).trimmed());
+             const QString dosage = walk_.pick(dosages);
              driver_.setDosage(r, dosage);
              return QStringLiteral("line %1: %2").arg(r).arg(dosage);
          }},
-        {"S.C. discount", 3,
+        {"S.C. discount", 4,
          [this] {
              const int r = line();
              driver_.toggleDiscount(r);
@@ -73,16 +126,28 @@ QList<RandomWalk::Step> RequestWalk::steps() {
          }},
         {"doctor", 1,
          [this] {
-             const QString code = walk_.pick(options_.doctors);
+             QStringList others = options_.doctors;
+             others.removeAll(driver_.doctor());
+             const QString code = walk_.pick(others.isEmpty() ? options_.doctors : others);
              driver_.setDoctor(code);
              return code;
          }},
-        movingKeyStep(walk_, driver_),
+        movingKeyStep(walk_, driver_, 1),
     };
     if (options_.delayAndPrice) {
-        out.append({"price change", 2, [this] {
+        out.append({"price change", 3, [this] {
                         const int r = line();
+                        typedPrice_.reset();
                         driver_.changePrice(r);
+                        if (typedPrice_) {
+                            // Below the line's own price the dialog puts that price back.
+                            const auto item =
+                                pricing::itemPrices(folder_, driver_.cell(r, colCode));
+                            const Money typed = Money::parse(*typedPrice_).value_or(Money());
+                            charged_.insert(r, pricing::priceTaken(listPrice(item), typed)
+                                                   ? typed
+                                                   : listPrice(item));
+                        }
                         return QStringLiteral("line %1").arg(r);
                     }});
         out.append(
@@ -97,8 +162,59 @@ QList<RandomWalk::Step> RequestWalk::steps() {
     return out;
 }
 
+// Mostly a line that is neither ready nor marked, while there is one; else any line.
+int RequestWalk::waitingLine() {
+    QList<int> waiting;
+    for (int r = 1; r <= driver_.lines(); ++r)
+        if (!driver_.marked(r) && !(driver_.ready(r) && wholeQuantity(r)))
+            waiting << r;
+    if (!waiting.isEmpty() && walk_.chance(75))
+        return walk_.pick(waiting);
+    // Else a line that is not marked, mostly: a marked line takes no quantity.
+    QList<int> open;
+    for (int r = 1; r <= driver_.lines(); ++r)
+        if (!driver_.marked(r))
+            open << r;
+    return !open.isEmpty() && walk_.chance(90) ? walk_.pick(open) : line();
+}
+
+// Mostly a line whose barcode the window still asks for, while there is one.
+int RequestWalk::unscannedLine() {
+    QList<int> waiting;
+    for (int r = 1; r <= driver_.lines(); ++r)
+        if (!driver_.marked(r) && !driver_.scanned(r) &&
+            driver_.label(r) != driver_.cell(r, colCode))
+            waiting << r;
+    return !waiting.isEmpty() && walk_.chance(90) ? walk_.pick(waiting) : line();
+}
+
 // A mark cannot be taken back: the walk marks at most half the lines, so that the save has
 // lines to post.
+bool RequestWalk::wholeQuantity(int row) const {
+    static const QRegularExpression whole(QStringLiteral("^\\s*[1-9]\\d*\\s*$"));
+    return whole.match(driver_.cell(row, colIssued)).hasMatch();
+}
+
+int RequestWalk::readyLines() const {
+    int ready = 0;
+    for (int r = 1; r <= driver_.lines(); ++r)
+        ready += driver_.ready(r) && wholeQuantity(r) ? 1 : 0;
+    return ready;
+}
+
+QString RequestWalk::describe() const {
+    QStringList out;
+    for (int r = 1; r <= driver_.lines(); ++r)
+        out << QStringLiteral(
+                   "    line %1: %2 | %3 | issued \"%4\" | amount \"%5\" | mark \"%6\"%7")
+                   .arg(r)
+                   .arg(driver_.cell(r, colCode), driver_.cell(r, colDosage),
+                        driver_.cell(r, colIssued), driver_.cell(r, colAmount),
+                        driver_.cell(r, colDiscountMark),
+                        driver_.ready(r) ? QStringLiteral(" ready") : QString());
+    return out.join(QLatin1Char('\n'));
+}
+
 bool RequestWalk::mayMark() const {
     int marked = 0;
     for (int r = 1; r <= driver_.lines(); ++r)
@@ -106,16 +222,71 @@ bool RequestWalk::mayMark() const {
     return 2 * (marked + 1) <= driver_.lines();
 }
 
+Money RequestWalk::listPrice(const pricing::ItemPrices& item) const {
+    return options_.outPatientPrice ? item.out : item.in;
+}
+
+QList<RequestWalk::Expected> RequestWalk::expectedLines() {
+    QList<Expected> out;
+    for (int row = 1; row <= driver_.lines(); ++row) {
+        if (!driver_.ready(row))
+            continue;
+        const QString code = driver_.cell(row, colCode).trimmed();
+        const pricing::ItemPrices item = pricing::itemPrices(folder_, code);
+        EXPECT_TRUE(item.found) << "line " << row << " is ready with the unknown item "
+                                << code.toStdString();
+        const Money price = charged_.value(row, listPrice(item));
+        const double quantity = driver_.entry().Value(row, colIssued);
+        const bool mark = driver_.cell(row, colDiscountMark) == LineMarkers::Flag;
+        out.append({row, code, quantity,
+                    pricing::requestLine(price, quantity, options_.seniorRate, mark)});
+    }
+    return out;
+}
+
 void RequestWalk::check() {
-    expectReadyLines(folder_, driver_.entry(), driver_.rules(options_.outPatientPrice));
-    expectTotalOfLines(driver_.entry(), colAmount, driver_.total());
+    const QList<Expected> lines = expectedLines();
+    for (const Expected& e : lines) {
+        const QString code = e.item;
+        const ItemFacts facts = itemFacts(folder_, code);
+        EXPECT_EQ(driver_.cell(e.row, colDescription).trimmed(), facts.description.trimmed())
+            << "line " << e.row << ", item " << code.toStdString();
+        EXPECT_TRUE(sameCents(driver_.entry().Value(e.row, colStock), facts.stock))
+            << "line " << e.row << " shows the stock "
+            << driver_.cell(e.row, colStock).toStdString() << " of item " << code.toStdString()
+            << ", which has " << facts.stock;
+        const pricing::ItemPrices item = pricing::itemPrices(folder_, code);
+        EXPECT_EQ(Money::leading(driver_.cell(e.row, colPrice)), listPrice(item))
+            << "line " << e.row << " shows the price "
+            << driver_.cell(e.row, colPrice).toStdString() << " for item " << code.toStdString();
+        const std::optional<Money> shown = shownMoney(driver_.cell(e.row, colAmount));
+        EXPECT_TRUE(shown && *shown == e.line.amount)
+            << "line " << e.row << " (" << code.toStdString() << ", issued "
+            << driver_.cell(e.row, colIssued).toStdString() << ", mark \""
+            << driver_.cell(e.row, colDiscountMark).toStdString() << "\") shows the amount \""
+            << driver_.cell(e.row, colAmount).toStdString() << "\" where the rules make "
+            << e.line.amount.toString().toStdString();
+    }
+    // The total is the sum of the lines: the ready ones as the rules price them, the others as
+    // they stand (a cancelled line's "XXX" is nothing).
+    Money sum;
+    for (int row = 1; row <= driver_.lines(); ++row) {
+        const auto ready = std::find_if(lines.begin(), lines.end(),
+                                        [row](const Expected& e) { return e.row == row; });
+        sum += ready != lines.end() ? ready->line.amount
+                                    : Money::leading(driver_.cell(row, colAmount));
+    }
+    const std::optional<Money> total = shownMoney(driver_.total());
+    EXPECT_TRUE(total && *total == sum)
+        << "the total shows \"" << driver_.total().toStdString() << "\" where the lines make "
+        << sum.toString().toStdString();
     expectEditorShowsItsCell(driver_.entry(), driver_.given());
 }
 
 void RequestWalk::workOff(WalkMessages& boxes) {
     walk_.note("work the rest off");
     boxes.setChooser([](const platform::MessageBoxCall&) { return int(platform::vbYes); });
-    if (walk_.chance(80))
+    if (walk_.chance(80) || driver_.doctor().isEmpty())
         driver_.setDoctor(options_.doctors.first());
     for (int r = 1; r <= driver_.lines(); ++r) {
         if (itemFacts(folder_, driver_.cell(r, colCode)).inactive &&
@@ -124,7 +295,7 @@ void RequestWalk::workOff(WalkMessages& boxes) {
             driver_.cancel(r);
             continue;
         }
-        if (driver_.ready(r) || driver_.marked(r))
+        if (driver_.marked(r) || (driver_.ready(r) && wholeQuantity(r)))
             continue;
         const QString label = driver_.label(r);
         walk_.note(QStringLiteral("  scan line %1: %2").arg(r).arg(label));
@@ -133,12 +304,17 @@ void RequestWalk::workOff(WalkMessages& boxes) {
             walk_.note(QStringLiteral("  dosage of line %1").arg(r));
             driver_.setDosage(r, "OD");
         }
-        if (!driver_.ready(r)) {
-            const QString q = QString::number(qBound(1.0, driver_.entry().Value(r, colStock), 5.0));
+        if (!driver_.ready(r) || !wholeQuantity(r)) {
+            const int q = std::clamp(int(driver_.entry().Value(r, colStock)), 1, 5);
             walk_.note(QStringLiteral("  issue line %1: %2").arg(r).arg(q));
-            driver_.issue(r, q);
+            const QString before = driver_.cell(r, colCode);
+            driver_.issue(r, QString::number(q));
+            if (driver_.cell(r, colCode) != before)
+                repriced(r);
         }
-        if (!driver_.ready(r) && walk_.chance(90)) {
+        // A line that will not be made ready is mostly marked, unless it is the last hope of a
+        // posting.
+        if (!driver_.ready(r) && readyLines() > 0 && walk_.chance(90)) {
             const bool delay = options_.delayAndPrice && walk_.chance(50);
             walk_.note(QStringLiteral("  %1 line %2").arg(delay ? "delay" : "cancel").arg(r));
             delay ? driver_.delay(r) : driver_.cancel(r);
@@ -151,26 +327,94 @@ void RequestWalk::workOff(WalkMessages& boxes) {
     });
 }
 
-void RequestWalk::saveAndPrint(const std::function<void()>& refused,
-                               const std::function<QList<CardLine>()>& posted,
+void RequestWalk::saveAndPrint(WalkMessages& boxes, const std::function<void()>& refused,
+                               const std::function<db::Recordset()>& posted,
                                const PdfPrinter& printer, const QString& report) {
-    const QList<CardLine> shown = driver_.readyLines();
-    const QString total = driver_.total();
-    walk_.note("Save and Print");
-    auto* button = driver_.window().findChild<QAbstractButton*>(QStringLiteral("cmdPrintSave"));
-    if (button && button->isEnabled())
-        driver_.click("cmdPrintSave");
-    else
-        refused();
-    const QList<CardLine> took = posted();
-    if (driver_.window().isVisible()) {
-        EXPECT_TRUE(took.isEmpty()) << "the window stayed open after posting";
+    for (int attempt = 0; attempt < 4 && driver_.window().isVisible(); ++attempt) {
+        const QList<Expected> shown = expectedLines();
+        const QString doctor = driver_.doctor();
+        const int slipsBefore = int(printer.prints(report).size());
+        walk_.note(QStringLiteral("Save and Print, the lines:\n") + describe());
+        ++walk_.tally().saves;
+        auto* button = driver_.window().findChild<QAbstractButton*>(QStringLiteral("cmdPrintSave"));
+        if (button && button->isEnabled())
+            driver_.click("cmdPrintSave");
+        else
+            refused();
+        db::Recordset took = posted();
+        if (driver_.window().isVisible()) {
+            EXPECT_EQ(took.recordCount(), 0) << "the window stayed open after posting";
+            EXPECT_EQ(printer.prints(report).size(), slipsBefore) << "a refused save printed";
+            // Refused or answered No: what is left is worked off again, and tried again.
+            workOff(boxes);
+            continue;
+        }
+        ++walk_.tally().postings;
+        compare(shown, took, doctor);
+        const QStringList slips = printer.prints(report);
+        const bool printsSlip = !shown.isEmpty() || options_.slipWithoutLines;
+        EXPECT_EQ(slips.size(), slipsBefore + (printsSlip ? 1 : 0)) << "the slip of the save";
+        if (!shown.isEmpty() && slips.size() > slipsBefore)
+            compareSlip(shown, slips.last());
         return;
     }
-    const QStringList slips = printer.prints(report);
-    EXPECT_EQ(slips.size(), shown.isEmpty() && !options_.slipWithoutLines ? 0 : 1);
-    expectPostedAndPrinted(shown, total, took,
-                           slips.isEmpty() || shown.isEmpty() ? QString() : pdfText(slips.first()));
+    ADD_FAILURE() << "the window is still open after four saves";
+}
+
+void RequestWalk::compare(const QList<Expected>& shown, db::Recordset posted,
+                          const QString& doctor) {
+    QList<Expected> left = shown;
+    int count = 0;
+    for (posted.moveFirst(); !posted.eof(); posted.moveNext()) {
+        ++count;
+        const QString item = posted.text("ItemID").trimmed();
+        const double quantity = posted.field("Quantity").toDouble();
+        const Money amount = Money::fromValue(posted.field("Amount"));
+        const Money discount = Money::fromValue(posted.field("Discount"));
+        const auto found = std::find_if(left.begin(), left.end(), [&](const Expected& e) {
+            return e.item == item && e.quantity == quantity && e.line.amount == amount;
+        });
+        if (found == left.end()) {
+            ADD_FAILURE() << "posted " << item.toStdString() << " qty " << quantity << " amount "
+                          << amount.toString().toStdString()
+                          << ": no ready line shown is priced so by the rules";
+            continue;
+        }
+        EXPECT_EQ(discount, found->line.discount)
+            << "the discount posted on " << item.toStdString() << " ("
+            << found->line.text().toStdString() << ")";
+        EXPECT_EQ(posted.text("DoctorID").trimmed(), doctor) << "the doctor posted";
+        left.erase(found);
+        ++walk_.tally().lines;
+    }
+    EXPECT_EQ(count, shown.size()) << "posted lines besides the ready lines shown";
+    EXPECT_TRUE(left.isEmpty()) << left.size() << " ready lines shown were not posted";
+}
+
+void RequestWalk::compareSlip(const QList<Expected>& shown, const QString& pdf) {
+    const PrintedSlip slip = readSlip(pdf);
+    ++walk_.tally().slips;
+    ASSERT_EQ(slip.lines.size(), shown.size()) << slip.text.toStdString();
+    QList<Expected> left = shown;
+    for (const PrintedLine& p : slip.lines) {
+        const auto found = std::find_if(left.begin(), left.end(), [&](const Expected& e) {
+            const ItemFacts item = itemFacts(folder_, e.item);
+            return p.quantity == e.quantity && p.amount == e.line.amount &&
+                   p.text.contains(item.description.section(' ', 0, 0));
+        });
+        EXPECT_TRUE(found != left.end()) << "printed: " << p.quantity << " " << p.text.toStdString()
+                                         << " " << p.amount.toString().toStdString() << "\n"
+                                         << slip.text.toStdString();
+        if (found != left.end())
+            left.erase(found);
+    }
+    Money expected;
+    for (const Expected& e : shown)
+        expected += e.line.amount;
+    EXPECT_EQ(slip.count, shown.size()) << slip.text.toStdString();
+    EXPECT_TRUE(slip.total && *slip.total == expected)
+        << "the slip's total, where its lines make " << expected.toString().toStdString() << "\n"
+        << slip.text.toStdString();
 }
 
 } // namespace support

@@ -84,8 +84,7 @@ protected:
         UDEntryTest::SetUp();
         if (HasFatalFailure())
             return;
-        for (const support::WalkItem& item : support::walkItems())
-            folder.addItem(item.row({{"Route", "O"}}));
+        support::addWalkItems(folder, {{"Route", "O"}});
         addPatient(kWalkPatient, "LOPEZ", "IRMA");
     }
 
@@ -103,12 +102,9 @@ protected:
                       {"660007", "OD", 1},
                       {"660003", "OD", 1}};
         for (const auto& o : orders) {
-            double price = 0;
-            for (const support::WalkItem& item : support::walkItems())
-                if (item.code == QLatin1String(o.item))
-                    price = item.priceIn;
-            addOrder(kWalkPatient, o.item, o.dosage, o.quantity, support::cents(price * o.quantity),
-                     "");
+            const auto item = support::pricing::itemPrices(folder, o.item);
+            addOrder(kWalkPatient, o.item, o.dosage, o.quantity,
+                     support::pricing::atPrice(item.in, o.quantity).amount.toDouble(), "");
         }
     }
 };
@@ -117,16 +113,29 @@ TEST_F(UDEntryWalkTest, ShowsWhatItPostsAndPrints) {
     support::ManualEntryWalk::eachSeed({{1}}, [this](support::RandomWalk& random, int steps) {
         UDEntryDriver driver(window, folder, [this] { renewOrders(); });
         support::ManualEntryWalk(random, modals, *printer, folder,
-                                 {.driver = driver,
+                                 {.test = "UDEntryWalkTest",
+                                  .driver = driver,
                                   .listPrice = support::inPatientPrice,
                                   .rule = support::atPrice,
                                   .slip = "ChargeSlip",
                                   .more = {{"discontinue", 1,
                                             [&] {
-                                                const int row = 1 + random.below(grid().Rows() - 1);
+                                                // An order still standing, mostly.
+                                                QList<int> standing;
+                                                for (const auto& l : driver.lines())
+                                                    if (!l.code.isEmpty())
+                                                        standing << l.row;
+                                                const int row =
+                                                    !standing.isEmpty() && random.chance(90)
+                                                        ? random.pick(standing)
+                                                        : 1 + random.below(grid().Rows() - 1);
                                                 driver.discontinue(row);
                                                 return QStringLiteral("line %1").arg(row);
-                                            }}}})
+                                            }}},
+                                  // A standing order's item is seldom typed over.
+                                  .barcodes = false,
+                                  .codeWeight = 2,
+                                  .patientAgain = false})
             .run(steps);
         window.reset();
     });
