@@ -15,12 +15,16 @@ namespace {
                              QStringLiteral("hospitaldb.schema"));
 }
 
-} // namespace
+// The lowest and the highest version of the hospital's databases.
+struct Versions {
+    int lowest = 0;
+    int highest = 0;
+};
 
-void checkOpened(db::Connection& connection) {
-    // One statement, written out, so that a workstation's log-in needs to read these tables alone
-    // (the server grants them by name); a database without a version counts as version 0.
-    const db::Recordset versions = connection.open(QStringLiteral(
+// One statement, written out, so that a workstation's log-in needs to read these tables alone
+// (the server grants them by name); a database without a version counts as version 0.
+Versions versions(db::Connection& connection) {
+    const db::Recordset rs = connection.open(QStringLiteral(
         "SELECT min(Version) AS Lowest, max(Version) AS Highest FROM ("
         "SELECT coalesce(max(Version), 0) AS Version FROM Inventory.tbSchemaVersion "
         "UNION ALL SELECT coalesce(max(Version), 0) FROM Patient_Data.tbSchemaVersion "
@@ -29,8 +33,17 @@ void checkOpened(db::Connection& connection) {
         "UNION ALL SELECT coalesce(max(Version), 0) FROM Billing.tbSchemaVersion "
         "UNION ALL SELECT coalesce(max(Version), 0) FROM Build_File.tbSchemaVersion "
         "UNION ALL SELECT coalesce(max(Version), 0) FROM Radiology.tbSchemaVersion) v"));
-    const int lowest = versions.value(0, 0).toInt();
-    const int highest = versions.value(0, 1).toInt();
+    return {rs.value(0, 0).toInt(), rs.value(0, 1).toInt()};
+}
+
+} // namespace
+
+int hospitalVersion(db::Connection& connection) {
+    return versions(connection).lowest;
+}
+
+void checkOpened(db::Connection& connection) {
+    const auto [lowest, highest] = versions(connection);
     if (highest > kVersion)
         refuse(QStringLiteral("The hospital database was made by a later version of the program. "
                               "Please install that version on this workstation."));

@@ -36,13 +36,6 @@ void moneyOnServer(db::Connection& connection, const QString& table, const QStri
 
 } // namespace
 
-int hospitalVersion(db::Connection& connection) {
-    int lowest = kVersion;
-    for (const QString& name : db::kDatabases)
-        lowest = std::min(lowest, version(connection, name));
-    return lowest;
-}
-
 void upgrade(db::Connection& connection) {
     if (hospitalVersion(connection) >= kVersion)
         return;
