@@ -12,6 +12,7 @@
 #include "support/EntryDriver.h"
 #include "support/EntryWalk.h"
 #include "support/ModalInterceptor.h"
+#include "support/PrintedRows.h"
 #include "support/RandomWalk.h"
 #include "support/TestDataFolder.h"
 

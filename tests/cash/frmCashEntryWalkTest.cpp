@@ -60,19 +60,19 @@ protected:
     void expectSlip(const QString& text, const QList<CashLineDriver::Ready>& lines,
                     platform::Money total, const QString& reference) {
         namespace rules = support::cashrules;
-        const QList<QStringList> rows = rules::printedRows(text);
-        EXPECT_GE(rules::rowWith(rows, {"No.", reference}), 0) << text.toStdString();
+        const QList<QStringList> rows = support::printedRows(text);
+        EXPECT_GE(support::rowWith(rows, {"No.", reference}), 0) << text.toStdString();
         // Each line on a row of its own: quantity, code, description and amount, the amount last.
         QList<int> taken;
         for (const CashLineDriver::Ready& x : lines) {
-            const int at = rules::expectLine(
+            const int at = support::expectLine(
                 rows, text, {QString::number(x.quantity), x.item, rules::printed(x.amount)},
                 support::itemFacts(folder, x.item).description, taken);
             if (at < 0)
                 continue;
             EXPECT_EQ(rows.at(at).constLast(), rules::printed(x.amount));
         }
-        EXPECT_EQ(rows.value(rules::rowWith(rows, {"item(s)", "TOTAL", "AMOUNT", "DUE"})),
+        EXPECT_EQ(rows.value(support::rowWith(rows, {"item(s)", "TOTAL", "AMOUNT", "DUE"})),
                   (QStringList{QString::number(lines.size()), "item(s)", "TOTAL", "AMOUNT", "DUE",
                                rules::printed(total)}))
             << text.toStdString();

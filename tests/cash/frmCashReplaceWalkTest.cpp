@@ -38,15 +38,15 @@ protected:
     void expectReceipt(const QString& text, const QList<CashLineDriver::Ready>& lines,
                        platform::Money total) {
         namespace rules = support::cashrules;
-        const QList<QStringList> rows = rules::printedRows(text);
-        const int head = rules::rowWith(rows, {"REPLACED", "BY"});
+        const QList<QStringList> rows = support::printedRows(text);
+        const int head = support::rowWith(rows, {"REPLACED", "BY"});
         ASSERT_GE(head, 0) << text.toStdString();
-        const int end = rules::rowWith(rows, {"Subtotal"}, head);
+        const int end = support::rowWith(rows, {"Subtotal"}, head);
         ASSERT_GT(end, head) << text.toStdString();
         QList<int> taken;
         for (const CashLineDriver::Ready& x : lines) {
             const QString description = support::itemFacts(folder, x.item).description;
-            const int at = rules::expectLine(
+            const int at = support::expectLine(
                 rows, text, {QString::number(x.quantity), rules::printed(x.amount)}, description,
                 taken, head);
             if (at < 0)
@@ -60,7 +60,7 @@ protected:
         EXPECT_EQ(taken.size(), end - head - 1) << "rows under REPLACED BY:\n"
                                                 << text.toStdString();
         EXPECT_EQ(rows.at(end), (QStringList{"Subtotal", rules::printed(total)}));
-        EXPECT_EQ(rows.value(rules::rowWith(rows, {"Amount", "of", "the", "new", "items"})),
+        EXPECT_EQ(rows.value(support::rowWith(rows, {"Amount", "of", "the", "new", "items"})),
                   (QStringList{"Amount", "of", "the", "new", "items", rules::printed(total)}));
     }
 

@@ -10,6 +10,7 @@
 #include "support/EntryWalk.h"
 #include "support/MoneySweep.h"
 #include "support/Pesos.h"
+#include "support/PrintedRows.h"
 #include "support/RandomWalk.h"
 
 #include <cstdio>
@@ -230,18 +231,19 @@ protected:
 
     void expectReceipt(const QString& text, const QList<Expected>& lines, Money total,
                        Money discount, const QStringList& slips) {
-        const QList<QStringList> rows = rules::printedRows(text);
+        const QList<QStringList> rows = support::printedRows(text);
         // Each line: its quantity, its item's description, unit price, discount and amount on
         // one printed row, under the heading of a slip.
-        const int first = rules::rowWith(rows, {"Cash", "Invoice", "No."});
+        const int first = support::rowWith(rows, {"Cash", "Invoice", "No."});
         EXPECT_GE(first, 0) << text.toStdString();
         QList<int> taken;
         for (const Expected& x : lines) {
             const QString description = support::itemFacts(folder, x.item).description;
-            const int at = rules::expectLine(rows, text,
-                                             {QString::number(x.quantity), rules::printed(x.price),
-                                              rules::printed(x.discount), rules::printed(x.amount)},
-                                             description, taken, first);
+            const int at =
+                support::expectLine(rows, text,
+                                    {QString::number(x.quantity), rules::printed(x.price),
+                                     rules::printed(x.discount), rules::printed(x.amount)},
+                                    description, taken, first);
             if (at < 0)
                 continue;
             EXPECT_EQ(rows.at(at), (QStringList{QString::number(x.quantity)} +
@@ -251,9 +253,9 @@ protected:
         }
         // Each slip under its number, with its total: the sum of the amounts printed under it.
         for (const QString& slip : slips) {
-            const int head = rules::rowWith(rows, {"Cash", "Invoice", "No.", slip});
+            const int head = support::rowWith(rows, {"Cash", "Invoice", "No.", slip});
             EXPECT_GE(head, 0) << slip.toStdString() << " is not printed";
-            const int end = rules::rowWith(rows, {"Slip", "total"}, head);
+            const int end = support::rowWith(rows, {"Slip", "total"}, head);
             EXPECT_GT(end, head) << slip.toStdString() << " has no total";
             if (head < 0 || end < 0)
                 continue;
@@ -264,11 +266,11 @@ protected:
             EXPECT_EQ(rows.at(end), (QStringList{"Slip", "total", rules::printed(sum)}));
         }
         EXPECT_EQ(taken.size(), lines.size());
-        const int sums = rules::rowWith(rows, {"item(s)", "Less", "discount"});
+        const int sums = support::rowWith(rows, {"item(s)", "Less", "discount"});
         ASSERT_GE(sums, 0) << text.toStdString();
         EXPECT_EQ(rows.at(sums), (QStringList{QString::number(lines.size()), "item(s)", "Less",
                                               "discount", rules::printed(discount)}));
-        EXPECT_EQ(rows.value(rules::rowWith(rows, {"TOTAL", "AMOUNT"})),
+        EXPECT_EQ(rows.value(support::rowWith(rows, {"TOTAL", "AMOUNT"})),
                   (QStringList{"TOTAL", "AMOUNT", rules::printed(total)}));
     }
 

@@ -10,6 +10,7 @@
 #include "support/EntryWalk.h"
 #include "support/MoneySweep.h"
 #include "support/Pesos.h"
+#include "support/PrintedRows.h"
 #include "support/RandomWalk.h"
 
 #include <map>
@@ -98,12 +99,12 @@ protected:
     }
 
     void expectMemo(const QString& text, const QList<Expected>& lines, Money total) {
-        const QList<QStringList> rows = rules::printedRows(text);
+        const QList<QStringList> rows = support::printedRows(text);
         // Each line on a row of its own: its charge slip, its item's description, the quantity
         // returned and the credit, the credit last.
         QList<int> taken;
         for (const Expected& x : lines) {
-            const int at = rules::expectLine(
+            const int at = support::expectLine(
                 rows, text, {x.slip, QString::number(x.quantity), rules::printed(x.credit)},
                 support::itemFacts(folder, x.item).description, taken);
             if (at < 0)
@@ -111,7 +112,7 @@ protected:
             EXPECT_EQ(rows.at(at).constLast(), rules::printed(x.credit));
             EXPECT_EQ(rows.at(at).first(), x.slip);
         }
-        EXPECT_EQ(rows.value(rules::rowWith(rows, {"item(s)", "TOTAL", "AMOUNT"})),
+        EXPECT_EQ(rows.value(support::rowWith(rows, {"item(s)", "TOTAL", "AMOUNT"})),
                   (QStringList{QString::number(lines.size()), "item(s)", "TOTAL", "AMOUNT",
                                rules::printed(total)}))
             << text.toStdString();

@@ -74,19 +74,6 @@ std::optional<Money> sellingPrice(TestDataFolder& folder, const QString& code);
 
 // --- what was printed ---------------------------------------------------------------------------
 
-// A printed slip read line by line (its layout kept), each line as its words.
-QList<QStringList> printedRows(const QString& layoutText);
-// The first printed line at or after `from` that holds every one of `words` as a whole word
-// ("5.00" is not found in "15.00"); -1 when none does.
-int rowWith(const QList<QStringList>& rows, const QStringList& words, int from = 0);
-// The first printed line at or after `from`, not yet in `taken`, that holds every one of `words`;
-// it joins `taken`. -1 when none does.
-int takeRow(const QList<QStringList>& rows, const QStringList& words, QList<int>& taken,
-            int from = 0);
-// The printed line of one slip line: `words` and the words of `description` on one row not yet
-// taken, from `from` on. Fails the test, naming the words and showing `text`, when there is none.
-int expectLine(const QList<QStringList>& rows, const QString& text, QStringList words,
-               const QString& description, QList<int>& taken, int from = 0);
 // Money as a slip prints it: "1,234.50".
 QString printed(Money amount);
 
