@@ -63,8 +63,9 @@ TEST_P(WardWalkTest, ShownIsPostedAndPrinted) {
     support::WalkMessages boxes(walk);
     frmCommEntry& w = open(kSenior, "MW");
     support::RequestDriver ward(
-        w, w.entry(), {.barcode = Col::colBarcode, .scanned = Col::colScanned}, *w.lblPatInfo(6),
-        [&w](int row) { return w.CanSaveRow(qint16(row)); });
+        w, w.entry(),
+        {.barcode = Col::colBarcode, .scanned = Col::colScanned, .finished = Col::colFinished},
+        *w.lblPatInfo(6), [&w](int row) { return w.CanSaveRow(qint16(row)); });
     support::RequestWalk requests(walk, ward, folder,
                                   {.codes = codes(),
                                    .doctors = {"9901", "9902"},

@@ -41,8 +41,9 @@ TEST_P(OutPatientWalkTest, ShownIsPostedAndPrinted) {
     support::WalkMessages boxes(walk);
     frmCommEntryOP& w = open();
     support::RequestDriver driver(
-        w, w.entry(), {.barcode = Col::colBarcode, .scanned = Col::colScanned}, *w.lblPatInfo(6),
-        [&w](int row) { return w.CanSaveRow(qint16(row)); });
+        w, w.entry(),
+        {.barcode = Col::colBarcode, .scanned = Col::colScanned, .finished = Col::colFinished},
+        *w.lblPatInfo(6), [&w](int row) { return w.CanSaveRow(qint16(row)); });
     support::RequestWalk requests(
         walk, driver, folder,
         // The out-patient request takes no senior-citizen rate: its S.C. mark takes nothing off.

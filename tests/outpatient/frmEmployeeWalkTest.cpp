@@ -5,6 +5,7 @@
 
 #include "OutPatientTest.h"
 #include "support/ManualEntryWalk.h"
+#include "support/ReadyRules.h"
 
 #include "outpatient/frmEmployee.h"
 
@@ -26,6 +27,10 @@ public:
         enterIn("txtHospNum", kVisit);
     }
     bool hasRateBox() const override { return true; }
+    // A line of an item of price 0 is complete too.
+    bool complete(const support::ShownLine& line) const override {
+        return support::readiness::manualLine(line, support::readiness::Amount::Ignored);
+    }
     void typeRate(const QString& rate) override { enterIn("txtDiscount", rate); }
 
     QList<support::PostedLine> newlyPosted() override {

@@ -4,6 +4,7 @@
 
 #include "OutsideMedsTest.h"
 #include "support/ManualEntryWalk.h"
+#include "support/ReadyRules.h"
 
 #include "platform/db/Recordset.h"
 
@@ -25,6 +26,10 @@ public:
         return true;
     }
     bool hasPriceChange() const override { return true; }
+    // The amount plays no part in a complete line.
+    bool complete(const support::ShownLine& line) const override {
+        return support::readiness::manualLine(line, support::readiness::Amount::Ignored);
+    }
 
     // The labels are offered after the save; the window has no slip of its own.
     void print() override { save(); }

@@ -6,6 +6,7 @@
 #include "platform/db/Recordset.h"
 #include "platform/widgets/FlexGrid.h"
 #include "support/Keys.h"
+#include "support/ReadyRules.h"
 #include "support/TestDataFolder.h"
 
 #include <QAbstractButton>
@@ -56,6 +57,10 @@ bool EntryWindowDriver::waitsForPatient() const {
     return !grid().flexMSEntry()->isEnabled();
 }
 
+bool EntryWindowDriver::complete(const ShownLine& line) const {
+    return readiness::manualLine(line, readiness::Amount::AboveZero);
+}
+
 ShownLine EntryWindowDriver::line(int row) const {
     const EntryGrid& g = grid();
     ShownLine l;
@@ -71,7 +76,8 @@ ShownLine EntryWindowDriver::line(int row) const {
         l.discount = g.Value(row, columns_.discount);
     if (columns_.discountMark >= 0)
         l.discounted = !g.Text(row, columns_.discountMark).trimmed().isEmpty();
-    l.ready = ready(row);
+    l.windowReady = ready(row);
+    l.ready = complete(l);
     return l;
 }
 

@@ -27,10 +27,11 @@ struct ShownLine {
     QString quantity;
     QString amount;
     double stock = 0;
-    double price = 0;        // the unit price in use
-    double discount = 0;     // the line's discount amount; 0 where the window keeps none
-    bool discounted = false; // the line carries the window's discount mark
-    bool ready = false;      // a save posts it as it stands
+    double price = 0;         // the unit price in use
+    double discount = 0;      // the line's discount amount; 0 where the window keeps none
+    bool discounted = false;  // the line carries the window's discount mark
+    bool ready = false;       // complete: a save posts it as it stands (the tests' own rule)
+    bool windowReady = false; // the window's own test of the line (CanSaveRow), held against it
 };
 
 // The totals an entry window shows; each window shows some of them.
@@ -121,6 +122,9 @@ public:
     // --- what it shows ---
     // The window's own test of a line (CanSaveRow).
     virtual bool ready(int row) const = 0;
+    // When a line as shown is complete, by the rule of the window's kind (ReadyRules.h): by
+    // default a manual posting line, whose amount must be above 0.
+    virtual bool complete(const ShownLine& line) const;
     // Every line that is not blank.
     QList<ShownLine> lines() const;
     virtual ShownTotals totals() const = 0;

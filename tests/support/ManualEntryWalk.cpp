@@ -12,6 +12,7 @@
 #include "support/PdfPrinter.h"
 #include "support/Pesos.h"
 #include "support/PickList.h"
+#include "support/ReadyRules.h"
 
 #include <QLineEdit>
 #include <QRegularExpression>
@@ -179,6 +180,14 @@ int ManualEntryWalk::itemRow() {
     return !rows.isEmpty() && walk_.chance(85) ? walk_.pick(rows) : anyRow();
 }
 
+int ManualEntryWalk::pricedRow() {
+    QList<int> rows;
+    for (const ShownLine& l : driver_.lines())
+        if (!l.code.trimmed().isEmpty() && readiness::leadingNumber(l.quantity) > 0)
+            rows << l.row;
+    return !rows.isEmpty() && walk_.chance(85) ? walk_.pick(rows) : itemRow();
+}
+
 int ManualEntryWalk::anyRow() {
     const int lines = driver_.grid().Rows() - 1;
     return walk_.chance(90) ? 1 + walk_.below(std::min(6, lines)) : 1 + walk_.below(lines);
@@ -199,7 +208,9 @@ void ManualEntryWalk::answerDialogs() {
     });
     modals_.on<frmOverStock>([this](frmOverStock& d) {
         d.show();
-        const int choice = walk_.below(3);
+        // Mostly the quantity is kept: a pharmacist who typed it means it.
+        const int pick = walk_.below(5);
+        const int choice = pick < 3 ? 0 : pick - 2;
         walk_.note(QStringLiteral("   over stock: %1").arg(QStringList{"1", "2", "X"}[choice]));
         if (choice == 2)
             QTest::keyClick(&d, Qt::Key_Up);
@@ -315,7 +326,7 @@ QList<RandomWalk::Step> ManualEntryWalk::steps() {
                  })});
     if (d.hasPriceChange()) {
         list.append({"price", 2, byProgram([this, &d] {
-                         const int row = itemRow();
+                         const int row = pricedRow();
                          typedPrice_.reset();
                          d.changePrice(row);
                          const QString code = d.grid().Text(row, d.columns().code).trimmed();
@@ -375,6 +386,11 @@ QList<RandomWalk::Step> ManualEntryWalk::steps() {
 void ManualEntryWalk::check() {
     QList<pricing::Line> ready;
     for (const ShownLine& l : driver_.lines()) {
+        // The walk's rule says which lines are complete; the window's own test must agree.
+        EXPECT_EQ(l.windowReady, l.ready)
+            << "line " << l.row << ": the window takes the line for "
+            << (l.windowReady ? "complete" : "incomplete") << ", the rule for "
+            << (l.ready ? "complete" : "incomplete");
         if (l.code.isEmpty())
             continue;
         SCOPED_TRACE(QStringLiteral("line %1 (%2)").arg(l.row).arg(l.code).toStdString());
@@ -441,6 +457,13 @@ pricing::Line ManualEntryWalk::priced(const ShownLine& line) {
                    conv::leadingNumber(line.quantity), rate_, line.discounted);
 }
 
+bool ManualEntryWalk::complete(int row) const {
+    for (const ShownLine& l : driver_.lines())
+        if (l.row == row)
+            return l.ready;
+    return false;
+}
+
 void ManualEntryWalk::completeLines() {
     walk_.note(QStringLiteral("complete the lines"));
     for (const ShownLine& l : driver_.lines()) {
@@ -451,7 +474,7 @@ void ManualEntryWalk::completeLines() {
             walk_.note(QStringLiteral("  dosage of line %1: OD").arg(l.row));
             driver_.typeDosage(l.row, QStringLiteral("OD"));
         }
-        if (!driver_.ready(l.row)) {
+        if (!complete(l.row)) {
             const int most = std::clamp(int(stock_.value(it->code)), 1, 5);
             const QString q = QString::number(1 + walk_.below(most));
             walk_.note(QStringLiteral("  quantity of line %1: %2").arg(l.row).arg(q));

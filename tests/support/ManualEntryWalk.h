@@ -58,7 +58,9 @@ pricing::Line atPrice(const pricing::ItemPrices& item, pricing::Money price, dou
 // size limits, price changes, discounts, the doctor, cancelled lines), each round ended by a
 // save or a print.
 //
-// What a ready line is, checked after every step: its code is an item's code as the item master
+// Which lines are ready (complete) is the walk's rule of the window's kind (ReadyRules.h); the
+// window's own test of each line must agree with it. What a ready line is, checked after every
+// step: its code is an item's code as the item master
 // writes it, and its description, stock and price are that item's; its amount is the window's
 // pricing rule applied to the quantity shown at the price shown (and the discount shown); the
 // totals are the sums of the ready lines. After the save the lines posted are exactly the ready
@@ -110,6 +112,8 @@ public:
     int anyRow();
     // Mostly a row that holds an item.
     int itemRow();
+    // Mostly a row that holds an item and a quantity: one whose price can be changed.
+    int pricedRow();
 
 private:
     QList<RandomWalk::Step> steps();
@@ -124,6 +128,8 @@ private:
     std::optional<pricing::Money> price(const ShownLine& line);
     const pricing::ItemPrices& prices(const QString& code);
     void readStock();
+    // Line `row` is complete by the window's rule of a complete line.
+    bool complete(int row) const;
     // Before a save, now and then the lines that want a dosage or a quantity are given one.
     void completeLines();
     QString fingerprint() const;

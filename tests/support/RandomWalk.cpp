@@ -133,11 +133,13 @@ bool RandomWalk::run(int count, const QList<Step>& steps, const std::function<vo
         const QString said = step->run ? step->run() : QString();
         endStep();
         ++tally_.steps;
-        if (fingerprint_ && fingerprint_() != before)
+        const bool changed = !fingerprint_ || fingerprint_() != before;
+        if (fingerprint_ && changed)
             ++tally_.changed;
-        trail_.append(QStringLiteral("%1. %2%3")
+        trail_.append(QStringLiteral("%1. %2%3%4")
                           .arg(trail_.size() + 1)
-                          .arg(step->name, said.isEmpty() ? QString() : ": " + said));
+                          .arg(step->name, said.isEmpty() ? QString() : ": " + said,
+                               changed ? QString() : QStringLiteral(" (no change)")));
         if (check)
             check();
         if (::testing::Test::HasFailure()) {

@@ -8,6 +8,7 @@
 #include "core/requests/RequestLines.h"
 #include "support/EntryDriver.h"
 #include "support/EntryWalk.h"
+#include "support/ReadyRules.h"
 
 #include <QLabel>
 #include <functional>
@@ -17,8 +18,9 @@ namespace support {
 class RequestDriver : public EntryDriver {
 public:
     struct Cells {
-        int barcode = -1; // the barcode a scan must match
-        int scanned = -1; // "1" once a scan of the line was taken
+        int barcode = -1;  // the barcode a scan must match
+        int scanned = -1;  // "1" once a scan of the line was taken
+        int finished = -1; // "1" once the line was confirmed, cancelled or delayed
     };
 
     RequestDriver(QWidget& window, EntryGrid& entry, Cells cells, QLabel& total,
@@ -49,7 +51,15 @@ public:
         const QString marker = cell(row, requests::colDosage).trimmed();
         return marker == LineMarkers::CANCELLED || marker == LineMarkers::DELAYED;
     }
-    bool ready(int row) const { return canSaveRow_(row) && !marked(row); }
+    // Complete and to be posted, by the request lines' rule (ReadyRules.h): not cancelled or
+    // delayed.
+    bool ready(int row) const {
+        return readiness::requestLine(entry(), row,
+                                      {.scanned = cells_.scanned, .finished = cells_.finished}) &&
+               !marked(row);
+    }
+    // The window's own test of the line (CanSaveRow), held against the rule.
+    bool windowReady(int row) const { return canSaveRow_(row) && !marked(row); }
     bool scanned(int row) const { return cell(row, cells_.scanned).trimmed() == "1"; }
 
 private:

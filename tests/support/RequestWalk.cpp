@@ -245,6 +245,12 @@ QList<RequestWalk::Expected> RequestWalk::expectedLines() {
 }
 
 void RequestWalk::check() {
+    for (int row = 1; row <= driver_.lines(); ++row)
+        EXPECT_EQ(driver_.windowReady(row), driver_.ready(row))
+            << "line " << row << ": the window takes the line for "
+            << (driver_.windowReady(row) ? "complete" : "incomplete") << ", the rule for "
+            << (driver_.ready(row) ? "complete" : "incomplete") << "\n"
+            << describe().toStdString();
     const QList<Expected> lines = expectedLines();
     for (const Expected& e : lines) {
         const QString code = e.item;

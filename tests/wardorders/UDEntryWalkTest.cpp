@@ -5,6 +5,7 @@
 
 #include "UDEntryTest.h"
 #include "support/ManualEntryWalk.h"
+#include "support/ReadyRules.h"
 
 #include "core/entrygrid/LineMarkers.h"
 
@@ -44,6 +45,9 @@ public:
     void cancelLine(int row) override { onLine(row, "cmdCancel"); }
     void discontinue(int row) { onLine(row, "cmdDiscontinue"); }
 
+    bool complete(const support::ShownLine& line) const override {
+        return support::readiness::unitDoseLine(line);
+    }
     bool posts(const support::ShownLine& line) const override {
         return line.ready && !line.code.isEmpty();
     }
