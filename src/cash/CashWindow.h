@@ -1,6 +1,7 @@
 #pragma once
 
 #include "cash/CashLines.h"
+#include "core/KeptState.h"
 #include "core/entrygrid/EntryGridConfig.h"
 #include "core/entrygrid/EntryGridHost.h"
 
@@ -12,21 +13,6 @@ class EntryGrid;
 class QLabel;
 class QPushButton;
 class QVariant;
-
-namespace cash {
-
-// What a window keeps between showings: one `Window::State` per window class, back to its
-// defaults at resetState(). The window registers resetState with mdlMain::registerStateReset.
-template <typename Window> class KeptState {
-public:
-    static auto& state() {
-        static typename Window::State s;
-        return s;
-    }
-    static void resetState() { state() = typename Window::State(); }
-};
-
-} // namespace cash
 
 // The frame of the cash windows, the assessment (frmCashEntry), the sale (frmEntryCash) and the
 // replacement (frmCashReplace): a fixed dialog around the entry grid, loaded at its first showing

@@ -16,7 +16,7 @@ class frmCashEntry;
 // The window's work is split by subject: opening, the patient, the doctor, clearing and leaving
 // (frmCashEntry.cpp); the lines, their discount and the transcription note
 // (frmCashEntryLines.cpp); Save and Print (frmCashEntrySave.cpp).
-class frmCashEntry : public CashLineWindow, public cash::KeptState<frmCashEntry> {
+class frmCashEntry : public CashLineWindow, public KeptState<frmCashEntry> {
     Q_OBJECT
 public:
     explicit frmCashEntry(QWidget* parent = nullptr);

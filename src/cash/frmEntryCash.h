@@ -20,7 +20,7 @@ class frmEntryCash;
 // The window's work is split by subject: loading, the header, the tendered cash and leaving
 // (frmEntryCash.cpp); the lines (frmEntryCashLines.cpp); the discounts
 // (frmEntryCashDiscounts.cpp); the posting and the receipt (frmEntryCashPosting.cpp).
-class frmEntryCash : public CashWindow, public cash::KeptState<frmEntryCash> {
+class frmEntryCash : public CashWindow, public KeptState<frmEntryCash> {
     Q_OBJECT
 public:
     explicit frmEntryCash(QWidget* parent = nullptr);

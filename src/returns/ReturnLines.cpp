@@ -171,8 +171,8 @@ void ReturnWindow::pickItem() {
     entry_->AcceptEntry();
 }
 
-// The line takes the drug component's current item and the issue picked: the in-patient line
-// offers the whole quantity left to credit, the out-patient line keeps its quantity.
+// The line takes the drug component's current item and the issue picked; the window's kind gives
+// it its quantity and charge slip.
 void ReturnWindow::fillLine(int row) {
     const suite::DrugObject& drug = DrugComponent->Drug;
     const suite::IssuedMedicinesComponent& issue = *IssuedMedicinesComponent;
@@ -186,13 +186,7 @@ void ReturnWindow::fillLine(int row) {
                         QString::number(issue.Amount.toDouble() / issue.IssuedQuantity, 'g', 15));
     entry_->SetText(row, colIssued, conv::plainNumber(issue.IssuedQuantity));
     entry_->SetText(row, colAmountLeft, issue.Amount.toString());
-    if (!kind_.outPatient) {
-        entry_->SetText(row, colQuantity, conv::plainNumber(issue.IssuedQuantity));
-        if (entry_->Text(row, colChargeSlip).isEmpty())
-            entry_->SetText(row, colChargeSlip, issue.ChargeSlip);
-    } else {
-        entry_->SetText(row, colChargeSlip, issue.ChargeSlip);
-    }
+    takeIssue(row, issue);
     // Every line holding an item and a quantity carries its amount.
     const double quantity = entry_->Value(row, colQuantity);
     entry_->SetText(row, colAmount, quantity > 0 ? lineAmount(row, quantity) : QString());
@@ -218,7 +212,7 @@ void ReturnWindow::commitQuantity() {
     QString refusal;
     if (quantity > entry_->Value(row, colIssued))
         refusal = QStringLiteral("Quantity returned is greater than quantity issued.");
-    else if (quantity == 0 && !kind_.outPatient)
+    else if (quantity == 0 && kind_.refusesZeroQuantity)
         refusal = QStringLiteral("Quantity 0 is not allowed.");
     if (!refusal.isEmpty()) {
         platform::MsgBox(refusal, platform::vbExclamation);

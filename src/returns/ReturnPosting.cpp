@@ -22,6 +22,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScopedValueRollback>
 
 using namespace mdlMain;
 
@@ -79,34 +80,41 @@ void ReturnWindow::cmdSave_Click() {
     kit::runGuarded([this] { Save(); });
 }
 
-ReturnWindow::SaveResult ReturnWindow::Save() {
-    if (!postingChecks(!kind_.outPatient))
-        return SaveResult::Refused;
-    if (blnSaved) {
-        gblnLimitsConfirmed = false;
-        return SaveResult::AlreadySaved;
-    }
+// The checks, then the posting unless this patient's lines were posted already.
+ReturnWindow::SaveOutcome ReturnWindow::Save() {
+    if (!postingChecks(kind_.checksInvalidRow))
+        return {SaveOutcome::Refused, {}};
+    const SaveOutcome outcome =
+        blnSaved ? SaveOutcome{SaveOutcome::AlreadySaved, postedNumber_} : postLines();
+    if (outcome.kind != SaveOutcome::NotPosted)
+        askLimitsAgain();
+    return outcome;
+}
 
+// One posting: every complete line of the accepted patient under one number, a return line with
+// the lot of the charge it reverses. A plain Save then empties the window for the next patient;
+// the Save of a Print leaves it filled to print.
+ReturnWindow::SaveOutcome ReturnWindow::postLines() {
     cmdSave->setEnabled(false);
-    if (!kind_.outPatient)
+    if (kind_.saveDisablesPrint)
         cmdPrintSave->setEnabled(false);
     QString number;
     try {
-        number = postLines();
+        number = ReturnPosting::post(sessionConnection(), postingRequest());
     } catch (const platform::AppError& e) {
         // Nothing of the posting was written: the lines stay for another try.
         refreshButtons();
         platform::MsgBox(e.description());
-        return SaveResult::Refused;
+        return {SaveOutcome::NotPosted, {}};
     }
     if (number.isEmpty()) {
         refreshButtons();
         platform::MsgBox(kNotSaved, platform::vbCritical, QStringLiteral("Message"));
-        return SaveResult::Refused;
+        return {SaveOutcome::NotPosted, {}};
     }
 
     postedNumber_ = number;
-    label(kind_.slipLabel)->setText(QStringLiteral(" ") + number);
+    lblPatInfo(kind_.slipLabel)->setText(QStringLiteral(" ") + number);
     if (!blnPrinting)
         ClearAll();
     entry_->HideEditor();
@@ -114,21 +122,18 @@ ReturnWindow::SaveResult ReturnWindow::Save() {
     if (txtFind->isEnabled() && txtFind->isVisible())
         txtFind->setFocus();
     blnSaved = true;
-    gblnLimitsConfirmed = false;
-    return SaveResult::Posted;
+    return {SaveOutcome::Posted, number};
 }
 
-// One posting: every complete line of the accepted patient under one number, a return line with
-// the lot of the charge it reverses. Returns the number, or nothing when no line was posted.
-QString ReturnWindow::postLines() {
+ReturnPosting::Request ReturnWindow::postingRequest() {
     ReturnPosting::Request request;
     request.returns = state_.ReturnOrAdjustment == 1;
-    request.outPatient = kind_.outPatient;
+    request.patientKind = kind_.cardPatientKind;
     request.patientId = patient_.id;
     request.hospitalNumber = patient_.hospitalNumber;
     request.room = patient_.room;
     request.doctorCode = txtDocCode->text().trimmed();
-    request.shown = label(kind_.slipLabel)->text().trimmed();
+    request.shown = lblPatInfo(kind_.slipLabel)->text().trimmed();
     request.eraseSlipLines = blnPrinting;
     request.gates = patient_.gates;
     for (int row = 1; row < entry_->Rows(); ++row) {
@@ -138,7 +143,7 @@ QString ReturnWindow::postLines() {
                               entry_->Text(row, colCode), entry_->Value(row, colQuantity),
                               entry_->Value(row, colIssued), entry_->Amount(row, colAmount)});
     }
-    return ReturnPosting::post(sessionConnection(), request);
+    return request;
 }
 
 QString ReturnPosting::post(db::Connection& connection, const Request& request) {
@@ -192,8 +197,8 @@ QString ReturnPosting::post(db::Connection& connection, const Request& request) 
             line.lineCode2 = kReturnLine;
             line.creditFlag = QStringLiteral("C");
         }
-        if (request.outPatient)
-            line.patientKind = QStringLiteral("O");
+        if (!request.patientKind.isEmpty())
+            line.patientKind = request.patientKind;
         line.position26 = qint16(0);
         // The number shown is where the series starts, moved past numbers already used.
         posting.number(request.shown);
@@ -211,32 +216,41 @@ QString ReturnPosting::post(db::Connection& connection, const Request& request) 
 // --- print --------------------------------------------------------------------------------------
 
 void ReturnWindow::cmdPrintSave_Click() {
-    kit::runGuarded([this] {
-        if (!postingChecks(false))
-            return;
-        if (blnPrinted) {
-            gblnLimitsConfirmed = false;
-            return;
-        }
-        cmdPrintSave->setEnabled(false);
-        blnPrinting = true;
-        // Only the slip of this window's own posting is printed.
-        const bool posted = Save() != SaveResult::Refused && !postedNumber_.isEmpty();
-        if (posted && printSlip()) {
-            ClearAll();
-            entry_->flexMSEntry()->setEnabled(false);
-            blnPrinted = true;
-            gblnLimitsConfirmed = false;
-        } else {
-            refreshButtons();
-        }
-        blnPrinting = false;
-    });
+    kit::runGuarded([this] { Print(); });
+}
+
+// The checks, then a Save and the slip of its posting unless this patient's slip was printed.
+void ReturnWindow::Print() {
+    if (!postingChecks(false))
+        return;
+    if (!blnPrinted && !printPosting())
+        return;
+    askLimitsAgain();
+}
+
+// The Save of a Print, then the slip of this window's own posting alone; the window empties once
+// the slip is printed. False when nothing was printed: the lines and the posting stay.
+bool ReturnWindow::printPosting() {
+    cmdPrintSave->setEnabled(false);
+    const QScopedValueRollback printing(blnPrinting, true);
+    const SaveOutcome saved = Save();
+    if (saved.number.isEmpty() || !printSlip(saved.number)) {
+        refreshButtons();
+        return false;
+    }
+    ClearAll();
+    entry_->flexMSEntry()->setEnabled(false);
+    blnPrinted = true;
+    return true;
+}
+
+void ReturnWindow::askLimitsAgain() {
+    gblnLimitsConfirmed = false;
 }
 
 // The credit memo or adjustment slip of the posting; false after showing why it could not be
 // printed (the posting stands, and Print prints it again).
-bool ReturnWindow::printSlip() {
+bool ReturnWindow::printSlip(const QString& number) {
     SlipPrinting::ReportParameters parameters = {
         {QStringLiteral("NAME"), patientName()},
         {QStringLiteral("ADMNUM"), patient_.id},
@@ -244,12 +258,12 @@ bool ReturnWindow::printSlip() {
         {QStringLiteral("RECEIVED"), gstrEmployeeInitial.trimmed()},
         {QStringLiteral("ENCODER"), gstrEmployeeInitial.trimmed()},
         {QStringLiteral("INPUTUSERID"), gstrHostID.trimmed()},
-        {QStringLiteral("REFNUM"), postedNumber_},
+        {QStringLiteral("REFNUM"), number},
         {QStringLiteral("HOSPITALNAME"), gstrHospitalName},
         {QStringLiteral("HOSPITALADDRESS"), gstrHospitalAddress},
     };
     if (kind_.roomLabel >= 0)
-        parameters.append({QStringLiteral("ROOM"), label(kind_.roomLabel)->text().trimmed()});
+        parameters.append({QStringLiteral("ROOM"), lblPatInfo(kind_.roomLabel)->text().trimmed()});
     try {
         SlipPrinting::PrintSlipReportRaising(state_.ReturnOrAdjustment == 1 ? kind_.creditMemoSlip
                                                                             : kind_.adjustmentSlip,

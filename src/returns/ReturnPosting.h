@@ -25,8 +25,8 @@ struct Line {
 };
 
 struct Request {
-    bool returns = true;     // credit memo; false: adjustment slip
-    bool outPatient = false; // the lines say "O"
+    bool returns = true; // credit memo; false: adjustment slip
+    QString patientKind; // what the lines say of the patient ("O"); empty: nothing
     QString patientId;
     QString hospitalNumber;
     QString room;

@@ -4,8 +4,6 @@
 #include "returns/ReturnWindow.h"
 
 #include "core/BillingGates.h"
-#include "core/Conversions.h"
-#include "core/Door.h"
 #include "core/PostingChecks.h"
 #include "core/ShownColumns.h"
 #include "core/entrygrid/EntryEditor.h"
@@ -29,27 +27,6 @@ namespace {
 const QString kFormat = QStringLiteral("<Charge Slip |<Code |<Product Description |<Qty. Issued "
                                        "|<Quantity |<Stock |<Amount |<Remarks");
 const QString kBlank = QStringLiteral(" ");
-
-// Double-clicks on a box run `action` (the out-patient find box).
-class DoubleClickAction : public QObject {
-public:
-    DoubleClickAction(QWidget& box, std::function<void()> action)
-        : QObject(&box), action_(std::move(action)) {
-        box.installEventFilter(this);
-    }
-
-protected:
-    bool eventFilter(QObject*, QEvent* event) override {
-        if (event->type() == QEvent::MouseButtonDblClick) {
-            action_();
-            return true;
-        }
-        return false;
-    }
-
-private:
-    std::function<void()> action_;
-};
 
 } // namespace
 
@@ -82,17 +59,9 @@ void ReturnWindow::attach() {
     entry_->flexMSEntry()->setEnabled(false);
 
     // The list of posted medicines of the find box's patient; the return window stays as it was.
-    connect(cmdPosted, &QPushButton::clicked, this, [this] {
-        if (kind_.outPatient)
-            door::ShowListPostedOP(txtFind->text().trimmed(), this);
-        else
-            door::ShowListPosted(txtFind->text().trimmed(), this);
-    });
+    connect(cmdPosted, &QPushButton::clicked, this,
+            [this] { kind_.showPosted(txtFind->text().trimmed(), this); });
 
-    if (!kind_.outPatient)
-        connect(txtFind, &QLineEdit::textChanged, this, [this] { cmdFind->setEnabled(true); });
-    else
-        new DoubleClickAction(*txtFind, [this] { cmdFind_Click(); });
     // Letters typed into the find box are capitals.
     connect(txtFind, &QLineEdit::textEdited, this, [this](const QString& text) {
         const QString upper = text.toUpper();
@@ -117,14 +86,10 @@ QLabel* ReturnWindow::lblPatInfo(int index) const {
     return header_.label(index);
 }
 
-QLabel* ReturnWindow::label(int index) const {
-    return header_.label(index);
-}
-
 // --- opening ------------------------------------------------------------------------------------
 
 void ReturnWindow::Form_Load() {
-    gblnLimitsConfirmed = false;
+    askLimitsAgain();
     blnPrinting = blnSaved = blnPrinted = false;
     patient_ = Patient();
     postedNumber_.clear();
@@ -174,137 +139,36 @@ void ReturnWindow::layOutGrid() {
 // --- the patient --------------------------------------------------------------------------------
 
 void ReturnWindow::cmdFind_Click() {
-    kit::runGuarded([this] {
-        if (kind_.outPatient)
-            findOutPatient();
-        else
-            findInPatient();
-    });
+    kit::runGuarded([this] { findPatient(); });
 }
 
-void ReturnWindow::findInPatient() {
-    QString text = txtFind->text();
-    if (!conv::isNumeric(text)) {
-        text = AdmissionListComponent->ShowList(text);
-        txtFind->setText(text);
-    }
-    if (text.trimmed().isEmpty())
-        return;
-
-    const QString id = text.trimmed();
-    suite::PatientComponent& found = *PatientComponent;
-    if (!found.LoadInfo(id)) {
-        // Nothing posts until a find is accepted.
-        patient_ = Patient();
-        refreshButtons();
-        platform::MsgBox(QStringLiteral("Patient number not found!"), platform::vbInformation);
-        txtFind->setFocus();
-        return;
-    }
-    if (BillingGates::BillMade(found.Billed)) {
-        // A made bill takes returns only while billing allows late charges; then the clearance
-        // no longer applies.
-        if (!HasLateCharges(id)) {
-            refuseInPatient(BillingGates::kBillClosedMessage);
-            return;
-        }
-    } else if (CheckClearance(found.AdmissionNumber)) {
-        refuseInPatient(BillingGates::kAlreadyClearedMessage);
-        return;
-    }
-    acceptInPatient();
-}
-
-// The refused patient's header goes; the lines stay, but nothing posts until a find is accepted.
-void ReturnWindow::refuseInPatient(const QString& message) {
-    patient_ = Patient();
-    refreshButtons();
-    platform::MsgBox(message, platform::vbInformation, BillingGates::kMessageTitle);
-    entry_->SetEditorText(QString());
-    for (int index : {0, 1, 2, 3, 4, 5, 7, 8})
-        label(index)->clear();
-}
-
-void ReturnWindow::acceptInPatient() {
-    const suite::PatientComponent& p = *PatientComponent;
-    // The lines go to this admission, whatever the patient component loads later.
-    // A made bill passed on late charges alone; an open one on the clearance too.
-    const unsigned gates = BillingGates::BillMade(p.Billed)
-                               ? PatientGates::BillClosed
-                               : PatientGates::BillClosed | PatientGates::Cleared;
-    patient_ = {p.AdmissionNumber.trimmed(), p.HospitalNumber.trimmed(), p.RoomNumber.trimmed(),
-                PatientGates(p.AdmissionNumber, gates)};
-
-    txtFind->setText(kBlank + p.AdmissionNumber);
-    label(0)->setText(kBlank + p.HospitalNumber);
-    label(kind_.stationLabel)->setText(kBlank + p.StationID + QStringLiteral(" - ") + p.Station);
-    label(kind_.nameLabel)->setText(kBlank + p.PatientName);
-    txtDocCode->setText(kBlank + p.DoctorID);
-    label(kind_.doctorLabel)->setText(kBlank + p.Doctor);
-    label(kind_.roomLabel)->setText(kBlank + p.RoomNumber + QStringLiteral(" - ") + p.Room);
-    label(kind_.ageLabel)->setText(kBlank + p.Age);
-    label(kind_.sexLabel)->setText(kBlank + p.Sex.left(1));
-    label(kind_.slipLabel)->setText(kBlank + slipNumberShown());
-    cmdFind->setEnabled(false);
-    startLines();
-}
-
-void ReturnWindow::findOutPatient() {
-    suite::OutPatientComponent& visit = *OutPatientComponent;
-    const QString text = txtFind->text();
-    const QString id = visit.Search(text) ? text : OutPatientListComponent->ShowList(text);
+// The find: the id typed or picked, the patient looked up and let through the billing gates;
+// the patient accepted fills the header, and the lines start afresh.
+void ReturnWindow::findPatient() {
+    const QString id = pickPatient();
     if (id.trimmed().isEmpty())
         return;
-    if (!visit.Search(id)) {
-        // Nothing posts until a find is accepted; what the window shows stays.
-        patient_ = Patient();
-        refreshButtons();
-        platform::MsgBox(QStringLiteral("Hospital Number not found."), platform::vbExclamation);
-        entry_->HideEditor();
-        entry_->flexMSEntry()->setEnabled(false);
+    if (!loadPatient(id)) {
+        forgetPatient();
+        patientNotFound();
         txtFind->setFocus();
         return;
     }
-    const QString opd = id.trimmed();
-    if (!IsOPDAdmittedToday(opd) && !HasLateCharges(opd)) {
-        refuseOutPatient();
+    if (const QString refusal = gateRefusal(id); !refusal.isEmpty()) {
+        forgetPatient();
+        platform::MsgBox(refusal, platform::vbInformation, BillingGates::kMessageTitle);
+        patientRefused();
         return;
     }
-
-    // The lines go to this visit, whatever the out-patient component loads later.
-    patient_ = {visit.OPDNumber.trimmed(), visit.HospitalNumber.trimmed(), QStringLiteral("OPD"),
-                PatientGates(opd, PatientGates::VisitClosed)};
-    txtFind->setText(kBlank + visit.OPDNumber);
-    label(0)->setText(kBlank + visit.HospitalNumber);
-    label(kind_.nameLabel)->setText(kBlank + visit.PatientName);
-    txtDocCode->setText(visit.DoctorCode);
-    label(kind_.doctorLabel)->setText(kBlank + visit.Doctor);
-    label(kind_.ageLabel)->setText(kBlank + visit.Age);
-    label(kind_.sexLabel)->setText(kBlank + visit.Sex.left(1));
-    label(kind_.slipLabel)->setText(kBlank + slipNumberShown());
+    // The lines go to this patient, whatever the patient components load later.
+    patient_ = patientRecord(id);
+    showPatient();
     startLines();
 }
 
-// A visit whose bill is closed: its header goes, the slip number and the total stay; the lines
-// keep only their charge slips once the age is gone.
-void ReturnWindow::refuseOutPatient() {
+void ReturnWindow::forgetPatient() {
     patient_ = Patient();
     refreshButtons();
-    platform::MsgBox(BillingGates::kBillClosedMessage, platform::vbInformation,
-                     BillingGates::kMessageTitle);
-    const bool ageShown = !label(kind_.ageLabel)->text().isEmpty();
-    txtFind->clear();
-    txtDocCode->clear();
-    for (int index : {0, kind_.nameLabel, kind_.doctorLabel, kind_.ageLabel, kind_.sexLabel})
-        label(index)->clear();
-    if (ageShown) {
-        for (int row = 1; row < entry_->Rows(); ++row)
-            clearCells(row, colCode);
-        entry_->SetEditorText(QString());
-        entry_->HideEditor();
-        lineChanged();
-    }
-    txtFind->setFocus();
 }
 
 // Only what the next slip would be: the posting settles the number it takes.
@@ -346,7 +210,7 @@ bool ReturnWindow::gatesOpen() {
 
 void ReturnWindow::cmdDocCode_Click() {
     kit::runGuarded([this] {
-        if (TakeRequestingDoctor(*txtDocCode, *label(kind_.doctorLabel))) {
+        if (TakeRequestingDoctor(*txtDocCode, *lblPatInfo(kind_.doctorLabel))) {
             entry_->SetGridFocus();
         } else if (txtDocCode->isEnabled()) {
             txtDocCode->setFocus();
@@ -367,12 +231,12 @@ void ReturnWindow::refreshButtons() {
 
 // The total and the buttons follow every change of a line.
 void ReturnWindow::lineChanged() {
-    label(kind_.totalLabel)->setText(kBlank + TotalCharges());
+    lblPatInfo(kind_.totalLabel)->setText(kBlank + TotalCharges());
     refreshButtons();
 }
 
 QString ReturnWindow::patientName() const {
-    return label(kind_.nameLabel)->text().trimmed();
+    return lblPatInfo(kind_.nameLabel)->text().trimmed();
 }
 
 // --- clearing -----------------------------------------------------------------------------------
@@ -390,7 +254,7 @@ void ReturnWindow::ClearAll() {
     cmdPrintSave->setEnabled(false);
     cmdSave->setEnabled(false);
     entry_->HideEditor();
-    if (txtFind->isEnabled() && (kind_.outPatient || txtFind->isVisible()))
+    if (txtFind->isEnabled() && (!kind_.focusesVisibleFindBox || txtFind->isVisible()))
         txtFind->setFocus();
 }
 
@@ -405,7 +269,7 @@ void ReturnWindow::cmdClose_Click() {
     QWidget* before = QApplication::focusWidget();
     close();
     // Kept open with lines to post: Esc from the find box or the lines goes to Exit.
-    if (isVisible() && !kind_.outPatient &&
+    if (isVisible() && kind_.escapeGoesToExit &&
         (before == txtFind || before == entry_->txtEntry() || before == entry_->flexMSEntry()))
         cmdClose->setFocus();
 }

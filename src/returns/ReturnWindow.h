@@ -16,61 +16,64 @@ class QLabel;
 class QLineEdit;
 class QPushButton;
 
-// What survives between showings of a return window: the caller's mode and the window's other
-// properties.
+namespace ReturnPosting {
+struct Request;
+}
+namespace suite {
+class IssuedMedicinesComponent;
+}
+
+// What survives between showings of a return window: the caller's mode and the id caption.
 struct ReturnState {
     qint16 ReturnOrAdjustment = 1; // 1 returned medicines (credit memo), 2 corrections
-    qint16 InorOut = 0;            // 1 or 2 relabel the id caption; no caller sets it
-    QString PatientID;             // no caller sets it; the window reads nothing from it
+    qint16 InorOut = 0;            // 1 or 2 relabel the id caption at the load; no caller sets it
 };
 
-// The state of one return window class and its properties, as the board and the tests set them.
-// The window registers resetState with mdlMain::registerStateReset.
-template <typename Window> class ReturnStateOf {
-public:
-    static ReturnState& state() {
-        static ReturnState s;
-        return s;
-    }
-    static void resetState() { state() = ReturnState(); }
-    static qint16 ReturnOrAdjustment() { return state().ReturnOrAdjustment; }
-    static void setReturnOrAdjustment(qint16 value) { state().ReturnOrAdjustment = value; }
-    static qint16 InorOut() { return state().InorOut; }
-    static void setInorOut(qint16 value) { state().InorOut = value; }
-    static QString PatientID() { return state().PatientID; }
-    static void setPatientID(const QString& value) { state().PatientID = value; }
-};
-
-// Where the in-patient and out-patient return windows differ.
+// What the frame takes of each return window: its caption, the header labels the frame reads
+// and writes, its slips and grid, and the rules where the in-patient window does more than the
+// out-patient one.
 struct ReturnWindowKind {
-    bool outPatient = false;
     QString patientKind; // "IN-PATIENT", "OUT-PATIENT": the end of the caption
-    // Header labels (lblPatInfo indexes); -1 where the window has none.
+    // Header labels (lblPatInfo indexes).
     int nameLabel = 2;
     int doctorLabel = 3;
     int slipLabel = 5;
     int totalLabel = 6;
-    int ageLabel = 7;
-    int sexLabel = 8;
-    int stationLabel = 1;
-    int roomLabel = 4;
+    int roomLabel = -1; // the room the slip names; -1 where the window shows none
     // The slips, as the program names its report files.
     QString creditMemoSlip;
     QString adjustmentSlip;
+    // What a posted line says of the patient ("O" for out-patients); empty: nothing.
+    QString cardPatientKind;
     EntryGridConfig grid;
+    // The list of posted medicines of the patient whose id the find box holds.
+    void (*showPosted)(const QString& id, QWidget* parent) = nullptr;
+
+    // The in-patient window's own rules.
+    bool checksInvalidRow = false;      // Save refuses a line with neither quantity nor amount
+    bool saveDisablesPrint = false;     // a posting disables Print together with Save
+    bool refusesZeroQuantity = false;   // a quantity of 0 is refused
+    bool escapeGoesToExit = false;      // Esc that leaves the window open focuses Exit
+    bool focusesVisibleFindBox = false; // ClearAll focuses the find box only while it is visible
 };
 
 // The return and correction windows, frmReturn (admitted patients) and frmReturnOP (out-patient
 // visits): the pharmacist finds the patient through the billing gates, picks lines from the
 // patient's charge slips and the items issued on them, and posts the returned (or corrected)
-// quantities under one credit memo (or adjustment slip), with its slip. Each window is this class
-// with its own form and its differences (ReturnWindowKind), and its state (ReturnStateOf).
+// quantities under one credit memo (or adjustment slip), with its slip.
+//
+// This class is the frame both windows share. Each window is a kind of it: its form, its table
+// of differences (ReturnWindowKind) and the hooks below, which hold its patient lookup, its
+// header and what a picked issue fills in. The window keeps its state in ReturnState
+// (KeptState<itself>).
 //
 // The work is split by subject: opening, the patient, the doctor and leaving (ReturnWindow.cpp),
 // the lines (ReturnLines.cpp), save and print (ReturnPosting.cpp).
 class ReturnWindow : public QDialog, private EntryGridHost {
     Q_OBJECT
 public:
+    using State = ReturnState;
+
     ~ReturnWindow() override;
 
     // Columns of a line in flexMSEntry; there is no fixed column.
@@ -135,22 +138,39 @@ protected:
     void attach();
     void closeEvent(QCloseEvent* event) override;
 
+    // What the kinds use of the frame.
+    QString slipNumberShown() const;
+    void lineChanged();
+    void clearCells(int row, int fromCol);
+
 private:
+    // The kind's hooks, in the order a find calls them (frmReturn.cpp, frmReturnOP.cpp).
+    // The id the find box holds, or the one picked from the kind's list.
+    virtual QString pickPatient() = 0;
+    // The patient component of the kind holds the patient of that id.
+    virtual bool loadPatient(const QString& id) = 0;
+    // The id is not found: the message, and what the window lets go of.
+    virtual void patientNotFound() = 0;
+    // Why the billing gates refuse the patient loaded; empty when they let it in.
+    virtual QString gateRefusal(const QString& id) const = 0;
+    // After the refusal's message: what the window lets go of.
+    virtual void patientRefused() = 0;
+    // The patient loaded, as the lines are posted for it, and its header.
+    virtual Patient patientRecord(const QString& id) const = 0;
+    virtual void showPatient() = 0;
+    // An issue picked on a line (its item already filled in): the line's quantity and slip.
+    virtual void takeIssue(int row, const suite::IssuedMedicinesComponent& issue) = 0;
+
     // Opening, the patient and the doctor (ReturnWindow.cpp).
     void Form_Load();
     void layOutGrid();
-    void findInPatient();
-    void acceptInPatient();
+    void findPatient();
+    // Nothing posts until a find is accepted.
+    void forgetPatient();
     void startLines();
-    void refuseInPatient(const QString& message);
-    void findOutPatient();
-    void refuseOutPatient();
     // The billing gates of the accepted patient, again; false after showing the refusal.
     bool gatesOpen();
-    QString slipNumberShown() const;
     void refreshButtons();
-    void lineChanged();
-    QLabel* label(int index) const;
     QString patientName() const;
     // A control of the window's form, by its name.
     template <typename T> T* control(const char* name) const {
@@ -172,14 +192,29 @@ private:
     void fillLine(int row);
     void commitQuantity();
     QString lineAmount(int row, double quantity) const;
-    void clearCells(int row, int fromCol);
 
     // Save and print (ReturnPosting.cpp).
-    enum class SaveResult { Refused, Posted, AlreadySaved };
+    // What a Save did, which Print acts on.
+    struct SaveOutcome {
+        enum Kind {
+            Refused,      // a check stopped it, with its message
+            NotPosted,    // the posting wrote nothing, with its message; the lines stay
+            AlreadySaved, // this patient's lines were posted before: nothing more
+            Posted,       // the lines stand posted under number
+        };
+        Kind kind = Refused;
+        QString number; // the number this patient's lines are posted under; empty: none
+    };
     bool postingChecks(bool withInvalidRow);
-    SaveResult Save();
-    QString postLines();
-    bool printSlip();
+    SaveOutcome Save();
+    SaveOutcome postLines();
+    ReturnPosting::Request postingRequest();
+    void Print();
+    bool printPosting();
+    bool printSlip(const QString& number);
+    // The next posting asks the large-line question again: at the load and wherever a Save or a
+    // Print runs to its end.
+    void askLimitsAgain();
 
     ReturnState& state_;
     ReturnWindowKind kind_;
@@ -200,7 +235,7 @@ private:
     QPushButton* cmdSave = nullptr;
     QPushButton* cmdClose = nullptr;
 
-    // Per patient, cleared at the load and by every accepted find.
+    // Per patient, cleared at the load and by every accepted find; the frame alone sets them.
     bool blnPrinting = false; // the save runs for Print: the window stays filled to print
     bool blnSaved = false;    // this patient's lines were posted
     bool blnPrinted = false;  // and their slip printed

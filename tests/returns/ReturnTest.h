@@ -190,7 +190,7 @@ public:
 
     // Opens the window in a mode, as the board does.
     Window& open(int mode = 1) {
-        Window::setReturnOrAdjustment(qint16(mode));
+        Window::state().ReturnOrAdjustment = qint16(mode);
         window = std::make_unique<Window>();
         window->show();
         window->activateWindow();

@@ -5,6 +5,7 @@
 
 #include "platform/MsgBox.h"
 #include "posted/frmListPosted.h"
+#include "returns/frmReturnOP.h"
 
 using namespace returntest;
 
@@ -69,6 +70,30 @@ TEST_F(ReturnTest, OpensInTheCallersModeAndAcceptsAnAdmission) {
         EXPECT_EQ(nextNumber("CreditMemo"), 4130);
         EXPECT_EQ(nextNumber("AdjustmentSlip"), 1250);
         window.reset();
+    }
+}
+
+// InorOut, kept between openings, relabels the id caption at the load: 1 and 2 name the
+// admission and the visit number in either window, any other value keeps the window's own.
+TEST_F(ReturnTest, InorOutRelabelsTheIdCaption) {
+    struct Case {
+        qint16 inorOut;
+        QString inPatient;
+        QString outPatient;
+    };
+    for (const Case& c :
+         {Case{0, "&Admission No.", "&OPD No."}, Case{1, "Admission No.", "Admission No."},
+          Case{2, "OPD No.", "OPD No."}, Case{3, "&Admission No.", "&OPD No."}}) {
+        SCOPED_TRACE(c.inorOut);
+        frmReturn::state().InorOut = c.inorOut;
+        frmReturnOP::state().InorOut = c.inorOut;
+        open();
+        EXPECT_EQ(control<QLabel>("Label1_0")->text(), c.inPatient);
+        window.reset();
+        frmReturnOP visits;
+        visits.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&visits));
+        EXPECT_EQ(visits.findChild<QLabel*>("Label1_0")->text(), c.outPatient);
     }
 }
 

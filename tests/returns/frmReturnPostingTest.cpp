@@ -313,6 +313,30 @@ TEST_F(ReturnPostingTest, LargeLinesAreConfirmedOncePerPosting) {
     EXPECT_EQ(messages.shown().size(), 2);
 }
 
+// A Print whose Save stops on a failure of its own (the clearance cannot be read) leaves the next
+// Save a plain one: it posts and empties the window for the next patient.
+TEST_F(ReturnPostingTest, PrintStoppedByAFailureLeavesThePlainSave) {
+    setSwitch("15", true);
+    open(1);
+    search(kPatient);
+    keyLine(1, kSlip1, kAmoxicillin.code, "2");
+    entry().SetText(1, Col::colAmount, "5000.01");
+    messages.expect("Some of the items in the list either exceeds qty of 50", platform::vbYes,
+                    [this](const platform::MessageBoxCall&) {
+                        folder.exec("ALTER TABLE Billing.tbClearance RENAME TO tbClearanceGone");
+                    });
+    messages.expect(support::noSuchTableText());
+    click("cmdPrintSave");
+    messages.verify();
+    EXPECT_EQ(creditLines(), 0);
+
+    folder.exec("ALTER TABLE Billing.tbClearanceGone RENAME TO tbClearance");
+    click("cmdSave");
+    EXPECT_EQ(postedUnder(kFirstMemo).recordCount(), 1);
+    EXPECT_EQ(slips->prints().size(), 0);
+    windowWaitsForTheNextPatient();
+}
+
 // A posting that fails part-way leaves nothing behind (lines, lots, series) and prints nothing;
 // the lines stay and the next Print posts them all.
 TEST_F(ReturnPostingTest, FailedPostingLeavesNothingHalfPosted) {

@@ -2,6 +2,7 @@
 
 #include "platform/Money.h"
 
+#include "core/KeptState.h"
 #include "core/PatientGates.h"
 #include "core/WindowKit.h"
 #include "core/entrygrid/EntryGridHost.h"
@@ -47,14 +48,10 @@ struct WindowState {
     int lastRow = 0;            // the row of the cell last entered
 };
 
-// The statics of a window W that keeps W::State between showings.
-template <typename W> class KeptState {
+// The statics of a request window W over what it keeps (W::State, a WindowState).
+template <typename W> class KeptState : public ::KeptState<W> {
 public:
-    static auto& state() {
-        static typename W::State s;
-        return s;
-    }
-    static void resetState() { state() = typename W::State(); }
+    using ::KeptState<W>::state;
 
     static QString PatientID() { return state().PatientID; }
     static void setPatientID(const QString& value) { state().PatientID = value; }
