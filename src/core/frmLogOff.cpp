@@ -2,15 +2,12 @@
 
 #include "core/DialogArt.h"
 #include "core/PasswordForms.h"
-#include "core/PictureButton.h"
 #include "core/SharedDb.h"
-#include "core/WindowKit.h"
 #include "core/mdlMain.h"
 #include "platform/MsgBox.h"
 #include "platform/db/Connection.h"
 #include "ui_frmLogOff.h"
 
-#include <QCloseEvent>
 #include <QKeyEvent>
 #include <QPainter>
 #include <QPainterPath>
@@ -40,39 +37,24 @@ QString upperCased(const QString& text) {
 
 } // namespace
 
-frmLogOff::frmLogOff(QWidget* parent) : QDialog(parent), ui(std::make_unique<Ui::frmLogOff>()) {
+frmLogOff::frmLogOff(QWidget* parent)
+    : PictureDialog(parent, Keys::ToControls), ui(std::make_unique<Ui::frmLogOff>()) {
     ui->setupUi(this);
-    setWindowFlags(Qt::Dialog | Qt::FramelessWindowHint);
-    setFixedSize(size());
-    setMouseTracking(true);
-
-    image1_ = PictureButton::drawn(ui->Image1_0, ui->Image1_1, QStringLiteral("Log On"),
-                                   dialogart::Glyph::Key, kAccent, this);
-    connect(image1_, &PictureButton::hovered, this, [this] { image1_->showTwin(true); });
-    connect(image1_, &PictureButton::clicked, this,
-            [this] { Image1_Click(image1_->twinShown() ? 1 : 0); });
+    pictureButton(ui->Image1_0, ui->Image1_1, QStringLiteral("Log On"), dialogart::Glyph::Key,
+                  kAccent, [this](int index) { Image1_Click(index); });
     connect(ui->Animation1, &LogOnAnimation::clicked, this, &frmLogOff::Animation1_Click);
 
     ui->txtEmplNo->installEventFilter(this);
     ui->txtPassword->installEventFilter(this);
     connect(ui->txtEmplNo, &QLineEdit::textEdited, this, &frmLogOff::upperCaseAsTyped);
     connect(ui->txtPassword, &QLineEdit::textEdited, this, &frmLogOff::upperCaseAsTyped);
-    kit::loadOnFirstShow(*this, kit::Placement::CentreOnScreen, [this] { Form_Load(); });
+    loadOnFirstShow([this] { Form_Load(); });
 }
 
 frmLogOff::~frmLogOff() = default;
 
-frmLogOff::State& frmLogOff::state() {
-    static State s;
-    return s;
-}
-
-void frmLogOff::resetState() {
-    state() = State();
-}
-
 void frmLogOff::Form_Load() {
-    image1_->showTwin(false);
+    showTwinOf(nullptr);
     ui->txtEmplNo->setFocus();
 }
 
@@ -111,16 +93,6 @@ void frmLogOff::keyPressEvent(QKeyEvent* event) {
     QDialog::keyPressEvent(event);
 }
 
-void frmLogOff::mouseMoveEvent(QMouseEvent* event) {
-    image1_->showTwin(false);
-    QDialog::mouseMoveEvent(event);
-}
-
-void frmLogOff::closeEvent(QCloseEvent* event) {
-    // No control box: the window closes only by a log-on or a confirmed exit.
-    event->ignore();
-}
-
 void frmLogOff::Image1_Click(int) {
     logOn();
 }
@@ -130,7 +102,7 @@ void frmLogOff::Animation1_Click() {
 }
 
 void frmLogOff::logOn() {
-    image1_->showTwin(false);
+    showTwinOf(nullptr);
     bool allowed = false;
     try {
         allowed = AllowEntry();

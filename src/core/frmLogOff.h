@@ -1,9 +1,9 @@
 #pragma once
 
-#include <QDialog>
-#include <memory>
+#include "core/ModalChoiceDialog.h"
+#include "core/PictureDialog.h"
 
-class PictureButton;
+#include <memory>
 
 namespace Ui {
 class frmLogOff;
@@ -11,7 +11,7 @@ class frmLogOff;
 
 // The log-on window of a running program: another pharmacy employee takes over with employee
 // number and password, or the user leaves the program.
-class frmLogOff : public QDialog {
+class frmLogOff : public PictureDialog, public ModalChoiceDialog<frmLogOff> {
     Q_OBJECT
 public:
     explicit frmLogOff(QWidget* parent = nullptr);
@@ -22,8 +22,6 @@ public:
         bool Entered = false; // a log-on succeeded in this window
         QString Rights;       // rights letters of the employee who logged on last
     };
-    static State& state();
-    static void resetState();
 
     static bool Entered() { return state().Entered; }
     static void setEntered(bool value) { state().Entered = value; }
@@ -37,16 +35,11 @@ public:
     void Image1_Click(int Index);
     void Animation1_Click();
 
-public slots:
-    // Esc asks first; the window has no other way to be dismissed.
-    void reject() override {}
-
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
+    // Esc asks first; the window closes only by a log-on or a confirmed exit.
     void keyPressEvent(QKeyEvent* event) override;
-    void mouseMoveEvent(QMouseEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
-    void closeEvent(QCloseEvent* event) override;
 
 private:
     void Form_Load();
@@ -55,5 +48,4 @@ private:
     void upperCaseAsTyped(const QString& text);
 
     std::unique_ptr<Ui::frmLogOff> ui;
-    PictureButton* image1_ = nullptr;
 };

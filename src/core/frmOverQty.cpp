@@ -2,13 +2,10 @@
 
 #include "core/Conversions.h"
 #include "core/DialogArt.h"
-#include "core/PictureButton.h"
-#include "core/WindowKit.h"
 #include "core/mdlMain.h"
 #include "platform/Modal.h"
 #include "ui_frmOverQty.h"
 
-#include <QCloseEvent>
 #include <QKeyEvent>
 #include <QPainter>
 
@@ -21,35 +18,17 @@ constexpr platform::Money kLargeAmount = platform::Money::fromCentavos(500000);
 
 } // namespace
 
-frmOverQty::frmOverQty(QWidget* parent) : QDialog(parent), ui(std::make_unique<Ui::frmOverQty>()) {
+frmOverQty::frmOverQty(QWidget* parent)
+    : PictureDialog(parent, Keys::ToDialog), ui(std::make_unique<Ui::frmOverQty>()) {
     ui->setupUi(this);
-    setWindowFlags(Qt::Dialog | Qt::FramelessWindowHint);
-    setFixedSize(size());
-    setMouseTracking(true);
-    setFocusPolicy(Qt::StrongFocus);
-
-    yes_ = PictureButton::drawn(ui->imgYes_0, ui->imgYes_1, QStringLiteral("YES"),
-                                dialogart::Glyph::Check, QColor(0x23, 0x8b, 0x57), this);
-    no_ = PictureButton::drawn(ui->imgNo_0, ui->imgNo_1, QStringLiteral("NO"),
-                               dialogart::Glyph::Cross, QColor(0xb8, 0x3b, 0x32), this);
-    connect(yes_, &PictureButton::hovered, this, [this] { yes_->showTwin(true); });
-    connect(no_, &PictureButton::hovered, this, [this] { no_->showTwin(true); });
-    connect(yes_, &PictureButton::clicked, this,
-            [this] { imgYes_Click(yes_->twinShown() ? 1 : 0); });
-    connect(no_, &PictureButton::clicked, this, [this] { imgNo_Click(no_->twinShown() ? 1 : 0); });
-    kit::loadOnFirstShow(*this, kit::Placement::CentreOnScreen, [this] { Form_Load(); });
+    pictureButton(ui->imgYes_0, ui->imgYes_1, QStringLiteral("YES"), dialogart::Glyph::Check,
+                  QColor(0x23, 0x8b, 0x57), [this](int index) { imgYes_Click(index); });
+    pictureButton(ui->imgNo_0, ui->imgNo_1, QStringLiteral("NO"), dialogart::Glyph::Cross,
+                  QColor(0xb8, 0x3b, 0x32), [this](int index) { imgNo_Click(index); });
+    loadOnFirstShow([this] { Form_Load(); });
 }
 
 frmOverQty::~frmOverQty() = default;
-
-frmOverQty::State& frmOverQty::state() {
-    static State s;
-    return s;
-}
-
-void frmOverQty::resetState() {
-    state() = State();
-}
 
 bool frmOverQty::ConfirmLargeLine(QWidget* parent, const QString& drugName, double quantity,
                                   platform::Money unitPrice) {
@@ -75,23 +54,9 @@ void frmOverQty::Form_Load() {
     setFocus();
 }
 
-bool frmOverQty::focusNextPrevChild(bool) {
-    return false;
-}
-
 void frmOverQty::keyPressEvent(QKeyEvent* event) {
     if (event->key() == Qt::Key_Escape)
         answer(2);
-}
-
-void frmOverQty::mouseMoveEvent(QMouseEvent* event) {
-    yes_->showTwin(false);
-    no_->showTwin(false);
-    QDialog::mouseMoveEvent(event);
-}
-
-void frmOverQty::closeEvent(QCloseEvent* event) {
-    event->ignore();
 }
 
 void frmOverQty::imgYes_Click(int) {

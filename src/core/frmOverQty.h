@@ -1,18 +1,17 @@
 #pragma once
 
+#include "core/ModalChoiceDialog.h"
+#include "core/PictureDialog.h"
 #include "platform/Money.h"
 
-#include <QDialog>
 #include <memory>
-
-class PictureButton;
 
 namespace Ui {
 class frmOverQty;
 }
 
 // Asked when a committed quantity or line value is unusually large: are the entries correct?
-class frmOverQty : public QDialog {
+class frmOverQty : public PictureDialog, public ModalChoiceDialog<frmOverQty> {
     Q_OBJECT
 public:
     explicit frmOverQty(QWidget* parent = nullptr);
@@ -25,8 +24,6 @@ public:
         platform::Money UnitPrice;
         qint16 Choice = 0; // 1 the entries are correct, 2 they are not
     };
-    static State& state();
-    static void resetState();
 
     static QString DrugName() { return state().DrugName; }
     static void setDrugName(const QString& value) { state().DrugName = value; }
@@ -47,17 +44,12 @@ public:
     void imgNo_Click(int Index);
 
 protected:
-    bool focusNextPrevChild(bool next) override;
     void keyPressEvent(QKeyEvent* event) override;
-    void mouseMoveEvent(QMouseEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
-    void closeEvent(QCloseEvent* event) override;
 
 private:
     void Form_Load();
     void answer(qint16 choice);
 
     std::unique_ptr<Ui::frmOverQty> ui;
-    PictureButton* yes_ = nullptr;
-    PictureButton* no_ = nullptr;
 };

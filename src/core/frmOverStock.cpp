@@ -2,11 +2,9 @@
 
 #include "core/DialogArt.h"
 #include "core/PictureButton.h"
-#include "core/WindowKit.h"
 #include "core/mdlMain.h"
 #include "ui_frmOverStock.h"
 
-#include <QCloseEvent>
 #include <QKeyEvent>
 #include <QPainter>
 
@@ -15,42 +13,27 @@ const bool stateResetRegistered = mdlMain::registerStateReset(&frmOverStock::res
 } // namespace
 
 frmOverStock::frmOverStock(QWidget* parent)
-    : QDialog(parent), ui(std::make_unique<Ui::frmOverStock>()) {
+    : PictureDialog(parent, Keys::ToDialog), ui(std::make_unique<Ui::frmOverStock>()) {
     ui->setupUi(this);
-    setWindowFlags(Qt::Dialog | Qt::FramelessWindowHint);
-    setFixedSize(size());
-    setMouseTracking(true);
-    setFocusPolicy(Qt::StrongFocus);
-
-    buttons_[0] = PictureButton::drawn(ui->imgProceed_0, ui->imgProceed_1,
-                                       QStringLiteral("Proceed with transaction."),
-                                       dialogart::Glyph::Check, QColor(0x23, 0x8b, 0x57), this);
+    buttons_[0] =
+        pictureButton(ui->imgProceed_0, ui->imgProceed_1,
+                      QStringLiteral("Proceed with transaction."), dialogart::Glyph::Check,
+                      QColor(0x23, 0x8b, 0x57), [this](int index) { imgProceed_Click(index); });
     buttons_[1] =
-        PictureButton::drawn(ui->imgFind_0, ui->imgFind_1, QStringLiteral("Find substitute drug."),
-                             dialogart::Glyph::Search, QColor(0x24, 0x6b, 0xb3), this);
-    buttons_[2] = PictureButton::drawn(ui->imgCancel_0, ui->imgCancel_1, QStringLiteral("Cancel"),
-                                       dialogart::Glyph::Cross, QColor(0xb8, 0x3b, 0x32), this);
+        pictureButton(ui->imgFind_0, ui->imgFind_1, QStringLiteral("Find substitute drug."),
+                      dialogart::Glyph::Search, QColor(0x24, 0x6b, 0xb3),
+                      [this](int index) { imgFind_Click(index); });
+    buttons_[2] = pictureButton(ui->imgCancel_0, ui->imgCancel_1, QStringLiteral("Cancel"),
+                                dialogart::Glyph::Cross, QColor(0xb8, 0x3b, 0x32),
+                                [this](int index) { imgCancel_Click(index); });
+    // The button under the mouse is the only one lit; the keyboard highlight stays where it was,
+    // for Enter.
     for (PictureButton* button : buttons_)
-        connect(button, &PictureButton::hovered, this, [this, button] { showOnly(button); });
-    connect(buttons_[0], &PictureButton::clicked, this,
-            [this] { imgProceed_Click(buttons_[0]->twinShown() ? 1 : 0); });
-    connect(buttons_[1], &PictureButton::clicked, this,
-            [this] { imgFind_Click(buttons_[1]->twinShown() ? 1 : 0); });
-    connect(buttons_[2], &PictureButton::clicked, this,
-            [this] { imgCancel_Click(buttons_[2]->twinShown() ? 1 : 0); });
-    kit::loadOnFirstShow(*this, kit::Placement::CentreOnScreen, [this] { Form_Load(); });
+        connect(button, &PictureButton::hovered, this, [this, button] { showTwinOf(button); });
+    loadOnFirstShow([this] { Form_Load(); });
 }
 
 frmOverStock::~frmOverStock() = default;
-
-frmOverStock::State& frmOverStock::state() {
-    static State s;
-    return s;
-}
-
-void frmOverStock::resetState() {
-    state() = State();
-}
 
 void frmOverStock::Form_Load() {
     highlight_ = 0;
@@ -63,17 +46,7 @@ void frmOverStock::moveHighlight(bool forward) {
         highlight_ = qint16(highlight_ % 3 + 1);
     else
         highlight_ = qint16(highlight_ <= 1 ? 3 : highlight_ - 1);
-    showOnly(buttons_[highlight_ - 1]);
-}
-
-void frmOverStock::showOnly(PictureButton* lit) {
-    for (PictureButton* button : buttons_)
-        button->showTwin(button == lit);
-}
-
-// Tab belongs to the highlight, not to focus moves.
-bool frmOverStock::focusNextPrevChild(bool) {
-    return false;
+    showTwinOf(buttons_[highlight_ - 1]);
 }
 
 void frmOverStock::keyPressEvent(QKeyEvent* event) {
@@ -97,16 +70,6 @@ void frmOverStock::keyPressEvent(QKeyEvent* event) {
     default:
         break;
     }
-}
-
-void frmOverStock::mouseMoveEvent(QMouseEvent* event) {
-    // Over the background every button shows its normal picture; the keyboard highlight stays.
-    showOnly(nullptr);
-    QDialog::mouseMoveEvent(event);
-}
-
-void frmOverStock::closeEvent(QCloseEvent* event) {
-    event->ignore();
 }
 
 void frmOverStock::imgProceed_Click(int) {

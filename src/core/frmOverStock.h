@@ -1,6 +1,8 @@
 #pragma once
 
-#include <QDialog>
+#include "core/ModalChoiceDialog.h"
+#include "core/PictureDialog.h"
+
 #include <array>
 #include <memory>
 
@@ -12,7 +14,7 @@ class frmOverStock;
 
 // Asked when a committed quantity is more than the stock on hand: proceed, find a substitute
 // drug, or cancel the entry. Fully usable from the keyboard (Tab, Down, Up, Enter, Esc).
-class frmOverStock : public QDialog {
+class frmOverStock : public PictureDialog, public ModalChoiceDialog<frmOverStock> {
     Q_OBJECT
 public:
     explicit frmOverStock(QWidget* parent = nullptr);
@@ -22,8 +24,6 @@ public:
     struct State {
         QString Choice; // "1" proceed, "2" find a substitute, "X" cancel the entry
     };
-    static State& state();
-    static void resetState();
 
     static QString Choice() { return state().Choice; }
     static void setChoice(const QString& value) { state().Choice = value; }
@@ -36,16 +36,12 @@ public:
     void imgCancel_Click(int Index);
 
 protected:
-    bool focusNextPrevChild(bool next) override;
     void keyPressEvent(QKeyEvent* event) override;
-    void mouseMoveEvent(QMouseEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
-    void closeEvent(QCloseEvent* event) override;
 
 private:
     void Form_Load();
     void moveHighlight(bool forward);
-    void showOnly(PictureButton* lit);
     void answer(const QString& choice);
 
     std::unique_ptr<Ui::frmOverStock> ui;

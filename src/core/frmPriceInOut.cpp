@@ -2,13 +2,10 @@
 
 #include "core/Conversions.h"
 #include "core/DialogArt.h"
-#include "core/PictureButton.h"
-#include "core/WindowKit.h"
 #include "core/mdlMain.h"
 #include "platform/MsgBox.h"
 #include "ui_frmPriceInOut.h"
 
-#include <QCloseEvent>
 #include <QFocusEvent>
 #include <QKeyEvent>
 #include <QPainter>
@@ -33,34 +30,17 @@ bool leftByUser(Qt::FocusReason reason) {
 } // namespace
 
 frmPriceInOut::frmPriceInOut(QWidget* parent)
-    : QDialog(parent), ui(std::make_unique<Ui::frmPriceInOut>()) {
+    : PictureDialog(parent, Keys::ToControls), ui(std::make_unique<Ui::frmPriceInOut>()) {
     ui->setupUi(this);
-    setWindowFlags(Qt::Dialog | Qt::FramelessWindowHint);
-    setFixedSize(size());
-    setMouseTracking(true);
-
-    proceed_ = PictureButton::drawn(ui->imgProceed_0, ui->imgProceed_1,
-                                    QStringLiteral("Proceed with transaction."),
-                                    dialogart::Glyph::Check, QColor(0x23, 0x8b, 0x57), this);
-    connect(proceed_, &PictureButton::hovered, this, [this] { proceed_->showTwin(true); });
-    connect(proceed_, &PictureButton::clicked, this,
-            [this] { imgProceed_Click(proceed_->twinShown() ? 1 : 0); });
-
+    pictureButton(ui->imgProceed_0, ui->imgProceed_1, QStringLiteral("Proceed with transaction."),
+                  dialogart::Glyph::Check, QColor(0x23, 0x8b, 0x57),
+                  [this](int index) { imgProceed_Click(index); });
     ui->txtNewPrice->installEventFilter(this);
     ui->txtTotalAmount->installEventFilter(this);
-    kit::loadOnFirstShow(*this, kit::Placement::CentreOnScreen, [this] { Form_Load(); });
+    loadOnFirstShow([this] { Form_Load(); });
 }
 
 frmPriceInOut::~frmPriceInOut() = default;
-
-frmPriceInOut::State& frmPriceInOut::state() {
-    static State s;
-    return s;
-}
-
-void frmPriceInOut::resetState() {
-    state() = State();
-}
 
 void frmPriceInOut::Form_Load() {
     const State& s = state();
@@ -139,15 +119,6 @@ void frmPriceInOut::keyPressEvent(QKeyEvent* event) {
     if (event->key() == Qt::Key_Escape || isEnter(event))
         return;
     QDialog::keyPressEvent(event);
-}
-
-void frmPriceInOut::mouseMoveEvent(QMouseEvent* event) {
-    proceed_->showTwin(false);
-    QDialog::mouseMoveEvent(event);
-}
-
-void frmPriceInOut::closeEvent(QCloseEvent* event) {
-    event->ignore();
 }
 
 void frmPriceInOut::imgProceed_Click(int) {

@@ -1,11 +1,10 @@
 #pragma once
 
+#include "core/ModalChoiceDialog.h"
+#include "core/PictureDialog.h"
 #include "platform/Money.h"
 
-#include <QDialog>
 #include <memory>
-
-class PictureButton;
 
 namespace Ui {
 class frmPriceInOut;
@@ -13,7 +12,7 @@ class frmPriceInOut;
 
 // "Change In-Patient Price": charges a line at another unit price, never below the item's
 // actual price. It has no cancel: proceeding with the proposed price keeps it.
-class frmPriceInOut : public QDialog {
+class frmPriceInOut : public PictureDialog, public ModalChoiceDialog<frmPriceInOut> {
     Q_OBJECT
 public:
     explicit frmPriceInOut(QWidget* parent = nullptr);
@@ -27,8 +26,6 @@ public:
         platform::Money NewItemPrice; // the unit price now charged, proposed as the new one
         platform::Money TotalAmount;  // in: the line's amount; out: quantity x chosen price
     };
-    static State& state();
-    static void resetState();
 
     static QString ItemDesc() { return state().ItemDesc; }
     static void setItemDesc(const QString& value) { state().ItemDesc = value; }
@@ -43,16 +40,10 @@ public:
 
     void imgProceed_Click(int Index);
 
-public slots:
-    // No cancel: Esc does nothing.
-    void reject() override {}
-
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
-    void mouseMoveEvent(QMouseEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
-    void closeEvent(QCloseEvent* event) override;
 
 private:
     void Form_Load();
@@ -61,6 +52,5 @@ private:
     void focusNewPrice();
 
     std::unique_ptr<Ui::frmPriceInOut> ui;
-    PictureButton* proceed_ = nullptr;
     bool checking_ = false;
 };
