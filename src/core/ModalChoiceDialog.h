@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/KeptState.h"
+
 // The way a small dialog answers its caller: the caller sets the dialog's inputs, shows it
 // modally and reads its results once it has closed. The properties belong to the dialog class,
 // not to one showing: each class keeps one Dialog::State for the whole run, closing the dialog
@@ -7,13 +9,5 @@
 // result only from the showing it made itself.
 //
 // A dialog derives from ModalChoiceDialog<itself>, declares its State and its accessors over
-// state(), and registers resetState with mdlMain::registerStateReset.
-template <typename Dialog> class ModalChoiceDialog {
-public:
-    static auto& state() {
-        static typename Dialog::State s;
-        return s;
-    }
-    // Every property back to its first value.
-    static void resetState() { state() = typename Dialog::State(); }
-};
+// state() (KeptState), and registers resetState with mdlMain::registerStateReset.
+template <typename Dialog> class ModalChoiceDialog : public KeptState<Dialog> {};
