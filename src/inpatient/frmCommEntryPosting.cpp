@@ -7,7 +7,6 @@
 
 #include "inpatient/frmCommEntry.h"
 
-#include "core/PostingChecks.h"
 #include "core/SlipPrintLines.h"
 #include "core/SlipPrinting.h"
 #include "core/StockCard.h"
@@ -28,7 +27,7 @@ const QString kChargeSlipPreview = QStringLiteral("\\ChargeSlip_Preview.rpt");
 // --- the posting routine ------------------------------------------------------------------------
 
 void frmCommEntry::cmdSave_Click() {
-    runPosting();
+    post(PostingMode::Save);
 }
 
 frmCommEntry::PostedPatient frmCommEntry::postedPatient() const {
@@ -79,50 +78,30 @@ void frmCommEntry::printSlip(const QString& reportFile, bool preview, const QStr
 }
 
 void frmCommEntry::cmdPrintSave_Click() {
-    const QString station =
-        SlipPrinting::SlipStationName(RequestedStationID(), ui->lblPatInfo_1->text());
-    if (!postingChecks(kRequestingDoctorMessage))
-        return;
-    blnPreview = false;
-    blnPostOk = false;
-    ui->cmdPrintSave->setEnabled(false);
-    blnPrintMode = true;
-
-    const PostingOutcome outcome = runPosting();
-    if (outcome == PostingOutcome::Failed) {
+    const PostingOutcome outcome = post(PostingMode::PrintAndSave);
+    if (outcome.result == Failed) {
         // Nothing was posted: the same lines can be printed and saved again.
-        blnPrintMode = false;
         enableCommand(ui->cmdPrintSave, entry_->CanSave());
         return;
     }
+    if (!outcome.postOk)
+        return;
     // The lines are posted: whatever fails from here on, the window must not stay open to post
     // them a second time. Labels go with what was given out only, never with a refused posting.
-    if (outcome == PostingOutcome::Posted || outcome == PostingOutcome::NothingPosted)
-        cmdPrintBarcode_Click();
-    if (blnPostOk) {
-        printSlip(kChargeSlip, false, station);
-        setCancelledForm(false);
-        close();
-    }
-    blnPrintMode = false;
-    gblnLimitsConfirmed = false;
+    cmdPrintBarcode_Click();
+    printSlip(kChargeSlip, false, slipStation());
+    leaveAfterPosting();
 }
 
 void frmCommEntry::cmdPrintPreview_Click() {
-    if (!postingChecks(kRequestingDoctorMessage))
+    const PostingOutcome outcome = post(PostingMode::Preview);
+    if (outcome.result == Unchecked || outcome.result == Failed)
         return;
-    blnPreview = true;
-    blnPrintMode = true;
-    if (runPosting() != PostingOutcome::Failed) {
-        cmdPrintBarcode_Click();
-        printSlip(kChargeSlipPreview, true, QString());
-        ui->cmdPrintPreview->setEnabled(false);
-        // The labels are scanned next: the scanner's text and Enter go to the first line's code,
-        // not to whichever button took the focus from the disabled one.
-        if (entry_->Rows() > 1)
-            focusFirstCode();
-    }
-    blnPreview = false;
-    blnPrintMode = false;
-    gblnLimitsConfirmed = false;
+    cmdPrintBarcode_Click();
+    printSlip(kChargeSlipPreview, true, QString());
+    ui->cmdPrintPreview->setEnabled(false);
+    // The labels are scanned next: the scanner's text and Enter go to the first line's code,
+    // not to whichever button took the focus from the disabled one.
+    if (entry_->Rows() > 1)
+        focusFirstCode();
 }

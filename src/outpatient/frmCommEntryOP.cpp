@@ -130,8 +130,8 @@ void frmCommEntryOP::fillHeader() {
 
 // Every way out but a posting's is Exit (the close box included): the board then keeps its list as
 // it is.
-void frmCommEntryOP::leaving() {
-    if (!closingPosted_)
+void frmCommEntryOP::leaving(bool afterPosting) {
+    if (!afterPosting)
         setCancelledForm(true);
 }
 
@@ -144,10 +144,7 @@ void frmCommEntryOP::cmdCash_Click() {
         platform::MsgBox(e.description() + QStringLiteral(" frmPharma"));
         return;
     }
-    blnSaved = true;
-    closingPosted_ = true;
-    setCancelledForm(false);
-    close();
+    leaveUnasked();
 }
 
 // --- the door ---------------------------------------------------------------------------------

@@ -46,8 +46,8 @@ public:
     using enum Column::Own;
 
     void cmdCash_Click();
-    // The save (in its three modes: plain, on behalf of Save and Print, of Print Preview), the
-    // two prints and the item labels (frmCommEntryOPPosting.cpp).
+    // Save, Save and Print and Print Preview, each a pass of the posting in its mode, and the item
+    // labels (frmCommEntryOPPosting.cpp).
     void cmdSave_Click() override;
     void cmdPrintSave_Click() override;
     void cmdPrintPreview_Click() override;
@@ -60,7 +60,7 @@ private:
     void fillHeader();
     void loadLines();
     // Every way out but a posting's is Exit.
-    void leaving() override;
+    void leaving(bool afterPosting) override;
 
     // The posting (frmCommEntryOPPosting.cpp).
     PostedPatient postedPatient() const override;

@@ -43,9 +43,7 @@ const QString kOutPatientRoom = QStringLiteral("OPD");
 // "&Save" is always a plain save: it posts and closes, so that lines it posted are never offered
 // for a second posting.
 void frmCommEntryOP::cmdSave_Click() {
-    blnPrintMode = false;
-    blnPreview = false;
-    runPosting();
+    post(PostingMode::Save);
 }
 
 frmCommEntryOP::PostedPatient frmCommEntryOP::postedPatient() const {
@@ -98,34 +96,24 @@ SlipPrinting::ReportParameters frmCommEntryOP::slipParameters(const QString& use
 }
 
 void frmCommEntryOP::cmdPrintSave_Click() {
-    if (!postingChecks(kRequestingDoctorMessageOPD))
+    const PostingOutcome outcome = post(PostingMode::PrintAndSave, kRequestingDoctorMessageOPD);
+    if (outcome.result == Unchecked)
         return;
-    blnPreview = false;
-    const QString station =
-        SlipPrinting::SlipStationName(state().RequestedStationID, ui->lblPatInfo_1->text());
-    blnPostOk = false;
-    blnPrintSaveDone = false;
-    ui->cmdPrintSave->setEnabled(false);
-    blnPrintMode = true;
-
-    const PostingOutcome outcome = runPosting();
-    blnPrintMode = false;
     blnPrintSaveDone = true;
-    gblnLimitsConfirmed = false;
-    if (outcome == PostingOutcome::Refused || outcome == PostingOutcome::Failed) {
+    if (!outcome.postOk) {
         // Nothing was posted and nothing prints; the same lines may be saved again.
         enableCommand(ui->cmdPrintSave, entry_->CanSave());
         return;
     }
-    if (outcome == PostingOutcome::Posted) {
+    if (outcome.result == Posted) {
         // The lines are posted: whatever fails from here on is shown, and the window closes
         // all the same, so that it never posts them a second time.
         cmdPrintBarcode_Click();
         kit::runGuarded([&] {
             const QString userKey = outpatient::RebuildChargePrint(
-                ui->lblPatInfo_7->text().trimmed(), ui->lblPatInfo_5->text().trimmed());
-            SlipPrinting::PrintSlipReport(kOPDChargeSlip, slipParameters(userKey, station), false,
-                                          false);
+                ui->lblPatInfo_7->text().trimmed(), outcome.slipNumber);
+            SlipPrinting::PrintSlipReport(kOPDChargeSlip, slipParameters(userKey, slipStation()),
+                                          false, false);
         });
     }
     // Every line cancelled: the requests were withdrawn; an empty slip would carry the number
@@ -133,18 +121,18 @@ void frmCommEntryOP::cmdPrintSave_Click() {
     leaveAfterPosting();
 }
 
+// Once Save and Print ran in this opening, a preview runs its checks and does nothing more.
 void frmCommEntryOP::cmdPrintPreview_Click() {
-    if (!postingChecks(kRequestingDoctorMessage))
+    const PostingOutcome outcome =
+        post(PostingMode::Preview, kRequestingDoctorMessage, !blnPrintSaveDone);
+    if (outcome.result == Unchecked)
         return;
-    const QString station =
-        SlipPrinting::SlipStationName(state().RequestedStationID, ui->lblPatInfo_1->text());
-    blnPreview = true;
-    blnPrintMode = true;
-    if (!blnPrintSaveDone && runPosting() == PostingOutcome::Posted) {
+    if (outcome.result == Previewed) {
         cmdPrintBarcode_Click();
         kit::runGuarded([&] {
             SlipPrinting::PrintSlipReport(kOPDChargeSlipPreview,
-                                          slipParameters(gstrEmployeeCode, station), false, false);
+                                          slipParameters(gstrEmployeeCode, slipStation()), false,
+                                          false);
         });
     }
     ui->cmdPrintPreview->setEnabled(false);
@@ -152,9 +140,6 @@ void frmCommEntryOP::cmdPrintPreview_Click() {
     // whichever button took the focus from the disabled one.
     if (entry_->Rows() > 1 && isVisible())
         focusFirstCode();
-    blnPreview = false;
-    blnPrintMode = false;
-    gblnLimitsConfirmed = false;
 }
 
 // --- labels -------------------------------------------------------------------------------------

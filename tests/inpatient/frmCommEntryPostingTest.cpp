@@ -302,6 +302,57 @@ TEST_F(WardPostingTest, LargeQuantityIsAskedOncePerPosting) {
     EXPECT_FALSE(window->isVisible());
 }
 
+// The Yes to the limits question lasts for the pass that asked it: a preview asks once, though its
+// save runs the checks again, and the Print/Save after it asks afresh.
+TEST_F(WardPostingTest, LimitsAnswerLastsForOnePass) {
+    workRequest(QStringLiteral("60"));
+    const QString question = QStringLiteral("Proceed transaction?");
+    messages.expect(question, platform::vbYes);
+    click("cmdPrintPreview");
+    messages.verify();
+    EXPECT_EQ(patientRows("Inventory.tbPharmaChargePreview"), 3);
+    EXPECT_EQ(printer->prints("ChargeSlip_Preview").size(), 1);
+
+    messages.expect(question, platform::vbYes);
+    click("cmdPrintSave");
+    messages.verify();
+    EXPECT_EQ(stockCard().recordCount(), 3);
+    EXPECT_FALSE(window->isVisible());
+}
+
+// A refused Print/Save leaves nothing of its pass behind: once the inactive line is cancelled,
+// Save asks the limits question again and is a plain save that erases no print lines, prints
+// nothing and closes.
+TEST_F(WardPostingTest, SaveAfterARefusedPrintSaveIsAPlainSave) {
+    workRequest(QStringLiteral("60"), true);
+    // A print line of the slip under this workstation, as an earlier print left it.
+    folder.addRow("Inventory.tbPharmaChargePrint", {{"UserID", "PHARMA-07"},
+                                                    {"IdNum", kPatient},
+                                                    {"RefNum", kSlip},
+                                                    {"ItemID", kParacetamol.code}});
+    const QString question = QStringLiteral("Proceed transaction?");
+    messages.expect(question, platform::vbYes);
+    messages.expect("Drug in line  5 was set to inactive.");
+    click("cmdPrintSave");
+    messages.verify();
+    ASSERT_TRUE(window->isVisible());
+    ASSERT_EQ(stockCard().recordCount(), 0);
+
+    entry().SetCurrentCell(5, Col::colCode);
+    messages.expect("Are you sure to cancel the request?", platform::vbYes);
+    click("cmdCancel");
+    messages.expect(question, platform::vbYes);
+    click("cmdSave");
+    messages.verify();
+
+    EXPECT_EQ(stockCard().recordCount(), 3);
+    EXPECT_EQ(requestStatus(9900006), "R");
+    EXPECT_EQ(patientRows("Inventory.tbPharmaChargePrint"), 1);
+    EXPECT_TRUE(printer->prints().isEmpty());
+    EXPECT_FALSE(window->isVisible());
+    EXPECT_FALSE(frmCommEntry::CancelledForm());
+}
+
 // Print Preview: the preview rows of the lines (requested quantities), the cancelled request
 // withdrawn at once, the labels and the preview slip; nothing posted, the window stays open and
 // is then left without the close question.

@@ -115,6 +115,12 @@ protected:
             .field("NextNumber")
             .toInt();
     }
+    // The rows of a table (print lines, preview rows) kept for the patient.
+    int patientRows(const QString& table) {
+        return folder.query("SELECT COUNT(*) AS n FROM " + table + " WHERE IdNum = ?", {kPatient})
+            .field("n")
+            .toInt();
+    }
     db::Recordset stockCard(const QString& patientId = kPatient) {
         return folder.query("SELECT * FROM Inventory.tbInvStockCard WHERE IdNum = ? "
                             "ORDER BY StockCardID",

@@ -24,6 +24,12 @@ protected:
         platform::settings::SaveSetting(QStringLiteral("Printer"), QStringLiteral("Barcode"),
                                         value);
     }
+    // The rows of a table (print lines, preview rows) kept for the patient.
+    int patientRows(const QString& table) {
+        return folder.query("SELECT COUNT(*) AS n FROM " + table + " WHERE IdNum = ?", {kPatient})
+            .field("n")
+            .toInt();
+    }
     QStringList printLines() {
         QStringList lines;
         db::Recordset rs =
@@ -203,6 +209,52 @@ INSTANTIATE_TEST_SUITE_P(
                     "Entries has incomplete information.  Please check.", 0},
         RefusalCase{"Inactive", "cmdPrintSave", "was set to inactive.", 0}),
     [](const auto& testParam) { return std::string(testParam.param.name); });
+
+// After a Save and Print refused for an inactive item, nothing of its pass is left behind:
+// Print Preview asks the limits question afresh and does nothing more, and once the line is
+// cancelled Save is a plain save that erases no print lines, prints nothing and closes.
+TEST_F(OutPatientPostingTest, AfterARefusedSaveAndPrintPreviewOnlyChecksAndSaveIsPlain) {
+    setSwitch("15", 1);
+    for (const char* table : {"Inventory.tbinvent", "Inventory.tbInvMaster"})
+        folder.exec(QStringLiteral("UPDATE %1 SET ItemStatus = '1' WHERE ItemID = ?")
+                        .arg(QString::fromLatin1(table)),
+                    {kAmoxicillin.code});
+    workRequest();
+    commit(2, "51");
+    // A print line of the slip under this employee, as an earlier print left it.
+    folder.addRow("Inventory.tbPharmaChargePrint",
+                  {{"UserID", support::TestDataFolder::kDemoEmployee},
+                   {"IdNum", kPatient},
+                   {"RefNum", kSlip},
+                   {"ItemID", kCefuroxime.code}});
+    const QString question = QStringLiteral("Proceed transaction?");
+    messages.expect(question, platform::vbYes);
+    messages.expect("was set to inactive.");
+    click("cmdPrintSave");
+    messages.verify();
+    ASSERT_TRUE(window->isVisible());
+
+    messages.expect(question, platform::vbYes);
+    click("cmdPrintPreview");
+    messages.verify();
+    EXPECT_FALSE(button("cmdPrintPreview")->isEnabled());
+    EXPECT_EQ(patientRows("Inventory.tbPharmaChargePreview"), 0);
+    EXPECT_TRUE(printer->prints().isEmpty());
+
+    entry().SetCurrentCell(1, Col::colCode);
+    messages.expect("Are you sure to cancel the request?", platform::vbYes);
+    click("cmdCancel");
+    messages.expect(question, platform::vbYes);
+    click("cmdSave");
+    messages.verify();
+
+    EXPECT_EQ(stockCard().recordCount(), 2);
+    EXPECT_EQ(requestStatus(7700001), "R");
+    EXPECT_EQ(patientRows("Inventory.tbPharmaChargePrint"), 1);
+    EXPECT_TRUE(printer->prints().isEmpty());
+    EXPECT_FALSE(window->isVisible());
+    EXPECT_FALSE(frmCommEntryOP::CancelledForm());
+}
 
 // A statement failing part-way writes nothing at all; the next Save and Print posts each line
 // once.

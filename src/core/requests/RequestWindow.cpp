@@ -14,6 +14,7 @@
 #include "core/SharedDb.h"
 #include "core/ShownColumns.h"
 #include "core/SlipPrintLines.h"
+#include "core/SlipPrinting.h"
 #include "core/StockCard.h"
 #include "core/entrygrid/EntryEditor.h"
 #include "core/entrygrid/EntryGrid.h"
@@ -119,8 +120,8 @@ void Window::Form_Activate() {
 }
 
 void Window::Form_Load() {
-    gblnLimitsConfirmed = false;
-    blnSaved = blnPrintMode = blnPreview = blnPostOk = false;
+    clearLimitsConfirmed();
+    blnSaved = false;
     gates_ = PatientGates();
     enableCommand(controls_.cmdPrintPreview, true);
 
@@ -236,7 +237,7 @@ void Window::closeEvent(QCloseEvent* event) {
         event->ignore();
         return;
     }
-    leaving();
+    leaving(closingPosted_);
     event->accept();
     QDialog::done(QDialog::Rejected);
 }
@@ -338,64 +339,100 @@ bool Window::postingChecks(const QString& doctorMessage) {
 
 // --- the posting --------------------------------------------------------------------------------
 
-Window::PostingOutcome Window::runPosting() {
-    if (!postingChecks(kRequestingDoctorMessage))
-        return PostingOutcome::Refused;
-    if (!entry_->CanSave() && !blnPreview) {
-        platform::MsgBox(kIncompleteEntriesMessage, platform::vbExclamation);
-        endPosting();
-        return PostingOutcome::Refused;
+class Window::Pass {
+public:
+    Pass(Window& window, PostingMode mode) : window_(window) {
+        window_.blnPrintMode = mode != PostingMode::Save;
+        window_.blnPreview = mode == PostingMode::Preview;
+        window_.blnPostOk = false;
     }
-    if (const qint16 line = InactiveDrugs()) {
-        blnPostOk = false;
-        platform::MsgBox(InactiveDrugMessage(line), platform::vbExclamation);
-        entry_->SetCurrentCell(entry_->Row(), colCode);
-        entry_->SetGridFocus();
-        endPosting();
-        return PostingOutcome::Refused;
-    }
-    blnPostOk = true;
+    ~Pass() { window_.blnPrintMode = window_.blnPreview = window_.blnPostOk = false; }
+    Pass(const Pass&) = delete;
+    Pass& operator=(const Pass&) = delete;
 
-    PostingOutcome outcome = PostingOutcome::Posted;
-    try {
-        if (blnPreview) {
-            writePreview();
-        } else {
-            const QString number = postLines();
-            if (number.isEmpty())
-                outcome = PostingOutcome::NothingPosted;
-            else
-                lblPatInfo(5)->setText(QStringLiteral(" ") + number);
-        }
-    } catch (const platform::AppError& e) {
-        // Nothing of the posting was written: the lines stay for another try.
-        blnPostOk = false;
-        endPosting();
-        platform::MsgBox(e.description());
-        if (PostedElsewhere(e)) {
-            // Another workstation posted these requests: this window's lines are stale. It
-            // closes without asking, and the board lists what is still pending.
-            blnSaved = true;
-            leaveAfterPosting();
-        }
-        return PostingOutcome::Failed;
-    }
+private:
+    Window& window_;
+};
 
-    endPosting();
-    if (!blnPrintMode)
+Window::PostingOutcome Window::post(PostingMode mode, const QString& doctorMessage, bool saves) {
+    if (!postingChecks(doctorMessage))
+        return Unchecked;
+    PostingOutcome outcome = Checked;
+    {
+        const Pass pass(*this, mode);
+        if (mode == PostingMode::PrintAndSave)
+            controls_.cmdPrintSave->setEnabled(false);
+        if (saves)
+            outcome = save();
+        outcome.postOk = blnPostOk;
+    }
+    clearLimitsConfirmed();
+    if (mode == PostingMode::Save && outcome.postOk)
         leaveAfterPosting();
     return outcome;
 }
 
-void Window::endPosting() {
-    kept_.CancelledForm = false;
+void Window::clearLimitsConfirmed() {
     gblnLimitsConfirmed = false;
+}
+
+Window::PostingOutcome Window::save() {
+    // A print ran the checks before its save; the save runs them again.
+    if (blnPrintMode && !postingChecks(kRequestingDoctorMessage))
+        return Refused;
+    if (!entry_->CanSave() && !blnPreview) {
+        platform::MsgBox(kIncompleteEntriesMessage, platform::vbExclamation);
+        endSave();
+        return Refused;
+    }
+    if (const qint16 line = InactiveDrugs()) {
+        platform::MsgBox(InactiveDrugMessage(line), platform::vbExclamation);
+        entry_->SetCurrentCell(entry_->Row(), colCode);
+        entry_->SetGridFocus();
+        endSave();
+        return Refused;
+    }
+    blnPostOk = true;
+
+    PostingOutcome outcome = blnPreview ? Previewed : Posted;
+    try {
+        if (blnPreview) {
+            writePreview();
+        } else {
+            outcome.slipNumber = postLines();
+            if (outcome.slipNumber.isEmpty())
+                outcome.result = NothingPosted;
+            else
+                lblPatInfo(5)->setText(QStringLiteral(" ") + outcome.slipNumber);
+        }
+    } catch (const platform::AppError& e) {
+        // Nothing of the posting was written: the lines stay for another try.
+        blnPostOk = false;
+        endSave();
+        platform::MsgBox(e.description());
+        // Another workstation posted these requests: this window's lines are stale. It closes
+        // without asking, and the board lists what is still pending.
+        if (PostedElsewhere(e))
+            leaveUnasked();
+        return Failed;
+    }
+    endSave();
+    return outcome;
+}
+
+void Window::endSave() {
+    kept_.CancelledForm = false;
 }
 
 void Window::leaveAfterPosting() {
     kept_.CancelledForm = false;
     closingPosted_ = true;
     close();
+}
+
+void Window::leaveUnasked() {
+    blnSaved = true;
+    leaveAfterPosting();
 }
 
 // A line's amount: the amount cell, or the item's price times the issued quantity when the cell
@@ -508,6 +545,10 @@ void Window::writePreview() {
     rows.commit();
     if (handled)
         blnSaved = true;
+}
+
+QString Window::slipStation() const {
+    return SlipPrinting::SlipStationName(kept_.RequestedStationID, lblPatInfo(1)->text());
 }
 
 void Window::focusFirstCode() {

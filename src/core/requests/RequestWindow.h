@@ -4,6 +4,7 @@
 
 #include "core/KeptState.h"
 #include "core/PatientGates.h"
+#include "core/PostingChecks.h"
 #include "core/WindowKit.h"
 #include "core/entrygrid/EntryGridHost.h"
 #include "core/requests/RequestLines.h"
@@ -154,18 +155,44 @@ protected:
     void loadProfileOf(int row);
 
     // --- posting ---
-    enum class PostingOutcome {
-        Refused,       // a check or the readiness stopped it: nothing written
-        Failed,        // a statement failed: nothing written
-        NothingPosted, // every line cancelled or delayed: no number taken
-        Posted,        // lines posted (or, in preview mode, the preview rows written)
+    // A pass of the posting, run by one of the three buttons. Save posts the ready lines under
+    // one charge slip, withdraws the cancelled requests and closes the window. Print/Save (Save
+    // and Print) posts the same way after erasing the slip's print lines, and leaves the window
+    // open for its prints. Print Preview writes the preview rows of the slip shown, posting
+    // nothing, and leaves the window open.
+    enum class PostingMode { Save, PrintAndSave, Preview };
+    // What a pass did; the window's handler acts on it.
+    struct PostingOutcome {
+        enum class Result {
+            Unchecked,     // the pass's checks stopped it: nothing done, nothing changed
+            Checked,       // the checks passed and the pass was to save nothing
+            Refused,       // the save's checks, the readiness or an inactive drug stopped it
+            Failed,        // a statement failed: nothing written
+            NothingPosted, // every line cancelled or delayed: no number taken
+            Posted,        // the lines posted under `slipNumber`
+            Previewed,     // the preview rows written
+        };
+        PostingOutcome(Result what = Result::Unchecked) : result(what) {}
+
+        Result result;
+        QString slipNumber;  // the charge slip the lines were posted under
+        bool postOk = false; // the save passed its checks and went through the lines
     };
-    bool postingChecks(const QString& doctorMessage);
-    // The save in its modes (blnPrintMode, blnPreview): it closes the window after a plain
-    // posting.
-    PostingOutcome runPosting();
-    void endPosting();
+    using enum PostingOutcome::Result;
+    // One pass in `mode`: the posting checks (`doctorMessage` when there is no requesting doctor)
+    // and then, unless `saves` is false, the save. A print or preview runs the checks itself and
+    // then its save, which runs them again: the limits question, once answered Yes, is not asked
+    // again until the pass ends. The pass owns its flags and clears them, with the limits answer,
+    // when it ends; a plain save then closes the window.
+    PostingOutcome post(PostingMode mode,
+                        const QString& doctorMessage = mdlMain::kRequestingDoctorMessage,
+                        bool saves = true);
+    // The window closes after a posting, and the board reloads its list; the close question
+    // comes only when the posting went through no line.
     void leaveAfterPosting();
+    // The same without the close question: the lines went elsewhere (another workstation posted
+    // them, or they were handed over for payment).
+    void leaveUnasked();
     // The patient the posted and the preview lines carry.
     struct PostedPatient {
         QString hospitalNumber;
@@ -184,12 +211,16 @@ protected:
     void withdrawRequest(int row);
     // The editor goes to the first line's code, ready for its label.
     void focusFirstCode();
+    // The station a charge slip names: the requesting station's own name where it has one, else
+    // the header's station as shown.
+    QString slipStation() const;
 
     // --- the window's own part of the shared hooks ---
     // A double-click on a cell other than the discount.
     virtual void otherCellDoubleClicked() {}
-    // The window closes with a way out that asked, if it had to, and was let go.
-    virtual void leaving() {}
+    // The window closes with a way out that asked, if it had to, and was let go; `afterPosting`
+    // when the way out was a posting's (or a hand-over's) rather than Exit, Esc or the close box.
+    virtual void leaving(bool /*afterPosting*/) {}
 
     // Buttons whose routine or window the program does not offer stay disabled.
     void enableCommand(QAbstractButton* button, bool enabled);
@@ -197,13 +228,6 @@ protected:
     EntryGrid* entry_ = nullptr;
     std::unique_ptr<Lines> lines_;
     mdlMain::PatientGates gates_; // those the load let the patient through
-
-    // Window state, cleared at every load.
-    bool blnSaved = false;       // a save or a preview went through the lines: leave unasked
-    bool blnPrintMode = false;   // the save runs for a print: it stays open
-    bool blnPreview = false;     // the save writes preview rows
-    bool blnPostOk = false;      // the save passed its checks
-    bool closingPosted_ = false; // the window closes after a posting
 
 private:
     void Form_Load();
@@ -224,6 +248,16 @@ private:
     bool cancelRequest() override;
     double discountRate() const override;
 
+    // The flags of the pass under way: set as it begins, cleared on every way out of it.
+    class Pass;
+    // The posting checks in their order, each stopping the pass with its message.
+    bool postingChecks(const QString& doctorMessage);
+    // The posting routine, in the mode the pass set.
+    PostingOutcome save();
+    // Where the save ends past its checks: the board reloads its list.
+    void endSave();
+    // The limits answer lasts for one pass: cleared at the load and where a pass ends.
+    static void clearLimitsConfirmed();
     QString postLines();
     void writePreview();
     platform::Money lineAmount(int row) const;
@@ -233,6 +267,14 @@ private:
     PostingRules posting_;
     kit::PatientHeader header_;
     bool activated_ = false;
+
+    // Window state, cleared at every load.
+    bool blnSaved = false;       // a save or a preview went through the lines: leave unasked
+    bool closingPosted_ = false; // the window closes after a posting
+    // The pass under way (Pass alone sets them; false between passes).
+    bool blnPrintMode = false; // the save runs for a print: print lines erased first, no closing
+    bool blnPreview = false;   // the save writes preview rows, the lines not all complete
+    bool blnPostOk = false;    // the save passed its checks and went through the lines
 };
 
 } // namespace requests
