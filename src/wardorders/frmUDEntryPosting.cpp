@@ -95,29 +95,27 @@ void frmUDEntry::cmdDiscontinue_Click() {
 
 // --- save ---------------------------------------------------------------------------------------
 
-void frmUDEntry::cmdSave_Click() {
-    Save();
-}
-
-frmUDEntry::SaveOutcome frmUDEntry::Save() {
+// Posted, or nothing posted where only discontinued lines were handled, the window closes unless
+// Print runs.
+frmUDEntry::Saved frmUDEntry::Save() {
     if (const qint16 row = EntryCheck()) {
         platform::MsgBox(QStringLiteral("There is incomplete entry in line # ") +
                              QString::number(row) +
                              QStringLiteral(". Please the following information:  Dosage, "
                                             "Quantity, Amount."),
                          platform::vbInformation, QStringLiteral("OOOPS!"));
-        return SaveOutcome::Refused;
+        return {Saved::Refused};
     }
     if (blnSaved)
-        return SaveOutcome::AlreadySaved;
+        return {Saved::AlreadySaved};
     if (!CanSave()) {
         platform::MsgBox(QStringLiteral("Entries has incomplete information.  Please check."),
                          platform::vbExclamation);
-        return SaveOutcome::Refused;
+        return {Saved::Refused};
     }
     if (patient_.admissionNumber.isEmpty()) {
         platform::MsgBox(kPatientNotFound, platform::vbInformation);
-        return SaveOutcome::Refused;
+        return {Saved::Refused};
     }
 
     bool handled = false;
@@ -130,7 +128,7 @@ frmUDEntry::SaveOutcome frmUDEntry::Save() {
         platform::MsgBox(e.description());
         if (PostedElsewhere(e))
             LoadUnitDoseList(ui->Option1->isChecked() ? kAllRoutes : kUnitDoseOnly);
-        return SaveOutcome::Failed;
+        return {Saved::Failed};
     }
     if (!number.isEmpty()) {
         ui->lblPatInfo_5->setText(QStringLiteral(" ") + number);
@@ -140,7 +138,9 @@ frmUDEntry::SaveOutcome frmUDEntry::Save() {
     blnSaved = true;
     if (!blnPrintMode)
         close();
-    return number.isEmpty() ? SaveOutcome::Handled : SaveOutcome::Posted;
+    if (number.isEmpty())
+        return {Saved::NothingPosted};
+    return {Saved::Posted, number};
 }
 
 // One posting: every postable line of the loaded patient under one charge slip, numbered from
@@ -207,10 +207,10 @@ QString frmUDEntry::postLines(bool& handled) {
 void frmUDEntry::cmdPrintSave_Click() {
     if (!blnPrinted) {
         blnPrintMode = true;
-        const SaveOutcome outcome = Save();
+        const Saved saved = Save();
         // A refused print leaves the window as it was: a later Save is a plain save again.
         blnPrintMode = false;
-        if (outcome == SaveOutcome::Refused || outcome == SaveOutcome::Failed)
+        if (saved.outcome == Saved::Refused || saved.outcome == Saved::Failed)
             return;
         if (blnPosted)
             printChargeSlip();
