@@ -112,7 +112,7 @@ private:
     // Save and print (frmUDEntryPosting.cpp). The window posts once per opening and closes after
     // it: its save and print are its own, and its flags below.
     Saved Save() override;
-    QString postLines(bool& handled);
+    QString postLines() override;
     void markRow(const QString& dosage, const QString& cells, const QString& remarks);
     void printChargeSlip();
 

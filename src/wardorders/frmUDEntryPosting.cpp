@@ -118,10 +118,9 @@ frmUDEntry::Saved frmUDEntry::Save() {
         return {Saved::Refused};
     }
 
-    bool handled = false;
     QString number;
     try {
-        number = postLines(handled);
+        number = postLines();
     } catch (const platform::AppError& e) {
         // Nothing of the posting was written: the lines stay for another try, or, where an order
         // changed meanwhile, the orders are listed again as they stand now.
@@ -134,7 +133,8 @@ frmUDEntry::Saved frmUDEntry::Save() {
         ui->lblPatInfo_5->setText(QStringLiteral(" ") + number);
         blnPosted = true;
     }
-    blnRowsHandled = blnRowsHandled || handled;
+    // The save went through the lines that passed CanSave().
+    blnRowsHandled = true;
     blnSaved = true;
     if (!blnPrintMode)
         close();
@@ -147,7 +147,7 @@ frmUDEntry::Saved frmUDEntry::Save() {
 // the number shown. Discontinued lines were stopped on both sides already; they only count as
 // handled. Returns the slip number, or nothing when no line was posted (the series is then left
 // alone).
-QString frmUDEntry::postLines(bool& handled) {
+QString frmUDEntry::postLines() {
     Posting posting(sessionConnection(), SlipNumberKind::DispensingChargeSlip, patient_.gates);
     const QString shown = ui->lblPatInfo_5->text().trimmed();
     // The slip reads the print lines kept under this workstation and its number: none may be
@@ -159,7 +159,6 @@ QString frmUDEntry::postLines(bool& handled) {
     for (int row = 1; row < entry_->Rows(); ++row) {
         if (!CanSaveRow(qint16(row)))
             continue;
-        handled = true;
         if (entry_->Text(row, colDosage) == LineMarkers::DISCONTINUED ||
             !drug.SearchDrug(entry_->Text(row, colCode)))
             continue;
