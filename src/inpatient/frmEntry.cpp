@@ -32,6 +32,7 @@ frmEntry::frmEntry(QWidget* parent)
     setUpLines(EntryGridLayouts::frmEntry(), EntryLines::Columns{.last = colLot},
                Calls{.showTotal = [this] { showTotal(); }, .itemLookup = [this] { itemLookup(); }});
     setUpAdmission({.keepTypedWhenNothingPicked = true});
+    setUpPosting({.slip = ui->lblPatInfo_5});
     connect(ui->cmdPrintPreview, &QPushButton::clicked, this, &frmEntry::cmdPrintPreview_Click);
     kit::loadOnFirstShow(*this, kit::Placement::CentreOnScreen, [this] { Form_Load(); });
 }
@@ -41,8 +42,7 @@ frmEntry::~frmEntry() = default;
 // --- opening ------------------------------------------------------------------------------------
 
 void frmEntry::Form_Load() {
-    gblnLimitsConfirmed = false;
-    posted_ = Posted();
+    windowLoaded();
     patient_ = Patient();
 
     lines_->LayOutGrid(kFormat, kColumns, kRows);
@@ -72,11 +72,6 @@ unsigned frmEntry::gatesPassed(bool billMade) const {
 
 QString frmEntry::nextSlip() const {
     return DrugComponent->Drug.ChargeSlip.CurrentDispensingChargeSlip();
-}
-
-void frmEntry::patientAccepted() {
-    posted_.blnSaved = false;
-    posted_.blnPrinted = false;
 }
 
 void door::ShowEntry(QWidget* parent) {

@@ -42,7 +42,6 @@ public:
     // The line is complete: item, dosage, a quantity and an amount.
     bool CanSaveRow(qint16 intRow) override;
 
-    void cmdSave_Click() override;
     void cmdPrintSave_Click() override;
     void cmdPrintPreview_Click();
 
@@ -52,15 +51,15 @@ private:
     MadeBill madeBill(const QString& id) override;
     unsigned gatesPassed(bool billMade) const override;
     QString nextSlip() const override;
-    void patientAccepted() override;
 
     // Lines (frmEntryLines.cpp).
     void itemLookup();
 
     // Save, print and preview (frmEntrySave.cpp).
     bool completeLines();
-    SaveResult Save();
-    QString postLines();
+    Saved Save() override;
+    QString postLines() override;
+    bool printSlip() override;
     bool printChargeSlip(const QString& reportFile, const QString& inputUser);
     void writePreviewRows();
 

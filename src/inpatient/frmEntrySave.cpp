@@ -42,27 +42,20 @@ bool frmEntry::completeLines() {
 
 // --- save ---------------------------------------------------------------------------------------
 
-void frmEntry::cmdSave_Click() {
-    kit::runGuarded([this] { Save(); });
-}
-
-frmEntry::SaveResult frmEntry::Save() {
+frmEntry::Saved frmEntry::Save() {
     if (!lineChecks() || !completeLines())
-        return SaveResult::Refused;
-    const SaveResult result =
-        postOnce([this] { return postLines(); }, *ui->lblPatInfo_5, [this] { clearWindow(); });
-    if (result != SaveResult::Posted)
-        return result;
-    entry_->cbLotNumber()->hide();
-    gblnLimitsConfirmed = false;
-    return SaveResult::Posted;
+        return {Saved::Refused};
+    const Saved saved = saveLines();
+    if (saved.outcome == Saved::Posted)
+        entry_->cbLotNumber()->hide();
+    return saved;
 }
 
 // One posting: every complete line of the accepted patient under one charge slip, each line's
 // row completed. Returns the slip number, or nothing when no line was posted.
 QString frmEntry::postLines() {
     Posting posting(sessionConnection(), SlipNumberKind::DispensingChargeSlip, patient_.gates);
-    if (posted_.blnPrinting)
+    if (printing())
         EraseCharge(gstrEmployeeCode, patient_.admissionNumber, ui->lblPatInfo_5->text().trimmed());
 
     const suite::DrugObject& drug = DrugComponent->Drug;
@@ -89,12 +82,13 @@ void frmEntry::cmdPrintSave_Click() {
     kit::runGuarded([this] {
         if (!PostingChecks::RequestingDoctor(*ui->txtDocCode) || !lineChecks())
             return;
-        // A slip that failed is printed again from the reprints.
-        printPosted(
-            [this] { return Save(); },
-            [this] { return printChargeSlip(QStringLiteral("\\ChargeSlip.rpt"), gstrHostID); },
-            [this] { clearWindow(); });
+        saveAndPrint();
     });
+}
+
+// A slip that failed is printed again from the reprints.
+bool frmEntry::printSlip() {
+    return printChargeSlip(QStringLiteral("\\ChargeSlip.rpt"), gstrHostID);
 }
 
 // The charge slip of the lines in the window; false after showing why it could not be printed.
@@ -118,11 +112,11 @@ void frmEntry::cmdPrintPreview_Click() {
     kit::runGuarded([this] {
         if (!PostingChecks::RequestingDoctor(*ui->txtDocCode) || !lineChecks())
             return;
-        if (!posted_.blnPrinted && completeLines()) {
+        const Pass pass(*this);
+        if (!slipPrinted() && completeLines()) {
             writePreviewRows();
             printChargeSlip(QStringLiteral("\\ChargeSlip_Preview.rpt"), gstrEmployeeCode);
         }
-        gblnLimitsConfirmed = false;
     });
 }
 

@@ -10,6 +10,7 @@
 #include "core/entrygrid/EntryGrid.h"
 #include "core/mdlMain.h"
 #include "outpatient/ChargePrintLines.h"
+#include "platform/AppError.h"
 #include "platform/MsgBox.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Recordset.h"
@@ -138,10 +139,11 @@ void ManualOutPatientWindow::patientLookup() {
         pick = nothingPicked(typed);
     if (pick.isEmpty())
         return;
-    if (fromList && PreviousOutPatientListComponent->MasterOrRegistered)
-        acceptWalkIn(pick);
-    else
-        acceptVisit(pick);
+    const bool taken = fromList && PreviousOutPatientListComponent->MasterOrRegistered
+                           ? acceptWalkIn(pick)
+                           : acceptVisit(pick);
+    if (taken)
+        newPatient();
 }
 
 bool ManualOutPatientWindow::findVisit(const QString& pick) {
@@ -170,28 +172,35 @@ QString ManualOutPatientWindow::slipStation(const QString&) const {
     return QString();
 }
 
-void ManualOutPatientWindow::printChargeSlip(const QString& slip, const QString& room,
-                                             const QString& accountName) {
-    const QString id = patient_->walkIn ? GetStockCardIDNum(slip) : patient_->opdNumber;
-    if (patient_->walkIn)
-        txtHospNum_->setText(id);
-    const QString userKey = outpatient::RebuildChargePrint(id, slip);
-    SlipPrinting::PrintSlipReportRaising(
-        kOPDChargeSlip,
-        outpatient::SlipParameters({.name = lblPatInfo(0)->text().trimmed(),
-                                    .patientId = id,
-                                    .hospitalNumber = lblPatInfo(1)->text().trimmed(),
-                                    .room = room,
-                                    .issuedBy = gstrEmployeeCode,
-                                    .transactionType = QStringLiteral("MP"),
-                                    .userKey = userKey,
-                                    .slipNumber = slip,
-                                    .account = QStringLiteral("(") + txtAcctNum_->text().trimmed() +
-                                               QStringLiteral(")") + accountName,
-                                    .station = slipStation(id),
-                                    .age = lblPatInfo(3)->text().trimmed(),
-                                    .sex = lblPatInfo(2)->text().trimmed()}),
-        false, false);
+bool ManualOutPatientWindow::printChargeSlip(const QString& room, const QString& accountName) {
+    try {
+        const QString slip = slip_->text().trimmed();
+        const QString id = patient_->walkIn ? GetStockCardIDNum(slip) : patient_->opdNumber;
+        if (patient_->walkIn)
+            txtHospNum_->setText(id);
+        const QString userKey = outpatient::RebuildChargePrint(id, slip);
+        SlipPrinting::PrintSlipReportRaising(
+            kOPDChargeSlip,
+            outpatient::SlipParameters({.name = lblPatInfo(0)->text().trimmed(),
+                                        .patientId = id,
+                                        .hospitalNumber = lblPatInfo(1)->text().trimmed(),
+                                        .room = room,
+                                        .issuedBy = gstrEmployeeCode,
+                                        .transactionType = QStringLiteral("MP"),
+                                        .userKey = userKey,
+                                        .slipNumber = slip,
+                                        .account = QStringLiteral("(") +
+                                                   txtAcctNum_->text().trimmed() +
+                                                   QStringLiteral(")") + accountName,
+                                        .station = slipStation(id),
+                                        .age = lblPatInfo(3)->text().trimmed(),
+                                        .sex = lblPatInfo(2)->text().trimmed()}),
+            false, false);
+        return true;
+    } catch (const platform::AppError& e) {
+        kit::showFailure(e);
+        return false;
+    }
 }
 
 // --- emptying -----------------------------------------------------------------------------------

@@ -79,8 +79,9 @@ protected:
     void patientLookup();
     // What the lookup takes when the list gave nothing; empty: nothing.
     virtual QString nothingPicked(const QString& typed);
-    virtual void acceptVisit(const QString& pick) = 0;
-    virtual void acceptWalkIn(const QString& pick) = 0;
+    // The window takes the visit or the walk-in picked: true when it did (a new patient).
+    virtual bool acceptVisit(const QString& pick) = 0;
+    virtual bool acceptWalkIn(const QString& pick) = 0;
     virtual void accountLookup() = 0;
     // The visit of `pick` is loaded; not found, says so and shuts the lines.
     bool findVisit(const QString& pick);
@@ -90,9 +91,10 @@ protected:
     }
     void focusIfEnabled(QWidget* widget);
 
-    // Prints the out-patient charge slip of the lines posted under `slip`, under the id they were
-    // posted to (a walk-in's new visit, which the patient box then shows). Raises a failure.
-    void printChargeSlip(const QString& slip, const QString& room, const QString& accountName);
+    // Prints the out-patient charge slip of the lines posted under the slip shown, under the id
+    // they were posted to (a walk-in's new visit, which the patient box then shows); false after
+    // saying why it could not.
+    bool printChargeSlip(const QString& room, const QString& accountName);
     // What the slip says of the station of the visit `id`.
     virtual QString slipStation(const QString& id) const;
 
@@ -101,7 +103,7 @@ protected:
     virtual void ClearAll() = 0;
     void clearPatient(const QList<QLabel*>& labels, const QList<QLineEdit*>& boxes);
     // After a save or a print the window waits for the next patient.
-    void waitForPatient();
+    void waitForPatient() override;
 
     static QString blankThen(const QString& value);
 

@@ -48,6 +48,8 @@ frmEmployee::frmEmployee(QWidget* parent)
               .amount = [this](int row,
                                double quantity) { return LineCharge(row, quantity).amount; }});
     setUpOutPatient(*ui->lblAccount_2);
+    // Every save posts, every print prints, and no check asks the quantity-and-amount question.
+    setUpPosting({.slip = ui->lblAccount_2, .oncePerPatient = false, .limitsQuestion = false});
     ui->txtDiscount->installEventFilter(this);
     connect(ui->chkTypeA, &QCheckBox::clicked, this, &frmEmployee::chkTypeA_Click);
     connect(ui->cmdApplyA, &QPushButton::clicked, this, &frmEmployee::cmdApplyA_Click);
@@ -60,7 +62,7 @@ frmEmployee::~frmEmployee() = default;
 // --- opening ------------------------------------------------------------------------------------
 
 void frmEmployee::Form_Load() {
-    blnPrinting = false;
+    windowLoaded();
     loadLines(kColumns);
     ui->txtDiscount->setEnabled(false);
     ui->txtAcctNum->setEnabled(true);
@@ -89,9 +91,9 @@ QString frmEmployee::nothingPicked(const QString& typed) {
     return FirstUse(gobjEmployeeReg).OPD_ID;
 }
 
-void frmEmployee::acceptVisit(const QString& pick) {
+bool frmEmployee::acceptVisit(const QString& pick) {
     if (!findVisit(pick))
-        return;
+        return false;
     const suite::OutPatientComponent& visit = *OutPatientComponent;
     // No visit-date or late-charge gate: an employee's visit of any date is charged.
     patient_ = Patient{.walkIn = false,
@@ -115,12 +117,13 @@ void frmEmployee::acceptVisit(const QString& pick) {
     ui->txtDiscount->setEnabled(true);
     refreshButtons();
     entry_->SetGridFocus();
+    return true;
 }
 
-void frmEmployee::acceptWalkIn(const QString& pick) {
+bool frmEmployee::acceptWalkIn(const QString& pick) {
     MasterPatientInfo& master = FirstUse(gobjMasterPatientInfo);
     if (!master.Search(pick))
-        return;
+        return false;
     patient_ = Patient{
         .walkIn = true, .opdNumber = {}, .hospitalNumber = master.HospitalNumber, .gates = {}};
     showPatient(master);
@@ -136,6 +139,7 @@ void frmEmployee::acceptWalkIn(const QString& pick) {
     ui->txtDiscount->setEnabled(true);
     refreshButtons();
     entry_->SetGridFocus();
+    return true;
 }
 
 // --- the account --------------------------------------------------------------------------------

@@ -59,7 +59,6 @@ public:
     const QString& acceptedAccount() const { return account_; }
 
     void cmdClearRow_Click() override;
-    void cmdSave_Click() override;
     void cmdPrintSave_Click() override;
     void cmdApplyA_Click();
     void chkTypeA_Click();
@@ -72,8 +71,8 @@ private:
     // Opening, the patient and account (frmEmployee.cpp).
     void Form_Load();
     QString nothingPicked(const QString& typed) override;
-    void acceptVisit(const QString& pick) override;
-    void acceptWalkIn(const QString& pick) override;
+    bool acceptVisit(const QString& pick) override;
+    bool acceptWalkIn(const QString& pick) override;
     void accountLookup() override;
     void refreshButtons() override;
 
@@ -92,13 +91,13 @@ private:
 
     // Save and print (frmEmployeeSave.cpp).
     bool accountAccepted();
-    QString Save();
-    QString postLines();
+    Saved Save() override;
+    QString postLines() override;
+    bool printSlip() override;
     void ClearAll() override;
 
     std::unique_ptr<Ui::frmEmployee> ui;
     QString account_;
     // The rate the lines are priced at: the rate box's as it was last taken.
     double rate_ = 0;
-    bool blnPrinting = false;
 };

@@ -14,7 +14,6 @@
 #include "core/entrygrid/EntryGrid.h"
 #include "core/mdlMain.h"
 #include "outpatient/ChargePrintLines.h"
-#include "platform/AppError.h"
 #include "platform/MsgBox.h"
 #include "platform/widgets/FlexGrid.h"
 #include "ui_frmEmployee.h"
@@ -34,39 +33,17 @@ bool frmEmployee::accountAccepted() {
     return false;
 }
 
-void frmEmployee::cmdSave_Click() {
-    kit::runGuarded([this] { Save(); });
-}
-
-// Posts the complete lines; the slip number posted, empty when nothing was.
-QString frmEmployee::Save() {
+// Posts the complete lines under the slip shown.
+frmEmployee::Saved frmEmployee::Save() {
     if (!patient_ || !CanSave() || !accountAccepted())
-        return QString();
+        return {Saved::Refused};
     // A rate typed into the box and not taken (above 100) prices nothing: the box is corrected
     // first.
     if (typedRate() != rate_) {
         ui->txtDiscount->setFocus();
-        return QString();
+        return {Saved::Refused};
     }
-    ui->cmdSave->setEnabled(false);
-    QString number;
-    try {
-        number = postLines();
-    } catch (const platform::AppError& e) {
-        // The transaction wrote nothing: the lines stay for another try.
-        refreshButtons();
-        kit::showFailure(e);
-        return QString();
-    }
-    if (number.isEmpty()) {
-        refreshButtons();
-        return QString();
-    }
-    ui->lblAccount_2->setText(QStringLiteral(" ") + number);
-    if (!blnPrinting) {
-        waitForPatient();
-    }
-    return number;
+    return saveLines();
 }
 
 // Each line is posted as the window shows it: its amount and discount are those the lines and
@@ -94,23 +71,13 @@ QString frmEmployee::postLines() {
 
 // --- the print ----------------------------------------------------------------------------------
 
+// No check comes before the save; the slip is printed only for lines it posted.
 void frmEmployee::cmdPrintSave_Click() {
-    kit::runGuarded([this] {
-        ui->cmdPrintSave->setEnabled(false);
-        blnPrinting = true;
-        const QString number = Save();
-        blnPrinting = false;
-        if (number.isEmpty()) {
-            // Nothing was posted: nothing prints, and the window keeps what it holds.
-            refreshButtons();
-            return;
-        }
-        // The lines are posted: whatever fails from here on is shown, and the window is emptied
-        // all the same, so that they are never posted twice.
-        kit::runGuarded(
-            [&] { printChargeSlip(number, QString(), ui->lblAccount_0->text().trimmed()); });
-        waitForPatient();
-    });
+    kit::runGuarded([this] { saveAndPrint(); });
+}
+
+bool frmEmployee::printSlip() {
+    return printChargeSlip(QString(), ui->lblAccount_0->text().trimmed());
 }
 
 void frmEmployee::ClearAll() {

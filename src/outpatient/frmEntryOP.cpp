@@ -57,6 +57,7 @@ frmEntryOP::frmEntryOP(QWidget* parent)
                             .last = colLot},
         Calls{.showTotal = [this] { showTotals(); }, .itemLookup = [this] { itemLookup(); }});
     setUpOutPatient(*ui->lblChargeSlip);
+    setUpPosting({.slip = ui->lblChargeSlip});
 
     kit::upperCaseAsTyped(*ui->txtDocCode);
     connect(ui->txtDocCode, &QLineEdit::returnPressed, this, &frmEntryOP::cmdDocCode_Click);
@@ -72,9 +73,7 @@ frmEntryOP::~frmEntryOP() = default;
 // --- opening ------------------------------------------------------------------------------------
 
 void frmEntryOP::Form_Load() {
-    gblnLimitsConfirmed = false;
-    posted_ = Posted();
-
+    windowLoaded();
     loadLines(kColumns);
 
     fillRates(*ui->cmbA, DiscountRates(true));
@@ -86,9 +85,9 @@ void frmEntryOP::Form_Load() {
 
 // --- the patient --------------------------------------------------------------------------------
 
-void frmEntryOP::acceptVisit(const QString& pick) {
+bool frmEntryOP::acceptVisit(const QString& pick) {
     if (!findVisit(pick))
-        return;
+        return false;
     const suite::OutPatientComponent& visit = *OutPatientComponent;
     // Asked with the visit's own number, whatever text found it.
     const QString opd = visit.OPDNumber.trimmed();
@@ -104,7 +103,7 @@ void frmEntryOP::acceptVisit(const QString& pick) {
         entry_->flexMSEntry()->setEnabled(false);
         refreshButtons();
         focusIfEnabled(ui->txtHospNum);
-        return;
+        return false;
     }
 
     patient_ = Patient{.walkIn = false,
@@ -120,19 +119,19 @@ void frmEntryOP::acceptVisit(const QString& pick) {
 
     entry_->flexMSEntry()->setEnabled(true);
     focusIfEnabled(ui->txtAcctNum);
-    posted_.blnSaved = posted_.blnPrinted = false;
     refreshButtons();
+    return true;
 }
 
-void frmEntryOP::acceptWalkIn(const QString& pick) {
+bool frmEntryOP::acceptWalkIn(const QString& pick) {
     MasterPatientInfo& master = FirstUse(gobjMasterPatientInfo);
     if (!master.Search(pick))
-        return;
+        return false;
     if (IsEmployeeAccount(master.MasterAccountCode.trimmed())) {
         platform::MsgBox(kEmployeeAccountMessage, platform::vbInformation,
                          QStringLiteral("Message"));
         focusIfEnabled(ui->txtHospNum);
-        return;
+        return false;
     }
 
     ui->txtHospNum->setText(QStringLiteral("NEW"));
@@ -143,9 +142,9 @@ void frmEntryOP::acceptWalkIn(const QString& pick) {
     accountLookup();
 
     entry_->flexMSEntry()->setEnabled(true);
-    posted_.blnSaved = posted_.blnPrinted = false;
     refreshButtons();
     entry_->SetGridFocus();
+    return true;
 }
 
 // --- the account --------------------------------------------------------------------------------

@@ -40,7 +40,6 @@ public:
     bool CanSaveRow(qint16 intRow) override;
 
     void cmdDocCode_Click();
-    void cmdSave_Click() override;
     void cmdPrintSave_Click() override;
     void cmdApplyA_Click();
     void chkTypeA_Click();
@@ -48,8 +47,8 @@ public:
 private:
     // Opening, the patient, account and doctor (frmEntryOP.cpp).
     void Form_Load();
-    void acceptVisit(const QString& pick) override;
-    void acceptWalkIn(const QString& pick) override;
+    bool acceptVisit(const QString& pick) override;
+    bool acceptWalkIn(const QString& pick) override;
     void accountLookup() override;
     void doctorLookup();
     void refreshButtons() override;
@@ -62,9 +61,9 @@ private:
 
     // Save (frmEntryOPSave.cpp).
     bool lineChecks();
-    SaveResult Save();
-    QString postLines();
-    bool printSlip();
+    Saved Save() override;
+    QString postLines() override;
+    bool printSlip() override;
     QString slipStation(const QString& id) const override;
     void ClearAll() override;
 

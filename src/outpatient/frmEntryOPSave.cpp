@@ -17,7 +17,6 @@
 #include "core/entrygrid/EntryLines.h"
 #include "core/mdlMain.h"
 #include "outpatient/ChargePrintLines.h"
-#include "platform/AppError.h"
 #include "platform/MsgBox.h"
 #include "platform/db/Connection.h"
 #include "platform/widgets/FlexGrid.h"
@@ -47,36 +46,27 @@ bool frmEntryOP::lineChecks() {
            PostingChecks::QtyAmountLimits(grid, colQuantity, colAmount);
 }
 
-void frmEntryOP::cmdSave_Click() {
-    kit::runGuarded([this] { Save(); });
-}
-
-frmEntryOP::SaveResult frmEntryOP::Save() {
+frmEntryOP::Saved frmEntryOP::Save() {
     if (!patient_ || !lineChecks())
-        return SaveResult::Refused;
+        return {Saved::Refused};
     if (ui->chkTypeA->isChecked() || ui->chkTypeB->isChecked()) {
         if (platform::MsgBox(kApplyDiscountQuestion, platform::vbYesNo | platform::vbCritical) !=
             platform::vbYes) {
             (ui->chkTypeA->isChecked() ? ui->cmdApplyA : ui->cmdApplyB)->setFocus();
-            return SaveResult::Refused;
+            return {Saved::Refused};
         }
     }
     if (!entry_->CanSave()) {
         platform::MsgBox(kIncompleteEntriesMessage, platform::vbExclamation);
-        return SaveResult::Refused;
+        return {Saved::Refused};
     }
-    const SaveResult result =
-        postOnce([this] { return postLines(); }, *ui->lblChargeSlip, [this] { waitForPatient(); });
-    if (result != SaveResult::Posted)
-        return result;
-    gblnLimitsConfirmed = false;
-    return SaveResult::Posted;
+    return saveLines();
 }
 
 QString frmEntryOP::postLines() {
     const Patient& patient = *patient_;
     Posting posting(sessionConnection(), SlipNumberKind::DispensingChargeSlip, patient.gates);
-    if (posted_.blnPrinting)
+    if (printing())
         EraseCharge(gstrEmployeeCode, patient.walkIn ? QStringLiteral("NEW") : patient.opdNumber,
                     ui->lblChargeSlip->text().trimmed());
     const QString mark =
@@ -116,22 +106,13 @@ void frmEntryOP::cmdPrintSave_Click() {
     kit::runGuarded([this] {
         if (!patient_ || !PostingChecks::RequestingDoctor(*ui->txtDocCode) || !lineChecks())
             return;
-        // A slip that failed is printed again from the reprints.
-        printPosted([this] { return Save(); }, [this] { return printSlip(); },
-                    [this] { waitForPatient(); });
+        saveAndPrint();
     });
 }
 
-// The charge slip of the posted lines; false after showing why it could not be printed.
+// The charge slip of the posted lines; a slip that failed is printed again from the reprints.
 bool frmEntryOP::printSlip() {
-    try {
-        printChargeSlip(ui->lblChargeSlip->text().trimmed(), ui->lblDoctor->text().trimmed(),
-                        ui->lblAccount->text().trimmed());
-        return true;
-    } catch (const platform::AppError& e) {
-        platform::MsgBox(e.description());
-        return false;
-    }
+    return printChargeSlip(ui->lblDoctor->text().trimmed(), ui->lblAccount->text().trimmed());
 }
 
 QString frmEntryOP::slipStation(const QString& id) const {

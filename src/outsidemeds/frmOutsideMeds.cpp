@@ -79,7 +79,7 @@ frmOutsideMeds::~frmOutsideMeds() = default;
 // --- opening ------------------------------------------------------------------------------------
 
 void frmOutsideMeds::Form_Load() {
-    gblnLimitsConfirmed = false;
+    windowLoaded();
     patient_ = Patient();
 
     platform::FlexGrid& grid = *entry_->flexMSEntry();

@@ -48,7 +48,6 @@ public:
     // The line is complete: item, dosage and a quantity.
     bool CanSaveRow(qint16 intRow) override;
 
-    void cmdSave_Click() override;
     void cmdPrintSave_Click() override;
     void cmdPrintPreview_Click();
     void cmdPosted_Click();
@@ -78,10 +77,9 @@ private:
     bool substituteDrug();
 
     // Save, labels and the preview (frmOutsideMedsSave.cpp).
-    bool Save();
+    Saved Save() override;
     bool labelChecks();
 
     std::unique_ptr<Ui::frmOutsideMeds> ui;
-    QString savedNumber_; // the number the last save recorded its lines under
     int designHeight_ = 0;
 };

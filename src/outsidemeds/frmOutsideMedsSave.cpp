@@ -22,26 +22,20 @@ using namespace mdlMain;
 
 // --- save ---------------------------------------------------------------------------------------
 
-void frmOutsideMeds::cmdSave_Click() {
-    kit::runGuarded([this] { Save(); });
-}
-
-// True when the lines were recorded. A refused save keeps everything; a failed one keeps the
-// lines for another try; one that went through shows its number, offers the labels and clears
-// the window for the next patient.
-bool frmOutsideMeds::Save() {
+// A refused save keeps everything; a failed one keeps the lines for another try; one that went
+// through shows its number, offers the labels and clears the window for the next patient.
+frmOutsideMeds::Saved frmOutsideMeds::Save() {
     if (!lineChecks())
-        return false;
+        return {Saved::Refused};
     if (!entry_->CanSave()) {
         platform::MsgBox(kIncompleteEntriesMessage, platform::vbExclamation);
-        return false;
+        return {Saved::Refused};
     }
 
-    savedNumber_.clear();
+    const Pass pass(*this);
     clsOutsideMeds record;
     if (!record.Save(*entry_->flexMSEntry(), patient_.hospitalNumber, patient_.admissionNumber,
                      patient_.roomNumber, patient_.gates)) {
-        gblnLimitsConfirmed = false;
         if (!record.Refusal().isEmpty())
             platform::MsgBox(record.Refusal(), platform::vbInformation,
                              BillingGates::kMessageTitle);
@@ -50,19 +44,18 @@ bool frmOutsideMeds::Save() {
                 QStringLiteral("An error occured during saving. Transaction not saved."),
                 platform::vbCritical);
         refreshButtons();
-        return false;
+        return {Saved::Failed};
     }
-    savedNumber_ = record.SavedNumber();
-    ui->lblPatInfo_5->setText(QStringLiteral(" ") + savedNumber_);
+    const QString number = record.SavedNumber();
+    ui->lblPatInfo_5->setText(QStringLiteral(" ") + number);
     platform::MsgBox(QStringLiteral("Saved."), platform::vbInformation);
     if (platform::MsgBox(QStringLiteral("Print Barcodes?"),
                          platform::vbYesNo | platform::vbQuestion) == platform::vbYes)
         cmdPrintSave_Click();
-    clearWindow();
+    waitForPatient();
     entry_->cbLotNumber()->hide();
     patient_ = Patient();
-    gblnLimitsConfirmed = false;
-    return true;
+    return {Saved::Posted, number};
 }
 
 // --- labels -------------------------------------------------------------------------------------
@@ -100,13 +93,13 @@ void frmOutsideMeds::cmdPrintPreview_Click() {
         if (!labelChecks() ||
             !PostingChecks::QtyAmountLimits(*entry_->flexMSEntry(), colQuantity, colAmount))
             return;
+        const Pass pass(*this);
         // The slip shows the window as it stands before the save clears it.
         SlipPrinting::ChargeSlipFields slip = headerSlip(QStringLiteral("MP"), gstrHostID);
-        const bool saved = Save();
-        gblnLimitsConfirmed = false;
-        if (!saved)
+        const Saved saved = Save();
+        if (saved.outcome != Saved::Posted)
             return;
-        slip.reference = savedNumber_;
+        slip.reference = saved.number;
         SlipPrinting::PrintSlipReport(QStringLiteral("\\ChargeSlip.rpt"), slip.parameters(), false,
                                       false);
     });

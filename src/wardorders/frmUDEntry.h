@@ -67,7 +67,6 @@ public:
     // The buttons.
     void cmdCancel_Click();
     void cmdDiscontinue_Click();
-    void cmdSave_Click() override;
     void cmdPrintSave_Click() override;
     void cmdDrugProfile_Click();
     void cmdPosted_Click();
@@ -110,10 +109,10 @@ private:
     void showTotal();
     bool blocked(int row) const;
 
-    // Save and print (frmUDEntryPosting.cpp).
-    enum class SaveOutcome { Refused, Failed, AlreadySaved, Handled, Posted };
-    SaveOutcome Save();
-    QString postLines(bool& handled);
+    // Save and print (frmUDEntryPosting.cpp). The window posts once per opening and closes after
+    // it: its save and print are its own, and its flags below.
+    Saved Save() override;
+    QString postLines() override;
     void markRow(const QString& dosage, const QString& cells, const QString& remarks);
     void printChargeSlip();
 

@@ -95,59 +95,59 @@ void frmUDEntry::cmdDiscontinue_Click() {
 
 // --- save ---------------------------------------------------------------------------------------
 
-void frmUDEntry::cmdSave_Click() {
-    Save();
-}
-
-frmUDEntry::SaveOutcome frmUDEntry::Save() {
+// Posted, or nothing posted where only discontinued lines were handled, the window closes unless
+// Print runs.
+frmUDEntry::Saved frmUDEntry::Save() {
     if (const qint16 row = EntryCheck()) {
         platform::MsgBox(QStringLiteral("There is incomplete entry in line # ") +
                              QString::number(row) +
                              QStringLiteral(". Please the following information:  Dosage, "
                                             "Quantity, Amount."),
                          platform::vbInformation, QStringLiteral("OOOPS!"));
-        return SaveOutcome::Refused;
+        return {Saved::Refused};
     }
     if (blnSaved)
-        return SaveOutcome::AlreadySaved;
+        return {Saved::AlreadySaved};
     if (!CanSave()) {
         platform::MsgBox(QStringLiteral("Entries has incomplete information.  Please check."),
                          platform::vbExclamation);
-        return SaveOutcome::Refused;
+        return {Saved::Refused};
     }
     if (patient_.admissionNumber.isEmpty()) {
         platform::MsgBox(kPatientNotFound, platform::vbInformation);
-        return SaveOutcome::Refused;
+        return {Saved::Refused};
     }
 
-    bool handled = false;
     QString number;
     try {
-        number = postLines(handled);
+        number = postLines();
     } catch (const platform::AppError& e) {
         // Nothing of the posting was written: the lines stay for another try, or, where an order
         // changed meanwhile, the orders are listed again as they stand now.
         platform::MsgBox(e.description());
         if (PostedElsewhere(e))
             LoadUnitDoseList(ui->Option1->isChecked() ? kAllRoutes : kUnitDoseOnly);
-        return SaveOutcome::Failed;
+        return {Saved::Failed};
     }
     if (!number.isEmpty()) {
         ui->lblPatInfo_5->setText(QStringLiteral(" ") + number);
         blnPosted = true;
     }
-    blnRowsHandled = blnRowsHandled || handled;
+    // The save went through the lines that passed CanSave().
+    blnRowsHandled = true;
     blnSaved = true;
     if (!blnPrintMode)
         close();
-    return number.isEmpty() ? SaveOutcome::Handled : SaveOutcome::Posted;
+    if (number.isEmpty())
+        return {Saved::NothingPosted};
+    return {Saved::Posted, number};
 }
 
 // One posting: every postable line of the loaded patient under one charge slip, numbered from
 // the number shown. Discontinued lines were stopped on both sides already; they only count as
 // handled. Returns the slip number, or nothing when no line was posted (the series is then left
 // alone).
-QString frmUDEntry::postLines(bool& handled) {
+QString frmUDEntry::postLines() {
     Posting posting(sessionConnection(), SlipNumberKind::DispensingChargeSlip, patient_.gates);
     const QString shown = ui->lblPatInfo_5->text().trimmed();
     // The slip reads the print lines kept under this workstation and its number: none may be
@@ -159,7 +159,6 @@ QString frmUDEntry::postLines(bool& handled) {
     for (int row = 1; row < entry_->Rows(); ++row) {
         if (!CanSaveRow(qint16(row)))
             continue;
-        handled = true;
         if (entry_->Text(row, colDosage) == LineMarkers::DISCONTINUED ||
             !drug.SearchDrug(entry_->Text(row, colCode)))
             continue;
@@ -207,10 +206,10 @@ QString frmUDEntry::postLines(bool& handled) {
 void frmUDEntry::cmdPrintSave_Click() {
     if (!blnPrinted) {
         blnPrintMode = true;
-        const SaveOutcome outcome = Save();
+        const Saved saved = Save();
         // A refused print leaves the window as it was: a later Save is a plain save again.
         blnPrintMode = false;
-        if (outcome == SaveOutcome::Refused || outcome == SaveOutcome::Failed)
+        if (saved.outcome == Saved::Refused || saved.outcome == Saved::Failed)
             return;
         if (blnPosted)
             printChargeSlip();

@@ -233,6 +233,34 @@ TEST_F(EntrySaveTest, SwitchesAndTheDoctorAtSave) {
     EXPECT_EQ(slips->prints().size(), 2);
 }
 
+// A complete line whose item is no longer on file is left out without a word. With no other line
+// the save posts nothing and takes no number: the lines stay for another try, and a Yes to the
+// quantity-and-amount question holds for it. The load spends an answer left from before.
+TEST_F(EntrySaveTest, LinesOfItemsNoLongerOnFilePostNothingAndWaitForAnotherTry) {
+    window.reset();
+    mdlMain::gblnLimitsConfirmed = true;
+    open();
+    EXPECT_FALSE(mdlMain::gblnLimitsConfirmed);
+    search(kPatient);
+    keyLine(1, kAmoxicillin.code, "TID", "60");
+    const QString rename = "UPDATE Inventory.tbInvMaster SET ItemID = ? WHERE ItemID = ?";
+    folder.exec(rename, {"779999", kAmoxicillin.code});
+    messages.expect("Some of the items in the list either exceeds qty of 50", platform::vbYes);
+    click("cmdSave");
+    messages.verify();
+    EXPECT_EQ(stockCardLinesOf(kPatient), 0);
+    EXPECT_EQ(nextSlipNumber(), 100777);
+    EXPECT_EQ(cell(1, Col::colCode), kAmoxicillin.code);
+    EXPECT_TRUE(enabled("cmdSave"));
+    EXPECT_TRUE(mdlMain::gblnLimitsConfirmed);
+
+    // Back on file, the line is posted without a second question.
+    folder.exec(rename, {kAmoxicillin.code, "779999"});
+    click("cmdSave");
+    EXPECT_EQ(slipLines(kFirstSlip).recordCount(), 1);
+    EXPECT_FALSE(mdlMain::gblnLimitsConfirmed);
+}
+
 // A regulated item with a doctor code of blanks: Print takes the code, the PDEA rule does not.
 // With the outside doctor the typed S2 number goes on every line.
 TEST_F(EntrySaveTest, RegulatedItemsNeedTheDoctorsDetails) {

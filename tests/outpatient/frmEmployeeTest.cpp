@@ -585,6 +585,23 @@ TEST_F(EmployeeTest, PrintPostsThenPrintsTheSlipOfWhatWasPosted) {
     EXPECT_FALSE(empControl("cmdPrintSave")->isEnabled());
 }
 
+// The window asks no quantity-and-amount question and leaves another window's answer as it
+// stands: neither its load, its save nor its print spends it.
+TEST_F(EmployeeTest, TheLimitsAnswerIsLeftAlone) {
+    mdlMain::gblnLimitsConfirmed = true;
+    openEmp();
+    lookUp("77022B");
+    keyLine(1, kTakesDiscount.code, "2");
+    click("cmdSave");
+    ASSERT_EQ(posted("77022B").recordCount(), 1);
+    lookUp("77022B");
+    keyLine(1, kTakesDiscount.code, "1");
+    click("cmdPrintSave");
+    ASSERT_EQ(posted("77022B").recordCount(), 2);
+    ASSERT_EQ(printer->prints("OPDChargeSlip").size(), 1);
+    EXPECT_TRUE(mdlMain::gblnLimitsConfirmed);
+}
+
 TEST_F(EmployeeTest, NoCaptionIsCut) {
     openEmp();
     lookUp("77022B");

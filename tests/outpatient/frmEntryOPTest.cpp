@@ -397,6 +397,39 @@ TEST_F(EntryOPTest, PrintPostsUnderTheNextFreeNumberAndPrintsThatSlip) {
     EXPECT_FALSE(opControl<QAbstractButton>("cmdPrintSave")->isEnabled());
 }
 
+// The quantity-and-amount question is asked once a posting. Its Yes holds through a save that
+// refuses after it; the save that goes through spends it, as the load does. Print asks it, and the
+// save it runs does not ask again.
+TEST_F(EntryOPTest, TheLimitsQuestionIsAskedOncePerPosting) {
+    const QString limits = "Some of the items in the list either exceeds qty of 50";
+    mdlMain::gblnLimitsConfirmed = true;
+    openOP();
+    EXPECT_FALSE(mdlMain::gblnLimitsConfirmed);
+    lookUp(kPatient);
+    keyLine(1, kAmoxicillin.barcode, "TID", "60");
+    clickOP("chkTypeA");
+    messages.expect(limits, platform::vbYes);
+    messages.expect("Please make sure than the discount rate was applied", platform::vbNo);
+    clickOP("cmdSave");
+    messages.verify();
+    EXPECT_TRUE(mdlMain::gblnLimitsConfirmed);
+    EXPECT_EQ(postedRows("00200555").recordCount(), 0);
+
+    clickOP("chkTypeA");
+    clickOP("cmdSave");
+    EXPECT_EQ(postedRows("00200555").recordCount(), 1);
+    EXPECT_FALSE(mdlMain::gblnLimitsConfirmed);
+
+    lookUp(kOtherOpd);
+    keyLine(1, kAmoxicillin.barcode, "TID", "60");
+    messages.expect(limits, platform::vbYes);
+    clickOP("cmdPrintSave");
+    messages.verify();
+    EXPECT_EQ(postedRows("00200556").recordCount(), 1);
+    EXPECT_EQ(printer->prints("OPDChargeSlip").size(), 1);
+    EXPECT_FALSE(mdlMain::gblnLimitsConfirmed);
+}
+
 // A print whose save is refused prints nothing and keeps the entries; so does a print without a
 // doctor.
 TEST_F(EntryOPTest, PrintWithoutASavePrintsNothing) {

@@ -11,7 +11,6 @@
 #include "core/frmOverStock.h"
 #include "core/frmPriceInOut.h"
 #include "core/mdlMain.h"
-#include "platform/AppError.h"
 #include "platform/Modal.h"
 #include "platform/MsgBox.h"
 #include "platform/widgets/FlexGrid.h"
@@ -24,24 +23,6 @@
 
 EntryLines::EntryLines(QWidget& window, EntryGrid& grid, Columns columns, Window calls)
     : window_(window), grid_(grid), col_(columns), calls_(std::move(calls)) {}
-
-EntryLines::SaveResult EntryLines::PostOnce(bool saved, QWidget& saveButton,
-                                            const std::function<QString()>& post, QString& number) {
-    if (saved) {
-        mdlMain::gblnLimitsConfirmed = false;
-        return SaveResult::AlreadySaved;
-    }
-    saveButton.setEnabled(false);
-    try {
-        number = post();
-    } catch (const platform::AppError& e) {
-        mdlMain::gblnLimitsConfirmed = false;
-        number.clear();
-        platform::MsgBox(e.description());
-        return SaveResult::Refused;
-    }
-    return number.isEmpty() ? SaveResult::Refused : SaveResult::Posted;
-}
 
 void EntryLines::LayOutGrid(const QString& format, int columns, int rows) {
     platform::FlexGrid& grid = *grid_.flexMSEntry();

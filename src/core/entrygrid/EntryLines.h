@@ -127,14 +127,6 @@ public:
     // Asks, and blanks the current line (its number stays). True when the line was blanked.
     bool ClearLine();
 
-    // The manual posting windows' save once its checks have passed. A window that saved already
-    // posts nothing again. Otherwise "&Save" goes off and `post` runs (one posting, giving its
-    // slip number, empty when no line was posted); an error is shown, and nothing of the posting
-    // stays, so the lines wait for another try. Refused: the window puts its buttons right.
-    enum class SaveResult { Refused, Posted, AlreadySaved };
-    static SaveResult PostOnce(bool saved, QWidget& saveButton,
-                               const std::function<QString()>& post, QString& number);
-
     // The buttons the lines decide: clearing a line needs a current line that is not blank,
     // saving and printing a line that can be saved.
     void RefreshButtons(QWidget& clearRow, QWidget& save, QWidget& printSave) const;

@@ -163,7 +163,7 @@ void AdmissionEntryWindow::acceptPatient() {
     entry_->HideEditor();
     cmdFind_->setEnabled(false);
     entry_->flexMSEntry()->setEnabled(true);
-    patientAccepted();
+    newPatient();
     entry_->SetGridFocus();
 }
 
@@ -217,7 +217,7 @@ SlipPrinting::ChargeSlipFields AdmissionEntryWindow::headerSlip(const QString& t
     return slip;
 }
 
-void AdmissionEntryWindow::clearWindow() {
+void AdmissionEntryWindow::waitForPatient() {
     entry_->ClearAll();
     header_.clear();
     txtFind_->clear();

@@ -76,8 +76,6 @@ protected:
     virtual unsigned gatesPassed(bool billMade) const = 0;
     // The number the next slip would take: the save settles the number it posts under.
     virtual QString nextSlip() const = 0;
-    // The window's own part of accepting a patient, just before the lines take the focus.
-    virtual void patientAccepted() {}
     // The header of the patient component's admission.
     void showPatient();
 
@@ -92,8 +90,9 @@ protected:
     // and sex; the slip number is the caller's.
     SlipPrinting::ChargeSlipFields headerSlip(const QString& transactionType,
                                               const QString& inputUser) const;
-    // After a save the window waits for the next patient.
-    void clearWindow();
+    // After a save or a print the window waits for the next patient: emptied, its search box
+    // first.
+    void waitForPatient() override;
 
     kit::PatientHeader header_;
     Patient patient_;

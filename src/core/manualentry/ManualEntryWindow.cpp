@@ -5,11 +5,15 @@
 #include "core/WindowKit.h"
 #include "core/entrygrid/EntryGrid.h"
 #include "core/mdlMain.h"
+#include "platform/AppError.h"
 #include "platform/MsgBox.h"
 
 #include <QCloseEvent>
 #include <QLabel>
 #include <QPushButton>
+#include <QScopedValueRollback>
+
+#include <exception>
 
 ManualEntryWindow::ManualEntryWindow(QWidget* parent) : QDialog(parent) {}
 
@@ -112,41 +116,92 @@ void ManualEntryWindow::cmdClearRow_Click() {
     clearLine();
 }
 
-// --- the manual posting windows' save and print ------------------------------------------------
+// --- posting ------------------------------------------------------------------------------------
 
-ManualEntryWindow::SaveResult ManualEntryWindow::postOnce(const std::function<QString()>& post,
-                                                          QLabel& slip,
-                                                          const std::function<void()>& empty) {
+void ManualEntryWindow::setUpPosting(PostingRules rules) {
+    rules_ = rules;
+}
+
+void ManualEntryWindow::windowLoaded() {
+    posted_ = Posted();
+    endPosting();
+}
+
+void ManualEntryWindow::newPatient() {
+    posted_.blnSaved = false;
+    posted_.blnPrinted = false;
+}
+
+void ManualEntryWindow::endPosting() {
+    if (rules_.limitsQuestion)
+        mdlMain::gblnLimitsConfirmed = false;
+}
+
+ManualEntryWindow::Pass::Pass(ManualEntryWindow& window)
+    : window_(window), failures_(std::uncaught_exceptions()) {}
+
+ManualEntryWindow::Pass::~Pass() {
+    if (!kept_ && std::uncaught_exceptions() == failures_)
+        window_.endPosting();
+}
+
+void ManualEntryWindow::cmdSave_Click() {
+    kit::runGuarded([this] { Save(); });
+}
+
+ManualEntryWindow::Saved ManualEntryWindow::saveLines() {
+    Pass pass(*this);
+    if (rules_.oncePerPatient && posted_.blnSaved)
+        return {Saved::AlreadySaved};
+    save_->setEnabled(false);
     QString number;
-    const SaveResult result = EntryLines::PostOnce(posted_.blnSaved, *save_, post, number);
-    if (result == SaveResult::Refused)
+    try {
+        number = postLines();
+    } catch (const platform::AppError& e) {
+        kit::showFailure(e);
         refreshButtons();
-    if (result != SaveResult::Posted)
-        return result;
-    slip.setText(QStringLiteral(" ") + number);
+        return {Saved::Failed};
+    }
+    if (number.isEmpty()) {
+        pass.keepAnswer();
+        refreshButtons();
+        return {Saved::NothingPosted};
+    }
+    rules_.slip->setText(QStringLiteral(" ") + number);
     if (!posted_.blnPrinting)
-        empty();
+        waitForPatient();
     posted_.blnSaved = true;
-    return SaveResult::Posted;
+    return {Saved::Posted, number};
 }
 
-void ManualEntryWindow::printPosted(const std::function<SaveResult()>& save,
-                                    const std::function<bool()>& print,
-                                    const std::function<void()>& empty) {
-    if (!posted_.blnPrinted) {
-        printSave_->setEnabled(false);
-        posted_.blnPrinting = true;
-        const SaveResult saved = save();
-        posted_.blnPrinting = false;
-        if (saved == SaveResult::Refused) {
-            refreshButtons();
-        } else {
-            posted_.blnPrinted = print();
-            empty();
-        }
+ManualEntryWindow::Printed ManualEntryWindow::saveAndPrint() {
+    const Pass pass(*this);
+    if (rules_.oncePerPatient && posted_.blnPrinted)
+        return Printed::AlreadyPrinted;
+    printSave_->setEnabled(false);
+    Saved saved;
+    {
+        const QScopedValueRollback forPrint(posted_.blnPrinting, true);
+        saved = Save();
     }
-    mdlMain::gblnLimitsConfirmed = false;
+    if (!saved.wentThrough()) {
+        refreshButtons();
+        return Printed::NotSaved;
+    }
+    posted_.blnPrinted = printSlip();
+    waitForPatient();
+    return posted_.blnPrinted ? Printed::Printed : Printed::NotPrinted;
 }
+
+QString ManualEntryWindow::postLines() {
+    return QString();
+}
+
+bool ManualEntryWindow::printSlip() {
+    return false;
+}
+
+void ManualEntryWindow::waitForPatient() {}
 
 QString ManualEntryWindow::postReadyLines(mdlMain::Posting& posting,
                                           const std::function<void(int row)>& write) {
