@@ -3,7 +3,6 @@
 #include "core/PictureButton.h"
 #include "core/WindowKit.h"
 
-
 PictureDialog::PictureDialog(QWidget* parent, Keys keys) : QDialog(parent), keys_(keys) {
     setWindowFlags(Qt::Dialog | Qt::FramelessWindowHint);
     setMouseTracking(true);

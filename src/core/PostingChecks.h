@@ -79,7 +79,7 @@ bool RegulatedItems(const QString& doctorCode, const QTableWidget& grid,
 bool WholeQuantities(const QTableWidget& grid, qint16 quantityColumn);
 
 enum class LimitsAnswer {
-    Remembered,  // Yes is kept in gblnLimitsConfirmed until the window clears it after the save
+    Remembered,  // Yes is kept in gblnLimitsConfirmed until the family's skeleton ends the pass
     AskEveryTime // the assessment window asks at every save and print
 };
 // Step 4: with switch "15" on, a line above quantity 50 or amount 5000 needs the user's Yes.

@@ -30,17 +30,26 @@ protected:
 
     static std::vector<Dialog> dialogs() {
         return {
-            {"frmOverQty", [] { return std::make_unique<frmOverQty>(); }, {"imgYes", "imgNo"},
+            {"frmOverQty",
+             [] { return std::make_unique<frmOverQty>(); },
+             {"imgYes", "imgNo"},
              [] { frmOverQty::setUnitPrice(7.25_php); },
              [] { return frmOverQty::UnitPrice() == platform::Money(); }},
-            {"frmOverStock", [] { return std::make_unique<frmOverStock>(); },
-             {"imgProceed", "imgFind", "imgCancel"}, [] { frmOverStock::setChoice("X"); },
+            {"frmOverStock",
+             [] { return std::make_unique<frmOverStock>(); },
+             {"imgProceed", "imgFind", "imgCancel"},
+             [] { frmOverStock::setChoice("X"); },
              [] { return frmOverStock::Choice().isEmpty(); }},
-            {"frmPriceInOut", [] { return std::make_unique<frmPriceInOut>(); }, {"imgProceed"},
+            {"frmPriceInOut",
+             [] { return std::make_unique<frmPriceInOut>(); },
+             {"imgProceed"},
              [] { frmPriceInOut::setItemQuantity(3); },
              [] { return frmPriceInOut::ItemQuantity() == 0; }},
-            {"frmLogOff", [] { return std::make_unique<frmLogOff>(); }, {"Image1"},
-             [] { frmLogOff::setRights("S"); }, [] { return frmLogOff::Rights().isEmpty(); }},
+            {"frmLogOff",
+             [] { return std::make_unique<frmLogOff>(); },
+             {"Image1"},
+             [] { frmLogOff::setRights("S"); },
+             [] { return frmLogOff::Rights().isEmpty(); }},
         };
     }
 };

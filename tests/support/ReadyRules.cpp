@@ -34,7 +34,8 @@ bool requestLine(const EntryGrid& grid, int row, const RequestCells& cells) {
         return true;
     return leadingNumber(text(cells.issued)) > 0 && leadingNumber(text(cells.amount)) > 0 &&
            leadingNumber(text(cells.scanned)) == 1 && !text(cells.dosage).trimmed().isEmpty() &&
-           !text(cells.code).trimmed().isEmpty() && text(cells.genericPending) != QLatin1String("*");
+           !text(cells.code).trimmed().isEmpty() &&
+           text(cells.genericPending) != QLatin1String("*");
 }
 
 } // namespace support::readiness
