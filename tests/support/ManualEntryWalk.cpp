@@ -509,8 +509,6 @@ bool ManualEntryWalk::run(int count) {
             return false;
         }
     }
-    if (qEnvironmentVariableIsSet("PHARMACY_WALK_TRAIL"))
-        std::cout << walk_.trail().join(QLatin1Char('\n')).toStdString() << std::endl;
     expectWholeCentavos(folder_.connection());
     walk_.finish(w_.test);
     return !::testing::Test::HasFailure();

@@ -172,6 +172,8 @@ QString RandomWalk::replay() const {
 }
 
 void RandomWalk::finish(const QString& test) {
+    if (qEnvironmentVariableIsSet("PHARMACY_WALK_TRAIL"))
+        std::printf("%s\n", qPrintable(trail_.join(QLatin1Char('\n'))));
     const Tally& t = tally_;
     std::printf("walk %s seed %llu: steps %d, changed %d, saves %d, postings %d, lines %d, "
                 "slips %d\n",

@@ -83,6 +83,7 @@ public:
     // Prints the summary line, "walk <test> seed <seed>: steps n, changed n, saves n, postings n,
     // lines n, slips n", and fails the test when the walk posted nothing, compared no posted line,
     // or when fewer than half its steps changed anything. Call once, after the walk's last save.
+    // With PHARMACY_WALK_TRAIL set it prints the whole trail first.
     void finish(const QString& test);
 
     const QStringList& trail() const { return trail_; }
