@@ -12,7 +12,6 @@
 #include "support/PdfPrinter.h"
 #include "support/Pesos.h"
 #include "support/PickList.h"
-#include "support/ReadyRules.h"
 
 #include <QLineEdit>
 #include <QRegularExpression>
@@ -172,20 +171,26 @@ void ManualEntryWalk::readStock() {
         stock_.insert(i.code, folder_.stockOnHand(i.code));
 }
 
-int ManualEntryWalk::itemRow() {
+int ManualEntryWalk::rowWhere(const std::function<bool(const ShownLine&)>& wanted,
+                              const std::function<int()>& otherwise) {
     QList<int> rows;
     for (const ShownLine& l : driver_.lines())
-        if (!l.code.trimmed().isEmpty())
+        if (wanted(l))
             rows << l.row;
-    return !rows.isEmpty() && walk_.chance(85) ? walk_.pick(rows) : anyRow();
+    return !rows.isEmpty() && walk_.chance(85) ? walk_.pick(rows) : otherwise();
+}
+
+int ManualEntryWalk::itemRow() {
+    return rowWhere([](const ShownLine& l) { return !l.code.trimmed().isEmpty(); },
+                    [this] { return anyRow(); });
 }
 
 int ManualEntryWalk::pricedRow() {
-    QList<int> rows;
-    for (const ShownLine& l : driver_.lines())
-        if (!l.code.trimmed().isEmpty() && readiness::leadingNumber(l.quantity) > 0)
-            rows << l.row;
-    return !rows.isEmpty() && walk_.chance(85) ? walk_.pick(rows) : itemRow();
+    return rowWhere(
+        [](const ShownLine& l) {
+            return !l.code.trimmed().isEmpty() && conv::leadingNumber(l.quantity) > 0;
+        },
+        [this] { return itemRow(); });
 }
 
 int ManualEntryWalk::anyRow() {

@@ -110,6 +110,9 @@ public:
 
     // A row of the grid a step works on: mostly the first lines, now and then any.
     int anyRow();
+    // Mostly (85 in 100) a row whose line `wanted` takes, while there is one; else `otherwise`.
+    int rowWhere(const std::function<bool(const ShownLine&)>& wanted,
+                 const std::function<int()>& otherwise);
     // Mostly a row that holds an item.
     int itemRow();
     // Mostly a row that holds an item and a quantity: one whose price can be changed.

@@ -1,21 +1,14 @@
 #include "support/ReadyRules.h"
 
+#include "core/Conversions.h"
 #include "core/entrygrid/EntryGrid.h"
 #include "support/EntryWindowDriver.h"
 
-#include <QRegularExpression>
-
 namespace support::readiness {
 
-double leadingNumber(const QString& text) {
-    static const QRegularExpression number(QStringLiteral("^\\s*[-+]?(\\d+\\.?\\d*|\\.\\d+)"));
-    const QRegularExpressionMatch match = number.match(text);
-    return match.hasMatch() ? match.captured(0).trimmed().toDouble() : 0;
-}
-
 bool manualLine(const ShownLine& line, Amount amount) {
-    return leadingNumber(line.quantity) > 0 &&
-           (amount == Amount::Ignored || leadingNumber(line.amount) > 0) &&
+    return conv::leadingNumber(line.quantity) > 0 &&
+           (amount == Amount::Ignored || conv::leadingNumber(line.amount) > 0) &&
            !line.dosage.trimmed().isEmpty() && !line.code.trimmed().isEmpty();
 }
 
@@ -32,9 +25,10 @@ bool requestLine(const EntryGrid& grid, int row, const RequestCells& cells) {
         return false;
     if (text(cells.issued).trimmed() == QLatin1String("XXX"))
         return true;
-    return leadingNumber(text(cells.issued)) > 0 && leadingNumber(text(cells.amount)) > 0 &&
-           leadingNumber(text(cells.scanned)) == 1 && !text(cells.dosage).trimmed().isEmpty() &&
-           !text(cells.code).trimmed().isEmpty() &&
+    return conv::leadingNumber(text(cells.issued)) > 0 &&
+           conv::leadingNumber(text(cells.amount)) > 0 &&
+           conv::leadingNumber(text(cells.scanned)) == 1 &&
+           !text(cells.dosage).trimmed().isEmpty() && !text(cells.code).trimmed().isEmpty() &&
            text(cells.genericPending) != QLatin1String("*");
 }
 

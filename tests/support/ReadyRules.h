@@ -3,6 +3,7 @@
 // When a line of an entry window is complete enough to post, written once for the tests from what
 // a pharmacist sees of the line and calling none of the windows' own tests. The walks decide with
 // these which lines a save must post, and hold each window's own test of a line against them.
+// A cell's number is its leading number, as the grids read it ("3 TABS" is 3, "abc" is 0).
 
 #include <QString>
 
@@ -13,10 +14,6 @@ namespace support {
 struct ShownLine;
 
 namespace readiness {
-
-// The leading number of a cell as the windows read a quantity or an amount ("3 TABS" is 3,
-// "abc" is 0).
-double leadingNumber(const QString& text);
 
 // What a manual posting line needs besides its item, its dosage and a quantity above 0.
 enum class Amount {
