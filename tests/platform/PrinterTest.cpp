@@ -258,11 +258,14 @@ TEST_F(PrinterTest, PdfWriterReadsBackTextInOtherScripts) {
 // A character that no font has would print as a glyph that reads as nothing: the program's writer
 // leaves such a document to Qt's, and the print job's file holds the rest of its text.
 TEST_F(PrinterTest, TextThatNoFontHasIsPrintedByQtsWriter) {
-    EXPECT_TRUE(paintLines(path("own.pdf"), {"ΠΑΠΑΔΟΠΟΥΛΟΣ 日本"}, true));
+    // A character of the private use area: no font a machine may have draws it, where a CJK
+    // character is drawn by whatever fallback font a package brought along.
+    const QString noGlyph = QString(QChar(0xE000));
+    EXPECT_TRUE(paintLines(path("own.pdf"), {"ΠΑΠΑΔΟΠΟΥΛΟΣ " + noGlyph}, true));
 
     PrinterCanvas canvas(addPdfPrinter("Slips"));
     canvas.setFontName("Arial");
-    canvas.printLine("ΠΑΠΑΔΟΠΟΥΛΟΣ 日本 ИВАНОВ");
+    canvas.printLine("ΠΑΠΑΔΟΠΟΥΛΟΣ " + noGlyph + " ИВАНОВ");
     const PrintResult printed = canvas.endDoc();
     ASSERT_TRUE(printed.printed);
     const QStringList words = support::pdfText(printed.file).split(' ');

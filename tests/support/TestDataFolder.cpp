@@ -62,17 +62,50 @@ hospitaldb::DemoSize demoSize(TestDataFolder::Content content) {
                                                     : hospitaldb::DemoSize();
 }
 
-// The embedded engine: the hospital is made once per test program and copied for every test.
+// What names this build of this test program: its path and the time it was built.
+QByteArray programBuild() {
+    const QFileInfo program(QCoreApplication::applicationFilePath());
+    const QByteArray build =
+        (program.absoluteFilePath() + program.lastModified().toString(Qt::ISODateWithMs)).toUtf8();
+    return QCryptographicHash::hash(build, QCryptographicHash::Sha1).toHex().left(12);
+}
+
+// The embedded engine: the hospital is made once per build of each test program, by whichever of
+// its processes comes first (CTest runs many), and copied for every test. It is made in a folder
+// of its own and renamed into place when whole, so a folder under the name is always complete;
+// the folders of earlier builds of the same program go when a new one is made.
 QString folderTemplate(TestDataFolder::Content content) {
-    static QTemporaryDir dir;
-    const QString folder = dir.filePath(templateName(content));
-    if (!QFileInfo::exists(folder)) {
-        hospitaldb::registerStandIns();
-        hospitaldb::initDataFolder(folder);
-        if (hasDemo(content)) {
-            auto connection = db::Connection::openFolder(folder);
-            hospitaldb::fillDemo(*connection, demoSize(content));
-        }
+    static QHash<int, QString> made;
+    QString& folder = made[static_cast<int>(content)];
+    if (!folder.isEmpty())
+        return folder;
+    const QDir templates(QDir::temp().filePath(
+        QStringLiteral("pharmacy-test-templates-%1").arg(qEnvironmentVariable("USER", "user"))));
+    QDir().mkpath(templates.absolutePath());
+    const QString program = QString::fromLatin1(
+        QCryptographicHash::hash(QCoreApplication::applicationFilePath().toUtf8(),
+                                 QCryptographicHash::Sha1)
+            .toHex()
+            .left(12));
+    const QString prefix = templateName(content) + QLatin1Char('_') + program + QLatin1Char('_');
+    const QString name = prefix + QString::fromLatin1(programBuild());
+    folder = templates.filePath(name);
+    if (QFileInfo::exists(folder))
+        return folder;
+
+    QTemporaryDir scratch(templates.filePath(name + QStringLiteral(".making-XXXXXX")));
+    const QString making = scratch.filePath(QStringLiteral("hospital"));
+    hospitaldb::registerStandIns();
+    hospitaldb::initDataFolder(making);
+    if (hasDemo(content)) {
+        auto connection = db::Connection::openFolder(making);
+        hospitaldb::fillDemo(*connection, demoSize(content));
+    }
+    // Another process may have finished first: its folder stands, and this one goes.
+    if (QDir().rename(making, folder)) {
+        for (const QString& old : templates.entryList({prefix + QLatin1Char('*')}, QDir::Dirs))
+            if (old != name && !old.contains(QLatin1String(".making-")))
+                QDir(templates.filePath(old)).removeRecursively();
     }
     return folder;
 }
@@ -104,14 +137,8 @@ struct Security {
 // seed ride in the database's comment, which is written last: a template without one is
 // unfinished and made again.
 QString serverTemplate(TestDataFolder::Content content, Security& security) {
-    const QFileInfo program(QCoreApplication::applicationFilePath());
-    const QByteArray build =
-        (program.absoluteFilePath() + program.lastModified().toString(Qt::ISODateWithMs)).toUtf8();
-    const QString name =
-        QStringLiteral("pharmacy_%1_%2")
-            .arg(templateName(content),
-                 QString::fromLatin1(
-                     QCryptographicHash::hash(build, QCryptographicHash::Sha1).toHex().left(12)));
+    const QString name = QStringLiteral("pharmacy_%1_%2")
+                             .arg(templateName(content), QString::fromLatin1(programBuild()));
     db::Connection& s = server();
     s.open(QStringLiteral("SELECT pg_advisory_lock(hashtext(?))"), {name});
     const auto unlock = qScopeGuard(
@@ -211,8 +238,11 @@ TestDataFolder::TestDataFolder(Content content) {
         } else {
             Security security;
             const QString from = serverTemplate(content, security);
+            // A copy of the template's files: cheaper than writing the whole template through
+            // the server's log, and the tests' server keeps nothing on disk anyway.
             server().executeScript(
-                QStringLiteral("CREATE DATABASE %1 TEMPLATE %2").arg(database_, from));
+                QStringLiteral("CREATE DATABASE %1 TEMPLATE %2 STRATEGY FILE_COPY")
+                    .arg(database_, from));
             QSettings ini(hospitaldb::settingsFile(location_), QSettings::IniFormat);
             ini.setValue(QStringLiteral("Security/CipherKey"), security.key);
             ini.setValue(QStringLiteral("Security/CipherSeed"), QString::number(security.seed));
