@@ -17,6 +17,7 @@
 #include <QCoreApplication>
 #include <QScopeGuard>
 #include <QUrl>
+#include <QUrlQuery>
 #include <chrono>
 #include <future>
 #include <gtest/gtest.h>
@@ -372,15 +373,17 @@ TEST_F(ServerAttack, OneWorkstationTakesNoMoreThanItsShareOfSessions) {
 
 // 6. A server address whose password holds the characters that end a part of it ("@", ":",
 // "/", "?", an encoded "@"): the driver reads it its own way and says what it could not reach,
-// but no piece of the password shows there nor in the address shown. No server is needed.
+// or the server what it does not have, but no piece of the password shows there nor in the
+// address shown. Where the driver takes a piece for a database's name, the test server itself is
+// asked for that database (a server's; the other forms need none).
 TEST(ServerAttackMasking, NoPieceOfAPasswordShowsHoweverTheAddressIsRead) {
     struct Form {
-        const char* url;
+        QString url;
         QStringList pieces; // of the password, each enough to guess from
     };
     // The address's host is never looked up: the driver goes to a port where no server listens.
     const QString refused = QStringLiteral("hostaddr=127.0.0.1&port=1&connect_timeout=5");
-    const Form forms[] = {
+    QList<Form> forms = {
         {"postgresql://ws2:Sek@ret-G4@nohost.invalid/hospital?{r}", {"Sek", "ret-G4"}},
         {"postgresql://ws2:Sek%40ret-G4@nohost.invalid/hospital?{r}", {"Sek", "ret-G4", "%40"}},
         {"postgresql://ws2:Qx7:Zw9@nohost.invalid/hospital?{r}", {"Qx7", "Zw9"}},
@@ -392,23 +395,34 @@ TEST(ServerAttackMasking, NoPieceOfAPasswordShowsHoweverTheAddressIsRead) {
         {"postgresql://ws2:Qx7@Zw9/Kv3@nohost.invalid/hospital?{r}", {"Qx7", "Zw9", "Kv3"}},
         {"postgresql://ws2:Qx7@[Zw9/hospital", {"Qx7"}},
     };
-    for (const Form& form : forms) {
-        const QString url = QString::fromLatin1(form.url).replace(QLatin1String("{r}"), refused);
+    if (support::testEngine() == db::Engine::PostgreSQL) {
+        const QString socket = QUrlQuery(QUrl(support::testServer()))
+                                   .queryItemValue(QStringLiteral("host"), QUrl::FullyDecoded);
+        const QString server = QStringLiteral("host=%1&user=%2").arg(socket, kWorkstationRole);
+        forms.append(
+            {QStringLiteral("postgresql://ws2:5432/Zw9@nohost/hospital?") + server, {"Zw9"}});
+        forms.append(
+            {QStringLiteral("postgresql://ws2:Sek@/ret-G4@x?") + server, {"Sek", "ret-G4"}});
+    }
+    for (Form& form : forms) {
+        form.url.replace(QLatin1String("{r}"), refused);
         QString message;
         try {
-            db::Connection::openServer(url);
-            ADD_FAILURE() << "logged on: " << form.url;
+            db::Connection::openServer(form.url);
+            ADD_FAILURE() << "logged on: " << form.url.toStdString();
             continue;
         } catch (const platform::AppError& e) {
             message = e.description();
         }
-        const QString shown = db::Connection::displayLocation(url);
+        const QString shown = db::Connection::displayLocation(form.url);
         EXPECT_TRUE(shown.startsWith("postgresql://ws2")) << shown.toStdString();
         for (const QString& piece : form.pieces) {
             EXPECT_FALSE(message.contains(piece))
-                << form.url << " shows " << piece.toStdString() << ": " << message.toStdString();
+                << form.url.toStdString() << " shows " << piece.toStdString() << ": "
+                << message.toStdString();
             EXPECT_FALSE(shown.contains(piece))
-                << form.url << " shows " << piece.toStdString() << ": " << shown.toStdString();
+                << form.url.toStdString() << " shows " << piece.toStdString() << ": "
+                << shown.toStdString();
         }
     }
 }
@@ -430,8 +444,12 @@ TEST_F(ServerAttack, GrantTakesNoRoleThatGivesMoreThanAWorkstationsRights) {
             .arg(made.at(0), made.at(1), made.at(2), made.at(3), made.at(4), made.at(5),
                  made.at(6)));
     const auto dropped = qScopeGuard([&] {
-        owner().executeScript(
-            QStringLiteral("DROP ROLE IF EXISTS %1").arg(made.join(QStringLiteral(", "))));
+        for (const QString& role : made)
+            try {
+                owner().executeScript(QStringLiteral("DROP OWNED BY %1; DROP ROLE %1").arg(role));
+            } catch (const platform::AppError& e) {
+                ADD_FAILURE() << e.description().toStdString();
+            }
     });
     const QString url = owner().dataFolder();
     const auto grantsOf = [&] {
