@@ -102,6 +102,11 @@ public:
         : db_(db), statements_(std::move(statements)) {
         statements_.replaceInStrings(QStringLiteral("Getdate()"),
                                      QStringLiteral("datetime('now', 'localtime')"));
+        // The hospital's function that deletes print lines: the delete it runs is replayed
+        // itself, next in the list.
+        statements_.removeIf([](const QString& sql) {
+            return sql.startsWith(QLatin1String("SELECT Pharma_DeleteLines("));
+        });
     }
 
     void run() {

@@ -121,6 +121,8 @@ const QByteArray kEnsure = "INSERT INTO Inventory.tbPharmaSeries (SeriesID, Pref
                            "Digits) VALUES (?, ?, 1, ?) ON CONFLICT DO NOTHING";
 const QByteArray kStep =
     "UPDATE Inventory.tbPharmaSeries SET NextNumber = NextNumber + 1 WHERE SeriesID = ?";
+// The print lines go through the hospital's function, which deletes them.
+const QByteArray kEraseCall = "SELECT Pharma_DeleteLines(?, ?, ?, ?) AS Deleted";
 const QByteArray kErase =
     "DELETE FROM Inventory.tbPharmaChargePrint WHERE UserID = ? AND IdNum = ? AND RefNum = ?";
 const QByteArray kLine =
@@ -174,6 +176,19 @@ public:
                 sqlite3_result_text(context, text->constData(), int(text->size()), SQLITE_STATIC);
             },
             nullptr, nullptr, nullptr);
+        // The function that deletes the slip's print lines, as the database's own: the same
+        // statement on the same connection.
+        sqlite3_create_function_v2(
+            db_.handle(), "Pharma_DeleteLines", 4, SQLITE_UTF8, &db_,
+            [](sqlite3_context* context, int, sqlite3_value** values) {
+                auto* raw = static_cast<benchsupport::RawConnection*>(sqlite3_user_data(context));
+                sqlite3_stmt* erase = raw->statement(statements::kErase);
+                for (int i = 1; i <= 3; ++i)
+                    sqlite3_bind_value(erase, i, values[i]);
+                raw->run(erase);
+                sqlite3_result_int(context, sqlite3_changes(raw->handle()));
+            },
+            nullptr, nullptr, nullptr);
         QByteArray marks;
         for (int i = 0; i < items_.size(); ++i)
             marks += i ? ",?" : "?";
@@ -199,8 +214,9 @@ public:
             advance();
             slip_ = currentNumber();
         }
-        sqlite3_stmt* erase = db_.statement(statements::kErase);
-        bind(erase, 1, kEmployee8), bind(erase, 2, kPatient8), bind(erase, 3, slip_);
+        sqlite3_stmt* erase = db_.statement(statements::kEraseCall);
+        bind(erase, 1, "ChargePrint"), bind(erase, 2, kEmployee8), bind(erase, 3, kPatient8),
+            bind(erase, 4, slip_);
         db_.run(erase);
 
         bool first = true;
@@ -375,7 +391,8 @@ public:
             advance();
             slip_ = currentNumber();
         }
-        PQclear(db_.run(statements::kErase, {kEmployee8, kPatient8, slip_.constData()}));
+        PQclear(db_.run(statements::kEraseCall,
+                        {"ChargePrint", kEmployee8, kPatient8, slip_.constData()}));
         bool first = true;
         for (const QByteArray& item : std::as_const(items_)) {
             const QByteArray request = issuing ? QByteArray::number(nextRequest++) : QByteArray();

@@ -14,6 +14,7 @@
 #include "platform/Settings.h"
 #include "platform/Speech.h"
 #include "platform/db/Connection.h"
+#include "platform/db/Transaction.h"
 
 #include <QLabel>
 #include <QToolButton>
@@ -70,8 +71,12 @@ void frmPharma::setForOrderBackColor(int color) {
 }
 
 // A failing query in a tick is told to the user; the timer waits while the message is up, so
-// that a broken connection does not pile message on message.
+// that a broken connection does not pile message on message. A tick while a save of this
+// workstation is open (waiting on another workstation, its window up) does nothing: the next one
+// looks again.
 void frmPharma::guardedTick(QTimer& timer, const std::function<void()>& work) {
+    if (db::writeTransactionOpen())
+        return;
     try {
         work();
     } catch (const platform::AppError& e) {
@@ -262,5 +267,7 @@ void frmPharma::lblForOrder_Click() {
 }
 
 void frmPharma::timerComm_Timer() {
+    if (db::writeTransactionOpen())
+        return;
     ClickTreeView();
 }

@@ -40,16 +40,24 @@ void analyzeServer(db::Connection& connection);
 // Makes the group role `group` of the server (when it does not exist; no one logs on as it)
 // hold what the workstations need on the hospital in the database `url`, and no more: the
 // seven schemas' use, per table the statements the program runs there (the changed columns
-// alone where it changes rows; nothing where it only reads; never the password column), and
-// running the hospital's functions; no right to create anything anywhere, and nothing on tables
-// made later. With `workstation`, also that workstation's own log-in (made when missing), a
-// member of the group holding nothing itself, so that its settings and password are its own.
-// Nobody else may run the functions or create anything in the schema public. Tables and server
-// functions this version adds are made first. Run by the hospital's owner; refuses a superuser,
-// the database's owner and the role it runs as, a group that logs on and a log-in that does not.
-void grantWorkstations(const QString& url, const QString& group, const QString& workstation = {});
+// alone where it changes rows; nothing where it only reads; never the password column; no right
+// that takes a table lock others wait for), and running the hospital's functions; no right to
+// create anything anywhere, temporary tables included, and nothing on tables made later. With
+// `workstation`, also that workstation's own log-in (made when missing), a member of the group
+// holding nothing itself, so that its settings and password are its own, and at most
+// `connections` sessions at once (-1: no limit). Nobody else may run the functions or create
+// anything in the schema public. Tables and server functions this version adds are made first.
+// Run by the hospital's owner (CREATEROLE); refuses a superuser, the database's owner and the
+// role it runs as, the server's own roles (pg_*) and PUBLIC, a role with any power beyond rows
+// (SUPERUSER, CREATEROLE, CREATEDB, REPLICATION, BYPASSRLS) or a member of any role but the
+// group, a group that logs on and a log-in that does not.
+constexpr int kWorkstationConnections = 6;
+void grantWorkstations(const QString& url, const QString& group, const QString& workstation = {},
+                       int connections = kWorkstationConnections);
 // Takes the workstation's log-in out of the group and everything it holds on the hospital, then
-// drops the role; false when the server keeps it because it still holds rights elsewhere.
+// drops the role; false when the server keeps it because it still holds rights elsewhere. Only a
+// member of the group is taken (or a log-in that holds rights on the hospital's tables itself,
+// as the group of an earlier version did); any other role is refused.
 bool removeWorkstation(const QString& url, const QString& group, const QString& workstation);
 
 // The hospital's settings file ("hospital.ini", section "Security": the folder's own, or the one

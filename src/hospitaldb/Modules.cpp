@@ -18,6 +18,7 @@
 #include "hospitaldb/SharedRulesModule.h"
 #include "hospitaldb/TranscriptionModule.h"
 #include "hospitaldb/WardOrdersModule.h"
+#include "hospitaldb/WorkstationWritesModule.h"
 
 #include "platform/AppError.h"
 
@@ -97,6 +98,7 @@ const std::vector<Module>& modules() {
         outPatientRegistrationModule(),
         employeeModule(),
         wardOrdersModule(),
+        workstationWritesModule(),
         // clang-format on
     };
     return list;

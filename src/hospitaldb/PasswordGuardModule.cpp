@@ -47,20 +47,39 @@ CREATE TABLE IF NOT EXISTS PASSWORD.tbPasswordChallenges (
 const QString kTime = QStringLiteral("'YYYY-MM-DD HH24:MI:SS'");
 
 // The server's functions. Their times are the server's clock in UTC, whatever a session's zone
-// or Getdate() (which a workstation may set) say. A challenge, an answer and the verdict each
-// take a statement of their own: one issued or answered in the transaction that uses it counts
-// for nothing, so that rolling a transaction back never takes back a counted failure nor lets a
-// challenge be answered twice.
+// or Getdate() (which a workstation may set) say. They run with the owner's rights, so every name
+// in them is the system's or the owner's: the temporary schema, the one schema a caller could
+// put a type or table of his own in, is searched last.
+//
+// A workstation may call them itself and roll back whatever it dislikes, so what a step tells is
+// only ever what an earlier step decided and committed: the challenge counts the failure and
+// keeps who asked; the answer decides the verdict and writes its refusal row, the same writes
+// whatever the verdict (so that the transaction's own counts tell nothing before it commits); the
+// verdict, in a later transaction, reads what the answer committed. A right verdict taken in a
+// committed transaction clears the count and takes its row back. The locks they need are not
+// waited for: a workstation holding one is told to try again at once.
 QStringList serverFunctions() {
     const QString now =
         QStringLiteral("date_trunc('second', clock_timestamp() AT TIME ZONE 'UTC')");
     const QString host = QStringLiteral("nullif(current_setting('pharmacy.host_id', true), '')");
+    const QString settings =
+        QStringLiteral("SECURITY DEFINER SET search_path = pg_catalog, public, pg_temp "
+                       "SET lock_timeout = %1")
+            .arg(kBusyMilliseconds);
     return {
         // The check of an earlier version compared the stored form itself.
         QStringLiteral("DROP FUNCTION IF EXISTS public.pharma_checkpassword(text, text, text)"),
+        // Who asked for each challenge, what the answer decided, and its refusal row.
+        QStringLiteral("ALTER TABLE password.tbpasswordchallenges "
+                       "ADD COLUMN IF NOT EXISTS LogIn TEXT COLLATE \"C\", "
+                       "ADD COLUMN IF NOT EXISTS HostID TEXT COLLATE \"C\", "
+                       "ADD COLUMN IF NOT EXISTS Failures BIGINT, "
+                       "ADD COLUMN IF NOT EXISTS RefusedUntil TEXT COLLATE \"C\", "
+                       "ADD COLUMN IF NOT EXISTS Verdict TEXT COLLATE \"C\", "
+                       "ADD COLUMN IF NOT EXISTS RefusalID BIGINT"),
         QStringLiteral(R"sql(
 CREATE OR REPLACE FUNCTION public.pharma_passwordchallenge(employee text) RETURNS text
-LANGUAGE plpgsql VOLATILE SECURITY DEFINER SET search_path = pg_catalog, public AS $f$
+LANGUAGE plpgsql VOLATILE %9 AS $f$
 DECLARE
     moment timestamp := %1;
     who text;
@@ -69,6 +88,22 @@ DECLARE
     until_at timestamp;
     issued text := replace(gen_random_uuid()::text || gen_random_uuid()::text, '-', '');
 BEGIN
+    -- Stale challenges go; one that counted a failure and was never answered stays a refusal of
+    -- the log-in that asked. One a transaction still holds is left for a later purge.
+    WITH stale AS (
+        SELECT c.Challenge FROM password.tbpasswordchallenges c
+        WHERE c.IssuedAt < to_char(moment - interval '%8 minutes', %2)
+        FOR UPDATE SKIP LOCKED),
+    gone AS (
+        DELETE FROM password.tbpasswordchallenges c USING stale s
+        WHERE c.Challenge = s.Challenge
+        RETURNING c.EmployeeID, c.IssuedAt, c.Failures, c.LogIn, c.HostID, c.Answer,
+                  c.RefusedUntil)
+    INSERT INTO password.tbpasswordrefusals (EmployeeID, RefusedAt, Reason, Failures, LogIn,
+                                             HostID)
+    SELECT g.EmployeeID, g.IssuedAt, 'not answered', coalesce(g.Failures, 0), g.LogIn, g.HostID
+    FROM gone g WHERE g.Answer IS NULL AND g.RefusedUntil IS NULL;
+
     SELECT p.EmployeeID INTO who FROM password.tbpasswordmain p
     WHERE p.EmployeeID = employee::public.citext ORDER BY p.EmployeeID LIMIT 1;
     IF who IS NULL THEN
@@ -77,22 +112,24 @@ BEGIN
     INSERT INTO password.tbpasswordfailures (EmployeeID, Failures) VALUES (who, 0)
     ON CONFLICT DO NOTHING;
     SELECT f.Failures, f.LastFailure::timestamp INTO counted, last_at
-    FROM password.tbpasswordfailures f WHERE f.EmployeeID = who FOR UPDATE;
+    FROM password.tbpasswordfailures f WHERE f.EmployeeID = who FOR UPDATE NOWAIT;
     until_at := CASE WHEN counted >= %3 THEN last_at + interval '%4 minutes'
                      WHEN counted >= %5 THEN last_at + interval '%6 seconds' END;
     IF until_at > moment THEN
-        INSERT INTO password.tbpasswordrefusals (EmployeeID, RefusedAt, Reason, Failures, LogIn,
-                                                 HostID)
-        VALUES (who, to_char(moment, %2), 'too many failures', counted, session_user, %7);
-        RETURN 'W:' || ceil(extract(epoch FROM until_at - moment))::bigint;
+        -- Refused: the challenge counts nothing, and its answer gets the refusal for its verdict.
+        INSERT INTO password.tbpasswordchallenges (Challenge, EmployeeID, IssuedAt, IssuedIn,
+                                                   LogIn, HostID, Failures, RefusedUntil)
+        VALUES (issued, who, to_char(moment, %2), pg_current_xact_id()::text, session_user, %7,
+                counted, to_char(until_at, %2));
+        RETURN 'C:' || issued;
     END IF;
     UPDATE password.tbpasswordfailures SET Failures = counted + 1,
                                            LastFailure = to_char(moment, %2)
     WHERE EmployeeID = who;
-    DELETE FROM password.tbpasswordchallenges
-    WHERE IssuedAt < to_char(moment - interval '%8 minutes', %2);
-    INSERT INTO password.tbpasswordchallenges (Challenge, EmployeeID, IssuedAt, IssuedIn)
-    VALUES (issued, who, to_char(moment, %2), pg_current_xact_id()::text);
+    INSERT INTO password.tbpasswordchallenges (Challenge, EmployeeID, IssuedAt, IssuedIn, LogIn,
+                                               HostID, Failures)
+    VALUES (issued, who, to_char(moment, %2), pg_current_xact_id()::text, session_user, %7,
+            counted + 1);
     RETURN 'C:' || issued;
 END $f$)sql")
             .arg(now, kTime)
@@ -101,52 +138,87 @@ END $f$)sql")
             .arg(kDelayAfter)
             .arg(kDelaySeconds)
             .arg(host)
-            .arg(kChallengeMinutes),
+            .arg(kChallengeMinutes)
+            .arg(settings),
         QStringLiteral(R"sql(
 CREATE OR REPLACE FUNCTION public.pharma_passwordanswer(given_challenge text, given_department text,
                                                         given_answer text)
 RETURNS integer
-LANGUAGE plpgsql VOLATILE SECURITY DEFINER SET search_path = pg_catalog, public AS $f$
-BEGIN
-    UPDATE password.tbpasswordchallenges c
-    SET DepartmentID = given_department, Answer = lower(given_answer), AnsweredIn = pg_current_xact_id()::text
-    WHERE c.Challenge = given_challenge AND c.Answer IS NULL AND coalesce(given_answer, '') <> ''
-      AND c.IssuedAt >= to_char(%1 - interval '%3 minutes', %2)
-      AND c.IssuedIn IS DISTINCT FROM pg_current_xact_id_if_assigned()::text;
-    RETURN CASE WHEN FOUND THEN 1 ELSE 0 END;
-END $f$)sql")
-            .arg(now, kTime)
-            .arg(kChallengeMinutes),
-        QStringLiteral(R"sql(
-CREATE OR REPLACE FUNCTION public.pharma_checkpassword(given_challenge text) RETURNS integer
-LANGUAGE plpgsql VOLATILE SECURITY DEFINER SET search_path = pg_catalog, public AS $f$
+LANGUAGE plpgsql VOLATILE %5 AS $f$
 DECLARE
     c record;
-    right_answer boolean;
+    decided text;
+    reason text;
+    refusal bigint;
 BEGIN
-    SELECT * INTO c FROM password.tbpasswordchallenges x
-    WHERE x.Challenge = given_challenge AND x.Answer IS NOT NULL
-      AND x.AnsweredIn IS DISTINCT FROM pg_current_xact_id_if_assigned()::text
-    FOR UPDATE;
+    IF coalesce(given_answer, '') = '' THEN
+        RETURN 0;
+    END IF;
+    SELECT x.Challenge, x.EmployeeID, x.Failures, x.RefusedUntil INTO c
+    FROM password.tbpasswordchallenges x
+    WHERE x.Challenge = given_challenge AND x.Answer IS NULL
+      AND x.IssuedAt >= to_char(%1 - interval '%3 minutes', %2)
+      AND x.IssuedIn IS DISTINCT FROM pg_current_xact_id_if_assigned()::text
+    FOR UPDATE NOWAIT;
     IF NOT FOUND THEN
         RETURN 0;
     END IF;
-    DELETE FROM password.tbpasswordchallenges x WHERE x.Challenge = given_challenge;
-    right_answer := EXISTS (
+    IF c.RefusedUntil IS NOT NULL THEN
+        decided := 'refused';
+        reason := 'too many failures';
+    ELSIF EXISTS (
         SELECT 1 FROM password.tbpasswordmain p
-        WHERE p.EmployeeID = c.EmployeeID::public.citext AND p.DepartmentID = c.DepartmentID
+        WHERE p.EmployeeID = c.EmployeeID::public.citext AND p.DepartmentID = given_department
           AND coalesce(p.Password, '') <> ''
-          AND encode(sha256(convert_to(c.Challenge || p.Password, 'UTF8')), 'hex') = c.Answer);
-    IF right_answer THEN
-        UPDATE password.tbpasswordfailures SET Failures = 0 WHERE EmployeeID = c.EmployeeID;
-        RETURN 1;
+          AND encode(sha256(convert_to(c.Challenge || p.Password, 'UTF8')), 'hex')
+              = lower(given_answer)) THEN
+        decided := 'right';
+        reason := 'right password, not checked';
+    ELSE
+        decided := 'wrong';
+        reason := 'wrong password';
     END IF;
-    INSERT INTO password.tbpasswordrefusals (EmployeeID, RefusedAt, Reason, Failures, LogIn, HostID)
-    SELECT c.EmployeeID, to_char(%1, %2), 'wrong password', f.Failures, session_user, %3
-    FROM password.tbpasswordfailures f WHERE f.EmployeeID = c.EmployeeID;
-    RETURN 0;
+    INSERT INTO password.tbpasswordrefusals (EmployeeID, RefusedAt, Reason, Failures, LogIn,
+                                             HostID)
+    VALUES (c.EmployeeID, to_char(%1, %2), reason, coalesce(c.Failures, 0), session_user, %4)
+    RETURNING RefusalID INTO refusal;
+    UPDATE password.tbpasswordchallenges x
+    SET DepartmentID = given_department, Answer = lower(given_answer),
+        AnsweredIn = pg_current_xact_id()::text, Verdict = decided, RefusalID = refusal
+    WHERE x.Challenge = given_challenge;
+    RETURN 1;
 END $f$)sql")
-            .arg(now, kTime, host),
+            .arg(now, kTime)
+            .arg(kChallengeMinutes)
+            .arg(host, settings),
+        QStringLiteral(R"sql(
+CREATE OR REPLACE FUNCTION public.pharma_checkpassword(given_challenge text) RETURNS integer
+LANGUAGE plpgsql VOLATILE %2 AS $f$
+DECLARE
+    c record;
+BEGIN
+    SELECT x.Challenge, x.EmployeeID, x.Verdict, x.RefusedUntil, x.RefusalID INTO c
+    FROM password.tbpasswordchallenges x
+    WHERE x.Challenge = given_challenge AND x.Answer IS NOT NULL
+      AND x.AnsweredIn IS DISTINCT FROM pg_current_xact_id_if_assigned()::text
+    FOR UPDATE NOWAIT;
+    IF NOT FOUND THEN
+        RETURN 0;
+    END IF;
+    IF c.Verdict = 'right' THEN
+        PERFORM 1 FROM password.tbpasswordfailures f WHERE f.EmployeeID = c.EmployeeID
+        FOR UPDATE NOWAIT;
+        UPDATE password.tbpasswordfailures SET Failures = 0 WHERE EmployeeID = c.EmployeeID;
+        DELETE FROM password.tbpasswordrefusals r WHERE r.RefusalID = c.RefusalID;
+    END IF;
+    DELETE FROM password.tbpasswordchallenges x WHERE x.Challenge = given_challenge;
+    RETURN CASE c.Verdict
+        WHEN 'right' THEN 1
+        WHEN 'refused' THEN -greatest(1, ceil(extract(epoch FROM
+                                 c.RefusedUntil::timestamp - %1))::bigint)
+        ELSE 0 END;
+END $f$)sql")
+            .arg(now, settings),
     };
 }
 

@@ -1,6 +1,7 @@
 #include "hospitaldb/ReportsModule.h"
 
 #include "hospitaldb/StockOnHand.h"
+#include "hospitaldb/WorkstationWritesModule.h"
 #include "platform/Money.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Dates.h"
@@ -511,10 +512,14 @@ Recordset pdeaBalance(Connection& c, const QVariantList& a) {
                      {{closing + netOfRange, closing}});
 }
 
+// This workstation's id, as the server's functions read it.
+QString hostIdOf(Connection& c) {
+    return c.open(QStringLiteral("SELECT Host_ID() AS HostID")).value(0, 0).toString();
+}
+
 // Inventory..PharmaIncomeSummary_Delete: this workstation's summary lines.
 Recordset incomeSummaryDelete(Connection& c, const QVariantList&) {
-    c.execute(QStringLiteral("DELETE FROM Inventory.tbPharmaIncomeSummary WHERE HostID = "
-                             "Host_ID()"));
+    deleteLines(c, QStringLiteral("IncomeSummary"), {hostIdOf(c)});
     return Recordset();
 }
 
@@ -527,9 +532,7 @@ Recordset incomeSummaryLoad(Connection& c, const QVariantList& a) {
     const QString first = from.left(10);
     const QString after = to.left(10);
     db::Transaction transaction(c);
-    c.execute(QStringLiteral("DELETE FROM Inventory.tbPharmaIncomeSummary WHERE HostID = "
-                             "Host_ID() AND SummaryDate >= ? AND SummaryDate < ?"),
-              {first, after});
+    deleteLines(c, QStringLiteral("IncomeSummary"), {hostIdOf(c), first, after});
     c.execute(
         QStringLiteral(
             "INSERT INTO Inventory.tbPharmaIncomeSummary (HostID, SummaryDate, InPatientCharges, "

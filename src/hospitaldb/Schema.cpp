@@ -274,6 +274,7 @@ void installServerFunctions(db::Connection& connection) {
         for (const QString& function : module.serverFunctions)
             connection.executeScript(function);
     closeServerFunctions(connection);
+    closeDatabase(connection);
 }
 
 int version(db::Connection& connection, const QString& database) {

@@ -55,7 +55,11 @@ void checkOpened(db::Connection& connection);
 // in full, "public.getdate()"), and making them the owner's and granted roles' alone.
 QStringList serverFunctionSignatures(db::Connection& connection);
 void closeServerFunctions(db::Connection& connection);
-// Installs (or brings up to date) every module's server functions, closed as above.
+// Takes from everyone (PUBLIC) the right to make temporary tables, types and functions in the
+// hospital's database.
+void closeDatabase(db::Connection& connection);
+// Installs (or brings up to date) every module's server functions, closed as above, and closes
+// the database so.
 void installServerFunctions(db::Connection& connection);
 
 // After rows were written with their keys given (the demo, a copy), a server's key generators

@@ -41,10 +41,10 @@ void registerServerFunctions() {
 
 QStringList serverFunctions() {
     return {QStringLiteral("CREATE OR REPLACE FUNCTION public.host_id() RETURNS text LANGUAGE sql "
-                           "STABLE SET search_path = pg_catalog, public AS $$ "
+                           "STABLE SET search_path = pg_catalog, public, pg_temp AS $$ "
                            "SELECT nullif(current_setting('pharmacy.host_id', true), '') $$"),
             QStringLiteral("CREATE OR REPLACE FUNCTION public.getdate() RETURNS text LANGUAGE sql "
-                           "STABLE SET search_path = pg_catalog, public AS $$ "
+                           "STABLE SET search_path = pg_catalog, public, pg_temp AS $$ "
                            "SELECT coalesce(nullif(current_setting('pharmacy.getdate', true), ''), "
                            "to_char(localtimestamp, 'YYYY-MM-DD HH24:MI:SS')) $$")};
 }

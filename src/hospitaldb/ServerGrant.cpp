@@ -24,7 +24,7 @@ QString quoted(db::Connection& c, const QString& name) {
     return c.open(QStringLiteral("SELECT quote_ident(?)"), {name}).value(0, 0).toString();
 }
 
-enum Right { Read = 1, Insert = 2, Delete = 4 };
+enum Right { Read = 1, Insert = 2 };
 
 struct TableRights {
     const char* table;
@@ -35,7 +35,9 @@ struct TableRights {
 // Per table what the program does there, and nothing more (tests/hospitaldb/WorkstationRightsTest
 // reads the program's statements and holds this list to them). A table not named here is none
 // of the workstations' business: the password guard's tables. The password table is read without
-// its password; the schema versions are read when the hospital is opened.
+// its password; the schema versions are read when the hospital is opened. No table is deleted
+// from: DELETE (as UPDATE of a whole table) would let a workstation lock the table against every
+// other (LOCK TABLE), so the work tables' rows go through Pharma_DeleteLines.
 const QList<TableRights>& workstationRights() {
     static const QList<TableRights> list = {
         {"Billing.tbSchemaVersion", Read, {}},
@@ -63,7 +65,7 @@ const QList<TableRights>& workstationRights() {
         {"Inventory.tbInvLocation", Read, {}},
         {"Inventory.tbInvMaster", Read, {}},
         {"Inventory.tbInvOutsideMedsChargeSlip", Read | Insert, {"ChargeslipNumber"}},
-        {"Inventory.tbinvOutSideMedsStockCard", Read | Insert | Delete, {}},
+        {"Inventory.tbinvOutSideMedsStockCard", Read | Insert, {}},
         {"Inventory.tbInvPrescription", Read, {"IsAssessed", "RecordStatus"}},
         {"Inventory.tbInvPrescriptionOrders", Read, {}},
         {"Inventory.tbInvRivHeader", Read, {}},
@@ -83,14 +85,14 @@ const QList<TableRights>& workstationRights() {
         {"Inventory.tbPharmaCashNumbers",
          Read | Insert,
          {"CashNumber", "DrugNumber", "GroupDate", "NonDrugNumber"}},
-        {"Inventory.tbPharmaCashPrint", Read | Insert | Delete, {}},
+        {"Inventory.tbPharmaCashPrint", Read | Insert, {}},
         {"Inventory.tbPharmaCashReportDate", Read, {}},
         {"Inventory.tbPharmaCashStockCard", Read | Insert, {}},
-        {"Inventory.tbPharmaChargePreview", Read | Insert | Delete, {}},
-        {"Inventory.tbPharmaChargePrint", Read | Insert | Delete, {}},
-        {"Inventory.tbPharmaCMPrint", Read | Insert | Delete, {}},
+        {"Inventory.tbPharmaChargePreview", Read | Insert, {}},
+        {"Inventory.tbPharmaChargePrint", Read | Insert, {}},
+        {"Inventory.tbPharmaCMPrint", Read | Insert, {}},
         {"Inventory.tbPharmaDiscounts", Read, {}},
-        {"Inventory.tbPharmaIncomeSummary", Read | Insert | Delete, {"CashSales"}},
+        {"Inventory.tbPharmaIncomeSummary", Read | Insert, {"CashSales"}},
         {"Inventory.tbPharmaMaxCharges", Read, {}},
         {"Inventory.tbPharmaOptions",
          Read | Insert,
@@ -117,10 +119,19 @@ const QList<TableRights>& workstationRights() {
     return list;
 }
 
+// A name the server takes for a role of its own or for everyone, or a word it reads in the
+// place of a role, is nobody's workstation nor their group.
 void checkName(const QString& role) {
     static const QRegularExpression roleName(QStringLiteral("^[A-Za-z_][A-Za-z0-9_]{0,62}$"));
     if (!roleName.match(role).hasMatch())
         refuse(QStringLiteral("\"%1\" is not a role name (letters, digits and _, at most 63).")
+                   .arg(role));
+    static const QRegularExpression reserved(
+        QStringLiteral("^(pg_.*|public|none|current_user|current_role|session_user|all)$"),
+        QRegularExpression::CaseInsensitiveOption);
+    if (reserved.match(role).hasMatch())
+        refuse(QStringLiteral("%1 is a name the server keeps for itself or for everyone; "
+                              "workstations need a role of their own.")
                    .arg(role));
 }
 
@@ -145,20 +156,56 @@ struct Role {
     bool exists = false;
     bool logsOn = false;
     bool forbidden = false; // a superuser, the database's owner or the role that runs this
+    bool powers = false;    // may do more than work on rows: make roles or databases, replicate,
+                            // pass row security
+    QStringList memberOf;   // the roles it is a member of
 };
 
 Role roleOf(db::Connection& c, const QString& role) {
     const db::Recordset rs =
         c.open(QStringLiteral("SELECT CASE WHEN r.rolcanlogin THEN 1 ELSE 0 END AS LogsOn, "
                               "CASE WHEN r.rolsuper OR r.rolname = current_user "
-                              "OR d.datdba = r.oid THEN 1 ELSE 0 END AS Forbidden "
+                              "OR d.datdba = r.oid THEN 1 ELSE 0 END AS Forbidden, "
+                              "CASE WHEN r.rolcreaterole OR r.rolcreatedb OR r.rolreplication "
+                              "OR r.rolbypassrls THEN 1 ELSE 0 END AS Powers, "
+                              "coalesce((SELECT string_agg(g.rolname, ',' ORDER BY g.rolname) "
+                              "FROM pg_auth_members m JOIN pg_roles g ON g.oid = m.roleid "
+                              "WHERE m.member = r.oid), '') AS MemberOf "
                               "FROM pg_roles r, pg_database d "
                               "WHERE r.rolname = ? AND d.datname = current_database()"),
                {role});
     if (rs.recordCount() == 0)
         return {};
     return {true, rs.field(QStringLiteral("LogsOn")).toInt() == 1,
-            rs.field(QStringLiteral("Forbidden")).toInt() == 1};
+            rs.field(QStringLiteral("Forbidden")).toInt() == 1,
+            rs.field(QStringLiteral("Powers")).toInt() == 1,
+            rs.text(QStringLiteral("MemberOf")).split(QLatin1Char(','), Qt::SkipEmptyParts)};
+}
+
+// A role with more than a workstation's powers, or with another role's rights through a
+// membership, would give them to every workstation (as the group) or to one (as its log-in).
+void refuseWider(const QString& name, const Role& role, const QString& group) {
+    if (role.forbidden)
+        refuse(QStringLiteral("The role %1 is a superuser or owns the hospital; workstations need "
+                              "a role of their own.")
+                   .arg(name));
+    if (role.powers)
+        refuse(QStringLiteral("The role %1 may make roles or databases, replicate or pass row "
+                              "security; workstations need a role of their own.")
+                   .arg(name));
+    QStringList others = role.memberOf;
+    others.removeAll(group);
+    if (!others.isEmpty())
+        refuse(QStringLiteral("The role %1 is a member of %2 and holds its rights; workstations "
+                              "need a role of their own.")
+                   .arg(name, others.join(QStringLiteral(", "))));
+}
+
+QVariantList lowerNames(const QStringList& names) {
+    QVariantList lower;
+    for (const QString& name : names)
+        lower << name.toLower();
+    return lower;
 }
 
 bool isMember(db::Connection& c, const QString& member, const QString& group) {
@@ -228,8 +275,6 @@ void grantGroup(db::Connection& c, const QString& group, const QString& database
         QStringList privileges;
         if (t.rights & Insert)
             privileges << QStringLiteral("INSERT");
-        if (t.rights & Delete)
-            privileges << QStringLiteral("DELETE");
         if (!t.update.isEmpty())
             privileges << QStringLiteral("UPDATE (%1)").arg(t.update.join(QStringLiteral(", ")));
         if (t.rights & Read) {
@@ -282,9 +327,21 @@ void closeServerFunctions(db::Connection& connection) {
             QStringLiteral("REVOKE ALL ON FUNCTION %1 FROM PUBLIC").arg(function));
 }
 
+// A temporary table, type or function of a workstation's own would be searched before the
+// system's in the session that made it, and could stand in for a name the owner's functions use:
+// no workstation makes any (the owner may).
+void closeDatabase(db::Connection& connection) {
+    connection.executeScript(
+        QStringLiteral("REVOKE TEMPORARY ON DATABASE %1 FROM PUBLIC")
+            .arg(connection.open(QStringLiteral("SELECT quote_ident(current_database())"))
+                     .value(0, 0)
+                     .toString()));
+}
+
 } // namespace schema
 
-void grantWorkstations(const QString& url, const QString& group, const QString& workstation) {
+void grantWorkstations(const QString& url, const QString& group, const QString& workstation,
+                       int connections) {
     checkName(group);
     if (!workstation.isEmpty())
         checkName(workstation);
@@ -293,20 +350,14 @@ void grantWorkstations(const QString& url, const QString& group, const QString& 
                    .arg(group));
     auto c = hospitalServer(url);
     const Role groupRole = roleOf(*c, group);
-    if (groupRole.forbidden)
-        refuse(QStringLiteral("The role %1 is a superuser or owns the hospital; workstations need "
-                              "a role of their own.")
-                   .arg(group));
-    if (groupRole.logsOn)
+    if (!groupRole.forbidden && groupRole.logsOn)
         refuse(QStringLiteral("The role %1 logs on: the workstations' group must be a role no one "
                               "logs on as. Name a new group, give each workstation a log-in of "
                               "its own (--workstation), then remove %1 (--remove-workstation).")
                    .arg(group));
+    refuseWider(group, groupRole, QString());
     const Role workstationRole = workstation.isEmpty() ? Role{} : roleOf(*c, workstation);
-    if (workstationRole.forbidden)
-        refuse(QStringLiteral("The role %1 is a superuser or owns the hospital; workstations need "
-                              "a role of their own.")
-                   .arg(workstation));
+    refuseWider(workstation, workstationRole, group);
     if (workstationRole.exists && !workstationRole.logsOn)
         refuse(QStringLiteral("The role %1 does not log on, so it is no workstation's log-in.")
                    .arg(workstation));
@@ -332,6 +383,10 @@ void grantWorkstations(const QString& url, const QString& group, const QString& 
         const QString who = quoted(*c, workstation);
         if (!workstationRole.exists)
             c->executeScript(QStringLiteral("CREATE ROLE %1 LOGIN").arg(who));
+        // One workstation takes no more of the server's sessions than this.
+        c->executeScript(QStringLiteral("ALTER ROLE %1 CONNECTION LIMIT %2")
+                             .arg(who)
+                             .arg(connections < 0 ? -1 : connections));
         // Its rights are the group's alone; where the server can tell them apart it works with
         // them but cannot act as the group.
         revokeEverything(*c, who, database);
@@ -352,8 +407,20 @@ bool removeWorkstation(const QString& url, const QString& group, const QString& 
     const Role role = roleOf(*c, workstation);
     if (!role.exists)
         refuse(QStringLiteral("There is no role %1 on the server.").arg(workstation));
-    if (role.forbidden || workstation.compare(group, Qt::CaseInsensitive) == 0)
+    if (role.forbidden || role.powers || workstation.compare(group, Qt::CaseInsensitive) == 0)
         refuse(QStringLiteral("The role %1 is no workstation's log-in.").arg(workstation));
+    // A member of the group, or the group of an earlier version that workstations logged on as
+    // (it holds rights on the hospital's tables itself); never anyone else's role.
+    if (!isMember(*c, workstation, group) &&
+        !(role.logsOn &&
+          c->open(QStringLiteral("SELECT count(*) FROM information_schema.role_table_grants "
+                                 "WHERE grantee = ? AND table_schema IN (?, ?, ?, ?, ?, ?, ?)"),
+                  QVariantList{workstation} + lowerNames(db::kDatabases))
+                  .value(0, 0)
+                  .toInt() > 0))
+        refuse(QStringLiteral("The role %1 is not a member of the group %2, so it is no "
+                              "workstation's log-in on this hospital.")
+                   .arg(workstation, group));
     const QString who = quoted(*c, workstation);
     const QString database =
         c->open(QStringLiteral("SELECT quote_ident(current_database())")).value(0, 0).toString();

@@ -122,7 +122,7 @@ Recordset duplicateBarcode(Connection& c, const QVariantList& a) {
 QString pdeaServerFunction() {
     return QStringLiteral(R"sql(
 CREATE OR REPLACE FUNCTION public.fn_inv_pdeasql(locations text) RETURNS text
-LANGUAGE plpgsql IMMUTABLE SET search_path = pg_catalog, public AS $f$
+LANGUAGE plpgsql IMMUTABLE SET search_path = pg_catalog, public, pg_temp AS $f$
 DECLARE
     inner_text text := btrim(coalesce(locations, ''));
     codes text[];

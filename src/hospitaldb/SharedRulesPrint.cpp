@@ -2,6 +2,7 @@
 
 #include "hospitaldb/SharedRulesModule.h"
 #include "hospitaldb/StockOnHand.h"
+#include "hospitaldb/WorkstationWritesModule.h"
 
 #include "platform/Money.h"
 #include "platform/db/Connection.h"
@@ -22,16 +23,12 @@ Recordset none() {
 }
 
 Recordset eraseCharge(Connection& c, const QVariantList& a) {
-    c.execute(QStringLiteral("DELETE FROM Inventory.tbPharmaChargePrint WHERE UserID = ? AND "
-                             "IdNum = ? AND RefNum = ?"),
-              {argText(a, 0), argText(a, 1), argText(a, 2)});
+    deleteLines(c, QStringLiteral("ChargePrint"), {argText(a, 0), argText(a, 1), argText(a, 2)});
     return none();
 }
 
 Recordset eraseCM(Connection& c, const QVariantList& a) {
-    c.execute(QStringLiteral("DELETE FROM Inventory.tbPharmaCMPrint WHERE UserID = ? AND "
-                             "IdNum = ? AND RefNum = ?"),
-              {argText(a, 0), argText(a, 1), argText(a, 2)});
+    deleteLines(c, QStringLiteral("CMPrint"), {argText(a, 0), argText(a, 1), argText(a, 2)});
     return none();
 }
 
@@ -55,15 +52,12 @@ Recordset appendCM(Connection& c, const QVariantList& a) {
 
 // A preview belongs to the workstation that printed it: its lines go whoever is logged on there.
 Recordset erasePreview(Connection& c, const QVariantList& a) {
-    c.execute(QStringLiteral("DELETE FROM Inventory.tbPharmaChargePreview WHERE RefNum = ? AND "
-                             "IdNum = ? AND HostID = ?"),
-              {argText(a, 0), argText(a, 1), argText(a, 3)});
+    deleteLines(c, QStringLiteral("ChargePreview"), {argText(a, 0), argText(a, 1), argText(a, 3)});
     return none();
 }
 
 Recordset deleteCashPrint(Connection& c, const QVariantList& a) {
-    c.execute(QStringLiteral("DELETE FROM Inventory.tbPharmaCashPrint WHERE UserID = ?"),
-              {argText(a, 0)});
+    deleteLines(c, QStringLiteral("CashPrint"), {argText(a, 0)});
     return none();
 }
 

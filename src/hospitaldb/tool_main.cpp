@@ -31,7 +31,7 @@ const char* const kUsage =
     "                            [--drugs N] [--requests N] [--stockcard N] [--seed N]\n"
     "       pharmacy-db init --server URL [--settings FILE] [--demo] [size options]\n"
     "       pharmacy-db copy DIR --server URL [--settings FILE]\n"
-    "       pharmacy-db grant --server URL --role GROUP [--workstation NAME]\n"
+    "       pharmacy-db grant --server URL --role GROUP [--workstation NAME [--connections N]]\n"
     "       pharmacy-db grant --server URL --role GROUP --remove-workstation NAME\n"
     "       pharmacy-db upgrade DIR | --server URL\n"
     "\n"
@@ -49,8 +49,9 @@ const char* const kUsage =
     "grant makes the server role GROUP (when it does not exist; nobody logs on as it) hold what\n"
     "the workstations may do: per table what the program does there, never a password, and\n"
     "nothing created. --workstation NAME also makes NAME (when it does not exist) a log-in of\n"
-    "that workstation's own, a member of GROUP; --remove-workstation NAME takes it out and\n"
-    "drops it. Run it as the hospital's owner, and again after an upgrade.\n"
+    "that workstation's own, a member of GROUP, with at most N sessions at once (default 6);\n"
+    "--remove-workstation NAME takes it out and drops it (a member of GROUP only). Run it as\n"
+    "the hospital's owner (who needs CREATEROLE), and again after an upgrade.\n"
     "upgrade brings a hospital made by an earlier version of the program up to this one, in one\n"
     "transaction (a data folder is also brought up when the program opens it); run it as the\n"
     "hospital's owner.\n"
@@ -115,6 +116,8 @@ int main(int argc, char** argv) {
         return usage(QStringLiteral("unknown command \"%1\".").arg(command));
 
     QString folder, server, settings, role, workstation, removed;
+    int connections = hospitaldb::kWorkstationConnections;
+    bool connectionsGiven = false;
     bool demo = false;
     QString group;
     hospitaldb::DemoSize size;
@@ -157,6 +160,15 @@ int main(int argc, char** argv) {
                 return usage(server);
             continue;
         }
+        if (arg == QLatin1String("--connections") && command == QLatin1String("grant")) {
+            qint64 value = 0;
+            if (i + 1 >= args.size() || !readCount(args.at(i + 1), 1000, value) || value < 1)
+                return usage(QStringLiteral("--connections needs a whole number from 1 to 1000."));
+            connections = int(value);
+            connectionsGiven = true;
+            ++i;
+            continue;
+        }
         if (arg == QLatin1String("--group") && command == QLatin1String("init")) {
             if (i + 1 >= args.size() || args.at(i + 1).startsWith(QLatin1String("--")))
                 return usage(QStringLiteral("--group needs the name of a group."));
@@ -191,6 +203,8 @@ int main(int argc, char** argv) {
         return usage(QStringLiteral("upgrade needs the data folder or --server, not both."));
     if (!workstation.isEmpty() && !removed.isEmpty())
         return usage(QStringLiteral("grant adds a workstation or removes one, not both."));
+    if (connectionsGiven && workstation.isEmpty())
+        return usage(QStringLiteral("--connections goes with --workstation."));
     if (command == QLatin1String("copy") && (folder.isEmpty() || server.isEmpty()))
         return usage(QStringLiteral("copy needs the data folder and --server."));
     if (command == QLatin1String("init") && folder.isEmpty() == server.isEmpty())
@@ -221,13 +235,14 @@ int main(int argc, char** argv) {
             return 0;
         }
         if (command == QLatin1String("grant")) {
-            hospitaldb::grantWorkstations(server, role, workstation);
+            hospitaldb::grantWorkstations(server, role, workstation, connections);
             out() << "The group " << role
                   << " holds what the workstations may do on the hospital in " << shownServer
                   << ".\n";
             if (!workstation.isEmpty())
                 out() << "Run that workstation as " << workstation << " (a member of " << role
-                      << "); give it a password of its own.\n";
+                      << ", at most " << connections
+                      << " sessions at once); give it a password of its own.\n";
             else
                 out() << "Give each workstation a log-in of its own with --workstation NAME.\n";
             out() << "Install and upgrade the hospital as its owner.\n";

@@ -127,9 +127,9 @@ clsOutsideMeds::Cancel clsOutsideMeds::CancelTransaction(const QString& strIdNum
         key);
     if (administered.field(0).toInt() > 0)
         return Cancel::Administered;
-    connection.execute(QStringLiteral("Delete from inventory..tbinvOutSideMedsStockCard "
-                                      "where Refnum = ? and Idnum = ?"),
-                       key);
+    // A workstation deletes no row itself: the hospital's function does (see Pharma_DeleteLines).
+    connection.open(QStringLiteral("SELECT Pharma_DeleteLines(?, ?, ?, ?) AS Deleted"),
+                    {QStringLiteral("OutsideMeds"), key.at(0), key.at(1), QVariant()});
     transaction.commit();
     return Cancel::Cancelled;
 }

@@ -39,7 +39,8 @@ int execGivingBackActivation(QDialog& dialog) {
 int showModal(QDialog& dialog) {
     const QString name =
         QString::fromLatin1(dialog.metaObject()->className()).section(QLatin1String("::"), -1);
-    if (refusedUnderWriteLock(QStringLiteral("window %1").arg(name)))
+    if (!allowedUnderWriteLock(dialog) &&
+        refusedUnderWriteLock(QStringLiteral("window %1").arg(name)))
         return QDialog::Rejected;
     const int result = runModal(dialog, name);
     // A copy: the observer may replace itself while it runs.

@@ -1,6 +1,7 @@
 #include "platform/SaveWait.h"
 
 #include "platform/Modal.h"
+#include "platform/WriteLockGuard.h"
 #include "platform/db/Transaction.h"
 
 #include <QApplication>
@@ -17,6 +18,9 @@ constexpr int kTryMilliseconds = 100;
 
 SaveWaitDialog::SaveWaitDialog(db::LockWait& wait, QWidget* parent) : QDialog(parent), wait_(wait) {
     setObjectName(QStringLiteral("SaveWaitDialog"));
+    // It may show while this workstation's save holds the write lock and waits on another's row
+    // or table: it waits on the other workstation, not on the user.
+    allowUnderWriteLock(*this);
     setWindowTitle(QStringLiteral("Pharmacy Dispensing"));
     setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
                    Qt::CustomizeWindowHint);

@@ -9,6 +9,8 @@
 
 namespace platform {
 namespace {
+const char* const kWaitsOnNoPerson = "pharmacyWaitsOnNoPerson";
+
 WriteLockHandler& handler() {
     static WriteLockHandler h;
     return h;
@@ -37,7 +39,7 @@ protected:
         if (event->type() == QEvent::Show && watched->isWidgetType() &&
             db::writeTransactionOpen()) {
             const auto* w = static_cast<QWidget*>(watched);
-            if (w->isWindow() && w->isModal())
+            if (w->isWindow() && w->isModal() && !allowedUnderWriteLock(*w))
                 report(QStringLiteral("window %1")
                            .arg(QString::fromLatin1(w->metaObject()->className())));
         }
@@ -48,6 +50,14 @@ protected:
 
 WriteLockHandler setWriteLockHandler(WriteLockHandler h) {
     return std::exchange(handler(), std::move(h));
+}
+
+void allowUnderWriteLock(QWidget& window) {
+    window.setProperty(kWaitsOnNoPerson, true);
+}
+
+bool allowedUnderWriteLock(const QObject& window) {
+    return window.property(kWaitsOnNoPerson).toBool();
 }
 
 bool refusedUnderWriteLock(const QString& what) {

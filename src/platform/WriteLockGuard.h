@@ -3,6 +3,9 @@
 #include <QString>
 #include <functional>
 
+class QObject;
+class QWidget;
+
 namespace platform {
 
 // A print job, a message box or a window while a write transaction is open would keep every other
@@ -17,6 +20,12 @@ using WriteLockHandler = std::function<void(const QString& what)>;
 WriteLockHandler setWriteLockHandler(WriteLockHandler handler);
 // True when `what` is refused (and reported): the caller shows, asks or prints nothing.
 bool refusedUnderWriteLock(const QString& what);
+
+// A window that waits on another workstation alone, never on a person (the save's wait for a
+// lock another workstation holds, whose Cancel ends the wait sooner), may show while this
+// thread's transaction waits: it is neither refused nor reported.
+void allowUnderWriteLock(QWidget& window);
+bool allowedUnderWriteLock(const QObject& window);
 
 // Reports a modal window that shows while a write transaction of the GUI thread is open, also one
 // that does not go through showModal (a progress dialog): from then on, for the application's

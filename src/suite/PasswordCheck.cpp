@@ -21,6 +21,21 @@ QString refusal(const QString& employee, qint64 seconds) {
         .arg((seconds + 59) / 60);
 }
 
+// Another workstation holds what the check needs (the same employee's count, mostly): the
+// server's functions do not wait for it.
+QString busy(const QString& employee) {
+    return QStringLiteral("The password of employee %1 is being checked at another workstation "
+                          "just now. Please try again in a moment.")
+        .arg(employee);
+}
+
+PasswordCheck refused(const QString& message) {
+    PasswordCheck check;
+    check.result = PasswordCheck::Result::Refused;
+    check.message = message;
+    return check;
+}
+
 } // namespace
 
 PasswordCheck checkPassword(db::Connection& connection, const QString& employee,
@@ -33,31 +48,41 @@ PasswordCheck checkPassword(db::Connection& connection, const QString& employee,
     PasswordCheck check;
     if (enciphered.isEmpty())
         return check;
-    // Host_ID() hands the server this workstation's name, which it keeps with a refusal.
-    const QString issued =
-        connection
-            .open(QStringLiteral("SELECT Pharma_PasswordChallenge(?) AS Challenge, "
-                                 "Host_ID() AS HostID"),
-                  {employee})
-            .value(0, 0)
-            .toString();
-    if (issued.startsWith(QLatin1String("W:"))) {
-        check.result = PasswordCheck::Result::Refused;
-        check.message = refusal(employee.trimmed(), issued.mid(2).toLongLong());
-        return check;
+    try {
+        // Host_ID() hands the server this workstation's name, which it keeps with a refusal.
+        const QString issued =
+            connection
+                .open(QStringLiteral("SELECT Pharma_PasswordChallenge(?) AS Challenge, "
+                                     "Host_ID() AS HostID"),
+                      {employee})
+                .value(0, 0)
+                .toString();
+        // The embedded engine refuses at the challenge already; a server with the verdict.
+        if (issued.startsWith(QLatin1String("W:")))
+            return refused(refusal(employee.trimmed(), issued.mid(2).toLongLong()));
+        if (!issued.startsWith(QLatin1String("C:")))
+            return check;
+        const QString challenge = issued.mid(2);
+        const QString answer = QString::fromLatin1(
+            QCryptographicHash::hash((challenge + enciphered).toUtf8(), QCryptographicHash::Sha256)
+                .toHex());
+        connection.open(
+            QStringLiteral(
+                "SELECT Pharma_PasswordAnswer(?, ?, ?) AS Answered, Host_ID() AS HostID"),
+            {challenge, department, answer});
+        const qint64 verdict =
+            connection.open(QStringLiteral("SELECT Pharma_CheckPassword(?) AS Valid"), {challenge})
+                .value(0, 0)
+                .toLongLong();
+        if (verdict == 1)
+            check.result = PasswordCheck::Result::Accepted;
+        else if (verdict < 0)
+            return refused(refusal(employee.trimmed(), -verdict));
+    } catch (const platform::AppError& e) {
+        if (e.sqlState() != QLatin1String("55P03"))
+            throw;
+        return refused(busy(employee.trimmed()));
     }
-    if (!issued.startsWith(QLatin1String("C:")))
-        return check;
-    const QString challenge = issued.mid(2);
-    const QString answer = QString::fromLatin1(
-        QCryptographicHash::hash((challenge + enciphered).toUtf8(), QCryptographicHash::Sha256)
-            .toHex());
-    connection.open(QStringLiteral("SELECT Pharma_PasswordAnswer(?, ?, ?) AS Answered"),
-                    {challenge, department, answer});
-    if (connection.open(QStringLiteral("SELECT Pharma_CheckPassword(?) AS Valid"), {challenge})
-            .value(0, 0)
-            .toInt() == 1)
-        check.result = PasswordCheck::Result::Accepted;
     return check;
 }
 

@@ -16,7 +16,8 @@ namespace suite {
 struct PasswordCheck {
     enum class Result { Accepted, Wrong, Refused };
     Result result = Result::Wrong;
-    // Refused: why, in words for the user.
+    // Refused: why, in words for the user (too many failures, or another workstation checking
+    // the same employee's password just then).
     QString message;
 
     bool accepted() const { return result == Result::Accepted; }

@@ -2,6 +2,7 @@
 // may not, and that no function of a schema someone else controls runs in the program's session.
 // Needs the test server (PHARMACY_TEST_SERVER); the tests' hospitals grant that role already.
 
+#include "WorkstationAttacker.h"
 #include "hospitaldb/HospitalDb.h"
 #include "hospitaldb/Schema.h"
 #include "platform/AppError.h"
@@ -12,7 +13,6 @@
 #include "support/TestDataFolder.h"
 
 #include <QCoreApplication>
-#include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -34,17 +34,6 @@ protected:
             GTEST_SKIP() << "needs the test server (PHARMACY_TEST_SERVER)";
         hospital = std::make_unique<TestDataFolder>();
         workstation = hospital->connect();
-    }
-
-    // The statement is refused for want of a right (SQLSTATE 42501).
-    void expectRefused(db::Connection& c, const QString& sql) {
-        try {
-            c.executeScript(sql);
-            ADD_FAILURE() << "allowed: " << sql.toStdString();
-        } catch (const platform::AppError& e) {
-            EXPECT_EQ(e.sqlState(), QStringLiteral("42501"))
-                << sql.toStdString() << ": " << e.description().toStdString();
-        }
     }
 
     // The program logs on: a wrong password fails, then the right one logs on.
@@ -113,7 +102,7 @@ TEST_F(WorkstationRoleTest, WorksOnRowsButNeverReadsAPasswordNorCreatesAnything)
                                   "$$ SELECT '' $$")
                        .arg(schema);
     for (const QString& sql : refused)
-        expectRefused(*workstation, sql);
+        attacker::expectNoRight(*workstation, sql);
 
     // Nobody else runs the hospital's functions, the password check least of all.
     const QStringList functions =
@@ -177,7 +166,7 @@ TEST_F(WorkstationRoleTest, AFunctionOfASchemaOnTheDefaultPathNeverRunsInTheProg
                     .value(0, 0)
                     .toString()
                     .contains("tbInvMaster"));
-    EXPECT_EQ(program.open("SHOW search_path").value(0, 0).toString(), "pg_catalog, public");
+    EXPECT_EQ(program.open("SHOW search_path").value(0, 0).toString(), "pg_catalog,public,pg_temp");
     EXPECT_EQ(hospital->query(calls).value(0, 0).toInt(), 1);
 }
 
@@ -327,7 +316,7 @@ TEST_F(WorkstationRoleTest, OneWorkstationsSettingsAndPasswordTouchNoOther) {
                                 "ALTER ROLE pharmacy_workstation PASSWORD 'changed'",
                                 "ALTER ROLE pharmacy_workstation IN DATABASE postgres "
                                 "SET default_transaction_read_only = on"})
-            expectRefused(*hostile, QString::fromLatin1(sql));
+            attacker::expectNoRight(*hostile, QString::fromLatin1(sql));
     }
     // Each works: its own defaults change nothing the program reads or writes.
     for (const QString& url : {hospital->path(), support::urlAs(hospital->path(), other)}) {
@@ -399,29 +388,12 @@ TEST_F(WorkstationRoleTest, ARolesDefaultsChangeNothingTheProgramReadsOrWrites) 
 // transaction, and a challenge gives one verdict however often the verdict is rolled back.
 TEST_F(WorkstationRoleTest, RollingBackTakesBackNoFailureAndGivesNoSecondGuess) {
     const QString employee = TestDataFolder::kDemoEmployee;
-    const auto challenge = [&] {
-        const QString issued = workstation->open("SELECT Pharma_PasswordChallenge(?)", {employee})
-                                   .value(0, 0)
-                                   .toString();
-        EXPECT_TRUE(issued.startsWith("C:")) << issued.toStdString();
-        return issued.mid(2);
-    };
-    const auto answerOf = [&](const QString& given, const QString& password) {
-        return QString::fromLatin1(
-            QCryptographicHash::hash((given + hospital->encipher(password)).toUtf8(),
-                                     QCryptographicHash::Sha256)
-                .toHex());
-    };
+    const attacker::PasswordSteps steps{*workstation, *hospital};
+    const auto challenge = [&] { return steps.challenge(employee); };
     const auto answer = [&](const QString& given, const QString& password) {
-        return workstation
-            ->open("SELECT Pharma_PasswordAnswer(?, ?, ?)",
-                   {given, "15", answerOf(given, password)})
-            .value(0, 0)
-            .toInt();
+        return steps.answer(given, password);
     };
-    const auto verdict = [&](const QString& given) {
-        return workstation->open("SELECT Pharma_CheckPassword(?)", {given}).value(0, 0).toInt();
-    };
+    const auto verdict = [&](const QString& given) { return steps.verdict(given); };
     const auto failures = [&] {
         return hospital
             ->query("SELECT Failures FROM PASSWORD.tbPasswordFailures WHERE "

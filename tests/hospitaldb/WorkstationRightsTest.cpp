@@ -186,15 +186,22 @@ void readStatements(const QString& sql, QHash<QString, Use>& uses, QStringList& 
 }
 
 // The files whose statements never run with a workstation's rights: the owner's install, copy,
-// upgrade, grant and demo, the database layer's own, and the password guard (the server runs it
-// with the owner's rights; its C++ stand-ins serve the embedded engine alone).
+// upgrade, grant and demo, the database layer's own, the password guard and the deleting of work
+// lines (the server runs them with the owner's rights; their C++ stand-ins serve the embedded
+// engine alone).
 bool ownersOnly(const QString& relative) {
     static const QStringList owners = {
-        "src/hospitaldb/demo/",           "src/platform/db/",
-        "src/hospitaldb/Schema.cpp",      "src/hospitaldb/SchemaUpgrade.cpp",
-        "src/hospitaldb/ServerGrant.cpp", "src/hospitaldb/ServerInstall.cpp",
-        "src/hospitaldb/BulkInsert.cpp",  "src/hospitaldb/DataFolder.cpp",
-        "src/hospitaldb/tool_main.cpp",   "src/hospitaldb/PasswordGuardModule.cpp",
+        "src/hospitaldb/demo/",
+        "src/platform/db/",
+        "src/hospitaldb/Schema.cpp",
+        "src/hospitaldb/SchemaUpgrade.cpp",
+        "src/hospitaldb/ServerGrant.cpp",
+        "src/hospitaldb/ServerInstall.cpp",
+        "src/hospitaldb/BulkInsert.cpp",
+        "src/hospitaldb/DataFolder.cpp",
+        "src/hospitaldb/tool_main.cpp",
+        "src/hospitaldb/PasswordGuardModule.cpp",
+        "src/hospitaldb/WorkstationWritesModule.cpp",
     };
     for (const QString& owner : owners)
         if (relative.startsWith(owner))
@@ -289,6 +296,13 @@ TEST(WorkstationRights, AreWhatTheProgramsStatementsDoPerTable) {
     const Use stockCard = program.uses.value("inventory.tbinvstockcard");
     ASSERT_TRUE(stockCard.read && stockCard.insert && !stockCard.remove);
     ASSERT_TRUE(stockCard.update.contains("remarks")) << "the sources were not read";
+    // Nor any table: the right to delete would let a workstation lock the table against all
+    // the others (LOCK TABLE); work lines go through the hospital's Pharma_DeleteLines.
+    QStringList deleting;
+    for (auto it = program.uses.cbegin(); it != program.uses.cend(); ++it)
+        if (it.value().remove)
+            deleting << it.key();
+    EXPECT_TRUE(deleting.isEmpty()) << deleting.join(", ").toStdString();
 
     TestDataFolder hospital;
     db::Connection& owner = hospital.connection();

@@ -31,6 +31,51 @@ protected:
         folder.exec("UPDATE Inventory.tbPharmaSwitch SET KeyValue = ? WHERE IDKey = ?",
                     {on ? "1" : "0", key});
     }
+
+    // Another workstation holds what this save needs; `hold(true)` takes it, `hold(false)` lets it
+    // go. The save says that another workstation is saving, and Cancel saves nothing and keeps the
+    // lines. Once the other lets go, the save goes through from the same window. `underWay`: the
+    // save waits with its transaction begun (on a row), not for the write lock that begins it.
+    void expectAWaitToldAndCancellable(const std::function<void(bool)>& hold, bool underWay) {
+        const int quiet = db::setLockWaitQuietTime(0);
+        const auto restore = qScopeGuard([&] { db::setLockWaitQuietTime(quiet); });
+        hold(true);
+        search(kPatient);
+        keyLine(1, kAmoxicillin.code, "TID", "4");
+
+        modals.on<platform::SaveWaitDialog>([&](platform::SaveWaitDialog& wait) {
+            EXPECT_EQ(db::writeTransactionOpen(), underWay);
+            EXPECT_TRUE(wait.findChild<QLabel*>("lblMessage")
+                            ->text()
+                            .startsWith("Another workstation is saving."));
+            bool closed = false;
+            QObject::connect(&wait, &QDialog::finished, [&closed] { closed = true; });
+            wait.tmrWait_Timer();
+            EXPECT_FALSE(closed) << "the lock is still held";
+            QTest::mouseClick(wait.findChild<QPushButton*>("cmdCancel"), Qt::LeftButton);
+            return wait.result();
+        });
+        messages.expect("The save was cancelled while another workstation was saving: nothing was "
+                        "saved.");
+        click("cmdSave");
+        messages.verify();
+        EXPECT_EQ(modals.shown("SaveWaitDialog"), 1);
+        EXPECT_EQ(stockCardLinesOf(kPatient), 0);
+        EXPECT_EQ(nextSlipNumber(), 100777);
+        EXPECT_EQ(cell(1, Col::colCode), kAmoxicillin.code);
+
+        modals.on<platform::SaveWaitDialog>([&](platform::SaveWaitDialog& wait) {
+            hold(false);
+            // Each tick waits a tenth of a second at most.
+            for (int tick = 0; tick < 100 && wait.result() != QDialog::Accepted; ++tick)
+                wait.tmrWait_Timer();
+            return wait.result();
+        });
+        click("cmdSave");
+        EXPECT_EQ(modals.shown("SaveWaitDialog"), 2);
+        EXPECT_EQ(slipLines(kFirstSlip).recordCount(), 1);
+        EXPECT_DOUBLE_EQ(stockOnHand(kAmoxicillin), 100 - 4);
+    }
 };
 
 // The main road, from the keyboard: the admission, three lines (the middle one incomplete), a
@@ -334,56 +379,41 @@ TEST_F(EntrySaveTest, FailedPostingLeavesNothingHalfPosted) {
     EXPECT_TRUE(slips->newPrintText().contains("CEFUROXIME 750MG VIAL"));
 }
 
-// Another workstation holds the hospital's write lock (as one that hangs mid-save would): the
-// save says that another workstation is saving, and Cancel saves nothing and keeps the lines.
-// Once the other lets go, the save goes through from the same window.
+// The hospital's write lock, held as by a workstation that hangs mid-save.
 TEST_F(EntrySaveTest, ASaveKeptWaitingSaysSoAndMayBeCancelled) {
-    const int quiet = db::setLockWaitQuietTime(0);
     db::Connection& other = folder.connection();
     const bool server = other.engine() == db::Engine::PostgreSQL;
-    const auto hold = [&](bool held) {
-        if (server)
-            other.open(QStringLiteral("SELECT pg_advisory_%1lock(%2)")
-                           .arg(held ? "" : "un")
-                           .arg(db::kServerWriteLockKey));
-        else
-            other.executeScript(held ? "BEGIN; UPDATE main.WriteLock SET Taken = Taken WHERE 0"
-                                     : "COMMIT");
-    };
-    const auto restore = qScopeGuard([&] { db::setLockWaitQuietTime(quiet); });
-    hold(true);
-    search(kPatient);
-    keyLine(1, kAmoxicillin.code, "TID", "4");
+    expectAWaitToldAndCancellable(
+        [&](bool held) {
+            if (server)
+                other.open(QStringLiteral("SELECT pg_advisory_%1lock(%2)")
+                               .arg(held ? "" : "un")
+                               .arg(db::kServerWriteLockKey));
+            else
+                other.executeScript(held ? "BEGIN; UPDATE main.WriteLock SET Taken = Taken "
+                                           "WHERE 0"
+                                         : "COMMIT");
+        },
+        false);
+}
 
-    modals.on<platform::SaveWaitDialog>([&](platform::SaveWaitDialog& wait) {
-        EXPECT_TRUE(wait.findChild<QLabel*>("lblMessage")
-                        ->text()
-                        .startsWith("Another workstation is saving."));
-        bool closed = false;
-        QObject::connect(&wait, &QDialog::finished, [&closed] { closed = true; });
-        wait.tmrWait_Timer();
-        EXPECT_FALSE(closed) << "the lock is still held";
-        QTest::mouseClick(wait.findChild<QPushButton*>("cmdCancel"), Qt::LeftButton);
-        return wait.result();
-    });
-    messages.expect("The save was cancelled while another workstation was saving: nothing was "
-                    "saved.");
-    click("cmdSave");
-    messages.verify();
-    EXPECT_EQ(modals.shown("SaveWaitDialog"), 1);
-    EXPECT_EQ(stockCardLinesOf(kPatient), 0);
-    EXPECT_EQ(nextSlipNumber(), 100777);
-    EXPECT_EQ(cell(1, Col::colCode), kAmoxicillin.code);
-
-    modals.on<platform::SaveWaitDialog>([&](platform::SaveWaitDialog& wait) {
-        hold(false);
-        wait.tmrWait_Timer();
-        return wait.result();
-    });
-    click("cmdSave");
-    EXPECT_EQ(modals.shown("SaveWaitDialog"), 2);
-    EXPECT_EQ(slipLines(kFirstSlip).recordCount(), 1);
-    EXPECT_DOUBLE_EQ(stockOnHand(kAmoxicillin), 100 - 4);
+// The row of the item's stock, held by another workstation (its own save, or SELECT ... FOR
+// UPDATE left open): the save, under way, waits on the row, and says so in the same window, which
+// shows while the save is open since it waits on the other workstation alone. A server's: a data
+// folder has no row locks.
+TEST_F(EntrySaveTest, ASaveKeptWaitingOnARowOfTheStockSaysSoToo) {
+    if (folder.engine() != db::Engine::PostgreSQL)
+        GTEST_SKIP() << "row locks are a database server's";
+    auto other = folder.connect();
+    expectAWaitToldAndCancellable(
+        [&](bool held) {
+            other->executeScript(held ? "BEGIN" : "ROLLBACK");
+            if (held)
+                other->open("SELECT StockOnHand FROM Inventory.tbinvent WHERE ItemID = ? AND "
+                            "LocationID = '20' FOR UPDATE",
+                            {kAmoxicillin.code});
+        },
+        true);
 }
 
 // Another workstation clears the patient after the search accepted him: the save posts nothing,

@@ -161,7 +161,8 @@ QString serverTemplate(TestDataFolder::Content content, Security& security) {
             auto connection = db::Connection::openServer(databaseUrl(name));
             hospitaldb::fillDemo(*connection, demoSize(content), settings);
         }
-        hospitaldb::grantWorkstations(databaseUrl(name), kWorkstationGroup, kWorkstationRole);
+        // Every test program's processes log on as the one workstation: no limit.
+        hospitaldb::grantWorkstations(databaseUrl(name), kWorkstationGroup, kWorkstationRole, -1);
         const QSettings ini(settings, QSettings::IniFormat);
         s.executeScript(QStringLiteral("COMMENT ON DATABASE %1 IS '%2;%3'")
                             .arg(name, ini.value(QStringLiteral("Security/CipherKey")).toString())
@@ -239,10 +240,13 @@ TestDataFolder::TestDataFolder(Content content) {
             Security security;
             const QString from = serverTemplate(content, security);
             // A copy of the template's files: cheaper than writing the whole template through
-            // the server's log, and the tests' server keeps nothing on disk anyway.
+            // the server's log, and the tests' server keeps nothing on disk anyway. A copy gets
+            // the server's default rights on the database, not the template's.
             server().executeScript(
                 QStringLiteral("CREATE DATABASE %1 TEMPLATE %2 STRATEGY FILE_COPY")
                     .arg(database_, from));
+            server().executeScript(
+                QStringLiteral("REVOKE TEMPORARY ON DATABASE %1 FROM PUBLIC").arg(database_));
             QSettings ini(hospitaldb::settingsFile(location_), QSettings::IniFormat);
             ini.setValue(QStringLiteral("Security/CipherKey"), security.key);
             ini.setValue(QStringLiteral("Security/CipherSeed"), QString::number(security.seed));

@@ -2,7 +2,9 @@
 
 // The engine behind a db::Connection. Only the database layer sees this header.
 
+#include "platform/AppError.h"
 #include "platform/db/Connection.h"
+#include "platform/db/Transaction.h"
 
 #include <QSet>
 #include <QString>
@@ -43,8 +45,22 @@ public:
     virtual void reconnectIfLost() {}
 };
 
+// A statement of a transaction that waits on a lock another session holds, past the quiet time
+// (at least kStatementQuietFloor milliseconds): told to the lock-wait handler as the write lock's
+// wait is (setLockWaitHandler), with the same answers. The backend tells it; these are the
+// connection layer's settings.
+constexpr int kStatementQuietFloor = 100;
+int lockWaitQuietMilliseconds();
+bool lockWaitHandled();
+bool tellLockWait(LockWait& wait);
+// The save the user stopped while it waited on another workstation: nothing was saved.
+platform::AppError saveCancelled();
+
 std::unique_ptr<Backend> makeSqliteBackend(const QString& folder);
 std::unique_ptr<Backend> makePostgresBackend(const QString& url);
+// The values the driver reads from a server's URL by itself (keyword: value, the password
+// among them), without a service file or the environment; empty when it cannot read the URL.
+QHash<QString, QString> postgresUrlFields(const QString& url);
 // What is wrong with the way a server's URL reaches it (empty: nothing), see
 // Connection::transportWarning.
 QString postgresTransportWarning(const QString& url);

@@ -9,7 +9,6 @@
 #include <QHash>
 #include <QRegularExpression>
 #include <QUrl>
-#include <QUrlQuery>
 #include <algorithm>
 #include <chrono>
 #include <utility>
@@ -92,41 +91,97 @@ QString Connection::serverLocationProblem(const QString& location) {
 
 namespace {
 
-// The passwords a server's URL carries as written: in its user information ("user:password@")
-// and in "password=" items of its query. Read from the text itself, so that a URL too broken to
-// parse keeps its secret too; anything after the last "@" counts as the host, which may hide a
-// little more than the password but never less.
-QStringList urlSecrets(const QString& location) {
-    QStringList secrets;
+// Characters that end a part of a server's URL, where the driver may cut a password that holds
+// one.
+bool urlSeparator(QChar c) {
+    return QStringLiteral("@:/?&=,#[]").contains(c);
+}
+
+// What of a server's URL must never be shown, in the order it is taken out of a text. First its
+// password however it is read: in the user information ("user:password@"), which the driver ends
+// at the first "@" and a reader may end at a later one, and in "password=" items of the query;
+// each as written and percent-decoded. Then every part the driver reads a piece of such a password
+// into (a host, a port, the database: it cuts the user information short at a "/"), whole and
+// item by item. Last the pieces themselves (the password cut at the address's separators): every
+// piece of three characters or more anywhere, a shorter one where it stands quoted. Read from the
+// text itself too, so that a URL too broken for the driver keeps its secret.
+struct UrlSecrets {
+    QStringList passwords; // each phase's longest first
+    QStringList parts;
+    QStringList pieces;
+    bool readable = true; // the driver can read the URL
+    bool any() const { return !passwords.isEmpty(); }
+};
+
+void longestFirst(QStringList& list) {
+    list.removeAll(QString());
+    list.removeDuplicates();
+    std::sort(list.begin(), list.end(),
+              [](const QString& a, const QString& b) { return a.size() > b.size(); });
+}
+
+UrlSecrets urlSecrets(const QString& location) {
+    UrlSecrets found;
     const QString text = location.trimmed();
     const qsizetype scheme = text.indexOf(QLatin1String("://"));
     if (scheme < 0)
-        return secrets;
+        return found;
     const QString rest = text.mid(scheme + 3);
-    const qsizetype at = rest.lastIndexOf(QLatin1Char('@'));
-    if (at >= 0) {
-        const QString userInfo = rest.left(at);
-        const qsizetype colon = userInfo.indexOf(QLatin1Char(':'));
+    QStringList written;
+    for (qsizetype at = rest.indexOf(QLatin1Char('@')); at >= 0;
+         at = rest.indexOf(QLatin1Char('@'), at + 1)) {
+        const qsizetype colon = rest.left(at).indexOf(QLatin1Char(':'));
         if (colon >= 0)
-            secrets << userInfo.mid(colon + 1);
+            written << rest.mid(colon + 1, at - colon - 1);
     }
-    const qsizetype query = rest.indexOf(QLatin1Char('?'));
-    if (query >= 0)
-        for (const QString& item : rest.mid(query + 1).split(QLatin1Char('&')))
-            if (item.section(QLatin1Char('='), 0, 0)
-                    .trimmed()
-                    .compare(QLatin1String("password"), Qt::CaseInsensitive) == 0)
-                secrets << item.section(QLatin1Char('='), 1);
-    QStringList all;
-    for (const QString& secret : std::as_const(secrets)) {
-        all << secret << QUrl::fromPercentEncoding(secret.toUtf8());
+    static const QRegularExpression queryPassword(QStringLiteral("[?&]\\s*password\\s*=([^&]*)"),
+                                                  QRegularExpression::CaseInsensitiveOption);
+    for (auto it = queryPassword.globalMatch(rest); it.hasNext();)
+        written << it.next().captured(1);
+    const QHash<QString, QString> fields = postgresUrlFields(text);
+    found.readable = !fields.isEmpty();
+    written << fields.value(QStringLiteral("password"));
+    for (const QString& password : std::as_const(written))
+        found.passwords << password << QUrl::fromPercentEncoding(password.toUtf8());
+    longestFirst(found.passwords);
+    for (const QString& password : std::as_const(found.passwords)) {
+        QString piece;
+        for (QChar c : password + QLatin1Char('@')) {
+            if (!urlSeparator(c)) {
+                piece += c;
+            } else if (!piece.isEmpty()) {
+                found.pieces << piece;
+                piece.clear();
+            }
+        }
     }
-    all.removeAll(QString());
-    all.removeDuplicates();
-    // The longest first, so that a secret inside another is not replaced half.
-    std::sort(all.begin(), all.end(),
-              [](const QString& a, const QString& b) { return a.size() > b.size(); });
-    return all;
+    longestFirst(found.pieces);
+    for (auto it = fields.cbegin(); it != fields.cend(); ++it) {
+        if (it.key() == QLatin1String("password"))
+            continue;
+        // A list of hosts or ports is quoted item by item.
+        for (const QString& part : QStringList{it.value()} + it.value().split(QLatin1Char(',')))
+            for (const QString& piece : std::as_const(found.pieces))
+                if (part.contains(piece))
+                    found.parts << part;
+    }
+    longestFirst(found.parts);
+    return found;
+}
+
+QString masked(QString text, const UrlSecrets& secrets) {
+    const QString hidden = QStringLiteral("****");
+    for (const QStringList* phase : {&secrets.passwords, &secrets.parts})
+        for (const QString& secret : *phase)
+            text.replace(secret, hidden);
+    for (const QString& piece : secrets.pieces) {
+        if (piece.size() >= 3)
+            text.replace(piece, hidden);
+        else
+            text.replace(QLatin1Char('"') + piece + QLatin1Char('"'),
+                         QLatin1Char('"') + hidden + QLatin1Char('"'));
+    }
+    return text;
 }
 
 } // namespace
@@ -134,28 +189,22 @@ QStringList urlSecrets(const QString& location) {
 QString Connection::displayLocation(const QString& location) {
     if (!isServerLocation(location))
         return QDir::toNativeSeparators(QDir(location).absolutePath());
-    QUrl url(location.trimmed());
-    if (!url.isValid())
-        return displayMessage(location.trimmed(), location);
-    QUrlQuery query(url);
-    query.removeAllQueryItems(QStringLiteral("password"));
-    url.setQuery(query);
-    return url.toString(QUrl::RemovePassword);
+    return masked(location.trimmed(), urlSecrets(location));
 }
 
 QString Connection::displayMessage(const QString& message, const QString& location) {
     if (!isServerLocation(location))
         return message;
-    QString text = message;
     const QString raw = location.trimmed();
-    const QStringList secrets = urlSecrets(raw);
-    if (secrets.isEmpty())
-        return text;
-    if (QUrl(raw).isValid())
-        text.replace(raw, displayLocation(raw));
-    for (const QString& secret : secrets)
-        text.replace(secret, QStringLiteral("****"));
-    return text;
+    const UrlSecrets secrets = urlSecrets(raw);
+    if (!secrets.any())
+        return message;
+    // The driver's words on a URL it cannot read quote pieces of it as it went: said in ours.
+    if (!secrets.readable)
+        return QStringLiteral("the address %1 cannot be read").arg(masked(raw, secrets));
+    QString text = message;
+    text.replace(raw, masked(raw, secrets));
+    return masked(text, secrets);
 }
 
 QString Connection::transportWarning(const QString& location) {
@@ -356,6 +405,26 @@ private:
 
 } // namespace
 
+int lockWaitQuietMilliseconds() {
+    return lockWaitQuietTime;
+}
+
+bool lockWaitHandled() {
+    return bool(lockWaitHandler());
+}
+
+bool tellLockWait(LockWait& wait) {
+    const LockWaitHandler handler = lockWaitHandler();
+    return handler ? handler(wait) : true;
+}
+
+platform::AppError saveCancelled() {
+    return platform::AppError(platform::AppError::kSaveCancelled,
+                              QStringLiteral("The save was cancelled while another workstation "
+                                             "was saving: nothing was saved."),
+                              QStringLiteral("Connection"), QStringLiteral("57014"));
+}
+
 LockWaitHandler setLockWaitHandler(LockWaitHandler handler) {
     return std::exchange(lockWaitHandler(), std::move(handler));
 }
@@ -384,10 +453,7 @@ void Connection::takeWriteLock() {
     if (wait.taken())
         return;
     if (!goOn)
-        throw platform::AppError(platform::AppError::kSaveCancelled,
-                                 QStringLiteral("The save was cancelled while another workstation "
-                                                "was saving: nothing was saved."),
-                                 QStringLiteral("Connection"), QStringLiteral("57014"));
+        throw saveCancelled();
     const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
                           deadline - std::chrono::steady_clock::now())
                           .count();

@@ -12,10 +12,17 @@
 #include <QDateTime>
 #include <QHash>
 #include <QLocale>
+#include <QScopeGuard>
 #include <QTimeZone>
+#include <cerrno>
+#include <chrono>
 #include <libpq-fe.h>
+#include <poll.h>
 
 namespace db {
+
+QHash<QString, QString> connectionSettings(const QString& url);
+
 namespace {
 
 // Type oids of the built-in types the program reads as numbers or bytes.
@@ -128,9 +135,16 @@ struct Prepared {
     QVector<Oid> types;
 };
 
-// Every name is read in the system schema first and then in the hospital's own; a schema that
-// someone else controls is never searched.
-constexpr const char* kSearchPath = "pg_catalog, public";
+// Settings that change how values are read or written, or whether a statement may run at all,
+// given at log-on: they come after the role's and the database's defaults, so that none of those
+// (a statement time-out of 1 ms, say) keeps the program from opening. Every name is read in the
+// system schema first and then in the hospital's own, the session's temporary schema last; a
+// schema that someone else controls is never searched.
+constexpr const char* kSessionOptions =
+    "-c extra_float_digits=1 -c DateStyle=ISO,\\ MDY -c IntervalStyle=postgres "
+    "-c standard_conforming_strings=on -c default_transaction_read_only=off "
+    "-c default_transaction_isolation=read\\ committed -c statement_timeout=0 -c lock_timeout=0 "
+    "-c idle_session_timeout=0 -c search_path=pg_catalog,public,pg_temp";
 
 const QString kServerLost =
     QStringLiteral("The hospital's database server cannot be reached, so nothing was saved. "
@@ -147,12 +161,13 @@ bool serverGoing(const QString& state) {
 
 class PostgresBackend final : public Backend {
 public:
-    explicit PostgresBackend(const QString& url) {
-        const QByteArray dbname = url.toUtf8();
-        const char* keys[] = {"connect_timeout", "application_name", "dbname", "client_encoding",
-                              nullptr};
-        const char* values[] = {"10", "PharmacyDispensing", dbname.constData(), "UTF8", nullptr};
-        conn_ = PQconnectdbParams(keys, values, 1);
+    explicit PostgresBackend(const QString& url) : url_(url.toUtf8()) {
+        // The address's own options first (the URL, a service it names, PGOPTIONS), the
+        // program's after them, so that the program's win.
+        options_ = (connectionSettings(url).value(QStringLiteral("options")).toUtf8() + ' ' +
+                    kSessionOptions)
+                       .trimmed();
+        conn_ = logOn();
         if (!conn_ || PQstatus(conn_) != CONNECTION_OK) {
             const QString message = conn_ ? QString::fromUtf8(PQerrorMessage(conn_)).trimmed()
                                           : QStringLiteral("out of memory");
@@ -173,6 +188,8 @@ public:
     }
 
     ~PostgresBackend() override {
+        if (probe_)
+            PQfinish(probe_);
         if (conn_)
             PQfinish(conn_);
     }
@@ -211,11 +228,13 @@ public:
     }
 
     void executeScript(const QString& sql) override {
+        refuseWhileWaiting();
         Result res(PQexec(conn_, normalizeNames(sql).toUtf8().constData()));
         check(res.get());
     }
 
     qint64 lastInsertRowId() override {
+        refuseWhileWaiting();
         Result res(PQexec(conn_, "SELECT lastval()"));
         check(res.get());
         return QByteArray(PQgetvalue(res.get(), 0, 0)).toLongLong();
@@ -240,6 +259,7 @@ public:
     // The one key of the hospital's write lock: every transaction takes it, so numbers are taken
     // one writer at a time.
     void begin() override {
+        refuseWhileWaiting();
         Result res(PQexec(conn_, QByteArray("BEGIN ISOLATION LEVEL READ COMMITTED; "
                                             "SELECT pg_advisory_xact_lock(") +
                                      QByteArray::number(kServerWriteLockKey) + ")"));
@@ -248,8 +268,10 @@ public:
             rollback();
             throw error;
         }
+        inTransaction_ = true;
     }
     bool tryBegin(int milliseconds) override {
+        refuseWhileWaiting();
         command("BEGIN ISOLATION LEVEL READ COMMITTED");
         const QByteArray key = QByteArray::number(kServerWriteLockKey);
         // Waiting, the lock is asked for in the server's queue, in turn with the others.
@@ -262,8 +284,10 @@ public:
                       QByteArray::number(qint64(timeoutSeconds_) * 1000) + "', true), 1";
         Result res(PQexec(conn_, take.constData()));
         if (PQresultStatus(res.get()) == PGRES_TUPLES_OK &&
-            QByteArray(PQgetvalue(res.get(), 0, PQnfields(res.get()) - 1)) == "1")
+            QByteArray(PQgetvalue(res.get(), 0, PQnfields(res.get()) - 1)) == "1") {
+            inTransaction_ = true;
             return true;
+        }
         const bool held = PQresultStatus(res.get()) == PGRES_TUPLES_OK ||
                           QByteArray(PQresultErrorField(res.get(), PG_DIAG_SQLSTATE)) == "55P03";
         const platform::AppError error = errorOf(res.get());
@@ -273,6 +297,7 @@ public:
         return false;
     }
     void commit() override {
+        inTransaction_ = false;
         Result res(PQexec(conn_, "COMMIT"));
         // Lost at the commit, the save may have been kept or not: that is not "nothing saved".
         if (PQstatus(conn_) == CONNECTION_BAD)
@@ -281,6 +306,7 @@ public:
         check(res.get());
     }
     void rollback() override {
+        inTransaction_ = false;
         PQclear(PQexec(conn_, "ROLLBACK"));
         sent_.clear(); // session settings made in the transaction are undone with it
     }
@@ -331,23 +357,18 @@ private:
                                   QStringLiteral("Connection"), QStringLiteral("08006"));
     }
 
-    // The session as every statement of the program expects it: values read and written in one
-    // form whatever the role's or the database's defaults say (a role may give itself defaults,
-    // which the server applies at log-on, before this), times in this workstation's zone, the
-    // fixed search path, and the command time-out.
+    PGconn* logOn() const {
+        const char* keys[] = {"connect_timeout", "application_name", "dbname",
+                              "client_encoding", "options",          nullptr};
+        const char* values[] = {"10",   "PharmacyDispensing", url_.constData(),
+                                "UTF8", options_.constData(), nullptr};
+        return PQconnectdbParams(keys, values, 1);
+    }
+
+    // The session as every statement of the program expects it: what the log-on's options do not
+    // give (see kSessionOptions), times in this workstation's zone and the command time-out.
     void setUpSession() {
-        Result res(PQexec(conn_, "SELECT set_config('extra_float_digits', '1', false), "
-                                 "set_config('DateStyle', 'ISO, MDY', false), "
-                                 "set_config('IntervalStyle', 'postgres', false), "
-                                 "set_config('client_encoding', 'UTF8', false), "
-                                 "set_config('standard_conforming_strings', 'on', false), "
-                                 "set_config('default_transaction_read_only', 'off', false)"));
-        check(res.get());
         setTimeZone();
-        const char* path[] = {kSearchPath};
-        Result pathSet(PQexecParams(conn_, "SELECT set_config('search_path', $1, false)", 1,
-                                    nullptr, path, nullptr, nullptr, 0));
-        check(pathSet.get());
         if (timeoutSeconds_ > 0)
             setCommandTimeout(timeoutSeconds_);
     }
@@ -413,6 +434,7 @@ private:
     }
 
     Prepared& prepare(const QString& rawSql) {
+        refuseWhileWaiting();
         auto it = statements_.find(rawSql);
         if (it != statements_.end())
             return *it;
@@ -482,8 +504,11 @@ private:
             values[i] = texts[i].constData();
             lengths[i] = int(texts[i].size());
         }
-        PGresult* res = PQexecPrepared(conn_, p.name.constData(), n, values.constData(),
-                                       lengths.constData(), formats.constData(), 0);
+        PGresult* res = inTransaction_ && lockWaitHandled()
+                            ? runWatched(p.name, n, values.constData(), lengths.constData(),
+                                         formats.constData())
+                            : PQexecPrepared(conn_, p.name.constData(), n, values.constData(),
+                                             lengths.constData(), formats.constData(), 0);
         const ExecStatusType status = PQresultStatus(res);
         if (status != PGRES_COMMAND_OK && status != PGRES_TUPLES_OK) {
             const platform::AppError error = errorOf(res);
@@ -493,7 +518,138 @@ private:
         return res;
     }
 
+    // A statement of a save kept waiting by another session's lock (a row, a table, the write
+    // lock): past the quiet time the handler is told, which shows the user that another
+    // workstation is saving and lets him stop; stopping cancels the statement, and the save, which
+    // then fails, is rolled back whole. A statement that is merely slow is waited for in silence.
+    class StatementWait final : public LockWait {
+    public:
+        explicit StatementWait(PostgresBackend& backend) : backend_(backend) {}
+        bool take(int milliseconds) override {
+            if (!done_)
+                done_ = backend_.awaitResult(qMax(0, milliseconds));
+            return done_;
+        }
+        bool done() const { return done_; }
+
+    private:
+        PostgresBackend& backend_;
+        bool done_ = false;
+    };
+
+    PGresult* runWatched(const QByteArray& name, int n, const char* const* values,
+                         const int* lengths, const int* formats) {
+        if (!PQsendQueryPrepared(conn_, name.constData(), n, values, lengths, formats, 0))
+            return PQgetResult(conn_); // nothing was sent: the connection's error
+        const int quiet = qMax(lockWaitQuietMilliseconds(), kStatementQuietFloor);
+        if (!awaitResult(quiet)) {
+            waiting_ = true;
+            // The second log-on asks only while a statement waits: it is not kept.
+            const auto done = qScopeGuard([this] {
+                waiting_ = false;
+                if (probe_)
+                    PQfinish(probe_);
+                probe_ = nullptr;
+            });
+            watchLockWait();
+        }
+        return takeResult();
+    }
+
+    // While a statement waits with the user told, the window's event loop runs: nothing else
+    // may use the connection meanwhile.
+    void refuseWhileWaiting() const {
+        if (waiting_)
+            throw platform::AppError(platform::AppError::kDatabaseError,
+                                     QStringLiteral("The connection is waiting for a save to go "
+                                                    "through; please try again when it is done."),
+                                     QStringLiteral("Connection"), QStringLiteral("55006"));
+    }
+
+    void watchLockWait() {
+        for (;;) {
+            if (blockedByAnother()) {
+                StatementWait wait(*this);
+                const bool goOn = tellLockWait(wait);
+                if (wait.done())
+                    return;
+                if (!goOn) {
+                    cancelStatement();
+                    throw saveCancelled();
+                }
+                awaitResult(-1);
+                return;
+            }
+            if (awaitResult(1000))
+                return;
+        }
+    }
+
+    // Waits up to `milliseconds` (-1: for good) for the statement sent to answer: true once its
+    // result can be read without waiting (or the connection failed, which reading it tells).
+    bool awaitResult(int milliseconds) {
+        using Clock = std::chrono::steady_clock;
+        const auto until = Clock::now() + std::chrono::milliseconds(qMax(0, milliseconds));
+        for (;;) {
+            if (!PQconsumeInput(conn_) || !PQisBusy(conn_))
+                return true;
+            int left = -1;
+            if (milliseconds >= 0) {
+                left =
+                    int(std::chrono::duration_cast<std::chrono::milliseconds>(until - Clock::now())
+                            .count());
+                if (left <= 0)
+                    return false;
+            }
+            pollfd socket{PQsocket(conn_), POLLIN, 0};
+            if (poll(&socket, 1, left) < 0 && errno != EINTR)
+                return true;
+        }
+    }
+
+    // The statement's result: the first the server sent, the rest read and dropped.
+    PGresult* takeResult() {
+        PGresult* first = PQgetResult(conn_);
+        while (PGresult* more = PQgetResult(conn_))
+            PQclear(more);
+        return first;
+    }
+
+    void cancelStatement() {
+        if (PGcancel* cancel = PQgetCancel(conn_)) {
+            char why[256];
+            PQcancel(cancel, why, int(sizeof why));
+            PQfreeCancel(cancel);
+        }
+        awaitResult(-1);
+        PQclear(takeResult());
+    }
+
+    // Whether another session holds a lock the statement waits for, as a second log-on of this
+    // workstation sees it; one it cannot tell counts as waiting, so that a save is never kept
+    // waiting out of sight.
+    bool blockedByAnother() {
+        if (!probe_ || PQstatus(probe_) != CONNECTION_OK) {
+            if (probe_)
+                PQfinish(probe_);
+            probe_ = logOn();
+        }
+        const QByteArray pid = QByteArray::number(PQbackendPID(conn_));
+        const char* params[] = {pid.constData()};
+        Result res(PQexecParams(probe_,
+                                "SELECT CASE WHEN cardinality(pg_catalog.pg_blocking_pids($1)) > 0 "
+                                "THEN 1 ELSE 0 END",
+                                1, nullptr, params, nullptr, nullptr, 0));
+        return PQresultStatus(res.get()) != PGRES_TUPLES_OK ||
+               QByteArray(PQgetvalue(res.get(), 0, 0)) == "1";
+    }
+
+    QByteArray url_;
+    QByteArray options_;
     PGconn* conn_ = nullptr;
+    PGconn* probe_ = nullptr;
+    bool inTransaction_ = false;
+    bool waiting_ = false;
     int timeoutSeconds_ = 0;
     QHash<QString, Prepared> statements_;
     QHash<QString, QByteArray> sent_; // session settings as last sent
@@ -522,6 +678,21 @@ QHash<QString, QString> connectionSettings(const QString& url) {
     }
     PQfinish(probe);
     return settings;
+}
+
+QHash<QString, QString> postgresUrlFields(const QString& url) {
+    QHash<QString, QString> fields;
+    char* error = nullptr;
+    PQconninfoOption* options = PQconninfoParse(url.toUtf8().constData(), &error);
+    if (error)
+        PQfreemem(error);
+    if (!options)
+        return fields;
+    for (const PQconninfoOption* o = options; o->keyword; ++o)
+        if (o->val && *o->val)
+            fields.insert(QString::fromLatin1(o->keyword), QString::fromUtf8(o->val));
+    PQconninfoFree(options);
+    return fields;
 }
 
 QString postgresTransportWarning(const QString& url) {

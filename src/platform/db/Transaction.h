@@ -34,20 +34,23 @@ private:
 void changeState(Connection& connection, const QString& sql, const QVariantList& params, int rows,
                  const QString& message);
 
-// A transaction waiting for the hospital's write lock while another workstation holds it.
+// A transaction waiting for the hospital's write lock while another workstation holds it, or (on
+// a server) a statement of a transaction waiting on a row or table another session holds.
 class LockWait {
 public:
     virtual ~LockWait() = default;
     // Waits at most `milliseconds` more for the lock: true once it is taken (the transaction has
-    // then begun). Once the connection's command time-out has passed since the transaction asked
-    // for it, throws AppError with SQLSTATE 55P03.
+    // then begun, or the statement has gone through or failed). Once the connection's command
+    // time-out has passed since the transaction asked for the write lock, throws AppError with
+    // SQLSTATE 55P03 (a statement's wait ends in its own failure, thrown when it is read).
     virtual bool take(int milliseconds) = 0;
 };
 // Whom a transaction tells that it waits: called, on the thread that asked, when the lock was not
 // granted within the quiet time. Returns true once wait.take() took the lock (or to wait on in
 // silence), false when the user chose not to wait: the transaction then fails with AppError
-// kSaveCancelled, and nothing is begun. Without a handler a transaction waits in silence up to the
-// command time-out. Returns the handler before.
+// kSaveCancelled, and nothing is begun (a statement's wait: the statement is cancelled and the
+// transaction, failed, is rolled back by its owner). Without a handler a transaction waits in
+// silence up to the command time-out. Returns the handler before.
 using LockWaitHandler = std::function<bool(LockWait& wait)>;
 LockWaitHandler setLockWaitHandler(LockWaitHandler handler);
 // How long a transaction waits for the lock before it tells (milliseconds; 3000 unless set).
