@@ -17,8 +17,8 @@ constexpr platform::Money kLargestAmount = platform::Money::fromCentavos(999'999
 // number.
 constexpr double kLargestQuantity = 32767;
 
-inline const QString kAmountTooLargeMessage = QStringLiteral(
-    "The amount is too large. Please enter an amount below 10,000,000,000.00.");
+inline const QString kAmountTooLargeMessage =
+    QStringLiteral("The amount is too large. Please enter an amount below 10,000,000,000.00.");
 inline const QString kQuantityTooLargeMessage = QStringLiteral(
     "The quantity entered is too large: a line holds at most 32767. Please check the quantity.");
 inline const QString kLineAmountTooLargeMessage =

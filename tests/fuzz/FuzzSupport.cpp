@@ -1,7 +1,7 @@
 #include "FuzzSupport.h"
 
-#include <QCoreApplication>
 #include <QApplication>
+#include <QCoreApplication>
 #include <QTemporaryDir>
 #include <cstdio>
 #include <cstdlib>

@@ -52,6 +52,7 @@ int main(int argc, char** argv) {
                                size_t(bytes.size()));
     }
     fuzz::setReplaying(QString());
-    std::printf("%lld inputs replayed, every property held\n", static_cast<long long>(files.size()));
+    std::printf("%lld inputs replayed, every property held\n",
+                static_cast<long long>(files.size()));
     return 0;
 }

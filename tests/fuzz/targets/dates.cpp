@@ -30,8 +30,9 @@ struct IsoParts {
 };
 
 std::optional<IsoParts> referenceIso(const QString& t) {
-    static const QRegularExpression form(QStringLiteral(
-        "^([0-9]{4})-([0-9]{2})-([0-9]{2})(?:( |T)([0-9]{2}):([0-9]{2})(?::([0-9]{2})(?:\\.([0-9]{3}))?)?)?$"));
+    static const QRegularExpression form(
+        QStringLiteral("^([0-9]{4})-([0-9]{2})-([0-9]{2})(?:( "
+                       "|T)([0-9]{2}):([0-9]{2})(?::([0-9]{2})(?:\\.([0-9]{3}))?)?)?$"));
     const QRegularExpressionMatch m = form.match(t);
     if (!m.hasMatch())
         return std::nullopt;
@@ -75,8 +76,8 @@ void checkDate(const QDate& d, const QString& from) {
     fuzz::check(db::parseDate(db::mdy(d)) == d, "parseDate(mdy)", context);
     fuzz::check(db::toIso(db::mdy(d)) == db::isoDate(d), "toIso(mdy) is isoDate", context);
     const platform::report::FieldFormat mdy(QStringLiteral("mm/dd/yyyy"));
-    fuzz::check(mdy.apply(QVariant(db::isoDate(d))) == db::mdy(d),
-                "the report's mm/dd/yyyy is mdy", context);
+    fuzz::check(mdy.apply(QVariant(db::isoDate(d))) == db::mdy(d), "the report's mm/dd/yyyy is mdy",
+                context);
 }
 
 void checkMoment(const QDateTime& moment, const QString& from) {

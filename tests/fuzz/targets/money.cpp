@@ -27,8 +27,8 @@ constexpr qint64 kExactLimit = 1'000'000'000'000'000'000;
 
 // What Money::parse must give for a text: the exact amount, or none.
 struct Expected {
-    bool number = false;             // the whole text is a number
-    std::optional<qint64> centavos;  // its amount, when below kExactLimit
+    bool number = false;            // the whole text is a number
+    std::optional<qint64> centavos; // its amount, when below kExactLimit
     bool negative = false;
 };
 

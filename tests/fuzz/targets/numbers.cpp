@@ -125,11 +125,11 @@ void checkFormat(double value, const QString& pattern) {
     fuzz::check(read.has_value(), "a formatted number reads as one",
                 QStringLiteral("%1 in \"%2\": \"%3\"").arg(value).arg(pattern, shown));
     const QByteArray got = fuzz::roundedDigits(*read, p.decimals, 400);
-    fuzz::check(got == expected && (got == "0" || read->negative == exact.negative),
-                "a formatted number is the value rounded to the pattern's decimals",
-                QStringLiteral("%1 in \"%2\": \"%3\", expected digits %4")
-                    .arg(QString::number(value, 'g', 17), pattern, shown,
-                         QString::fromLatin1(expected)));
+    fuzz::check(
+        got == expected && (got == "0" || read->negative == exact.negative),
+        "a formatted number is the value rounded to the pattern's decimals",
+        QStringLiteral("%1 in \"%2\": \"%3\", expected digits %4")
+            .arg(QString::number(value, 'g', 17), pattern, shown, QString::fromLatin1(expected)));
 }
 
 } // namespace

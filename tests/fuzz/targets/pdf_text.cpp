@@ -19,11 +19,12 @@
 
 namespace {
 
-const char* const kFamilies[] = {"Arial",           "Courier New",     "DejaVu Sans",
-                                 "DejaVu Sans Mono", "Liberation Serif", "Times New Roman",
-                                 "Tahoma",          "Code 128"};
+const char* const kFamilies[] = {
+    "Arial",           "Courier New", "DejaVu Sans", "DejaVu Sans Mono", "Liberation Serif",
+    "Times New Roman", "Tahoma",      "Code 128"};
 
-// --- reading the document back --------------------------------------------------------------------
+// --- reading the document back
+// --------------------------------------------------------------------
 
 class PdfReader {
 public:
@@ -125,7 +126,8 @@ QString pageText(const PdfReader& pdf, QString& error) {
         const QRegularExpressionMatch b = blocks.next();
         const auto font = fonts.find(b.captured(1));
         if (font == fonts.end()) {
-            error = QStringLiteral("the font %1 is not among the page's resources").arg(b.captured(1));
+            error =
+                QStringLiteral("the font %1 is not among the page's resources").arg(b.captured(1));
             return text;
         }
         auto strings = glyphs.globalMatch(b.captured(3));
@@ -143,7 +145,8 @@ QString pageText(const PdfReader& pdf, QString& error) {
     return text;
 }
 
-// --- the text drawn -------------------------------------------------------------------------------
+// --- the text drawn
+// -------------------------------------------------------------------------------
 
 bool leftToRight(const QString& text) {
     for (QChar c : text) {

@@ -30,7 +30,8 @@ void checkReference(const Reference& r, const ReportDefinition& def, const QStri
 
 void checkSection(const SectionDef& section, const ReportDefinition& def) {
     for (const ItemDef& item : section.items) {
-        checkReference(item.field, def, item.where);
+        if (item.type == ItemDef::Type::Field || item.type == ItemDef::Type::Sum)
+            checkReference(item.field, def, item.where);
         for (const Reference& r : item.text.references)
             checkReference(r, def, item.where);
         for (const TextTemplate::Segment& s : item.text.segments)
@@ -63,8 +64,8 @@ void checkDefinition(const ReportDefinition& def) {
             fuzz::check(a.parameter >= -1 && a.parameter < def.parameters.size(),
                         "an argument's parameter is a parameter", q.name);
     }
-    for (const SectionDef* s : {&def.reportHeader, &def.pageHeader, &def.detail,
-                                &def.reportFooter, &def.pageFooter})
+    for (const SectionDef* s :
+         {&def.reportHeader, &def.pageHeader, &def.detail, &def.reportFooter, &def.pageFooter})
         checkSection(*s, def);
     for (const GroupDef& g : def.groups) {
         checkReference(g.field, def, QStringLiteral("a group"));

@@ -82,13 +82,12 @@ zbar_symbol_type_t zbarType(Symbology s) {
 
 void checkScannedAs(const QList<Scanned>& found, zbar_symbol_type_t type, const QByteArray& bytes,
                     const char* what, const QString& text) {
-    fuzz::check(found.size() == 1 && found.first().type == type && found.first().data == bytes,
-                what,
-                QStringLiteral("printed \"%1\" (%2), scanned %3 symbols: \"%4\"")
-                    .arg(text, QString::fromLatin1(bytes.toHex()))
-                    .arg(found.size())
-                    .arg(found.isEmpty() ? QString()
-                                         : QString::fromLatin1(found.first().data.toHex())));
+    fuzz::check(
+        found.size() == 1 && found.first().type == type && found.first().data == bytes, what,
+        QStringLiteral("printed \"%1\" (%2), scanned %3 symbols: \"%4\"")
+            .arg(text, QString::fromLatin1(bytes.toHex()))
+            .arg(found.size())
+            .arg(found.isEmpty() ? QString() : QString::fromLatin1(found.first().data.toHex())));
 }
 
 } // namespace

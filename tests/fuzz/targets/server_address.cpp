@@ -74,8 +74,9 @@ const QString& fixedWords() {
 void checkHidden(const QString& shown, const QStringList& pieces, const char* what,
                  const QString& address) {
     for (const QString& piece : pieces)
-        fuzz::check(!shown.contains(piece), what,
-                    QStringLiteral("address \"%1\": \"%2\" shows \"%3\"").arg(address, shown, piece));
+        fuzz::check(
+            !shown.contains(piece), what,
+            QStringLiteral("address \"%1\": \"%2\" shows \"%3\"").arg(address, shown, piece));
 }
 
 // Everything shown about an address, with the driver's own words about it.
@@ -83,15 +84,15 @@ void checkAddress(const QString& address, const QStringList& secrets, const QStr
     const bool server = db::Connection::isServerLocation(address);
     const QString shown = db::Connection::displayLocation(address);
     const DriverReading driver = driverReading(address.trimmed());
-    QStringList words = {QStringLiteral("could not connect to server at"), address, address.trimmed(),
-                         driver.error};
+    QStringList words = {QStringLiteral("could not connect to server at"), address,
+                         address.trimmed(), driver.error};
     words << driver.values;
     const QString message = words.join(QLatin1Char('\n'));
     const QString masked = db::Connection::displayMessage(message, address);
     const QString problem = db::Connection::serverLocationProblem(address);
     const QString warning = db::Connection::transportWarning(address);
     fuzz::check(db::Connection::dataFolderOf(db::Connection::connectionStringFor(address)) ==
-                        (server ? address.trimmed() : shown),
+                    (server ? address.trimmed() : shown),
                 "the connection string names the location", address);
     if (!server)
         return;

@@ -24,8 +24,8 @@ struct SettingName {
 };
 // The settings the program reads and a person types.
 const SettingName kSettings[] = {
-    {"Session", "DataFolder"}, {"Workstation", "HostID"}, {"Printer", "Barcode"},
-    {"Printer", "Font"},       {"Printer", "FontSize"},   {"Mute", "Unit"},
+    {"Session", "DataFolder"},  {"Workstation", "HostID"}, {"Printer", "Barcode"},
+    {"Printer", "Font"},        {"Printer", "FontSize"},   {"Mute", "Unit"},
     {"PdfPrinters", "Barcode"},
 };
 

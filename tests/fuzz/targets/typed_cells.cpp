@@ -99,8 +99,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
             const int labels = ItemLabels::UnitLabelCount(typed);
             fuzz::check(labels >= 0 && labels <= 32767, "a line's labels can be counted", typed);
         } catch (const platform::AppError& e) {
-            fuzz::fail("a line taken prints its labels", typed + QStringLiteral(": ") +
-                                                             e.description());
+            fuzz::fail("a line taken prints its labels",
+                       typed + QStringLiteral(": ") + e.description());
         }
         // The spinner counts whole units up and down from what is typed.
         if (std::fabs(quantity) < 1e15) {
@@ -119,14 +119,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     Money total;
     for (const TakenLine& line : std::as_const(taken)) {
         whole = whole && line.quantity == std::trunc(line.quantity);
-        withinLimits = withinLimits && !(line.quantity > 50) &&
-                       !(line.amount > Money::fromCentavos(500000));
+        withinLimits =
+            withinLimits && !(line.quantity > 50) && !(line.amount > Money::fromCentavos(500000));
         total += line.amount;
     }
     fuzz::check(mdlMain::CheckWholeQuantities(grid, kQuantityColumn) == whole,
                 "the whole-quantities check reads the quantities taken");
-    fuzz::check(mdlMain::CheckQtyAmountLimits(grid, kQuantityColumn, kAmountColumn) ==
-                    withinLimits,
+    fuzz::check(mdlMain::CheckQtyAmountLimits(grid, kQuantityColumn, kAmountColumn) == withinLimits,
                 "the quantity and amount check reads the lines taken");
     fuzz::check(mdlMain::SumGridColumn(grid, kAmountColumn, 1) == total,
                 "the total is the sum of the lines", total.toString());
