@@ -3,6 +3,7 @@
 #include "core/CashPricing.h"
 #include "core/Conversions.h"
 #include "core/ItemHelpers.h"
+#include "core/LineLimits.h"
 #include "core/ShownColumns.h"
 #include "core/WindowKit.h"
 #include "core/entrygrid/EntryEditor.h"
@@ -15,6 +16,7 @@
 #include "platform/widgets/FlexGrid.h"
 
 #include <QStyle>
+#include <algorithm>
 
 using namespace mdlMain;
 
@@ -166,6 +168,10 @@ void CashLineEntry::CommitQuantity() {
         return;
     const QString typed = entry_.EditorText();
     const double quantity = conv::leadingNumber(typed);
+    if (!takesQuantity(row, quantity)) {
+        keepEditor();
+        return;
+    }
 
     // The stock read when the item was looked up, not a fresh one.
     if (entry_.Value(row, colStock) < quantity && (!rules_.checkStock || rules_.checkStock())) {
@@ -185,6 +191,11 @@ void CashLineEntry::CommitQuantity() {
         }
     }
 
+    // A substitute comes with prices of its own.
+    if (!takesQuantity(row, quantity)) {
+        keepEditor();
+        return;
+    }
     const platform::Money amount = entry_.Amount(row, colUnitPrice).times(quantity);
     entry_.SetText(row, colAmount,
                    rules_.roundCommittedAmount ? Raised(amount) : TwoDecimals(amount));
@@ -192,6 +203,13 @@ void CashLineEntry::CommitQuantity() {
     entry_.SetText(row, colAmountOut, TwoDecimals(entry_.Amount(row, colPriceOut).times(quantity)));
     rules_.showTotal();
     entry_.AcceptEntry(typed);
+}
+
+// The line's amounts at each of its prices stay what the hospital stores.
+bool CashLineEntry::takesQuantity(int row, double quantity) const {
+    return limits::TakeQuantity(
+        quantity, std::max({entry_.Amount(row, colUnitPrice), entry_.Amount(row, colPriceIn),
+                            entry_.Amount(row, colPriceOut)}));
 }
 
 // The over-stock dialog's "find substitute": the line takes the item picked, whatever its stock,

@@ -90,6 +90,7 @@ private:
     bool takeItem(const QString& code);
     bool substitute();
     void keepEditor();
+    bool takesQuantity(int row, double quantity) const;
 
     QWidget& window_;
     EntryGrid& entry_;

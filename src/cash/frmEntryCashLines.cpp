@@ -5,6 +5,7 @@
 
 #include "core/Conversions.h"
 #include "core/ItemHelpers.h"
+#include "core/LineLimits.h"
 #include "core/clsDrugInfo.h"
 #include "core/entrygrid/EntryEditor.h"
 #include "core/entrygrid/EntryGrid.h"
@@ -219,6 +220,16 @@ void frmEntryCash::commitQuantity() {
         return;
     const QString typed = entry_->EditorText();
     const double quantity = conv::leadingNumber(typed);
+    // A quantity past what a line holds at its price keeps the editor.
+    const auto refused = [&] {
+        if (limits::TakeQuantity(quantity, entry_->Amount(row, colPriceOut)))
+            return false;
+        if (entry_->EditorShown())
+            entry_->txtEntry()->setFocus();
+        return true;
+    };
+    if (refused())
+        return;
     if (quantity > entry_->Value(row, colStock)) {
         // Only this showing's answer counts.
         frmOverStock::setChoice(QString());
@@ -231,6 +242,9 @@ void frmEntryCash::commitQuantity() {
             return;
         }
     }
+    // A substitute comes with a price of its own.
+    if (refused())
+        return;
     priceLine(row, quantity);
     entry_->AcceptEntry(typed);
 }

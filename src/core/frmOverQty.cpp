@@ -30,9 +30,13 @@ frmOverQty::frmOverQty(QWidget* parent)
 
 frmOverQty::~frmOverQty() = default;
 
+bool frmOverQty::IsLargeLine(double quantity, platform::Money unitPrice) {
+    return quantity > kLargeQuantity || unitPrice.times(quantity) > kLargeAmount;
+}
+
 bool frmOverQty::ConfirmLargeLine(QWidget* parent, const QString& drugName, double quantity,
                                   platform::Money unitPrice) {
-    if (!(quantity > kLargeQuantity || unitPrice.times(quantity) > kLargeAmount))
+    if (!IsLargeLine(quantity, unitPrice))
         return true;
     setDrugName(drugName);
     setQuantity(quantity);

@@ -34,9 +34,11 @@ public:
     static qint16 Choice() { return state().Choice; }
     static void setChoice(qint16 value) { state().Choice = value; }
 
-    // The entry windows' check of a committed line: a quantity above 100, or a value (quantity
-    // times unit price) above 5000, asks whether the entries are correct. True when the line is
-    // kept: nothing was asked, or this showing's answer was not 2.
+    // A quantity above 100, or a value (quantity times unit price) above 5000.
+    static bool IsLargeLine(double quantity, platform::Money unitPrice);
+    // The entry windows' check of a committed line: a large line (IsLargeLine) asks whether the
+    // entries are correct. True when the line is kept: nothing was asked, or this showing's
+    // answer was not 2.
     static bool ConfirmLargeLine(QWidget* parent, const QString& drugName, double quantity,
                                  platform::Money unitPrice);
 

@@ -2,6 +2,7 @@
 
 #include "core/Conversions.h"
 #include "core/DialogArt.h"
+#include "core/LineLimits.h"
 #include "core/mdlMain.h"
 #include "platform/MsgBox.h"
 #include "ui_frmPriceInOut.h"
@@ -66,9 +67,16 @@ bool frmPriceInOut::checkPrice() {
     bool passed = false;
     // A price is money: one typed with a fraction of a centavo is charged to the centavo.
     const std::optional<platform::Money> typed = platform::Money::parse(text);
-    if (!conv::isNumeric(text) || !typed || *typed <= platform::Money()) {
-        platform::MsgBox(QStringLiteral("Please enter valid amount."), platform::vbInformation,
-                         kTitle);
+    const double quantity = conv::leadingNumber(ui->lblQuantity->text());
+    const QString notValid = QStringLiteral("Please enter valid amount.");
+    // A price past what the hospital stores, or whose line would be, is refused as too large.
+    QString refusal = !conv::isNumeric(text) || !(conv::numericValue(text) > 0)
+                          ? notValid
+                          : limits::PriceRefusal(text, quantity);
+    if (refusal.isEmpty() && (!typed || *typed <= platform::Money()))
+        refusal = notValid;
+    if (!refusal.isEmpty()) {
+        platform::MsgBox(refusal, platform::vbInformation, kTitle);
         ui->txtNewPrice->setText(ui->lblOldPrice->text());
     } else {
         const platform::Money actual = platform::Money::leading(ui->lblOldPrice->text());
@@ -79,7 +87,6 @@ bool frmPriceInOut::checkPrice() {
                 platform::vbInformation, kTitle);
             ui->txtNewPrice->setText(actual.plain());
         } else {
-            const double quantity = conv::leadingNumber(ui->lblQuantity->text());
             ui->txtTotalAmount->setText(
                 typed->times(quantity).format(QStringLiteral("########00.00")));
             passed = true;

@@ -12,7 +12,11 @@ using Wide = __int128;
 
 // The largest power of ten that a wide number holds with room to spare.
 constexpr int kMaxScale = 36;
+// The largest power of ten a wide number holds at all.
+constexpr int kMaxPower = 38;
+constexpr Wide kWideMax = ~(Wide(1) << 127);
 
+// 10^n for 0 <= n <= kMaxPower.
 Wide power10(int n) {
     Wide p = 1;
     for (int i = 0; i < n; ++i)
@@ -30,7 +34,7 @@ Wide divideRounded(Wide numerator, Wide denominator) {
     const Wide n = negative ? -numerator : numerator;
     const Wide q = n / denominator;
     const Wide r = n % denominator;
-    const Wide out = r * 2 >= denominator ? q + 1 : q;
+    const Wide out = r >= denominator - r ? q + 1 : q; // r * 2 might not fit
     return negative ? -out : out;
 }
 
@@ -132,10 +136,15 @@ Money scaled(qint64 centavos, const Decimal& a, const Decimal& b) {
                       !__builtin_mul_overflow(b.digits, power10(a.scale), &denominator);
     if (fits)
         return fromWide(divideRounded(numerator, denominator));
-    // Numbers with more digits than any quantity or rate has: as near as long double gets.
+    // Numbers with more digits than any quantity or rate has: as near as long double gets,
+    // and past any amount the largest one of its sign.
     const long double value = (long double)centavos * (long double)a.digits /
                               std::pow(10.0L, a.scale) * std::pow(10.0L, b.scale) /
                               (long double)b.digits;
+    if (std::isnan(value))
+        return Money();
+    if (!(std::fabs(value) < 9.2e18L))
+        return fromWide(value < 0 ? -kWideMax : kWideMax);
     return fromWide(Wide(std::llround(value)));
 }
 
@@ -177,8 +186,17 @@ std::optional<Decimal> Decimal::of(double value) {
 }
 
 Wide Decimal::rounded(int decimals) const {
-    if (scale <= decimals)
-        return digits * power10(decimals - scale);
+    if (scale <= decimals) {
+        // A number too large for that many places is as large as a wide number gets.
+        Wide out = digits;
+        for (int i = scale; i < decimals; ++i)
+            if (__builtin_mul_overflow(out, 10, &out))
+                return digits < 0 ? -kWideMax : kWideMax;
+        return out;
+    }
+    // Every digit lies past the last place kept: nothing reaches half of it.
+    if (scale - decimals > kMaxPower)
+        return 0;
     return divideRounded(digits, power10(scale - decimals));
 }
 
@@ -216,8 +234,9 @@ Money Money::fromValue(const QVariant& value) {
     case QMetaType::UShort:
     case QMetaType::Long:
     case QMetaType::LongLong:
+        return fromWide(Wide(value.toLongLong()) * 100);
     case QMetaType::ULongLong:
-        return fromCentavos(value.toLongLong() * 100);
+        return fromWide(Wide(value.toULongLong()) * 100);
     case QMetaType::Double:
     case QMetaType::Float:
         return fromPesos(value.toDouble());

@@ -2,6 +2,7 @@
 
 #include "core/Conversions.h"
 #include "core/ItemHelpers.h"
+#include "core/LineLimits.h"
 #include "core/PostingChecks.h"
 #include "core/ShownColumns.h"
 #include "core/WindowKit.h"
@@ -240,6 +241,8 @@ bool EntryLines::CommitQuantity() {
         return false;
     const QString typed = grid_.EditorText();
     const double quantity = conv::leadingNumber(typed);
+    if (!limits::TakeQuantity(quantity, grid_.Amount(row, col_.price)))
+        return false;
 
     bool refused = false;
     if (grid_.Value(row, col_.stock) < quantity) {
@@ -261,8 +264,10 @@ bool EntryLines::CommitQuantity() {
             return false;
     }
 
+    // A substitute taken at the over-stock dialog comes with a price of its own.
     const platform::Money price = grid_.Amount(row, col_.price);
-    if (!frmOverQty::ConfirmLargeLine(&window_, grid_.Text(row, col_.description), quantity,
+    if (!limits::TakeQuantity(quantity, price) ||
+        !frmOverQty::ConfirmLargeLine(&window_, grid_.Text(row, col_.description), quantity,
                                       price) ||
         refused)
         return false;

@@ -7,6 +7,7 @@
 
 #include "core/Conversions.h"
 #include "core/ItemHelpers.h"
+#include "core/LineLimits.h"
 #include "core/PostingChecks.h"
 #include "core/entrygrid/EntryEditor.h"
 #include "core/entrygrid/EntryGrid.h"
@@ -178,6 +179,8 @@ void Lines::CommitIssued() {
     if (!holdsLine(row))
         return;
     const double quantity = conv::leadingNumber(grid_.EditorText());
+    if (!limits::TakeQuantity(quantity, host_.unitPrice(grid_, row)))
+        return;
 
     bool substituted = false;
     if (quantity > grid_.Value(row, colStock)) {
@@ -205,8 +208,10 @@ void Lines::CommitIssued() {
         }
     }
 
+    // A substitute comes with a price of its own.
     const platform::Money price = host_.unitPrice(grid_, row);
-    if (!frmOverQty::ConfirmLargeLine(grid_.flexMSEntry()->window(),
+    if ((substituted && !limits::TakeQuantity(quantity, price)) ||
+        !frmOverQty::ConfirmLargeLine(grid_.flexMSEntry()->window(),
                                       grid_.Text(row, colDescription), quantity, price)) {
         // The quantity is refused, but the line holds the substitute: its amount is the
         // substitute's for the quantity the line shows, never the old item's.

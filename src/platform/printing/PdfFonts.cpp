@@ -177,9 +177,17 @@ QString postScriptName(const QByteArray& names) {
     return {};
 }
 
+// Which font a raw font is, from its own tables. Qt's family name is not asked for: the font the
+// system makes up to draw characters that no font has knows none, and asking for it fails.
 QString fontKey(const QRawFont& font) {
+    const QByteArray names = font.fontTable("name");
+    QString name = postScriptName(names);
+    if (name.isEmpty())
+        name = QString::fromLatin1(
+            QCryptographicHash::hash(names + font.fontTable("head"), QCryptographicHash::Sha1)
+                .toHex());
     return QStringLiteral("%1|%2|%3|%4")
-        .arg(font.familyName(), font.styleName())
+        .arg(name, font.styleName())
         .arg(font.weight())
         .arg(int(font.style()));
 }
@@ -218,7 +226,7 @@ bool PdfFonts::read(const QRawFont& font) {
     os2_ = font.fontTable("OS/2");
     family_ = postScriptName(font.fontTable("name"));
     if (family_.isEmpty())
-        family_ = font.familyName() + QLatin1Char('-') + font.styleName();
+        family_ = QStringLiteral("Embedded-") + font.styleName();
     const bool italic = font.style() != QFont::StyleNormal;
     const int unitsPerEm = qMax<int>(16, u16(head_, 18));
     const bool longOffsets = s16(head_, 50) == 1;

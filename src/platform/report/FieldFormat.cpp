@@ -187,7 +187,8 @@ QString FieldFormat::apply(const QVariant& value) const {
 
 double FieldFormat::rounded(double value) const {
     const std::optional<Decimal> d = Decimal::of(value);
-    if (!d)
+    // A value with no more decimals than the pattern shows is shown as it is.
+    if (!d || d->scale <= maxDecimals_)
         return value;
     return double(d->rounded(maxDecimals_)) / std::pow(10.0, maxDecimals_);
 }
@@ -196,7 +197,10 @@ double FieldFormat::rounded(double value) const {
 QString FieldFormat::number(const Decimal& value) const {
     const bool negative = value.digits < 0;
     const Decimal magnitude{negative ? -value.digits : value.digits, value.scale};
-    const __int128 scaled = magnitude.rounded(maxDecimals_);
+    // Rounded where it has more decimals than the pattern shows; the pattern's further decimals
+    // are zeros, however many it has.
+    const int places = std::min(maxDecimals_, std::max(magnitude.scale, 0));
+    const __int128 scaled = magnitude.rounded(places);
     QString digits;
     if (scaled <= __int128(std::numeric_limits<qint64>::max())) {
         digits = QString::number(qint64(scaled));
@@ -204,6 +208,7 @@ QString FieldFormat::number(const Decimal& value) const {
         for (__int128 rest = scaled; rest > 0; rest /= 10)
             digits.prepend(QChar(u'0' + int(rest % 10)));
     }
+    digits += QString(maxDecimals_ - places, QLatin1Char('0'));
     while (digits.size() <= maxDecimals_)
         digits.prepend(QLatin1Char('0'));
     QString integer = digits.left(digits.size() - maxDecimals_);

@@ -1,0 +1,168 @@
+// The number readers and the number formats: conv::leadingNumber (what a grid cell begins with),
+// isNumeric and numericValue (a whole typed number), the strict conversions (toNumber, toFlag,
+// toInteger16) and the display patterns (conv::format, report::FieldFormat), held against the
+// reference reader of ExactNumber.h and against each other: a grid reads the same amount from a
+// cell whether it reads a number or money.
+//
+// Input: line 1 the text read, line 2 a display pattern, the first 8 bytes a double as well.
+
+#include "ExactNumber.h"
+#include "FuzzSupport.h"
+
+#include "core/Conversions.h"
+#include "platform/AppError.h"
+#include "platform/Money.h"
+#include "platform/report/FieldFormat.h"
+
+#include <QLocale>
+#include <cmath>
+#include <cstring>
+
+using fuzz::ExactNumber;
+
+namespace {
+
+// The shortest text that reads back as the double, as the reference reader takes it.
+ExactNumber exactOf(double value) {
+    const QString shortest = QString::number(value, 'g', QLocale::FloatingPointShortest);
+    const std::optional<ExactNumber> n = fuzz::readWholeNumber(shortest, false);
+    fuzz::check(n.has_value(), "the shortest form of a double reads as a number", shortest);
+    return *n;
+}
+
+// The strict conversions answer or raise the program's own errors, nothing else.
+void checkStrict(const QString& t) {
+    const bool numeric = conv::isNumeric(t);
+    const double value = conv::numericValue(t);
+    fuzz::check(std::isfinite(value), "numericValue is finite", t);
+    fuzz::check(numeric || value == 0, "numericValue of no number is 0", t);
+    try {
+        const double n = conv::toNumber(QVariant(t));
+        fuzz::check(numeric && n == value, "toNumber reads what isNumeric takes", t);
+    } catch (const platform::AppError& e) {
+        fuzz::check(!numeric && e.number() == 13, "toNumber refuses what isNumeric refuses", t);
+    }
+    try {
+        (void)conv::toFlag(QVariant(t));
+    } catch (const platform::AppError& e) {
+        fuzz::check(e.number() == 13, "toFlag raises Type mismatch only", t);
+    }
+    try {
+        const qint16 n = conv::toInteger16(QVariant(t));
+        fuzz::check(numeric && std::fabs(n - value) <= 0.5, "toInteger16 rounds the number", t);
+    } catch (const platform::AppError& e) {
+        fuzz::check(e.number() == 13 || (e.number() == 6 && numeric && std::fabs(value) > 32767),
+                    "toInteger16 raises Type mismatch or Overflow", t);
+    }
+}
+
+// A grid cell reads as the same amount through the number reader and the money reader, when the
+// number has no more digits than a double holds.
+void checkCellReadersAgree(const QString& t) {
+    const double number = conv::leadingNumber(t);
+    fuzz::check(std::isfinite(number), "leadingNumber is finite", t);
+    if (std::fabs(number) >= 1e13)
+        return;
+    const QString shortest = QString::number(number, 'g', QLocale::FloatingPointShortest);
+    const std::optional<ExactNumber> n = fuzz::readWholeNumber(shortest, false);
+    if (!n || n->digits.size() > 15)
+        return;
+    // Only where the text itself is that short: more digits are rounded by the double first.
+    int digits = 0;
+    for (QChar c : t)
+        digits += fuzz::isAsciiDigit(c) ? 1 : 0;
+    if (digits > 15)
+        return;
+    const platform::Money money = platform::Money::leading(t);
+    fuzz::check(money == platform::Money::fromPesos(number),
+                "a cell reads the same as money and as a number",
+                QStringLiteral("\"%1\": leadingNumber %2, Money::leading %3")
+                    .arg(t, shortest, money.toString()));
+}
+
+// A number pattern's digits, as its characters say: ',' groups, '0' always shown, '#' when
+// needed, '.' the point; text around them is kept.
+struct PatternDigits {
+    bool number = false;
+    int decimals = 0;
+};
+
+PatternDigits patternDigits(const QString& pattern) {
+    PatternDigits p;
+    if (!pattern.contains(u'#') && !pattern.contains(u'0'))
+        return p;
+    p.number = true;
+    qsizetype first = -1, last = -1;
+    for (qsizetype i = 0; i < pattern.size(); ++i)
+        if (pattern[i] == u'#' || pattern[i] == u'0' || pattern[i] == u',' || pattern[i] == u'.') {
+            if (first < 0)
+                first = i;
+            last = i;
+        }
+    const QString digits = pattern.mid(first, last - first + 1);
+    const qsizetype dot = digits.indexOf(u'.');
+    if (dot >= 0)
+        p.decimals = int(digits.size() - dot - 1 - digits.mid(dot + 1).count(u','));
+    return p;
+}
+
+// A value in a plain number pattern reads back as the value rounded to the pattern's last
+// decimal, half away from zero.
+void checkFormat(double value, const QString& pattern) {
+    const QString shown = conv::format(value, pattern);
+    const PatternDigits p = patternDigits(pattern);
+    if (!p.number || !std::isfinite(value))
+        return;
+    // Only patterns of digits alone are read back; any other text stays around them.
+    for (QChar c : pattern)
+        if (c != u'#' && c != u'0' && c != u',' && c != u'.')
+            return;
+    if (pattern.count(u'.') > 1 || p.decimals > 60)
+        return;
+    const ExactNumber exact = exactOf(value);
+    const QByteArray expected = fuzz::roundedDigits(exact, p.decimals, 400);
+    const std::optional<ExactNumber> read = fuzz::readWholeNumber(shown, true);
+    fuzz::check(read.has_value(), "a formatted number reads as one",
+                QStringLiteral("%1 in \"%2\": \"%3\"").arg(value).arg(pattern, shown));
+    const QByteArray got = fuzz::roundedDigits(*read, p.decimals, 400);
+    fuzz::check(
+        got == expected && (got == "0" || read->negative == exact.negative),
+        "a formatted number is the value rounded to the pattern's decimals",
+        QStringLiteral("%1 in \"%2\": \"%3\", expected digits %4")
+            .arg(QString::number(value, 'g', 17), pattern, shown, QString::fromLatin1(expected)));
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    const QString t = fuzz::text(data, size);
+    const QStringList parts = fuzz::lines(t, 3);
+    const QString read = parts.value(0);
+    const QString pattern = parts.value(1).left(200);
+
+    checkStrict(read);
+    checkCellReadersAgree(read);
+
+    // plainNumber writes what the readers read back.
+    const double value = conv::numericValue(read);
+    const QString plain = conv::plainNumber(value);
+    fuzz::check(conv::isNumeric(plain), "plainNumber is numeric", plain);
+    fuzz::check(conv::plainNumber(conv::numericValue(plain)) == plain,
+                "plainNumber reads back as itself", plain);
+
+    std::vector<double> values = {value, conv::leadingNumber(read)};
+    if (size >= 8) {
+        double raw = 0;
+        std::memcpy(&raw, data, sizeof raw);
+        values.push_back(raw);
+    }
+    for (double v : values) {
+        checkFormat(v, pattern);
+        // The report engine's own rounding agrees with what it prints.
+        const platform::report::FieldFormat format(pattern);
+        (void)format.apply(QVariant(v));
+        (void)format.apply(QVariant(read));
+        (void)format.rounded(v);
+    }
+    return 0;
+}
