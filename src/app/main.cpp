@@ -12,8 +12,8 @@ int main(int argc, char** argv) {
     platform::useApplicationFont();
     // A save kept waiting by another workstation's says so and may be cancelled.
     platform::useSaveWaitDialog();
-    // A modal window that shows while a posting holds the write lock is an error (logged in a
-    // release build), as a message box or print then is.
+    // A modal window that shows while a posting holds the write lock is refused as a message box
+    // or print then is: the posting rolls back and says so (and the refusal is logged).
     platform::watchModalWindows();
     // The hospital database's procedures and server functions must be known before the session
     // opens its connection.

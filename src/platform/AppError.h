@@ -20,6 +20,9 @@ public:
     static constexpr long kAlreadyPosted = 3606;
     // A save waiting for the write lock was cancelled by its user (db::LockWaitHandler).
     static constexpr long kSaveCancelled = 3607;
+    // A posting asked, showed or printed something while it held the write lock, and was rolled
+    // back (db::refuseCommit).
+    static constexpr long kRefusedUnderWriteLock = 3608;
 
     AppError(long number, QString description, QString source = {}, QString sqlState = {});
 

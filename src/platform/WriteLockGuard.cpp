@@ -17,6 +17,8 @@ WriteLockHandler& handler() {
 }
 
 void report(const QString& what) {
+    // Refused in every build: the posting goes on with the refusal, and its commit rolls it back.
+    db::refuseCommit(what);
     if (const WriteLockHandler& h = handler()) {
         h(what);
         return;

@@ -11,6 +11,7 @@
 #include "support/CashRules.h"
 #include "support/EntryDriver.h"
 #include "support/EntryWalk.h"
+#include "support/Figures.h"
 #include "support/ModalInterceptor.h"
 #include "support/PrintedRows.h"
 #include "support/RandomWalk.h"
@@ -206,7 +207,7 @@ public:
         modals.on<frmPriceInOut>([this, &walk](frmPriceInOut& d) {
             const QString price = walk.pick(QStringList{"3.00", "260", "1", "12.75", "45.5"});
             walk.note(QStringLiteral("   new price: %1").arg(price));
-            priced_ = Money::parse(price);
+            priced_ = support::figures::read(price);
             d.show();
             auto* box = d.findChild<QLineEdit*>(QStringLiteral("txtNewPrice"));
             box->selectAll();
@@ -276,12 +277,12 @@ public:
                 continue;
             const Money want = amount(row);
             sum += want;
-            EXPECT_EQ(Money::leading(cell(row, cash::colAmount)), want)
+            EXPECT_EQ(support::figures::shown(cell(row, cash::colAmount)), want)
                 << "line " << row << " (" << code(row).toStdString() << ", quantity "
                 << cell(row, cash::colQuantity).toStdString() << ", " << how(row).toStdString()
                 << ") shows the amount " << cell(row, cash::colAmount).toStdString();
         }
-        EXPECT_EQ(Money::leading(QString(total()).remove(QLatin1Char(','))), sum)
+        EXPECT_EQ(support::figures::shown(total()), sum)
             << "the total shown \"" << total().toStdString() << '"';
         support::expectEditorShowsItsCell(entry(), given());
     }

@@ -9,6 +9,7 @@
 
 #include "support/MoneySweep.h"
 #include "support/Pesos.h"
+#include "support/PostingStamps.h"
 
 #include <QComboBox>
 
@@ -134,8 +135,22 @@ TEST_P(CashEntryWalkTest, ShownIsStoredAndPrinted) {
     const QList<CashLineDriver::Ready> shown = driver.readyLines();
     walk.note(print ? "Save and Print" : "Save");
     walk.tally().saves++;
+    support::PostingSession session;
+    session.next();
     click(print ? "cmdPrintSave" : "cmdSave");
     driver.cleared();
+    // The assessment's lines name the employee logged on now, at the server's time.
+    const support::StampColumns kept = {.host = "",
+                                        .shift = "",
+                                        .location = "",
+                                        .room = "",
+                                        .patientType = "",
+                                        .requestSource = "",
+                                        .transMark = ""};
+    db::Recordset stamped = folder.query(
+        "SELECT UserID, TransDate FROM Billing.tbCashCommunication WHERE CashCommID > ?", {before});
+    for (stamped.moveFirst(); !stamped.eof(); stamped.moveNext())
+        EXPECT_EQ(support::stampsOf(stamped, kept), session.expected({.serverClock = true}, kept));
 
     // What it stored are the lines the rules price, line for line, under one reference.
     const Assessed stored = assessedAfter(before);

@@ -6,8 +6,10 @@
 #include "CashReplaceTest.h"
 #include "CashWalk.h"
 
+#include "support/Figures.h"
 #include "support/MoneySweep.h"
 #include "support/Pesos.h"
+#include "support/PostingStamps.h"
 
 using namespace cashtest;
 using support::RandomWalk;
@@ -90,7 +92,7 @@ TEST_P(CashReplaceWalkTest, ShownIsPostedAndPrinted) {
     // The rest worked off: a quantity on every coded line, and lines the receipt pays for (the
     // last lines cancelled while the new total is above it); then Save and Print, Yes.
     driver.workOff(walk, modals, boxes, kVitaminC.code);
-    const Money paid = Money::leading(QString(text("lblTotalReplace")).remove(QLatin1Char(',')));
+    const Money paid = support::figures::shown(text("lblTotalReplace")).value_or(Money());
     const auto newTotal = [&] {
         Money sum;
         for (const CashLineDriver::Ready& line : driver.readyLines())
@@ -108,8 +110,16 @@ TEST_P(CashReplaceWalkTest, ShownIsPostedAndPrinted) {
     const QList<CashLineDriver::Ready> shown = driver.readyLines();
     walk.note("Save and Print");
     walk.tally().saves++;
+    support::PostingSession session;
+    session.next();
     click("cmdPrintSave");
     const QList<support::CardLine> posted = replacedBy();
+    // Every line of the replacement, the receipt's taken back and the new ones, bears the stamps
+    // of the save's session.
+    db::Recordset card = stockCard(kReceipt);
+    for (card.moveFirst(); !card.eof(); card.moveNext())
+        EXPECT_EQ(support::stampsOf(card), session.expected({.room = "OPD", .patientType = "O"}))
+            << "the stamps of " << card.text("ItemID").toStdString();
     EXPECT_FALSE(window->isVisible()) << "the window stayed open";
     QList<CashLineDriver::Ready> stored;
     for (const support::CardLine& line : posted)

@@ -8,8 +8,10 @@
 #include "support/CashRules.h"
 #include "support/EntryDriver.h"
 #include "support/EntryWalk.h"
+#include "support/Figures.h"
 #include "support/MoneySweep.h"
 #include "support/Pesos.h"
+#include "support/PostingStamps.h"
 #include "support/PrintedRows.h"
 #include "support/RandomWalk.h"
 
@@ -206,19 +208,19 @@ protected:
                 continue;
             total += x.amount;
             discount += x.discount;
-            EXPECT_EQ(Money::leading(cell(row, Col::colUnitPrice)), x.price)
+            EXPECT_EQ(support::figures::shown(cell(row, Col::colUnitPrice)), x.price)
                 << "line " << row << ", item " << x.item.toStdString();
-            EXPECT_EQ(Money::leading(cell(row, Col::colAmount)), x.amount)
+            EXPECT_EQ(support::figures::shown(cell(row, Col::colAmount)), x.amount)
                 << "line " << row << ", item " << x.item.toStdString() << ", quantity "
                 << x.quantity << (x.discounted ? ", discounted" : "");
-            EXPECT_EQ(Money::leading(cell(row, Col::colDiscount)), x.discount)
+            EXPECT_EQ(support::figures::shown(cell(row, Col::colDiscount)), x.discount)
                 << "line " << row << ", item " << x.item.toStdString();
             EXPECT_EQ(cell(row, Col::colDiscounted) == QLatin1String("*"), x.discounted)
                 << "line " << row << " discount mark \""
                 << cell(row, Col::colDiscounted).toStdString() << '"';
         }
-        EXPECT_EQ(Money::leading(QString(text("lblTotal")).remove(QLatin1Char(','))), total);
-        EXPECT_EQ(Money::leading(QString(text("lblDiscount")).remove(QLatin1Char(','))), discount);
+        EXPECT_EQ(support::figures::shown(text("lblTotal")), total);
+        EXPECT_EQ(support::figures::shown(text("lblDiscount")), discount);
     }
 
     QList<Expected> readyLines() {
@@ -261,8 +263,8 @@ protected:
                 continue;
             Money sum;
             for (int at = head + 1; at < end; ++at)
-                sum +=
-                    Money::leading(QString(rows.at(at).value(rows.at(at).size() - 1)).remove(','));
+                sum += support::figures::read(rows.at(at).value(rows.at(at).size() - 1))
+                           .value_or(Money());
             EXPECT_EQ(rows.at(end), (QStringList{"Slip", "total", rules::printed(sum)}));
         }
         EXPECT_EQ(taken.size(), lines.size());
@@ -424,7 +426,17 @@ TEST_P(EntryCashWalkTest, ShownIsPostedAndPrinted) {
     boxes.setChooser([](const platform::MessageBoxCall&) { return int(platform::vbYes); });
     walk.note("Print");
     walk.tally().saves++;
+    support::PostingSession session;
+    session.next();
     driver.click("cmdPrintSave");
+    // Each line of the sale, on the cash stock card and on the pharmacy's (below), bears the
+    // stamps of the save's session: an out-patient's line of the station's order.
+    const support::StampColumns cashCard = {.room = "", .requestSource = "", .transMark = ""};
+    db::Recordset stamped = folder.query("SELECT * FROM Inventory.tbPharmaCashStockCard");
+    for (stamped.moveFirst(); !stamped.eof(); stamped.moveNext())
+        EXPECT_EQ(support::stampsOf(stamped, cashCard),
+                  session.expected({.patientType = "O"}, cashCard))
+            << "the cash card's line of " << stamped.text("ItemID").toStdString();
 
     // The cash stock card holds the lines the rules give, line for line (a substitute can put
     // one item on two lines).
@@ -457,6 +469,15 @@ TEST_P(EntryCashWalkTest, ShownIsPostedAndPrinted) {
         ADD_FAILURE() << "the ready line of " << x.item.toStdString() << " was not posted";
     if (!slips.isEmpty())
         walk.tally().postings++;
+    int pharmacyLines = 0;
+    for (const QString& slip : slips) {
+        stamped = folder.query("SELECT * FROM Inventory.tbInvStockCard WHERE RefNum = ?", {slip});
+        for (stamped.moveFirst(); !stamped.eof(); stamped.moveNext(), ++pharmacyLines)
+            EXPECT_EQ(support::stampsOf(stamped),
+                      session.expected({.room = "OP", .patientType = "O", .requestSource = "1"}))
+                << "the pharmacy's line of " << stamped.text("ItemID").toStdString();
+    }
+    EXPECT_EQ(pharmacyLines, rs.recordCount()) << "the sale's lines on the pharmacy's stock card";
     EXPECT_FALSE(window->isVisible()) << "the window stayed open after Print";
 
     // The receipt, line by line: each line's amount on the row of its item, and the totals.

@@ -199,20 +199,40 @@ TEST_F(WardPostingTest, ASecondWindowOnTheSameRequestsPostsNothing) {
     EXPECT_FALSE(frmCommEntry::CancelledForm());
 }
 
-// Billing puts the patient on cash basis while the request is worked off: the save posts
-// nothing, names the gate, and the requests stay pending in the open window.
-TEST_F(WardPostingTest, PatientPutOnCashBasisMeanwhileIsNotCharged) {
-    workRequest();
-    folder.exec("UPDATE Patient_Data.tbPatient SET CashBasis = 1 WHERE IDNum = ?", {kPatient});
-    messages.expect(mdlMain::BillingGates::CashBasisMessage(label(2).trimmed(), kPatient) +
-                    " Nothing was saved.");
-    click("cmdSave");
-    messages.verify();
-    EXPECT_EQ(stockCard().recordCount(), 0);
-    for (int request : {9900001, 9900003, 9900006})
-        EXPECT_EQ(requestStatus(request), "P") << request;
-    EXPECT_EQ(nextSlip(), kSlipSeries);
-    EXPECT_TRUE(window->isVisible());
+// Billing closes a gate while the request is worked off: the patient put on cash basis, or the
+// bill closed. The save posts nothing, names the gate, and the requests stay pending in the open
+// window.
+TEST_F(WardPostingTest, AGateClosedMeanwhileChargesNothing) {
+    const struct {
+        const char* gate;
+        const char* close;
+        const char* reopen;
+    } gates[] = {
+        {"cash basis", "UPDATE Patient_Data.tbPatient SET CashBasis = 1 WHERE IDNum = ?",
+         "UPDATE Patient_Data.tbPatient SET CashBasis = 0 WHERE IDNum = ?"},
+        {"bill closed",
+         "UPDATE Patient_Data.tbPatient SET BillingDate = '2026-03-11' WHERE IDNum = ?",
+         "UPDATE Patient_Data.tbPatient SET BillingDate = NULL WHERE IDNum = ?"},
+    };
+    for (const auto& g : gates) {
+        SCOPED_TRACE(g.gate);
+        workRequest();
+        const QString message =
+            QString(g.gate) == "cash basis"
+                ? mdlMain::BillingGates::CashBasisMessage(label(2).trimmed(), kPatient)
+                : mdlMain::BillingGates::kBillClosedMessage;
+        folder.exec(g.close, {kPatient});
+        messages.expect(message + " Nothing was saved.");
+        click("cmdSave");
+        messages.verify();
+        EXPECT_EQ(stockCard().recordCount(), 0);
+        for (int request : {9900001, 9900003, 9900006})
+            EXPECT_EQ(requestStatus(request), "P") << request;
+        EXPECT_EQ(nextSlip(), kSlipSeries);
+        EXPECT_TRUE(window->isVisible());
+        window.reset();
+        folder.exec(g.reopen, {kPatient});
+    }
 }
 
 // The number shown at load was taken meanwhile: the lines post under the next free number,

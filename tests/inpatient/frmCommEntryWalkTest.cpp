@@ -1,11 +1,13 @@
 // Random walks of a pharmacist through a ward request: labels scanned right and wrong, quantities
-// within and beyond the stock, substitutes, the S.C. discount, price changes, cancel and delay,
-// the requesting doctor changed; after every step the request lines' statement holds, and
-// Print/Save posts and prints exactly the ready lines shown.
+// within and beyond the stock (100 and more among them), substitutes, the S.C. discount at rates
+// that fall between centavos, price changes, cancel and delay, the requesting doctor changed;
+// after every step the request lines' statement holds, and Print/Save posts and prints exactly
+// the ready lines shown, stamped with the session it was made in. Each walk posts in rounds:
+// new requests, items priced afresh and another senior-citizen rate before each.
 
 #include "frmCommEntryPostingTest.h"
 
-#include "support/MoneySweep.h"
+#include "core/mdlMain.h"
 #include "support/RequestWalk.h"
 
 using namespace commentrytest;
@@ -46,7 +48,9 @@ protected:
 
     // What the stock card took for the patient.
     db::Recordset posted() {
-        return folder.query("SELECT ItemID, Quantity, Amount, Discount, DoctorID FROM "
+        return folder.query("SELECT StockCardID, ItemID, Quantity, Amount, Discount, DoctorID, "
+                            "RefNum, RequestNum, UserID, HostID, Shift, TransDate, LocationID, "
+                            "RoomID, PatientType, RequestSource, TransMark FROM "
                             "Inventory.tbInvStockCard WHERE IdNum = ? ORDER BY StockCardID",
                             {kSenior});
     }
@@ -56,34 +60,62 @@ protected:
             .field("SeniorCitizenDiscount")
             .toDouble();
     }
+    // Another rate set in the options window: one that leaves the discounts between centavos.
+    void takeSeniorRate(RandomWalk& walk) {
+        const int rate = walk.pick(QList<int>{20, 5, 12, 32, 15});
+        folder.exec("UPDATE Inventory.tbPharmaOptions SET SeniorCitizenDiscount = ?", {rate});
+        mdlMain::gintSeniorDiscount = qint16(rate);
+        walk.note(QStringLiteral("the senior-citizen rate: %1 %").arg(rate));
+    }
+    // The items a round's requests are for, priced afresh each round.
+    static QStringList roundItems() {
+        QStringList out;
+        for (const Item& item :
+             {kParacetamol, kCeftriaxone, kSalbutamol, kOmeprazole, kCefuroxime, kMorphine})
+            out << QString::fromLatin1(item.code);
+        return out;
+    }
+    // The station's requests of a later round: five of the items (a generic one now and then).
+    void addRound(RandomWalk& walk, int round) {
+        const QStringList items = roundItems();
+        for (int i = 0; i < 5; ++i) {
+            const int number = 9901000 + 10 * round + i;
+            const bool generic = walk.chance(10);
+            const QString item = generic ? QString::number(kGeneric) : walk.pick(items);
+            addRequest(number, kSenior, "MW", item, support::RequestWalk::requested(walk),
+                       walk.pick(QStringList{"TID", "Q6H", "OD"}), "", 0, generic);
+        }
+    }
 };
 
 TEST_P(WardWalkTest, ShownIsPostedAndPrinted) {
     RandomWalk walk(GetParam());
-    support::WalkMessages boxes(walk);
-    frmCommEntry& w = open(kSenior, "MW");
-    support::RequestDriver ward(
-        w, w.entry(),
-        {.barcode = Col::colBarcode, .scanned = Col::colScanned, .finished = Col::colFinished},
-        *w.lblPatInfo(6), [&w](int row) { return w.CanSaveRow(qint16(row)); });
-    support::RequestWalk requests(walk, ward, folder,
-                                  {.codes = codes(),
-                                   .doctors = {"9901", "9902"},
-                                   .outPatientPrice = false,
-                                   .delayAndPrice = true,
-                                   .slipWithoutLines = true,
-                                   .seniorRate = seniorRate()});
-    requests.answerDialogs(modals);
-    if (!walk.run(walk.stepCount(200), requests.steps(), [&] { requests.check(); }))
-        return;
-    requests.workOff(boxes);
-    requests.saveAndPrint(
-        boxes, [&w] { w.cmdPrintSave_Click(); }, [this] { return posted(); }, *printer,
-        "ChargeSlip");
-    if (HasFailure())
-        walk.reportFailure("at its save");
-    support::expectWholeCentavos(folder.connection());
-    walk.finish("WardWalkTest");
+    support::RequestWalk::walkRounds(
+        walk, folder, modals, *printer,
+        {.test = "WardWalkTest",
+         .report = "ChargeSlip",
+         .posted = [this] { return posted(); },
+         .open = [&](int round) -> support::RequestWalk::Round {
+             if (round > 0)
+                 addRound(walk, round);
+             support::RequestWalk::priceRound(walk, folder, roundItems());
+             takeSeniorRate(walk);
+             frmCommEntry& w = open(kSenior, "MW");
+             return {.driver = support::RequestDriver(
+                         w, w.entry(),
+                         {.barcode = Col::colBarcode,
+                          .scanned = Col::colScanned,
+                          .finished = Col::colFinished},
+                         *w.lblPatInfo(6), [&w](int row) { return w.CanSaveRow(qint16(row)); }),
+                     .options = {.codes = codes(),
+                                 .doctors = {"9901", "9902"},
+                                 .outPatientPrice = false,
+                                 .delayAndPrice = true,
+                                 .slipWithoutLines = true,
+                                 .seniorRate = seniorRate(),
+                                 .stamps = {.room = "MW-990", .requestSource = "1"}},
+                     .refused = [&w] { w.cmdPrintSave_Click(); }};
+         }});
 }
 
 INSTANTIATE_TEST_SUITE_P(Seeds, WardWalkTest,

@@ -416,21 +416,40 @@ TEST_F(EntrySaveTest, ASaveKeptWaitingOnARowOfTheStockSaysSoToo) {
         true);
 }
 
-// Another workstation clears the patient after the search accepted him: the save posts nothing,
-// says which gate closed and keeps the lines.
-TEST_F(EntrySaveTest, PatientClearedMeanwhileIsNotCharged) {
-    search(kPatient);
-    keyLine(1, kAmoxicillin.code, "TID", "4");
-    folder.addRow("Billing.tbClearance",
-                  {{"IDNum", kPatient}, {"RevenueID", "PH"}, {"UserID", "1002"}});
-    messages.expect("The Patient is already cleared.  Please verify with Billing section. "
-                    "Nothing was saved.");
-    click("cmdSave");
-    messages.verify();
-    EXPECT_EQ(stockCardLinesOf(kPatient), 0);
-    EXPECT_DOUBLE_EQ(stockOnHand(kAmoxicillin), 100);
-    EXPECT_EQ(nextSlipNumber(), 100777);
-    EXPECT_EQ(cell(1, Col::colCode), kAmoxicillin.code);
+// Another workstation clears the patient, or closes his bill, after the search accepted him: the
+// save posts nothing, says which gate closed and keeps the lines.
+TEST_F(EntrySaveTest, AGateClosedMeanwhileChargesNothing) {
+    const struct {
+        const char* gate;
+        const char* close;
+        const char* reopen;
+        const char* message;
+    } gates[] = {
+        {"cleared",
+         "INSERT INTO Billing.tbClearance (IDNum, RevenueID, UserID) VALUES (?, 'PH', '1002')",
+         "DELETE FROM Billing.tbClearance WHERE IDNum = ?",
+         "The Patient is already cleared.  Please verify with Billing section. "},
+        {"bill closed",
+         "UPDATE Patient_Data.tbPatient SET BillingDate = '2026-03-11' WHERE IDNum = ?",
+         "UPDATE Patient_Data.tbPatient SET BillingDate = NULL WHERE IDNum = ?",
+         "Patient's bill has been closed.  Please verify with Billing section. "},
+    };
+    for (const auto& g : gates) {
+        SCOPED_TRACE(g.gate);
+        search(kPatient);
+        keyLine(1, kAmoxicillin.code, "TID", "4");
+        folder.exec(g.close, {kPatient});
+        messages.expect(QString(g.message) + "Nothing was saved.");
+        click("cmdSave");
+        messages.verify();
+        EXPECT_EQ(stockCardLinesOf(kPatient), 0);
+        EXPECT_DOUBLE_EQ(stockOnHand(kAmoxicillin), 100);
+        EXPECT_EQ(nextSlipNumber(), 100777);
+        EXPECT_EQ(cell(1, Col::colCode), kAmoxicillin.code);
+        folder.exec(g.reopen, {kPatient});
+        window.reset();
+        open();
+    }
 }
 
 // The slip cannot be printed after the lines were posted: the posting stands and says why the

@@ -35,7 +35,8 @@ public:
     support::ShownTotals totals() const override { return netIn(window_->lblPatInfo(6)); }
 };
 
-class EntryWalkTest : public EntryTest {
+class EntryWalkTest : public EntryTest,
+                      public ::testing::WithParamInterface<support::RandomWalk::Case> {
 protected:
     void SetUp() override {
         EntryTest::SetUp();
@@ -53,20 +54,22 @@ const support::RandomWalk::Case kInactiveSubstitute = {
     "code: 51 2 0 4; quantity: 51 1 6 0 2; dosage: 80 1 6; quantity: 82 3 17; price: 29 4; "
     ": 46 8; quantity: 82 0 16 1 49 4"};
 
-TEST_F(EntryWalkTest, ShowsWhatItPostsAndPrints) {
-    ManualEntryWalk::eachSeed({{1}, kInactiveSubstitute},
-                              [this](support::RandomWalk& random, int steps) {
-                                  EntryDriver driver(window, folder);
-                                  ManualEntryWalk(random, modals, *slips, folder,
-                                                  {.test = "EntryWalkTest",
-                                                   .driver = driver,
-                                                   .listPrice = support::inPatientPrice,
-                                                   .rule = support::atPrice,
-                                                   .doctors = {"9901", "9902"},
-                                                   .slip = "ChargeSlip"})
-                                      .run(steps);
-                                  window.reset();
-                              });
+TEST_P(EntryWalkTest, ShowsWhatItPostsAndPrints) {
+    support::RandomWalk random(GetParam());
+    EntryDriver driver(window, folder);
+    ManualEntryWalk(random, modals, *slips, folder,
+                    {.test = "EntryWalkTest",
+                     .driver = driver,
+                     .listPrice = support::inPatientPrice,
+                     .rule = support::atPrice,
+                     .doctors = {"9901", "9902"},
+                     .slip = "ChargeSlip",
+                     .stamps = {.room = "MW-990"}})
+        .run(random.stepCount(300));
 }
+
+INSTANTIATE_TEST_SUITE_P(Seeds, EntryWalkTest,
+                         ::testing::ValuesIn(support::RandomWalk::seeds({{1},
+                                                                         kInactiveSubstitute})));
 
 } // namespace

@@ -1,11 +1,11 @@
 // Random walks of a pharmacist through an out-patient request: labels scanned right and wrong,
-// quantities within and beyond the stock, substitutes, the S.C. mark, cancels, the requesting
-// doctor changed; after every step the request lines' statement holds, and Save and Print posts
-// and prints exactly the ready lines shown.
+// quantities within and beyond the stock (100 and more among them), substitutes, the S.C. mark,
+// cancels, the requesting doctor changed; after every step the request lines' statement holds,
+// and Save and Print posts and prints exactly the ready lines shown, stamped with the session it
+// was made in. Each walk posts in rounds: new requests and items priced afresh before each.
 
 #include "OutPatientTest.h"
 
-#include "support/MoneySweep.h"
 #include "support/RequestWalk.h"
 
 using namespace outpatienttest;
@@ -30,35 +30,60 @@ protected:
     }
 
     db::Recordset posted() {
-        return folder.query("SELECT ItemID, Quantity, Amount, Discount, DoctorID FROM "
+        return folder.query("SELECT StockCardID, ItemID, Quantity, Amount, Discount, DoctorID, "
+                            "RefNum, RequestNum, UserID, HostID, Shift, TransDate, LocationID, "
+                            "RoomID, PatientType, RequestSource, TransMark FROM "
                             "Inventory.tbInvStockCard WHERE IdNum = ? ORDER BY StockCardID",
                             {kPatient});
+    }
+    // The items a round's requests are for, priced afresh each round.
+    static QStringList roundItems() {
+        QStringList out;
+        for (const Item& item : {kAmoxicillin, kCefalexin, kCefuroxime, kRetired, kMefenamic})
+            out << QString::fromLatin1(item.code);
+        return out;
+    }
+    // The emergency room's requests of a later round: five of the items (a generic one now and
+    // then), from one doctor or another.
+    void addRound(RandomWalk& walk, int round) {
+        const QStringList items = roundItems();
+        for (int i = 0; i < 5; ++i) {
+            const bool generic = walk.chance(10);
+            addRequest(
+                7701000 + 10 * round + i, generic ? QString::number(kGeneric) : walk.pick(items),
+                support::RequestWalk::requested(walk), walk.pick(QStringList{"TID", "BID", ""}), "",
+                generic, walk.pick(QStringList{"7701", "7702"}));
+        }
     }
 };
 
 TEST_P(OutPatientWalkTest, ShownIsPostedAndPrinted) {
     RandomWalk walk(GetParam());
-    support::WalkMessages boxes(walk);
-    frmCommEntryOP& w = open();
-    support::RequestDriver driver(
-        w, w.entry(),
-        {.barcode = Col::colBarcode, .scanned = Col::colScanned, .finished = Col::colFinished},
-        *w.lblPatInfo(6), [&w](int row) { return w.CanSaveRow(qint16(row)); });
-    support::RequestWalk requests(
-        walk, driver, folder,
-        // The out-patient request takes no senior-citizen rate: its S.C. mark takes nothing off.
-        {.codes = codes(), .doctors = {"7702", "7701", "7709"}, .outPatientPrice = true});
-    requests.answerDialogs(modals);
-    if (!walk.run(walk.stepCount(200), requests.steps(), [&] { requests.check(); }))
-        return;
-    requests.workOff(boxes);
-    requests.saveAndPrint(
-        boxes, [&w] { w.cmdPrintSave_Click(); }, [this] { return posted(); }, *printer,
-        "OPDChargeSlip");
-    if (HasFailure())
-        walk.reportFailure("at its save");
-    support::expectWholeCentavos(folder.connection());
-    walk.finish("OutPatientWalkTest");
+    support::RequestWalk::walkRounds(
+        walk, folder, modals, *printer,
+        {.test = "OutPatientWalkTest",
+         .report = "OPDChargeSlip",
+         .posted = [this] { return posted(); },
+         .open = [&](int round) -> support::RequestWalk::Round {
+             if (round > 0)
+                 addRound(walk, round);
+             support::RequestWalk::priceRound(walk, folder, roundItems());
+             frmCommEntryOP& w = open();
+             return {
+                 .driver = support::RequestDriver(
+                     w, w.entry(),
+                     {.barcode = Col::colBarcode,
+                      .scanned = Col::colScanned,
+                      .finished = Col::colFinished},
+                     *w.lblPatInfo(6), [&w](int row) { return w.CanSaveRow(qint16(row)); }),
+                 // The out-patient request takes no senior-citizen rate: its S.C. mark
+                 // takes nothing off.
+                 .options = {.codes = codes(),
+                             .doctors = {"7702", "7701", "7709"},
+                             .outPatientPrice = true,
+                             .stamps = {.room = "OPD", .patientType = "O", .requestSource = "1"}},
+                 .refused = [&w] { w.cmdPrintSave_Click(); }};
+         }});
 }
 
 INSTANTIATE_TEST_SUITE_P(Seeds, OutPatientWalkTest,

@@ -43,7 +43,8 @@ public:
     static inline const QString kVisit = QStringLiteral("77022B");
 };
 
-class EmployeeWalkTest : public OutPatientTest {
+class EmployeeWalkTest : public OutPatientTest,
+                         public ::testing::WithParamInterface<support::RandomWalk::Case> {
 protected:
     void SetUp() override {
         OutPatientTest::SetUp();
@@ -76,23 +77,26 @@ protected:
     std::unique_ptr<frmEmployee> emp;
 };
 
-TEST_F(EmployeeWalkTest, ShowsWhatItPostsAndPrints) {
-    support::ManualEntryWalk::eachSeed({{1}}, [this](support::RandomWalk& random, int steps) {
-        EmployeeDriver driver(emp, folder);
-        support::ManualEntryWalk(
-            random, modals, *printer, folder,
-            {.test = "EmployeeWalkTest",
-             .driver = driver,
-             // The net unit price is the window's working column, not a figure it shows.
-             .listPrice = [](const ItemPrices&, double) { return std::optional<Money>(); },
-             // Every line at the in-patient price less the employee rate, whether or not its
-             // item takes the discount.
-             .rule = [](const ItemPrices& item, Money, double quantity, double rate,
-                        bool) { return support::pricing::employeeLine(item.in, quantity, rate); },
-             .slip = "OPDChargeSlip"})
-            .run(steps);
-        emp.reset();
-    });
+TEST_P(EmployeeWalkTest, ShowsWhatItPostsAndPrints) {
+    support::RandomWalk random(GetParam());
+    EmployeeDriver driver(emp, folder);
+    support::ManualEntryWalk(
+        random, modals, *printer, folder,
+        {.test = "EmployeeWalkTest",
+         .driver = driver,
+         // The net unit price is the window's working column, not a figure it shows.
+         .listPrice = [](const ItemPrices&, double) { return std::optional<Money>(); },
+         // Every line at the in-patient price less the employee rate, whether or not its item
+         // takes the discount.
+         .rule = [](const ItemPrices& item, Money, double quantity, double rate,
+                    bool) { return support::pricing::employeeLine(item.in, quantity, rate); },
+         .slip = "OPDChargeSlip",
+         .stamps = {.room = "OPD", .patientType = "O"},
+         .refusals = {"Account code does not exist."}})
+        .run(random.stepCount(300));
 }
+
+INSTANTIATE_TEST_SUITE_P(Seeds, EmployeeWalkTest,
+                         ::testing::ValuesIn(support::RandomWalk::seeds({{1}})));
 
 } // namespace

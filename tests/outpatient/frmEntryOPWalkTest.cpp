@@ -37,7 +37,8 @@ public:
     std::optional<QString> accountShown() const override { return boxText("txtAcctNum"); }
 };
 
-class EntryOPWalkTest : public OutPatientTest {
+class EntryOPWalkTest : public OutPatientTest,
+                        public ::testing::WithParamInterface<support::RandomWalk::Case> {
 protected:
     void SetUp() override {
         OutPatientTest::SetUp();
@@ -54,26 +55,29 @@ protected:
     std::unique_ptr<frmEntryOP> op;
 };
 
-TEST_F(EntryOPWalkTest, ShowsWhatItPostsAndPrints) {
-    ManualEntryWalk::eachSeed({{1}}, [this](support::RandomWalk& random, int steps) {
-        EntryOPDriver driver(op, folder);
-        // The out-patient price; a discounted line less the rate of its amount.
-        ManualEntryWalk(
-            random, modals, *printer, folder,
-            {.test = "EntryOPWalkTest",
-             .driver = driver,
-             .listPrice = [](const support::pricing::ItemPrices& item,
-                             double) -> std::optional<platform::Money> { return item.out; },
-             .rule =
-                 [](const support::pricing::ItemPrices&, platform::Money price, double quantity,
-                    double rate, bool discounted) {
-                     return support::pricing::typeALine(price, quantity, rate, discounted);
-                 },
-             .doctors = {"7701", "7702"},
-             .slip = "OPDChargeSlip"})
-            .run(steps);
-        op.reset();
-    });
+TEST_P(EntryOPWalkTest, ShowsWhatItPostsAndPrints) {
+    support::RandomWalk random(GetParam());
+    EntryOPDriver driver(op, folder);
+    // The out-patient price; a discounted line less the rate of its amount.
+    ManualEntryWalk(random, modals, *printer, folder,
+                    {.test = "EntryOPWalkTest",
+                     .driver = driver,
+                     .listPrice = [](const support::pricing::ItemPrices& item,
+                                     double) -> std::optional<platform::Money> { return item.out; },
+                     .rule =
+                         [](const support::pricing::ItemPrices&, platform::Money price,
+                            double quantity, double rate, bool discounted) {
+                             return support::pricing::typeALine(price, quantity, rate, discounted);
+                         },
+                     .doctors = {"7701", "7702"},
+                     .slip = "OPDChargeSlip",
+                     .stamps = {.room = "OPD", .patientType = "O"},
+                     // The discount question answered No.
+                     .refusals = {"Please make sure than the discount rate was applied"}})
+        .run(random.stepCount(300));
 }
+
+INSTANTIATE_TEST_SUITE_P(Seeds, EntryOPWalkTest,
+                         ::testing::ValuesIn(support::RandomWalk::seeds({{1}})));
 
 } // namespace

@@ -33,6 +33,7 @@ public:
 
     // The labels are offered after the save; the window has no slip of its own.
     void print() override { save(); }
+    QString saveButton(bool) const override { return QStringLiteral("cmdSave"); }
     // The save records every line that names an item (its code, dosage and quantity).
     bool posts(const support::ShownLine& line) const override {
         return !line.code.trimmed().isEmpty();
@@ -40,7 +41,8 @@ public:
     bool postsCharges() const override { return false; }
     QList<support::PostedLine> newlyPosted() override {
         db::Recordset rows = folder_.query(
-            "SELECT OutsideMedsID, Itemid, DosageID, Quantity FROM "
+            "SELECT OutsideMedsID, Itemid, DosageID, Quantity, UserID, HostName, Shift, "
+            "Transdate, LocationID, RoomID FROM "
             "Inventory.tbinvOutSideMedsStockCard WHERE Idnum = ? AND OutsideMedsID > ? "
             "ORDER BY OutsideMedsID",
             {kPatient, lastRow_});
@@ -49,15 +51,25 @@ public:
             lastRow_ = rows.field("OutsideMedsID").toLongLong();
             posted.append({.item = rows.text("Itemid"),
                            .dosage = rows.text("DosageID"),
-                           .quantity = rows.field("Quantity").toDouble()});
+                           .quantity = rows.field("Quantity").toDouble(),
+                           .stamps = support::stampsOf(rows, kStampColumns)});
         }
         return posted;
     }
 
+    // The outside medicines' card keeps the workstation as its HostName, and no out-patient
+    // mark, source or transaction mark.
+    static inline const support::StampColumns kStampColumns = {.host = "HostName",
+                                                               .at = "Transdate",
+                                                               .patientType = "",
+                                                               .requestSource = "",
+                                                               .transMark = ""};
+
     support::ShownTotals totals() const override { return netIn(window_->lblPatInfo(6)); }
 };
 
-class OutsideMedsWalkTest : public OutsideMedsTest {
+class OutsideMedsWalkTest : public OutsideMedsTest,
+                            public ::testing::WithParamInterface<support::RandomWalk::Case> {
 protected:
     void SetUp() override {
         OutsideMedsTest::SetUp();
@@ -68,18 +80,24 @@ protected:
     }
 };
 
-TEST_F(OutsideMedsWalkTest, ShowsWhatItRecords) {
-    support::ManualEntryWalk::eachSeed({{1}}, [this](support::RandomWalk& random, int steps) {
-        OutsideMedsDriver driver(window, folder);
-        support::ManualEntryWalk(random, modals, *labels, folder,
-                                 {.test = "OutsideMedsWalkTest",
-                                  .driver = driver,
-                                  .listPrice = support::inPatientPrice,
-                                  .rule = support::atPrice,
-                                  .doctors = {"9901", "9902"}})
-            .run(steps);
-        window.reset();
-    });
+TEST_P(OutsideMedsWalkTest, ShowsWhatItRecords) {
+    support::RandomWalk random(GetParam());
+    OutsideMedsDriver driver(window, folder);
+    support::ManualEntryWalk(
+        random, modals, *labels, folder,
+        {.test = "OutsideMedsWalkTest",
+         .driver = driver,
+         .listPrice = support::inPatientPrice,
+         .rule = support::atPrice,
+         .doctors = {"9901", "9902"},
+         // Recorded by the employee who started the program, at the server's time.
+         .stamps = {.room = "MW-990", .startUpEmployee = true, .serverClock = true},
+         .stampColumns = OutsideMedsDriver::kStampColumns,
+         .refusals = {"An error occured during saving."}})
+        .run(random.stepCount(300));
 }
+
+INSTANTIATE_TEST_SUITE_P(Seeds, OutsideMedsWalkTest,
+                         ::testing::ValuesIn(support::RandomWalk::seeds({{1}})));
 
 } // namespace

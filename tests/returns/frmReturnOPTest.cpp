@@ -3,6 +3,8 @@
 
 #include "ReturnTest.h"
 
+#include "support/PostingStamps.h"
+
 #include "platform/MsgBox.h"
 #include "posted/frmListPosted.h"
 #include "returns/frmReturnOP.h"
@@ -163,14 +165,34 @@ TEST_F(ReturnOPTest, LinesCarryTheirAmount) {
     EXPECT_FALSE(window->CanSaveRow(2));
 }
 
+// Billing withdraws the late charges of yesterday's visit after the find accepted it: the save
+// credits nothing, names the closed bill and keeps the line.
+TEST_F(ReturnOPTest, AVisitClosedMeanwhileCreditsNothing) {
+    open(1);
+    search(kLateVisit);
+    keyLine(1, "00100702", kSalbutamol.code, "2");
+    ASSERT_TRUE(window->CanSaveRow(1));
+    folder.exec("UPDATE Patient_Data.tbOutPatient SET LateCharges = 0 WHERE IDNum = ?",
+                {kLateVisit});
+    messages.expect("Patient's bill has been closed.  Please verify with Billing section.");
+    click("cmdSave");
+    messages.verify();
+    EXPECT_EQ(creditLines(), 0);
+    EXPECT_EQ(nextNumber("CreditMemo"), 4130);
+    EXPECT_EQ(cell(1, Col::colCode), kSalbutamol.code);
+}
+
 // Returns of a visit: Print posts them as out-patient return lines for the visit the find
-// accepted (whatever the component loaded since) and prints the out-patient credit memo.
+// accepted (whatever the component loaded since), stamped by the session they were posted in
+// (another employee logged on, the second shift), and prints the out-patient credit memo.
 TEST_F(ReturnOPTest, ReturnsArePostedForTheVisitAndPrinted) {
     open(1);
     search(kToday);
     keyLine(1, kOpdSlip, kAmoxicillin.code, "4");
     // The shared component moves on to another visit; the lines stay with the one accepted.
     ASSERT_TRUE(mdlMain::OutPatientComponent->Search(kLateVisit));
+    support::PostingSession session;
+    session.next();
     click("cmdPrintSave");
 
     EXPECT_TRUE(messages.shown().isEmpty());
@@ -182,8 +204,7 @@ TEST_F(ReturnOPTest, ReturnsArePostedForTheVisitAndPrinted) {
     EXPECT_DOUBLE_EQ(lines.field("Quantity").toDouble(), 4);
     EXPECT_DOUBLE_EQ(lines.field("QtyIssued").toDouble(), 12);
     EXPECT_DOUBLE_EQ(lines.field("Amount").toDouble(), 25);
-    EXPECT_EQ(lines.text("RoomID"), "OPD");
-    EXPECT_EQ(lines.text("PatientType"), "O");
+    EXPECT_EQ(support::stampsOf(lines), session.expected({.room = "OPD", .patientType = "O"}));
     EXPECT_EQ(lines.text("SummaryCode"), "PC");
     EXPECT_EQ(lines.text("CreditFlag"), "C");
     EXPECT_EQ(lines.text("DoctorID"), "9902");

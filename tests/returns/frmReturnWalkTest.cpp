@@ -8,8 +8,10 @@
 #include "support/CashRules.h"
 #include "support/EntryDriver.h"
 #include "support/EntryWalk.h"
+#include "support/Figures.h"
 #include "support/MoneySweep.h"
 #include "support/Pesos.h"
+#include "support/PostingStamps.h"
 #include "support/PrintedRows.h"
 #include "support/RandomWalk.h"
 
@@ -88,12 +90,11 @@ protected:
             if (!x.ready)
                 continue;
             total += x.credit;
-            EXPECT_EQ(Money::leading(QString(cell(row, Col::colAmount)).remove(QLatin1Char(','))),
-                      x.credit)
+            EXPECT_EQ(support::figures::shown(cell(row, Col::colAmount)), x.credit)
                 << "line " << row << ": " << x.quantity << " of " << x.item.toStdString()
                 << " from slip " << x.slip.toStdString();
         }
-        EXPECT_EQ(Money::leading(QString(label(6)).remove(QLatin1Char(','))), total)
+        EXPECT_EQ(support::figures::shown(label(6)), total)
             << "the total shown \"" << label(6).toStdString() << '"';
         support::expectEditorShowsItsCell(entry(), driver.given());
     }
@@ -130,6 +131,7 @@ protected:
 TEST_P(ReturnWalkTest, ShownIsPostedAndPrinted) {
     RandomWalk walk(GetParam());
     support::WalkMessages boxes(walk);
+    support::PostingSession session;
     frmReturn& w = open(1);
     search(kPatient);
     support::EntryDriver driver(w, w.entry());
@@ -222,7 +224,9 @@ TEST_P(ReturnWalkTest, ShownIsPostedAndPrinted) {
     const QList<Expected> lines = readyLines();
     walk.note("Save and Print");
     walk.tally().saves++;
+    session.next();
     driver.click("cmdPrintSave");
+    const support::Stamps stamps = session.expected({.room = "MW-990"});
 
     // The credit memo holds the lines the rules give, line for line.
     std::map<std::pair<QString, QString>, Expected> want;
@@ -238,6 +242,8 @@ TEST_P(ReturnWalkTest, ShownIsPostedAndPrinted) {
             continue;
         }
         EXPECT_EQ(rs.field("Quantity").toDouble(), x->second.quantity);
+        EXPECT_EQ(support::stampsOf(rs), stamps)
+            << "the stamps of the credit of " << x->second.item.toStdString();
         EXPECT_EQ(Money::fromValue(rs.field("Amount")), x->second.credit)
             << x->second.quantity << " of " << x->second.item.toStdString() << " from slip "
             << x->second.slip.toStdString();

@@ -1,5 +1,6 @@
 #include "support/CashRules.h"
 
+#include "support/Figures.h"
 #include "support/TestDataFolder.h"
 
 #include <gtest/gtest.h>
@@ -33,7 +34,10 @@ int rateOf(const QString& shown) {
 }
 
 Money lineAmount(Money unitPrice, double quantity) {
-    return unitPrice.times(quantity);
+    // The quantity in thousandths of a unit (the grids take no finer), so that the product is
+    // exact and rounded once.
+    return Money::fromCentavos(
+        roundedQuotient(unitPrice.centavos() * std::llround(quantity * 1000), 1000));
 }
 
 Money raisedToQuarter(Money amount) {
@@ -100,7 +104,7 @@ std::optional<Money> sellingPrice(TestDataFolder& folder, const QString& code) {
 }
 
 QString printed(Money amount) {
-    return amount.format(QStringLiteral("#,##0.00"));
+    return figures::grouped(amount);
 }
 
 } // namespace support::cashrules

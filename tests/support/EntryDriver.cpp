@@ -120,7 +120,9 @@ void answerEntryDialogs(ModalInterceptor& modals, RandomWalk& walk, EntryDriver&
 void answerPriceDialog(ModalInterceptor& modals, RandomWalk& walk,
                        std::function<void(const QString& typed)> typed) {
     modals.on<frmPriceInOut>([&walk, typed](frmPriceInOut& d) {
-        const QString price = walk.pick(QStringList{"3.00", "260", "1", "12.75", "45.5"});
+        // Now and then an amount a rate or a share leaves between centavos.
+        const QString price = walk.pick(
+            QStringList{"3.00", "260", "1", "12.75", "45.5", "33.33", "1234.57", "405.05"});
         walk.note(QStringLiteral("   new price: %1").arg(price));
         if (typed)
             typed(price);

@@ -6,6 +6,7 @@
 #include "core/entrygrid/LineMarkers.h"
 #include "core/requests/RequestLines.h"
 #include "platform/widgets/FlexGrid.h"
+#include "support/Figures.h"
 #include "support/PdfPrinter.h"
 #include "support/TestDataFolder.h"
 
@@ -118,7 +119,7 @@ std::optional<platform::Money> shownMoney(const QString& text) {
     const QString plain = text.trimmed();
     if (plain.isEmpty() || !figure.match(plain).hasMatch())
         return std::nullopt;
-    return platform::Money::parse(plain);
+    return figures::read(plain);
 }
 
 void expectReadyLines(TestDataFolder& folder, const EntryGrid& entry, const ReadyLineRules& rules) {
@@ -208,6 +209,17 @@ void expectEditorShowsItsCell(const EntryGrid& entry, const QStringList& given) 
         << "\" where its cell holds \"" << cell.toStdString() << "\"";
 }
 
+QStringList postingRefusals() {
+    return {QStringLiteral("Entries has incomplete information."),
+            QStringLiteral("pls add requesting doctor"),
+            QStringLiteral("Please add requesting doctor"),
+            QStringLiteral("Doctor's code is not found."),
+            QStringLiteral("Can't process transaction."),
+            QStringLiteral("Some of the quantities entered have decimals in it."),
+            QStringLiteral("Some of the items in the list either exceeds qty of 50"),
+            QStringLiteral("Drug in line ")};
+}
+
 QString moneyText(double value) {
     return QLocale(QLocale::English).toString(value, 'f', 2);
 }
@@ -251,14 +263,14 @@ PrintedSlip readSlip(const QString& pdf) {
         }
         if (const auto m = totalLine.match(row); m.hasMatch()) {
             slip.count = m.captured(1).toInt();
-            slip.total = platform::Money::parse(m.captured(2));
+            slip.total = figures::read(m.captured(2));
             inLines = false;
             continue;
         }
         if (const auto m = itemLine.match(row); inLines && m.hasMatch())
             slip.lines.append({conv::leadingNumber(QString(m.captured(1)).remove(',')),
                                m.captured(2),
-                               platform::Money::parse(m.captured(3)).value_or(platform::Money())});
+                               figures::read(m.captured(3)).value_or(platform::Money())});
     }
     return slip;
 }

@@ -100,6 +100,11 @@ void expectTotalOfLines(const EntryGrid& entry, int col, const QString& shown);
 // leaves it there); an empty editor shows nothing.
 void expectEditorShowsItsCell(const EntryGrid& entry, const QStringList& given);
 
+// The messages by which the posting checks every entry window runs refuse a save: an incomplete
+// line, the requesting doctor, a regulated item, decimal quantities, the limits question
+// answered No, an inactive drug (expectNamedRefusal takes them as beginnings).
+QStringList postingRefusals();
+
 // The printed slip carries each figure ("1,234.50") and each word given.
 void expectPrinted(const QString& printed, const QStringList& figures);
 

@@ -5,6 +5,7 @@
 #include "core/entrygrid/EntryGrid.h"
 #include "platform/db/Recordset.h"
 #include "platform/widgets/FlexGrid.h"
+#include "support/Figures.h"
 #include "support/Keys.h"
 #include "support/ReadyRules.h"
 #include "support/TestDataFolder.h"
@@ -120,15 +121,16 @@ QString EntryWindowDriver::boxText(const char* box) const {
 }
 
 ShownTotals EntryWindowDriver::netIn(const QLabel* label) {
-    return {.net = platform::Money::leading(label->text())};
+    return {.net = figures::leading(label->text())};
 }
 
 QList<PostedLine> EntryWindowDriver::stockCardSince(TestDataFolder& folder, const QString& idNum,
                                                     qlonglong& lastRow) {
     db::Recordset rows =
         folder.query("SELECT StockCardID, ItemID, DosageID, Quantity, Amount, Discount, DoctorID, "
-                     "AccountNum FROM Inventory.tbInvStockCard WHERE IdNum = ? AND StockCardID > ? "
-                     "ORDER BY StockCardID",
+                     "AccountNum, UserID, HostID, Shift, TransDate, LocationID, RoomID, "
+                     "PatientType, RequestSource, TransMark FROM Inventory.tbInvStockCard "
+                     "WHERE IdNum = ? AND StockCardID > ? ORDER BY StockCardID",
                      {idNum, lastRow});
     QList<PostedLine> posted;
     for (rows.moveFirst(); !rows.eof(); rows.moveNext()) {
@@ -139,7 +141,8 @@ QList<PostedLine> EntryWindowDriver::stockCardSince(TestDataFolder& folder, cons
                        .amount = platform::Money::fromValue(rows.field("Amount")),
                        .discount = platform::Money::fromValue(rows.field("Discount")),
                        .doctor = rows.text("DoctorID"),
-                       .account = rows.text("AccountNum")});
+                       .account = rows.text("AccountNum"),
+                       .stamps = stampsOf(rows)});
     }
     return posted;
 }
@@ -173,7 +176,7 @@ bool TypeADiscountDriver::removeDiscount() {
 
 ShownTotals TypeADiscountDriver::totals() const {
     auto number = [this](const char* label) {
-        return platform::Money::leading(qobject_cast<QLabel*>(control(label))->text());
+        return figures::leading(qobject_cast<QLabel*>(control(label))->text());
     };
     return {
         .gross = number("lblGross"), .discount = number("lblDiscount"), .net = number("lblNet")};

@@ -2,6 +2,7 @@
 
 #include "core/entrygrid/EntryLines.h"
 #include "platform/Money.h"
+#include "support/PostingStamps.h"
 
 #include <QDialog>
 #include <QList>
@@ -50,6 +51,8 @@ struct PostedLine {
     std::optional<platform::Money> discount = {};
     std::optional<QString> doctor = {};
     std::optional<QString> account = {};
+    // Who posted it, where, when, and the marks of its kind.
+    Stamps stamps = {};
 };
 
 // How the tests drive an entry window: what a pharmacist does on it, and what it shows and
@@ -105,6 +108,10 @@ public:
     // --- posting ---
     virtual void save() = 0;
     virtual void print() = 0;
+    // The button a save or a print clicks; a disabled one refuses it unasked.
+    virtual QString saveButton(bool print) const {
+        return print ? QStringLiteral("cmdPrintSave") : QStringLiteral("cmdSave");
+    }
     // The lines posted since the last call, in posting order; the first call marks where the
     // test starts.
     virtual QList<PostedLine> newlyPosted() = 0;

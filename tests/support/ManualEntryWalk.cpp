@@ -7,12 +7,14 @@
 #include "core/frmOverStock.h"
 #include "core/frmPriceInOut.h"
 #include "support/EntryWalk.h"
+#include "support/Figures.h"
 #include "support/Keys.h"
 #include "support/MoneySweep.h"
 #include "support/PdfPrinter.h"
 #include "support/Pesos.h"
 #include "support/PickList.h"
 
+#include <QAbstractButton>
 #include <QLineEdit>
 #include <QRegularExpression>
 #include <QTest>
@@ -116,15 +118,8 @@ pricing::Line atPrice(const pricing::ItemPrices&, Money price, double quantity, 
     return pricing::atPrice(price, quantity);
 }
 
-void ManualEntryWalk::eachSeed(const QList<RandomWalk::Case>& kept,
-                               const std::function<void(RandomWalk&, int steps)>& walk) {
-    for (const RandomWalk::Case& walkCase : RandomWalk::seeds(kept)) {
-        if (::testing::Test::HasFailure())
-            return;
-        SCOPED_TRACE(::testing::PrintToString(walkCase));
-        RandomWalk random(walkCase);
-        walk(random, random.stepCount(300));
-    }
+QStringList ManualEntryWalk::refusals() {
+    return postingRefusals() << QStringLiteral("Drug code not found!");
 }
 
 ManualEntryWalk::ManualEntryWalk(RandomWalk& walk, ModalInterceptor& modals, PdfPrinter& printer,
@@ -339,7 +334,7 @@ QList<RandomWalk::Step> ManualEntryWalk::steps() {
                              // The dialog's actual price is the item's in-patient price: below
                              // it, the dialog puts that price back.
                              const Money floor = prices(code).in;
-                             const Money typed = *Money::parse(*typedPrice_);
+                             const Money typed = *figures::read(*typedPrice_);
                              changedPrice_.insert(row, pricing::priceTaken(floor, typed) ? typed
                                                                                          : floor);
                          }
@@ -529,9 +524,16 @@ void ManualEntryWalk::finish() {
     const auto account = driver_.accountShown();
     const bool print = walk_.chance(50);
     const QStringList slipsBefore = w_.slip.isEmpty() ? QStringList() : printer_.prints(w_.slip);
-    walk_.note(print ? QStringLiteral("print") : QStringLiteral("save"));
+    // A disabled button refuses the save without a word: the lines are not all complete.
+    const auto* button = driver_.window().findChild<QAbstractButton*>(driver_.saveButton(print));
+    const bool offered = button && button->isEnabled();
+    walk_.note(QStringLiteral("%1%2").arg(print ? QStringLiteral("print") : QStringLiteral("save"),
+                                          offered ? QString() : QStringLiteral(" (disabled)")));
     ++walk_.tally().saves;
+    session_.next();
+    messages_.take(); // what the steps were told
     print ? driver_.print() : driver_.save();
+    const QList<WalkMessages::Box> boxes = messages_.take();
     QStringList slips;
     if (!w_.slip.isEmpty())
         for (const QString& pdf : printer_.prints(w_.slip))
@@ -540,7 +542,12 @@ void ManualEntryWalk::finish() {
 
     const QList<PostedLine> posted = driver_.newlyPosted();
     if (posted.isEmpty()) {
-        // Refused: the lines stay as they were, and no slip prints.
+        // Refused: the window said why, the lines stay as they were, and no slip prints.
+        if (offered && !expected.isEmpty())
+            expectNamedRefusal(boxes, refusals() + w_.refusals,
+                               QStringLiteral("The %1 of\n%2")
+                                   .arg(print ? QStringLiteral("print") : QStringLiteral("save"),
+                                        QString::fromStdString(describe(driver_))));
         if (!driver_.waitsForPatient()) {
             const QList<ShownLine> after = driver_.lines();
             EXPECT_EQ(after.size(), before.size()) << "a refused save changed the lines";
@@ -560,6 +567,8 @@ void ManualEntryWalk::finish() {
         if (account) {
             EXPECT_EQ(p.account, account);
         }
+        EXPECT_EQ(p.stamps, session_.expected(w_.stamps, w_.stampColumns))
+            << "the stamps of the line posted";
         if (!driver_.postsCharges())
             continue;
         if (!p.amount || !p.discount || !p.doctor) {

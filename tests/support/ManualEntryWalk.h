@@ -2,6 +2,7 @@
 
 #include "support/EntryWindowDriver.h"
 #include "support/ModalInterceptor.h"
+#include "support/PostingStamps.h"
 #include "support/PricingRules.h"
 #include "support/RandomWalk.h"
 #include "support/TestDataFolder.h"
@@ -67,8 +68,14 @@ pricing::Line atPrice(const pricing::ItemPrices& item, pricing::Money price, dou
 // lines shown (item, dosage, quantity, amount, discount, doctor, account), and the printed slip
 // carries the same lines and total.
 //
+// Each save is made in a session of its own (PostingSession: another shift, now and then another
+// employee, a later moment), and every line posted bears the stamps of that session and of the
+// window's kind. A save that posts none of the ready lines names its refusal: one of the family's
+// refusal messages, or the window's own, was shown.
+//
 // Each walk ends with its summary line (RandomWalk::finish) and a sweep of the money columns;
-// PHARMACY_WALK_TRAIL=1 prints its whole trail as well.
+// PHARMACY_WALK_TRAIL=1 prints its whole trail as well. A test runs each case on a hospital of its
+// own (a parameterised test over RandomWalk::seeds), so that a replay meets what its case met.
 class ManualEntryWalk {
 public:
     struct Window {
@@ -91,7 +98,17 @@ public:
         // The window looks its patient up again with lines in the grid (none: it opens on
         // its patient).
         bool patientAgain = true;
+        // What the window's lines are stamped with besides the session, and where its table
+        // keeps the stamps.
+        StampRules stamps = {};
+        StampColumns stampColumns = {};
+        // The messages by which the window refuses a save, besides the family's (refusals()).
+        QStringList refusals = {};
     };
+
+    // The messages by which every manual window refuses a save: the posting checks'
+    // (postingRefusals) and a code no longer on file.
+    static QStringList refusals();
 
     ManualEntryWalk(RandomWalk& walk, ModalInterceptor& modals, PdfPrinter& printer,
                     TestDataFolder& folder, Window window);
@@ -99,11 +116,6 @@ public:
     // Walks `count` steps and ends with the summary line. False once the test failed (the trail
     // is printed).
     bool run(int count);
-
-    // Runs `walk` for each case a test keeps (and those the environment adds), a few hundred
-    // steps each unless the environment or a kept step list says how many, until the test fails.
-    static void eachSeed(const QList<RandomWalk::Case>& kept,
-                         const std::function<void(RandomWalk& random, int steps)>& walk);
 
     // The ready-line statement on the window as it stands.
     void check();
@@ -144,6 +156,7 @@ private:
     Window w_;
     EntryWindowDriver& driver_;
     WalkMessages messages_;
+    PostingSession session_;
     // The rate the walk put in use (applied, typed), and the price changed on a line.
     double rate_ = 0;
     QHash<int, pricing::Money> changedPrice_;

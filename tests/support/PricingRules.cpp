@@ -54,10 +54,6 @@ QString Line::text() const {
         .arg(gross.toString(), discount.toString(), amount.toString());
 }
 
-Money lessRate(Money price, double quantity, double rate) {
-    return portion(price, quantity, 100 * kRateScale - rateUnits(rate));
-}
-
 Money rateOf(Money price, double quantity, double rate) {
     return portion(price, quantity, rateUnits(rate));
 }
@@ -71,8 +67,8 @@ Line requestLine(Money price, double quantity, double rate, bool seniorMark) {
     const Money full = atPrice(price, quantity).amount;
     if (!seniorMark)
         return {full, Money(), full};
-    const Money amount = lessRate(price, quantity, rate);
-    return {full, full - amount, amount};
+    const Money discount = rateOf(price, quantity, rate);
+    return {full, discount, full - discount};
 }
 
 Line typeALine(Money price, double quantity, double rate, bool discounted) {

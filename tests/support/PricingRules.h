@@ -39,18 +39,17 @@ struct Line {
     QString text() const;
 };
 
-// `price` times `quantity`, less `rate` percent of it, rounded once. Quantities are read to the
-// thousandth and rates to the hundredth of a percent, as the windows take them.
-Money lessRate(Money price, double quantity, double rate);
-// `rate` percent of `price` times `quantity`, rounded once.
+// `rate` percent of `price` times `quantity`, rounded once. Quantities are read to the thousandth
+// and rates to the hundredth of a percent, as the windows take them.
 Money rateOf(Money price, double quantity, double rate);
 
 // A line at its unit price, no discount.
 Line atPrice(Money price, double quantity);
 
-// A request line (ward or out-patient request): with the S.C. mark it is charged the price times
-// the quantity less the senior-citizen rate, rounded once; its discount is the rest of the full
-// amount.
+// A request line (ward or out-patient request): with the S.C. mark its discount is the
+// senior-citizen rate of the price times the quantity, rounded once, and it is charged what that
+// leaves of the full amount (as every discount of the windows is given: where the rate's part
+// falls on half a centavo, the patient is given the centavo).
 Line requestLine(Money price, double quantity, double rate, bool seniorMark);
 
 // A line of the manual out-patient window with the type A discount: the full amount, less the

@@ -255,20 +255,25 @@ void PrintTo(const RandomWalk::Case& walkCase, std::ostream* out) {
 WalkMessages::WalkMessages(RandomWalk& walk, Chooser chooser)
     : walk_(walk), chooser_(std::move(chooser)) {
     platform::setMsgBoxResponder([this](const platform::MessageBoxCall& call) {
-        all_.append(call);
-        recent_.append(call);
         walk_.note(QStringLiteral("   box: \"%1\"").arg(call.prompt));
-        if (chooser_)
-            return chooser_(call);
-        switch (call.buttons) {
-        case platform::vbYesNo:
-        case platform::vbYesNoCancel:
-            return walk_.chance(50) ? int(platform::vbYes) : int(platform::vbNo);
-        case platform::vbOKCancel:
-            return walk_.chance(50) ? int(platform::vbOK) : int(platform::vbCancel);
-        default:
-            return int(platform::vbOK);
+        int answer = int(platform::vbOK);
+        if (chooser_) {
+            answer = chooser_(call);
+        } else {
+            switch (call.buttons) {
+            case platform::vbYesNo:
+            case platform::vbYesNoCancel:
+                answer = walk_.chance(50) ? int(platform::vbYes) : int(platform::vbNo);
+                break;
+            case platform::vbOKCancel:
+                answer = walk_.chance(50) ? int(platform::vbOK) : int(platform::vbCancel);
+                break;
+            default:
+                break;
+            }
         }
+        recent_.append({call, answer});
+        return answer;
     });
 }
 
@@ -276,10 +281,30 @@ WalkMessages::~WalkMessages() {
     platform::setMsgBoxResponder(nullptr);
 }
 
-QList<platform::MessageBoxCall> WalkMessages::take() {
+QList<WalkMessages::Box> WalkMessages::take() {
     auto out = recent_;
     recent_.clear();
     return out;
+}
+
+void expectNamedRefusal(const QList<WalkMessages::Box>& shown, const QStringList& refusals,
+                        const QString& what) {
+    QStringList boxes;
+    for (const WalkMessages::Box& box : shown) {
+        const bool question = box.call.buttons != platform::vbOKOnly;
+        const bool declined = box.answer == platform::vbNo || box.answer == platform::vbCancel;
+        if (box.call.prompt.contains(QStringLiteral("othing was saved.")))
+            return; // a posting that failed, and says so
+        for (const QString& refusal : refusals)
+            if (box.call.prompt.startsWith(refusal) && (!question || declined))
+                return;
+        boxes << QStringLiteral("\"%1\" (answered %2)").arg(box.call.prompt).arg(box.answer);
+    }
+    ADD_FAILURE() << what.toStdString()
+                  << " posted none of the lines it had to, and named no refusal; the boxes it "
+                     "showed: "
+                  << (boxes.isEmpty() ? QStringLiteral("none") : boxes.join(QStringLiteral(", ")))
+                         .toStdString();
 }
 
 } // namespace support

@@ -136,24 +136,33 @@ void PrintTo(const RandomWalk::Case& walkCase, std::ostream* out);
 
 // Answers every message box of a random walk, since a step cannot foresee refusals: a question
 // is answered by `chooser` (default: the walk decides Yes or No), an information box with OK.
-// Every box is recorded; `take()` hands over those shown since the last call.
+// Every box is recorded with its answer; `take()` hands over those shown since the last call.
 class WalkMessages {
 public:
     using Chooser = std::function<int(const platform::MessageBoxCall&)>;
+    struct Box {
+        platform::MessageBoxCall call;
+        int answer = 0;
+    };
     explicit WalkMessages(RandomWalk& walk, Chooser chooser = {});
     ~WalkMessages();
     WalkMessages(const WalkMessages&) = delete;
     WalkMessages& operator=(const WalkMessages&) = delete;
 
     void setChooser(Chooser chooser) { chooser_ = std::move(chooser); }
-    QList<platform::MessageBoxCall> take();
-    const QList<platform::MessageBoxCall>& all() const { return all_; }
+    QList<Box> take();
 
 private:
     RandomWalk& walk_;
     Chooser chooser_;
-    QList<platform::MessageBoxCall> all_;
-    QList<platform::MessageBoxCall> recent_;
+    QList<Box> recent_;
 };
+
+// A save that posted none of the lines it had to is refused by the window, and a refusal names
+// itself: among the boxes the save showed, one whose text begins with one of `refusals` (a
+// question among them only when it was answered No, or closed), or a failure that says nothing
+// was saved. Fails the test, naming the boxes shown, when none did; `what` says which save.
+void expectNamedRefusal(const QList<WalkMessages::Box>& shown, const QStringList& refusals,
+                        const QString& what);
 
 } // namespace support

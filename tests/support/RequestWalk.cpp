@@ -2,6 +2,8 @@
 
 #include "core/entrygrid/EntryGrid.h"
 #include "core/frmMessageBoxBarCode.h"
+#include "support/Figures.h"
+#include "support/MoneySweep.h"
 #include "support/PdfPrinter.h"
 #include "support/Pesos.h"
 #include "support/TestDataFolder.h"
@@ -16,10 +18,63 @@ namespace support {
 using namespace requests;
 using pricing::Money;
 
+namespace {
+
+// Amounts at which a rate or a share falls between centavos: 20 % of 33.33 is 6.666, of 0.05 is
+// 0.01, of 1,234.57 is 246.914; and others as awkward.
+const QStringList kRoundPrices = {"33.33", "0.05",  "1234.57", "17.99", "2.67",
+                                  "99.99", "45.45", "0.33",    "8.85",  "210.10"};
+
+} // namespace
+
 RequestWalk::RequestWalk(RandomWalk& walk, RequestDriver& driver, TestDataFolder& folder,
-                         Options options)
-    : walk_(walk), driver_(driver), folder_(folder), options_(std::move(options)) {
+                         Rounds& rounds, Options options)
+    : walk_(walk), driver_(driver), folder_(folder), rounds_(rounds), session_(rounds.session),
+      options_(std::move(options)) {
     walk_.setFingerprint([this] { return fingerprint(); });
+}
+
+void RequestWalk::priceRound(RandomWalk& walk, TestDataFolder& folder, const QStringList& items) {
+    QStringList priced;
+    for (const QString& item : items) {
+        const QString in = walk.pick(kRoundPrices);
+        const QString out = walk.pick(kRoundPrices);
+        const int stock = walk.pick(QList<int>{3, 40, 2500, 4000});
+        folder.exec("UPDATE Inventory.tbinvent SET SellingPriceIn = ?, SellingPriceOut = ?, "
+                    "StockOnHand = ? WHERE ItemID = ? AND LocationID = '20'",
+                    {figures::read(in)->toValue(), figures::read(out)->toValue(), stock, item});
+        priced << QStringLiteral("%1 %2/%3 (%4)").arg(item, in, out).arg(stock);
+    }
+    walk.note(QStringLiteral("the round's prices: ") + priced.join(QStringLiteral(", ")));
+}
+
+void RequestWalk::walkRounds(RandomWalk& walk, TestDataFolder& folder, ModalInterceptor& modals,
+                             const PdfPrinter& printer, const Walk& rounds) {
+    WalkMessages boxes(walk);
+    Rounds kept;
+    const int total = walk.stepCount(3 * kRoundSteps);
+    for (int round = 0, done = 0; done < total; ++round) {
+        const int steps = std::min(kRoundSteps, total - done);
+        done += steps;
+        boxes.setChooser({});
+        Round opened = rounds.open(round);
+        RequestWalk requests(walk, opened.driver, folder, kept, std::move(opened.options));
+        requests.answerDialogs(modals);
+        if (!walk.run(steps, requests.steps(), [&] { requests.check(); }))
+            return;
+        requests.workOff(boxes);
+        requests.saveAndPrint(boxes, opened.refused, rounds.posted, printer, rounds.report);
+        if (::testing::Test::HasFailure()) {
+            walk.reportFailure(QStringLiteral("at its save"));
+            return;
+        }
+    }
+    expectWholeCentavos(folder.connection());
+    walk.finish(rounds.test);
+}
+
+int RequestWalk::requested(RandomWalk& walk) {
+    return walk.chance(75) ? 1 + walk.below(12) : walk.pick(QList<int>{100, 120, 250});
 }
 
 void RequestWalk::answerDialogs(ModalInterceptor& modals) {
@@ -31,6 +86,9 @@ void RequestWalk::answerDialogs(ModalInterceptor& modals) {
             buttons << "cmdCancel";
         const QString button = walk_.pick(buttons);
         walk_.note(QStringLiteral("   CODE NOT ACCEPTED: %1").arg(button));
+        // Change Request on the last line clears the window's fill flag.
+        if (button == QLatin1String("cmdChange") && driver_.entry().Row() == driver_.lines())
+            rounds_.filled = false;
         d.show();
         d.findChild<QAbstractButton*>(button)->click();
         return d.result();
@@ -50,13 +108,16 @@ QString RequestWalk::fingerprint() const {
 }
 
 QList<RandomWalk::Step> RequestWalk::steps() {
-    // Mostly whole quantities a line takes; now and then none, a fraction or text, refused.
+    // Mostly whole quantities a line takes, 100 and more now and then; now and then none, a
+    // fraction or text, refused.
     auto quantity = [this](int row) {
         const int kind = walk_.below(10);
-        if (kind < 7) {
+        if (kind < 6) {
             const int stock = int(driver_.entry().Value(row, colStock));
             return QString::number(1 + walk_.below(std::clamp(stock, 1, 12)));
         }
+        if (kind < 8)
+            return walk_.pick(QStringList{"100", "150", "250"});
         return walk_.pick(QStringList{"0", "40", "120", "2.5", "3 TABS"});
     };
     QList<RandomWalk::Step> out = {
@@ -64,7 +125,7 @@ QList<RandomWalk::Step> RequestWalk::steps() {
          [this] {
              const int r = unscannedLine();
              const QString label = driver_.label(r);
-             driver_.scan(r, label);
+             scan(r, label);
              return QStringLiteral("line %1: %2").arg(r).arg(label);
          }},
         {"scan another label", 2,
@@ -77,10 +138,7 @@ QList<RandomWalk::Step> RequestWalk::steps() {
                  return QStringLiteral("line %1: %2 (half the lines are marked: not)")
                      .arg(r)
                      .arg(text);
-             const QString before = driver_.cell(r, colCode);
-             driver_.scan(r, text);
-             if (driver_.cell(r, colCode) != before)
-                 repriced(r);
+             scan(r, text);
              return QStringLiteral("line %1: %2").arg(r).arg(text);
          }},
         {"issue", 12,
@@ -92,14 +150,14 @@ QList<RandomWalk::Step> RequestWalk::steps() {
              // The window takes a quantity once the line's barcode was scanned: mostly the
              // label is scanned first.
              const bool asks = !driver_.scanned(r) && driver_.label(r) != driver_.cell(r, colCode);
-             const bool scan = asks && walk_.chance(80);
-             if (scan)
-                 driver_.scan(r, driver_.label(r));
+             const bool scanFirst = asks && walk_.chance(80);
+             if (scanFirst)
+                 scan(r, driver_.label(r));
              const QString before = driver_.cell(r, colCode);
              driver_.issue(r, q);
              if (driver_.cell(r, colCode) != before)
                  repriced(r); // a substitute
-             return QStringLiteral("line %1: %2%3").arg(r).arg(scan ? "scanned, " : "").arg(q);
+             return QStringLiteral("line %1: %2%3").arg(r).arg(scanFirst ? "scanned, " : "").arg(q);
          }},
         {"dosage", 2,
          [this] {
@@ -143,7 +201,7 @@ QList<RandomWalk::Step> RequestWalk::steps() {
                             // Below the line's own price the dialog puts that price back.
                             const auto item =
                                 pricing::itemPrices(folder_, driver_.cell(r, colCode));
-                            const Money typed = Money::parse(*typedPrice_).value_or(Money());
+                            const Money typed = figures::read(*typedPrice_).value_or(Money());
                             charged_.insert(r, pricing::priceTaken(listPrice(item), typed)
                                                    ? typed
                                                    : listPrice(item));
@@ -160,6 +218,33 @@ QList<RandomWalk::Step> RequestWalk::steps() {
              }});
     }
     return out;
+}
+
+// The code entry: another item on the line takes its own price. A line without a barcode takes a
+// code typed into it afresh from the item master, its charged price with the rest, and sets the
+// window's fill flag; but the last line, once the flag is set, is only confirmed. An inactive or
+// unknown item, or a search that picked nothing, leaves the line as it was.
+void RequestWalk::scan(int row, const QString& text) {
+    const QString before = driver_.cell(row, colCode);
+    const bool barcode = driver_.label(row) != before;
+    const bool confirmsOnly = row == driver_.lines() && rounds_.filled;
+    const qsizetype given = driver_.given().size();
+    driver_.scan(row, text);
+    if (driver_.cell(row, colCode) != before) {
+        repriced(row);
+        if (!barcode)
+            rounds_.filled = true;
+        return;
+    }
+    if (barcode || confirmsOnly)
+        return;
+    // A search text is the code the drug list gave for it.
+    const QString entry = driver_.given().size() > given ? driver_.given().last() : text.trimmed();
+    const ItemFacts item = itemFacts(folder_, entry);
+    if (!entry.isEmpty() && item.found && !item.inactive) {
+        repriced(row);
+        rounds_.filled = true;
+    }
 }
 
 // Mostly a line that is neither ready nor marked, while there is one; else any line.
@@ -262,7 +347,7 @@ void RequestWalk::check() {
             << driver_.cell(e.row, colStock).toStdString() << " of item " << code.toStdString()
             << ", which has " << facts.stock;
         const pricing::ItemPrices item = pricing::itemPrices(folder_, code);
-        EXPECT_EQ(Money::leading(driver_.cell(e.row, colPrice)), listPrice(item))
+        EXPECT_EQ(figures::leading(driver_.cell(e.row, colPrice)), listPrice(item))
             << "line " << e.row << " shows the price "
             << driver_.cell(e.row, colPrice).toStdString() << " for item " << code.toStdString();
         const std::optional<Money> shown = shownMoney(driver_.cell(e.row, colAmount));
@@ -279,8 +364,9 @@ void RequestWalk::check() {
     for (int row = 1; row <= driver_.lines(); ++row) {
         const auto ready = std::find_if(lines.begin(), lines.end(),
                                         [row](const Expected& e) { return e.row == row; });
-        sum += ready != lines.end() ? ready->line.amount
-                                    : Money::leading(driver_.cell(row, colAmount));
+        sum += ready != lines.end()
+                   ? ready->line.amount
+                   : figures::leading(driver_.cell(row, colAmount)).value_or(Money());
     }
     const std::optional<Money> total = shownMoney(driver_.total());
     EXPECT_TRUE(total && *total == sum)
@@ -305,7 +391,7 @@ void RequestWalk::workOff(WalkMessages& boxes) {
             continue;
         const QString label = driver_.label(r);
         walk_.note(QStringLiteral("  scan line %1: %2").arg(r).arg(label));
-        driver_.scan(r, label);
+        scan(r, label);
         if (driver_.cell(r, colDosage).trimmed().isEmpty()) {
             walk_.note(QStringLiteral("  dosage of line %1").arg(r));
             driver_.setDosage(r, "OD");
@@ -328,10 +414,22 @@ void RequestWalk::workOff(WalkMessages& boxes) {
         check();
     }
     // The questions of the save are mostly answered Yes.
-    boxes.setChooser([this](const platform::MessageBoxCall&) {
-        return int(walk_.chance(85) ? platform::vbYes : platform::vbNo);
+    boxes.setChooser([&walk = walk_](const platform::MessageBoxCall&) {
+        return int(walk.chance(85) ? platform::vbYes : platform::vbNo);
     });
 }
+
+namespace {
+
+// The last stock-card row of `rows` (StockCardID), 0 when there is none.
+qlonglong lastRowOf(db::Recordset rows) {
+    qlonglong last = 0;
+    for (rows.moveFirst(); !rows.eof(); rows.moveNext())
+        last = std::max(last, rows.field("StockCardID").toLongLong());
+    return last;
+}
+
+} // namespace
 
 void RequestWalk::saveAndPrint(WalkMessages& boxes, const std::function<void()>& refused,
                                const std::function<db::Recordset()>& posted,
@@ -340,23 +438,30 @@ void RequestWalk::saveAndPrint(WalkMessages& boxes, const std::function<void()>&
         const QList<Expected> shown = expectedLines();
         const QString doctor = driver_.doctor();
         const int slipsBefore = int(printer.prints(report).size());
+        const qlonglong before = lastRowOf(posted());
         walk_.note(QStringLiteral("Save and Print, the lines:\n") + describe());
         ++walk_.tally().saves;
+        session_.next();
+        boxes.take(); // what the steps were told
         auto* button = driver_.window().findChild<QAbstractButton*>(QStringLiteral("cmdPrintSave"));
         if (button && button->isEnabled())
             driver_.click("cmdPrintSave");
         else
             refused();
+        const QList<WalkMessages::Box> said = boxes.take();
         db::Recordset took = posted();
         if (driver_.window().isVisible()) {
-            EXPECT_EQ(took.recordCount(), 0) << "the window stayed open after posting";
+            EXPECT_EQ(lastRowOf(took), before) << "the window stayed open after posting";
             EXPECT_EQ(printer.prints(report).size(), slipsBefore) << "a refused save printed";
-            // Refused or answered No: what is left is worked off again, and tried again.
+            // Refused or answered No, and said so: what is left is worked off again, and tried
+            // again.
+            if (!shown.isEmpty())
+                expectNamedRefusal(said, postingRefusals(), QStringLiteral("Save and Print"));
             workOff(boxes);
             continue;
         }
         ++walk_.tally().postings;
-        compare(shown, took, doctor);
+        compare(shown, took, before, doctor);
         const QStringList slips = printer.prints(report);
         const bool printsSlip = !shown.isEmpty() || options_.slipWithoutLines;
         EXPECT_EQ(slips.size(), slipsBefore + (printsSlip ? 1 : 0)) << "the slip of the save";
@@ -367,11 +472,14 @@ void RequestWalk::saveAndPrint(WalkMessages& boxes, const std::function<void()>&
     ADD_FAILURE() << "the window is still open after four saves";
 }
 
-void RequestWalk::compare(const QList<Expected>& shown, db::Recordset posted,
+void RequestWalk::compare(const QList<Expected>& shown, db::Recordset posted, qlonglong after,
                           const QString& doctor) {
     QList<Expected> left = shown;
     int count = 0;
+    const Stamps session = session_.expected(options_.stamps);
     for (posted.moveFirst(); !posted.eof(); posted.moveNext()) {
+        if (posted.field("StockCardID").toLongLong() <= after)
+            continue; // an earlier round's
         ++count;
         const QString item = posted.text("ItemID").trimmed();
         const double quantity = posted.field("Quantity").toDouble();
@@ -390,11 +498,26 @@ void RequestWalk::compare(const QList<Expected>& shown, db::Recordset posted,
             << "the discount posted on " << item.toStdString() << " ("
             << found->line.text().toStdString() << ")";
         EXPECT_EQ(posted.text("DoctorID").trimmed(), doctor) << "the doctor posted";
+        EXPECT_EQ(stampsOf(posted), session) << "the stamps of " << item.toStdString();
+        expectIssued(posted.text("RequestNum"), posted.text("RefNum"), session);
         left.erase(found);
         ++walk_.tally().lines;
     }
     EXPECT_EQ(count, shown.size()) << "posted lines besides the ready lines shown";
     EXPECT_TRUE(left.isEmpty()) << left.size() << " ready lines shown were not posted";
+}
+
+void RequestWalk::expectIssued(const QString& request, const QString& slip, const Stamps& session) {
+    const db::Recordset r =
+        folder_.query("SELECT RecordStatus, ReferenceNum, IssuedDate, IssuedBy FROM "
+                      "Station.tbnursecommunicationfile WHERE RequestNum = ?",
+                      {request.trimmed().toLongLong()});
+    ASSERT_EQ(r.recordCount(), 1) << "request \"" << request.toStdString() << "\"";
+    EXPECT_EQ(r.text("RecordStatus"), "I") << "request " << request.toStdString();
+    EXPECT_EQ(r.text("ReferenceNum").trimmed(), slip.trimmed())
+        << "request " << request.toStdString();
+    EXPECT_EQ(r.text("IssuedDate"), session.at) << "request " << request.toStdString();
+    EXPECT_EQ(r.text("IssuedBy").trimmed(), session.user) << "request " << request.toStdString();
 }
 
 void RequestWalk::compareSlip(const QList<Expected>& shown, const QString& pdf) {

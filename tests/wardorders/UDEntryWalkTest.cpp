@@ -82,7 +82,8 @@ private:
     std::function<void()> renewOrders_;
 };
 
-class UDEntryWalkTest : public UDEntryTest {
+class UDEntryWalkTest : public UDEntryTest,
+                        public ::testing::WithParamInterface<support::RandomWalk::Case> {
 protected:
     void SetUp() override {
         UDEntryTest::SetUp();
@@ -113,36 +114,38 @@ protected:
     }
 };
 
-TEST_F(UDEntryWalkTest, ShowsWhatItPostsAndPrints) {
-    support::ManualEntryWalk::eachSeed({{1}}, [this](support::RandomWalk& random, int steps) {
-        UDEntryDriver driver(window, folder, [this] { renewOrders(); });
-        support::ManualEntryWalk(random, modals, *printer, folder,
-                                 {.test = "UDEntryWalkTest",
-                                  .driver = driver,
-                                  .listPrice = support::inPatientPrice,
-                                  .rule = support::atPrice,
-                                  .slip = "ChargeSlip",
-                                  .more = {{"discontinue", 1,
-                                            [&] {
-                                                // An order still standing, mostly.
-                                                QList<int> standing;
-                                                for (const auto& l : driver.lines())
-                                                    if (!l.code.isEmpty())
-                                                        standing << l.row;
-                                                const int row =
-                                                    !standing.isEmpty() && random.chance(90)
-                                                        ? random.pick(standing)
-                                                        : 1 + random.below(grid().Rows() - 1);
-                                                driver.discontinue(row);
-                                                return QStringLiteral("line %1").arg(row);
-                                            }}},
-                                  // A standing order's item is seldom typed over.
-                                  .barcodes = false,
-                                  .codeWeight = 2,
-                                  .patientAgain = false})
-            .run(steps);
-        window.reset();
-    });
+TEST_P(UDEntryWalkTest, ShowsWhatItPostsAndPrints) {
+    support::RandomWalk random(GetParam());
+    UDEntryDriver driver(window, folder, [this] { renewOrders(); });
+    // An order still standing, mostly, discontinued.
+    const auto discontinue = [&] {
+        QList<int> standing;
+        for (const auto& l : driver.lines())
+            if (!l.code.isEmpty())
+                standing << l.row;
+        const int row = !standing.isEmpty() && random.chance(90)
+                            ? random.pick(standing)
+                            : 1 + random.below(grid().Rows() - 1);
+        driver.discontinue(row);
+        return QStringLiteral("line %1").arg(row);
+    };
+    support::ManualEntryWalk(random, modals, *printer, folder,
+                             {.test = "UDEntryWalkTest",
+                              .driver = driver,
+                              .listPrice = support::inPatientPrice,
+                              .rule = support::atPrice,
+                              .slip = "ChargeSlip",
+                              .more = {{"discontinue", 1, discontinue}},
+                              // A standing order's item is seldom typed over.
+                              .barcodes = false,
+                              .codeWeight = 2,
+                              .patientAgain = false,
+                              .stamps = {.room = "MW-770", .requestSource = "2", .transMark = "UD"},
+                              .refusals = {"There is incomplete entry in line # "}})
+        .run(random.stepCount(300));
 }
+
+INSTANTIATE_TEST_SUITE_P(Seeds, UDEntryWalkTest,
+                         ::testing::ValuesIn(support::RandomWalk::seeds({{1}})));
 
 } // namespace

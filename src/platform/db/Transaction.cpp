@@ -7,6 +7,13 @@ namespace db {
 namespace {
 // Per thread: a transaction another thread holds does not wait on what this one shows.
 thread_local int openTransactions = 0;
+// What was refused while this thread's transactions were open; empty: nothing.
+thread_local QString refused;
+
+void closed() {
+    if (--openTransactions == 0)
+        refused.clear();
+}
 } // namespace
 
 bool writeTransactionOpen() {
@@ -20,7 +27,7 @@ Transaction::Transaction(Connection& connection) : connection_(connection) {
 
 Transaction::~Transaction() {
     if (open_) {
-        --openTransactions;
+        closed();
         connection_.rollbackLevel();
     }
 }
@@ -28,17 +35,32 @@ Transaction::~Transaction() {
 void Transaction::commit() {
     if (!open_)
         return;
+    if (!refused.isEmpty()) {
+        const QString what = refused;
+        rollback();
+        throw platform::AppError(
+            platform::AppError::kRefusedUnderWriteLock,
+            QStringLiteral("The save was stopped at the %1, which may not come up while a save "
+                           "is being written. Nothing was saved.")
+                .arg(what),
+            QStringLiteral("Transaction"));
+    }
     connection_.commitLevel();
     open_ = false;
-    --openTransactions;
+    closed();
 }
 
 void Transaction::rollback() {
     if (!open_)
         return;
     open_ = false;
-    --openTransactions;
+    closed();
     connection_.rollbackLevel();
+}
+
+void refuseCommit(const QString& what) {
+    if (openTransactions > 0 && refused.isEmpty())
+        refused = what;
 }
 
 void changeState(Connection& connection, const QString& sql, const QVariantList& params, int rows,

@@ -11,7 +11,8 @@ class Connection;
 // A scoped write transaction. The outermost one takes the hospital's write lock at once, so two
 // workstations never read the same number of a series and both advance it; the database files
 // join it as it writes them, and a commit syncs only those. An inner one is a savepoint. Commit
-// explicitly; destroyed uncommitted, it rolls back.
+// explicitly; destroyed uncommitted, it rolls back. A commit after refuseCommit rolls back instead
+// and throws.
 class Transaction {
 public:
     explicit Transaction(Connection& connection);
@@ -62,5 +63,12 @@ int setLockWaitQuietTime(int milliseconds);
 // A transaction of another thread (a rebuild running behind a progress dialog) does not count:
 // it does not wait for what this thread shows.
 bool writeTransactionOpen();
+
+// Something was refused while a transaction of this thread was open (a message box, a window or a
+// print: platform/WriteLockGuard.h): what the posting went on with was not what its user would
+// have said, so it may not stand. From now until no transaction of the thread is open, a commit
+// rolls its transaction back and throws AppError kRefusedUnderWriteLock, naming `what`, with
+// "Nothing was saved."; the window that posted shows it once the lock is released.
+void refuseCommit(const QString& what);
 
 } // namespace db
