@@ -41,9 +41,17 @@ public:
     // Outside a transaction, before a statement: a server connection that was lost logs on again
     // (or throws that the server cannot be reached). A file never goes away.
     virtual void reconnectIfLost() {}
+
+    // The engine's own check of each database (Connection::checkIntegrity).
+    virtual QList<IntegrityReport> checkIntegrity() = 0;
+    // Inside the transaction that holds the write lock: copies every database into a file of its
+    // own in `folder` (Connection::backupFolder).
+    virtual void backupTo(const QString& folder) = 0;
 };
 
 std::unique_ptr<Backend> makeSqliteBackend(const QString& folder);
+// Connection::whileFolderClosed.
+bool whileSqliteFolderClosed(const QString& folder, const std::function<void()>& work);
 std::unique_ptr<Backend> makePostgresBackend(const QString& url);
 // What is wrong with the way a server's URL reaches it (empty: nothing), see
 // Connection::transportWarning.
