@@ -12,6 +12,7 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QFileInfo>
 
 namespace SlipPrinting {
 
@@ -50,7 +51,16 @@ QString& folderOverride() {
 QString reportsFolder() {
     if (!folderOverride().isEmpty())
         return folderOverride();
-    return QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("reports"));
+    return reportsFolderOf(QCoreApplication::applicationDirPath());
+}
+
+QString reportsFolderOf(const QString& programFolder) {
+    const QDir program(programFolder);
+    const QString beside = program.filePath(QStringLiteral("reports"));
+    if (QFileInfo(beside).isDir())
+        return beside;
+    return QDir::cleanPath(
+        program.filePath(QStringLiteral("../share/pharmacy-dispensing/reports")));
 }
 
 void setReportsFolder(const QString& folder) {

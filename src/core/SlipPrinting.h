@@ -38,9 +38,13 @@ struct ChargeSlipFields {
     ReportParameters parameters() const;
 };
 
-// The folder the report files are opened from: "reports" beside the program. Tests point it at
-// the source tree's reports folder; an empty folder goes back to the program's own.
+// The folder the report files are opened from: "reports" beside the program (a build tree), else
+// where an installation keeps them (share/pharmacy-dispensing/reports beside the program's bin
+// folder). Tests point it at the source tree's reports folder; an empty folder goes back to the
+// program's own.
 QString reportsFolder();
+// The same for a program in `programFolder`.
+QString reportsFolderOf(const QString& programFolder);
 void setReportsFolder(const QString& folder);
 // The path of a report file named as the program names it ("\ChargeSlip.rpt").
 QString reportPath(const QString& reportFile);

@@ -1,6 +1,9 @@
 // pharmacy-db: makes a hospital data folder or a hospital on a database server, empty or filled
-// with the demo hospital, and copies a data folder into a server.
+// with the demo hospital, copies a data folder into a server, and backs up, restores and checks a
+// hospital.
 
+#include "hospitaldb/FolderBackup.h"
+#include "hospitaldb/HospitalCheck.h"
 #include "hospitaldb/HospitalDb.h"
 #include "hospitaldb/Schema.h"
 #include "hospitaldb/demo/DemoHospital.h"
@@ -34,6 +37,9 @@ const char* const kUsage =
     "       pharmacy-db grant --server URL --role GROUP [--workstation NAME [--connections N]]\n"
     "       pharmacy-db grant --server URL --role GROUP --remove-workstation NAME\n"
     "       pharmacy-db upgrade DIR | --server URL\n"
+    "       pharmacy-db backup DIR DEST\n"
+    "       pharmacy-db restore DEST DIR [--replace]\n"
+    "       pharmacy-db check DIR | --server URL\n"
     "\n"
     "init DIR makes a hospital data folder: the seven database files and hospital.ini with a\n"
     "new cipher key. The folder is yours alone (0700, files 0600); with --group its group's too\n"
@@ -55,6 +61,14 @@ const char* const kUsage =
     "upgrade brings a hospital made by an earlier version of the program up to this one, in one\n"
     "transaction (a data folder is also brought up when the program opens it); run it as the\n"
     "hospital's owner.\n"
+    "backup copies the hospital of the data folder DIR into the new folder DEST as one snapshot,\n"
+    "while the workstations go on posting. restore puts the backup DEST in place as the data\n"
+    "folder DIR once it checks sound; a folder that holds a hospital is replaced only with\n"
+    "--replace, and is then kept beside it. Close the program on every workstation first.\n"
+    "A server's hospital is backed up with the server's own pg_dump and pg_restore.\n"
+    "check runs the database engine's own check of every database, checks the version of the\n"
+    "hospital and that every posting is whole, says what it found, and exits with 1 when\n"
+    "anything is wrong.\n"
     "Instead of --server URL, --server-file FILE reads the URL from the first line of FILE and\n"
     "--server-env NAME from the environment variable NAME, so that no password shows in the\n"
     "list of processes.\n";
@@ -98,6 +112,42 @@ bool readCount(const QString& text, qint64 max, qint64& value) {
     return ok && value >= 0 && value <= max;
 }
 
+// pharmacy-db check: every finding on a line of its own, then the verdict; 1 when anything is to
+// be mended or brought up.
+int checkHospitalAt(const QString& location) {
+    const bool onServer = db::Connection::isServerLocation(location);
+    // Opening a folder would make the databases it lacks.
+    if (const QString missing = onServer ? QString() : hospitaldb::missingHospitalFile(location);
+        !missing.isEmpty()) {
+        err() << "pharmacy-db: the folder " << QDir(location).absolutePath()
+              << " does not hold a hospital (" << missing << " is missing).\n";
+        return 1;
+    }
+    out() << "Checking the hospital in "
+          << (onServer ? db::Connection::displayLocation(location) : QDir(location).absolutePath())
+          << "\n";
+    out().flush();
+    const auto connection = db::Connection::openLocation(location);
+    const hospitaldb::CheckReport report = hospitaldb::checkHospital(*connection);
+    using Kind = hospitaldb::CheckFinding::Kind;
+    for (const hospitaldb::CheckFinding& finding : report.findings) {
+        const char* mark = finding.kind == Kind::Sound   ? "ok      "
+                           : finding.kind == Kind::Fault ? "FAULT   "
+                                                         : "UPGRADE ";
+        out() << "  " << mark << finding.text << "\n";
+    }
+    const int faults = report.faults(Kind::Fault);
+    if (faults > 0)
+        out() << faults << (faults == 1 ? " fault" : " faults")
+              << " found. Restore the latest sound backup, or ask the EDP staff to mend it.\n";
+    else if (report.faults(Kind::EarlierVersion) > 0)
+        out() << "The hospital is sound but was made by an earlier version: pharmacy-db upgrade "
+                 "brings it up.\n";
+    else
+        out() << "The hospital is sound.\n";
+    return report.sound() ? 0 : 1;
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -111,14 +161,21 @@ int main(int argc, char** argv) {
         return args.isEmpty() ? 2 : 0;
     }
     const QString command = args.first();
-    if (command != QLatin1String("init") && command != QLatin1String("copy") &&
-        command != QLatin1String("grant") && command != QLatin1String("upgrade"))
+    const QStringList commands = {QStringLiteral("init"),   QStringLiteral("copy"),
+                                  QStringLiteral("grant"),  QStringLiteral("upgrade"),
+                                  QStringLiteral("backup"), QStringLiteral("restore"),
+                                  QStringLiteral("check")};
+    if (!commands.contains(command))
         return usage(QStringLiteral("unknown command \"%1\".").arg(command));
 
-    QString folder, server, settings, role, workstation, removed;
+    QString folder, second, server, settings, role, workstation, removed;
     int connections = hospitaldb::kWorkstationConnections;
     bool connectionsGiven = false;
     bool demo = false;
+    bool replace = false;
+    // backup DIR DEST and restore DEST DIR name two folders.
+    const bool twoFolders =
+        command == QLatin1String("backup") || command == QLatin1String("restore");
     QString group;
     hospitaldb::DemoSize size;
     struct Option {
@@ -138,6 +195,10 @@ int main(int argc, char** argv) {
         const QString& arg = args.at(i);
         if (arg == QLatin1String("--demo") && command == QLatin1String("init")) {
             demo = true;
+            continue;
+        }
+        if (arg == QLatin1String("--replace") && command == QLatin1String("restore")) {
+            replace = true;
             continue;
         }
         if (arg == QLatin1String("--server") || arg == QLatin1String("--settings") ||
@@ -179,6 +240,10 @@ int main(int argc, char** argv) {
             folder = arg;
             continue;
         }
+        if (!arg.startsWith(QLatin1String("--")) && twoFolders && second.isEmpty()) {
+            second = arg;
+            continue;
+        }
         const Option* option = nullptr;
         for (const Option& o : options)
             if (arg == QLatin1String(o.name))
@@ -205,11 +270,20 @@ int main(int argc, char** argv) {
         return usage(QStringLiteral("grant adds a workstation or removes one, not both."));
     if (connectionsGiven && workstation.isEmpty())
         return usage(QStringLiteral("--connections goes with --workstation."));
+    if (twoFolders && !server.isEmpty())
+        return usage(QStringLiteral("a hospital on a server is backed up and restored with the "
+                                    "server's own pg_dump and pg_restore (see the README)."));
+    if (command == QLatin1String("backup") && second.isEmpty())
+        return usage(QStringLiteral("backup needs the data folder and the backup's new folder."));
+    if (command == QLatin1String("restore") && second.isEmpty())
+        return usage(QStringLiteral("restore needs the backup folder and the data folder."));
+    if (command == QLatin1String("check") && folder.isEmpty() == server.isEmpty())
+        return usage(QStringLiteral("check needs the data folder or --server, not both."));
     if (command == QLatin1String("copy") && (folder.isEmpty() || server.isEmpty()))
         return usage(QStringLiteral("copy needs the data folder and --server."));
     if (command == QLatin1String("init") && folder.isEmpty() == server.isEmpty())
         return usage(QStringLiteral("init needs the data folder or --server, not both."));
-    if (!settings.isEmpty() && server.isEmpty())
+    if (!settings.isEmpty() && (server.isEmpty() || command == QLatin1String("check")))
         return usage(QStringLiteral("--settings goes with --server."));
     if (!group.isEmpty() && !server.isEmpty())
         return usage(QStringLiteral("--group goes with a data folder."));
@@ -248,6 +322,24 @@ int main(int argc, char** argv) {
             out() << "Install and upgrade the hospital as its owner.\n";
             return 0;
         }
+        if (command == QLatin1String("backup")) {
+            hospitaldb::backupDataFolder(folder, second);
+            out() << "Backed up the hospital of " << QDir(folder).absolutePath() << " into "
+                  << QDir(second).absolutePath() << " in "
+                  << QString::number(double(timer.elapsed()) / 1000.0, 'f', 2) << " s\n";
+            return 0;
+        }
+        if (command == QLatin1String("restore")) {
+            const QString aside = hospitaldb::restoreDataFolder(folder, second, replace);
+            out() << "Restored the backup " << QDir(folder).absolutePath() << " as the data folder "
+                  << QDir(second).absolutePath() << "; it checks sound.\n";
+            if (!aside.isEmpty())
+                out() << "The hospital it replaced is kept in " << aside
+                      << "; remove that folder once it is no longer needed.\n";
+            return 0;
+        }
+        if (command == QLatin1String("check"))
+            return checkHospitalAt(server.isEmpty() ? folder : server);
         if (command == QLatin1String("upgrade")) {
             auto connection = db::Connection::openLocation(server.isEmpty() ? folder : server);
             const int was = hospitaldb::schema::hospitalVersion(*connection);

@@ -1,5 +1,6 @@
 #include "CountingVfs.h"
 #include "SharedRulesFixture.h"
+#include "support/ChildWorkstation.h"
 #include "support/Pesos.h"
 
 #include "core/Posting.h"
@@ -16,23 +17,12 @@
 #include <QProcess>
 #include <QSet>
 #include <algorithm>
-#include <atomic>
 #include <csignal>
 #include <cstdio>
 #include <functional>
-#include <iostream>
-#include <string>
 #include <sys/stat.h>
-#include <thread>
 
 namespace {
-
-// A workstation child reads its parent's word ("GO", "STOP") from its input, one line at a time;
-// a parent that has gone ends the input, which counts as any word.
-void waitForWord() {
-    std::string word;
-    std::getline(std::cin, word);
-}
 
 using namespace mdlMain;
 
@@ -377,21 +367,15 @@ TEST(PostingRaceChild, PostsSlips) {
             << "runs only as a workstation of PostingTest.TwoWorkstationsNeverShareANumber";
     const QString tag = qEnvironmentVariable("PHARMACY_RACE_TAG");
     const int slips = qEnvironmentVariableIntValue("PHARMACY_RACE_SLIPS");
-    hospitaldb::registerStandIns();
-    auto connection = db::Connection::openLocation(folder);
-    suite::DrugComponent drugs(QStringLiteral("DrugComponent"));
-    ASSERT_TRUE(drugs.InitConnect(connection->connectionString()));
-    suite::ChargeSlipSeries series(drugs);
-    std::printf("READY\n");
-    std::fflush(stdout);
-    waitForWord();
+    support::PostingWorkstation workstation(folder);
+    ASSERT_TRUE(workstation.connected());
+    support::sayReadyAndAwaitGo();
     for (int s = 0; s < slips; ++s) {
-        Posting posting(*connection, SlipNumberKind::DispensingChargeSlip, series,
-                        [&](const QVariantList& v) { suite::appendStockCardRow(*connection, v); });
-        posting.append(line("10001", tag));
-        posting.append(line("10002", tag));
-        posting.commit();
-        std::printf("NUMBER %s\n", qPrintable(posting.number()));
+        const auto posting = workstation.posting(SlipNumberKind::DispensingChargeSlip);
+        posting->append(line("10001", tag));
+        posting->append(line("10002", tag));
+        posting->commit();
+        std::printf("NUMBER %s\n", qPrintable(posting->number()));
         std::fflush(stdout);
     }
 }
@@ -405,24 +389,15 @@ TEST(PostingRaceChild, SavesOutsideAPosting) {
             << "runs only as a workstation of PostingTest.TwoWorkstationsNeverShareANumber";
     hospitaldb::registerStandIns();
     auto connection = db::Connection::openLocation(folder);
-    std::printf("READY\n");
-    std::fflush(stdout);
-    waitForWord();
-    // The parent's stop is read beside the saves; one that never says it does not keep the child
-    // saving for ever.
-    std::atomic<bool> stop{false};
-    std::thread stopping([&stop] {
-        waitForWord();
-        stop = true;
-    });
+    support::sayReadyAndAwaitGo();
+    const support::StopWord stop;
     constexpr int kMostSaves = 200000;
     int saves = 0;
-    while (!stop && saves < kMostSaves)
+    while (!stop.said() && saves < kMostSaves)
         connection->execute("UPDATE Inventory.tbPharmaOptions SET CommunicationTimer = ?",
                             {1 + ++saves % 2});
     std::printf("SAVED %d\n", saves);
     std::fflush(stdout);
-    stopping.join();
 }
 
 // A ward-request posting writes two database files: the stock-card lines and the number series in

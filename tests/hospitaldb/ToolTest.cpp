@@ -1,27 +1,15 @@
+#include "ToolRun.h"
+
 #include "hospitaldb/HospitalDb.h"
 #include "platform/db/Connection.h"
 
 #include <QDir>
-#include <QProcess>
 #include <QTemporaryDir>
-#include <gtest/gtest.h>
 
 namespace {
 
-struct ToolRun {
-    int exitCode;
-    QString output;
-};
-
-ToolRun runTool(const QStringList& args) {
-    QProcess tool;
-    tool.setProgram(QStringLiteral(PHARMACY_DB_TOOL));
-    tool.setArguments(args);
-    tool.start();
-    EXPECT_TRUE(tool.waitForFinished(60000));
-    return {tool.exitStatus() == QProcess::NormalExit ? tool.exitCode() : -1,
-            QString::fromLocal8Bit(tool.readAllStandardOutput() + tool.readAllStandardError())};
-}
+using tooltest::runTool;
+using tooltest::ToolRun;
 
 TEST(PharmacyDbTool, InitMakesADemoHospitalOfTheSizeAsked) {
     QTemporaryDir dir;

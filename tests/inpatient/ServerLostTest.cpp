@@ -3,71 +3,24 @@
 // the lines once. The test runs a private server of its own (scripts/test-server), which it stops
 // and starts again; it needs an installed PostgreSQL and runs in the server pass.
 
+#include "PrivateServer.h"
 #include "frmEntryTest.h"
 
 #include "core/mdlMain.h"
-#include "platform/db/Connection.h"
 #include "suite/SessionComponent.h"
-
-#include <QProcess>
-#include <QTemporaryDir>
 
 using namespace entrytest;
 
 namespace {
 
+using privateserver::testServer;
+
 const QString kLost = QStringLiteral("cannot be reached, so nothing was saved");
 
-// Runs scripts/test-server; its output in `output`.
-bool testServer(const QStringList& args, QString* output = nullptr) {
-    QProcess p;
-    p.start(QStringLiteral(PHARMACY_SOURCE_DIR "/scripts/test-server"), args);
-    if (!p.waitForFinished(180000) || p.exitStatus() != QProcess::NormalExit || p.exitCode() != 0) {
-        ADD_FAILURE() << "test-server " << args.join(' ').toStdString() << ": "
-                      << p.readAllStandardError().toStdString();
-        return false;
-    }
-    if (output)
-        *output = QString::fromLocal8Bit(p.readAllStandardOutput()).trimmed();
-    return true;
-}
-
-class ServerLostTest : public EntryTest {
-public:
-    // Before the fixture makes its hospital, which then lives on the private server.
-    static void SetUpTestSuite() {
-        if (support::testEngine() != db::Engine::PostgreSQL)
-            return;
-        QTemporaryDir dir(QStringLiteral("/tmp/pharmacy-pg-lost.XXXXXX"));
-        dir.setAutoRemove(false);
-        folder_ = dir.path();
-        QString url;
-        if (!testServer({QStringLiteral("start"), folder_}, &url))
-            return;
-        sharedServer_ = qgetenv("PHARMACY_TEST_SERVER");
-        qputenv("PHARMACY_TEST_SERVER", url.toLocal8Bit());
-    }
-    static void TearDownTestSuite() {
-        if (folder_.isEmpty())
-            return;
-        qputenv("PHARMACY_TEST_SERVER", sharedServer_);
-        testServer({QStringLiteral("stop"), folder_});
-        folder_.clear();
-    }
-
-protected:
-    void SetUp() override {
-        if (support::testEngine() != db::Engine::PostgreSQL || sharedServer_.isEmpty())
-            GTEST_SKIP() << "runs in the server pass, on a private server";
-        EntryTest::SetUp();
-        open();
-    }
-
-    static inline QString folder_;
-    static inline QByteArray sharedServer_;
-};
+using ServerLostTest = privateserver::OnPrivateServer<EntryTest, false>;
 
 TEST_F(ServerLostTest, NothingIsHalfPostedAndThePostingGoesThroughOnceItIsBack) {
+    open();
     search(kPatient);
     keyLine(1, kAmoxicillin.code, "TID", "4");
     keyLine(2, kCefuroxime.code, "OD", "1");
@@ -79,7 +32,7 @@ TEST_F(ServerLostTest, NothingIsHalfPostedAndThePostingGoesThroughOnceItIsBack) 
         if (sql.contains(QStringLiteral("INSERT INTO Inventory.tbInvStockCard"),
                          Qt::CaseInsensitive) &&
             ++lines == 2)
-            testServer({QStringLiteral("down"), folder_});
+            testServer({QStringLiteral("down"), server.primary});
     });
     messages.expect(kLost);
     click("cmdPrintSave");
@@ -93,7 +46,7 @@ TEST_F(ServerLostTest, NothingIsHalfPostedAndThePostingGoesThroughOnceItIsBack) 
     EXPECT_EQ(cell(2, Col::colCode), kCefuroxime.code);
     EXPECT_TRUE(enabled("cmdPrintSave"));
 
-    ASSERT_TRUE(testServer({QStringLiteral("up"), folder_}));
+    ASSERT_TRUE(testServer({QStringLiteral("up"), server.primary}));
     EXPECT_EQ(stockCardLinesOf(kPatient), 0);
     EXPECT_DOUBLE_EQ(stockOnHand(kAmoxicillin), 100);
     EXPECT_EQ(nextSlipNumber(), 100777);

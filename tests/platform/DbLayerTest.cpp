@@ -468,6 +468,42 @@ TEST(ConnectionStrings, ABrokenUrlNeverShowsItsPasswordEither) {
     EXPECT_FALSE(message.contains(QStringLiteral("p@ss"))) << message.toStdString();
 }
 
+// An address that names a primary and its standby shows both hosts and never its password, in
+// whichever of libpq's multi-host forms it is written; nor does a log-on to it that fails.
+TEST(ConnectionStrings, AMultiHostAddressNeverShowsItsPassword) {
+    const QString cases[] = {
+        QStringLiteral("postgresql://app:s3cret@db1:5432,db2:5432/hospital"
+                       "?target_session_attrs=read-write"),
+        QStringLiteral("postgresql://app:s3cret@db1,db2/hospital"),
+        QStringLiteral("postgres://app:s%33cret@db1:5433,db2/hospital?sslmode=verify-full"),
+        QStringLiteral("postgresql:///hospital?host=db1,db2&user=app&password=s3cret"),
+    };
+    for (const QString& url : cases) {
+        SCOPED_TRACE(url.toStdString());
+        const QString shown = db::Connection::displayLocation(url);
+        EXPECT_FALSE(shown.contains(QStringLiteral("s3cret"))) << shown.toStdString();
+        EXPECT_FALSE(shown.contains(QStringLiteral("s%33cret"))) << shown.toStdString();
+        EXPECT_TRUE(shown.contains(QStringLiteral("db1")) && shown.contains(QStringLiteral("db2")))
+            << shown.toStdString();
+        const QString message = db::Connection::displayMessage(
+            QStringLiteral("could not connect to \"%1\": s3cret").arg(url), url);
+        EXPECT_FALSE(message.contains(QStringLiteral("s3cret"))) << message.toStdString();
+    }
+    // Two hosts where nothing listens: the log-on fails on both, and says so without it.
+    const QString closed = QStringLiteral(
+        "postgresql://app:s3cret@127.0.0.1:1,127.0.0.1:2/hospital?connect_timeout=2");
+    try {
+        db::Connection::openServer(closed);
+        ADD_FAILURE() << "no server listens there";
+    } catch (const platform::AppError& e) {
+        EXPECT_EQ(e.sqlState(), QStringLiteral("08001"));
+        EXPECT_FALSE(e.description().contains(QStringLiteral("s3cret")))
+            << e.description().toStdString();
+        EXPECT_TRUE(e.description().contains(QStringLiteral("127.0.0.1")))
+            << e.description().toStdString();
+    }
+}
+
 // Only a server reached over the network without a verified encrypted connection is warned of,
 // also where a service of the service file names the host and mode.
 TEST(ConnectionStrings, AnUnverifiedNetworkConnectionIsWarnedOf) {
@@ -506,6 +542,9 @@ TEST(ConnectionStrings, AnUnverifiedNetworkConnectionIsWarnedOf) {
         {"postgresql:///hospital?service=plain&sslmode=require", "require"},
         {"postgresql:///?service=verified", nullptr},
         {"postgresql:///?service=local", nullptr},
+        {"postgresql://db1,db2/hospital?target_session_attrs=read-write", "prefer"},
+        {"postgresql:///hospital?host=/run/a,/run/b", nullptr},
+        {"postgresql://db1,db2/hospital?sslmode=verify-full", nullptr},
         {"/srv/pharmacy", nullptr},
     };
     for (const Case& c : cases) {

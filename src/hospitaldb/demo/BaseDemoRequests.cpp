@@ -123,7 +123,10 @@ void makeRequests(db::Connection& c, DemoContext& demo, World& world) {
     const std::vector<WalkThroughLine> walkThrough = walkThroughRequest(world);
     const int history = std::max(10, demo.size.pendingRequests / 4);
     const int total = history + demo.size.pendingRequests;
-    qint64 requestNum = 700000;
+    // After every request the stock card's history served (numbered from 400001 up, at most one
+    // a line), so that no history line names a request kept here.
+    qint64 requestNum =
+        std::max<qint64>(700000, (400000 + demo.size.stockCardLines) / 100000 * 100000 + 100000);
     int written = 0;
     qsizetype forced = 0;
     static const QStringList kFirstStations = {"OR", "ER", "DR", "ICU", "NIC"};

@@ -164,6 +164,7 @@ void makeStockCard(db::Connection& c, DemoContext& demo, World& world) {
                 demo.tell(step, written, demo.size.stockCardLines);
         };
         demo.tell(step, 0, demo.size.stockCardLines);
+        // The requests the history served, from 400001 up; the kept ones follow (makeRequests).
         qint64 requestNum = 400000;
         const QString pharmacy = QStringLiteral("20");
         const QString revenue = QStringLiteral("PH");

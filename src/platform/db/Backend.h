@@ -43,6 +43,12 @@ public:
     // Outside a transaction, before a statement: a server connection that was lost logs on again
     // (or throws that the server cannot be reached). A file never goes away.
     virtual void reconnectIfLost() {}
+
+    // The engine's own check of each database (Connection::checkIntegrity).
+    virtual QList<IntegrityReport> checkIntegrity() = 0;
+    // Inside the transaction that holds the write lock: copies every database into a file of its
+    // own in `folder` (Connection::backupFolder).
+    virtual void backupTo(const QString& folder) = 0;
 };
 
 // A statement of a transaction that waits on a lock another session holds, past the quiet time
@@ -57,6 +63,8 @@ bool tellLockWait(LockWait& wait);
 platform::AppError saveCancelled();
 
 std::unique_ptr<Backend> makeSqliteBackend(const QString& folder);
+// Connection::whileFolderClosed.
+bool whileSqliteFolderClosed(const QString& folder, const std::function<void()>& work);
 std::unique_ptr<Backend> makePostgresBackend(const QString& url);
 // The values the driver reads from a server's URL by itself (keyword: value, the password
 // among them), without a service file or the environment; empty when it cannot read the URL.

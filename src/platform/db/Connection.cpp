@@ -347,6 +347,35 @@ qint64 Connection::lastInsertRowId() {
     return guarded([&] { return backend_->lastInsertRowId(); });
 }
 
+QList<IntegrityReport> Connection::checkIntegrity() {
+    // Each table is read in a read-only transaction of its own.
+    if (inTransaction())
+        throw platform::AppError(platform::AppError::kDatabaseError,
+                                 QStringLiteral("The databases are checked outside a transaction."),
+                                 QStringLiteral("Connection.CheckIntegrity"));
+    return guarded([&] { return backend_->checkIntegrity(); });
+}
+
+void Connection::backupFolder(const QString& folder) {
+    if (engine() != Engine::SQLite)
+        throw platform::AppError(platform::AppError::kDatabaseError,
+                                 QStringLiteral("A hospital on a server is backed up with the "
+                                                "server's own dump (pg_dump)."),
+                                 QStringLiteral("Connection.Backup"));
+    // The hospital's write lock, taken as a posting takes it: the files are copied between two
+    // postings, never across one.
+    Transaction snapshot(*this);
+    guarded([&] {
+        backend_->backupTo(folder);
+        return 0;
+    });
+    snapshot.rollback();
+}
+
+bool Connection::whileFolderClosed(const QString& dataFolder, const std::function<void()>& work) {
+    return whileSqliteFolderClosed(QDir(dataFolder).absolutePath(), work);
+}
+
 void Connection::overrideFunction(const QString& name, const QVariant& value) {
     backend_->overrideFunction(name, value);
 }

@@ -22,6 +22,13 @@ constexpr qint64 kServerWriteLockKey = 0x5048415244420001;
 
 class Backend;
 
+// What the engine's own integrity check found in one of the hospital's databases.
+struct IntegrityReport {
+    QString database;     // "Inventory"
+    QString checked;      // what was read, as it may be shown
+    QStringList problems; // empty when the database is sound
+};
+
 // The one open connection to the hospital's databases. Every value goes in as a bound
 // parameter ("?" placeholders, in order); SQL text never carries a value.
 //
@@ -88,6 +95,19 @@ public:
 
     bool inTransaction() const { return transactionDepth_ > 0; }
     int transactionDepth() const { return transactionDepth_; }
+
+    // The engine's own integrity check of each of the seven databases: on a data folder every
+    // file's pages and indexes; on a server every row of every table, and the indexes too where
+    // the server's index checker (the amcheck extension) is installed. Outside a transaction.
+    QList<IntegrityReport> checkIntegrity();
+    // A data folder only: copies its seven databases into new files of `folder` (which must
+    // exist and hold none of them) as one snapshot, taken under the hospital's write lock, so
+    // that no posting lands between two files. Postings wait while it runs. Throws AppError.
+    void backupFolder(const QString& folder);
+    // Runs `work` while no program may open the data folder, or returns false (running nothing)
+    // when a program has it open, a connection of this process included. For replacing the
+    // folder: a program that had it open would go on writing the files it replaced.
+    static bool whileFolderClosed(const QString& dataFolder, const std::function<void()>& work);
 
     // The engine's own handle (sqlite3* or PGconn*), for the raw baselines of the benchmarks only:
     // the program speaks to the engines through this class alone.

@@ -16,6 +16,7 @@
 #include <QTimeZone>
 #include <cerrno>
 #include <chrono>
+#include <cstring>
 #include <libpq-fe.h>
 #include <poll.h>
 
@@ -157,6 +158,19 @@ const QString kLostWhileCommitting = QStringLiteral(
 bool serverGoing(const QString& state) {
     return state == QLatin1String("57P01") || state == QLatin1String("57P02") ||
            state == QLatin1String("57P03");
+}
+
+// An address that names several hosts (a primary and its standbys) logs on to the one that takes
+// writes, so that after a fail-over the promoted standby is found; the address may say otherwise.
+const char* sessionKindFor(const QByteArray& url) {
+    PQconninfoOption* options = PQconninfoParse(url.constData(), nullptr);
+    bool several = false;
+    for (const PQconninfoOption* o = options; o && o->keyword; ++o)
+        if ((qstrcmp(o->keyword, "host") == 0 || qstrcmp(o->keyword, "hostaddr") == 0) && o->val &&
+            std::strchr(o->val, ','))
+            several = true;
+    PQconninfoFree(options);
+    return several ? "read-write" : "any";
 }
 
 class PostgresBackend final : public Backend {
@@ -342,7 +356,86 @@ public:
         setUpSession();
     }
 
+    // Every row of every table read from its pages (the server checks each page it reads, and its
+    // checksum where the cluster keeps them), and every index checked against its table where the
+    // index checker (the amcheck extension) is installed and may be run.
+    QList<IntegrityReport> checkIntegrity() override {
+        const QByteArray checker = indexCheckerSchema();
+        QList<IntegrityReport> reports;
+        for (const QString& name : kDatabases) {
+            IntegrityReport report{name,
+                                   checker.isEmpty()
+                                       ? QStringLiteral("every row of %1 (amcheck, which checks "
+                                                        "the indexes, is not installed)")
+                                             .arg(name)
+                                       : QStringLiteral("every row and index of %1").arg(name),
+                                   {}};
+            const QByteArray schema = name.toLower().toUtf8();
+            const char* params[] = {schema.constData()};
+            Result relations(PQexecParams(
+                conn_,
+                "SELECT quote_ident(n.nspname) || '.' || quote_ident(c.relname), c.relkind, "
+                "c.oid FROM pg_class c JOIN pg_namespace n ON n.oid = c.relnamespace "
+                "LEFT JOIN pg_am a ON a.oid = c.relam WHERE n.nspname = $1 AND (c.relkind = 'r' "
+                "OR (c.relkind = 'i' AND a.amname = 'btree')) ORDER BY 2 DESC, 1",
+                1, nullptr, params, nullptr, nullptr, 0));
+            check(relations.get());
+            for (int r = 0; r < PQntuples(relations.get()); ++r) {
+                const QByteArray relation = PQgetvalue(relations.get(), r, 0);
+                const bool table = PQgetvalue(relations.get(), r, 1)[0] == 'r';
+                if (!table && checker.isEmpty())
+                    continue;
+                // Read from the table's pages, never answered from an index alone, and for as
+                // long as a large table takes.
+                const QByteArray sql =
+                    "BEGIN READ ONLY; SET LOCAL statement_timeout = 0; " +
+                    (table ? "SET LOCAL enable_indexscan = off; "
+                             "SET LOCAL enable_indexonlyscan = off; "
+                             "SET LOCAL enable_bitmapscan = off; SELECT count(*) FROM " +
+                                 relation
+                           : "SELECT " + checker + ".bt_index_check(" +
+                                 QByteArray(PQgetvalue(relations.get(), r, 2)) + "::oid, true)");
+                Result read(PQexec(conn_, sql.constData()));
+                QString problem;
+                if (PQresultStatus(read.get()) != PGRES_TUPLES_OK)
+                    problem = errorOf(read.get()).description();
+                PQclear(PQexec(conn_, "ROLLBACK"));
+                if (PQstatus(conn_) == CONNECTION_BAD)
+                    throw lost();
+                if (!problem.isEmpty())
+                    report.problems << QString::fromUtf8(relation) + QStringLiteral(": ") + problem;
+            }
+            reports << report;
+        }
+        return reports;
+    }
+
+    void backupTo(const QString&) override {
+        throw platform::AppError(platform::AppError::kDatabaseError,
+                                 QStringLiteral("A hospital on a server is backed up with the "
+                                                "server's own dump (pg_dump)."),
+                                 QStringLiteral("Connection.Backup"));
+    }
+
 private:
+    // The schema of the amcheck extension when it is installed and this log-in may run its
+    // index check (quoted for SQL), else empty.
+    QByteArray indexCheckerSchema() {
+        Result found(PQexec(conn_, "SELECT quote_ident(n.nspname) FROM pg_extension e "
+                                   "JOIN pg_namespace n ON n.oid = e.extnamespace "
+                                   "WHERE e.extname = 'amcheck'"));
+        check(found.get());
+        if (PQntuples(found.get()) == 0)
+            return {};
+        const QByteArray schema = PQgetvalue(found.get(), 0, 0);
+        const QByteArray function = schema + ".bt_index_check(regclass, boolean)";
+        const char* params[] = {function.constData()};
+        Result allowed(PQexecParams(conn_, "SELECT has_function_privilege($1, 'EXECUTE')", 1,
+                                    nullptr, params, nullptr, nullptr, 0));
+        check(allowed.get());
+        return QByteArray(PQgetvalue(allowed.get(), 0, 0)) == "t" ? schema : QByteArray();
+    }
+
     struct Result {
         explicit Result(PGresult* r) : r_(r) {}
         ~Result() { PQclear(r_); }
@@ -358,10 +451,16 @@ private:
     }
 
     PGconn* logOn() const {
-        const char* keys[] = {"connect_timeout", "application_name", "dbname",
-                              "client_encoding", "options",          nullptr};
-        const char* values[] = {"10",   "PharmacyDispensing", url_.constData(),
-                                "UTF8", options_.constData(), nullptr};
+        const char* keys[] = {"connect_timeout", "application_name", "target_session_attrs",
+                              "dbname",          "client_encoding",  "options",
+                              nullptr};
+        const char* values[] = {"10",
+                                "PharmacyDispensing",
+                                sessionKindFor(url_),
+                                url_.constData(),
+                                "UTF8",
+                                options_.constData(),
+                                nullptr};
         return PQconnectdbParams(keys, values, 1);
     }
 

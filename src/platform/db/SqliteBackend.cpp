@@ -9,12 +9,18 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QHash>
 #include <QScopeGuard>
+#include <cerrno>
 #include <chrono>
+#include <cstring>
+#include <fcntl.h>
 #include <optional>
 #include <sqlite3.h>
+#include <sys/file.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace db {
 namespace {
@@ -64,6 +70,39 @@ unsigned fileModeFor(const QString& folder) {
         return 0600;
     return unsigned(info.st_mode) & 0666;
 }
+
+// A program's claim on the data folder while it has it open: a shared lock on the folder itself,
+// which a restore that replaces the folder must take alone (whileSqliteFolderClosed). A folder
+// replaced while the claim waited is claimed again under its name.
+class FolderClaim {
+public:
+    explicit FolderClaim(const QString& folder) {
+        const QByteArray path = QFile::encodeName(folder);
+        for (int attempt = 0; attempt < 3; ++attempt) {
+            fd_ = ::open(path.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+            if (fd_ < 0)
+                return; // opening the files says what is wrong with the folder
+            while (::flock(fd_, LOCK_SH) != 0 && errno == EINTR) {
+            }
+            struct stat held {};
+            struct stat named {};
+            if (::fstat(fd_, &held) == 0 && ::stat(path.constData(), &named) == 0 &&
+                held.st_dev == named.st_dev && held.st_ino == named.st_ino)
+                return;
+            ::close(fd_);
+            fd_ = -1;
+        }
+    }
+    ~FolderClaim() {
+        if (fd_ >= 0)
+            ::close(fd_);
+    }
+    FolderClaim(const FolderClaim&) = delete;
+    FolderClaim& operator=(const FolderClaim&) = delete;
+
+private:
+    int fd_ = -1;
+};
 
 // The SQLSTATE a server would give for the same failure, so that callers test one code.
 QString sqlStateOf(sqlite3* db, int code) {
@@ -201,7 +240,7 @@ public:
     // A transaction is atomic across the files and durable once committed; files created in the
     // folder get its access (owner only, or owner and group).
     explicit SqliteBackend(const QString& folder)
-        : folder_(folder), fileMode_(fileModeFor(folder)) {
+        : folder_(folder), fileMode_(fileModeFor(folder)), claim_(folder) {
         // A constructor that throws runs no destructor: the half-opened files must let go here,
         // or they stay locked for the next open.
         try {
@@ -323,6 +362,59 @@ public:
                     QStringLiteral("Cannot install the function %1.").arg(entry.name),
                     QStringLiteral("Connection.Open"));
             }
+        }
+    }
+
+    // PRAGMA integrity_check of each file: its pages, its free list and every index against its
+    // table. A file too damaged to be read at all says so instead.
+    QList<IntegrityReport> checkIntegrity() override {
+        QList<IntegrityReport> reports;
+        for (const QString& name : kDatabases) {
+            IntegrityReport report{
+                name, QStringLiteral("every page and index of %1.db").arg(name), {}};
+            try {
+                const Recordset found =
+                    open(QStringLiteral("PRAGMA %1.integrity_check").arg(name), {});
+                for (int row = 0; row < found.recordCount(); ++row)
+                    if (const QString text = found.value(row, 0).toString();
+                        text != QLatin1String("ok"))
+                        report.problems << text;
+            } catch (const platform::AppError& e) {
+                report.problems << e.description();
+            }
+            reports << report;
+        }
+        return reports;
+    }
+
+    // SQLite's online backup of each attached file into a new file of the folder. The caller's
+    // transaction holds the hospital's write lock, so no posting commits between two files; a
+    // commit another workstation is finishing is waited for like any reader waits.
+    void backupTo(const QString& folder) override {
+        const FolderFileModes modes(fileModeFor(folder));
+        for (const QString& name : kDatabases) {
+            const QString file = QDir(folder).filePath(name + QStringLiteral(".db"));
+            const auto refuse = [&](const QString& why) {
+                return platform::AppError(platform::AppError::kDatabaseError,
+                                          QStringLiteral("Cannot write the backup file %1: %2")
+                                              .arg(QDir::toNativeSeparators(file), why),
+                                          QStringLiteral("Connection.Backup"));
+            };
+            if (QFileInfo::exists(file))
+                throw refuse(QStringLiteral("it exists already."));
+            sqlite3* copy = nullptr;
+            const auto closeCopy = qScopeGuard([&copy] { sqlite3_close_v2(copy); });
+            if (sqlite3_open_v2(QFile::encodeName(file).constData(), &copy,
+                                SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr) != SQLITE_OK)
+                throw refuse(QString::fromUtf8(sqlite3_errmsg(copy)));
+            sqlite3_backup* backup =
+                sqlite3_backup_init(copy, "main", db_, name.toUtf8().constData());
+            if (!backup)
+                throw refuse(QString::fromUtf8(sqlite3_errmsg(copy)));
+            const int stepped = sqlite3_backup_step(backup, -1);
+            const int finished = sqlite3_backup_finish(backup);
+            if (stepped != SQLITE_DONE || finished != SQLITE_OK)
+                throw refuse(QString::fromUtf8(sqlite3_errmsg(copy)));
         }
     }
 
@@ -555,6 +647,7 @@ private:
 
     QString folder_;
     unsigned fileMode_ = 0600; // of the files SQLite creates in the data folder
+    FolderClaim claim_;
     sqlite3* db_ = nullptr;
     QHash<QString, sqlite3_stmt*> statements_;
     int timeoutSeconds_ = 30;
@@ -567,6 +660,27 @@ private:
 
 std::unique_ptr<Backend> makeSqliteBackend(const QString& folder) {
     return std::make_unique<SqliteBackend>(folder);
+}
+
+// Programs that have the folder open hold FolderClaim's shared lock: the exclusive one is had only
+// while none does, and a program that opens the folder meanwhile waits for it.
+bool whileSqliteFolderClosed(const QString& folder, const std::function<void()>& work) {
+    const int fd =
+        ::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0)
+        throw platform::AppError(platform::AppError::kDatabaseError,
+                                 QStringLiteral("Cannot open the folder %1: %2")
+                                     .arg(QDir::toNativeSeparators(folder),
+                                          QString::fromLocal8Bit(std::strerror(errno))),
+                                 QStringLiteral("Connection.Open"));
+    const auto closing = qScopeGuard([fd] { ::close(fd); });
+    int taken;
+    while ((taken = ::flock(fd, LOCK_EX | LOCK_NB)) != 0 && errno == EINTR) {
+    }
+    if (taken != 0)
+        return false;
+    work();
+    return true;
 }
 
 } // namespace db

@@ -1,0 +1,27 @@
+#pragma once
+
+#include <QString>
+
+namespace hospitaldb {
+
+// Copies the hospital of the data folder `folder` into the new folder `destination`: its seven
+// database files as one snapshot, taken under the hospital's write lock while workstations go on
+// posting (a posting waits the moment the copy takes, and none lands between two files), and its
+// hospital.ini; the backup gets the folder's access. It is written beside `destination` and
+// renamed to it once whole, so that no half backup ever stands there. `destination` must not
+// exist, or be an empty folder. Throws AppError.
+void backupDataFolder(const QString& folder, const QString& destination);
+
+// Puts the backup `backup` in place as the data folder `folder`: copied into a new folder beside
+// it and checked there (checkHospital: a fault refuses it, an earlier version does not), then
+// renamed into place, so that the folder holds either the whole backup or what it held before. A
+// folder that holds a hospital is refused unless `replace`; replaced, its hospital is kept beside
+// it under the path returned (empty when nothing was replaced), and no program may have the
+// folder open at that moment. Throws AppError.
+QString restoreDataFolder(const QString& backup, const QString& folder, bool replace);
+
+// The first of a hospital's files (the seven databases and hospital.ini) that `folder` lacks;
+// empty when it holds them all. Opening a folder would make the databases it lacks.
+QString missingHospitalFile(const QString& folder);
+
+} // namespace hospitaldb

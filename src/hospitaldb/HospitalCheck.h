@@ -1,0 +1,38 @@
+#pragma once
+
+#include <QList>
+#include <QString>
+
+namespace db {
+class Connection;
+}
+
+namespace hospitaldb {
+
+// One thing the check of a hospital found, as it may be shown.
+struct CheckFinding {
+    enum class Kind {
+        Sound,          // as it should be
+        Fault,          // damaged, or a posting not whole
+        EarlierVersion, // made by an earlier version: the program brings it up when it opens it
+    };
+    Kind kind = Kind::Sound;
+    QString text;
+};
+
+struct CheckReport {
+    QList<CheckFinding> findings;
+    // How many findings are of that kind.
+    int faults(CheckFinding::Kind kind) const;
+    // Whether nothing but sound findings were made.
+    bool sound() const;
+};
+
+// Checks the hospital that the connection opens, on either engine: the engine's own integrity
+// check of every database; the version of every database's schema; and that every posting is
+// whole: the lines of a station request's posting stand under the number its request was issued
+// under and no request is posted twice, every print line belongs to a posted slip or an
+// assessment, and every number series is past the numbers it has given. Reads only.
+CheckReport checkHospital(db::Connection& connection);
+
+} // namespace hospitaldb

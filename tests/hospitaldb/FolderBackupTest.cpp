@@ -1,0 +1,428 @@
+// Backing up a data folder while workstations post, restoring the backups, and the command line
+// of both.
+
+#include "ToolRun.h"
+
+#include "hospitaldb/FolderBackup.h"
+#include "hospitaldb/HospitalCheck.h"
+#include "hospitaldb/HospitalDb.h"
+#include "platform/AppError.h"
+#include "platform/db/Connection.h"
+#include "support/ChildWorkstation.h"
+#include "support/TestDataFolder.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QUrl>
+#include <QUrlQuery>
+#include <cstdio>
+#include <optional>
+
+namespace {
+
+using tooltest::runTool;
+using tooltest::ToolRun;
+
+bool onEmbeddedEngine() {
+    return support::testEngine() == db::Engine::SQLite;
+}
+
+// What a workstation child printed: the numbers of its postings, in the order it committed them.
+QStringList postedNumbers(const QByteArray& output) {
+    QStringList numbers;
+    for (const QString& line : QString::fromUtf8(output).split(QLatin1Char('\n')))
+        if (line.startsWith(QLatin1String("NUMBER ")))
+            numbers << line.mid(7).trimmed();
+    return numbers;
+}
+
+// How much of a posting a hospital holds: its lines, and the requests issued under its slip, read
+// with plain SQL.
+struct HeldPosting {
+    int lines = 0;
+    int issued = 0;
+};
+HeldPosting heldPosting(db::Connection& c, const QString& slip) {
+    return {c.open(QStringLiteral("SELECT count(*) FROM Inventory.tbInvStockCard WHERE RefNum = ?"),
+                   {slip})
+                .value(0, 0)
+                .toInt(),
+            c.open(QStringLiteral("SELECT count(*) FROM Station.tbnursecommunicationfile WHERE "
+                                  "RecordStatus = 'I' AND ReferenceNum = ?"),
+                   {slip})
+                .value(0, 0)
+                .toInt()};
+}
+
+// Two workstations, each a process of its own, post station requests (each posting writes the
+// stock card in Inventory.db and issues its requests in Station.db) without a pause, while the
+// folder is backed up three times. Every backup restores, checks sound, and holds, of each
+// workstation, a run of its postings from its first one on, every one whole, at least those it
+// had reported committed when the backup began, and none after one it lacks (no gap).
+TEST(FolderBackupTest, BackupsTakenWhileWorkstationsPostHoldWholePostingsUpToTheirMoment) {
+    if (!onEmbeddedEngine())
+        GTEST_SKIP() << "a data folder's backup; a server's is its own dump";
+    support::TestDataFolder folder;
+    QTemporaryDir scratch;
+    const QStringList hosts = {QStringLiteral("BACKUP-A"), QStringLiteral("BACKUP-B")};
+    std::vector<std::unique_ptr<QProcess>> children;
+    for (const QString& host : hosts) {
+        auto child = std::make_unique<QProcess>();
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("PHARMACY_BACKUP_FOLDER"), folder.path());
+        env.insert(QStringLiteral("PHARMACY_BACKUP_HOST"), host);
+        child->setProcessEnvironment(env);
+        child->start(QCoreApplication::applicationFilePath(),
+                     {QStringLiteral("--gtest_filter=FolderBackupChild.PostsUntilStopped")});
+        children.push_back(std::move(child));
+    }
+    std::vector<QByteArray> output(children.size());
+    // Reads each workstation's output until it has reported `posted` postings (READY for 0).
+    const auto readUntil = [&](int posted) {
+        for (size_t i = 0; i < children.size(); ++i)
+            while (posted == 0 ? !output[i].contains("READY")
+                               : postedNumbers(output[i]).size() < posted) {
+                if (!children[i]->waitForReadyRead(30000))
+                    return false;
+                output[i] += children[i]->readAllStandardOutput();
+            }
+        return true;
+    };
+    ASSERT_TRUE(readUntil(0)) << "a workstation did not start";
+    for (const auto& child : children) {
+        child->write("GO\n");
+        ASSERT_TRUE(child->waitForBytesWritten(-1));
+    }
+
+    struct Backup {
+        QString path;
+        std::vector<qsizetype> reported; // per workstation, postings reported before it began
+    };
+    std::vector<Backup> backups;
+    for (int b = 1; b <= 3; ++b) {
+        ASSERT_TRUE(readUntil(4 * b)) << "the workstations stopped posting";
+        Backup backup{scratch.filePath(QStringLiteral("backup-%1").arg(b)), {}};
+        for (const QByteArray& o : output)
+            backup.reported.push_back(postedNumbers(o).size());
+        hospitaldb::backupDataFolder(folder.path(), backup.path);
+        backups.push_back(backup);
+    }
+    for (size_t i = 0; i < children.size(); ++i) {
+        children[i]->write("STOP\n");
+        ASSERT_TRUE(children[i]->waitForBytesWritten(-1));
+        ASSERT_TRUE(children[i]->waitForFinished(60000));
+        output[i] += children[i]->readAllStandardOutput();
+        EXPECT_EQ(children[i]->exitCode(), 0) << output[i].toStdString();
+    }
+
+    for (const Backup& backup : backups) {
+        SCOPED_TRACE(backup.path.toStdString());
+        auto c = db::Connection::openFolder(backup.path);
+        for (size_t i = 0; i < children.size(); ++i) {
+            // The workstation's first postings, each whole, then none.
+            qsizetype held = 0;
+            for (const QString& slip : postedNumbers(output[i])) {
+                const HeldPosting posting = heldPosting(*c, slip);
+                if (posting.lines == 0 && posting.issued == 0)
+                    continue;
+                EXPECT_EQ(posting.lines, 2) << slip.toStdString();
+                EXPECT_EQ(posting.issued, 2) << slip.toStdString();
+                EXPECT_EQ(postedNumbers(output[i]).indexOf(slip), held++)
+                    << slip.toStdString() << " held after a posting the backup lacks";
+            }
+            EXPECT_GE(held, backup.reported[i]);
+        }
+        // The series stands past every slip the backup holds.
+        EXPECT_GT(c->open(QStringLiteral("SELECT NextNumber FROM Inventory.tbPharmaSeries WHERE "
+                                         "SeriesID = 'DispensingChargeSlip'"))
+                      .value(0, 0)
+                      .toLongLong(),
+                  c->open(QStringLiteral("SELECT max(CAST(RefNum AS INTEGER)) FROM "
+                                         "Inventory.tbInvStockCard WHERE HostID IN (?, ?)"),
+                          {hosts[0], hosts[1]})
+                      .value(0, 0)
+                      .toLongLong());
+        c.reset();
+
+        // It restores, and checks sound where it was restored.
+        const QString restored = backup.path + QStringLiteral("-restored");
+        try {
+            EXPECT_EQ(hospitaldb::restoreDataFolder(backup.path, restored, false), QString());
+        } catch (const platform::AppError& e) {
+            ADD_FAILURE() << e.description().toStdString();
+            continue;
+        }
+        c = db::Connection::openFolder(restored);
+        const hospitaldb::CheckReport report = hospitaldb::checkHospital(*c);
+        for (const hospitaldb::CheckFinding& finding : report.findings)
+            EXPECT_EQ(finding.kind, hospitaldb::CheckFinding::Kind::Sound)
+                << finding.text.toStdString();
+    }
+}
+
+// The files in a folder (or only those of a hospital, its journals and write lock aside), and the
+// access of each.
+QMap<QString, unsigned> filesIn(const QString& folder, bool hospitalOnly) {
+    QMap<QString, unsigned> files;
+    const QDir dir(folder);
+    for (const QString& name : dir.entryList(QDir::Files | QDir::Hidden))
+        if (!hospitalOnly ||
+            (name.endsWith(QLatin1String(".db")) && name != QLatin1String("Main.db")) ||
+            name == QLatin1String("hospital.ini"))
+            files.insert(name, unsigned(QFile::permissions(dir.filePath(name))));
+    return files;
+}
+
+QString tableCounts(const QString& folder) {
+    auto c = db::Connection::openFolder(folder);
+    return c
+        ->open(QStringLiteral(
+            "SELECT (SELECT count(*) FROM Inventory.tbInvStockCard) || ' ' || (SELECT "
+            "count(*) FROM Station.tbnursecommunicationfile) || ' ' || (SELECT "
+            "count(*) FROM PASSWORD.tbpasswordmain)"))
+        .value(0, 0)
+        .toString();
+}
+
+// The command line: a backup holds the hospital's files with the folder's access, checks sound,
+// and restores into a new folder as the same hospital, its cipher key included.
+TEST(FolderBackupTool, ABackupChecksSoundAndRestoresAsTheSameHospital) {
+    if (!onEmbeddedEngine())
+        GTEST_SKIP() << "a data folder's backup";
+    QTemporaryDir dir;
+    // A folder as pharmacy-db makes it, with the access it gives.
+    const QString hospital = dir.filePath(QStringLiteral("hospital"));
+    ASSERT_EQ(runTool({QStringLiteral("init"), hospital, QStringLiteral("--patients"),
+                       QStringLiteral("16"), QStringLiteral("--stockcard"), QStringLiteral("300")})
+                  .exitCode,
+              0);
+    const QString backup = dir.filePath(QStringLiteral("backups/monday"));
+    ToolRun run = runTool({QStringLiteral("backup"), hospital, backup});
+    ASSERT_EQ(run.exitCode, 0) << run.output.toStdString();
+    EXPECT_EQ(filesIn(backup, false), filesIn(hospital, true));
+    EXPECT_EQ(filesIn(backup, false).size(), 8);
+    EXPECT_EQ(QFile::permissions(backup), QFile::permissions(hospital));
+    EXPECT_EQ(QDir(dir.filePath(QStringLiteral("backups")))
+                  .entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden),
+              QStringList{QStringLiteral("monday")}); // nothing left beside it
+
+    run = runTool({QStringLiteral("check"), backup});
+    EXPECT_EQ(run.exitCode, 0) << run.output.toStdString();
+    EXPECT_TRUE(run.output.contains(QStringLiteral("The hospital is sound.")))
+        << run.output.toStdString();
+    EXPECT_FALSE(run.output.contains(QStringLiteral("FAULT"))) << run.output.toStdString();
+
+    const QString restored = dir.filePath(QStringLiteral("restored"));
+    run = runTool({QStringLiteral("restore"), backup, restored});
+    ASSERT_EQ(run.exitCode, 0) << run.output.toStdString();
+    EXPECT_TRUE(run.output.contains(QStringLiteral("checks sound"))) << run.output.toStdString();
+    EXPECT_EQ(hospitaldb::cipherKey(restored), hospitaldb::cipherKey(hospital));
+    EXPECT_EQ(tableCounts(restored), tableCounts(hospital));
+    EXPECT_EQ(filesIn(restored, true), filesIn(hospital, true));
+    EXPECT_EQ(QFile::permissions(restored), QFile::permissions(hospital));
+}
+
+// A backup of the test's hospital, made with the command line.
+class BackupOfAFolder : public ::testing::Test {
+protected:
+    void SetUp() override {
+        if (!onEmbeddedEngine())
+            GTEST_SKIP() << "a data folder's backup";
+        hospital.emplace();
+        ASSERT_EQ(runTool({QStringLiteral("backup"), hospital->path(), backup}).exitCode, 0);
+    }
+
+    std::optional<support::TestDataFolder> hospital;
+    QTemporaryDir dir;
+    const QString backup = dir.filePath(QStringLiteral("backup"));
+};
+
+// What is refused says why, and leaves every folder as it was.
+TEST_F(BackupOfAFolder, RefusalsSayWhyAndChangeNothing) {
+    const QString other = dir.filePath(QStringLiteral("other"));
+    ASSERT_EQ(runTool({QStringLiteral("init"), other}).exitCode, 0);
+    const QString full = dir.filePath(QStringLiteral("full"));
+    QDir().mkpath(full);
+    QFile note(QDir(full).filePath(QStringLiteral("note.txt")));
+    ASSERT_TRUE(note.open(QIODevice::WriteOnly));
+    note.close();
+    const QString empty = dir.filePath(QStringLiteral("empty"));
+    QDir().mkpath(empty);
+    const QString before = tableCounts(other);
+    const QString otherKey = hospitaldb::cipherKey(other);
+
+    struct Case {
+        QStringList args;
+        int exitCode;
+        const char* says;
+    };
+    const QString server = QStringLiteral("postgresql:///hospital");
+    const Case cases[] = {
+        {{QStringLiteral("backup"), empty, dir.filePath(QStringLiteral("b1"))},
+         1,
+         "does not hold a hospital"},
+        {{QStringLiteral("backup"), hospital->path(), full}, 1, "is not empty"},
+        {{QStringLiteral("backup"), hospital->path(), QDir(hospital->path()).filePath("inside")},
+         1,
+         "into the data folder itself"},
+        {{QStringLiteral("backup"), hospital->path()}, 2, "backup needs"},
+        {{QStringLiteral("backup"), QStringLiteral("--server"), server, backup}, 2, "pg_dump"},
+        {{QStringLiteral("restore"), empty, dir.filePath(QStringLiteral("r1"))},
+         1,
+         "is not a backup"},
+        {{QStringLiteral("restore"), backup, other}, 1, "--replace"},
+        {{QStringLiteral("restore"), backup, full}, 1, "is not empty"},
+        {{QStringLiteral("restore"), backup}, 2, "restore needs"},
+        {{QStringLiteral("check")}, 2, "check needs"},
+        {{QStringLiteral("check"), hospital->path(), QStringLiteral("--server"), server},
+         2,
+         "not both"},
+        {{QStringLiteral("check"), empty}, 1, "does not hold a hospital"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.args.join(QLatin1Char(' ')).toStdString());
+        const ToolRun run = runTool(c.args);
+        EXPECT_EQ(run.exitCode, c.exitCode) << run.output.toStdString();
+        EXPECT_TRUE(run.output.contains(QString::fromLatin1(c.says))) << run.output.toStdString();
+    }
+    EXPECT_FALSE(QFileInfo::exists(dir.filePath(QStringLiteral("b1"))));
+    EXPECT_FALSE(QFileInfo::exists(dir.filePath(QStringLiteral("r1"))));
+    EXPECT_FALSE(QFileInfo::exists(QDir(hospital->path()).filePath("inside")));
+    EXPECT_EQ(QDir(full).entryList(QDir::Files), QStringList{QStringLiteral("note.txt")});
+    EXPECT_TRUE(QDir(empty).isEmpty());
+    EXPECT_EQ(tableCounts(other), before);
+    EXPECT_EQ(hospitaldb::cipherKey(other), otherKey);
+    // Nothing half-made beside the folders.
+    for (const QString& name :
+         QDir(dir.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot))
+        EXPECT_FALSE(name.startsWith(QLatin1Char('.'))) << name.toStdString();
+}
+
+// A hospital is replaced only when asked, and only while no program has it open; the hospital it
+// held is kept beside it.
+TEST_F(BackupOfAFolder, AReplacedHospitalIsKeptAndAFolderInUseIsNotReplaced) {
+    const QString target = dir.filePath(QStringLiteral("hospital"));
+    ASSERT_EQ(runTool({QStringLiteral("init"), target}).exitCode, 0);
+    const QString targetKey = hospitaldb::cipherKey(target);
+
+    {
+        // A workstation has it open.
+        auto open = db::Connection::openFolder(target);
+        const ToolRun run =
+            runTool({QStringLiteral("restore"), backup, target, QStringLiteral("--replace")});
+        EXPECT_EQ(run.exitCode, 1);
+        EXPECT_TRUE(run.output.contains(QStringLiteral("has the data folder")))
+            << run.output.toStdString();
+        EXPECT_EQ(hospitaldb::cipherKey(target), targetKey);
+    }
+    const ToolRun run =
+        runTool({QStringLiteral("restore"), backup, target, QStringLiteral("--replace")});
+    ASSERT_EQ(run.exitCode, 0) << run.output.toStdString();
+    EXPECT_EQ(hospitaldb::cipherKey(target), hospitaldb::cipherKey(hospital->path()));
+    EXPECT_EQ(tableCounts(target), tableCounts(hospital->path()));
+    const QStringList kept =
+        QDir(dir.path()).entryList({QStringLiteral("hospital.replaced-*")}, QDir::Dirs);
+    ASSERT_EQ(kept.size(), 1);
+    EXPECT_TRUE(run.output.contains(kept.first())) << run.output.toStdString();
+    EXPECT_EQ(hospitaldb::cipherKey(dir.filePath(kept.first())), targetKey);
+}
+
+// A backup damaged since it was taken says so when checked, and is not restored.
+TEST_F(BackupOfAFolder, ADamagedBackupChecksFaultyAndIsNotRestored) {
+    QFile station(QDir(backup).filePath(QStringLiteral("Station.db")));
+    ASSERT_TRUE(station.open(QIODevice::ReadWrite));
+    ASSERT_GT(station.size(), 3 * 4096);
+    station.seek(2 * 4096);
+    station.write(QByteArray(4096, '\x5a'));
+    station.close();
+
+    ToolRun run = runTool({QStringLiteral("check"), backup});
+    EXPECT_EQ(run.exitCode, 1);
+    EXPECT_TRUE(run.output.contains(QStringLiteral("FAULT   Station"))) << run.output.toStdString();
+    EXPECT_TRUE(run.output.contains(QStringLiteral("found."))) << run.output.toStdString();
+    const QString restored = dir.filePath(QStringLiteral("restored"));
+    run = runTool({QStringLiteral("restore"), backup, restored});
+    EXPECT_EQ(run.exitCode, 1);
+    EXPECT_TRUE(run.output.contains(QStringLiteral("not sound"))) << run.output.toStdString();
+    EXPECT_FALSE(QFileInfo::exists(restored));
+}
+
+// On a server, check does what it does on a folder, run by the hospital's owner; a fault there
+// fails it too.
+TEST(FolderBackupTool, CheckOnAServerReadsEveryTableAndFindsAFault) {
+    if (onEmbeddedEngine())
+        GTEST_SKIP() << "a server's hospital";
+    support::TestDataFolder folder;
+    QUrl owner(folder.path());
+    QUrlQuery query(owner);
+    query.removeAllQueryItems(QStringLiteral("user"));
+    query.addQueryItem(
+        QStringLiteral("user"),
+        QUrlQuery(QUrl(support::testServer())).queryItemValue(QStringLiteral("user")));
+    owner.setQuery(query);
+
+    ToolRun run = runTool({QStringLiteral("check"), QStringLiteral("--server"), owner.toString()});
+    EXPECT_EQ(run.exitCode, 0) << run.output.toStdString();
+    EXPECT_TRUE(run.output.contains(QStringLiteral("every row of Inventory")))
+        << run.output.toStdString();
+    EXPECT_TRUE(run.output.contains(QStringLiteral("The hospital is sound.")))
+        << run.output.toStdString();
+
+    folder.exec("UPDATE Inventory.tbPharmaSeries SET NextNumber = 1 WHERE SeriesID = 'CreditMemo'");
+    run = runTool({QStringLiteral("check"), QStringLiteral("--server"), owner.toString()});
+    EXPECT_EQ(run.exitCode, 1) << run.output.toStdString();
+    EXPECT_TRUE(run.output.contains(QStringLiteral("FAULT   The credit-memo series")))
+        << run.output.toStdString();
+    EXPECT_TRUE(run.output.contains(QStringLiteral("1 fault found."))) << run.output.toStdString();
+}
+
+// The posting side of the test above, run in a process of its own: a new pending request for
+// each of two items, then their posting (the stock card and the requests issued, two files in one
+// transaction), until the parent says stop.
+TEST(FolderBackupChild, PostsUntilStopped) {
+    const QString folder = qEnvironmentVariable("PHARMACY_BACKUP_FOLDER");
+    if (folder.isEmpty())
+        GTEST_SKIP() << "runs only as a workstation of FolderBackupTest";
+    const QString host = qEnvironmentVariable("PHARMACY_BACKUP_HOST");
+    support::PostingWorkstation workstation(folder);
+    ASSERT_TRUE(workstation.connected());
+    db::Connection& connection = workstation.connection();
+    support::sayReadyAndAwaitGo();
+    const support::StopWord stop;
+    constexpr int kMostPostings = 5000;
+    for (int p = 0; p < kMostPostings && !stop.said(); ++p) {
+        QList<mdlMain::StockCardLine> lines;
+        for (const char* item : {"10001", "10002"}) {
+            connection.execute(
+                QStringLiteral("INSERT INTO Station.tbnursecommunicationfile (IdNum, ItemID, "
+                               "Quantity, StationID, RecordStatus) VALUES ('900001', ?, 2, 'ICU', "
+                               "'P')"),
+                {QString::fromLatin1(item)});
+            mdlMain::StockCardLine line;
+            line.hospitalNumber = QStringLiteral("H900001");
+            line.patientId = QStringLiteral("900001");
+            line.itemCode = QString::fromLatin1(item);
+            line.postingTime = QStringLiteral("03/14/2025 10:00:00");
+            line.quantity = 2;
+            line.amount = platform::Money::fromCentavos(2000);
+            line.employeeCode = QStringLiteral("1001");
+            line.room = QStringLiteral("ICU-01");
+            line.hostId = host;
+            line.requestNumber = QString::number(connection.lastInsertRowId());
+            line.requestSource = mdlMain::RequestSource::StationRequest;
+            lines << line;
+        }
+        const auto posting = workstation.posting(mdlMain::SlipNumberKind::DispensingChargeSlip);
+        for (const mdlMain::StockCardLine& line : std::as_const(lines))
+            posting->append(line);
+        posting->commit();
+        std::printf("NUMBER %s\n", qPrintable(posting->number()));
+        std::fflush(stdout);
+    }
+}
+
+} // namespace

@@ -1,0 +1,148 @@
+// The check of a hospital: sound on the demo hospital, and each way a posting is found torn.
+
+#include "hospitaldb/HospitalCheck.h"
+#include "platform/db/Connection.h"
+#include "support/TestDataFolder.h"
+
+#include <algorithm>
+#include <gtest/gtest.h>
+
+namespace {
+
+using hospitaldb::CheckFinding;
+using Kind = CheckFinding::Kind;
+
+QString findingsOf(const hospitaldb::CheckReport& report) {
+    QStringList lines;
+    for (const CheckFinding& f : report.findings)
+        lines << QStringLiteral("%1 %2").arg(int(f.kind)).arg(f.text);
+    return lines.join(QLatin1Char('\n'));
+}
+
+TEST(HospitalCheckTest, TheDemoHospitalIsSound) {
+    for (const auto content :
+         {support::TestDataFolder::Content::Demo, support::TestDataFolder::Content::FullDemo}) {
+        support::TestDataFolder folder(content);
+        const hospitaldb::CheckReport report = hospitaldb::checkHospital(folder.connection());
+        EXPECT_TRUE(report.sound()) << findingsOf(report).toStdString();
+        // Every database was read by the engine.
+        EXPECT_EQ(std::count_if(report.findings.cbegin(), report.findings.cend(),
+                                [](const CheckFinding& f) {
+                                    return f.text.contains(QStringLiteral("database engine"));
+                                }),
+                  7)
+            << findingsOf(report).toStdString();
+    }
+}
+
+// Each tear of a posting across the hospital's databases (as a copy of the files taken one after
+// the other, while postings went on, would hold it), each made on the same hospital, is found.
+TEST(HospitalCheckTest, EveryTornPostingIsFound) {
+    support::TestDataFolder folder;
+    const auto pendingRequest = [&] {
+        folder.addRow("Station.tbnursecommunicationfile", {{"IdNum", "900001"},
+                                                           {"ItemID", "10001"},
+                                                           {"Quantity", 2},
+                                                           {"StationID", "ICU"},
+                                                           {"RecordStatus", "P"}});
+        return folder.connection().lastInsertRowId();
+    };
+    const auto requestLine = [&](const QString& slip, qint64 request, const QString& patient) {
+        folder.addRow("Inventory.tbInvStockCard", {{"IdNum", patient},
+                                                   {"ItemID", "10001"},
+                                                   {"RefNum", slip},
+                                                   {"Quantity", 2},
+                                                   {"HostID", "PHARMA-09"},
+                                                   {"RequestNum", QString::number(request)},
+                                                   {"RequestSource", 1}});
+    };
+    const auto series = [&](const char* id) {
+        return folder
+            .query("SELECT NextNumber FROM Inventory.tbPharmaSeries WHERE SeriesID = ?",
+                   {QString::fromLatin1(id)})
+            .value(0, 0)
+            .toLongLong();
+    };
+
+    // The stock card newer than the requests: a line whose request is still pending.
+    const qint64 pending = pendingRequest();
+    requestLine(QStringLiteral("00099990"), pending, QStringLiteral("900001"));
+    // The requests newer than the stock card: issued under a slip the series has not given.
+    const QString unborn =
+        QString::number(series("DispensingChargeSlip")).rightJustified(8, QLatin1Char('0'));
+    const qint64 ahead = pendingRequest();
+    folder.exec("UPDATE Station.tbnursecommunicationfile SET RecordStatus = 'I', ReferenceNum = ? "
+                "WHERE RequestNum = ?",
+                {unborn, ahead});
+    // One request on two slips.
+    const qint64 twice = pendingRequest();
+    folder.exec("UPDATE Station.tbnursecommunicationfile SET RecordStatus = 'I', ReferenceNum = "
+                "'00099991' WHERE RequestNum = ?",
+                {twice});
+    requestLine(QStringLiteral("00099991"), twice, QStringLiteral("900001"));
+    requestLine(QStringLiteral("00099992"), twice, QStringLiteral("900001"));
+    // An assessment the request was taken over by is not there.
+    const qint64 assessed = pendingRequest();
+    folder.exec("UPDATE Station.tbnursecommunicationfile SET RecordStatus = 'X', ReferenceNum = "
+                "'PH99999' WHERE RequestNum = ?",
+                {assessed});
+    // The stock card newer than the requests: a line of a request newer than all they hold.
+    const qint64 unheard = pendingRequest() + 1000;
+    requestLine(QStringLiteral("00099994"), unheard, QStringLiteral("900001"));
+    // A series that did not move past the numbers it gave.
+    folder.exec("UPDATE Inventory.tbPharmaSeries SET NextNumber = 1 WHERE SeriesID = 'CreditMemo'");
+    // Print lines of numbers never posted.
+    folder.addRow("Inventory.tbPharmaChargePrint", {{"UserID", "PHARMA-09"},
+                                                    {"RefNum", "00099993"},
+                                                    {"IdNum", "900001"},
+                                                    {"ItemID", "10001"}});
+    folder.addRow("Inventory.tbPharmaCMPrint",
+                  {{"UserID", "PHARMA-09"}, {"RefNum", "CM999999"}, {"IdNum", "900001"}});
+    // A slip with the lines of two patients.
+    const QString slip = folder
+                             .query("SELECT min(RefNum) FROM Inventory.tbInvStockCard WHERE "
+                                    "RefNum >= '00100000'")
+                             .value(0, 0)
+                             .toString();
+    folder.addRow("Inventory.tbInvStockCard",
+                  {{"IdNum", "900999"}, {"ItemID", "10002"}, {"RefNum", slip}, {"HostID", "X"}});
+    // A database an earlier version made.
+    folder.exec("UPDATE Station.tbSchemaVersion SET Version = 1");
+
+    const hospitaldb::CheckReport report = hospitaldb::checkHospital(folder.connection());
+    const struct {
+        Kind kind;
+        QString says;
+    } expected[] = {
+        {Kind::Fault,
+         QStringLiteral("slip 00099990 serves request %1, which is not issued").arg(pending)},
+        {Kind::Fault, QStringLiteral("request %1 is issued under %2, a slip the series has not "
+                                     "given yet")
+                          .arg(ahead)
+                          .arg(unborn)},
+        {Kind::Fault, QStringLiteral("request %1 on slips 00099991 and 00099992").arg(twice)},
+        {Kind::Fault, QStringLiteral("slip 00099994 serves request %1, which the requests do not "
+                                     "hold")
+                          .arg(unheard)},
+        {Kind::Fault, QStringLiteral("request %1 under PH99999").arg(assessed)},
+        {Kind::Fault, QStringLiteral("The credit-memo series gives CM000001 next, but "
+                                     "Inventory.tbInvStockCard already holds CM")},
+        {Kind::Fault, QStringLiteral("Charge print lines name slips that were never posted: "
+                                     "00099993")},
+        {Kind::Fault, QStringLiteral("Credit-memo print lines name numbers that were never "
+                                     "posted: CM999999")},
+        {Kind::Fault, QStringLiteral("several patients or workstations: %1").arg(slip)},
+        {Kind::EarlierVersion, QStringLiteral("Station is at version 1")},
+    };
+    for (const auto& e : expected) {
+        const bool found =
+            std::any_of(report.findings.cbegin(), report.findings.cend(),
+                        [&](const auto& f) { return f.kind == e.kind && f.text.contains(e.says); });
+        EXPECT_TRUE(found) << e.says.toStdString() << "\n" << findingsOf(report).toStdString();
+    }
+    EXPECT_FALSE(report.sound());
+    // Everything else still reads sound: each tear is found where it is, and only there.
+    EXPECT_EQ(report.faults(Kind::Fault), 8) << findingsOf(report).toStdString();
+}
+
+} // namespace
