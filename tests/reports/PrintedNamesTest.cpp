@@ -57,8 +57,8 @@ TEST_F(PrintedNamesTest, NamesPrintOnOneLine) {
             for (const PageItem& shown : page.items)
                 if (shown.section == SectionKind::Detail && c.names.contains(shown.name)) {
                     printed << shown.text;
-                    EXPECT_EQ(shown.runs.size(), 1) << shown.name.toStdString() << ": "
-                                                    << shown.text.toStdString();
+                    EXPECT_EQ(shown.runs.size(), 1)
+                        << shown.name.toStdString() << ": " << shown.text.toStdString();
                 }
         EXPECT_TRUE(printed.contains(c.longest)) << printed.join(" | ").toStdString();
         const QString looking = support::lookingFolder("reports");
