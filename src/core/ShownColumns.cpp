@@ -39,7 +39,7 @@ void widenThrough(QTableView& grid, int lastColumn, const std::function<int(int)
     int end = 0;
     for (int visual = 0; visual <= top.visualIndex(lastColumn); ++visual)
         end += shownPixels(top.logicalIndex(visual));
-    const QPoint centre = window.geometry().center();
+    const int widthBefore = window.width();
     // The layout may give the grid only part of what the window gains: a few rounds at most.
     for (int round = 0; round < 3; ++round) {
         const int more = end - linesWidth(grid, fixedPixels);
@@ -57,7 +57,11 @@ void widenThrough(QTableView& grid, int lastColumn, const std::function<int(int)
         if (grid.width() == before)
             break;
     }
-    window.move(centre - window.rect().center());
+    // The window keeps its centre: its frame moves left by half of what it gained. (The frame's
+    // position is what move() sets; the inner geometry sits a title bar lower.)
+    const int gained = window.width() - widthBefore;
+    if (gained != 0)
+        window.move(window.pos() - QPoint(gained / 2, 0));
 }
 
 } // namespace

@@ -4,8 +4,13 @@
 #include "platform/WriteLockGuard.h"
 
 #include <QApplication>
+#include <QDialogButtonBox>
+#include <QFontDatabase>
+#include <QFontMetrics>
+#include <QLayout>
 #include <QMessageBox>
 #include <QPushButton>
+#include <algorithm>
 
 namespace platform {
 namespace {
@@ -66,7 +71,33 @@ int escapeAnswer(int buttons) {
         return vbOK;
     }
 }
+// A window manager draws the title in a bar of its own, beside the window's icon and its
+// minimise, maximise and close buttons: a box as narrow as a short prompt cuts the title there.
+// The buttons' row is kept at least as wide as that bar needs.
+void makeRoomForTitle(QMessageBox& box) {
+    QLayout* layout = box.layout();
+    auto* buttons = box.findChild<QDialogButtonBox*>();
+    if (!layout || !buttons)
+        return;
+    const QMargins margins = layout->contentsMargins();
+    buttons->setMinimumWidth(titleBarWidth(box.windowTitle()) - margins.left() - margins.right());
+}
+
 } // namespace
+
+int titleBarWidth(const QString& title) {
+    // Window managers draw titles bold in the desktop's font, not in the program's smaller one.
+    int width = 0;
+    for (QFont font :
+         {QFontDatabase::systemFont(QFontDatabase::GeneralFont), QApplication::font()}) {
+        font.setBold(true);
+        const QFontMetrics metrics(font);
+        const int button = metrics.height() + 10; // a frame's button is as wide as its bar is high
+        width = std::max(width, metrics.horizontalAdvance(title) + 4 * button +
+                                    2 * metrics.averageCharWidth());
+    }
+    return width;
+}
 
 QString applicationTitle() {
     return QStringLiteral("Pharmacy Dispensing");
@@ -100,6 +131,7 @@ int MsgBox(const QString& prompt, int style, const QString& title) {
         made.append({box.addButton(s.button), s.answer});
     const int defaultIndex = (style & vbDefaultButton2) && made.size() > 1 ? 1 : 0;
     box.setDefaultButton(qobject_cast<QPushButton*>(made.at(defaultIndex).first));
+    makeRoomForTitle(box);
     execGivingBackActivation(box);
     for (const auto& [button, answer] : made)
         if (box.clickedButton() == button)

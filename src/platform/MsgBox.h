@@ -33,6 +33,10 @@ enum MsgBoxResult : int {
 // The title of message boxes that carry none of their own.
 QString applicationTitle();
 
+// The width a window needs for a window manager's title bar to show `title` whole, beside the
+// frame's icon and buttons. Message boxes are never narrower.
+int titleBarWidth(const QString& title);
+
 // One message box as shown: what tests see and answer.
 struct MessageBoxCall {
     QString prompt;

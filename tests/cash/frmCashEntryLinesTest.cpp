@@ -5,6 +5,7 @@
 #include "support/Pesos.h"
 
 #include "support/PickList.h"
+#include "support/Screenshot.h"
 
 using namespace cashtest;
 
@@ -80,6 +81,24 @@ TEST_F(CashEntryLinesTest, RefusedLookupsKeepTheLine) {
     EXPECT_EQ(cell(2, colDescription), kCefuroxime.text());
     EXPECT_EQ(cell(2, colUnitPrice), "200.00");
     EXPECT_EQ(cell(2, colStock), "100");
+}
+
+// The editor shows its cell's text as the cell holds it, letter case included (it showed the
+// description in capitals).
+TEST_F(CashEntryLinesTest, TheEditorShowsItsCellAsItStands) {
+    const Item oseltamivir{"660090", "OSELTAMIVIR", "75mg capsule", "", 50, 100, 108.56};
+    addItem(oseltamivir);
+    enter(1, colCode, oseltamivir.code);
+    // The cursor goes on to the description, whose editor shows it unchanged.
+    EXPECT_EQ(cell(1, colDescription), "OSELTAMIVIR 75mg capsule");
+    EXPECT_EQ(entry().Col(), colDescription);
+    EXPECT_TRUE(entry().EditorShown());
+    EXPECT_EQ(entry().EditorText(), "OSELTAMIVIR 75mg capsule");
+    support::keepPicture(*window, "frmCashEntry-description", "cash");
+    // Moving on leaves the description as it was.
+    support::press(Qt::Key_End);
+    EXPECT_EQ(entry().Col(), colQuantity);
+    EXPECT_EQ(cell(1, colDescription), "OSELTAMIVIR 75mg capsule");
 }
 
 // A regulated item without the doctor's details: the message, the line filled, the editor open.

@@ -8,6 +8,8 @@
 #include "posted/frmListPosted.h"
 #include "support/CutText.h"
 
+#include <QPushButton>
+
 using namespace outpatienttest;
 
 namespace {
@@ -60,6 +62,11 @@ TEST_F(OutPatientTest, LoadShowsThePatientAndThePendingLines) {
     // The whole code shows in the editor over the narrow code column.
     EXPECT_EQ(entry().EditorText(), kAmoxicillin.code);
     EXPECT_TRUE(support::showsWholeText(*entry().txtEntry()));
+    // Its "..." button beside it stays in the code column: the description shows its first letter.
+    const int col = int(Col::colCode);
+    EXPECT_TRUE(entry().cmdEntry()->isVisible());
+    EXPECT_LE(entry().cmdEntry()->geometry().right(),
+              grid().columnViewportPosition(col) + grid().columnWidth(col) - 1);
     EXPECT_TRUE(button("cmdCancel")->isEnabled());
     EXPECT_FALSE(button("cmdSave")->isEnabled());
     EXPECT_FALSE(button("cmdPrintSave")->isEnabled());

@@ -77,6 +77,15 @@ TEST_F(SaveTest, SavedUnderTheNumberTaken) {
     EXPECT_EQ(control<QLineEdit>("txtDocCode")->text(), "");
     EXPECT_EQ(cell(1, Col::colCode), "");
     EXPECT_FALSE(grid().isEnabled());
+    // The emptied grid marks no cell: the current one (on line 3, where the typing ended) looks
+    // as the empty cell beside it.
+    const QImage drawn = grid().viewport()->grab().toImage();
+    const auto shade = [&](int row, int col) {
+        return drawn.pixelColor(grid().visualRect(grid().model()->index(row, col)).center());
+    };
+    ASSERT_EQ(grid().currentRow(), 3);
+    EXPECT_EQ(shade(grid().currentRow(), grid().currentColumn()),
+              shade(grid().currentRow(), grid().currentColumn() + 1));
     EXPECT_FALSE(enabled("cmdSave"));
     EXPECT_FALSE(mdlMain::gblnLimitsConfirmed);
     EXPECT_EQ(QApplication::focusWidget(), control("txtFind"));

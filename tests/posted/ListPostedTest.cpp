@@ -238,6 +238,24 @@ TEST_F(ListPostedTest, HeadingsColumnsAndCents) {
     EXPECT_EQ(grid.Row(), 1);
 }
 
+// The list stays where it is at every find: only a window widened for the lines moves, left by
+// half of what it gained (a window manager's frame once put it a title bar lower at each find).
+TEST_F(ListPostedTest, StaysWhereItIsAtEveryFind) {
+    frmListPosted& w = open("");
+    auto* box = w.findChild<QLineEdit*>("txtFind");
+    auto* find = w.findChild<QPushButton*>("cmdFind");
+    const QPoint opened = w.pos();
+    const int centre = opened.x() + w.width() / 2;
+    for (const QString& id : {kSenior, kPlain, kSenior, kPlain}) {
+        SCOPED_TRACE(id.toStdString());
+        box->setText(id);
+        find->click();
+        ASSERT_FALSE(w.lblPatInfo(1)->text().trimmed().isEmpty());
+        EXPECT_EQ(w.pos().y(), opened.y());
+        EXPECT_NEAR(w.pos().x() + w.width() / 2, centre, 1);
+    }
+}
+
 // A patient not found says so and keeps what was shown; a patient without lines shows the empty
 // layout and zero totals, not the figures of the patient before; a cancelled pick empties the box.
 TEST_F(ListPostedTest, NotFoundEmptyAndCancelledPick) {

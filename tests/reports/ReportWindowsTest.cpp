@@ -113,8 +113,9 @@ TEST_F(ReportWindowsTest, ReportDateWindowAsksTheViewerForItsTypesReport) {
 }
 
 // A date typed past today is refused with a word and the box keeps its date (the plain box took
-// the day typed before the refused digit); the calendar draws the days it will not take as
-// disabled, the others as days to pick.
+// the day typed before the refused digit): at once when its year is typed, where the typing stops
+// (Enter) when a day alone was typed, as the year may still follow; the calendar draws the days
+// it will not take as disabled, the others as days to pick.
 TEST_F(ReportWindowsTest, DateBoxesRefuseWhatTheyCannotTakeAndShowIt) {
     auto reports = open<frmReports>(3);
     auto range = open<frmReportsRange>(1);
@@ -125,10 +126,11 @@ TEST_F(ReportWindowsTest, DateBoxesRefuseWhatTheyCannotTakeAndShowIt) {
         const struct {
             QDateTimeEdit::Section section;
             const char* typed;
+            bool enter; // Enter after the digits
             const char* refused;
         } cases[] = {
-            {QDateTimeEdit::DaySection, "16", "03/16/2026"},
-            {QDateTimeEdit::YearSection, "2027", "03/15/2027"},
+            {QDateTimeEdit::DaySection, "16", true, "03/16/2026"},
+            {QDateTimeEdit::YearSection, "2027", false, "03/15/2027"},
         };
         for (const auto& c : cases) {
             picker->setDate(kNow.date());
@@ -137,14 +139,21 @@ TEST_F(ReportWindowsTest, DateBoxesRefuseWhatTheyCannotTakeAndShowIt) {
             messages.expect(QStringLiteral("%1 cannot be chosen: the latest date is 03/15/2026.")
                                 .arg(c.refused));
             QTest::keyClicks(picker, c.typed);
+            if (c.enter)
+                QTest::keyClick(picker, Qt::Key_Return);
+            messages.verify();
             EXPECT_EQ(messages.shown().last().icon, platform::vbExclamation);
             EXPECT_EQ(picker->date(), kNow.date());
             EXPECT_EQ(picker->text(), "03/15/2026");
         }
-        // A day that can be taken is taken without a word.
+        // A day that can be taken is taken without a word, also on leaving the box (the first Tab
+        // is the move to the year the typing made).
         picker->setSelectedSection(QDateTimeEdit::DaySection);
         QTest::keyClicks(picker, "12");
+        QTest::keyClick(picker, Qt::Key_Tab);
+        QTest::keyClick(picker, Qt::Key_Tab);
         EXPECT_EQ(picker->date(), QDate(2026, 3, 12));
+        EXPECT_EQ(picker->maximumDate(), kNow.date());
 
         // The pop-up: the 20th (after today) looks disabled beside the 12th (a weekday too).
         QCalendarWidget* calendar = picker->calendarWidget();

@@ -243,6 +243,104 @@ TEST_F(frmPDEATest, GenerateRefusesAMissingOrEditedDrugAndABackwardRange) {
     EXPECT_TRUE(w->isVisible());
 }
 
+// A date is typed as a pharmacist types it: a click on a part of the date (or Home, End) selects
+// that part, and the date typed from there as mmddyyyy, with its separators or with Tab between
+// its parts is the date taken, though its month passes through days after today on the way. A
+// part typed alone changes that part. A date after today is refused once it is whole, or once
+// the typing stops (Enter), and the box keeps its date; Esc drops what was typed.
+TEST_F(frmPDEATest, ADateIsTypedWholeOrPartByPart) {
+    platform::clock::setFixed(QDateTime(QDate(2026, 3, 15), QTime(0, 30)));
+    auto w = openWindow();
+    // Active, so that the focus leaving the box is heard.
+    w->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(w.get()));
+    QDateEdit* start = w->dtStartDate;
+    auto* text = start->findChild<QLineEdit*>();
+    ASSERT_NE(text, nullptr);
+    // A click between the two digits of the part that begins `before` characters in.
+    const auto clickPart = [&](const char* before) {
+        const int x = text->fontMetrics().horizontalAdvance(QString::fromLatin1(before) + "0") + 3;
+        QTest::mouseClick(text, Qt::LeftButton, {}, QPoint(x, text->height() / 2));
+    };
+    enum How { Month, Day, Home, End };
+    const struct {
+        How how;
+        const char* typed; // \t: Tab
+        bool leave;        // the focus moves on to the drug box after the typing
+        QDate taken;
+    } cases[] = {
+        {Month, "12142025", false, {2025, 12, 14}},
+        {Home, "11012025", false, {2025, 11, 1}},
+        {Month, "12/14/2025", false, {2025, 12, 14}},
+        {Month, "1/5/2025", false, {2025, 1, 5}},
+        {Month, "12\t14\t2025", false, {2025, 12, 14}},
+        {Month, "0214", true, {2026, 2, 14}},
+        {Day, "05", true, {2026, 3, 5}},
+        {End, "2025", false, {2025, 3, 15}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.typed);
+        start->setDate(QDate(2026, 3, 15));
+        start->setFocus();
+        if (c.how == Month || c.how == Day)
+            clickPart(c.how == Month ? "" : "03/");
+        else
+            QTest::keyClick(start, c.how == Home ? Qt::Key_Home : Qt::Key_End);
+        for (const QChar typed : QString::fromLatin1(c.typed)) {
+            if (typed == u'\t')
+                QTest::keyClick(start, Qt::Key_Tab);
+            else
+                QTest::keyClicks(start, QString(typed));
+        }
+        if (c.leave)
+            w->txtDRUG->setFocus();
+        EXPECT_EQ(start->date(), c.taken);
+        EXPECT_EQ(start->text(), c.taken.toString("MM/dd/yyyy"));
+        EXPECT_EQ(start->maximumDate(), QDate(2026, 3, 15));
+    }
+    EXPECT_TRUE(messages.shown().isEmpty());
+
+    // After today: refused whole, or where the typing stops (a month alone, then Enter).
+    for (const char* typed : {"12152026", "12"}) {
+        SCOPED_TRACE(typed);
+        start->setDate(QDate(2026, 3, 15));
+        start->setFocus();
+        clickPart("");
+        messages.expect(
+            QStringLiteral("12/15/2026 cannot be chosen: the latest date is 03/15/2026."));
+        QTest::keyClicks(start, QString::fromLatin1(typed));
+        if (QString::fromLatin1(typed).size() < 8)
+            QTest::keyClick(start, Qt::Key_Return);
+        messages.verify();
+        EXPECT_EQ(start->date(), QDate(2026, 3, 15));
+        EXPECT_EQ(start->text(), "03/15/2026");
+    }
+
+    // The typed date is the one handed over.
+    chooseCabinet(*w);
+    typeDrug(*w, kMorphine);
+    w->cmdSearch->click();
+    start->setFocus();
+    clickPart("");
+    QTest::keyClicks(start, "12142025");
+    w->cmdOK->click();
+    ASSERT_TRUE(w->handedOver());
+    EXPECT_EQ(w->handedOver()->StartDate, "12/14/2025");
+    support::keepPicture(*w, "frmPDEA-typed");
+
+    // Esc drops a date half typed, and the window closes as it does.
+    auto again = openWindow();
+    QDateEdit* first = again->dtStartDate;
+    first->setFocus();
+    QTest::keyClick(first, Qt::Key_Home);
+    QTest::keyClicks(first, "12");
+    QTest::keyClick(first, Qt::Key_Escape);
+    EXPECT_EQ(first->date(), QDate(2026, 3, 15));
+    EXPECT_EQ(first->maximumDate(), QDate(2026, 3, 15));
+    EXPECT_FALSE(again->isVisible());
+    EXPECT_FALSE(again->handedOver());
+}
+
 // The board's window closes after "Generate Report" and the report opens beside the main window
 // with the inputs chosen; a one-day range is accepted.
 TEST_F(frmPDEATest, GenerateClosesTheWindowAndShowsTheReportBesideTheOwner) {

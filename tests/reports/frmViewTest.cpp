@@ -102,6 +102,14 @@ TEST_F(frmViewTest, AFailedLoadIsShownAloneAndLeavesAnEmptyViewer) {
     EXPECT_FALSE(missing->viewer()->hasReport());
     EXPECT_EQ(missing->windowTitle(), "Admission List Report");
     EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+    // Nothing to page through, print or export: every such button is disabled.
+    for (const char* name : {"btnFirstPage", "btnPreviousPage", "btnNextPage", "btnLastPage",
+                             "btnPrint", "btnExportExcel", "btnExportRtf"}) {
+        const auto* button = missing->findChild<QToolButton*>(QString::fromLatin1(name));
+        ASSERT_NE(button, nullptr) << name;
+        EXPECT_FALSE(button->isEnabled()) << name;
+    }
+    support::keepPicture(*missing, "frmView-missing", "reports");
 
     // A number outside the table opens nothing.
     expectFailure("There is no report number 0.");

@@ -65,6 +65,12 @@ EntryEditor::EntryEditor(QWidget* parent) : QLineEdit(parent) {
     connect(this, &QLineEdit::textChanged, this, [this](const QString& text) { accepted_ = text; });
 }
 
+void EntryEditor::setText(const QString& text) {
+    // Nothing is added to what the check has already accepted.
+    accepted_ = text;
+    QLineEdit::setText(text);
+}
+
 void EntryEditor::keyPressEvent(QKeyEvent* event) {
     switch (event->key()) {
     case Qt::Key_Return:

@@ -5,9 +5,9 @@
 
 // The entry grid's floating editor, txtEntry. Typed letters turn into capitals; a quantity column
 // takes digits and one decimal point only; a column may take no typing at all; a length limit
-// stops typing and pasting at that many characters without cutting a longer text the editor was
-// given. Enter and a double-click commit; the grid's navigation keys are offered to the grid
-// first.
+// stops typing and pasting at that many characters. A text the editor is given (its cell's, a
+// lookup's) is shown exactly as given: only what is typed or pasted is checked. Enter and a
+// double-click commit; the grid's navigation keys are offered to the grid first.
 class EntryEditor : public QLineEdit {
     Q_OBJECT
 public:
@@ -18,6 +18,9 @@ public:
     };
 
     explicit EntryEditor(QWidget* parent = nullptr);
+
+    // Shows `text` as it is, letter case included (the line edit would check it as typed).
+    void setText(const QString& text);
 
     void setRules(const Rules& rules) { rules_ = rules; }
     const Rules& rules() const { return rules_; }

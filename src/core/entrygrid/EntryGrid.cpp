@@ -186,6 +186,13 @@ void EntryGrid::PutTextBox(qint16 intRow, qint16 intCol, float sngWhichCtrl, qin
     }
 }
 
+int EntryGrid::ButtonColumnTwips(const QString& sample) const {
+    constexpr int kGridLine = 1;
+    const int pixels =
+        editor_->fontMetrics().horizontalAdvance(sample) + kEditorChrome + kButtonWidth + kGridLine;
+    return pixels * platform::FlexGrid::kTwipsPerPixel;
+}
+
 // The editor is never narrower than its text (a code of five digits in a narrow code column):
 // it reaches over the next column while it needs to, its button or spinner beside it.
 void EntryGrid::fitEditor() {

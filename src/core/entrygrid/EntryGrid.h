@@ -64,6 +64,9 @@ public:
     // Places the editor over cell (intRow, intCol) with the editor kind and length limit given;
     // nothing on a locked line or a column in ExcemptCols.
     void PutTextBox(qint16 intRow, qint16 intCol, float sngWhichCtrl, qint16 intMax);
+    // The width in twips of a column whose editor shows `sample` whole with its "..." button
+    // beside it, inside the column (the next column's text stays uncovered).
+    int ButtonColumnTwips(const QString& sample) const;
     // The same over the current cell, with its column's entries of the tables.
     void PutTextBox();
     bool ExcemptCol(qint16 intCol) const;

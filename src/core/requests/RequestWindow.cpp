@@ -188,7 +188,9 @@ void Window::layOutColumns(const QString& format, int columns,
     grid.setColWidth(colRequested, part(2, 200));
     grid.setColWidth(colIssued, part(2, 200));
     grid.setColWidth(colStock, part(2, 500));
-    grid.setColWidth(colCode, code);
+    // A code of up to six digits shows whole in the editor with its "..." button beside it: the
+    // button never covers the product description.
+    grid.setColWidth(colCode, std::max(code, entry_->ButtonColumnTwips(QStringLiteral("000000"))));
     grid.setColWidth(colDiscount, code + 300);
     grid.setColWidth(colRequestDate, 2 * code);
     grid.setColWidth(colGenericName, 5 * code);

@@ -5,6 +5,7 @@
 
 #include <QHeaderView>
 #include <QMouseEvent>
+#include <QPalette>
 #include <QScrollBar>
 #include <QSignalBlocker>
 #include <cmath>
@@ -69,6 +70,12 @@ void setUpGridView(QTableView& view) {
     view.setAlternatingRowColors(true);
     view.setCornerButtonEnabled(false);
     view.setStyleSheet(QStringLiteral("QTableView { gridline-color: #c8c8c8; }"));
+    // A disabled grid (one emptied for the next patient) marks no current cell.
+    QPalette palette = view.palette();
+    palette.setColor(QPalette::Disabled, QPalette::Highlight, Qt::transparent);
+    palette.setColor(QPalette::Disabled, QPalette::HighlightedText,
+                     palette.color(QPalette::Disabled, QPalette::Text));
+    view.setPalette(palette);
 
     QHeaderView* top = view.horizontalHeader();
     top->setSectionsClickable(false);
