@@ -432,11 +432,15 @@ TEST_P(EntryCashWalkTest, ShownIsPostedAndPrinted) {
     // Each line of the sale, on the cash stock card and on the pharmacy's (below), bears the
     // stamps of the save's session: an out-patient's line of the station's order.
     const support::StampColumns cashCard = {.room = "", .requestSource = "", .transMark = ""};
+    // Both go to the cash day the hospital has open, the walk's own.
+    const QString cashDay = QStringLiteral("2026-03-12");
     db::Recordset stamped = folder.query("SELECT * FROM Inventory.tbPharmaCashStockCard");
-    for (stamped.moveFirst(); !stamped.eof(); stamped.moveNext())
+    for (stamped.moveFirst(); !stamped.eof(); stamped.moveNext()) {
         EXPECT_EQ(support::stampsOf(stamped, cashCard),
                   session.expected({.patientType = "O"}, cashCard))
             << "the cash card's line of " << stamped.text("ItemID").toStdString();
+        EXPECT_EQ(stamped.text("ReportDate").left(10), cashDay);
+    }
 
     // The cash stock card holds the lines the rules give, line for line (a substitute can put
     // one item on two lines).
@@ -472,10 +476,12 @@ TEST_P(EntryCashWalkTest, ShownIsPostedAndPrinted) {
     int pharmacyLines = 0;
     for (const QString& slip : slips) {
         stamped = folder.query("SELECT * FROM Inventory.tbInvStockCard WHERE RefNum = ?", {slip});
-        for (stamped.moveFirst(); !stamped.eof(); stamped.moveNext(), ++pharmacyLines)
+        for (stamped.moveFirst(); !stamped.eof(); stamped.moveNext(), ++pharmacyLines) {
             EXPECT_EQ(support::stampsOf(stamped),
                       session.expected({.room = "OP", .patientType = "O", .requestSource = "1"}))
                 << "the pharmacy's line of " << stamped.text("ItemID").toStdString();
+            EXPECT_EQ(stamped.text("ReportDate").left(10), cashDay);
+        }
     }
     EXPECT_EQ(pharmacyLines, rs.recordCount()) << "the sale's lines on the pharmacy's stock card";
     EXPECT_FALSE(window->isVisible()) << "the window stayed open after Print";

@@ -300,20 +300,35 @@ TEST_F(frmPDEATest, ADateIsTypedWholeOrPartByPart) {
     }
     EXPECT_TRUE(messages.shown().isEmpty());
 
-    // After today: refused whole, or where the typing stops (a month alone, then Enter).
-    for (const char* typed : {"12152026", "12"}) {
-        SCOPED_TRACE(typed);
+    // After today: refused whole, or where the typing stops: a month alone, then Enter; a day
+    // alone, then the focus leaving the box (the year could still have come).
+    enum Stop { Whole, Enter, Leave };
+    const struct {
+        How how;
+        const char* typed;
+        Stop stop;
+        const char* refused;
+    } refusals[] = {
+        {Month, "12152026", Whole, "12/15/2026"},
+        {Month, "12", Enter, "12/15/2026"},
+        {Day, "16", Leave, "03/16/2026"},
+    };
+    for (const auto& r : refusals) {
+        SCOPED_TRACE(r.typed);
         start->setDate(QDate(2026, 3, 15));
         start->setFocus();
-        clickPart("");
-        messages.expect(
-            QStringLiteral("12/15/2026 cannot be chosen: the latest date is 03/15/2026."));
-        QTest::keyClicks(start, QString::fromLatin1(typed));
-        if (QString::fromLatin1(typed).size() < 8)
+        clickPart(r.how == Month ? "" : "03/");
+        messages.expect(QStringLiteral("%1 cannot be chosen: the latest date is 03/15/2026.")
+                            .arg(QLatin1String(r.refused)));
+        QTest::keyClicks(start, QString::fromLatin1(r.typed));
+        if (r.stop == Enter)
             QTest::keyClick(start, Qt::Key_Return);
+        else if (r.stop == Leave)
+            w->txtDRUG->setFocus();
         messages.verify();
         EXPECT_EQ(start->date(), QDate(2026, 3, 15));
         EXPECT_EQ(start->text(), "03/15/2026");
+        EXPECT_EQ(start->maximumDate(), QDate(2026, 3, 15));
     }
 
     // The typed date is the one handed over.

@@ -3,12 +3,12 @@
 namespace support::figures {
 namespace {
 
-bool isDigit(QChar c) {
+bool isFigureDigit(QChar c) {
     return c >= u'0' && c <= u'9';
 }
 
 // Writes the centavos of `amount` with two decimals, thousands between commas or not.
-QString written(Money amount, bool commas) {
+QString writtenFigure(Money amount, bool commas) {
     const qint64 cents = amount.centavos();
     // The magnitude as an unsigned number: the most negative amount has none as a signed one.
     const quint64 magnitude = cents < 0 ? 0 - quint64(cents) : quint64(cents);
@@ -33,7 +33,7 @@ std::optional<Money> read(QStringView text) {
     qint64 pesos = 0;
     int digits = 0;
     int sinceComma = -1; // digits since the last comma; -1 before any comma
-    for (; at < t.size() && (isDigit(t[at]) || t[at] == u','); ++at) {
+    for (; at < t.size() && (isFigureDigit(t[at]) || t[at] == u','); ++at) {
         if (t[at] == u',') {
             if (digits == 0 || (sinceComma >= 0 && sinceComma != 3) ||
                 (sinceComma < 0 && digits > 3))
@@ -54,7 +54,7 @@ std::optional<Money> read(QStringView text) {
     qint64 cents = 0;
     int decimals = 0;
     if (at < t.size() && t[at] == u'.') {
-        for (++at; at < t.size() && isDigit(t[at]); ++at) {
+        for (++at; at < t.size() && isFigureDigit(t[at]); ++at) {
             if (++decimals > 2)
                 return std::nullopt;
             cents = cents * 10 + (t[at].unicode() - u'0');
@@ -77,21 +77,21 @@ std::optional<Money> leading(QStringView text) {
     qsizetype end = 0;
     if (end < t.size() && t[end] == u'-')
         ++end;
-    while (end < t.size() && (isDigit(t[end]) || t[end] == u',' || t[end] == u'.'))
+    while (end < t.size() && (isFigureDigit(t[end]) || t[end] == u',' || t[end] == u'.'))
         ++end;
     const QStringView figure = t.first(end);
     bool anyDigit = false;
     for (QChar c : figure)
-        anyDigit = anyDigit || isDigit(c);
+        anyDigit = anyDigit || isFigureDigit(c);
     return anyDigit ? read(figure) : std::optional<Money>(Money());
 }
 
 QString grouped(Money amount) {
-    return written(amount, true);
+    return writtenFigure(amount, true);
 }
 
 QString plain(Money amount) {
-    return written(amount, false);
+    return writtenFigure(amount, false);
 }
 
 } // namespace support::figures

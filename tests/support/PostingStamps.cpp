@@ -16,7 +16,7 @@ const QString kRelievingInitial = QStringLiteral("JRS");
 // Each save comes 7 minutes 13 seconds after the one before.
 constexpr int kBetweenSaves = 7 * 60 + 13;
 
-QString moment(const QDateTime& at) {
+QString postingMoment(const QDateTime& at) {
     return at.toString(QStringLiteral("yyyy-MM-dd hh:mm:ss"));
 }
 
@@ -73,7 +73,7 @@ Stamps PostingSession::expected(const StampRules& rules, const StampColumns& c) 
     return {.user = kept(c.user, rules.startUpEmployee ? startUpEmployee_ : employee_),
             .host = kept(c.host, host_),
             .shift = kept(c.shift, QString::number(shift_)),
-            .at = kept(c.at, moment(at)),
+            .at = kept(c.at, postingMoment(at)),
             .location = kept(c.location, rules.location),
             .room = kept(c.room, rules.room),
             .patientType = kept(c.patientType, rules.patientType),

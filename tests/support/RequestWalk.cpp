@@ -22,8 +22,8 @@ namespace {
 
 // Amounts at which a rate or a share falls between centavos: 20 % of 33.33 is 6.666, of 0.05 is
 // 0.01, of 1,234.57 is 246.914; and others as awkward.
-const QStringList kRoundPrices = {"33.33", "0.05",  "1234.57", "17.99", "2.67",
-                                  "99.99", "45.45", "0.33",    "8.85",  "210.10"};
+const QStringList kRequestRoundPrices = {"33.33", "0.05",  "1234.57", "17.99", "2.67",
+                                         "99.99", "45.45", "0.33",    "8.85",  "210.10"};
 
 } // namespace
 
@@ -37,8 +37,8 @@ RequestWalk::RequestWalk(RandomWalk& walk, RequestDriver& driver, TestDataFolder
 void RequestWalk::priceRound(RandomWalk& walk, TestDataFolder& folder, const QStringList& items) {
     QStringList priced;
     for (const QString& item : items) {
-        const QString in = walk.pick(kRoundPrices);
-        const QString out = walk.pick(kRoundPrices);
+        const QString in = walk.pick(kRequestRoundPrices);
+        const QString out = walk.pick(kRequestRoundPrices);
         const int stock = walk.pick(QList<int>{3, 40, 2500, 4000});
         folder.exec("UPDATE Inventory.tbinvent SET SellingPriceIn = ?, SellingPriceOut = ?, "
                     "StockOnHand = ? WHERE ItemID = ? AND LocationID = '20'",
@@ -422,7 +422,7 @@ void RequestWalk::workOff(WalkMessages& boxes) {
 namespace {
 
 // The last stock-card row of `rows` (StockCardID), 0 when there is none.
-qlonglong lastRowOf(db::Recordset rows) {
+qlonglong lastStockCardRowOf(db::Recordset rows) {
     qlonglong last = 0;
     for (rows.moveFirst(); !rows.eof(); rows.moveNext())
         last = std::max(last, rows.field("StockCardID").toLongLong());
@@ -438,7 +438,7 @@ void RequestWalk::saveAndPrint(WalkMessages& boxes, const std::function<void()>&
         const QList<Expected> shown = expectedLines();
         const QString doctor = driver_.doctor();
         const int slipsBefore = int(printer.prints(report).size());
-        const qlonglong before = lastRowOf(posted());
+        const qlonglong before = lastStockCardRowOf(posted());
         walk_.note(QStringLiteral("Save and Print, the lines:\n") + describe());
         ++walk_.tally().saves;
         session_.next();
@@ -451,7 +451,7 @@ void RequestWalk::saveAndPrint(WalkMessages& boxes, const std::function<void()>&
         const QList<WalkMessages::Box> said = boxes.take();
         db::Recordset took = posted();
         if (driver_.window().isVisible()) {
-            EXPECT_EQ(lastRowOf(took), before) << "the window stayed open after posting";
+            EXPECT_EQ(lastStockCardRowOf(took), before) << "the window stayed open after posting";
             EXPECT_EQ(printer.prints(report).size(), slipsBefore) << "a refused save printed";
             // Refused or answered No, and said so: what is left is worked off again, and tried
             // again.

@@ -8,7 +8,6 @@
 #include <QLocale>
 #include <QMouseEvent>
 #include <QPainter>
-#include <QTimer>
 
 namespace platform {
 namespace {
@@ -77,7 +76,7 @@ bool DateBox::event(QEvent* event) {
 bool DateBox::eventFilter(QObject* watched, QEvent* event) {
     if (watched == lineEdit()) {
         if (event->type() == QEvent::MouseButtonPress)
-            finishTyping(true);
+            finishTyping();
         else if (event->type() == QEvent::MouseButtonRelease &&
                  static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton)
             setSelectedSection(currentSection());
@@ -153,8 +152,9 @@ void DateBox::mousePressEvent(QMouseEvent* event) {
 
 void DateBox::focusOutEvent(QFocusEvent* event) {
     // The calendar opening or another program's window taking over leaves the typing as it is.
+    // A refused date is said at once: the click that took the focus away then does nothing.
     if (event->reason() != Qt::PopupFocusReason && event->reason() != Qt::ActiveWindowFocusReason)
-        finishTyping(true);
+        finishTyping();
     QDateEdit::focusOutEvent(event);
 }
 
@@ -186,7 +186,7 @@ bool DateBox::typedWhole() const {
            !lineEdit()->hasSelectedText() && sectionText(YearSection).size() >= 4;
 }
 
-bool DateBox::finishTyping(bool sayLater) {
+bool DateBox::finishTyping() {
     if (!typing_)
         return true;
     typing_ = false;
@@ -202,16 +202,11 @@ bool DateBox::finishTyping(bool sayLater) {
     setDate(kept_);
     setSelectedSection(part);
     const bool late = typed > latest_;
-    const QString said =
-        QStringLiteral("%1 cannot be chosen: the %2 date is %3.")
-            .arg(QLocale::c().toString(typed, displayFormat()),
-                 late ? QStringLiteral("latest") : QStringLiteral("earliest"),
-                 QLocale::c().toString(late ? latest_ : earliest_, displayFormat()));
-    const auto say = [said] { MsgBox(said, vbExclamation, QStringLiteral("MESSAGE")); };
-    if (sayLater)
-        QTimer::singleShot(0, this, say); // not inside the focus change or the click
-    else
-        say();
+    MsgBox(QStringLiteral("%1 cannot be chosen: the %2 date is %3.")
+               .arg(QLocale::c().toString(typed, displayFormat()),
+                    late ? QStringLiteral("latest") : QStringLiteral("earliest"),
+                    QLocale::c().toString(late ? latest_ : earliest_, displayFormat())),
+           vbExclamation, QStringLiteral("MESSAGE"));
     return false;
 }
 

@@ -33,8 +33,8 @@ protected:
 private:
     void startTyping();
     // Ends the typing: true when the typed date stands, false when it was refused (the box then
-    // shows the date it had, and says why now or, with `sayLater`, once the event is done).
-    bool finishTyping(bool sayLater = false);
+    // shows the date it had and says why).
+    bool finishTyping();
     void cancelTyping();
     bool typedWhole() const;
 
