@@ -161,7 +161,13 @@ QString serverTemplate(TestDataFolder::Content content, Security& security) {
             auto connection = db::Connection::openServer(databaseUrl(name));
             hospitaldb::fillDemo(*connection, demoSize(content), settings);
         }
-        // Every test program's processes log on as the one workstation: no limit.
+        // Every test program's processes log on as the one workstation: no limit. The grant
+        // changes the server's shared roles, which two programs making their templates at once
+        // must not change together ("tuple concurrently updated").
+        s.open(QStringLiteral("SELECT pg_advisory_lock(hashtext('pharmacy_test_roles'))"));
+        const auto rolesDone = qScopeGuard([&] {
+            s.open(QStringLiteral("SELECT pg_advisory_unlock(hashtext('pharmacy_test_roles'))"));
+        });
         hospitaldb::grantWorkstations(databaseUrl(name), kWorkstationGroup, kWorkstationRole, -1);
         const QSettings ini(settings, QSettings::IniFormat);
         s.executeScript(QStringLiteral("COMMENT ON DATABASE %1 IS '%2;%3'")
