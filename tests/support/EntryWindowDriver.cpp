@@ -120,7 +120,7 @@ QString EntryWindowDriver::boxText(const char* box) const {
 }
 
 ShownTotals EntryWindowDriver::netIn(const QLabel* label) {
-    return {.net = platform::Money::leading(label->text())};
+    return {.net = platform::Money::shown(label->text())};
 }
 
 QList<PostedLine> EntryWindowDriver::stockCardSince(TestDataFolder& folder, const QString& idNum,
@@ -173,7 +173,7 @@ bool TypeADiscountDriver::removeDiscount() {
 
 ShownTotals TypeADiscountDriver::totals() const {
     auto number = [this](const char* label) {
-        return platform::Money::leading(qobject_cast<QLabel*>(control(label))->text());
+        return platform::Money::shown(qobject_cast<QLabel*>(control(label))->text());
     };
     return {
         .gross = number("lblGross"), .discount = number("lblDiscount"), .net = number("lblNet")};
