@@ -17,6 +17,7 @@ const bool stateResetRegistered = mdlMain::registerStateReset(&frmPriceInOut::re
 namespace {
 
 const QString kTitle = QStringLiteral("Message");
+const QString kPriceFormat = QStringLiteral("######0.00");
 
 bool isEnter(const QKeyEvent* key) {
     return key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter;
@@ -37,6 +38,7 @@ frmPriceInOut::frmPriceInOut(QWidget* parent)
                   [this](int index) { imgProceed_Click(index); });
     ui->txtNewPrice->installEventFilter(this);
     ui->txtTotalAmount->installEventFilter(this);
+    connect(ui->txtNewPrice, &QLineEdit::textEdited, this, [this] { showTotal(); });
     loadOnFirstShow([this] { Form_Load(); });
 }
 
@@ -46,10 +48,10 @@ void frmPriceInOut::Form_Load() {
     const State& s = state();
     ui->lblCaption->setText(QStringLiteral("Change In-Patient Price"));
     ui->lblDesc->setText(s.ItemDesc);
-    ui->lblOldPrice->setText(s.ItemPrice.format(QStringLiteral("######00.00")));
-    ui->lblQuantity->setText(conv::format(s.ItemQuantity, QStringLiteral("######0")));
+    ui->lblOldPrice->setText(s.ItemPrice.format(kPriceFormat));
+    ui->lblQuantity->setText(conv::plainNumber(s.LineQuantity));
     ui->txtNewPrice->setText(s.NewItemPrice.format(QStringLiteral("#######0.00")));
-    ui->txtTotalAmount->setText(s.TotalAmount.format(QStringLiteral("######0.00")));
+    ui->txtTotalAmount->setText(s.TotalAmount.format(kPriceFormat));
     focusNewPrice();
 }
 
@@ -71,7 +73,7 @@ bool frmPriceInOut::checkPrice() {
                          kTitle);
         ui->txtNewPrice->setText(ui->lblOldPrice->text());
     } else {
-        const platform::Money actual = platform::Money::leading(ui->lblOldPrice->text());
+        const platform::Money actual = platform::Money::shown(ui->lblOldPrice->text());
         if (*typed < actual) {
             platform::MsgBox(
                 QStringLiteral(
@@ -79,16 +81,21 @@ bool frmPriceInOut::checkPrice() {
                 platform::vbInformation, kTitle);
             ui->txtNewPrice->setText(actual.plain());
         } else {
-            const double quantity = conv::leadingNumber(ui->lblQuantity->text());
-            ui->txtTotalAmount->setText(
-                typed->times(quantity).format(QStringLiteral("########00.00")));
             passed = true;
         }
     }
+    showTotal();
     if (!passed)
         focusNewPrice();
     checking_ = false;
     return passed;
+}
+
+void frmPriceInOut::showTotal() {
+    const std::optional<platform::Money> price = platform::Money::parse(ui->txtNewPrice->text());
+    ui->txtTotalAmount->setText(price && *price > platform::Money()
+                                    ? price->times(state().LineQuantity).format(kPriceFormat)
+                                    : QString());
 }
 
 bool frmPriceInOut::eventFilter(QObject* watched, QEvent* event) {
@@ -133,7 +140,7 @@ void frmPriceInOut::proceed() {
     State& s = state();
     const platform::Money price =
         platform::Money::parse(ui->txtNewPrice->text()).value_or(platform::Money());
-    const platform::Money total = price.times(s.ItemQuantity);
+    const platform::Money total = price.times(s.LineQuantity);
     ui->txtTotalAmount->setText(total.plain());
     s.ItemPrice = price;
     s.TotalAmount = total;
