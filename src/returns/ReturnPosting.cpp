@@ -129,6 +129,7 @@ ReturnPosting::Request ReturnWindow::postingRequest() {
     ReturnPosting::Request request;
     request.returns = state_.ReturnOrAdjustment == 1;
     request.patientKind = kind_.cardPatientKind;
+    request.verifyId = kind_.verifyId;
     request.patientId = patient_.id;
     request.hospitalNumber = patient_.hospitalNumber;
     request.room = patient_.room;
@@ -205,6 +206,11 @@ QString ReturnPosting::post(db::Connection& connection, const Request& request) 
         posting.append(line);
         if (request.returns)
             CopyLotToCreditMemo(request.patientId, slip, item, posting.number());
+        if (request.verifyId)
+            connection.execute(QStringLiteral("UPDATE Inventory.tbInvStockCard SET VerifyID = ? "
+                                              "WHERE RefNum = ? AND ItemID = ? AND "
+                                              "CreditMemoNum = ?"),
+                               {*request.verifyId, slip, item, posting.number()});
     }
     if (posting.linesWritten() == 0)
         return QString();
