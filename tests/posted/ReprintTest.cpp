@@ -198,7 +198,8 @@ TEST_F(ReprintTest, ChargeSlipLeavesItsCorrectionsOut) {
                                     "1001|GAUZE (4X4) |2|10|");
     EXPECT_TRUE(slips->newPrintText().contains("110.00"));
     posted::GetCreditMemo(ListSide::InPatient, kAdmission, "AS10", 2);
-    EXPECT_EQ(cmLines("AS10"), "1001|GAUZE (4X4) |1|3.75|CS100|0");
+    EXPECT_EQ(cmLines("AS10"), "1001| 4X4 (GAUZE)|1|3.75|CS100|0");
+    slips->newPrints();
 
     db::Connection& c = folder.connection();
     for (const auto& [id, slip, lines] :
@@ -210,9 +211,9 @@ TEST_F(ReprintTest, ChargeSlipLeavesItsCorrectionsOut) {
                   lines)
             << slip;
     }
-    posted::GetChargeRecords(ListSide::OutPatient, kVisit, "OP500", {});
+    posted::GetChargeRecords(ListSide::OutPatient, kVisit, "OP500", {{}, {}, " 40", " M"});
     const QString text = slips->newPrintText();
-    EXPECT_TRUE(text.contains("40.00")) << text.toStdString();
+    EXPECT_TRUE(text.contains("1 item(s) TOTAL AMOUNT 40.00")) << text.toStdString();
     EXPECT_FALSE(text.contains("50.00")) << text.toStdString();
 }
 
