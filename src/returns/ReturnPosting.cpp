@@ -201,16 +201,12 @@ QString ReturnPosting::post(db::Connection& connection, const Request& request) 
         if (!request.patientKind.isEmpty())
             line.patientKind = request.patientKind;
         line.position26 = qint16(0);
+        line.verifyId = request.verifyId;
         // The number shown is where the series starts, moved past numbers already used.
         posting.number(request.shown);
         posting.append(line);
         if (request.returns)
             CopyLotToCreditMemo(request.patientId, slip, item, posting.number());
-        if (request.verifyId)
-            connection.execute(QStringLiteral("UPDATE Inventory.tbInvStockCard SET VerifyID = ? "
-                                              "WHERE RefNum = ? AND ItemID = ? AND "
-                                              "CreditMemoNum = ?"),
-                               {*request.verifyId, slip, item, posting.number()});
     }
     if (posting.linesWritten() == 0)
         return QString();
