@@ -42,6 +42,9 @@ int RequestListModel::columnCount(const QModelIndex& parent) const {
 QString RequestListModel::display(const QVariant& value) {
     if (value.isNull())
         return {};
+    // Money shows as money, its centavos always.
+    if (value.typeId() == qMetaTypeId<platform::Money>())
+        return value.value<platform::Money>().format(QStringLiteral("###,###,##0.00"));
     if (value.typeId() == QMetaType::Double) {
         const double d = value.toDouble();
         return d == qint64(d) ? QString::number(qint64(d)) : QString::number(d, 'f', 2);

@@ -245,13 +245,14 @@ void CashLineEntry::ChangePrice() {
 
     frmPriceInOut::setItemDesc(entry_.Text(row, colDescription));
     frmPriceInOut::setItemQuantity(conv::toInteger16(quantity));
+    frmPriceInOut::setLineQuantity(quantity);
     frmPriceInOut::setItemPrice(entry_.Amount(row, colSellingPrice));
     frmPriceInOut::setNewItemPrice(entry_.Amount(row, colUnitPrice));
     frmPriceInOut::setTotalAmount(entry_.Amount(row, colAmount));
     frmPriceInOut dialog(&window_);
     if (platform::showModal(dialog) != QDialog::Accepted)
         return;
-    // The dialog counts whole units; the line is charged for the quantity it holds.
+    // The new price times the quantity the line holds, as the dialog showed it.
     const platform::Money price = frmPriceInOut::ItemPrice();
     entry_.SetText(row, colAmount, price.times(quantity).format(QStringLiteral("#######0.00")));
     entry_.SetText(row, colUnitPrice, price.format(QStringLiteral("#######0.00")));

@@ -25,9 +25,9 @@ namespace {
 
 const QString kNoReceipt = QStringLiteral("Pls Input valid ornumber to replace..");
 
-// A total label's number, its thousands separators left out.
+// A total label's figure as it shows it.
 platform::Money totalOf(const QLabel& label) {
-    return platform::Money::leading(label.text().remove(QLatin1Char(',')).trimmed());
+    return platform::Money::shown(label.text());
 }
 
 // What every line of a replacement carries: the receipt's number, the pharmacy, an out-patient.

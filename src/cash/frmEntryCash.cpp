@@ -39,8 +39,9 @@ const QString kFormat = QStringLiteral(
 
 const QString kMoneyFormat = QStringLiteral("##,###,##0.00");
 
-// An amount as the box or label shows it: thousands separators and blanks do not count.
-platform::Money shownValue(const QString& text) {
+// The cash typed into the box (or as the box shows it): thousands separators and blanks do not
+// count, and what follows the number is left out.
+platform::Money typedCash(const QString& text) {
     QString plain = text;
     plain.remove(QLatin1Char(','));
     return platform::Money::leading(plain.trimmed());
@@ -265,7 +266,7 @@ void frmEntryCash::ClearAll(bool blnClearAll) {
 // --- the tendered cash --------------------------------------------------------------------------
 
 platform::Money frmEntryCash::cashValue() const {
-    return shownValue(ui->txtCash->text());
+    return typedCash(ui->txtCash->text());
 }
 
 bool frmEntryCash::eventFilter(QObject* watched, QEvent* event) {
@@ -318,7 +319,7 @@ void frmEntryCash::txtCash_LostFocus() {
 }
 
 void frmEntryCash::txtCash_Enter() {
-    if (cashValue() >= shownValue(ui->lblTotal->text())) {
+    if (cashValue() >= platform::Money::shown(ui->lblTotal->text())) {
         ComputeChange();
         if (ui->cmdPrintSave->isEnabled())
             ui->cmdPrintSave->setFocus();
@@ -330,7 +331,7 @@ void frmEntryCash::txtCash_Enter() {
 }
 
 void frmEntryCash::ComputeChange() {
-    const platform::Money change = cashValue() - shownValue(ui->lblTotal->text());
+    const platform::Money change = cashValue() - platform::Money::shown(ui->lblTotal->text());
     if (change >= platform::Money())
         ui->lblChange->setText(change.format(QStringLiteral("##,###,###0.00")));
     else

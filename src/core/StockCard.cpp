@@ -74,8 +74,10 @@ QVariantList StockCardLine::toValues() const {
                            optional(position26),
                            discount ? discount->toValue() : QVariant(),
                            hostId};
+    if (verifyId || accountNumber)
+        values << (verifyId ? QVariant(*verifyId) : QVariant());
     if (accountNumber)
-        values << QVariant() << QVariant() << *accountNumber;
+        values << QVariant() << *accountNumber;
     return values;
 }
 

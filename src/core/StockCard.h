@@ -66,10 +66,12 @@ struct StockCardLine {
     std::optional<qint16> position26;               // 26 0
     std::optional<platform::Money> discount;        // 27 the discount the line was given
     QString hostId;                                 // 28
+    std::optional<QString> verifyId;                // 29 the supervisor's approval
     std::optional<QString> accountNumber;           // 31
 
-    // The positional values: 28, or 31 when an account number follows; a left-out position is an
-    // invalid QVariant. Amounts go as money (platform::Money in the QVariant).
+    // The positional values: 28, 29 with an approval, or 31 when an account number follows; a
+    // left-out position is an invalid QVariant. Amounts go as money (platform::Money in the
+    // QVariant).
     QVariantList toValues() const;
 };
 

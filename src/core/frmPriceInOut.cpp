@@ -18,6 +18,7 @@ const bool stateResetRegistered = mdlMain::registerStateReset(&frmPriceInOut::re
 namespace {
 
 const QString kTitle = QStringLiteral("Message");
+const QString kPriceFormat = QStringLiteral("######0.00");
 
 bool isEnter(const QKeyEvent* key) {
     return key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter;
@@ -38,6 +39,7 @@ frmPriceInOut::frmPriceInOut(QWidget* parent)
                   [this](int index) { imgProceed_Click(index); });
     ui->txtNewPrice->installEventFilter(this);
     ui->txtTotalAmount->installEventFilter(this);
+    connect(ui->txtNewPrice, &QLineEdit::textEdited, this, [this] { showTotal(); });
     loadOnFirstShow([this] { Form_Load(); });
 }
 
@@ -47,10 +49,10 @@ void frmPriceInOut::Form_Load() {
     const State& s = state();
     ui->lblCaption->setText(QStringLiteral("Change In-Patient Price"));
     ui->lblDesc->setText(s.ItemDesc);
-    ui->lblOldPrice->setText(s.ItemPrice.format(QStringLiteral("######00.00")));
-    ui->lblQuantity->setText(conv::format(s.ItemQuantity, QStringLiteral("######0")));
+    ui->lblOldPrice->setText(s.ItemPrice.format(kPriceFormat));
+    ui->lblQuantity->setText(conv::plainNumber(s.LineQuantity));
     ui->txtNewPrice->setText(s.NewItemPrice.format(QStringLiteral("#######0.00")));
-    ui->txtTotalAmount->setText(s.TotalAmount.format(QStringLiteral("######0.00")));
+    ui->txtTotalAmount->setText(s.TotalAmount.format(kPriceFormat));
     focusNewPrice();
 }
 
@@ -67,7 +69,7 @@ bool frmPriceInOut::checkPrice() {
     bool passed = false;
     // A price is money: one typed with a fraction of a centavo is charged to the centavo.
     const std::optional<platform::Money> typed = platform::Money::parse(text);
-    const double quantity = conv::leadingNumber(ui->lblQuantity->text());
+    const double quantity = state().LineQuantity;
     const QString notValid = QStringLiteral("Please enter valid amount.");
     // A price past what the hospital stores, or whose line would be, is refused as too large.
     QString refusal = !conv::isNumeric(text) || !(conv::numericValue(text) > 0)
@@ -79,7 +81,7 @@ bool frmPriceInOut::checkPrice() {
         platform::MsgBox(refusal, platform::vbInformation, kTitle);
         ui->txtNewPrice->setText(ui->lblOldPrice->text());
     } else {
-        const platform::Money actual = platform::Money::leading(ui->lblOldPrice->text());
+        const platform::Money actual = platform::Money::shown(ui->lblOldPrice->text());
         if (*typed < actual) {
             platform::MsgBox(
                 QStringLiteral(
@@ -87,15 +89,21 @@ bool frmPriceInOut::checkPrice() {
                 platform::vbInformation, kTitle);
             ui->txtNewPrice->setText(actual.plain());
         } else {
-            ui->txtTotalAmount->setText(
-                typed->times(quantity).format(QStringLiteral("########00.00")));
             passed = true;
         }
     }
+    showTotal();
     if (!passed)
         focusNewPrice();
     checking_ = false;
     return passed;
+}
+
+void frmPriceInOut::showTotal() {
+    const std::optional<platform::Money> price = platform::Money::parse(ui->txtNewPrice->text());
+    ui->txtTotalAmount->setText(price && *price > platform::Money()
+                                    ? price->times(state().LineQuantity).format(kPriceFormat)
+                                    : QString());
 }
 
 bool frmPriceInOut::eventFilter(QObject* watched, QEvent* event) {
@@ -140,7 +148,7 @@ void frmPriceInOut::proceed() {
     State& s = state();
     const platform::Money price =
         platform::Money::parse(ui->txtNewPrice->text()).value_or(platform::Money());
-    const platform::Money total = price.times(s.ItemQuantity);
+    const platform::Money total = price.times(s.LineQuantity);
     ui->txtTotalAmount->setText(total.plain());
     s.ItemPrice = price;
     s.TotalAmount = total;

@@ -1,5 +1,6 @@
 #include "hospitaldb/OutPatientModule.h"
 
+#include "hospitaldb/StockOnHand.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Registry.h"
 
@@ -9,9 +10,18 @@ namespace {
 using db::Connection;
 using db::Recordset;
 
-// Inventory.dbo.Pharma_GetChargePrint (patient id, slip): the patient's charge lines posted under
-// the slip, in posting order, with who posted them (one row a line, though an employee has a
-// log-on row in each department) and their dosage.
+// The lines a charge slip charged, of the stock-card row named `alias`: its charge lines, never a
+// return or a correction posted later under the slip's number (they print on their own credit
+// memo or adjustment slip).
+QString slipChargeLines(const QString& alias) {
+    const StockCardLineKinds kinds = stockCardLineKinds(alias);
+    return QStringLiteral("coalesce(%1.SummaryCode, '') = 'PH' AND NOT %2 AND NOT %3")
+        .arg(alias, kinds.returned, kinds.corrected);
+}
+
+// Inventory.dbo.Pharma_GetChargePrint (patient id, slip): the patient's lines as the slip charged
+// them, in posting order, with who posted them (one row a line, though an employee has a log-on
+// row in each department) and their dosage.
 Recordset getChargePrint(Connection& c, const QVariantList& a) {
     return c.open(
         QStringLiteral(
@@ -23,13 +33,13 @@ Recordset getChargePrint(Connection& c, const QVariantList& a) {
             "WHERE w.EmployeeID = s.UserID), '') AS \"Encoder\", "
             "s.IdNum AS \"IDNum\", s.DosageID AS \"DosageID\" "
             "FROM Inventory.tbInvStockCard s "
-            "WHERE s.IdNum = ? AND s.RefNum = ? AND coalesce(s.SummaryCode, '') = 'PH' "
-            "AND coalesce(s.CreditFlag, '') <> 'C' ORDER BY s.StockCardID"),
+            "WHERE s.IdNum = ? AND s.RefNum = ? AND %1 ORDER BY s.StockCardID")
+            .arg(slipChargeLines(QStringLiteral("s"))),
         {argKey(a, 0), argKey(a, 1)});
 }
 
 // Inventory..Pharma_ReportChargeslipBarCode (slip, patient id, employee, workstation): one row
-// per line to label: the slip's posted lines for the patient, or, while nothing is posted under
+// per line to label: the slip's charged lines for the patient, or, while nothing is posted under
 // it, the preview rows that employee wrote at that workstation.
 Recordset reportChargeslipBarCode(Connection& c, const QVariantList& a) {
     const QString slip = argKey(a, 0);
@@ -38,13 +48,12 @@ Recordset reportChargeslipBarCode(Connection& c, const QVariantList& a) {
         "x.ItemID AS \"ItemID\", m.ItemName AS \"ItemName\", m.ItemDesc AS \"ItemDesc\", "
         "coalesce(m.Barcode, '') AS \"Barcode\", x.Quantity AS \"Quantity\", "
         "coalesce(x.DosageID, '') AS \"Dosage\"");
-    Recordset posted = c.open(
-        QStringLiteral("SELECT %1 FROM Inventory.tbInvStockCard x "
-                       "LEFT JOIN Inventory.tbInvMaster m ON m.ItemID = x.ItemID "
-                       "WHERE x.RefNum = ? AND x.IdNum = ? AND coalesce(x.SummaryCode, '') = 'PH' "
-                       "AND coalesce(x.CreditFlag, '') <> 'C' ORDER BY x.StockCardID")
-            .arg(columns),
-        {slip, patient});
+    Recordset posted =
+        c.open(QStringLiteral("SELECT %1 FROM Inventory.tbInvStockCard x "
+                              "LEFT JOIN Inventory.tbInvMaster m ON m.ItemID = x.ItemID "
+                              "WHERE x.RefNum = ? AND x.IdNum = ? AND %2 ORDER BY x.StockCardID")
+                   .arg(columns, slipChargeLines(QStringLiteral("x"))),
+               {slip, patient});
     if (posted.recordCount() > 0)
         return posted;
     return c.open(QStringLiteral("SELECT %1 FROM Inventory.tbPharmaChargePreview x "

@@ -82,9 +82,9 @@ Recordset getCMPrint(Connection& c, const QVariantList& a) {
 }
 
 // Inventory..Pharma_RptPostedNet (posted, returned, adjusted, discount, net): the net of the totals
-// a posted list printed, as its window's "Total:" shows it. The list passes that net, since its
-// discount may hold what the lines were given when posted; without it the net is the posted total
-// less the others (a total not given counts 0).
+// a posted list printed, as its window's "Total:" shows it (the list passes it; the figures of its
+// panel add up to it); without it the net is the posted total less the others (a total not given
+// counts 0).
 Recordset postedNet(Connection&, const QVariantList& a) {
     const QVariant shown = argValue(a, 4);
     platform::Money net = platform::Money::fromValue(argNumber(a, 0));

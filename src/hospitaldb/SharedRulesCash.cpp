@@ -2,6 +2,7 @@
 
 #include "hospitaldb/SharedRulesModule.h"
 
+#include "platform/Money.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Registry.h"
 
@@ -10,6 +11,16 @@ namespace {
 
 using db::Connection;
 using db::Recordset;
+
+// An assessment list's amounts as money, whatever number the engine sums them to: the board shows
+// "93.00", never "93".
+Recordset cashListWithMoney(const Recordset& list) {
+    const int amount = list.fieldIndex(QStringLiteral("Amount"));
+    QVector<QVector<QVariant>> rows = list.rows();
+    for (QVector<QVariant>& row : rows)
+        row[amount] = platform::Money::fromValue(row.at(amount)).toValue();
+    return Recordset(list.fieldNames(), rows);
+}
 
 // "Current" lists hold today's assessments, "previous" ones the earlier days.
 QString dayCondition(bool current) {
@@ -21,17 +32,18 @@ QString dayCondition(bool current) {
 // closed (made, without late charges).
 Recordset paidList(Connection& c, const QVariantList& a) {
     const bool current = argKey(a, 0) != QLatin1String("2");
-    return c.open(QStringLiteral("SELECT a.Refnum, a.IdNum, max(a.PatientName) AS PatientName, "
-                                 "max(a.RoomID) AS RoomID, max(a.ORNumber) AS ORNumber, "
-                                 "max(a.PaidDate) AS PaidDate, CASE WHEN max(p.BillingDate) IS NOT "
-                                 "NULL AND max(p.LateCharges) = 0 THEN 'BILLED' ELSE '' END AS "
-                                 "BillStatus, round(sum(a.Amount), 2) AS Amount FROM "
-                                 "Billing.tbCashCommunication a LEFT JOIN Patient_Data.tbPatient p "
-                                 "ON p.IDNum = a.IdNum WHERE a.ORNumber IS NOT NULL AND "
-                                 "a.RecordStatus IS NULL AND a.RevenueID = 'PH' AND %1 "
-                                 "GROUP BY a.Refnum, a.IdNum ORDER BY max(a.PaidDate), a.Refnum")
-                      .arg(dayCondition(current)),
-                  {serverToday()});
+    return cashListWithMoney(
+        c.open(QStringLiteral("SELECT a.Refnum, a.IdNum, max(a.PatientName) AS PatientName, "
+                              "max(a.RoomID) AS RoomID, max(a.ORNumber) AS ORNumber, "
+                              "max(a.PaidDate) AS PaidDate, CASE WHEN max(p.BillingDate) IS NOT "
+                              "NULL AND max(p.LateCharges) = 0 THEN 'BILLED' ELSE '' END AS "
+                              "BillStatus, round(sum(a.Amount), 2) AS Amount FROM "
+                              "Billing.tbCashCommunication a LEFT JOIN Patient_Data.tbPatient p "
+                              "ON p.IDNum = a.IdNum WHERE a.ORNumber IS NOT NULL AND "
+                              "a.RecordStatus IS NULL AND a.RevenueID = 'PH' AND %1 "
+                              "GROUP BY a.Refnum, a.IdNum ORDER BY max(a.PaidDate), a.Refnum")
+                   .arg(dayCondition(current)),
+               {serverToday()}));
 }
 
 Recordset paidItems(Connection& c, const QVariantList& a) {
@@ -60,7 +72,7 @@ Recordset assessments(Connection& c, int type, const QString& search) {
         params << QLatin1Char('%') + search.trimmed() + QLatin1Char('%');
     }
     sql += QStringLiteral(" GROUP BY a.Refnum, a.IdNum ORDER BY max(a.TransDate), a.Refnum");
-    return c.open(sql, params);
+    return cashListWithMoney(c.open(sql, params));
 }
 
 Recordset assessmentList(Connection& c, const QVariantList& a) {

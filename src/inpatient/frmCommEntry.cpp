@@ -52,7 +52,7 @@ frmCommEntry::frmCommEntry(QWidget* parent)
            .inactiveOnChange =
                QStringLiteral("The drug was set to inactive.  Please refer to Stock Room staff."),
            .totalBlankAfterScan = true},
-          state().FillFlag, {.colLot = colLot, .delays = true, .previewWithdraws = true});
+          state().FillFlag, {.colLot = colLot, .delays = true});
     ui->lblHint->setStyleSheet(QStringLiteral("color: #0b3d91; font-weight: bold;"));
 
     // Controls the window keeps but never shows.

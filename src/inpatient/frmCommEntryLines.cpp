@@ -40,14 +40,14 @@ void frmCommEntry::changePrice() {
 
     frmPriceInOut::setItemDesc(entry_->Text(row, colDescription));
     frmPriceInOut::setItemQuantity(quantity);
+    frmPriceInOut::setLineQuantity(conv::numericValue(issued));
     frmPriceInOut::setItemPrice(platform::Money::leading(actual));
     frmPriceInOut::setNewItemPrice(unitPrice(*entry_, row));
     frmPriceInOut::setTotalAmount(platform::Money::leading(amount));
     frmPriceInOut dialog(this);
     if (platform::showModal(dialog) != QDialog::Accepted)
         return;
-    // The dialog counts whole units; the line's amount is the new price times the quantity it
-    // shows.
+    // The new price times the quantity issued, as the dialog showed it.
     const platform::Money price = frmPriceInOut::ItemPrice();
     entry_->SetText(row, colChargedPrice, price.format(QStringLiteral("#######0.00")));
     lines_->SetLineAmount(

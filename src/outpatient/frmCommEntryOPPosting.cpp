@@ -1,7 +1,8 @@
 // The out-patient request window's posting: Save posts the request under one charge slip and
 // withdraws the cancelled requests; Save and Print posts, then prints the item labels and the
-// out-patient charge slip and closes; Print Preview writes the preview slip's rows and prints the
-// labels and the preview slip, posting and withdrawing nothing.
+// out-patient charge slip and closes; Print Preview withdraws the cancelled requests as a save
+// does, writes the preview slip's rows and prints the labels and the preview slip, posting
+// nothing.
 //
 // The posting itself is the request windows' (core/requests); here is what the out-patient lines
 // carry of the patient, and the prints. A request is posted once: "&Save" always closes the window
@@ -68,8 +69,7 @@ QString frmCommEntryOP::chargePrintKey() const {
     return gstrEmployeeCode;
 }
 
-// The preview rows are written under the current employee, who prints them. Cancelled requests
-// stay pending: a preview may be abandoned, and the save that posts withdraws them.
+// The preview rows are written under the current employee, who prints them.
 void frmCommEntryOP::erasePreview(const QString& slip) {
     EraseCharge(gstrEmployeeCode, ui->lblPatInfo_7->text().trimmed(), slip);
     EraseChargePreview(slip, state().PatientID, gstrEmployeeCode, gstrHostID);

@@ -224,6 +224,10 @@ Money Money::leading(QStringView text) {
     return d ? fromWide(d->rounded(2)) : Money();
 }
 
+Money Money::shown(QStringView text) {
+    return parse(text).value_or(Money());
+}
+
 Money Money::fromValue(const QVariant& value) {
     if (value.isNull() || !value.isValid())
         return Money();

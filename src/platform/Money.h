@@ -40,6 +40,10 @@ public:
     static Money leading(QStringView text);
     // A database or report value: NULL is 0; numbers as they are; text by parse (0 when none).
     static Money fromValue(const QVariant& value);
+    // An amount read back from where the program showed it (a total label, a box it filled): the
+    // whole text as shown, thousands commas included ("1,474.48" is 1474.48, never 1); a blank
+    // text reads 0, and so does a text that is not wholly an amount.
+    static Money shown(QStringView text);
 
     // --- writing --------------------------------------------------------------------------------
 

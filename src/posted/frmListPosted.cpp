@@ -152,7 +152,8 @@ void frmListPosted::Form_Load() {
         const State& s = state(kind_);
         lblPatInfo(0)->setText(QStringLiteral(" ") + s.HospNum);
         lblPatInfo(1)->setText(QStringLiteral(" ") + s.PatientName);
-        // No senior box here: the discount shown is the one the lines were given when posted.
+        // No senior box here: the list gives no discount of its own (what the lines were given
+        // when posted is out of their amounts already).
         kit::runGuarded([this] {
             loadLines(lblPatInfo(0)->text().trimmed(), 6);
             SCDiscounter(false);
@@ -269,13 +270,16 @@ void frmListPosted::SCDiscounter(bool IsDiscount) {
     amounts.reserve(lines.isBound() ? lines.lines() : 0);
     for (int line = 0; lines.isBound() && line < lines.lines(); ++line) {
         const Money gross = lines.gross(line);
-        // A line given a discount at dispensing keeps it, whatever the box says, and is never
-        // discounted again; the employee list discounts every other line, whatever its item.
-        Money discount = lines.given(line);
-        if (discount.isZero() && IsDiscount &&
+        // A line given a discount at dispensing was charged without it, whatever the box says,
+        // and is never discounted again; the employee list discounts every other line, whatever
+        // its item. "Total Discount:" is the discount the list gives: what was charged is in
+        // "Total Posted:" already.
+        const Money given = lines.given(line);
+        Money discount;
+        if (given.isZero() && IsDiscount &&
             (kind_ == Kind::Employee || isDiscounted(lines.text(line, colItemCode))))
             discount = gross.percent(mdlMain::gintSeniorDiscount);
-        const Money lineNet = gross - discount;
+        const Money lineNet = gross - given - discount;
         if (lines.kind(line) == posted::PostedLinesModel::LineKind::Issued) {
             net += lineNet;
             discountTotal += discount;
@@ -536,15 +540,14 @@ void frmListPosted::cmdUpdateSC_Click() {
 
 void frmListPosted::cdmPrintPosted_Click() {
     kit::runGuarded([this] {
+        // The figures as the labels show them, thousands commas and all.
         door::ReportInputs in;
-        in.TotalPosted = platform::Money::leading(ui->lblTotalPosted->text());
-        in.TotalReturned = platform::Money::leading(ui->lblTotalReturn->text());
-        in.TotalDiscount = platform::Money::leading(ui->lblDiscount->text());
-        // The net the list shows: its discount may hold what the lines were given when posted,
-        // which their amounts already leave out.
-        in.Total = platform::Money::leading(ui->lblTotal->text());
+        in.TotalPosted = Money::shown(ui->lblTotalPosted->text());
+        in.TotalReturned = Money::shown(ui->lblTotalReturn->text());
+        in.TotalDiscount = Money::shown(ui->lblDiscount->text());
+        in.Total = Money::shown(ui->lblTotal->text());
         if (kind_ == Kind::InPatient)
-            in.TotalAdjusted = platform::Money::leading(ui->lblAdjusted->text());
+            in.TotalAdjusted = Money::shown(ui->lblAdjusted->text());
         // The employee list names no visit.
         if (kind_ != Kind::Employee)
             in.AdmNum = ui->txtFind->text().trimmed();

@@ -129,6 +129,7 @@ ReturnPosting::Request ReturnWindow::postingRequest() {
     ReturnPosting::Request request;
     request.returns = state_.ReturnOrAdjustment == 1;
     request.patientKind = kind_.cardPatientKind;
+    request.verifyId = kind_.verifyId;
     request.patientId = patient_.id;
     request.hospitalNumber = patient_.hospitalNumber;
     request.room = patient_.room;
@@ -200,6 +201,7 @@ QString ReturnPosting::post(db::Connection& connection, const Request& request) 
         if (!request.patientKind.isEmpty())
             line.patientKind = request.patientKind;
         line.position26 = qint16(0);
+        line.verifyId = request.verifyId;
         // The number shown is where the series starts, moved past numbers already used.
         posting.number(request.shown);
         posting.append(line);

@@ -6,6 +6,7 @@
 
 #include <QString>
 #include <QVector>
+#include <optional>
 
 namespace db {
 class Connection;
@@ -27,6 +28,8 @@ struct Line {
 struct Request {
     bool returns = true; // credit memo; false: adjustment slip
     QString patientKind; // what the lines say of the patient ("O"); empty: nothing
+    // Written into each line's VerifyID (the supervisor's approval); none: left unset.
+    std::optional<QString> verifyId;
     QString patientId;
     QString hospitalNumber;
     QString room;

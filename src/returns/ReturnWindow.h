@@ -7,6 +7,7 @@
 
 #include <QDialog>
 #include <QString>
+#include <optional>
 #include <stdexcept>
 #include <string>
 
@@ -45,6 +46,9 @@ struct ReturnWindowKind {
     QString adjustmentSlip;
     // What a posted line says of the patient ("O" for out-patients); empty: nothing.
     QString cardPatientKind;
+    // Each posted line's VerifyID, the supervisor's approval: the out-patient window writes an
+    // empty one (no approval), the in-patient window leaves it unset.
+    std::optional<QString> verifyId;
     EntryGridConfig grid;
     // The list of posted medicines of the patient whose id the find box holds.
     void (*showPosted)(const QString& id, QWidget* parent) = nullptr;

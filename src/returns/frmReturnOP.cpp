@@ -31,6 +31,7 @@ ReturnWindowKind outPatientKind() {
     kind.creditMemoSlip = QStringLiteral("\\OPDCMSlip.rpt");
     kind.adjustmentSlip = QStringLiteral("\\OPDAdjustSlip.rpt");
     kind.cardPatientKind = QStringLiteral("O");
+    kind.verifyId = QStringLiteral("");
     kind.grid = EntryGridLayouts::frmReturnOP();
     kind.showPosted = &door::ShowListPostedOP;
     return kind;

@@ -99,7 +99,8 @@ QString walkInVisit(db::Connection& connection, const QVariantList& values,
 // 12 location, 13 (unused), 14 room, 15 shift, 16 and 17 line codes, 18 transaction mark, 19 credit
 // flag, 20 remarks, 21 request number, 22 patient kind, 23 request source, 24 transaction kind,
 // 25 credit-memo or adjustment number (a text of the line in charge windows), 26 (a number, not
-// kept), 27 the discount given, 28 workstation, 31 account number. The patient id "NEWOPD" charges
+// kept), 27 the discount given, 28 workstation, 29 the supervisor's approval (VerifyID), 31
+// account number. The patient id "NEWOPD" charges
 // a walk-in: the row carries the visit made for it (walkInVisit). The line moves the stock on hand
 // of its item at its location (the hospital database's rule), and issues the request it serves, in
 // the posting's transaction (outside one, in its own).
@@ -143,9 +144,10 @@ void appendStockCardRow(db::Connection& connection, const QVariantList& values) 
             "Quantity, QtyIssued, Amount, UnitCost, UserID, DosageID, DoctorID, LocationID, "
             "RevenueID, RoomID, Shift, SummaryCode, LineCode, TransMark, CreditFlag, Remarks, "
             "RequestNum, PatientType, RequestSource, TransactionKind, CreditMemoNum, "
-            "RequestItemID, Discount, HostID, AccountNum) VALUES (?, ?, ?, ?, ?, ?, ?, ?, "
+            "RequestItemID, Discount, HostID, VerifyID, AccountNum) VALUES (?, ?, ?, ?, ?, ?, ?, "
+            "?, "
             "(SELECT UnitCost FROM Inventory.tbinvent WHERE ItemID = ? AND LocationID = ?), "
-            "?, ?, ?, ?, 'PH', ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
+            "?, ?, ?, ?, 'PH', ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
         {text(values, 1),
          patientId,
          text(values, 3),
@@ -175,6 +177,7 @@ void appendStockCardRow(db::Connection& connection, const QVariantList& values) 
          requestedItem,
          discount,
          text(values, 28),
+         text(values, 29),
          text(values, 31)});
     connection.call(QStringLiteral("Inventory.Inv_UpdateStockOnHand"),
                     {text(values, 3), location, number(values, 6, 0), money(values, 8),

@@ -67,6 +67,24 @@ TEST_F(CashAssessmentListTest, EveryCashNodeListsItsOwnAssessments) {
     EXPECT_FALSE(board->commandWanted("tbrPharma_18"));
 }
 
+// An assessment's amount shows as money in every list: whole pesos with their centavos, and
+// thousands grouped, as its lines add up.
+TEST_F(CashAssessmentListTest, AmountsShowTheirCentavos) {
+    addAssessment("PH90011", "CASH", "WHOLE, UNPAID", Stage::Unpaid, 0,
+                  {{"1001", "A", 1, 90}, {"1001", "B", 1, 3}});
+    addAssessment("PH90012", "CASH", "CENTS, UNPAID", Stage::Unpaid, 0, {{"1001", "C", 1, 27.25}});
+    addAssessment("PH90013", "CASH", "WHOLE, PAID", Stage::Paid, 0, {{"1001", "D", 1, 150}});
+    addAssessment("PH90014", "CASH", "LARGE, PAID", Stage::Paid, 0,
+                  {{"1001", "E", 1, 1234.5}, {"1001", "F", 1, 0.01}});
+    start();
+    clickNode("_4.2.1");
+    EXPECT_EQ(board->listText(rowOfReference("PH90011"), 5), "93.00");
+    EXPECT_EQ(board->listText(rowOfReference("PH90012"), 5), "27.25");
+    clickNode("_4.1.1");
+    EXPECT_EQ(board->listText(rowOfReference("PH90013"), 7), "150.00");
+    EXPECT_EQ(board->listText(rowOfReference("PH90014"), 7), "1,234.51");
+}
+
 TEST_F(CashAssessmentListTest, AnEmptyPaidListIsDisabledAndOffersNoHandOver) {
     start();
     folder->exec("DELETE FROM Billing.tbCashCommunication WHERE ORNumber IS NOT NULL");

@@ -123,6 +123,36 @@ TEST_F(CashReplaceTest, NewLines) {
     EXPECT_EQ(entry().Col(), colQuantity);
 }
 
+// The price dialog over a new line shows the line's figures: its selling price as it is
+// ("4.10"), its quantity and amount, and while a new price is typed the amount that price gives
+// the line, which is the amount the line then takes.
+TEST_F(CashReplaceTest, PriceDialogShowsTheLinesFigures) {
+    open();
+    lookUp(kReceipt);
+    enter(1, colCode, kVitaminC.code);
+    enter(1, colQuantity, "3");
+    ASSERT_EQ(text("lblTotal"), "12.50");
+    QStringList shown;
+    modals.on<frmPriceInOut>([&shown](frmPriceInOut& d) {
+        d.show();
+        const auto texts = [&d](const char* label) {
+            return d.findChild<QWidget*>(label)->property("text").toString();
+        };
+        shown << texts("lblOldPrice") << texts("lblQuantity") << texts("txtTotalAmount");
+        auto* box = d.findChild<QLineEdit*>("txtNewPrice");
+        box->selectAll();
+        QTest::keyClicks(box, "4.50");
+        shown << texts("txtTotalAmount");
+        QTest::mouseClick(d.findChild<QWidget*>("imgProceed_0"), Qt::LeftButton);
+        return d.result();
+    });
+    entry().SetCurrentCell(1, colUnitPrice);
+    emit grid().DblClick();
+    EXPECT_EQ(shown.join(" | "), "4.10 | 3 | 12.50 | 13.50");
+    EXPECT_EQ(cell(1, colAmount), "13.50");
+    EXPECT_EQ(text("lblTotal"), "13.50");
+}
+
 // Three receipt items replaced by one new line: three reversal lines then one charge line, all
 // under the receipt's number, in one posting; the receipt printed; the window closed.
 TEST_F(CashReplaceTest, ReplacementIsPostedAndPrinted) {

@@ -46,7 +46,7 @@ TEST_F(frmPriceInOutTest, ShowsTheLineAndProposesTheChargedPrice) {
     showActive(dlg);
     EXPECT_EQ(child<QLabel>(dlg, "lblCaption")->text(), "Change In-Patient Price");
     EXPECT_EQ(child<QLabel>(dlg, "lblDesc")->text(), "CEFUROXIME 750MG VIAL");
-    EXPECT_EQ(child<QLabel>(dlg, "lblOldPrice")->text(), "05.50");
+    EXPECT_EQ(child<QLabel>(dlg, "lblOldPrice")->text(), "5.50");
     EXPECT_EQ(child<QLabel>(dlg, "lblQuantity")->text(), "3");
     EXPECT_EQ(newPrice(dlg)->text(), "6.00");
     EXPECT_EQ(total(dlg)->text(), "18.00");
@@ -89,11 +89,11 @@ TEST_F(frmPriceInOutTest, RefusedPricesArePutBackOnEveryWay) {
     const Case cases[] = {
         {"below actual, Enter", "4", false, kGreater, "5.5"},
         {"below actual, click", "4", true, kGreater, "5.5"},
-        {"letters, Enter", "abc", false, kValid, "05.50"},
-        {"letters, click", "abc", true, kValid, "05.50"},
-        {"zero, click", "0", true, kValid, "05.50"},
-        {"negative, Enter", "-7", false, kValid, "05.50"},
-        {"number with letters, Enter", "12abc", false, kValid, "05.50"},
+        {"letters, Enter", "abc", false, kValid, "5.50"},
+        {"letters, click", "abc", true, kValid, "5.50"},
+        {"zero, click", "0", true, kValid, "5.50"},
+        {"negative, Enter", "-7", false, kValid, "5.50"},
+        {"number with letters, Enter", "12abc", false, kValid, "5.50"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -137,8 +137,41 @@ TEST_F(frmPriceInOutTest, LeavingTheBoxChecksThePrice) {
     retype(dlg, "x");
     QTest::keyClick(newPrice(dlg), Qt::Key_Tab);
     messages.verify();
-    EXPECT_EQ(newPrice(dlg)->text(), "05.50");
+    EXPECT_EQ(newPrice(dlg)->text(), "5.50");
     EXPECT_TRUE(newPrice(dlg)->hasFocus());
+}
+
+// The total follows the price as it is typed, and is the amount the line takes: the price times
+// the quantity the line holds, a part of a unit included; a price put back shows its own total.
+TEST_F(frmPriceInOutTest, TheTotalIsTheLinesAsThePriceIsTyped) {
+    frmPriceInOut::setItemDesc("AMOXICILLIN SUSP");
+    frmPriceInOut::setItemQuantity(2);
+    frmPriceInOut::setLineQuantity(2.5);
+    frmPriceInOut::setItemPrice(4.1_php);
+    frmPriceInOut::setNewItemPrice(4.1_php);
+    frmPriceInOut::setTotalAmount(10.25_php);
+    frmPriceInOut dlg;
+    showActive(dlg);
+    EXPECT_EQ(child<QLabel>(dlg, "lblOldPrice")->text(), "4.10");
+    EXPECT_EQ(child<QLabel>(dlg, "lblQuantity")->text(), "2.5");
+    EXPECT_EQ(total(dlg)->text(), "10.25");
+    retype(dlg, "4.50");
+    EXPECT_EQ(total(dlg)->text(), "11.25");
+    retype(dlg, "1,234.5");
+    EXPECT_EQ(total(dlg)->text(), "3086.25");
+    retype(dlg, "x");
+    EXPECT_EQ(total(dlg)->text(), "");
+    expectMessage(kGreater);
+    retype(dlg, "4");
+    EXPECT_EQ(total(dlg)->text(), "10.00");
+    QTest::keyClick(newPrice(dlg), Qt::Key_Return);
+    messages.verify();
+    EXPECT_EQ(newPrice(dlg)->text(), "4.1");
+    EXPECT_EQ(total(dlg)->text(), "10.25");
+    retype(dlg, "4.50");
+    QTest::mouseClick(child(dlg, "imgProceed_0"), Qt::LeftButton);
+    EXPECT_FALSE(dlg.isVisible());
+    EXPECT_EQ(frmPriceInOut::TotalAmount(), 11.25_php);
 }
 
 TEST_F(frmPriceInOutTest, EscLeavesItOpen) {

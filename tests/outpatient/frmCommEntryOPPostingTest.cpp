@@ -319,8 +319,9 @@ TEST_F(OutPatientPostingTest, AllLinesCancelledWithdrawsAndPrintsNothing) {
 }
 
 // Print Preview writes preview rows under the current employee and prints the labels and the
-// preview slip from them; the cancelled request stays pending, nothing is posted, and the window
-// is then left without the close question.
+// preview slip from them; the cancelled request is withdrawn as a save withdraws it (it stays
+// withdrawn when the window is left), nothing is posted, and the window is then left without the
+// close question.
 TEST_F(OutPatientPostingTest, PreviewWritesOnlyPreviewRows) {
     open();
     scan(kAmoxicillin.barcode);
@@ -345,7 +346,7 @@ TEST_F(OutPatientPostingTest, PreviewWritesOnlyPreviewRows) {
     EXPECT_DOUBLE_EQ(preview.field("Amount").toDouble(), 40);
     EXPECT_EQ(preview.text("RefNum"), kSlip);
     EXPECT_EQ(preview.text("Field22"), "O");
-    EXPECT_EQ(requestStatus(7700004), "P");
+    EXPECT_EQ(requestStatus(7700004), "R");
     EXPECT_EQ(stockCard().recordCount(), 0);
     EXPECT_EQ(nextSlip(), kSlipSeries);
     EXPECT_FALSE(button("cmdPrintPreview")->isEnabled());
@@ -364,6 +365,7 @@ TEST_F(OutPatientPostingTest, PreviewWritesOnlyPreviewRows) {
     click("cmdClose");
     EXPECT_FALSE(window->isVisible());
     EXPECT_EQ(messages.shown().size(), asked);
+    EXPECT_EQ(requestStatus(7700004), "R");
 }
 
 // Drawn labels ("Barcode" setting 1): one per unit or one per line as the item's rule says,

@@ -77,3 +77,24 @@ TEST(MoneyTest, WritesExactText) {
     EXPECT_EQ(c(2666).toValue().toString(), QStringLiteral("26.66"));
     EXPECT_DOUBLE_EQ(c(2666).toValue().toDouble(), 26.66);
 }
+
+// A total read back from the label that shows it is the whole figure, thousands commas included,
+// never the part before the first comma; a blank label is 0, and so is a text that is no amount.
+TEST(MoneyTest, ShownFiguresReadWhole) {
+    const struct {
+        const char* text;
+        qint64 centavos;
+    } cases[] = {
+        {"1,474.48", 147448},
+        {" 1,190.60 ", 119060},
+        {"123,456,789.01", 12345678901},
+        {"-1,000.00", -100000},
+        {"999.99", 99999},
+        {"", 0},
+        {"   ", 0},
+        {"12.5 mg", 0},
+        {"1.00 (reprint)", 0},
+    };
+    for (const auto& k : cases)
+        EXPECT_EQ(Money::shown(QString::fromLatin1(k.text)), c(k.centavos)) << k.text;
+}

@@ -181,7 +181,8 @@ TEST_F(ListPostedOPTest, EmployeeListByHospitalNumber) {
     EXPECT_EQ(cell(4, Col::colVisitEM), kSecondVisit);
     EXPECT_EQ(total("lblTotalPosted"), "90.00"); // 100 + 10 - 20
     EXPECT_EQ(total("lblTotal"), "60.00");
-    EXPECT_EQ(total("lblDiscount"), "1.11"); // what the lines were given when posted
+    // The list gives no discount: the 1.11 given when posted is out of the line's 10.00.
+    EXPECT_EQ(total("lblDiscount"), "0.00");
     EXPECT_TRUE(support::keepPicture(w, "frmListPostedEM", "posted"));
 
     support::PdfPrinter slips(scratch.filePath("slips"));

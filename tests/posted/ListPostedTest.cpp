@@ -88,6 +88,15 @@ protected:
         return *window;
     }
     QString total(const char* label) const { return window->totalText(label).trimmed(); }
+    // Posted less returned, adjusted and discount is "Total:".
+    void expectPanelAddsUp() const {
+        const auto figure = [this](const char* label) {
+            return platform::Money::shown(window->totalText(label));
+        };
+        EXPECT_EQ(figure("lblTotalPosted") - figure("lblTotalReturn") - figure("lblAdjusted") -
+                      figure("lblDiscount"),
+                  figure("lblTotal"));
+    }
     QString cell(int row, int col) const { return window->flexMSHList().TextMatrix(row, col); }
     int flag(const QString& sql, const QString& id) {
         return folder.query(sql, {id}).field(0).toInt();
@@ -316,9 +325,11 @@ TEST_F(ListPostedTest, PrintListAndDrugProfilePassTheirInputs) {
 }
 
 // Lines given the senior discount when posted (26.66 less 6.67 on a discountable item, 44.26 less
-// 11.07 on a supply that is not) keep their amounts whether the box is ticked or not: every
-// discount given shows in the discount, none is given twice, and the posted total is the sum of
-// the lines as shown. A full return credits the line with its share of the discount.
+// 11.07 on a supply that is not) were charged without it and keep their amounts whether the box is
+// ticked or not: none is discounted twice. "Total Posted:" is what was charged, "Total Discount:"
+// the discount the list gives on top (20 % of the 10.00 line given none), and the figures of the
+// panel add up: posted less returned, adjusted and discount is "Total:". A full return credits
+// the line as it was charged.
 TEST_F(ListPostedTest, DiscountsGivenWhenPostedAreNeverGivenAgain) {
     const QString given = QStringLiteral("2599305");
     folder.addAdmission({.id = given,
@@ -329,30 +340,73 @@ TEST_F(ListPostedTest, DiscountsGivenWhenPostedAreNeverGivenAgain) {
                          .admission = {{"PharmaSeniorDiscounted", 1}}});
     addLine(given, "770001", "2026-03-10 08:00:00", "CS400", 1, 26.66, {}, {}, 6.67);
     addLine(given, "770002", "2026-03-10 08:00:00", "CS400", 1, 44.26, {}, {}, 11.07);
+    addLine(given, "770001", "2026-03-10 09:00:00", "CS401", 1, 10);
     frmListPosted& w = open(given);
     ASSERT_TRUE(w.chkSenior().isChecked());
     EXPECT_EQ(cell(1, Col::colAmount), "26.66");
     EXPECT_EQ(cell(1, Col::colGross), "33.33");
     EXPECT_EQ(cell(2, Col::colAmount), "44.26");
-    EXPECT_EQ(total("lblTotalPosted"), "70.92");
-    EXPECT_EQ(total("lblDiscount"), "17.74");
-    EXPECT_EQ(total("lblTotal"), "70.92");
+    EXPECT_EQ(cell(3, Col::colAmount), "8.00");
+    EXPECT_EQ(total("lblTotalPosted"), "80.92");
+    EXPECT_EQ(total("lblDiscount"), "2.00");
+    EXPECT_EQ(total("lblTotal"), "78.92");
+    expectPanelAddsUp();
     EXPECT_EQ(w.flexMSHList().ColWidth(Col::colDiscount), 0);
 
     w.chkSenior().click();
     EXPECT_EQ(cell(1, Col::colAmount), "26.66");
-    EXPECT_EQ(total("lblDiscount"), "17.74");
-    EXPECT_EQ(total("lblTotal"), "70.92");
+    EXPECT_EQ(cell(3, Col::colAmount), "10.00");
+    EXPECT_EQ(total("lblDiscount"), "0.00");
+    EXPECT_EQ(total("lblTotal"), "80.92");
+    expectPanelAddsUp();
 
     addLine(given, "770001", "2026-03-11 08:00:00", "CS400", -1, 26.66, 2, "CM9", 6.67);
     w.chkSenior().click();
     window.reset();
     frmListPosted& again = open(given);
-    EXPECT_EQ(cell(3, Col::colAmount), "26.66");
+    EXPECT_EQ(cell(4, Col::colAmount), "26.66");
     EXPECT_EQ(total("lblTotalReturn"), "26.66");
-    EXPECT_EQ(total("lblDiscount"), "11.07");
-    EXPECT_EQ(total("lblTotal"), "44.26");
+    EXPECT_EQ(total("lblDiscount"), "2.00");
+    EXPECT_EQ(total("lblTotal"), "52.26");
+    expectPanelAddsUp();
     EXPECT_TRUE(again.chkSenior().isChecked());
+}
+
+// A charge of 220.00 discounted 20.00 at dispensing, a return of 22.00 and a correction of 3.75,
+// beside a line of 173.50 given none: the panel holds the money as charged and adds up, and Print
+// List hands the viewer the figures as the labels show them, past a thousand too.
+TEST_F(ListPostedTest, PanelAddsUpWithADiscountGivenAtDispensing) {
+    const QString id = QStringLiteral("2599306");
+    folder.addAdmission({.id = id, .last = "DIAZ", .first = "ROSA", .sex = "FEMALE"});
+    addLine(id, "770002", "2026-03-10 08:00:00", "CS500", 2, 200, {}, {}, 20);
+    addLine(id, "770002", "2026-03-10 08:30:00", "CS500", 1, 173.5);
+    addLine(id, "770002", "2026-03-11 08:00:00", "CS500", -1, 22, 2, "CM10");
+    addLine(id, "770002", "2026-03-11 09:00:00", "CS500", 1, 3.75, 3, "AS11");
+    addLine(id, "770002", "2026-03-12 08:00:00", "CS501", 1, 1100.98);
+    const QString dir = scratch.filePath("reports");
+    QDir().mkpath(dir);
+    QFile f(QDir(dir).filePath("PostedByIndividual.rpt"));
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(R"({"parameters": [], "tables": [], "sections": {}})");
+    f.close();
+    SlipPrinting::setReportsFolder(dir);
+    modals.on("frmView", [](QDialog&) { return int(QDialog::Rejected); });
+
+    frmListPosted& w = open(id);
+    EXPECT_EQ(total("lblTotalPosted"), "1,474.48");
+    EXPECT_EQ(total("lblTotalReturn"), "22.00");
+    EXPECT_EQ(total("lblAdjusted"), "3.75");
+    EXPECT_EQ(total("lblDiscount"), "0.00");
+    EXPECT_EQ(total("lblTotal"), "1,448.73");
+    expectPanelAddsUp();
+
+    w.cdmPrintPosted_Click();
+    const frmView::State& v = frmView::state();
+    EXPECT_EQ(v.TotalPosted, 1474.48_php);
+    EXPECT_EQ(v.TotalReturned, 22_php);
+    EXPECT_EQ(v.TotalAdjusted, 3.75_php);
+    EXPECT_EQ(v.TotalDiscount, 0_php);
+    EXPECT_EQ(v.Total, 1448.73_php);
 }
 
 // The SC boxes show the patient's stored ID and booklet number; Update writes what they show,

@@ -141,7 +141,7 @@ TEST_F(PostedReportsTest, PostedListsShowTheirPatientsLinesAndTheNet) {
 }
 
 // Lines given the senior discount when posted: the printed list's subtotal, "Total Posted" and
-// net are the sum of the lines as the window shows them (70.92), its discount the one given.
+// net are the sum of the lines as charged (70.92), and the list gives no discount on top.
 TEST_F(PostedReportsTest, PrintedListAddsUpTheLinesAsShown) {
     folder.addAdmission({.id = "2599403",
                          .last = "CABRERA",
@@ -155,7 +155,7 @@ TEST_F(PostedReportsTest, PrintedListAddsUpTheLinesAsShown) {
     for (const auto& [name, value] :
          QList<std::pair<const char*, platform::Money>>{{"KindAmount", 70.92_php},
                                                         {"TotalPosted", 70.92_php},
-                                                        {"TotalDiscount", 17.74_php},
+                                                        {"TotalDiscount", 0_php},
                                                         {"Net", 70.92_php}})
         EXPECT_EQ(platform::Money::fromValue(printed.named.value(name)), value) << name;
     EXPECT_TRUE(printed.texts.contains("70.92"));

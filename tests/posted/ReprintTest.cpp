@@ -5,6 +5,7 @@
 #include "core/SlipPrinting.h"
 #include "core/mdlMain.h"
 #include "platform/AppError.h"
+#include "platform/db/Connection.h"
 #include "platform/db/Recordset.h"
 #include "platform/widgets/ModelGrid.h"
 #include "posted/Reprints.h"
@@ -169,6 +170,51 @@ TEST_F(ReprintTest, InPatientChargeSlip) {
                               "NORVASC (5MG TAB) AMLODIPINE", "GAUZE (4X4)", "110.00"})
         EXPECT_TRUE(text.contains(shown)) << shown << "\n" << text.toStdString();
     support::keepForLooking(slips->last(), "ChargeSlip-reprint", "posted");
+}
+
+// A reprint is the slip as it charged: a correction posted later under the slip's number (as the
+// correction window posts it, a 'PH' line of transaction kind 3) prints on its own adjustment
+// slip, never on the charge slip again, nor on the slip's labels.
+TEST_F(ReprintTest, ChargeSlipLeavesItsCorrectionsOut) {
+    const auto correction = [this](const QString& id, const char* item, const char* slip,
+                                   const char* memo, double amount) {
+        folder.addRow("Inventory.tbInvStockCard", {{"IdNum", id},
+                                                   {"HospNum", "H" + id},
+                                                   {"ItemID", item},
+                                                   {"TransDate", "2026-03-12 10:00:00"},
+                                                   {"RefNum", slip},
+                                                   {"Quantity", 1},
+                                                   {"Amount", amount},
+                                                   {"UserID", "1001"},
+                                                   {"SummaryCode", "PH"},
+                                                   {"TransactionKind", 3},
+                                                   {"CreditMemoNum", memo}});
+    };
+    correction(kAdmission, "770002", "CS100", "AS10", 3.75);
+    correction(kVisit, "770001", "OP500", "AS11", 10);
+
+    posted::GetChargeRecords(ListSide::InPatient, kAdmission, "CS100", {});
+    EXPECT_EQ(chargeLines("CS100"), "1001|NORVASC (5MG TAB) AMLODIPINE|10|100|BID\n"
+                                    "1001|GAUZE (4X4) |2|10|");
+    EXPECT_TRUE(slips->newPrintText().contains("110.00"));
+    posted::GetCreditMemo(ListSide::InPatient, kAdmission, "AS10", 2);
+    EXPECT_EQ(cmLines("AS10"), "1001| 4X4 (GAUZE)|1|3.75|CS100|0");
+    slips->newPrints();
+
+    db::Connection& c = folder.connection();
+    for (const auto& [id, slip, lines] :
+         {std::tuple{kAdmission, "CS100", 3}, std::tuple{kVisit, "OP500", 1}}) {
+        EXPECT_EQ(c.call("Inventory.dbo.Pharma_GetChargePrint", {id, slip}).recordCount(), lines)
+            << slip;
+        EXPECT_EQ(c.call("Inventory.dbo.Pharma_ReportChargeslipBarCode", {slip, id, "1001", "PC1"})
+                      .recordCount(),
+                  lines)
+            << slip;
+    }
+    posted::GetChargeRecords(ListSide::OutPatient, kVisit, "OP500", {{}, {}, " 40", " M"});
+    const QString text = slips->newPrintText();
+    EXPECT_TRUE(text.contains("1 item(s) TOTAL AMOUNT 40.00")) << text.toStdString();
+    EXPECT_FALSE(text.contains("50.00")) << text.toStdString();
 }
 
 // Credit memo and adjustment slip: the quantity without its sign, the amount as stored, the

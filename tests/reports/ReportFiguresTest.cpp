@@ -475,19 +475,19 @@ TEST_F(ReportFigures, PostedListsAndDrugProfileShowThePatientsLines) {
     for (const auto& c : cases) {
         SCOPED_TRACE((QString::number(c.code) + " " + c.patient).toStdString());
         Expectation expected({{{"KindAmount", "Amount"}}}, {});
-        // `given`: the discounts the lines were given when posted, already out of their amounts.
-        double posted = 0, returned = 0, adjusted = 0, discount = 0, given = 0;
+        // The discount the list gives on top: none on a line given one when posted, which is out
+        // of its amount already.
+        double posted = 0, returned = 0, adjusted = 0, discount = 0;
         for (const StockLine& l : stockCard("x.IdNum = ?", {c.patient})) {
             const QString kind = l.transactionKind == 2   ? "RETURNED"
                                  : l.transactionKind == 3 ? "ADJUSTED"
                                                           : "ISSUED";
-            const double off = l.discount != 0 ? l.discount
-                               : c.senior && discounted.value(l.item).value(0) == "1"
-                                   ? rate / 100 * l.amount
-                                   : 0;
+            const double off =
+                l.discount == 0 && c.senior && discounted.value(l.item).value(0) == "1"
+                    ? rate / 100 * l.amount
+                    : 0;
             (kind == "ISSUED" ? posted : kind == "ADJUSTED" ? adjusted : returned) += l.amount;
             discount += kind == "ISSUED" ? off : -off;
-            given += kind == "ISSUED" ? l.discount : -l.discount;
             expected.add(
                 {kind},
                 {kind == "ISSUED" ? l.refNum : l.creditMemo, money(l.quantity), money(l.amount)},
@@ -507,7 +507,7 @@ TEST_F(ReportFigures, PostedListsAndDrugProfileShowThePatientsLines) {
             EXPECT_EQ(figure(printed.named.value("TotalAdjusted")), money(adjusted));
         }
         EXPECT_EQ(figure(printed.named.value("Net")),
-                  money(posted - adjusted - returned - (discount - given)));
+                  money(posted - adjusted - returned - discount));
     }
 
     Expectation profile({}, {{"ItemCount", "#"}});

@@ -209,7 +209,9 @@ TEST_F(ReturnOPTest, ReturnsArePostedForTheVisitAndPrinted) {
     EXPECT_EQ(lines.text("CreditFlag"), "C");
     EXPECT_EQ(lines.text("DoctorID"), "9902");
     EXPECT_EQ(lines.text("Lotnumber"), "L-OPD1");
-    EXPECT_TRUE(lines.field("VerifyID").isNull());
+    // No supervisor approved the line: its VerifyID is an empty text.
+    EXPECT_FALSE(lines.field("VerifyID").isNull());
+    EXPECT_EQ(lines.text("VerifyID"), "");
     EXPECT_EQ(nextNumber("CreditMemo"), 4131);
 
     ASSERT_EQ(slips->prints("OPDCMSlip").size(), 1);
@@ -256,6 +258,8 @@ TEST_F(ReturnOPTest, CorrectionIsPostedOnce) {
     EXPECT_EQ(lines.field("TransactionKind").toInt(), 3);
     EXPECT_EQ(lines.text("PatientType"), "O");
     EXPECT_TRUE(lines.field("Lotnumber").isNull());
+    EXPECT_FALSE(lines.field("VerifyID").isNull());
+    EXPECT_EQ(lines.text("VerifyID"), "");
     other.reset();
 
     // The next Print of this visit prints the out-patient adjustment slip.

@@ -8,6 +8,7 @@
 #include <QList>
 #include <QString>
 #include <QTest>
+#include <gtest/gtest.h>
 #include <memory>
 #include <optional>
 

@@ -295,13 +295,14 @@ void EntryLines::ChangePrice() {
 
     frmPriceInOut::setItemDesc(grid_.Text(row, col_.description));
     frmPriceInOut::setItemQuantity(conv::toInteger16(quantity));
+    frmPriceInOut::setLineQuantity(quantity);
     frmPriceInOut::setItemPrice(grid_.Amount(row, col_.priceIn));
     frmPriceInOut::setNewItemPrice(grid_.Amount(row, col_.price));
     frmPriceInOut::setTotalAmount(grid_.Amount(row, col_.amount));
     frmPriceInOut dialog(&window_);
     if (platform::showModal(dialog) != QDialog::Accepted)
         return;
-    // The dialog counts whole units; the line's amount is of the quantity the line shows.
+    // The new price times the quantity the line shows, as the dialog showed it.
     const platform::Money price = frmPriceInOut::ItemPrice();
     grid_.SetText(row, col_.amount, price.times(quantity).format(QStringLiteral("#######0.00")));
     grid_.SetText(row, col_.price, price.format(QStringLiteral("#######0.00")));

@@ -520,9 +520,10 @@ void Window::writePreview() {
     for (int row = 1; row < entry_->Rows(); ++row) {
         handled = true;
         const QString marker = entry_->Text(row, colDosage).trimmed();
+        // A cancelled request is withdrawn at once, as a save withdraws it: the preview shows the
+        // slip without it, and the request leaves the board.
         if (marker == LineMarkers::CANCELLED) {
-            if (posting_.previewWithdraws)
-                withdrawRequest(row);
+            withdrawRequest(row);
             continue;
         }
         // A generic request not yet resolved has no product: its code is the generic's.

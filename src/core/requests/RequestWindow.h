@@ -120,9 +120,8 @@ protected:
     }
     // What the window's posting does its own way.
     struct PostingRules {
-        int colLot = -1;               // the lot number the posting records for a line
-        bool delays = false;           // a delayed line stays pending: neither posted nor previewed
-        bool previewWithdraws = false; // Print Preview withdraws the cancelled requests at once
+        int colLot = -1;     // the lot number the posting records for a line
+        bool delays = false; // a delayed line stays pending: neither posted nor previewed
     };
     // Once the form is set up: the fixed frame, the patient header, the entry grid and its request
     // lines (`itemResolved`: the window's flag that a scan gave an item to a line without
