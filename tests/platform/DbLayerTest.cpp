@@ -435,6 +435,10 @@ TEST(ConnectionStrings, NameAFolderOrAServerAndNeverShowAPassword) {
         QStringLiteral("control character")));
     EXPECT_FALSE(db::Connection::serverLocationProblem(withNul).contains(QStringLiteral("s3cr")));
     EXPECT_THROW(db::Connection::openLocation(withNul), platform::AppError);
+    // A URL reader takes this password for part of the query; it is hidden all the same.
+    const QString readAsQuery = QStringLiteral("postgresql://ws?x:s3cret@dbhost/hospital");
+    EXPECT_FALSE(db::Connection::displayLocation(readAsQuery).contains(QStringLiteral("s3cret")))
+        << db::Connection::displayLocation(readAsQuery).toStdString();
     for (const QString& location :
          {url, QStringLiteral("/srv/pharmacy"), QStringLiteral("/srv/pharmacy;main")})
         EXPECT_EQ(db::Connection::dataFolderOf(db::Connection::connectionStringFor(location)),

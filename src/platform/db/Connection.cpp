@@ -148,7 +148,13 @@ QString Connection::displayLocation(const QString& location) {
     QUrlQuery query(url);
     query.removeAllQueryItems(QStringLiteral("password"));
     url.setQuery(query);
-    return url.toString(QUrl::RemovePassword);
+    QString shown = url.toString(QUrl::RemovePassword);
+    // A URL reader may take the password for some other part ("user?x:password@host" has it in
+    // the query): what the text holds as its password is hidden wherever it shows.
+    for (const QString& secret : urlSecrets(location))
+        for (const QString& form : {secret, QString::fromLatin1(QUrl::toPercentEncoding(secret))})
+            shown.replace(form, QStringLiteral("****"));
+    return shown;
 }
 
 QString Connection::displayMessage(const QString& message, const QString& location) {
