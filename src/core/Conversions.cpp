@@ -1,6 +1,7 @@
 #include "core/Conversions.h"
 
 #include "platform/AppError.h"
+#include "platform/LeadingNumber.h"
 #include "platform/report/FieldFormat.h"
 
 #include <cmath>
@@ -9,44 +10,7 @@
 namespace conv {
 
 double leadingNumber(const QString& text) {
-    QString number;
-    bool digits = false, point = false, exponent = false;
-    int i = 0;
-    auto skipBlanks = [&] {
-        while (i < text.size() && (text.at(i) == u' ' || text.at(i) == u'\t' ||
-                                   text.at(i) == u'\n' || text.at(i) == u'\r'))
-            ++i;
-    };
-    skipBlanks();
-    if (i < text.size() && (text.at(i) == u'-' || text.at(i) == u'+'))
-        number += text.at(i++);
-    for (; i < text.size(); ++i) {
-        const QChar c = text.at(i);
-        if (c == u' ' || c == u'\t' || c == u'\n' || c == u'\r')
-            continue;
-        if (c.isDigit() && c.unicode() < 128) {
-            number += c;
-            digits = true;
-        } else if (c == u'.' && !point && !exponent) {
-            number += c;
-            point = true;
-        } else if ((c == u'e' || c == u'E' || c == u'd' || c == u'D') && digits && !exponent) {
-            // An exponent counts only when digits follow it.
-            int j = i + 1;
-            QString tail = QStringLiteral("e");
-            if (j < text.size() && (text.at(j) == u'-' || text.at(j) == u'+'))
-                tail += text.at(j++);
-            if (j >= text.size() || !text.at(j).isDigit())
-                break;
-            number += tail;
-            exponent = true;
-            i = j - 1;
-        } else {
-            break;
-        }
-    }
-    if (!digits)
-        return 0;
+    const QString number = platform::leadingNumberText(text);
     bool ok = false;
     const double value = number.toDouble(&ok);
     return ok ? value : 0;

@@ -46,6 +46,9 @@ QString cipherText(const QString& mode, const QString& key, const QString& text,
             return {};
         int code = value ^ nextKeyCode();
         code = code <= running ? code + 255 - running : code - running;
+        // Enciphering gives 0 and 255 the same form; a typed text holds no 0.
+        if ((code & 0xFF) == 0)
+            code = 255;
         out += QChar(char16_t(code & 0xFF));
         running = value;
     }

@@ -1,5 +1,6 @@
 #include "platform/Money.h"
 
+#include "platform/LeadingNumber.h"
 #include "platform/report/FieldFormat.h"
 
 #include <QLocale>
@@ -13,10 +14,10 @@ using Wide = __int128;
 // The largest power of ten that a wide number holds with room to spare.
 constexpr int kMaxScale = 36;
 // The largest power of ten a wide number holds at all.
-constexpr int kMaxPower = 38;
-constexpr Wide kWideMax = ~(Wide(1) << 127);
+constexpr int kWideMaxPower = 38;
+constexpr Wide kWideLargest = ~(Wide(1) << 127);
 
-// 10^n for 0 <= n <= kMaxPower.
+// 10^n for 0 <= n <= kWideMaxPower.
 Wide power10(int n) {
     Wide p = 1;
     for (int i = 0; i < n; ++i)
@@ -144,7 +145,7 @@ Money scaled(qint64 centavos, const Decimal& a, const Decimal& b) {
     if (std::isnan(value))
         return Money();
     if (!(std::fabs(value) < 9.2e18L))
-        return fromWide(value < 0 ? -kWideMax : kWideMax);
+        return fromWide(value < 0 ? -kWideLargest : kWideLargest);
     return fromWide(Wide(std::llround(value)));
 }
 
@@ -191,11 +192,11 @@ Wide Decimal::rounded(int decimals) const {
         Wide out = digits;
         for (int i = scale; i < decimals; ++i)
             if (__builtin_mul_overflow(out, 10, &out))
-                return digits < 0 ? -kWideMax : kWideMax;
+                return digits < 0 ? -kWideLargest : kWideLargest;
         return out;
     }
     // Every digit lies past the last place kept: nothing reaches half of it.
-    if (scale - decimals > kMaxPower)
+    if (scale - decimals > kWideMaxPower)
         return 0;
     return divideRounded(digits, power10(scale - decimals));
 }
@@ -213,14 +214,9 @@ std::optional<Money> Money::parse(QStringView text) {
 }
 
 Money Money::leading(QStringView text) {
-    // Blanks inside a number are skipped, as the grids have always read their cells.
-    QString compact;
-    compact.reserve(text.size());
-    for (QChar c : text)
-        if (!isBlank(c))
-            compact += c;
+    // The number as the grids read their cells, exactly.
     qsizetype end = 0;
-    const std::optional<Decimal> d = readDecimal(compact, false, end);
+    const std::optional<Decimal> d = readDecimal(leadingNumberText(text), false, end);
     return d ? fromWide(d->rounded(2)) : Money();
 }
 

@@ -152,6 +152,20 @@ TEST_F(CashEntryLinesTest, QuantityAboveTheStockIsQuestioned) {
     }
 }
 
+// A line holds at most 32767 units: more is refused as it is typed, before the stock question.
+TEST_F(CashEntryLinesTest, AQuantityALineCannotHoldIsRefused) {
+    enter(1, colCode, kCeftriaxone.code);
+    messages.expect("The quantity entered is too large: a line holds at most 32767. Please check "
+                    "the quantity.");
+    enter(1, colQuantity, "99999");
+    messages.verify();
+    EXPECT_EQ(modals.shown("frmOverStock"), 0);
+    EXPECT_EQ(cell(1, colQuantity), "");
+    EXPECT_EQ(cell(1, colAmount), "");
+    EXPECT_TRUE(editorFocused());
+    EXPECT_EQ(entry().EditorText(), "99999");
+}
+
 // The worked example: 3 at 10.10 commits to 30.30; a rate of 10 recomputes 30.5, discounts 3.25
 // (3.05 raised) and leaves 27.25; applying again gives the same; clearing restores 30.30.
 TEST_F(CashEntryLinesTest, TypeADiscount) {

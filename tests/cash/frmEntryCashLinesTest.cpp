@@ -169,6 +169,19 @@ TEST_F(EntryCashLinesTest, QuantityAboveTheStockAsksFirst) {
     EXPECT_TRUE(window->CanSaveRow(1));
 }
 
+// A line holds at most 32767 units: more is refused as it is typed, before the stock question.
+TEST_F(EntryCashLinesTest, AQuantityALineCannotHoldIsRefused) {
+    takeBrand(2, kAmoxil.code);
+    messages.expect("The quantity entered is too large: a line holds at most 32767. Please check "
+                    "the quantity.");
+    enter(2, Col::colQuantity, "99999");
+    messages.verify();
+    EXPECT_EQ(modals.shown("frmOverStock"), 0);
+    EXPECT_EQ(line(2), "990021|AMOXIL 500MG CAPSULE|12.50|4|5|50.00|B|");
+    EXPECT_EQ(entry().EditorText(), "99999");
+    EXPECT_TRUE(editorFocused());
+}
+
 TEST_F(EntryCashLinesTest, RowRules) {
     EXPECT_EQ(entry().NoSaveRows(), " 1,  2,  3");
     takeBrand(1, kBiogesic.code);

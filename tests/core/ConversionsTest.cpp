@@ -1,5 +1,6 @@
 #include "core/Conversions.h"
 #include "platform/AppError.h"
+#include "platform/Money.h"
 
 #include <gtest/gtest.h>
 
@@ -37,6 +38,24 @@ TEST(Conversions, TheErrorsCarryTheirNumberAndText) {
             EXPECT_EQ(e.description(), text);
             EXPECT_EQ(e.source(), "here");
         }
+    }
+}
+
+// A grid cell is one number whether it is read as a number or as money: blanks inside skipped,
+// an exponent (e or d) only where a digit follows it at once.
+TEST(Conversions, ACellReadsAsTheSameNumberAndAmount) {
+    const struct {
+        const char* text;
+        double number;
+    } cases[] = {
+        {"1d2", 100},     {"2.5E1 mg", 25}, {"1e 5", 1}, {"3 E- 2", 3},   {"- 1 2.5e3 mg", -12500},
+        {"12.5.3", 12.5}, {"e5", 0},        {"XXX", 0},  {"1e\u0663", 1}, // an Arabic-Indic digit
+                                                                          // is no exponent
+    };
+    for (const auto& c : cases) {
+        const QString text = QString::fromUtf8(c.text);
+        EXPECT_EQ(conv::leadingNumber(text), c.number) << c.text;
+        EXPECT_EQ(platform::Money::leading(text), platform::Money::fromPesos(c.number)) << c.text;
     }
 }
 

@@ -13,6 +13,10 @@ using platform::MessageBoxCall;
 
 const QString kValid = "Please enter valid amount.";
 const QString kGreater = "New price must be greater than actual price. click ok to continue.";
+const QString kTooLarge =
+    "The amount is too large. Please enter an amount below 10,000,000,000.00.";
+const QString kLineTooLarge = "The amount of the line would be 10,000,000,000.00 or more. Please "
+                              "enter a smaller amount.";
 
 class frmPriceInOutTest : public CoreDialogTest {
 protected:
@@ -94,6 +98,14 @@ TEST_F(frmPriceInOutTest, RefusedPricesArePutBackOnEveryWay) {
         {"zero, click", "0", true, kValid, "5.50"},
         {"negative, Enter", "-7", false, kValid, "5.50"},
         {"number with letters, Enter", "12abc", false, kValid, "5.50"},
+        // Past what the hospital stores, whatever the form: the server keeps NUMERIC(12,2).
+        {"an exponent, Enter", "1e15", false, kTooLarge, "5.50"},
+        {"an exponent past any amount, click", "2e36", true, kTooLarge, "5.50"},
+        {"past every number a money reader holds, Enter", "1e40", false, kTooLarge, "5.50"},
+        {"rounding up to the bound, click", "9999999999.995", true, kTooLarge, "5.50"},
+        {"with thousands commas, Enter", "10,000,000,000", false, kTooLarge, "5.50"},
+        // 3 units of 4,000,000,000.00 make a line of 12,000,000,000.00.
+        {"a line past the bound, Enter", "4000000000", false, kLineTooLarge, "5.50"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -112,6 +124,18 @@ TEST_F(frmPriceInOutTest, RefusedPricesArePutBackOnEveryWay) {
         EXPECT_EQ(frmPriceInOut::ItemPrice(), 5.5_php);
         EXPECT_EQ(frmPriceInOut::TotalAmount(), 18_php);
     }
+}
+
+TEST_F(frmPriceInOutTest, ALineJustWithinWhatTheHospitalStoresPasses) {
+    frmPriceInOut dlg;
+    showActive(dlg);
+    retype(dlg, "3333333333.33");
+    QTest::keyClick(newPrice(dlg), Qt::Key_Return);
+    EXPECT_EQ(total(dlg)->text(), "9999999999.99");
+    QTest::keyClick(total(dlg), Qt::Key_Return);
+    EXPECT_FALSE(dlg.isVisible());
+    EXPECT_EQ(frmPriceInOut::ItemPrice(), platform::Money::fromCentavos(333333333333));
+    EXPECT_EQ(frmPriceInOut::TotalAmount(), platform::Money::fromCentavos(999999999999));
 }
 
 TEST_F(frmPriceInOutTest, TheActualPriceItselfPasses) {

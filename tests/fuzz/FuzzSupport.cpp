@@ -23,6 +23,18 @@ void quietMessages(QtMsgType type, const QMessageLogContext&, const QString& mes
         std::abort();
 }
 
+// A text as a message can show it: control characters as \xNN.
+QString printableDetail(const QString& text) {
+    QString out;
+    for (QChar c : text) {
+        if (c.unicode() < 0x20 && c != u'\n')
+            out += QStringLiteral("\\x%1").arg(c.unicode(), 2, 16, QLatin1Char('0'));
+        else
+            out += c;
+    }
+    return out;
+}
+
 int appArgc = 1;
 char appName[] = "fuzz";
 char* appArgv[] = {appName, nullptr};
@@ -56,7 +68,7 @@ QStringList lines(const QString& text, int max) {
 void fail(const char* property, const QString& detail) {
     std::fprintf(stderr, "\n== Property failed: %s\n", property);
     if (!detail.isEmpty())
-        std::fprintf(stderr, "%s\n", detail.toUtf8().constData());
+        std::fprintf(stderr, "%s\n", printableDetail(detail).toUtf8().constData());
     if (!replayingFile().isEmpty())
         std::fprintf(stderr, "== Input: %s\n", qPrintable(replayingFile()));
     std::fflush(stderr);

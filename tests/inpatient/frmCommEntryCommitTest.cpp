@@ -66,6 +66,52 @@ TEST_F(CommEntryTest, IssuedQuantityTakesANumberOnly) {
     EXPECT_EQ(modals.shown("frmOverStock") + modals.shown("frmOverQty"), 0);
 }
 
+// A line holds at most 32767 units and an amount below 10,000,000,000.00: past either the issued
+// quantity is refused as it is typed, before any other question, and the editor keeps it.
+TEST_F(CommEntryTest, AQuantityALineCannotHoldIsRefusedAsItIsTyped) {
+    folder.exec("UPDATE Inventory.tbinvent SET SellingPriceIn = 999999999.99 WHERE ItemID = ?",
+                {kSalbutamol.code});
+    const int salbutamol = 4; // 12.53 units at 50.00 in the test above
+    const struct {
+        int row;
+        QString typed;
+        QString message;
+    } cases[] = {
+        {1, "99999",
+         "The quantity entered is too large: a line holds at most 32767. Please check the "
+         "quantity."},
+        {salbutamol, "11",
+         "The amount of the line would be 10,000,000,000.00 or more. Please check the quantity."},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.typed.toStdString());
+        window.reset();
+        open(kPatient, "ICU");
+        ASSERT_EQ(cell(salbutamol, Col::colCode), kSalbutamol.code);
+        const QString issued = cell(c.row, Col::colIssued);
+        const QString amount = cell(c.row, Col::colAmount);
+        messages.expect(c.message, platform::vbOK, [](const platform::MessageBoxCall& call) {
+            EXPECT_EQ(call.icon, platform::vbInformation);
+        });
+        commit(c.row, c.typed);
+        messages.verify();
+        EXPECT_EQ(modals.shown("frmOverStock") + modals.shown("frmOverQty"), 0);
+        EXPECT_EQ(cell(c.row, Col::colIssued), issued);
+        EXPECT_EQ(cell(c.row, Col::colAmount), amount);
+        EXPECT_TRUE(editorFocused());
+        EXPECT_EQ(entry().EditorText(), c.typed);
+    }
+    // 10 units of 999,999,999.99 are within it.
+    window.reset();
+    open(kPatient, "ICU");
+    modals.on<frmOverQty>([](frmOverQty& d) {
+        d.imgYes_Click(0);
+        return d.result();
+    });
+    commit(salbutamol, "10");
+    EXPECT_EQ(cell(salbutamol, Col::colAmount), "9999999999.90");
+}
+
 struct CommitCase {
     const char* name;
     int row;

@@ -210,6 +210,56 @@ TEST_F(EntryLinesTest, QuantityCommit) {
     }
 }
 
+// A line holds at most 32767 units (its labels and credit memo count them in 16 bits) and an
+// amount below 10,000,000,000.00 (what the server stores): a quantity past either is refused as
+// it is typed, before any other question, and the editor keeps it.
+TEST_F(EntryLinesTest, AQuantityALineCannotHoldIsRefusedAsItIsTyped) {
+    const QString tooMany = "The quantity entered is too large: a line holds at most 32767. "
+                            "Please check the quantity.";
+    const QString tooMuch = "The amount of the line would be 10,000,000,000.00 or more. Please "
+                            "check the quantity.";
+    folder.exec("UPDATE Inventory.tbinvent SET SellingPriceIn = 999999999.99 WHERE ItemID = ?",
+                {kCefuroxime.code});
+    const struct {
+        const Item* item;
+        QString typed;
+        QString message;
+    } cases[] = {
+        {&kAmoxicillin, "32768", tooMany},
+        {&kAmoxicillin, "99999", tooMany},
+        {&kCefuroxime, "11", tooMuch}, // 10,999,999,999.89
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.typed.toStdString());
+        window.reset();
+        open();
+        search(kPatient);
+        enterCode(1, QString::fromLatin1(c.item->code));
+        messages.expect(c.message, platform::vbOK, [](const platform::MessageBoxCall& call) {
+            EXPECT_EQ(call.icon, platform::vbInformation);
+        });
+        enterQuantity(1, c.typed);
+        messages.verify();
+        EXPECT_EQ(modals.shown("frmOverStock"), 0);
+        EXPECT_EQ(modals.shown("frmOverQty"), 0);
+        EXPECT_EQ(cell(1, Col::colQuantity), "");
+        EXPECT_EQ(cell(1, Col::colAmount), "");
+        EXPECT_TRUE(editorFocused());
+        EXPECT_EQ(entry().EditorText(), c.typed);
+    }
+
+    // What a line holds is taken: 10 units make 9,999,999,999.90.
+    window.reset();
+    open();
+    search(kPatient);
+    enterCode(1, QString::fromLatin1(kCefuroxime.code));
+    answerOverStock("1");
+    answerOverQty(1);
+    enterQuantity(1, "10");
+    EXPECT_EQ(cell(1, Col::colQuantity), "10");
+    EXPECT_EQ(cell(1, Col::colAmount), "9999999999.90");
+}
+
 // A quantity keyed before the item counts the stock as 0 and gives no amount; the item then
 // prices the line without asking again. The total counts complete lines only, those a save posts.
 TEST_F(EntryLinesTest, ItemAfterTheQuantityPricesTheLine) {

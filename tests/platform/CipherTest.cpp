@@ -12,13 +12,19 @@ TEST(Cipher, EmptyTextIsJustTheSeed) {
     EXPECT_EQ(platform::cipherText("D", kKey, e, kSeed), "");
 }
 
+// Whatever the seed: a running value of 255 once deciphered a y-umlaut as a NUL.
 TEST(Cipher, EveryCodeRoundTrips) {
     QString all;
     for (int c = 1; c <= 255; ++c)
         all += QChar(char16_t(c));
-    const QString e = platform::cipherText("E", kKey, all, kSeed);
-    ASSERT_EQ(e.size(), 2 + 2 * all.size());
-    EXPECT_EQ(platform::cipherText("D", kKey, e, kSeed), all);
+    for (int seed : {kSeed, 0, 254, 255}) {
+        SCOPED_TRACE(seed);
+        for (const QString& text : {all, QString(3, QChar(char16_t(255)))}) {
+            const QString e = platform::cipherText("E", kKey, text, seed);
+            ASSERT_EQ(e.size(), 2 + 2 * text.size());
+            EXPECT_EQ(platform::cipherText("D", kKey, e, seed), text);
+        }
+    }
 }
 
 TEST(Cipher, SmallValuesArePaddedWithABlank) {

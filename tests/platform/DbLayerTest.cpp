@@ -427,7 +427,20 @@ TEST(ConnectionStrings, NameAFolderOrAServerAndNeverShowAPassword) {
     EXPECT_TRUE(db::Connection::serverLocationProblem(mistyped).contains(QStringLiteral("dbhost")));
     EXPECT_TRUE(db::Connection::serverLocationProblem(url).isEmpty());
     EXPECT_THROW(db::Connection::openLocation(mistyped), platform::AppError);
-    for (const QString& location : {url, QStringLiteral("/srv/pharmacy")})
+    // The driver would read a NUL's address only as far as the NUL: such an address is refused
+    // before the driver sees it, its password out of sight.
+    const QString withNul = QStringLiteral("postgresql://ws:s3cr") + QChar(u'\0') +
+                            QStringLiteral("et@dbhost/hospital");
+    EXPECT_TRUE(db::Connection::serverLocationProblem(withNul).contains(
+        QStringLiteral("control character")));
+    EXPECT_FALSE(db::Connection::serverLocationProblem(withNul).contains(QStringLiteral("s3cr")));
+    EXPECT_THROW(db::Connection::openLocation(withNul), platform::AppError);
+    // A URL reader takes this password for part of the query; it is hidden all the same.
+    const QString readAsQuery = QStringLiteral("postgresql://ws?x:s3cret@dbhost/hospital");
+    EXPECT_FALSE(db::Connection::displayLocation(readAsQuery).contains(QStringLiteral("s3cret")))
+        << db::Connection::displayLocation(readAsQuery).toStdString();
+    for (const QString& location :
+         {url, QStringLiteral("/srv/pharmacy"), QStringLiteral("/srv/pharmacy;main")})
         EXPECT_EQ(db::Connection::dataFolderOf(db::Connection::connectionStringFor(location)),
                   location);
     EXPECT_EQ(db::Connection::connectionStringFor(url), QStringLiteral("Server=") + url);

@@ -1,6 +1,7 @@
 #include "support/ManualEntryWalk.h"
 
 #include "core/Conversions.h"
+#include "core/LineLimits.h"
 #include "core/entrygrid/EntryEditor.h"
 #include "core/entrygrid/EntryGrid.h"
 #include "core/frmOverQty.h"
@@ -311,6 +312,41 @@ QList<RandomWalk::Step> ManualEntryWalk::steps() {
              d.typeQuantity(row, text);
              return QStringLiteral("line %1: \"%2\"").arg(row).arg(text);
          }},
+        // More than a line holds (a quantity cell takes digits and a point only): refused with a
+        // word before any question, the line as it was.
+        {"quantity past the bound", 1,
+         [this, &d] {
+             const int row = itemRow();
+             const QString text = walk_.pick(QStringList{"32768", "99999", "40000"});
+             // The line's cells as they read: code, quantity, amount.
+             const auto cells = [&d, row] {
+                 const EntryLines::Columns& c = d.columns();
+                 return QStringList{d.grid().Text(row, c.code), d.grid().Text(row, c.quantity),
+                                    d.grid().Text(row, c.amount)};
+             };
+             const QStringList before = cells();
+             const int questions = modals_.shown(QStringLiteral("frmOverStock")) +
+                                   modals_.shown(QStringLiteral("frmOverQty"));
+             messages_.take();
+             d.typeQuantity(row, text);
+             // A line that takes no quantity (a discontinued one) opens no editor and says
+             // nothing; one that does keeps what was typed in its editor.
+             const bool kept = d.grid().EditorShown() && d.grid().EditorText() == text;
+             QStringList said;
+             for (const platform::MessageBoxCall& call : messages_.take())
+                 said << call.prompt;
+             ++pastBound_;
+             pastBoundRefused_ += kept ? 1 : 0;
+             EXPECT_EQ(said, kept ? QStringList{limits::kQuantityTooLargeMessage} : QStringList{})
+                 << "line " << row << ": \"" << text.toStdString() << "\"";
+             EXPECT_EQ(modals_.shown(QStringLiteral("frmOverStock")) +
+                           modals_.shown(QStringLiteral("frmOverQty")),
+                       questions)
+                 << "a question asked of a quantity no line holds";
+             EXPECT_EQ(cells(), before) << "line " << row << " changed";
+             return QStringLiteral("line %1: \"%2\"").arg(row).arg(text);
+         },
+         2},
         {"cancel line", 1, byProgram([this, &d] {
              const int row = itemRow();
              d.cancelLine(row);
@@ -510,6 +546,11 @@ bool ManualEntryWalk::run(int count) {
         }
     }
     expectWholeCentavos(folder_.connection());
+    // A walk that typed past the bound often enough saw it refused on a line that takes a
+    // quantity.
+    if (pastBound_ >= 4) {
+        EXPECT_GT(pastBoundRefused_, 0) << "no quantity past the bound was refused";
+    }
     walk_.finish(w_.test);
     return !::testing::Test::HasFailure();
 }

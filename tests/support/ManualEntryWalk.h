@@ -160,6 +160,9 @@ private:
     // The rate the walk put in use (applied, typed), and the price changed on a line.
     double rate_ = 0;
     QHash<int, pricing::Money> changedPrice_;
+    // Quantities past what a line holds typed, and those refused with the word.
+    int pastBound_ = 0;
+    int pastBoundRefused_ = 0;
     // The price the last price dialog was given, and the line's price it was shown.
     std::optional<QString> typedPrice_;
     QHash<QString, pricing::ItemPrices> prices_;

@@ -82,8 +82,16 @@ bool Connection::isServerLocation(const QString& location) {
 QString Connection::serverLocationProblem(const QString& location) {
     const QString l = location.trimmed();
     if (l.startsWith(QLatin1String("postgresql://"), Qt::CaseInsensitive) ||
-        l.startsWith(QLatin1String("postgres://"), Qt::CaseInsensitive))
+        l.startsWith(QLatin1String("postgres://"), Qt::CaseInsensitive)) {
+        // The driver reads an address only as far as a NUL: one holding a control character
+        // would reach another server than written, and its words would quote part of it.
+        if (std::any_of(l.cbegin(), l.cend(),
+                        [](QChar c) { return c.category() == QChar::Other_Control; }))
+            return QStringLiteral("The hospital's database server address %1 cannot be used: it "
+                                  "holds a control character.\nPlease contact EDP personnel.")
+                .arg(displayLocation(l));
         return {};
+    }
     return QStringLiteral("The hospital's database server address %1 cannot be used: it must "
                           "begin with postgresql://.\nPlease contact EDP personnel.")
         .arg(displayLocation(l));
@@ -221,6 +229,9 @@ QString Connection::dataFolderOf(const QString& connectionString) {
     const QString cs = connectionString.trimmed();
     if (cs.startsWith(kServerPrefix, Qt::CaseInsensitive))
         return cs.mid(kServerPrefix.size()).trimmed();
+    // As connectionStringFor writes it: the folder is the rest, a ";" in its name too.
+    if (cs.startsWith(kFolderPrefix, Qt::CaseInsensitive))
+        return cs.mid(kFolderPrefix.size());
     for (const QString& part : cs.split(QLatin1Char(';'), Qt::SkipEmptyParts))
         if (part.trimmed().startsWith(kFolderPrefix, Qt::CaseInsensitive))
             return part.trimmed().mid(kFolderPrefix.size());

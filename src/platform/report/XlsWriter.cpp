@@ -409,6 +409,17 @@ QDataStream& operator>>(QDataStream& in, Piece& p) {
 
 constexpr qint64 kSheetRows = 65536;
 
+// A cell holds at most 32,767 characters (what a spreadsheet program keeps of a cell, and what
+// the string's length field may count); a longer text is cut there, never inside a surrogate
+// pair.
+constexpr qsizetype kXlsCellCharacters = 32767;
+QString xlsCellText(const QString& text) {
+    if (text.size() <= kXlsCellCharacters)
+        return text;
+    return text.left(text.at(kXlsCellCharacters - 1).isHighSurrogate() ? kXlsCellCharacters - 1
+                                                                       : kXlsCellCharacters);
+}
+
 // The name of the sheet `index` (0-based): the report's, then "Name (2)", "Name (3)", ...
 QString sheetName(const QString& name, qint64 index) {
     if (index == 0)
@@ -560,7 +571,7 @@ void streamXls(PageSource& pages, const QString& path) {
                 QStringList texts;
                 for (const Piece& piece : pieces)
                     texts << piece.text;
-                const QString text = texts.join(QLatin1Char(' '));
+                const QString text = xlsCellText(texts.join(QLatin1Char(' ')));
                 auto found = stringIndex.constFind(text);
                 if (found == stringIndex.cend()) {
                     stringIndex.insert(text, int(strings.size()));

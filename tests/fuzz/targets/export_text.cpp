@@ -2,8 +2,9 @@
 // numbers among them) written to both files and read back by readers written here from the file
 // formats (the compound file and BIFF8's shared strings with their CONTINUE records; RTF's groups,
 // control words and \u escapes). Every printed text comes back where it printed: a sheet cell
-// holds the text as printed or, for a value printed as a number, that number; a Rich Text line
-// holds its texts in order, control characters as blanks.
+// holds the text as printed (up to the 32,767 characters a cell holds) or, for a value printed
+// as a number, that number; a Rich Text line holds its texts in order, control characters as
+// blanks.
 //
 // Input: the first line names the report; every further line is a printed text, placed in rows of
 // up to three columns (the first byte picks how many). A line "*N text" prints text N times over.
@@ -306,6 +307,14 @@ QString expandedLine(const QString& line) {
     return line.mid(blank + 1).repeated(times).left(300000);
 }
 
+// What a sheet cell keeps of a text: its first 32,767 characters, a surrogate pair whole.
+QString asCellHolds(const QString& text) {
+    if (text.size() <= 32767)
+        return text;
+    const qsizetype kept = text.at(32766).isHighSurrogate() ? 32766 : 32767;
+    return text.left(kept);
+}
+
 // What a text prints as in the Rich Text: control characters as blanks, a tab as a tab.
 QString asRtfPrints(const QString& text) {
     QString out = text;
@@ -385,7 +394,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
                                 cell.value == p->value.toDouble(),
                             "a number cell holds the value printed", where);
             else
-                fuzz::check(cell.text == p->text, "a text cell holds the text printed",
+                fuzz::check(cell.text == asCellHolds(p->text), "a text cell holds the text printed",
                             where + QStringLiteral(": the cell holds %1 characters, \"%2\"")
                                         .arg(cell.text.size())
                                         .arg(cell.text.left(200)));

@@ -89,8 +89,8 @@ void checkRoundTrips(Money m) {
     const std::optional<Money> whole = Money::parse(m.format(QStringLiteral("#,##0")));
     fuzz::check(whole && whole->centavos() == pesos * 100, "format in whole pesos",
                 plain + QStringLiteral(" as ") + m.format(QStringLiteral("#,##0")));
-    // A double holds every centavo up to 2^53.
-    if (c > -(qint64(1) << 53) && c < (qint64(1) << 53))
+    // A double tells centavos apart to below a thousand million million of them.
+    if (c > -1'000'000'000'000'000 && c < 1'000'000'000'000'000)
         fuzz::check(Money::fromPesos(m.toDouble()) == m, "fromPesos(toDouble) is the amount",
                     plain);
 }

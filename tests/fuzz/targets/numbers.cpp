@@ -122,6 +122,9 @@ void checkFormat(double value, const QString& pattern) {
     const ExactNumber exact = exactOf(value);
     const QByteArray expected = fuzz::roundedDigits(exact, p.decimals, 400);
     const std::optional<ExactNumber> read = fuzz::readWholeNumber(shown, true);
+    // A pattern of '#' alone shows nothing of a 0 ("##": "").
+    if (!read && expected == "0" && !pattern.contains(u'0'))
+        return;
     fuzz::check(read.has_value(), "a formatted number reads as one",
                 QStringLiteral("%1 in \"%2\": \"%3\"").arg(value).arg(pattern, shown));
     const QByteArray got = fuzz::roundedDigits(*read, p.decimals, 400);

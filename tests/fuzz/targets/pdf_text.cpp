@@ -2,8 +2,8 @@
 // and characters no font has. A document either needs the ordinary printer (a character no font
 // has, a font that cannot be embedded) or is written whole: its cross-reference table points at
 // its objects, and its text, read back through the fonts' ToUnicode maps by a reader written here,
-// is the text drawn (blanks as blanks; left-to-right text only, since a line of mixed directions
-// prints in its visual order).
+// holds the letters drawn, in order (blanks as blanks; left-to-right text only, since a line of
+// mixed directions prints in its visual order).
 //
 // Input: every line is a text drawn on a line of its own; the first byte picks the font, the
 // second its size.
@@ -140,7 +140,6 @@ QString pageText(const PdfReader& pdf, QString& error) {
                     text += found->second;
             }
         }
-        text += QLatin1Char('|');
     }
     return text;
 }
@@ -158,14 +157,23 @@ bool leftToRight(const QString& text) {
     return true;
 }
 
-// What a text reads as: blanks as one blank each, what prints nothing left out.
+// What a text reads as, its letters compared in their compatibility form (a ligature's letters
+// read as the ligature, whichever was drawn first): blanks as one blank each, what prints nothing
+// left out. Control characters (a tab among them) print nothing, or one empty glyph that fonts
+// share between them and which reads as whichever of them the process drew first: they are left
+// out. So are marks set on a letter: a letter and its marks drawn as one glyph read as that glyph
+// reads (a letter drawn precomposed reads as the letter alone). Hyphens are not compared (the
+// layout draws a soft hyphen as one where it sees fit), nor replacement characters (a font
+// draws one for a mark it lacks).
 QString asRead(const QString& text) {
     QString out;
-    for (QChar c : text) {
-        if (c.isSpace())
-            out += QLatin1Char(' ');
-        else if (c.category() != QChar::Other_Format)
-            out += c;
+    for (QChar c : text.normalized(QString::NormalizationForm_KD)) {
+        const QChar::Category kind = c.category();
+        if (kind == QChar::Other_Control || kind == QChar::Other_Format ||
+            kind == QChar::Mark_NonSpacing || kind == QChar::Mark_Enclosing ||
+            kind == QChar::Mark_SpacingCombining || c == u'-' || c == QChar::ReplacementCharacter)
+            continue;
+        out += c.isSpace() ? QChar(u' ') : c;
     }
     return out;
 }
@@ -175,7 +183,7 @@ QString asRead(const QString& text) {
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     fuzz::needGui();
     const QStringList texts = fuzz::lines(fuzz::text(data, size), 40);
-    QFont font(QLatin1String(kFamilies[size > 0 ? data[0] % std::size(kFamilies) : 0]));
+    QFont font{QString::fromLatin1(kFamilies[size > 0 ? data[0] % std::size(kFamilies) : 0])};
     font.setPointSizeF(size > 1 ? 4 + data[1] % 24 : 10);
     font.setBold(size > 2 && (data[2] & 1));
 
@@ -213,10 +221,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         compare = compare && leftToRight(text);
         expected += asRead(text);
     }
-    QString got = read;
-    got.remove(QLatin1Char('|'));
     if (compare)
-        fuzz::check(asRead(got) == expected, "the document reads as the text drawn",
-                    QStringLiteral("drawn \"%1\", read \"%2\"").arg(expected, asRead(got)));
+        fuzz::check(asRead(read) == expected, "the document reads as the text drawn",
+                    QStringLiteral("drawn \"%1\", read \"%2\"").arg(expected, asRead(read)));
     return 0;
 }

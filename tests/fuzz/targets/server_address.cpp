@@ -3,12 +3,13 @@
 // transport warning. The property: what is shown never holds any part of the address's password,
 // neither as the user wrote it nor as the driver reads it. The driver's own reader (libpq's
 // PQconninfoParse) says how it reads the address; its error and every value it read (host, port,
-// user, database, options) go into the message to mask, as its messages quote them.
+// user, database, options) go into the message to mask, as its messages quote them; only for an
+// address the program hands it, one serverLocationProblem finds nothing wrong with.
 //
 // Input: line 1 the password, line 2 the user, line 3 the host (and port), line 4 what follows it
 // (the database and the query), line 5 the scheme (postgresql when empty), line 6 "query" to put
 // the password in the query ("password=...") instead of the user information. The whole input
-// is also read as an address as it stands.
+// is also read as an address as it stands (a single line only so).
 
 #include "FuzzSupport.h"
 
@@ -83,17 +84,21 @@ void checkHidden(const QString& shown, const QStringList& pieces, const char* wh
 void checkAddress(const QString& address, const QStringList& secrets, const QString& publicText) {
     const bool server = db::Connection::isServerLocation(address);
     const QString shown = db::Connection::displayLocation(address);
-    const DriverReading driver = driverReading(address.trimmed());
+    const QString problem = db::Connection::serverLocationProblem(address);
+    // The program hands the driver only an address it has no problem with.
+    const DriverReading driver =
+        problem.isEmpty() ? driverReading(address.trimmed()) : DriverReading{};
     QStringList words = {QStringLiteral("could not connect to server at"), address,
                          address.trimmed(), driver.error};
     words << driver.values;
     const QString message = words.join(QLatin1Char('\n'));
     const QString masked = db::Connection::displayMessage(message, address);
-    const QString problem = db::Connection::serverLocationProblem(address);
     const QString warning = db::Connection::transportWarning(address);
-    fuzz::check(db::Connection::dataFolderOf(db::Connection::connectionStringFor(address)) ==
-                    (server ? address.trimmed() : shown),
-                "the connection string names the location", address);
+    // Blanks around a location are no part of it.
+    if (address == address.trimmed())
+        fuzz::check(db::Connection::dataFolderOf(db::Connection::connectionStringFor(address)) ==
+                        (server ? address : shown),
+                    "the connection string names the location", address);
     if (!server)
         return;
 
@@ -136,10 +141,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         before = scheme + QStringLiteral("://") + user + QLatin1Char(':');
         after = QLatin1Char('@') + host + rest;
     }
-    const QString address = before + password + after;
     // The password as written and as a URL's reader decodes it.
-    const QStringList secrets = {password, QUrl::fromPercentEncoding(password.toUtf8())};
-    checkAddress(address, secrets, before + QLatin1Char('\n') + after);
+    if (parts.size() > 1)
+        checkAddress(before + password + after,
+                     {password, QUrl::fromPercentEncoding(password.toUtf8())},
+                     before + QLatin1Char('\n') + after);
 
     // The whole input as an address: its password is what the driver reads.
     checkAddress(t, {}, QString());
