@@ -62,9 +62,9 @@ set(CPACK_PACKAGE_NAME ${PHARMACY_PACKAGE})
 set(CPACK_PACKAGE_VERSION ${PHARMACY_VERSION})
 set(CPACK_PACKAGE_CONTACT "Pharmacy Dispensing developers <pharmacy-dispensing@hospital.example>")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "hospital pharmacy dispensing workstation")
+# The summary is the description's first line; this, the rest.
 set(CPACK_DEBIAN_PACKAGE_DESCRIPTION
-    "hospital pharmacy dispensing workstation
-Pharmacists see the drug requests of the nursing stations on a request
+    "Pharmacists see the drug requests of the nursing stations on a request
 board, dispense and charge them, print charge slips and labels, and keep
 the pharmacy's stock card current. The hospital's data lives in a data
 folder on one machine or on a PostgreSQL server that many workstations

@@ -20,7 +20,9 @@
 #include <QUrl>
 #include <QUrlQuery>
 #include <cstdio>
+#include <grp.h>
 #include <optional>
+#include <unistd.h>
 
 namespace {
 
@@ -194,12 +196,18 @@ TEST(FolderBackupTool, ABackupChecksSoundAndRestoresAsTheSameHospital) {
     if (!onEmbeddedEngine())
         GTEST_SKIP() << "a data folder's backup";
     QTemporaryDir dir;
-    // A folder as pharmacy-db makes it, with the access it gives.
+    // A folder as pharmacy-db makes it, shared with a group (this user's own), with the access it
+    // gives: the group writes the databases and reads hospital.ini.
     const QString hospital = dir.filePath(QStringLiteral("hospital"));
-    ASSERT_EQ(runTool({QStringLiteral("init"), hospital, QStringLiteral("--patients"),
+    const struct group* own = ::getgrgid(::getgid());
+    ASSERT_NE(own, nullptr);
+    ASSERT_EQ(runTool({QStringLiteral("init"), hospital, QStringLiteral("--group"),
+                       QString::fromLocal8Bit(own->gr_name), QStringLiteral("--patients"),
                        QStringLiteral("16"), QStringLiteral("--stockcard"), QStringLiteral("300")})
                   .exitCode,
               0);
+    ASSERT_TRUE(QFile::permissions(QDir(hospital).filePath(QStringLiteral("Station.db"))) &
+                QFileDevice::WriteGroup);
     const QString backup = dir.filePath(QStringLiteral("backups/monday"));
     ToolRun run = runTool({QStringLiteral("backup"), hospital, backup});
     ASSERT_EQ(run.exitCode, 0) << run.output.toStdString();

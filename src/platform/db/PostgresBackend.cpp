@@ -365,8 +365,9 @@ public:
         for (const QString& name : kDatabases) {
             IntegrityReport report{name,
                                    checker.isEmpty()
-                                       ? QStringLiteral("every row of %1 (amcheck, which checks "
-                                                        "the indexes, is not installed)")
+                                       ? QStringLiteral("every row of %1; its indexes unchecked: "
+                                                        "amcheck is not installed, or this "
+                                                        "log-in may not run it")
                                              .arg(name)
                                        : QStringLiteral("every row and index of %1").arg(name),
                                    {}};

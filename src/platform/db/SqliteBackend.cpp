@@ -391,7 +391,8 @@ public:
     // transaction holds the hospital's write lock, so no posting commits between two files; a
     // commit another workstation is finishing is waited for like any reader waits.
     void backupTo(const QString& folder) override {
-        const FolderFileModes modes(fileModeFor(folder));
+        const unsigned mode = fileModeFor(folder);
+        const FolderFileModes modes(mode);
         for (const QString& name : kDatabases) {
             const QString file = QDir(folder).filePath(name + QStringLiteral(".db"));
             const auto refuse = [&](const QString& why) {
@@ -407,6 +408,9 @@ public:
             if (sqlite3_open_v2(QFile::encodeName(file).constData(), &copy,
                                 SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr) != SQLITE_OK)
                 throw refuse(QString::fromUtf8(sqlite3_errmsg(copy)));
+            // SQLite makes it at most 0644: the group's write access must be given.
+            if (::chmod(QFile::encodeName(file).constData(), mode_t(mode)) != 0)
+                throw refuse(QString::fromLocal8Bit(std::strerror(errno)));
             sqlite3_backup* backup =
                 sqlite3_backup_init(copy, "main", db_, name.toUtf8().constData());
             if (!backup)
