@@ -1,4 +1,5 @@
 #include "core/frmPriceInOut.h"
+#include "platform/widgets/EnterKey.h"
 
 #include "core/Conversions.h"
 #include "core/DialogArt.h"
@@ -12,16 +13,12 @@
 #include <QPainter>
 
 namespace {
-const bool stateResetRegistered = mdlMain::registerStateReset(&frmPriceInOut::resetState);
+const bool frmPriceInOutResetRegistered = mdlMain::registerStateReset(&frmPriceInOut::resetState);
 } // namespace
 
 namespace {
 
-const QString kTitle = QStringLiteral("Message");
-
-bool isEnter(const QKeyEvent* key) {
-    return key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter;
-}
+const QString kPriceTitle = QStringLiteral("Message");
 
 // A focus move the user made inside the window (not a message box or another window taking it).
 bool leftByUser(Qt::FocusReason reason) {
@@ -76,7 +73,7 @@ bool frmPriceInOut::checkPrice() {
     if (refusal.isEmpty() && (!typed || *typed <= platform::Money()))
         refusal = notValid;
     if (!refusal.isEmpty()) {
-        platform::MsgBox(refusal, platform::vbInformation, kTitle);
+        platform::MsgBox(refusal, platform::vbInformation, kPriceTitle);
         ui->txtNewPrice->setText(ui->lblOldPrice->text());
     } else {
         const platform::Money actual = platform::Money::leading(ui->lblOldPrice->text());
@@ -84,7 +81,7 @@ bool frmPriceInOut::checkPrice() {
             platform::MsgBox(
                 QStringLiteral(
                     "New price must be greater than actual price. click ok to continue."),
-                platform::vbInformation, kTitle);
+                platform::vbInformation, kPriceTitle);
             ui->txtNewPrice->setText(actual.plain());
         } else {
             ui->txtTotalAmount->setText(
@@ -105,7 +102,8 @@ bool frmPriceInOut::eventFilter(QObject* watched, QEvent* event) {
         } else if (event->type() == QEvent::FocusOut && !checking_ &&
                    leftByUser(static_cast<QFocusEvent*>(event)->reason())) {
             checkPrice();
-        } else if (event->type() == QEvent::KeyPress && isEnter(static_cast<QKeyEvent*>(event))) {
+        } else if (event->type() == QEvent::KeyPress &&
+                   platform::isEnterKey(static_cast<QKeyEvent*>(event))) {
             if (checkPrice()) {
                 checking_ = true; // the price has just passed; leaving the box needs no second look
                 ui->txtTotalAmount->setFocus();
@@ -114,7 +112,7 @@ bool frmPriceInOut::eventFilter(QObject* watched, QEvent* event) {
             return true;
         }
     } else if (watched == ui->txtTotalAmount && event->type() == QEvent::KeyPress &&
-               isEnter(static_cast<QKeyEvent*>(event))) {
+               platform::isEnterKey(static_cast<QKeyEvent*>(event))) {
         proceed();
         return true;
     }
@@ -123,7 +121,7 @@ bool frmPriceInOut::eventFilter(QObject* watched, QEvent* event) {
 
 void frmPriceInOut::keyPressEvent(QKeyEvent* event) {
     // Esc has nothing to cancel, and Enter belongs to the boxes.
-    if (event->key() == Qt::Key_Escape || isEnter(event))
+    if (event->key() == Qt::Key_Escape || platform::isEnterKey(event))
         return;
     QDialog::keyPressEvent(event);
 }

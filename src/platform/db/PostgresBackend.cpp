@@ -451,8 +451,12 @@ private:
     }
 
     PGconn* logOn() const {
-        const char* keys[] = {"connect_timeout", "application_name", "target_session_attrs",
-                              "dbname",          "client_encoding",  "options",
+        const char* keys[] = {"connect_timeout",
+                              "application_name",
+                              "target_session_attrs",
+                              "dbname",
+                              "client_encoding",
+                              "options",
                               nullptr};
         const char* values[] = {"10",
                                 "PharmacyDispensing",
