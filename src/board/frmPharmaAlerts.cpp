@@ -21,7 +21,7 @@
 
 namespace {
 
-db::Connection& connection() {
+db::Connection& alertsDb() {
     if (!mdlMain::SessionComponent)
         throw platform::AppError(91,
                                  QStringLiteral("Object variable or With block variable not set"));
@@ -89,13 +89,13 @@ void frmPharma::guardedTick(QTimer& timer, const std::function<void()>& work) {
 }
 
 bool frmPharma::CheckPendingRequest(const QString& strRevenueId) {
-    return connection()
+    return alertsDb()
                .call(QStringLiteral("Inventory..PharmaCsr_Check_Communication"), {strRevenueId})
                .recordCount() > 0;
 }
 
 bool frmPharma::WarningNotice(const QString& strAdmNum) {
-    return connection()
+    return alertsDb()
                .call(QStringLiteral("Inventory..Pharma_LoadDischargeNoticeWarning"), {strAdmNum})
                .recordCount() > 0;
 }
@@ -165,7 +165,7 @@ void frmPharma::mnuMuteUnit_Click() {
 void frmPharma::tmrNotice_Timer() {
     guardedTick(tmrNotice, [this] {
         tmrNotice.stop();
-        const db::Recordset rs = connection().call(
+        const db::Recordset rs = alertsDb().call(
             QStringLiteral("INVENTORY..Pharma_LoadDischargeNoticeCount"), {QStringLiteral("PH")});
         // No row or no count: no notice.
         const int count = rs.recordCount() > 0 ? rs.field(QStringLiteral("RecCount")).toInt() : 0;
@@ -239,7 +239,7 @@ void frmPharma::tmrFOQuery_Timer() {
     intFOCounter_ = 0;
     guardedTick(tmrFOQuery, [this] {
         const db::Recordset rs =
-            connection().call(QStringLiteral("inventory..sp_inv_PharmaCriticalStocks"), {1});
+            alertsDb().call(QStringLiteral("inventory..sp_inv_PharmaCriticalStocks"), {1});
         if (rs.recordCount() > 0) {
             tmrFOBlink.start();
         } else {

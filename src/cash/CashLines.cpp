@@ -4,6 +4,7 @@
 #include "core/Conversions.h"
 #include "core/ItemHelpers.h"
 #include "core/LineLimits.h"
+#include "core/PharmacyLocation.h"
 #include "core/ShownColumns.h"
 #include "core/WindowKit.h"
 #include "core/entrygrid/EntryEditor.h"
@@ -23,11 +24,10 @@ using namespace mdlMain;
 namespace cash {
 namespace {
 
-const QString kPharmacy = QStringLiteral("20");
-
-const QString kFormat = QStringLiteral("<# |<Code |<Product Description |>Unit Price |>Quantity "
-                                       "|>Stock |>Amount |<Remarks |<OldUnitPrice |<OldAmount "
-                                       "|<IP Price");
+const QString kCashLinesFormat =
+    QStringLiteral("<# |<Code |<Product Description |>Unit Price |>Quantity "
+                   "|>Stock |>Amount |<Remarks |<OldUnitPrice |<OldAmount "
+                   "|<IP Price");
 
 } // namespace
 
@@ -37,7 +37,7 @@ void LayOutLines(platform::FlexGrid& grid, int rows, int cols) {
     grid.setFixedCols(1);
     grid.setCols(cols);
     grid.setRows(rows);
-    grid.setFormatString(kFormat);
+    grid.setFormatString(kCashLinesFormat);
 
     const int scrollBar = grid.style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, &grid) *
                           platform::FlexGrid::kTwipsPerPixel;
@@ -119,8 +119,8 @@ void CashLineEntry::Lookup() {
 
 bool CashLineEntry::takeItem(const QString& code) {
     suite::DrugObject& drug = DrugComponent->Drug;
-    const bool found = rules_.mustBeStocked ? drug.SearchDrug(code, kPharmacy, true)
-                                            : drug.SearchDrug(code, kPharmacy);
+    const bool found = rules_.mustBeStocked ? drug.SearchDrug(code, kPharmacyLocation, true)
+                                            : drug.SearchDrug(code, kPharmacyLocation);
     if (!found) {
         platform::MsgBox(QStringLiteral("Item code not found."), platform::vbInformation);
         return false;
@@ -219,8 +219,8 @@ bool CashLineEntry::substitute() {
     if (code.isEmpty())
         return false;
     suite::DrugObject& drug = DrugComponent->Drug;
-    const bool found =
-        rules_.mustBeStocked ? drug.SearchDrug(code, kPharmacy, true) : drug.SearchDrug(code);
+    const bool found = rules_.mustBeStocked ? drug.SearchDrug(code, kPharmacyLocation, true)
+                                            : drug.SearchDrug(code);
     if (!found) {
         platform::MsgBox(QStringLiteral("Drug code not found!"), platform::vbExclamation);
         return false;

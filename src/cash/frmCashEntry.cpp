@@ -27,7 +27,7 @@ using namespace cash;
 
 namespace {
 
-const bool stateResetRegistered = mdlMain::registerStateReset(&frmCashEntry::resetState);
+const bool frmCashEntryResetRegistered = mdlMain::registerStateReset(&frmCashEntry::resetState);
 
 const QString kWalkInId = QStringLiteral("ASSESS");
 const QString kCash = QStringLiteral("CASH");

@@ -25,7 +25,7 @@ using namespace cash;
 namespace {
 
 // Print lines and slips of cash customers carry this in place of a patient id.
-const QString kCashPatient = QStringLiteral("CASH");
+const QString kCashSavePatient = QStringLiteral("CASH");
 const QString kPrefix = QStringLiteral("PH");
 
 QString trimmedRight(const QString& text) {
@@ -118,7 +118,7 @@ QString frmCashEntry::postAssessment(bool printLines) {
                        {number + 1});
 
     if (printLines)
-        EraseCharge(gstrEmployeeCode, kCashPatient, reference);
+        EraseCharge(gstrEmployeeCode, kCashSavePatient, reference);
 
     const QString name = trimmedRight(ui->txtPatName->text());
     const QString patientId = ui->txtIdNumber->text().trimmed();
@@ -160,7 +160,7 @@ QString frmCashEntry::postAssessment(bool printLines) {
                              entry_->Text(row, colDescription) + QStringLiteral(" ") +
                              info.GetGeneric(code),
                          entry_->Value(row, colQuantity), entry_->Amount(row, colAmount),
-                         kCashPatient, code, QString());
+                         kCashSavePatient, code, QString());
     }
     // Transcribed orders whose lines were cancelled go back with the save.
     for (const QString& order : std::as_const(revoked_))

@@ -23,7 +23,7 @@ using namespace cash;
 
 namespace {
 
-const QString kNoReceipt = QStringLiteral("Pls Input valid ornumber to replace..");
+const QString kNoReceiptOnSave = QStringLiteral("Pls Input valid ornumber to replace..");
 
 // A total label's figure as it shows it.
 platform::Money totalOf(const QLabel& label) {
@@ -63,7 +63,7 @@ void frmCashReplace::posted() {
 bool frmCashReplace::SaveReplacement() {
     // Without a receipt there is nothing to take back, nor a patient to charge.
     if (receiptRows_ == 0) {
-        platform::MsgBox(kNoReceipt, platform::vbInformation, QStringLiteral("Message"));
+        platform::MsgBox(kNoReceiptOnSave, platform::vbInformation, QStringLiteral("Message"));
         return false;
     }
     bool refused = false;

@@ -31,9 +31,9 @@ using namespace mdlMain;
 
 namespace {
 
-const bool stateResetRegistered = mdlMain::registerStateReset(&frmEntryCash::resetState);
+const bool frmEntryCashResetRegistered = mdlMain::registerStateReset(&frmEntryCash::resetState);
 
-const QString kFormat = QStringLiteral(
+const QString kEntryCashFormat = QStringLiteral(
     "<# |<Code |<Product Description |>Unit Price |>Quantity |>Stock |>Amount |<Remarks "
     "|<OldUnitPrice |<OldAmount |<IP Price  | | | | | | | |<Dosage |<Remarks |<Mark");
 
@@ -140,7 +140,7 @@ void frmEntryCash::layOutGrid() {
     grid.setFixedCols(1);
     grid.setCols(kColumns);
     grid.setRows(kDesignRows);
-    grid.setFormatString(kFormat);
+    grid.setFormatString(kEntryCashFormat);
 
     // Widths from the grid's own width, in whole twips (halves to even).
     const double w = grid.widthTwips();

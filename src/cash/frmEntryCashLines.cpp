@@ -6,6 +6,7 @@
 #include "core/Conversions.h"
 #include "core/ItemHelpers.h"
 #include "core/LineLimits.h"
+#include "core/PharmacyLocation.h"
 #include "core/clsDrugInfo.h"
 #include "core/entrygrid/EntryEditor.h"
 #include "core/entrygrid/EntryGrid.h"
@@ -20,9 +21,8 @@ using namespace mdlMain;
 
 namespace {
 
-const QString kLineFormat = QStringLiteral("#########0.00");
-const QString kMark = QStringLiteral("*");
-const QString kPharmacy = QStringLiteral("20");
+const QString kLinesAmountFormat = QStringLiteral("#########0.00");
+const QString kGenericMark = QStringLiteral("*");
 
 } // namespace
 
@@ -83,7 +83,7 @@ void frmEntryCash::showTotal() {
 
 bool frmEntryCash::CanSaveRow(qint16 intRow) {
     return !entry_->BlankRow(intRow) && entry_->Value(intRow, colQuantity) > 0 &&
-           entry_->Text(intRow, colGeneric).trimmed() != kMark &&
+           entry_->Text(intRow, colGeneric).trimmed() != kGenericMark &&
            !entry_->Text(intRow, colCode).trimmed().isEmpty();
 }
 
@@ -144,7 +144,7 @@ void frmEntryCash::itemEntry() {
             keepEditing();
             return;
         }
-    } else if (entry_->Text(row, colGeneric).trimmed() == kMark) {
+    } else if (entry_->Text(row, colGeneric).trimmed() == kGenericMark) {
         // The list opens on the item the order was assessed and paid for.
         const QString picked =
             DrugListComponent->ShowList(QVariant(), QVariant(), QVariant(), entry_->EditorText(),
@@ -164,7 +164,7 @@ void frmEntryCash::itemEntry() {
         return;
     }
     clsDrugInfo& drug = FirstUse(gobjDrugInfo);
-    if (!drug.Search(code, kPharmacy) || !brandPicked) {
+    if (!drug.Search(code, kPharmacyLocation) || !brandPicked) {
         platform::MsgBox(QStringLiteral("Drug code not found."), platform::vbInformation);
         keepEditing();
         return;
@@ -189,7 +189,7 @@ void frmEntryCash::itemEntry() {
 // substitute alike).
 void frmEntryCash::takeItem(int row) {
     const clsDrugInfo& drug = FirstUse(gobjDrugInfo);
-    entry_->SetText(row, colDiscountable, drug.Discounted ? kMark : QString());
+    entry_->SetText(row, colDiscountable, drug.Discounted ? kGenericMark : QString());
     entry_->SetText(row, colDescription, drug.DrugName + QLatin1Char(' ') + drug.Description);
     entry_->SetText(row, colStock, conv::plainNumber(drug.StockOnHand));
     entry_->SetText(row, colPriceIn, drug.SellingPriceIn.plain());
@@ -203,9 +203,9 @@ void frmEntryCash::takeItem(int row) {
 // until Apply is pressed again, so that no line posts a discount its amount does not carry.
 void frmEntryCash::priceLine(int row, double quantity) {
     const platform::Money price = entry_->Amount(row, colPriceOut);
-    const QString amount = price.times(quantity).format(kLineFormat);
+    const QString amount = price.times(quantity).format(kLinesAmountFormat);
     entry_->SetText(row, colAmount, amount);
-    entry_->SetText(row, colUnitPrice, price.format(kLineFormat));
+    entry_->SetText(row, colUnitPrice, price.format(kLinesAmountFormat));
     entry_->SetText(row, colFullAmount, amount);
     for (int col : {colDiscounted, colAmountBefore, colDiscount})
         entry_->SetText(row, col, QString());
@@ -255,7 +255,7 @@ bool frmEntryCash::substitute() {
     if (code.isEmpty())
         return false;
     clsDrugInfo& drug = FirstUse(gobjDrugInfo);
-    if (!drug.Search(code, kPharmacy)) {
+    if (!drug.Search(code, kPharmacyLocation)) {
         platform::MsgBox(QStringLiteral("Drug code not found!"), platform::vbExclamation);
         return false;
     }

@@ -30,7 +30,7 @@ namespace {
 // A slip takes this many lines after its first: the first slip of a pass carries one less.
 constexpr int kSlipCounterLimit = 7;
 
-const QString kCash = QStringLiteral("CASH");
+const QString kCashSale = QStringLiteral("CASH");
 
 enum UpdateKind { NewDrugSlip = 1, NewNonDrugSlip = 2, FirstNonDrugSlip = 4 };
 
@@ -212,8 +212,8 @@ void frmEntryCash::postLine(int row, const QString& slip, const QString& group, 
     const QString name = ui->lblPatInfo_0->text().trimmed();
     const QString doctor = drug ? ui->lblPatInfo_2->text().trimmed() : ui->lblPatInfo_2->text();
     const QVariantList values = {
-        kCash,                                                          // 1
-        name == kCash ? kCash : slip,                                   // 2
+        kCashSale,                                                      // 1
+        name == kCashSale ? kCashSale : slip,                           // 2
         entry_->Text(row, colCode).trimmed(),                           // 3
         db::mdyTime(platform::clock::now()),                            // 4
         slip,                                                           // 5

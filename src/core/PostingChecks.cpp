@@ -2,6 +2,7 @@
 
 #include "core/Conversions.h"
 #include "core/GridCells.h"
+#include "core/PharmacyLocation.h"
 #include "core/SharedDb.h"
 #include "core/mdlMain.h"
 
@@ -23,7 +24,6 @@ using platform::MsgBox;
 // The outside doctor, whose S2 number is typed into the window.
 const QString kOutsideDoctor = QStringLiteral("225");
 // The pharmacy's stock location.
-const QString kPharmacy = QStringLiteral("20");
 
 QString placeholders(int count) {
     QStringList marks;
@@ -136,9 +136,9 @@ bool CheckPDEARegulated(const QString& doctorCode, const QTableWidget& grid,
     db::Connection& connection = sessionConnection();
     // The item codes are bound, never written into the query the database gave us. Without a
     // query the statement is not valid and fails: a failed read never lets a posting through.
-    const QString sql = GetPDEAItemFilter(kPharmacy) + QStringLiteral(" and b.itemid in (") +
-                        placeholders(int(items.size())) + QStringLiteral(") ") +
-                        QStringLiteral(" order by b.itemname ");
+    const QString sql = GetPDEAItemFilter(kPharmacyLocation) +
+                        QStringLiteral(" and b.itemid in (") + placeholders(int(items.size())) +
+                        QStringLiteral(") ") + QStringLiteral(" order by b.itemname ");
     db::Recordset regulated = connection.open(sql, items);
     if (regulated.recordCount() == 0)
         return true;

@@ -5,7 +5,7 @@
 namespace TranscriptionPick {
 namespace {
 
-const bool stateResetRegistered = mdlMain::registerStateReset(&resetState);
+const bool transcriptionPickResetRegistered = mdlMain::registerStateReset(&resetState);
 
 } // namespace
 

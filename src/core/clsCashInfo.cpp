@@ -10,7 +10,7 @@
 
 namespace {
 
-db::Connection& connection() {
+db::Connection& cashInfoDb() {
     return mdlMain::sessionConnection();
 }
 
@@ -19,7 +19,7 @@ db::Connection& connection() {
 db::Recordset& clsCashInfo::load(const QString& source, const QString& procedure,
                                  const QVariantList& args) {
     list_ = db::Recordset();
-    mdlMain::passOnFailure(source, [&] { list_ = connection().call(procedure, args); });
+    mdlMain::passOnFailure(source, [&] { list_ = cashInfoDb().call(procedure, args); });
     return list_;
 }
 
@@ -49,7 +49,7 @@ void clsCashInfo::Revoke_Assessment(const QString& strIdnum) {
     int revoked = 0;
     try {
         const db::Recordset rs =
-            connection().call(QStringLiteral("Inventory..Pharma_CashRevokeAssessment"), {strIdnum});
+            cashInfoDb().call(QStringLiteral("Inventory..Pharma_CashRevokeAssessment"), {strIdnum});
         revoked = rs.recordCount() > 0 ? rs.field(QStringLiteral("Revoked")).toInt() : 0;
     } catch (...) {
         platform::MsgBox(QStringLiteral("Error in Saving. "), platform::vbCritical,
@@ -67,7 +67,7 @@ void clsCashInfo::Revoke_Assessment(const QString& strIdnum) {
 }
 
 bool clsCashInfo::GetHospitalInfo() {
-    const db::Recordset rs = connection().open(QStringLiteral(
+    const db::Recordset rs = cashInfoDb().open(QStringLiteral(
         "Select Getdate() AS ServerDate, Company AS Company, Address1 AS Address From "
         "Patient_Data..tbHospitalInfo LIMIT 1"));
     if (rs.recordCount() == 0)
@@ -82,13 +82,13 @@ bool clsCashInfo::GetHospitalInfo() {
 }
 
 void clsCashInfo::Update_CashCommunication(const QString& StrREfnum) {
-    connection().execute(QStringLiteral("Update Billing.dbo.tbCashCommunication Set RecordStatus "
+    cashInfoDb().execute(QStringLiteral("Update Billing.dbo.tbCashCommunication Set RecordStatus "
                                         "= 'Y'  Where Refnum = ?"),
                          {StrREfnum});
 }
 
 QString clsCashInfo::GetCashAdmNum(const QString& strIdnumber) {
-    const db::Recordset rs = connection().open(
+    const db::Recordset rs = cashInfoDb().open(
         QStringLiteral(
             "Select coalesce(CashIDnum,'CASH') AS CashIDnum From Inventory..tbInvStockcard "
             "Where Refnum = ? LIMIT 1"),

@@ -1,4 +1,5 @@
 #include "core/frmDeletePassword.h"
+#include "platform/widgets/EnterKey.h"
 
 #include "core/DialogArt.h"
 #include "core/PasswordForms.h"
@@ -13,16 +14,11 @@
 #include <QToolTip>
 
 namespace {
-const bool stateResetRegistered = mdlMain::registerStateReset(&frmDeletePassword::resetState);
+const bool frmDeletePasswordResetRegistered =
+    mdlMain::registerStateReset(&frmDeletePassword::resetState);
 } // namespace
 
-namespace {
-
-bool isEnter(const QKeyEvent* key) {
-    return key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter;
-}
-
-} // namespace
+namespace {} // namespace
 
 frmDeletePassword::frmDeletePassword(QWidget* parent)
     : QDialog(parent), ui(std::make_unique<Ui::frmDeletePassword>()) {
@@ -69,11 +65,11 @@ bool frmDeletePassword::eventFilter(QObject* watched, QEvent* event) {
             done(QDialog::Rejected);
             return true;
         }
-        if (isEnter(key) && watched == ui->txtUserID) {
+        if (platform::isEnterKey(key) && watched == ui->txtUserID) {
             ui->txtPassword->setFocus();
             return true;
         }
-        if (isEnter(key) && watched == ui->txtPassword) {
+        if (platform::isEnterKey(key) && watched == ui->txtPassword) {
             cmdEnter_Click();
             return true;
         }

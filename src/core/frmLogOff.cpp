@@ -1,4 +1,5 @@
 #include "core/frmLogOff.h"
+#include "platform/widgets/EnterKey.h"
 
 #include "core/DialogArt.h"
 #include "core/PasswordForms.h"
@@ -13,7 +14,7 @@
 #include <QPainterPath>
 
 namespace {
-const bool stateResetRegistered = mdlMain::registerStateReset(&frmLogOff::resetState);
+const bool frmLogOffResetRegistered = mdlMain::registerStateReset(&frmLogOff::resetState);
 } // namespace
 
 using namespace mdlMain;
@@ -22,10 +23,6 @@ namespace {
 
 const QString kTitle = QStringLiteral("MESSAGE");
 const QColor kAccent(0x1b, 0x8a, 0x6b);
-
-bool isEnter(const QKeyEvent* key) {
-    return key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter;
-}
 
 // Letters become capitals one by one, so an entry never grows past its length limit.
 QString upperCased(const QString& text) {
@@ -75,7 +72,7 @@ bool frmLogOff::eventFilter(QObject* watched, QEvent* event) {
             confirmExit();
             return true;
         }
-        if (isEnter(key) && (watched == ui->txtEmplNo || watched == ui->txtPassword)) {
+        if (platform::isEnterKey(key) && (watched == ui->txtEmplNo || watched == ui->txtPassword)) {
             focusNextChild();
             if (watched == ui->txtPassword)
                 logOn();

@@ -11,7 +11,7 @@
 
 namespace {
 
-const bool stateResetRegistered = mdlMain::registerStateReset(&frmOverQty::resetState);
+const bool frmOverQtyResetRegistered = mdlMain::registerStateReset(&frmOverQty::resetState);
 
 constexpr double kLargeQuantity = 100;
 constexpr platform::Money kLargeAmount = platform::Money::fromCentavos(500000);

@@ -9,7 +9,7 @@
 #include <QPainter>
 
 namespace {
-const bool stateResetRegistered = mdlMain::registerStateReset(&frmOverStock::resetState);
+const bool frmOverStockResetRegistered = mdlMain::registerStateReset(&frmOverStock::resetState);
 } // namespace
 
 frmOverStock::frmOverStock(QWidget* parent)

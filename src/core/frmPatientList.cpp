@@ -19,7 +19,7 @@
 
 namespace {
 
-const bool stateResetRegistered = mdlMain::registerStateReset(&frmPatientList::resetState);
+const bool frmPatientListResetRegistered = mdlMain::registerStateReset(&frmPatientList::resetState);
 
 const QString kPatientHeader =
     QStringLiteral("<Admission No. |<Hospital No. |<Last Name|<First Name |<Middle Name");

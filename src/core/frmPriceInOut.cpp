@@ -1,4 +1,5 @@
 #include "core/frmPriceInOut.h"
+#include "platform/widgets/EnterKey.h"
 
 #include "core/Conversions.h"
 #include "core/DialogArt.h"
@@ -12,17 +13,13 @@
 #include <QPainter>
 
 namespace {
-const bool stateResetRegistered = mdlMain::registerStateReset(&frmPriceInOut::resetState);
+const bool frmPriceInOutResetRegistered = mdlMain::registerStateReset(&frmPriceInOut::resetState);
 } // namespace
 
 namespace {
 
-const QString kTitle = QStringLiteral("Message");
+const QString kPriceTitle = QStringLiteral("Message");
 const QString kPriceFormat = QStringLiteral("######0.00");
-
-bool isEnter(const QKeyEvent* key) {
-    return key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter;
-}
 
 // A focus move the user made inside the window (not a message box or another window taking it).
 bool leftByUser(Qt::FocusReason reason) {
@@ -78,7 +75,7 @@ bool frmPriceInOut::checkPrice() {
     if (refusal.isEmpty() && (!typed || *typed <= platform::Money()))
         refusal = notValid;
     if (!refusal.isEmpty()) {
-        platform::MsgBox(refusal, platform::vbInformation, kTitle);
+        platform::MsgBox(refusal, platform::vbInformation, kPriceTitle);
         ui->txtNewPrice->setText(ui->lblOldPrice->text());
     } else {
         const platform::Money actual = platform::Money::shown(ui->lblOldPrice->text());
@@ -86,7 +83,7 @@ bool frmPriceInOut::checkPrice() {
             platform::MsgBox(
                 QStringLiteral(
                     "New price must be greater than actual price. click ok to continue."),
-                platform::vbInformation, kTitle);
+                platform::vbInformation, kPriceTitle);
             ui->txtNewPrice->setText(actual.plain());
         } else {
             passed = true;
@@ -113,7 +110,8 @@ bool frmPriceInOut::eventFilter(QObject* watched, QEvent* event) {
         } else if (event->type() == QEvent::FocusOut && !checking_ &&
                    leftByUser(static_cast<QFocusEvent*>(event)->reason())) {
             checkPrice();
-        } else if (event->type() == QEvent::KeyPress && isEnter(static_cast<QKeyEvent*>(event))) {
+        } else if (event->type() == QEvent::KeyPress &&
+                   platform::isEnterKey(static_cast<QKeyEvent*>(event))) {
             if (checkPrice()) {
                 checking_ = true; // the price has just passed; leaving the box needs no second look
                 ui->txtTotalAmount->setFocus();
@@ -122,7 +120,7 @@ bool frmPriceInOut::eventFilter(QObject* watched, QEvent* event) {
             return true;
         }
     } else if (watched == ui->txtTotalAmount && event->type() == QEvent::KeyPress &&
-               isEnter(static_cast<QKeyEvent*>(event))) {
+               platform::isEnterKey(static_cast<QKeyEvent*>(event))) {
         proceed();
         return true;
     }
@@ -131,7 +129,7 @@ bool frmPriceInOut::eventFilter(QObject* watched, QEvent* event) {
 
 void frmPriceInOut::keyPressEvent(QKeyEvent* event) {
     // Esc has nothing to cancel, and Enter belongs to the boxes.
-    if (event->key() == Qt::Key_Escape || isEnter(event))
+    if (event->key() == Qt::Key_Escape || platform::isEnterKey(event))
         return;
     QDialog::keyPressEvent(event);
 }

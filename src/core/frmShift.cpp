@@ -9,7 +9,7 @@
 #include "ui_frmShift.h"
 
 namespace {
-const bool stateResetRegistered = mdlMain::registerStateReset(&frmShift::resetState);
+const bool frmShiftResetRegistered = mdlMain::registerStateReset(&frmShift::resetState);
 } // namespace
 
 using namespace mdlMain;

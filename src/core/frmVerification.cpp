@@ -1,4 +1,5 @@
 #include "core/frmVerification.h"
+#include "platform/widgets/EnterKey.h"
 
 #include "core/DialogArt.h"
 #include "core/Door.h"
@@ -15,16 +16,11 @@
 #include <QPainter>
 
 namespace {
-const bool stateResetRegistered = mdlMain::registerStateReset(&frmVerification::resetState);
+const bool frmVerificationResetRegistered =
+    mdlMain::registerStateReset(&frmVerification::resetState);
 } // namespace
 
-namespace {
-
-bool isEnter(const QKeyEvent* key) {
-    return key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter;
-}
-
-} // namespace
+namespace {} // namespace
 
 frmVerification::frmVerification(QWidget* parent)
     : QDialog(parent), ui(std::make_unique<Ui::frmVerification>()) {
@@ -70,7 +66,7 @@ bool frmVerification::eventFilter(QObject* watched, QEvent* event) {
     if (watched == ui->txtRefNum) {
         if (event->type() == QEvent::KeyPress) {
             auto* key = static_cast<QKeyEvent*>(event);
-            if (isEnter(key)) {
+            if (platform::isEnterKey(key)) {
                 focusNextChild();
                 return true;
             }

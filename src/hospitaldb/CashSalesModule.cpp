@@ -9,7 +9,7 @@ namespace {
 using db::Connection;
 using db::Recordset;
 
-const char* const kSchema = R"sql(
+const char* const kCashSalesSchema = R"sql(
 -- The cash-sale numbers every workstation of the hospital shares: one row.
 CREATE TABLE IF NOT EXISTS Inventory.tbPharmaCashNumbers (
     NumbersID INTEGER PRIMARY KEY,                -- 1
@@ -71,7 +71,7 @@ void registerCashSalesStandIns() {
 Module cashSalesModule() {
     Module module;
     module.name = QStringLiteral("cash sales");
-    module.schema = {QString::fromLatin1(kSchema)};
+    module.schema = {QString::fromLatin1(kCashSalesSchema)};
     module.registerStandIns = &registerCashSalesStandIns;
     return module;
 }

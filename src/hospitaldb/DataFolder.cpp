@@ -26,7 +26,7 @@ const QString kKeyEntry = QStringLiteral("Security/CipherKey");
 const QString kSeedEntry = QStringLiteral("Security/CipherSeed");
 constexpr int kKeyLength = 13;
 
-[[noreturn]] void refuse(const QString& text) {
+[[noreturn]] void refuseFolder(const QString& text) {
     throw platform::AppError(platform::AppError::kDatabaseError, text,
                              QStringLiteral("hospitaldb.initDataFolder"));
 }
@@ -41,7 +41,7 @@ gid_t groupId(const QString& group) {
         return gid_t(-1);
     const struct group* entry = ::getgrnam(group.toLocal8Bit().constData());
     if (!entry)
-        refuse(QStringLiteral("There is no group \"%1\".").arg(group));
+        refuseFolder(QStringLiteral("There is no group \"%1\".").arg(group));
     return entry->gr_gid;
 }
 
@@ -53,8 +53,8 @@ void restrictFolder(const QString& folder, gid_t group) {
     const bool shared = group != gid_t(-1);
     if ((shared && ::chown(path.constData(), uid_t(-1), group) != 0) ||
         ::chmod(path.constData(), shared ? 02770 : 0700) != 0)
-        refuse(QStringLiteral("Cannot restrict the access to the folder %1: %2")
-                   .arg(QDir::toNativeSeparators(folder), systemError()));
+        refuseFolder(QStringLiteral("Cannot restrict the access to the folder %1: %2")
+                         .arg(QDir::toNativeSeparators(folder), systemError()));
 }
 
 } // namespace
@@ -85,20 +85,20 @@ int securitySeed(const QString& file) {
 void writeSecurity(const QString& file, const QString& key, int seed, bool groupReads) {
     const QString shown = QDir::toNativeSeparators(file);
     if (!platform::settings::makeFolderOf(file))
-        refuse(QStringLiteral("Cannot create the folder of %1.").arg(shown));
+        refuseFolder(QStringLiteral("Cannot create the folder of %1.").arg(shown));
     QFile out(file);
     // Made empty and closed to others first, so the key is never readable by anybody else.
     if (!out.open(QIODevice::WriteOnly | QIODevice::NewOnly))
-        refuse(QStringLiteral("Cannot write %1 (%2).").arg(shown, out.errorString()));
+        refuseFolder(QStringLiteral("Cannot write %1 (%2).").arg(shown, out.errorString()));
     const QFile::Permissions mode =
         QFileDevice::ReadOwner | QFileDevice::WriteOwner |
         (groupReads ? QFileDevice::ReadGroup : QFileDevice::Permissions());
     if (!out.setPermissions(mode))
-        refuse(QStringLiteral("Cannot make %1 private: %2").arg(shown, systemError()));
+        refuseFolder(QStringLiteral("Cannot make %1 private: %2").arg(shown, systemError()));
     const QByteArray text =
         QStringLiteral("[Security]\nCipherKey=%1\nCipherSeed=%2\n").arg(key).arg(seed).toUtf8();
     if (out.write(text) != text.size() || !out.flush())
-        refuse(QStringLiteral("Cannot write %1.").arg(shown));
+        refuseFolder(QStringLiteral("Cannot write %1.").arg(shown));
 }
 
 QString settingsFile(const QString& location) {
@@ -119,22 +119,22 @@ void applySchema(db::Connection& connection) {
 
 void initDataFolder(const QString& folder, const QString& group) {
     if (folder.trimmed().isEmpty())
-        refuse(QStringLiteral("No data folder was given."));
+        refuseFolder(QStringLiteral("No data folder was given."));
     const QDir dir(folder);
     if (QFileInfo(folder).exists() && !QFileInfo(folder).isDir())
-        refuse(QStringLiteral("%1 is not a folder.").arg(QDir::toNativeSeparators(folder)));
+        refuseFolder(QStringLiteral("%1 is not a folder.").arg(QDir::toNativeSeparators(folder)));
     for (const QString& name : db::kDatabases) {
         if (QFileInfo::exists(dir.filePath(name + QStringLiteral(".db"))))
-            refuse(QStringLiteral("The folder %1 already holds a hospital database (%2.db).")
-                       .arg(QDir::toNativeSeparators(dir.absolutePath()), name));
+            refuseFolder(QStringLiteral("The folder %1 already holds a hospital database (%2.db).")
+                             .arg(QDir::toNativeSeparators(dir.absolutePath()), name));
     }
     if (QFileInfo::exists(settingsFile(folder)))
-        refuse(QStringLiteral("The folder %1 already has a hospital.ini.")
-                   .arg(QDir::toNativeSeparators(dir.absolutePath())));
+        refuseFolder(QStringLiteral("The folder %1 already has a hospital.ini.")
+                         .arg(QDir::toNativeSeparators(dir.absolutePath())));
     const gid_t shared = groupId(group);
     if (!QDir().mkpath(dir.absolutePath()))
-        refuse(QStringLiteral("Cannot create the folder %1.")
-                   .arg(QDir::toNativeSeparators(dir.absolutePath())));
+        refuseFolder(QStringLiteral("Cannot create the folder %1.")
+                         .arg(QDir::toNativeSeparators(dir.absolutePath())));
     restrictFolder(dir.absolutePath(), shared);
 
     // The group reads the key (its members log on with it); only the owner changes it.

@@ -74,14 +74,14 @@ Recordset loadDischargeNoticePatient(Connection& c, const QVariantList& a) {
         {department(a, 1), argKey(a, 0)});
 }
 
-Recordset answer(ClearanceResult result, int pending = 0) {
+Recordset clearanceAnswer(ClearanceResult result, int pending = 0) {
     return Recordset({QStringLiteral("Result"), QStringLiteral("Total")}, {{int(result), pending}});
 }
 
 // Inventory..Pharma_ClearPatientForDischarge (admission, department, employee, remarks): records
 // the department's clearance of a noticed patient without pending requests, once. The checks and
 // the record are one statement under the write lock, so a request or a clearance that another
-// workstation makes meanwhile is seen; the answer says which check refused.
+// workstation makes meanwhile is seen; the clearanceAnswer says which check refused.
 Recordset clearPatientForDischarge(Connection& c, const QVariantList& a) {
     const QString id = argKey(a, 0);
     const QString revenue = department(a, 1);
@@ -98,20 +98,20 @@ Recordset clearPatientForDischarge(Connection& c, const QVariantList& a) {
     if (recorded > 0) {
         if (own)
             own->commit();
-        return answer(ClearanceResult::Cleared);
+        return clearanceAnswer(ClearanceResult::Cleared);
     }
     if (c.open(QStringLiteral("SELECT IDNum FROM Billing.tbClearance WHERE IDNum = ? AND "
                               "RevenueID = ?"),
                {id, revenue})
             .recordCount() > 0)
-        return answer(ClearanceResult::AlreadyCleared);
+        return clearanceAnswer(ClearanceResult::AlreadyCleared);
     const int pending =
         c.open(QStringLiteral("SELECT count(*) AS Total") + kPendingRequests, {id, revenue})
             .value(0, 0)
             .toInt();
     if (pending > 0)
-        return answer(ClearanceResult::WithPending, pending);
-    return answer(ClearanceResult::NoNotice);
+        return clearanceAnswer(ClearanceResult::WithPending, pending);
+    return clearanceAnswer(ClearanceResult::NoNotice);
 }
 
 void registerDischargeStandIns() {

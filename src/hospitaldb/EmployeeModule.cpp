@@ -12,7 +12,7 @@ using db::Connection;
 using db::Recordset;
 
 // The employee search reads the employees alone, however large the master file grows.
-const char* const kSchema = R"sql(
+const char* const kEmployeeSchema = R"sql(
 CREATE INDEX IF NOT EXISTS Patient_Data.ixMasterEmployee ON tbMaster(EmployeeID);
 )sql";
 
@@ -75,7 +75,7 @@ void registerEmployeeStandIns() {
 Module employeeModule() {
     Module module;
     module.name = QStringLiteral("employee's medicines");
-    module.schema = {QString::fromUtf8(kSchema)};
+    module.schema = {QString::fromUtf8(kEmployeeSchema)};
     module.registerStandIns = &registerEmployeeStandIns;
     return module;
 }

@@ -4,7 +4,7 @@ namespace hospitaldb {
 namespace {
 
 // Status 'I' marks a row no longer offered; NULL or anything else is in use.
-const char* const kSchema = R"sql(
+const char* const kLookupsSchema = R"sql(
 -- Payment terms of the suppliers (tbInvSupplier.TermsID).
 CREATE TABLE IF NOT EXISTS Inventory.tbInvTerms (
     TermsID INTEGER PRIMARY KEY,
@@ -71,7 +71,7 @@ CREATE TABLE IF NOT EXISTS Inventory.tbInvAdjustment (
 Module lookupsModule() {
     Module module;
     module.name = QStringLiteral("lookups");
-    module.schema = {QString::fromUtf8(kSchema)};
+    module.schema = {QString::fromUtf8(kLookupsSchema)};
     return module;
 }
 

@@ -6,7 +6,7 @@ namespace {
 // One row per recorded outside-medicine line, under the "OM" number of its save. Quantity keeps
 // the text the pharmacist typed. Status stays NULL until the ward administers the item; a
 // transaction with an administered item can no longer be cancelled.
-const char* const kSchema = R"sql(
+const char* const kOutsideMedsSchema = R"sql(
 CREATE TABLE IF NOT EXISTS Inventory.tbinvOutSideMedsStockCard (
     OutsideMedsID INTEGER PRIMARY KEY,
     SummaryCode TEXT,                             -- 'PH'
@@ -39,7 +39,7 @@ CREATE TABLE IF NOT EXISTS Inventory.tbInvOutsideMedsChargeSlip (
 Module outsideMedsModule() {
     Module module;
     module.name = QStringLiteral("outside medicines");
-    module.schema = {QString::fromUtf8(kSchema)};
+    module.schema = {QString::fromUtf8(kOutsideMedsSchema)};
     return module;
 }
 

@@ -18,7 +18,7 @@ namespace {
 using namespace passwordguard;
 using db::Connection;
 
-const char* const kSchema = R"sql(
+const char* const kPasswordGuardSchema = R"sql(
 CREATE TABLE IF NOT EXISTS PASSWORD.tbPasswordFailures (
     EmployeeID TEXT NOT NULL PRIMARY KEY,
     Failures INTEGER NOT NULL DEFAULT 0,          -- checks since the last right password
@@ -53,9 +53,9 @@ const QString kTime = QStringLiteral("'YYYY-MM-DD HH24:MI:SS'");
 //
 // A workstation may call them itself and roll back whatever it dislikes, so what a step tells is
 // only ever what an earlier step decided and committed: the challenge counts the failure and
-// keeps who asked; the answer decides the verdict and writes its refusal row, the same writes
+// keeps who asked; the guardAnswer decides the verdict and writes its refusal row, the same writes
 // whatever the verdict (so that the transaction's own counts tell nothing before it commits); the
-// verdict, in a later transaction, reads what the answer committed. A right verdict taken in a
+// verdict, in a later transaction, reads what the guardAnswer committed. A right verdict taken in a
 // committed transaction clears the count and takes its row back. The locks they need are not
 // waited for: a workstation holding one is told to try again at once.
 QStringList serverFunctions() {
@@ -69,7 +69,7 @@ QStringList serverFunctions() {
     return {
         // The check of an earlier version compared the stored form itself.
         QStringLiteral("DROP FUNCTION IF EXISTS public.pharma_checkpassword(text, text, text)"),
-        // Who asked for each challenge, what the answer decided, and its refusal row.
+        // Who asked for each challenge, what the guardAnswer decided, and its refusal row.
         QStringLiteral("ALTER TABLE password.tbpasswordchallenges "
                        "ADD COLUMN IF NOT EXISTS LogIn TEXT COLLATE \"C\", "
                        "ADD COLUMN IF NOT EXISTS HostID TEXT COLLATE \"C\", "
@@ -116,7 +116,7 @@ BEGIN
     until_at := CASE WHEN counted >= %3 THEN last_at + interval '%4 minutes'
                      WHEN counted >= %5 THEN last_at + interval '%6 seconds' END;
     IF until_at > moment THEN
-        -- Refused: the challenge counts nothing, and its answer gets the refusal for its verdict.
+        -- Refused: the challenge counts nothing, and its guardAnswer gets the refusal for its verdict.
         INSERT INTO password.tbpasswordchallenges (Challenge, EmployeeID, IssuedAt, IssuedIn,
                                                    LogIn, HostID, Failures, RefusedUntil)
         VALUES (issued, who, to_char(moment, %2), pg_current_xact_id()::text, session_user, %7,
@@ -277,7 +277,7 @@ QVariant challenge(Connection& c, const QVariantList& args) {
     return QStringLiteral("C:") + given;
 }
 
-QVariant answer(Connection& c, const QVariantList& args) {
+QVariant guardAnswer(Connection& c, const QVariantList& args) {
     const QString given = argText(args, 2).toLower();
     if (given.isEmpty())
         return 0;
@@ -325,7 +325,7 @@ QVariant check(Connection& c, const QVariantList& args) {
 
 void registerPasswordGuard() {
     db::Registry::addFunction(QStringLiteral("Pharma_PasswordChallenge"), 1, &challenge);
-    db::Registry::addFunction(QStringLiteral("Pharma_PasswordAnswer"), 3, &answer);
+    db::Registry::addFunction(QStringLiteral("Pharma_PasswordAnswer"), 3, &guardAnswer);
     db::Registry::addFunction(QStringLiteral("Pharma_CheckPassword"), 1, &check);
 }
 
@@ -334,7 +334,7 @@ void registerPasswordGuard() {
 Module passwordGuardModule() {
     Module module;
     module.name = QStringLiteral("passwordguard");
-    module.schema = {QString::fromUtf8(kSchema)};
+    module.schema = {QString::fromUtf8(kPasswordGuardSchema)};
     module.serverFunctions = serverFunctions();
     module.registerStandIns = &registerPasswordGuard;
     return module;

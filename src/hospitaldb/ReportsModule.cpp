@@ -14,7 +14,7 @@ namespace {
 using db::Connection;
 using db::Recordset;
 
-const char* const kSchema = R"sql(
+const char* const kReportsSchema = R"sql(
 -- Suppliers of the items (tbInvMaster.SupplierID). SupplierID is numeric text.
 CREATE TABLE IF NOT EXISTS Inventory.tbInvSupplier (
     SupplierID TEXT PRIMARY KEY,
@@ -671,7 +671,7 @@ void registerReportStandIns() {
 Module reportsModule() {
     Module module;
     module.name = QStringLiteral("reports");
-    module.schema = {QString::fromUtf8(kSchema)};
+    module.schema = {QString::fromUtf8(kReportsSchema)};
     module.registerStandIns = &registerReportStandIns;
     return module;
 }

@@ -10,7 +10,7 @@
 namespace hospitaldb::schema {
 namespace {
 
-[[noreturn]] void refuse(const QString& text) {
+[[noreturn]] void refuseSchema(const QString& text) {
     throw platform::AppError(platform::AppError::kDatabaseError, text,
                              QStringLiteral("hospitaldb.schema"));
 }
@@ -125,7 +125,7 @@ QString serverColumn(const QString& column) {
     def.remove(nocase);
     const auto m = columnParts().match(def);
     if (!m.hasMatch())
-        refuse(QStringLiteral("A column the schema cannot read: %1").arg(column));
+        refuseSchema(QStringLiteral("A column the schema cannot read: %1").arg(column));
     const QString name = m.captured(1);
     const QString type = m.captured(2).toUpper();
     const QString rest = m.captured(3);
@@ -144,9 +144,10 @@ QString serverColumn(const QString& column) {
     else if (type == QLatin1String("BLOB"))
         serverType = QStringLiteral("BYTEA");
     else
-        refuse(QStringLiteral("A column type the schema does not translate: %1").arg(column));
+        refuseSchema(QStringLiteral("A column type the schema does not translate: %1").arg(column));
     if (caseBlind && type != QLatin1String("TEXT"))
-        refuse(QStringLiteral("Only text columns compare without regard to case: %1").arg(column));
+        refuseSchema(
+            QStringLiteral("Only text columns compare without regard to case: %1").arg(column));
     return name + QLatin1Char(' ') + serverType + rest;
 }
 
@@ -163,7 +164,7 @@ QString serverStatement(const QString& statement) {
             .arg(i.captured(1).isEmpty() ? QString() : QStringLiteral("UNIQUE "), i.captured(3),
                  i.captured(2), i.captured(4), i.captured(5).simplified());
     if (statement.startsWith(QLatin1String("PRAGMA"), Qt::CaseInsensitive))
-        refuse(QStringLiteral("The schema description holds no PRAGMA: %1").arg(statement));
+        refuseSchema(QStringLiteral("The schema description holds no PRAGMA: %1").arg(statement));
     return statement;
 }
 

@@ -10,7 +10,7 @@
 namespace hospitaldb::schema {
 namespace {
 
-[[noreturn]] void refuse(const QString& text) {
+[[noreturn]] void refuseCheck(const QString& text) {
     throw platform::AppError(platform::AppError::kDatabaseError, text,
                              QStringLiteral("hospitaldb.schema"));
 }
@@ -45,14 +45,16 @@ int hospitalVersion(db::Connection& connection) {
 void checkOpened(db::Connection& connection) {
     const auto [lowest, highest] = versions(connection);
     if (highest > kVersion)
-        refuse(QStringLiteral("The hospital database was made by a later version of the program. "
-                              "Please install that version on this workstation."));
+        refuseCheck(
+            QStringLiteral("The hospital database was made by a later version of the program. "
+                           "Please install that version on this workstation."));
     if (lowest >= kVersion)
         return;
     if (connection.engine() == db::Engine::PostgreSQL)
-        refuse(QStringLiteral("The hospital database on the server was made by an earlier version "
-                              "of the program. Please ask its administrator to run "
-                              "\"pharmacy-db upgrade\" on it."));
+        refuseCheck(
+            QStringLiteral("The hospital database on the server was made by an earlier version "
+                           "of the program. Please ask its administrator to run "
+                           "\"pharmacy-db upgrade\" on it."));
     upgrade(connection);
 }
 

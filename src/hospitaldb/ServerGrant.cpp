@@ -14,7 +14,7 @@
 namespace hospitaldb {
 namespace {
 
-[[noreturn]] void refuse(const QString& text) {
+[[noreturn]] void refuseGrant(const QString& text) {
     throw platform::AppError(platform::AppError::kDatabaseError, text,
                              QStringLiteral("hospitaldb.grantWorkstations"));
 }
@@ -124,30 +124,30 @@ const QList<TableRights>& workstationRights() {
 void checkName(const QString& role) {
     static const QRegularExpression roleName(QStringLiteral("^[A-Za-z_][A-Za-z0-9_]{0,62}$"));
     if (!roleName.match(role).hasMatch())
-        refuse(QStringLiteral("\"%1\" is not a role name (letters, digits and _, at most 63).")
-                   .arg(role));
+        refuseGrant(QStringLiteral("\"%1\" is not a role name (letters, digits and _, at most 63).")
+                        .arg(role));
     static const QRegularExpression reserved(
         QStringLiteral("^(pg_.*|public|none|current_user|current_role|session_user|all)$"),
         QRegularExpression::CaseInsensitiveOption);
     if (reserved.match(role).hasMatch())
-        refuse(QStringLiteral("%1 is a name the server keeps for itself or for everyone; "
-                              "workstations need a role of their own.")
-                   .arg(role));
+        refuseGrant(QStringLiteral("%1 is a name the server keeps for itself or for everyone; "
+                                   "workstations need a role of their own.")
+                        .arg(role));
 }
 
 std::shared_ptr<db::Connection> hospitalServer(const QString& url) {
     if (!db::Connection::isServerLocation(url))
-        refuse(QStringLiteral("%1 is not a server's URL (postgresql://host/database).")
-                   .arg(db::Connection::displayLocation(url)));
+        refuseGrant(QStringLiteral("%1 is not a server's URL (postgresql://host/database).")
+                        .arg(db::Connection::displayLocation(url)));
     auto c = db::Connection::openServer(url);
     if (c->open(QStringLiteral("SELECT count(*) FROM information_schema.tables "
                                "WHERE table_schema = ? AND table_name = ?"),
                 {QStringLiteral("password"), QStringLiteral("tbpasswordmain")})
             .value(0, 0)
             .toInt() == 0)
-        refuse(QStringLiteral("The database %1 holds no hospital; make it first with "
-                              "pharmacy-db init --server.")
-                   .arg(db::Connection::displayLocation(url)));
+        refuseGrant(QStringLiteral("The database %1 holds no hospital; make it first with "
+                                   "pharmacy-db init --server.")
+                        .arg(db::Connection::displayLocation(url)));
     return c;
 }
 
@@ -186,19 +186,21 @@ Role roleOf(db::Connection& c, const QString& role) {
 // membership, would give them to every workstation (as the group) or to one (as its log-in).
 void refuseWider(const QString& name, const Role& role, const QString& group) {
     if (role.forbidden)
-        refuse(QStringLiteral("The role %1 is a superuser or owns the hospital; workstations need "
-                              "a role of their own.")
-                   .arg(name));
+        refuseGrant(
+            QStringLiteral("The role %1 is a superuser or owns the hospital; workstations need "
+                           "a role of their own.")
+                .arg(name));
     if (role.powers)
-        refuse(QStringLiteral("The role %1 may make roles or databases, replicate or pass row "
-                              "security; workstations need a role of their own.")
-                   .arg(name));
+        refuseGrant(QStringLiteral("The role %1 may make roles or databases, replicate or pass row "
+                                   "security; workstations need a role of their own.")
+                        .arg(name));
     QStringList others = role.memberOf;
     others.removeAll(group);
     if (!others.isEmpty())
-        refuse(QStringLiteral("The role %1 is a member of %2 and holds its rights; workstations "
-                              "need a role of their own.")
-                   .arg(name, others.join(QStringLiteral(", "))));
+        refuseGrant(
+            QStringLiteral("The role %1 is a member of %2 and holds its rights; workstations "
+                           "need a role of their own.")
+                .arg(name, others.join(QStringLiteral(", "))));
 }
 
 QVariantList lowerNames(const QStringList& names) {
@@ -346,21 +348,22 @@ void grantWorkstations(const QString& url, const QString& group, const QString& 
     if (!workstation.isEmpty())
         checkName(workstation);
     if (workstation.compare(group, Qt::CaseInsensitive) == 0)
-        refuse(QStringLiteral("A workstation's log-in is a role of its own, not the group %1.")
-                   .arg(group));
+        refuseGrant(QStringLiteral("A workstation's log-in is a role of its own, not the group %1.")
+                        .arg(group));
     auto c = hospitalServer(url);
     const Role groupRole = roleOf(*c, group);
     if (!groupRole.forbidden && groupRole.logsOn)
-        refuse(QStringLiteral("The role %1 logs on: the workstations' group must be a role no one "
-                              "logs on as. Name a new group, give each workstation a log-in of "
-                              "its own (--workstation), then remove %1 (--remove-workstation).")
-                   .arg(group));
+        refuseGrant(
+            QStringLiteral("The role %1 logs on: the workstations' group must be a role no one "
+                           "logs on as. Name a new group, give each workstation a log-in of "
+                           "its own (--workstation), then remove %1 (--remove-workstation).")
+                .arg(group));
     refuseWider(group, groupRole, QString());
     const Role workstationRole = workstation.isEmpty() ? Role{} : roleOf(*c, workstation);
     refuseWider(workstation, workstationRole, group);
     if (workstationRole.exists && !workstationRole.logsOn)
-        refuse(QStringLiteral("The role %1 does not log on, so it is no workstation's log-in.")
-                   .arg(workstation));
+        refuseGrant(QStringLiteral("The role %1 does not log on, so it is no workstation's log-in.")
+                        .arg(workstation));
 
     const QString groupName = quoted(*c, group);
     const QString database =
@@ -406,9 +409,9 @@ bool removeWorkstation(const QString& url, const QString& group, const QString& 
     auto c = hospitalServer(url);
     const Role role = roleOf(*c, workstation);
     if (!role.exists)
-        refuse(QStringLiteral("There is no role %1 on the server.").arg(workstation));
+        refuseGrant(QStringLiteral("There is no role %1 on the server.").arg(workstation));
     if (role.forbidden || role.powers || workstation.compare(group, Qt::CaseInsensitive) == 0)
-        refuse(QStringLiteral("The role %1 is no workstation's log-in.").arg(workstation));
+        refuseGrant(QStringLiteral("The role %1 is no workstation's log-in.").arg(workstation));
     // A member of the group, or the group of an earlier version that workstations logged on as
     // (it holds rights on the hospital's tables itself); never anyone else's role.
     if (!isMember(*c, workstation, group) &&
@@ -418,9 +421,9 @@ bool removeWorkstation(const QString& url, const QString& group, const QString& 
                   QVariantList{workstation} + lowerNames(db::kDatabases))
                   .value(0, 0)
                   .toInt() > 0))
-        refuse(QStringLiteral("The role %1 is not a member of the group %2, so it is no "
-                              "workstation's log-in on this hospital.")
-                   .arg(workstation, group));
+        refuseGrant(QStringLiteral("The role %1 is not a member of the group %2, so it is no "
+                                   "workstation's log-in on this hospital.")
+                        .arg(workstation, group));
     const QString who = quoted(*c, workstation);
     const QString database =
         c->open(QStringLiteral("SELECT quote_ident(current_database())")).value(0, 0).toString();

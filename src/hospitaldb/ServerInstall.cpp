@@ -15,30 +15,32 @@
 namespace hospitaldb {
 namespace {
 
-[[noreturn]] void refuse(const QString& text) {
+[[noreturn]] void refuseInstall(const QString& text) {
     throw platform::AppError(platform::AppError::kDatabaseError, text,
                              QStringLiteral("hospitaldb.initServer"));
 }
 
 std::shared_ptr<db::Connection> emptyServer(const QString& url) {
     if (!db::Connection::isServerLocation(url))
-        refuse(QStringLiteral("%1 is not a server's URL (postgresql://host/database).").arg(url));
+        refuseInstall(
+            QStringLiteral("%1 is not a server's URL (postgresql://host/database).").arg(url));
     auto connection = db::Connection::openServer(url);
     const db::Recordset tables =
         connection->open(QStringLiteral("SELECT count(*) FROM information_schema.tables "
                                         "WHERE table_schema = ?"),
                          {QStringLiteral("inventory")});
     if (tables.value(0, 0).toInt() > 0)
-        refuse(QStringLiteral("The database %1 already holds a hospital.")
-                   .arg(db::Connection::displayLocation(url)));
+        refuseInstall(QStringLiteral("The database %1 already holds a hospital.")
+                          .arg(db::Connection::displayLocation(url)));
     return connection;
 }
 
 QString settingsFor(const QString& url, const QString& settings) {
     const QString file = settings.isEmpty() ? settingsFile(url) : settings;
     if (QFileInfo::exists(file))
-        refuse(QStringLiteral("%1 already exists; name another settings file for this hospital.")
-                   .arg(QDir::toNativeSeparators(file)));
+        refuseInstall(
+            QStringLiteral("%1 already exists; name another settings file for this hospital.")
+                .arg(QDir::toNativeSeparators(file)));
     return file;
 }
 
@@ -93,8 +95,8 @@ void copyToServer(const QString& folder, const QString& url, const QString& sett
     const int seed = cipherSeed(folder);
     if (key.isEmpty() || seed < 0 ||
         !QFileInfo::exists(QDir(folder).filePath(QStringLiteral("PASSWORD.db"))))
-        refuse(QStringLiteral("The folder %1 does not hold a hospital database.")
-                   .arg(QDir::toNativeSeparators(QDir(folder).absolutePath())));
+        refuseInstall(QStringLiteral("The folder %1 does not hold a hospital database.")
+                          .arg(QDir::toNativeSeparators(QDir(folder).absolutePath())));
     auto to = emptyServer(url);
     const QString file = settingsFor(url, settings);
     auto from = db::Connection::openFolder(folder);

@@ -9,7 +9,7 @@ namespace {
 using db::Connection;
 using db::Recordset;
 
-const char* const kSchema = R"sql(
+const char* const kTranscriptionSchema = R"sql(
 -- The open transcribed orders, found without reading the dispensed and revoked ones.
 CREATE INDEX IF NOT EXISTS Inventory.ixPrescriptionOpen ON tbInvPrescription(RecordStatus, IdNum);
 )sql";
@@ -24,7 +24,7 @@ QString personName(const QString& a) {
 }
 
 // An ISO date as "mm/dd/yyyy"; NULL stays NULL.
-QString mdy(const QString& column) {
+QString transcriptionMdy(const QString& column) {
     return QStringLiteral("CASE WHEN %1 LIKE '____-__-__%' THEN substr(%1, 6, 2) || '/' || "
                           "substr(%1, 9, 2) || '/' || substr(%1, 1, 4) END")
         .arg(column);
@@ -53,7 +53,7 @@ Recordset patientTranscription(Connection& c, const QVariantList& a) {
             "LEFT JOIN Patient_Data.tbMaster m ON m.HospNum = p.HospNum "
             "LEFT JOIN Build_File.tbCoStation s ON s.StationID = p.StationID "
             "WHERE p.DischargeDate IS NULL ORDER BY %3")
-            .arg(personName(QStringLiteral("m")), mdy(QStringLiteral("p.BillingDate")),
+            .arg(personName(QStringLiteral("m")), transcriptionMdy(QStringLiteral("p.BillingDate")),
                  sorted ? QStringLiteral("\"PatientName\", o.IdNum, o.RoomID")
                         : QStringLiteral("o.FirstOrder, o.IdNum, o.RoomID"));
     return c.open(sql, {revenue});
@@ -102,7 +102,7 @@ void registerTranscriptionStandIns() {
 Module transcriptionModule() {
     Module module;
     module.name = QStringLiteral("transcription notes");
-    module.schema = {QString::fromLatin1(kSchema)};
+    module.schema = {QString::fromLatin1(kTranscriptionSchema)};
     module.registerStandIns = &registerTranscriptionStandIns;
     return module;
 }

@@ -26,9 +26,9 @@ using namespace mdlMain;
 
 namespace {
 
-const bool stateResetRegistered = mdlMain::registerStateReset(&frmCommEntry::resetState);
+const bool frmCommEntryResetRegistered = mdlMain::registerStateReset(&frmCommEntry::resetState);
 
-const QString kFormat =
+const QString kCommEntryFormat =
     QStringLiteral(" |<Code |<Product Description |<Dosage Frq. |>Requested|>Issued |>Stock "
                    "|>Amount |<Remarks |<SellPriceIn |<RequestNumber |<S.C. Discount |<Requesting "
                    "Nurse |<Request Date |<Mark |<OldAmount ||||<Generic Request|||Barcode");
@@ -136,7 +136,8 @@ void frmCommEntry::layOutGrid() {
     const double w = entry_->flexMSEntry()->widthTwips();
     const double c = w / 19;
     layOutColumns(
-        kFormat, kColumns, [c](int parts, int less) { return kit::wholeTwips(parts * c - less); },
+        kCommEntryFormat, kColumns,
+        [c](int parts, int less) { return kit::wholeTwips(parts * c - less); },
         kit::wholeTwips(w / 16 + 300));
     kit::showColumnsThrough(*entry_->flexMSEntry(), colRemarks);
 }

@@ -17,8 +17,9 @@ using namespace mdlMain;
 
 namespace {
 
-const QString kFormat = QStringLiteral("<# |<Code |<Product Description |<Dosage Frq. |>Quantity "
-                                       "|>Stock |>Amount |<Remarks |<Lot #");
+const QString kEntryFormat =
+    QStringLiteral("<# |<Code |<Product Description |<Dosage Frq. |>Quantity "
+                   "|>Stock |>Amount |<Remarks |<Lot #");
 
 } // namespace
 
@@ -45,7 +46,7 @@ void frmEntry::Form_Load() {
     windowLoaded();
     patient_ = Patient();
 
-    lines_->LayOutGrid(kFormat, kColumns, kRows);
+    lines_->LayOutGrid(kEntryFormat, kColumns, kRows);
     clearLines();
     buttonsOff();
     // The window opens with no patient: the search box is where work starts.

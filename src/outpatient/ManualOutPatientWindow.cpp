@@ -27,7 +27,7 @@ namespace {
 
 const QString kOPDChargeSlip = QStringLiteral("\\OPDChargeSlip.rpt");
 
-const QString kFormat = QStringLiteral(
+const QString kManualEntryFormat = QStringLiteral(
     "<# |<Code |<Product Description |<Dosage Frq. |>Quantity |>Stock |>Amount |<Remarks");
 
 } // namespace
@@ -64,7 +64,7 @@ void ManualOutPatientWindow::setUpOutPatient(QLabel& slip) {
 // --- opening ------------------------------------------------------------------------------------
 
 void ManualOutPatientWindow::loadLines(int columns) {
-    lines_->LayOutGrid(kFormat, columns, kRows);
+    lines_->LayOutGrid(kManualEntryFormat, columns, kRows);
     entry_->Reset();
     entry_->flexMSEntry()->setEnabled(false);
     showGivenVisit();

@@ -22,9 +22,9 @@ using namespace mdlMain;
 
 namespace {
 
-const bool stateResetRegistered = mdlMain::registerStateReset(&frmCommEntryOP::resetState);
+const bool frmCommEntryOPResetRegistered = mdlMain::registerStateReset(&frmCommEntryOP::resetState);
 
-const QString kFormat = QStringLiteral(
+const QString kCommEntryOPFormat = QStringLiteral(
     " |<Code |<Product Description |<Dosage Frq. |>Requested|>Issued |>Stock |>Amount |<Remarks "
     "|<SellPriceIn |<RequestNumber |<S.C. Discount |<Requesting Nurse |<Request Date |<Mark "
     "|<OldAmount ||||<Generic Request|Barcode");
@@ -111,7 +111,7 @@ void frmCommEntryOP::layOutGrid() {
     const double w = 10155;
     const int c = kit::wholeTwips(w / 16);
     layOutColumns(
-        kFormat, kColumns, [c](int parts, int less) { return parts * c - less; },
+        kCommEntryOPFormat, kColumns, [c](int parts, int less) { return parts * c - less; },
         kit::wholeTwips(w / 16 + 300));
 }
 

@@ -19,7 +19,7 @@ using namespace mdlMain;
 
 namespace {
 
-const bool stateResetRegistered = registerStateReset(&frmEmployeeList::resetState);
+const bool frmEmployeeListResetRegistered = registerStateReset(&frmEmployeeList::resetState);
 
 const QString kHeader = QStringLiteral("<HospNum    |<LastName                |<FirstName         "
                                        "        |MiddleName|<Account # ");

@@ -12,7 +12,7 @@
 
 namespace {
 
-const bool stateResetRegistered =
+const bool frmOutSideMedsListofPostedResetRegistered =
     mdlMain::registerStateReset(&frmOutSideMedsListofPosted::resetState);
 
 } // namespace
@@ -28,7 +28,7 @@ void frmOutSideMedsListofPosted::resetState() {
 
 frmOutSideMedsListofPosted::frmOutSideMedsListofPosted(QWidget* parent)
     : QDialog(parent), ui(std::make_unique<Ui::frmOutSideMedsListofPosted>()) {
-    (void)stateResetRegistered;
+    (void)frmOutSideMedsListofPostedResetRegistered;
     ui->setupUi(this);
     kit::fixEntryWindow(*this);
     // Label 6 is the sex here, not a total.

@@ -35,20 +35,21 @@ using namespace mdlMain;
 
 namespace {
 
-const QString kFormat = QStringLiteral("<# |<Code |<Product Description |<Dosage Frq. |>Quantity "
-                                       "|>Stock |>Amount |<Remarks |<Lot #");
+const QString kOutsideMedsFormat =
+    QStringLiteral("<# |<Code |<Product Description |<Dosage Frq. |>Quantity "
+                   "|>Stock |>Amount |<Remarks |<Lot #");
 
 // The previous orders sit below the buttons, beyond the window's first height: they show once
 // the window is made this much taller.
 constexpr int kPreviousOrdersTwips = 1800;
 
-const bool stateResetRegistered = registerStateReset(&frmOutsideMeds::resetState);
+const bool frmOutsideMedsResetRegistered = registerStateReset(&frmOutsideMeds::resetState);
 
 } // namespace
 
 frmOutsideMeds::frmOutsideMeds(QWidget* parent)
     : AdmissionEntryWindow(parent), ui(std::make_unique<Ui::frmOutsideMeds>()) {
-    (void)stateResetRegistered;
+    (void)frmOutsideMedsResetRegistered;
     ui->setupUi(this);
     designHeight_ = height();
     // A sizable window: made taller, it shows the previous orders.
@@ -87,7 +88,7 @@ void frmOutsideMeds::Form_Load() {
     grid.setFixedCols(1);
     grid.setCols(kColumns);
     grid.setRows(kRows);
-    grid.setFormatString(kFormat);
+    grid.setFormatString(kOutsideMedsFormat);
     layOutColumns();
     entry_->NumberLines();
     clearLines();

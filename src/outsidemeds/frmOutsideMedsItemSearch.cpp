@@ -10,7 +10,7 @@
 
 namespace {
 
-const bool stateResetRegistered =
+const bool frmOutsideMedsItemSearchResetRegistered =
     mdlMain::registerStateReset(&frmOutsideMedsItemSearch::resetState);
 
 } // namespace
@@ -26,7 +26,7 @@ void frmOutsideMedsItemSearch::resetState() {
 
 frmOutsideMedsItemSearch::frmOutsideMedsItemSearch(QWidget* parent)
     : QDialog(parent), ui(std::make_unique<Ui::frmOutsideMedsItemSearch>()) {
-    (void)stateResetRegistered;
+    (void)frmOutsideMedsItemSearchResetRegistered;
     ui->setupUi(this);
     kit::fixEntryWindow(*this);
     ui->fgList->setSelectionBehavior(QAbstractItemView::SelectRows);

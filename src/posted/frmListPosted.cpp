@@ -27,11 +27,11 @@ namespace {
 
 using platform::Money;
 
-const bool stateResetRegistered = mdlMain::registerStateReset(&frmListPosted::resetState);
+const bool frmListPostedResetRegistered = mdlMain::registerStateReset(&frmListPosted::resetState);
 
 const QString kAmountPattern = QStringLiteral("###,###,##0.00");
 
-db::Connection& connection() {
+db::Connection& postedDb() {
     return mdlMain::SessionComponent->SQLConnection();
 }
 
@@ -49,7 +49,7 @@ void frmListPosted::resetState() {
 
 frmListPosted::frmListPosted(Kind kind, QWidget* parent)
     : QDialog(parent), kind_(kind), ui(std::make_unique<Ui::frmListPosted>()) {
-    (void)stateResetRegistered;
+    (void)frmListPostedResetRegistered;
     ui->setupUi(this);
     kit::fixEntryWindow(*this);
     kit::upperCaseAsTyped(*ui->txtFind);
@@ -368,7 +368,7 @@ void frmListPosted::FindPatient() {
     loadLines(patientId_, 2);
     ui->chkSenior->setEnabled(true);
 
-    db::Connection& c = connection();
+    db::Connection& c = postedDb();
     const db::Recordset senior = c.open(
         QStringLiteral("Select PharmaSeniorDiscounted from %1 Where IdNum = ?").arg(flagTable),
         {patientId_});
@@ -447,7 +447,7 @@ void frmListPosted::storeFlag(QCheckBox& box, const QString& sql, const QString&
     const bool ticked = box.isChecked();
     int rows = 0;
     try {
-        rows = connection().execute(sql, {ticked ? 1 : 0, patientId_});
+        rows = postedDb().execute(sql, {ticked ? 1 : 0, patientId_});
     } catch (const platform::AppError&) {
         box.setChecked(!ticked);
         throw;
@@ -489,10 +489,10 @@ void frmListPosted::chkPatientsMed_Click() {
 // The patient's senior-citizen ID and booklet number as stored; empty texts without a row.
 std::pair<QString, QString> frmListPosted::storedSeniorIds() const {
     const db::Recordset master =
-        connection().open(QStringLiteral("Select coalesce(SeniorCitizenID, '') AS SeniorCitizenID, "
-                                         "coalesce(SCBookletNumber, '') AS SCBookletNumber "
-                                         "from Patient_Data..tbMaster Where HospNum = ?"),
-                          {hospitalNumber_});
+        postedDb().open(QStringLiteral("Select coalesce(SeniorCitizenID, '') AS SeniorCitizenID, "
+                                       "coalesce(SCBookletNumber, '') AS SCBookletNumber "
+                                       "from Patient_Data..tbMaster Where HospNum = ?"),
+                        {hospitalNumber_});
     if (master.recordCount() == 0)
         return {};
     return {master.field(QStringLiteral("SeniorCitizenID")).toString().trimmed(),
@@ -525,10 +525,10 @@ void frmListPosted::cmdUpdateSC_Click() {
                              platform::vbYesNo | platform::vbQuestion |
                                  platform::vbDefaultButton2) != platform::vbYes)
             return;
-        const int rows = connection().execute(
-            QStringLiteral("Update Patient_Data..tbMaster Set SeniorCitizenID = "
-                           "?, SCBookletNumber = ? Where  HospNum = ?"),
-            {id, booklet, hospitalNumber_});
+        const int rows =
+            postedDb().execute(QStringLiteral("Update Patient_Data..tbMaster Set SeniorCitizenID = "
+                                              "?, SCBookletNumber = ? Where  HospNum = ?"),
+                               {id, booklet, hospitalNumber_});
         if (rows == 0)
             platform::MsgBox(QStringLiteral("SC not updated: hospital number ") + hospitalNumber_ +
                                  QStringLiteral(" was not found."),

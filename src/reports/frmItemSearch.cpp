@@ -19,7 +19,7 @@
 
 namespace {
 
-const bool stateResetRegistered = mdlMain::registerStateReset(&frmItemSearch::resetState);
+const bool frmItemSearchResetRegistered = mdlMain::registerStateReset(&frmItemSearch::resetState);
 
 constexpr int kNameWidth = 3345; // twips, the name and the description columns
 

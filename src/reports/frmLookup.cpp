@@ -21,7 +21,7 @@
 
 namespace {
 
-const bool stateResetRegistered = mdlMain::registerStateReset(&frmLookup::resetState);
+const bool frmLookupResetRegistered = mdlMain::registerStateReset(&frmLookup::resetState);
 
 // One lookup: the statement is the base, then one filter, then the tail. Values are bound: the
 // numeric filter takes the code, the other filter the name's beginning.

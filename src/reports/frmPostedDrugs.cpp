@@ -13,7 +13,7 @@
 using namespace inputwindows;
 
 namespace {
-const bool stateResetRegistered = mdlMain::registerStateReset(&frmPostedDrugs::resetState);
+const bool frmPostedDrugsResetRegistered = mdlMain::registerStateReset(&frmPostedDrugs::resetState);
 } // namespace
 
 frmPostedDrugs::frmPostedDrugs(QWidget* parent)

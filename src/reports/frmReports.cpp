@@ -11,7 +11,7 @@
 
 namespace {
 
-const bool stateResetRegistered = mdlMain::registerStateReset(&frmReports::resetState);
+const bool frmReportsResetRegistered = mdlMain::registerStateReset(&frmReports::resetState);
 
 struct DailyReport {
     qint16 type;

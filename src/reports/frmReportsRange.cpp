@@ -20,7 +20,8 @@
 
 namespace {
 
-const bool stateResetRegistered = mdlMain::registerStateReset(&frmReportsRange::resetState);
+const bool frmReportsRangeResetRegistered =
+    mdlMain::registerStateReset(&frmReportsRange::resetState);
 
 constexpr qint16 kIncomeSummary = 1;
 constexpr qint16 kSeniorCitizen = 27;

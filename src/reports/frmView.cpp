@@ -27,7 +27,7 @@
 
 namespace {
 
-const bool stateResetRegistered = mdlMain::registerStateReset(&frmView::resetState);
+const bool frmViewResetRegistered = mdlMain::registerStateReset(&frmView::resetState);
 
 const QString kDesignCaption = QStringLiteral("View Report");
 

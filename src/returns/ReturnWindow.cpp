@@ -24,8 +24,9 @@ using namespace mdlMain;
 
 namespace {
 
-const QString kFormat = QStringLiteral("<Charge Slip |<Code |<Product Description |<Qty. Issued "
-                                       "|<Quantity |<Stock |<Amount |<Remarks");
+const QString kReturnFormat =
+    QStringLiteral("<Charge Slip |<Code |<Product Description |<Qty. Issued "
+                   "|<Quantity |<Stock |<Amount |<Remarks");
 const QString kBlank = QStringLiteral(" ");
 
 } // namespace
@@ -118,7 +119,7 @@ void ReturnWindow::layOutGrid() {
     grid.setFixedCols(0);
     grid.setCols(kColumns);
     grid.setRows(kRows);
-    grid.setFormatString(kFormat);
+    grid.setFormatString(kReturnFormat);
 
     // Sixteenths of the width beside the scroll bar: the slip 2, the code one and a bit, the
     // description 5, the four numbers 2 each; the hidden columns none.

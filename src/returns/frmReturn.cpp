@@ -14,9 +14,9 @@ using namespace mdlMain;
 
 namespace {
 
-const bool stateResetRegistered = mdlMain::registerStateReset(&frmReturn::resetState);
+const bool frmReturnResetRegistered = mdlMain::registerStateReset(&frmReturn::resetState);
 
-const QString kBlank = QStringLiteral(" ");
+const QString kInfoLead = QStringLiteral(" ");
 
 ReturnWindowKind inPatientKind() {
     ReturnWindowKind kind;
@@ -93,16 +93,16 @@ ReturnWindow::Patient frmReturn::patientRecord(const QString&) const {
 
 void frmReturn::showPatient() {
     const suite::PatientComponent& p = *PatientComponent;
-    ui->txtFind->setText(kBlank + p.AdmissionNumber);
-    ui->lblPatInfo_0->setText(kBlank + p.HospitalNumber);
-    ui->lblPatInfo_1->setText(kBlank + p.StationID + QStringLiteral(" - ") + p.Station);
-    ui->lblPatInfo_2->setText(kBlank + p.PatientName);
-    ui->txtDocCode->setText(kBlank + p.DoctorID);
-    ui->lblPatInfo_3->setText(kBlank + p.Doctor);
-    ui->lblPatInfo_4->setText(kBlank + p.RoomNumber + QStringLiteral(" - ") + p.Room);
-    ui->lblPatInfo_7->setText(kBlank + p.Age);
-    ui->lblPatInfo_8->setText(kBlank + p.Sex.left(1));
-    ui->lblPatInfo_5->setText(kBlank + slipNumberShown());
+    ui->txtFind->setText(kInfoLead + p.AdmissionNumber);
+    ui->lblPatInfo_0->setText(kInfoLead + p.HospitalNumber);
+    ui->lblPatInfo_1->setText(kInfoLead + p.StationID + QStringLiteral(" - ") + p.Station);
+    ui->lblPatInfo_2->setText(kInfoLead + p.PatientName);
+    ui->txtDocCode->setText(kInfoLead + p.DoctorID);
+    ui->lblPatInfo_3->setText(kInfoLead + p.Doctor);
+    ui->lblPatInfo_4->setText(kInfoLead + p.RoomNumber + QStringLiteral(" - ") + p.Room);
+    ui->lblPatInfo_7->setText(kInfoLead + p.Age);
+    ui->lblPatInfo_8->setText(kInfoLead + p.Sex.left(1));
+    ui->lblPatInfo_5->setText(kInfoLead + slipNumberShown());
     // Found again only once the find box changes (or with Enter).
     ui->cmdFind->setEnabled(false);
 }

@@ -17,9 +17,9 @@ using namespace mdlMain;
 
 namespace {
 
-const bool stateResetRegistered = mdlMain::registerStateReset(&frmReturnOP::resetState);
+const bool frmReturnOPResetRegistered = mdlMain::registerStateReset(&frmReturnOP::resetState);
 
-const QString kBlank = QStringLiteral(" ");
+const QString kInfoLeadOP = QStringLiteral(" ");
 
 ReturnWindowKind outPatientKind() {
     ReturnWindowKind kind;
@@ -122,14 +122,14 @@ ReturnWindow::Patient frmReturnOP::patientRecord(const QString& id) const {
 
 void frmReturnOP::showPatient() {
     const suite::OutPatientComponent& visit = *OutPatientComponent;
-    ui->txtFind->setText(kBlank + visit.OPDNumber);
-    ui->lblPatInfo_0->setText(kBlank + visit.HospitalNumber);
-    ui->lblPatInfo_1->setText(kBlank + visit.PatientName);
+    ui->txtFind->setText(kInfoLeadOP + visit.OPDNumber);
+    ui->lblPatInfo_0->setText(kInfoLeadOP + visit.HospitalNumber);
+    ui->lblPatInfo_1->setText(kInfoLeadOP + visit.PatientName);
     ui->txtDocCode->setText(visit.DoctorCode);
-    ui->lblPatInfo_2->setText(kBlank + visit.Doctor);
-    ui->lblPatInfo_5->setText(kBlank + visit.Age);
-    ui->lblPatInfo_6->setText(kBlank + visit.Sex.left(1));
-    ui->lblPatInfo_3->setText(kBlank + slipNumberShown());
+    ui->lblPatInfo_2->setText(kInfoLeadOP + visit.Doctor);
+    ui->lblPatInfo_5->setText(kInfoLeadOP + visit.Age);
+    ui->lblPatInfo_6->setText(kInfoLeadOP + visit.Sex.left(1));
+    ui->lblPatInfo_3->setText(kInfoLeadOP + slipNumberShown());
 }
 
 // The line keeps its quantity and takes the charge slip.

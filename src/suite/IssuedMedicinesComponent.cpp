@@ -6,7 +6,7 @@
 namespace suite {
 namespace {
 
-QString quantityText(double value) {
+QString issuedQuantityText(double value) {
     return QString::number(value, 'g', 15);
 }
 
@@ -34,7 +34,7 @@ QString IssuedMedicinesComponent::ListIssuedbyDrugs(const QVariant& patientId) {
     list.searchColumns = {0, 1, 2};
     for (const PatientIssue& issue : issues)
         list.rows.append({{issue.itemCode, issue.description, issue.chargeSlip, issue.posted,
-                           quantityText(issue.quantity), issue.amount.toString()}});
+                           issuedQuantityText(issue.quantity), issue.amount.toString()}});
     const int picked = PickListDialog::pickRow(std::move(list));
     if (picked < 0)
         return {};
@@ -58,7 +58,7 @@ QString IssuedMedicinesComponent::ShowList(const QVariant& patientId, const QVar
     list.widths = {70, 280, 70, 80};
     list.rightAligned = {2, 3};
     for (const PatientIssue& issue : issues)
-        list.rows.append({{issue.itemCode, issue.description, quantityText(issue.quantity),
+        list.rows.append({{issue.itemCode, issue.description, issuedQuantityText(issue.quantity),
                            issue.amount.toString()}});
     const int picked = PickListDialog::pickRow(std::move(list));
     if (picked < 0)

@@ -1,4 +1,5 @@
 #include "suite/LogOnDialog.h"
+#include "platform/widgets/EnterKey.h"
 
 #include "platform/db/Connection.h"
 #include "suite/SessionComponent.h"
@@ -33,10 +34,6 @@ QPixmap emblem(int size) {
     p.setBrush(QColor(0x2b, 0xb6, 0x73));
     p.drawPath(cross.simplified());
     return pix;
-}
-
-bool isEnter(const QKeyEvent* key) {
-    return key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter;
 }
 
 } // namespace
@@ -93,7 +90,7 @@ bool LogOnDialog::eventFilter(QObject* watched, QEvent* event) {
         ui->lblDataFolder->setText(ui->lblDataFolder->fontMetrics().elidedText(
             whole, Qt::ElideMiddle, ui->lblDataFolder->contentsRect().width()));
     }
-    if (event->type() == QEvent::KeyPress && isEnter(static_cast<QKeyEvent*>(event))) {
+    if (event->type() == QEvent::KeyPress && platform::isEnterKey(static_cast<QKeyEvent*>(event))) {
         if (watched == ui->txtEmplNo) {
             ui->txtPassword->setFocus();
             ui->txtPassword->selectAll();

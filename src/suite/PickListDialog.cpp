@@ -1,4 +1,5 @@
 #include "suite/PickListDialog.h"
+#include "platform/widgets/EnterKey.h"
 
 #include "platform/AppFont.h"
 #include "platform/Modal.h"
@@ -125,10 +126,6 @@ private:
 };
 
 namespace {
-
-bool isEnter(const QKeyEvent* key) {
-    return key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter;
-}
 
 bool movesInList(const QKeyEvent* key) {
     switch (key->key()) {
@@ -258,7 +255,7 @@ bool PickListDialog::eventFilter(QObject* watched, QEvent* event) {
     if (event->type() != QEvent::KeyPress)
         return QDialog::eventFilter(watched, event);
     auto* key = static_cast<QKeyEvent*>(event);
-    if (isEnter(key)) {
+    if (platform::isEnterKey(key)) {
         cmdOk_Click();
         return true;
     }

@@ -22,7 +22,8 @@
 
 namespace {
 
-const bool stateResetRegistered = mdlMain::registerStateReset(&frmTranscription::resetState);
+const bool frmTranscriptionResetRegistered =
+    mdlMain::registerStateReset(&frmTranscription::resetState);
 
 const QString kHeader = QStringLiteral("<Hosp. # |<Adm. # |<Patient Name |<Room |<Station "
                                        "|<StationID |<Billed |<Requested By|");

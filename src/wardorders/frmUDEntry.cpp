@@ -32,7 +32,7 @@ using namespace mdlMain;
 
 namespace {
 
-const bool stateResetRegistered = mdlMain::registerStateReset(&frmUDEntry::resetState);
+const bool frmUDEntryResetRegistered = mdlMain::registerStateReset(&frmUDEntry::resetState);
 
 // The load's heading, and the list's, which replaces it.
 const QString kLoadFormat =

@@ -91,7 +91,7 @@ TEST_F(SaveTest, SavedUnderTheNumberTaken) {
     EXPECT_EQ(QApplication::focusWidget(), control("txtFind"));
 }
 
-struct Refusal {
+struct SaveRefusal {
     const char* name;
     QString quantity;
     QString doctor;
@@ -101,7 +101,7 @@ struct Refusal {
 
 // Refused saves record nothing, take no number and keep the lines.
 TEST_F(SaveTest, RefusalsKeepTheLines) {
-    const Refusal refusals[] = {
+    const SaveRefusal refusals[] = {
         {"decimals", "50.5", "9901",
          "Some of the quantities entered have decimals in it. Please check quantities.",
          platform::vbInformation},
@@ -114,7 +114,7 @@ TEST_F(SaveTest, RefusalsKeepTheLines) {
         {"regulated item for a doctor without S2 number", "2", "9902", "regulated by PDEA.",
          platform::vbInformation},
     };
-    for (const Refusal& r : refusals) {
+    for (const SaveRefusal& r : refusals) {
         SCOPED_TRACE(r.name);
         window.reset();
         open();

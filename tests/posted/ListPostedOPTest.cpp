@@ -27,7 +27,7 @@ namespace {
 using Col = frmListPosted::Column;
 using Kind = frmListPosted::Kind;
 
-const QString kVisit = QStringLiteral("61299B");
+const QString kListedVisit = QStringLiteral("61299B");
 const QString kSecondVisit = QStringLiteral("61299C");
 const QString kHospNum = QStringLiteral("H7799");
 
@@ -47,16 +47,16 @@ protected:
                                                 {"FirstName", "JOSE"},
                                                 {"Sex", "MALE"},
                                                 {"SeniorCitizenID", "SC-1177"}});
-        for (const QString& id : {kVisit, kSecondVisit})
+        for (const QString& id : {kListedVisit, kSecondVisit})
             folder.addRow("Patient_Data.tbOutPatient", {{"IDNum", id},
                                                         {"HospNum", kHospNum},
                                                         {"AdmDate", "2026-03-12 08:00:00"},
                                                         {"Age", "66"},
                                                         {"PharmaSeniorDiscounted", 1}});
         // Issued 100 (discountable), adjusted 20 and returned 30 (not discountable).
-        line(kVisit, "770001", "2026-03-10 08:00:00", "OP100", 10, 100);
-        line(kVisit, "770002", "2026-03-11 09:00:00", "OP101", 4, 20, 3, "AS9");
-        line(kVisit, "770002", "2026-03-11 10:00:00", "OP101", -3, 30, 2, "CM7");
+        line(kListedVisit, "770001", "2026-03-10 08:00:00", "OP100", 10, 100);
+        line(kListedVisit, "770002", "2026-03-11 09:00:00", "OP101", 4, 20, 3, "AS9");
+        line(kListedVisit, "770002", "2026-03-11 10:00:00", "OP101", -3, 30, 2, "CM7");
         // Given 1.11 off when posted (an employee's discount).
         line(kSecondVisit, "770002", "2026-03-12 10:00:00", "OP200", 2, 10, {}, {}, 1.11);
     }
@@ -107,9 +107,9 @@ protected:
 // discountable line, the SC frame shown; the posted total is net of the adjustment; Print List
 // hands report 10 those figures and no adjusted total.
 TEST_F(ListPostedOPTest, TotalsFlagAndPrintList) {
-    frmListPosted& w = open(Kind::OutPatient, kVisit);
+    frmListPosted& w = open(Kind::OutPatient, kListedVisit);
     EXPECT_EQ(w.windowTitle(), "List of Posted Medicines ( OUT-PATIENT )");
-    EXPECT_EQ(w.findChild<QLineEdit*>("txtFind")->text(), " " + kVisit);
+    EXPECT_EQ(w.findChild<QLineEdit*>("txtFind")->text(), " " + kListedVisit);
     EXPECT_EQ(w.lblPatInfo(1)->text(), " REYES, JOSE");
     EXPECT_EQ(w.lblPatInfo(4)->text(), " M");
     for (const char* hidden :
@@ -131,7 +131,7 @@ TEST_F(ListPostedOPTest, TotalsFlagAndPrintList) {
     EXPECT_EQ(folder
                   .query("SELECT PharmaSeniorDiscounted FROM Patient_Data.tbOutPatient WHERE "
                          "IDNum = ?",
-                         {kVisit})
+                         {kListedVisit})
                   .field(0)
                   .toInt(),
               0);
@@ -146,7 +146,7 @@ TEST_F(ListPostedOPTest, TotalsFlagAndPrintList) {
     EXPECT_EQ(v.TotalReturned, 30_php);
     EXPECT_EQ(v.TotalDiscount, 0_php);
     EXPECT_EQ(v.TotalAdjusted, 0_php);
-    EXPECT_EQ(v.AdmNum, kVisit);
+    EXPECT_EQ(v.AdmNum, kListedVisit);
 }
 
 // A text the out-patient search does not find opens the list of visits with it; a cancelled pick

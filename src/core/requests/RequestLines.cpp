@@ -8,6 +8,7 @@
 #include "core/Conversions.h"
 #include "core/ItemHelpers.h"
 #include "core/LineLimits.h"
+#include "core/PharmacyLocation.h"
 #include "core/PostingChecks.h"
 #include "core/entrygrid/EntryEditor.h"
 #include "core/entrygrid/EntryGrid.h"
@@ -31,7 +32,6 @@ const QString kUseTheBarcode = QStringLiteral("Please use the barcode!!!");
 const QString kInactiveForFill =
     QStringLiteral("The drug was set to inactive.  Please refer to pharmacy warehouse staff.");
 const QString kAlreadyRequested = QStringLiteral("The same medicine was already requested");
-const QString kPharmacy = QStringLiteral("20");
 
 QString amountText(platform::Money amount) {
     return amount.format(QStringLiteral("######.00"));
@@ -197,7 +197,7 @@ void Lines::CommitIssued() {
             // so that its label, its scan and its price are the new item's. Nobody has scanned
             // it yet, so the line waits for its scan again. The request stays the line's.
             suite::DrugObject& drug = DrugComponent->Drug;
-            if (drug.SearchDrug(code, kPharmacy, true)) {
+            if (drug.SearchDrug(code, kPharmacyLocation, true)) {
                 writeItem(row, drug.DrugCode, drug);
                 resolveGeneric(row);
                 grid_.SetText(row, layout_.colScanned, QString());
@@ -417,7 +417,7 @@ bool Lines::judgeCode(bool& stored) {
 // The label of the line's own item.
 bool Lines::scanMatches(int line) {
     suite::DrugObject& drug = DrugComponent->Drug;
-    if (!drug.SearchDrug(grid_.Text(line, colCode), kPharmacy, true)) {
+    if (!drug.SearchDrug(grid_.Text(line, colCode), kPharmacyLocation, true)) {
         moveEditor(line, colCode, &GridPictures::imgUncheck());
         return false;
     }
@@ -438,7 +438,7 @@ bool Lines::scanWithoutBarcode(int line, const QString& text, bool accepted) {
     }
     bool stored = false;
     suite::DrugObject& drug = DrugComponent->Drug;
-    if (accepted && drug.SearchDrug(text, kPharmacy, true)) {
+    if (accepted && drug.SearchDrug(text, kPharmacyLocation, true)) {
         if (!drug.Status) {
             fillFromDrug(line, text);
             stored = true;
@@ -510,7 +510,7 @@ bool Lines::scanMismatches(int line, const QString& text, bool accepted, bool& s
     if (IsDuplicateGridEntry(grid, colCode, text, 1) ||
         (item != text && IsDuplicateGridEntry(grid, colCode, item, 1))) {
         platform::MsgBox(kAlreadyRequested, platform::vbExclamation);
-    } else if (accepted && drug.SearchDrug(item, kPharmacy, true)) {
+    } else if (accepted && drug.SearchDrug(item, kPharmacyLocation, true)) {
         if (!drug.Status) {
             emptyLine(line);
             stored = true;

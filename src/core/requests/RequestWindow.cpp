@@ -9,6 +9,7 @@
 
 #include "core/Conversions.h"
 #include "core/ItemHelpers.h"
+#include "core/PharmacyLocation.h"
 #include "core/Posting.h"
 #include "core/PostingChecks.h"
 #include "core/SharedDb.h"
@@ -41,8 +42,6 @@ using namespace mdlMain;
 
 namespace requests {
 namespace {
-
-const QString kPharmacy = QStringLiteral("20");
 
 // Buttons whose routine or window is not part of the program yet: they stay disabled.
 const QSet<QString>& unavailableCommands() {
@@ -491,7 +490,7 @@ QString Window::postLines() {
         line.discount = lines_->Discount(row, line.amount);
         line.dosage = marker;
         line.doctorCode = controls_.txtDocCode->text().trimmed();
-        line.location = kPharmacy;
+        line.location = kPharmacyLocation;
         line.room = patient.room;
         line.remarks = entry_->Text(row, colRemarks).trimmed();
         line.requestNumber = entry_->Text(row, colRequestNumber).trimmed();

@@ -9,7 +9,7 @@
 namespace hospitaldb::base::demo {
 namespace {
 
-double money(double value) {
+double cashMoney(double value) {
     return std::round(value * 100.0) / 100.0;
 }
 
@@ -134,7 +134,7 @@ void makeCashSide(db::Connection& c, DemoContext& demo, World& world) {
             const Item& item = *pick;
             const QVariant request = transcribed ? QVariant(++requestNum) : QVariant();
             const double quantity = item.injectable ? 1 : demo.between(2, 20);
-            const double price = money(item.priceIn * 0.92);
+            const double price = cashMoney(item.priceIn * 0.92);
             const QString dosage = item.supply ? QString() : demo.pick(world.dosages);
             const QString doctor = a.patient ? a.patient->doctorId : QStringLiteral("225");
             lines.add({ref,
@@ -148,7 +148,7 @@ void makeCashSide(db::Connection& c, DemoContext& demo, World& world) {
                        quantity,
                        price,
                        0.0,
-                       money(quantity * price),
+                       cashMoney(quantity * price),
                        dosage,
                        doctor,
                        user,
@@ -168,8 +168,8 @@ void makeCashSide(db::Connection& c, DemoContext& demo, World& world) {
                                         : QStringLiteral("AFTER MEALS")});
             if (a.stage == Stage::Dispensed)
                 sales.add({slip, orNumber, ref, QStringLiteral("CASH"), id, id, item.id,
-                           iso(dispensedAt), quantity, price, 0.0, money(quantity * price), user,
-                           QStringLiteral("20"), shiftOf(dispensedAt), QStringLiteral("PH"),
+                           iso(dispensedAt), quantity, price, 0.0, cashMoney(quantity * price),
+                           user, QStringLiteral("20"), shiftOf(dispensedAt), QStringLiteral("PH"),
                            QStringLiteral("O"), isoDay(dispensedAt.date()),
                            QStringLiteral("PHARMA-01")});
         }
@@ -210,7 +210,7 @@ void makeCashSide(db::Connection& c, DemoContext& demo, World& world) {
         const Admission& a = world.discharged[i];
         documents.add({QStringLiteral("SOA") + QString::number(++soa), a.id,
                        QStringLiteral("STATEMENT OF ACCOUNT"), iso(a.discharged.addSecs(-7200)),
-                       money(demo.real(4500, 185000)), QStringLiteral("2002")});
+                       cashMoney(demo.real(4500, 185000)), QStringLiteral("2002")});
     }
     documents.flush();
 }

@@ -10,7 +10,7 @@
 namespace hospitaldb::base::demo {
 namespace {
 
-double money(double value) {
+double drugMoney(double value) {
     return std::round(value * 100.0) / 100.0;
 }
 
@@ -106,8 +106,8 @@ void makeDrugs(db::Connection& c, DemoContext& demo, World& world) {
         item.supply = g.supply;
         item.injectable = isInjectable(f.description);
         // A product of another maker costs a little more or less.
-        item.priceIn = money(f.price * (1.0 + 0.07 * picks[i].variant));
-        item.unitCost = money(item.priceIn * demo.real(0.55, 0.72));
+        item.priceIn = drugMoney(f.price * (1.0 + 0.07 * picks[i].variant));
+        item.unitCost = drugMoney(item.priceIn * demo.real(0.55, 0.72));
         const bool outsideMeds = g.classification == QLatin1String("OUTM");
         item.active = n % 40 != 17;
         const bool noBarcode = outsideMeds || n % 15 == 4;
@@ -141,7 +141,7 @@ void makeDrugs(db::Connection& c, DemoContext& demo, World& world) {
         const double onHand = outsideMeds    ? 50
                               : nearCritical ? critical + posting * demo.between(1, 2)
                                              : demo.between(int(critical) + 30, int(critical) * 12);
-        const double priceOut = money(item.priceIn * 0.92);
+        const double priceOut = drugMoney(item.priceIn * 0.92);
         stock.add({item.id, QStringLiteral("20"), onHand, critical, critical * 5, item.priceIn,
                    priceOut, item.unitCost, QStringLiteral("0")});
         // The central supply room keeps the supplies and the fluids.

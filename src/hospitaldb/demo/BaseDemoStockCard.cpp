@@ -10,7 +10,7 @@
 namespace hospitaldb::base::demo {
 namespace {
 
-double money(double value) {
+double cardMoney(double value) {
     return std::round(value * 100.0) / 100.0;
 }
 
@@ -194,7 +194,7 @@ void makeStockCard(db::Connection& c, DemoContext& demo, World& world) {
                           previous.refNum,
                           back,
                           previous.quantity,
-                          money(back * item.priceIn),
+                          cardMoney(back * item.priceIn),
                           item.unitCost,
                           user,
                           QVariant(),
@@ -230,7 +230,7 @@ void makeStockCard(db::Connection& c, DemoContext& demo, World& world) {
                 const int index = demo.between(0, int(chargeable.size()) - 1);
                 const Item& item = *chargeable[size_t(index)];
                 const double quantity = item.injectable ? demo.between(1, 3) : demo.between(1, 20);
-                const double price = enc.outPatient ? money(item.priceIn * 0.92) : item.priceIn;
+                const double price = enc.outPatient ? cardMoney(item.priceIn * 0.92) : item.priceIn;
                 card.add({a.hospNum,
                           a.id,
                           item.id,
@@ -238,7 +238,7 @@ void makeStockCard(db::Connection& c, DemoContext& demo, World& world) {
                           refNum,
                           quantity,
                           0.0,
-                          money(quantity * price),
+                          cardMoney(quantity * price),
                           item.unitCost,
                           user,
                           item.supply ? QVariant() : QVariant(demo.pick(world.dosages)),
@@ -277,7 +277,7 @@ void makeStockCard(db::Connection& c, DemoContext& demo, World& world) {
             for (int l = 0; l < kRecentLines && left > 0; ++l, --left) {
                 const Item& item = *chargeable[size_t(demo.between(0, int(chargeable.size()) - 1))];
                 const double quantity = item.injectable ? 2 : 10;
-                const double price = outPatient ? money(item.priceIn * 0.92) : item.priceIn;
+                const double price = outPatient ? cardMoney(item.priceIn * 0.92) : item.priceIn;
                 card.add({a.hospNum,
                           a.id,
                           item.id,
@@ -285,7 +285,7 @@ void makeStockCard(db::Connection& c, DemoContext& demo, World& world) {
                           refNum,
                           quantity,
                           0.0,
-                          money(quantity * price),
+                          cardMoney(quantity * price),
                           item.unitCost,
                           demo.pick(world.pharmacists),
                           item.supply ? QVariant() : QVariant(demo.pick(world.dosages)),

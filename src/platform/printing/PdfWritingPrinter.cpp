@@ -48,7 +48,7 @@ void putGlyph(QByteArray& out, quint32 glyph) {
 }
 
 // Compressed for speed: pages and pictures are compressed anew for every print.
-QByteArray deflated(const QByteArray& data) {
+QByteArray quicklyDeflated(const QByteArray& data) {
     return qCompress(data, 1).mid(4);
 }
 
@@ -221,7 +221,7 @@ void PdfEngine::newPage() {
 
 void PdfEngine::finishPage() {
     const int contents = reserve();
-    writeStream(contents, "/Filter /FlateDecode", deflated(content_));
+    writeStream(contents, "/Filter /FlateDecode", quicklyDeflated(content_));
     const int page = reserve();
     startObject(page);
     QByteArray box;
@@ -490,14 +490,14 @@ void PdfEngine::drawImage(const QRectF& r, const QImage& image, const QRectF& sr
             writeStream(maskId,
                         "/Type /XObject /Subtype /Image " + size +
                             " /ColorSpace /DeviceGray /Filter /FlateDecode",
-                        deflated(a));
+                        quicklyDeflated(a));
             mask = " /SMask " + QByteArray::number(maskId) + " 0 R";
         }
         const int id = reserve();
         writeStream(id,
                     "/Type /XObject /Subtype /Image " + size + " /ColorSpace " +
                         (gray ? "/DeviceGray" : "/DeviceRGB") + mask + " /Filter /FlateDecode",
-                    deflated(data));
+                    quicklyDeflated(data));
         it = images_.insert(key, {"Im" + QByteArray::number(images_.size() + 1), id});
     }
     openShape();
