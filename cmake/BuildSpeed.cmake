@@ -19,6 +19,9 @@ option(PHARMACY_UNITY_BUILD "Compile each target's sources in batches" ON)
 if(PHARMACY_UNITY_BUILD)
   set(CMAKE_UNITY_BUILD ON)
   set(CMAKE_UNITY_BUILD_BATCH_SIZE 12)
+  # A class of a file that holds a type of the file's own (in its anonymous namespace) is sound in
+  # that file alone; in a batch the compiler takes the file for a header and warns.
+  add_compile_options(-Wno-subobject-linkage)
 endif()
 
 # A CI run needs of the debug information only what names a crash's functions, files and lines;

@@ -333,8 +333,8 @@ QList<RandomWalk::Step> ManualEntryWalk::steps() {
              // nothing; one that does keeps what was typed in its editor.
              const bool kept = d.grid().EditorShown() && d.grid().EditorText() == text;
              QStringList said;
-             for (const platform::MessageBoxCall& call : messages_.take())
-                 said << call.prompt;
+             for (const WalkMessages::Box& box : messages_.take())
+                 said << box.call.prompt;
              ++pastBound_;
              pastBoundRefused_ += kept ? 1 : 0;
              EXPECT_EQ(said, kept ? QStringList{limits::kQuantityTooLargeMessage} : QStringList{})

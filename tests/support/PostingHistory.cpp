@@ -204,13 +204,6 @@ QString PostingHistory::roomOf(const QString& admission) {
     return kHistoryRoom;
 }
 
-QStringList PostingHistory::boxes() const {
-    QStringList shown;
-    for (const platform::MessageBoxCall& call : messages_->all())
-        shown << call.prompt;
-    return shown;
-}
-
 QStringList PostingHistory::takeUnexpected() {
     QStringList shown;
     for (const platform::MessageBoxCall& call : unexpected_)

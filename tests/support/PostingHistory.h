@@ -61,8 +61,6 @@ public:
     // The room of each admission, as the cash sale names it.
     static QString roomOf(const QString& admission);
 
-    // Every box the program showed during the history, for a failure's report.
-    QStringList boxes() const;
     // The boxes shown since the last call that no step asked for (the readers' too: the history's
     // answers stay in place after it).
     QStringList takeUnexpected();

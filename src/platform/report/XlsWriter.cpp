@@ -383,7 +383,7 @@ QString sheetName(const QString& name) {
 
 // A printed piece of a sheet's line as the cells need it, kept in a scratch file between
 // reading the pages and writing the sheet (the columns come from every page's items).
-struct Piece {
+struct XlsPiece {
     double left = 0;
     double right = 0;
     bool alignRight = false;
@@ -394,12 +394,12 @@ struct Piece {
     QString text;
 };
 
-QDataStream& operator<<(QDataStream& out, const Piece& p) {
+QDataStream& operator<<(QDataStream& out, const XlsPiece& p) {
     return out << p.left << p.right << p.alignRight << p.bold << p.number << p.value
                << qint32(p.numberFormat) << p.text;
 }
 
-QDataStream& operator>>(QDataStream& in, Piece& p) {
+QDataStream& operator>>(QDataStream& in, XlsPiece& p) {
     qint32 numberFormat = 0;
     in >> p.left >> p.right >> p.alignRight >> p.bold >> p.number >> p.value >> numberFormat >>
         p.text;
@@ -460,14 +460,14 @@ void streamXls(PageSource& pages, const QString& path) {
             linesOut << qint32(line.pieces.size());
             for (const PageItem* item : line.pieces) {
                 const bool number = isNumeric(item->value) && printsNumber(item->text);
-                linesOut << Piece{item->rect.left(),
-                                  item->rect.right(),
-                                  bool(item->alignment & Qt::AlignRight),
-                                  item->font.bold,
-                                  number,
-                                  number ? item->value.toDouble() : 0,
-                                  number ? numberFormatOf(item->text) : 0,
-                                  item->text};
+                linesOut << XlsPiece{item->rect.left(),
+                                     item->rect.right(),
+                                     bool(item->alignment & Qt::AlignRight),
+                                     item->font.bold,
+                                     number,
+                                     number ? item->value.toDouble() : 0,
+                                     number ? numberFormatOf(item->text) : 0,
+                                     item->text};
             }
         }
         rowCount += printed.size();
@@ -487,7 +487,7 @@ void streamXls(PageSource& pages, const QString& path) {
         columns.resize(256);
     // An item belongs to the column its aligned edge stands in: a right-aligned total under
     // the column it closes, anything else (a centred heading too) where it begins.
-    auto columnOf = [&](const Piece& piece) {
+    auto columnOf = [&](const XlsPiece& piece) {
         double x = piece.left;
         if (piece.alignRight)
             x = piece.right - 2;
@@ -550,9 +550,9 @@ void streamXls(PageSource& pages, const QString& path) {
     for (qint64 r = 0; r < rowCount; ++r) {
         qint32 count = 0;
         linesIn >> count;
-        std::map<int, QList<Piece>> byColumn;
+        std::map<int, QList<XlsPiece>> byColumn;
         for (qint32 i = 0; i < count; ++i) {
-            Piece piece;
+            XlsPiece piece;
             linesIn >> piece;
             const int c = columnOf(piece);
             rights[c] = std::max(rights.at(c), piece.right);
@@ -561,7 +561,7 @@ void streamXls(PageSource& pages, const QString& path) {
         std::map<int, Cell>& row = cells.emplace_back();
         for (const auto& [c, pieces] : byColumn) {
             Cell cell;
-            const Piece& first = pieces.first();
+            const XlsPiece& first = pieces.first();
             if (pieces.size() == 1 && first.number) {
                 cell.isNumber = true;
                 cell.number = first.value;
@@ -569,7 +569,7 @@ void streamXls(PageSource& pages, const QString& path) {
             } else {
                 // Texts that share a column on one line share its cell.
                 QStringList texts;
-                for (const Piece& piece : pieces)
+                for (const XlsPiece& piece : pieces)
                     texts << piece.text;
                 const QString text = xlsCellText(texts.join(QLatin1Char(' ')));
                 auto found = stringIndex.constFind(text);
