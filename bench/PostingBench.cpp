@@ -130,9 +130,9 @@ const QByteArray kLine =
     "Quantity, QtyIssued, Amount, UnitCost, UserID, DosageID, DoctorID, LocationID, "
     "RevenueID, RoomID, Shift, SummaryCode, LineCode, TransMark, CreditFlag, Remarks, "
     "RequestNum, PatientType, RequestSource, TransactionKind, CreditMemoNum, "
-    "RequestItemID, Discount, HostID, AccountNum) VALUES (?, ?, ?, ?, ?, ?, ?, ?, "
+    "RequestItemID, Discount, HostID, VerifyID, AccountNum) VALUES (?, ?, ?, ?, ?, ?, ?, ?, "
     "(SELECT UnitCost FROM Inventory.tbinvent WHERE ItemID = ? AND LocationID = ?), "
-    "?, ?, ?, ?, 'PH', ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)";
+    "?, ?, ?, ?, 'PH', ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)";
 const QByteArray kStockMove = "UPDATE Inventory.tbinvent SET StockOnHand = StockOnHand + ? "
                               "WHERE ItemID = ? AND LocationID = ?";
 const QByteArray kCompleteRow =
@@ -306,7 +306,7 @@ private:
         bind(st, 15, "ICU-01"), sqlite3_bind_int(st, 16, 1), bind(st, 17, "PH"), bind(st, 18, "PH");
         bind(st, 21, ""), bind(st, 22, request);  // 19, 20 NULL
         sqlite3_bind_int(st, 24, 1);              // 23 NULL
-        bind(st, 27, item), bind(st, 29, kHost8); // 25, 26, 28, 30 NULL
+        bind(st, 27, item), bind(st, 29, kHost8); // 25, 26, 28, 30, 31 NULL
         db_.run(st);
     }
 
@@ -425,6 +425,7 @@ public:
                                                 item.constData(),
                                                 nullptr,
                                                 kHost8,
+                                                nullptr,
                                                 nullptr}));
             PQclear(db_.run(statements::kStockMove, {"-2", item.constData(), "20"}));
             if (issuing) {
