@@ -435,6 +435,16 @@ TEST(ConnectionStrings, NameAFolderOrAServerAndNeverShowAPassword) {
         QStringLiteral("control character")));
     EXPECT_FALSE(db::Connection::serverLocationProblem(withNul).contains(QStringLiteral("s3cr")));
     EXPECT_THROW(db::Connection::openLocation(withNul), platform::AppError);
+    // The driver would end this password at its first "@" and quote the rest as a host's name,
+    // a piece of one letter too: refused, written as %40 taken.
+    const QString severalAts = QStringLiteral("postgresql://ws:S3cr@et-loc@l@dbhost/hospital");
+    EXPECT_TRUE(db::Connection::serverLocationProblem(severalAts)
+                    .contains(QStringLiteral("more than one @")));
+    EXPECT_FALSE(db::Connection::serverLocationProblem(severalAts).contains(QStringLiteral("loc")));
+    EXPECT_THROW(db::Connection::openLocation(severalAts), platform::AppError);
+    EXPECT_TRUE(db::Connection::serverLocationProblem(
+                    QStringLiteral("postgresql://ws:S3cr%40et-loc%40l@dbhost/hospital"))
+                    .isEmpty());
     // A URL reader takes this password for part of the query; it is hidden all the same.
     const QString readAsQuery = QStringLiteral("postgresql://ws?x:s3cret@dbhost/hospital");
     EXPECT_FALSE(db::Connection::displayLocation(readAsQuery).contains(QStringLiteral("s3cret")))

@@ -90,6 +90,13 @@ QString Connection::serverLocationProblem(const QString& location) {
             return QStringLiteral("The hospital's database server address %1 cannot be used: it "
                                   "holds a control character.\nPlease contact EDP personnel.")
                 .arg(displayLocation(l));
+        // The driver ends the user information at the first "@", a reader of URLs at the last:
+        // a password holding one shows its tail in the driver's words as a host's name.
+        if (l.mid(l.indexOf(QLatin1String("://")) + 3).count(QLatin1Char('@')) > 1)
+            return QStringLiteral("The hospital's database server address %1 cannot be used: it "
+                                  "holds more than one @ (write an @ of a user name or password "
+                                  "as %40).\nPlease contact EDP personnel.")
+                .arg(displayLocation(l));
         return {};
     }
     return QStringLiteral("The hospital's database server address %1 cannot be used: it must "
