@@ -15,7 +15,7 @@ namespace {
 
 using privateserver::testServer;
 
-const QString kLost = QStringLiteral("cannot be reached, so nothing was saved");
+const QString kServerLost = QStringLiteral("cannot be reached, so nothing was saved");
 
 using ServerLostTest = privateserver::OnPrivateServer<EntryTest, false>;
 
@@ -34,14 +34,14 @@ TEST_F(ServerLostTest, NothingIsHalfPostedAndThePostingGoesThroughOnceItIsBack) 
             ++lines == 2)
             testServer({QStringLiteral("down"), server.primary});
     });
-    messages.expect(kLost);
+    messages.expect(kServerLost);
     click("cmdPrintSave");
     session.setTrace({});
     ASSERT_EQ(lines, 2);
     EXPECT_FALSE(messages.shown().last().prompt.contains(QStringLiteral("FATAL")));
 
     // While it is down every action says the same, and the lines stay for another try.
-    messages.expect(kLost);
+    messages.expect(kServerLost);
     click("cmdPrintSave");
     EXPECT_EQ(cell(2, Col::colCode), kCefuroxime.code);
     EXPECT_TRUE(enabled("cmdPrintSave"));

@@ -25,7 +25,7 @@
 namespace {
 
 using namespace outpatienttest;
-using Col = frmEmployee::Column;
+using EmployeeCol = frmEmployee::Column;
 
 inline const Item kTakesDiscount{"780001", "PARACETAMOL", "500MG TABLET", "", 100, 50, 60};
 inline const Item kNoDiscount{"780002", "MULTIVITAMINS", "CAPSULE", "", 100, 50, 60};
@@ -152,7 +152,7 @@ protected:
     void keyLine(int row, const QString& code, const QString& quantity) {
         EntryGrid& grid = emp->entry();
         grid.SetGridFocus();
-        grid.SetCurrentCell(row, Col::colCode);
+        grid.SetCurrentCell(row, EmployeeCol::colCode);
         typeAndEnter(code);
         support::press(Qt::Key_Right); // the description takes no entry
         typeAndEnter("TID");
@@ -329,7 +329,7 @@ TEST_F(EmployeeTest, AVisitOnAnotherAccountIsShownButNotChargedUntilAnEmployeeAc
     messages.verify();
     EXPECT_EQ(posted(kPatient).recordCount(), 0);
     EXPECT_EQ(QApplication::focusWidget(), empControl("txtAcctNum"));
-    EXPECT_EQ(empCell(1, Col::colCode), kTakesDiscount.code);
+    EXPECT_EQ(empCell(1, EmployeeCol::colCode), kTakesDiscount.code);
 
     enterIn("txtAcctNum", "S7701");
     EXPECT_EQ(text("lblAccount_0"), " ROSALES, ANA");
@@ -408,22 +408,22 @@ TEST_F(EmployeeTest, LinesTakeTheInPatientPriceLessTheRate) {
     lookUp("77022B");
     setRate("10");
     keyLine(1, kTakesDiscount.code, "2");
-    EXPECT_EQ(empCell(1, Col::colPrice), "45");
-    EXPECT_EQ(empCell(1, Col::colUnitDiscount), "5");
-    EXPECT_EQ(empCell(1, Col::colAmount), "90.00");
+    EXPECT_EQ(empCell(1, EmployeeCol::colPrice), "45");
+    EXPECT_EQ(empCell(1, EmployeeCol::colUnitDiscount), "5");
+    EXPECT_EQ(empCell(1, EmployeeCol::colAmount), "90.00");
     // An item not marked for the employee discount is charged the same way.
     keyLine(2, kNoDiscount.code, "2");
-    EXPECT_EQ(empCell(2, Col::colPrice), "45");
-    EXPECT_EQ(empCell(2, Col::colUnitDiscount), "5");
-    EXPECT_EQ(empCell(2, Col::colAmount), "90.00");
+    EXPECT_EQ(empCell(2, EmployeeCol::colPrice), "45");
+    EXPECT_EQ(empCell(2, EmployeeCol::colUnitDiscount), "5");
+    EXPECT_EQ(empCell(2, EmployeeCol::colAmount), "90.00");
     expectFooter(" 200.00", " 20.00", " 180.00");
 
     // A dosage replaces the quantity, and the amount follows it.
-    emp->entry().SetCurrentCell(2, Col::colDosage);
+    emp->entry().SetCurrentCell(2, EmployeeCol::colDosage);
     emp->entry().PutTextBox();
     typeAndEnter("TID");
-    EXPECT_EQ(empCell(2, Col::colQuantity), "3");
-    EXPECT_EQ(empCell(2, Col::colAmount), "135.00");
+    EXPECT_EQ(empCell(2, EmployeeCol::colQuantity), "3");
+    EXPECT_EQ(empCell(2, EmployeeCol::colAmount), "135.00");
     EXPECT_EQ(text("lblNet"), " 225.00");
 }
 
@@ -438,8 +438,8 @@ TEST_F(EmployeeTest, EveryLineIsChargedTheRateAndTheWindowShowsWhatItPosts) {
     QTest::mouseClick(empControl<QCheckBox>("chkTypeA"), Qt::LeftButton);
     empControl<QComboBox>("cmbA")->setCurrentText("10%");
     click("cmdApplyA");
-    EXPECT_EQ(empCell(1, Col::colAmount), "225.00");
-    EXPECT_EQ(empCell(2, Col::colAmount), "45.00");
+    EXPECT_EQ(empCell(1, EmployeeCol::colAmount), "225.00");
+    EXPECT_EQ(empCell(2, EmployeeCol::colAmount), "45.00");
     expectFooter(" 300.00", " 30.00", " 270.00");
 
     // 12.5 % of 250.00 and of 50.00: 31.25 and 6.25, and a third line of 3 x 33.33 (99.99) whose
@@ -449,9 +449,9 @@ TEST_F(EmployeeTest, EveryLineIsChargedTheRateAndTheWindowShowsWhatItPosts) {
     keyLine(3, kCefalexin.code, "3");
     empControl<QComboBox>("cmbA")->setCurrentText("12.5%");
     click("cmdApplyA");
-    EXPECT_EQ(empCell(1, Col::colAmount), "218.75");
-    EXPECT_EQ(empCell(2, Col::colAmount), "43.75");
-    EXPECT_EQ(empCell(3, Col::colAmount), "87.49");
+    EXPECT_EQ(empCell(1, EmployeeCol::colAmount), "218.75");
+    EXPECT_EQ(empCell(2, EmployeeCol::colAmount), "43.75");
+    EXPECT_EQ(empCell(3, EmployeeCol::colAmount), "87.49");
     expectFooter(" 399.99", " 50.00", " 349.99");
 
     click("cmdPrintSave");
@@ -482,11 +482,11 @@ TEST_F(EmployeeTest, AfterApplyTheKeysGoToTheNextLinesCode) {
 
     support::type(kNoDiscount.code);
     support::press(Qt::Key_Return);
-    EXPECT_EQ(empCell(2, Col::colCode), kNoDiscount.code);
+    EXPECT_EQ(empCell(2, EmployeeCol::colCode), kNoDiscount.code);
     typeAndEnter("TID");
     typeAndEnter("1");
-    EXPECT_EQ(empCell(2, Col::colAmount), "45.00");
-    EXPECT_EQ(empCell(1, Col::colCode), kTakesDiscount.code);
+    EXPECT_EQ(empCell(2, EmployeeCol::colAmount), "45.00");
+    EXPECT_EQ(empCell(1, EmployeeCol::colCode), kTakesDiscount.code);
 }
 
 TEST_F(EmployeeTest, TheRateBoxGivesDiscountAndNetOfTheGrossAndRefusesAbove100) {
@@ -533,12 +533,12 @@ TEST_F(EmployeeTest, SavePricesEveryLineByOneRuleUnderTheShownSlip) {
     keyLine(2, kNoDiscount.code, "2");
     // A line whose quantity came from its dosage is priced as it stands.
     EntryGrid& grid = emp->entry();
-    grid.SetCurrentCell(3, Col::colCode);
+    grid.SetCurrentCell(3, EmployeeCol::colCode);
     typeAndEnter(kCefalexin.code);
     support::press(Qt::Key_Right);
     typeAndEnter("TID");
-    ASSERT_EQ(empCell(3, Col::colQuantity), "3");
-    ASSERT_EQ(empCell(3, Col::colAmount), "297.00");
+    ASSERT_EQ(empCell(3, EmployeeCol::colQuantity), "3");
+    ASSERT_EQ(empCell(3, EmployeeCol::colAmount), "297.00");
     // The number the window shows is taken by another workstation meanwhile.
     folder.addRow("Inventory.tbInvStockCard",
                   {{"RefNum", "00200555"}, {"IdNum", "99999B"}, {"ItemID", kAmoxicillin.code}});
@@ -565,7 +565,7 @@ TEST_F(EmployeeTest, SavePricesEveryLineByOneRuleUnderTheShownSlip) {
     }
     EXPECT_EQ(nextSlip(), 200557);
     EXPECT_TRUE(text("txtHospNum").isEmpty());
-    EXPECT_TRUE(empCell(1, Col::colCode).isEmpty());
+    EXPECT_TRUE(empCell(1, EmployeeCol::colCode).isEmpty());
     EXPECT_FALSE(gridOpen());
 }
 

@@ -22,7 +22,7 @@
 namespace {
 
 using namespace outpatienttest;
-using Col = frmEntryOP::Column;
+using EntryOPCol = frmEntryOP::Column;
 
 class EntryOPTest : public OutPatientTest {
 protected:
@@ -96,12 +96,12 @@ protected:
     void keyLine(int row, const QString& code, const QString& dosage, const QString& quantity) {
         EntryGrid& grid = op->entry();
         grid.SetGridFocus();
-        grid.SetCurrentCell(row, Col::colCode);
+        grid.SetCurrentCell(row, EntryOPCol::colCode);
         typeAndEnter(code);
         support::press(Qt::Key_Right); // the description takes no entry
         typeAndEnter(dosage);
         typeAndEnter(quantity);
-        ASSERT_FALSE(opCell(row, Col::colAmount).isEmpty()) << code.toStdString();
+        ASSERT_FALSE(opCell(row, EntryOPCol::colAmount).isEmpty()) << code.toStdString();
     }
     void takeDoctor(const QString& code) {
         QLineEdit* doctor = opControl<QLineEdit>("txtDocCode");
@@ -233,28 +233,28 @@ TEST_F(EntryOPTest, KeysReachTheDoctorsCodeFromTheLines) {
     EXPECT_EQ(opControl<QLabel>("lblDoctor")->text(), " AQUINO, CARMELA D.");
     support::type(kCefalexin.code);
     support::press(Qt::Key_Return);
-    EXPECT_EQ(opCell(1, Col::colCode), kCefalexin.code);
+    EXPECT_EQ(opCell(1, EntryOPCol::colCode), kCefalexin.code);
 }
 
 TEST_F(EntryOPTest, TypeATakesTheRateFromTheUndiscountedAmountAndUntickingRestoresIt) {
     openOP();
     lookUp(kPatient);
     EntryGrid& grid = op->entry();
-    grid.SetText(1, Col::colCode, kAmoxicillin.code);
-    grid.SetText(1, Col::colAmount, "100.00");
-    grid.SetText(1, Col::colBaseAmount, "100.00");
+    grid.SetText(1, EntryOPCol::colCode, kAmoxicillin.code);
+    grid.SetText(1, EntryOPCol::colAmount, "100.00");
+    grid.SetText(1, EntryOPCol::colBaseAmount, "100.00");
     QCheckBox* typeA = opControl<QCheckBox>("chkTypeA");
     QTest::mouseClick(typeA, Qt::LeftButton);
     for (int press = 0; press < 2; ++press)
         QTest::mouseClick(opControl<QAbstractButton>("cmdApplyA"), Qt::LeftButton);
-    EXPECT_EQ(grid.Text(1, Col::colAmount), "90.00");
-    EXPECT_EQ(grid.Text(1, Col::colDiscount), "10.00");
-    EXPECT_EQ(grid.Text(1, Col::colDiscounted), "*");
+    EXPECT_EQ(grid.Text(1, EntryOPCol::colAmount), "90.00");
+    EXPECT_EQ(grid.Text(1, EntryOPCol::colDiscount), "10.00");
+    EXPECT_EQ(grid.Text(1, EntryOPCol::colDiscounted), "*");
 
     QTest::mouseClick(typeA, Qt::LeftButton);
-    EXPECT_EQ(grid.Text(1, Col::colAmount), "100.00");
-    EXPECT_TRUE(grid.Text(1, Col::colDiscount).isEmpty());
-    EXPECT_TRUE(grid.Text(1, Col::colDiscounted).isEmpty());
+    EXPECT_EQ(grid.Text(1, EntryOPCol::colAmount), "100.00");
+    EXPECT_TRUE(grid.Text(1, EntryOPCol::colDiscount).isEmpty());
+    EXPECT_TRUE(grid.Text(1, EntryOPCol::colDiscounted).isEmpty());
 }
 
 TEST_F(EntryOPTest, LinesArePricedOutPatientAndKeepTheirUndiscountedAmount) {
@@ -262,33 +262,33 @@ TEST_F(EntryOPTest, LinesArePricedOutPatientAndKeepTheirUndiscountedAmount) {
     lookUp(kPatient);
     EntryGrid& grid = op->entry();
     keyLine(1, kCefalexin.code, "TID", "3");
-    EXPECT_EQ(opCell(1, Col::colPrice), "125");
-    EXPECT_EQ(opCell(1, Col::colPriceIn), "110");
-    EXPECT_EQ(opCell(1, Col::colAmount), "375.00");
-    EXPECT_EQ(opCell(1, Col::colBaseAmount), "375.00");
+    EXPECT_EQ(opCell(1, EntryOPCol::colPrice), "125");
+    EXPECT_EQ(opCell(1, EntryOPCol::colPriceIn), "110");
+    EXPECT_EQ(opCell(1, EntryOPCol::colAmount), "375.00");
+    EXPECT_EQ(opCell(1, EntryOPCol::colBaseAmount), "375.00");
     EXPECT_EQ(opControl<QLabel>("lblNet")->text(), " 375.00");
     EXPECT_TRUE(opControl<QAbstractButton>("cmdSave")->isEnabled());
 
     // An item with a barcode is taken only by scanning it; the same item twice is refused.
-    grid.SetCurrentCell(2, Col::colCode);
+    grid.SetCurrentCell(2, EntryOPCol::colCode);
     messages.expect("Please use the barcode!!!");
     typeAndEnter(kAmoxicillin.code);
-    EXPECT_TRUE(opCell(2, Col::colCode).isEmpty());
+    EXPECT_TRUE(opCell(2, EntryOPCol::colCode).isEmpty());
     messages.expect("The same medicine was already requested");
     typeAndEnter(kCefalexin.code);
-    EXPECT_TRUE(opCell(2, Col::colDescription).isEmpty());
+    EXPECT_TRUE(opCell(2, EntryOPCol::colDescription).isEmpty());
     typeAndEnter(kAmoxicillin.barcode);
-    EXPECT_EQ(opCell(2, Col::colCode), kAmoxicillin.code);
+    EXPECT_EQ(opCell(2, EntryOPCol::colCode), kAmoxicillin.code);
     messages.verify();
 
     // The hidden price and discount columns never take the editor.
-    grid.SetCurrentCell(1, Col::colBaseAmount);
+    grid.SetCurrentCell(1, EntryOPCol::colBaseAmount);
     EXPECT_FALSE(grid.EditorShown());
 
     // Refused by the gate: the lines stay, nothing can be saved.
     messages.expect("Patient's bill has been closed.  Please verify with Billing section.");
     lookUp("77012B");
-    EXPECT_EQ(opCell(1, Col::colCode), kCefalexin.code);
+    EXPECT_EQ(opCell(1, EntryOPCol::colCode), kCefalexin.code);
     EXPECT_FALSE(opControl<QAbstractButton>("cmdSave")->isEnabled());
     EXPECT_FALSE(op->acceptedPatient().has_value());
     messages.verify();
@@ -317,7 +317,7 @@ TEST_F(EntryOPTest, SavePostsTheDiscountedLinesWithTheirMarkInOneSlip) {
         folder.query("SELECT RefNum FROM Inventory.tbInvStockCard WHERE IdNum = ?", {kPatient})
             .recordCount(),
         0);
-    EXPECT_EQ(opCell(1, Col::colAmount), "328.12");
+    EXPECT_EQ(opCell(1, EntryOPCol::colAmount), "328.12");
 
     messages.expect(question, platform::vbYes);
     QTest::mouseClick(opControl<QAbstractButton>("cmdSave"), Qt::LeftButton);
@@ -338,7 +338,7 @@ TEST_F(EntryOPTest, SavePostsTheDiscountedLinesWithTheirMarkInOneSlip) {
     EXPECT_TRUE(rows.field("CreditMemoNum").isNull());
     // The window waits for the next patient.
     EXPECT_TRUE(opControl<QLineEdit>("txtHospNum")->text().isEmpty());
-    EXPECT_TRUE(opCell(1, Col::colCode).isEmpty());
+    EXPECT_TRUE(opCell(1, EntryOPCol::colCode).isEmpty());
     EXPECT_FALSE(gridOpen());
 }
 
@@ -356,7 +356,7 @@ TEST_F(EntryOPTest, AVisitClosedMeanwhileIsNotCharged) {
     EXPECT_EQ(folder.query("SELECT RefNum FROM Inventory.tbInvStockCard WHERE IdNum = '77011B'")
                   .recordCount(),
               0);
-    EXPECT_EQ(opCell(1, Col::colCode), kCefalexin.code);
+    EXPECT_EQ(opCell(1, EntryOPCol::colCode), kCefalexin.code);
 }
 
 // Print posts, then prints the slip of what it posted; a slip number already on the stock card is
@@ -450,7 +450,7 @@ TEST_F(EntryOPTest, PrintWithoutASavePrintsNothing) {
     messages.verify();
     EXPECT_TRUE(printer->prints().isEmpty());
     EXPECT_EQ(postedRows("00200555").recordCount(), 0);
-    EXPECT_EQ(opCell(1, Col::colCode), kCefalexin.code);
+    EXPECT_EQ(opCell(1, EntryOPCol::colCode), kCefalexin.code);
     EXPECT_TRUE(opControl<QAbstractButton>("cmdPrintSave")->isEnabled());
 }
 
@@ -476,11 +476,11 @@ TEST_F(EntryOPTest, PostedLinesAreNeverPostedAgainAndTheirCodesAreTrimmed) {
     EXPECT_EQ(rows.text("IdNum"), kPatient);
     EXPECT_EQ(rows.text("DoctorID"), "7701");
     EXPECT_EQ(rows.text("AccountNum"), "H7701");
-    EXPECT_TRUE(opCell(1, Col::colCode).isEmpty());
+    EXPECT_TRUE(opCell(1, EntryOPCol::colCode).isEmpty());
     EXPECT_FALSE(gridOpen());
 
     lookUp(kOtherOpd);
-    EXPECT_TRUE(opCell(1, Col::colCode).isEmpty());
+    EXPECT_TRUE(opCell(1, EntryOPCol::colCode).isEmpty());
     EXPECT_FALSE(opControl<QAbstractButton>("cmdSave")->isEnabled());
     messages.expect("Entries has incomplete information.  Please check.");
     op->cmdSave_Click();
