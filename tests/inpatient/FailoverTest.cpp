@@ -17,8 +17,6 @@ namespace {
 
 using privateserver::testServer;
 
-const QString kLost = QStringLiteral("cannot be reached, so nothing was saved");
-
 using FailoverTest = privateserver::OnPrivateServer<EntryTest, true>;
 
 TEST_F(FailoverTest, TheWorkstationPostsOnThePromotedStandbyAndLosesNothing) {
@@ -35,22 +33,11 @@ TEST_F(FailoverTest, TheWorkstationPostsOnThePromotedStandbyAndLosesNothing) {
     search(kPatient);
     keyLine(1, kAmoxicillin.code, "TID", "4");
     keyLine(2, kCefuroxime.code, "OD", "1");
-    db::Connection& session = mdlMain::SessionComponent->SQLConnection();
-    int lines = 0;
-    session.setTrace([&](const QString& sql, const QVariantList&) {
-        if (sql.contains(QStringLiteral("INSERT INTO Inventory.tbInvStockCard"),
-                         Qt::CaseInsensitive) &&
-            ++lines == 2)
-            testServer({QStringLiteral("down"), server.primary});
-    });
-    messages.expect(kLost);
-    click("cmdPrintSave");
-    session.setTrace({});
-    ASSERT_EQ(lines, 2);
+    ASSERT_EQ(saveCutAtSecondLine(), 2);
 
     // The standby still replays the primary's log and takes no writes: the workstation does not
     // log on to it, and says the same as while a server is down.
-    messages.expect(kLost);
+    messages.expect(privateserver::kServerLost);
     click("cmdPrintSave");
     EXPECT_EQ(cell(2, Col::colCode), kCefuroxime.code);
 

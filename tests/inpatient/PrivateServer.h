@@ -6,6 +6,7 @@
 
 #include "support/TestDataFolder.h"
 
+#include "core/mdlMain.h"
 #include "platform/db/Connection.h"
 
 #include <QDir>
@@ -14,6 +15,9 @@
 #include <gtest/gtest.h>
 
 namespace privateserver {
+
+// What a save cut off by a server gone away says.
+inline const QString kServerLost = QStringLiteral("cannot be reached, so nothing was saved");
 
 // Runs scripts/test-server; its output in `output`.
 inline bool testServer(const QStringList& args, QString* output = nullptr) {
@@ -93,6 +97,23 @@ protected:
         if (!server.running())
             GTEST_SKIP() << "runs in the server pass, on a private server";
         Base::SetUp();
+    }
+
+    // Print/Save with the primary stopping as the posting is about to write its second
+    // stock-card line: the window says nothing was saved. Returns the lines the posting began.
+    int saveCutAtSecondLine() {
+        db::Connection& session = mdlMain::SessionComponent->SQLConnection();
+        int lines = 0;
+        session.setTrace([&](const QString& sql, const QVariantList&) {
+            if (sql.contains(QStringLiteral("INSERT INTO Inventory.tbInvStockCard"),
+                             Qt::CaseInsensitive) &&
+                ++lines == 2)
+                testServer({QStringLiteral("down"), server.primary});
+        });
+        this->messages.expect(kServerLost);
+        this->click("cmdPrintSave");
+        session.setTrace({});
+        return lines;
     }
 
     static inline PrivateServer server;

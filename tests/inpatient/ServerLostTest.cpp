@@ -15,8 +15,6 @@ namespace {
 
 using privateserver::testServer;
 
-const QString kServerLost = QStringLiteral("cannot be reached, so nothing was saved");
-
 using ServerLostTest = privateserver::OnPrivateServer<EntryTest, false>;
 
 TEST_F(ServerLostTest, NothingIsHalfPostedAndThePostingGoesThroughOnceItIsBack) {
@@ -26,22 +24,11 @@ TEST_F(ServerLostTest, NothingIsHalfPostedAndThePostingGoesThroughOnceItIsBack) 
     keyLine(2, kCefuroxime.code, "OD", "1");
 
     // The server stops as the posting is about to write its second stock-card line.
-    db::Connection& session = mdlMain::SessionComponent->SQLConnection();
-    int lines = 0;
-    session.setTrace([&](const QString& sql, const QVariantList&) {
-        if (sql.contains(QStringLiteral("INSERT INTO Inventory.tbInvStockCard"),
-                         Qt::CaseInsensitive) &&
-            ++lines == 2)
-            testServer({QStringLiteral("down"), server.primary});
-    });
-    messages.expect(kServerLost);
-    click("cmdPrintSave");
-    session.setTrace({});
-    ASSERT_EQ(lines, 2);
+    ASSERT_EQ(saveCutAtSecondLine(), 2);
     EXPECT_FALSE(messages.shown().last().prompt.contains(QStringLiteral("FATAL")));
 
     // While it is down every action says the same, and the lines stay for another try.
-    messages.expect(kServerLost);
+    messages.expect(privateserver::kServerLost);
     click("cmdPrintSave");
     EXPECT_EQ(cell(2, Col::colCode), kCefuroxime.code);
     EXPECT_TRUE(enabled("cmdPrintSave"));
