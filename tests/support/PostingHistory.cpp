@@ -411,6 +411,18 @@ void PostingHistory::stepDone(const QString& what, int cardBefore, int atLeast) 
                     .toLongLong();
 }
 
+QStringList PostingHistory::typeLines(EntryWindowDriver& driver, const QList<Pick>& picks,
+                                      const QString& dosage) {
+    QStringList words;
+    for (int i = 0; i < picks.size(); ++i) {
+        driver.typeCode(i + 1, picks.at(i).item);
+        driver.typeDosage(i + 1, dosage);
+        driver.typeQuantity(i + 1, QString::number(picks.at(i).quantity));
+        words << picks.at(i).item + QStringLiteral(" x") + QString::number(picks.at(i).quantity);
+    }
+    return words;
+}
+
 QString PostingHistory::chargeInPatient() {
     const QString patient = walk_.pick(admissions());
     const QList<Pick> picks = lines();
@@ -420,12 +432,7 @@ QString PostingHistory::chargeInPatient() {
     driver.takePatient();
     driver.takeDoctor(kHistoryDoctor);
     QStringList trail = {patient};
-    for (int i = 0; i < picks.size(); ++i) {
-        driver.typeCode(i + 1, picks.at(i).item);
-        driver.typeDosage(i + 1, QStringLiteral("TID"));
-        driver.typeQuantity(i + 1, QString::number(picks.at(i).quantity));
-        trail << picks.at(i).item + QStringLiteral(" x") + QString::number(picks.at(i).quantity);
-    }
+    trail << typeLines(driver, picks, QStringLiteral("TID"));
     const bool print = walk_.chance(40);
     print ? driver.print() : driver.save();
     window.reset();
@@ -499,12 +506,7 @@ QString PostingHistory::chargeOutPatient() {
     driver.takePatient();
     driver.takeDoctor(kHistoryDoctor);
     QStringList trail = {visit};
-    for (int i = 0; i < picks.size(); ++i) {
-        driver.typeCode(i + 1, picks.at(i).item);
-        driver.typeDosage(i + 1, QStringLiteral("BID"));
-        driver.typeQuantity(i + 1, QString::number(picks.at(i).quantity));
-        trail << picks.at(i).item + QStringLiteral(" x") + QString::number(picks.at(i).quantity);
-    }
+    trail << typeLines(driver, picks, QStringLiteral("BID"));
     // Now and then the type A discount, given at dispensing.
     if (walk_.chance(50)) {
         const QString rate = walk_.pick(driver.discountRates());
@@ -528,12 +530,7 @@ QString PostingHistory::chargeEmployee() {
     const QString rate = walk_.pick(QStringList{"10", "12.5", "33"});
     driver.typeRate(rate);
     QStringList trail = {QStringLiteral("rate ") + rate};
-    for (int i = 0; i < picks.size(); ++i) {
-        driver.typeCode(i + 1, picks.at(i).item);
-        driver.typeDosage(i + 1, QStringLiteral("OD"));
-        driver.typeQuantity(i + 1, QString::number(picks.at(i).quantity));
-        trail << picks.at(i).item + QStringLiteral(" x") + QString::number(picks.at(i).quantity);
-    }
+    trail << typeLines(driver, picks, QStringLiteral("OD"));
     const bool print = walk_.chance(40);
     print ? driver.print() : driver.save();
     window.reset();

@@ -24,6 +24,7 @@
 
 namespace support {
 
+class EntryWindowDriver;
 class TestDataFolder;
 
 class PostingHistory {
@@ -85,6 +86,9 @@ private:
         int quantity = 1;
     };
     QList<Pick> lines(int most = 3);
+    // Types `picks` on the entry window's first lines, each with `dosage`; the trail's words.
+    static QStringList typeLines(EntryWindowDriver& driver, const QList<Pick>& picks,
+                                 const QString& dosage);
     // The stock card's lines so far, to tell what a step posted.
     int cardLines();
     // Fails the test where a step showed a box it did not ask for, or posted nothing.
