@@ -12,7 +12,7 @@ using db::Recordset;
 const char* const kCashSalesSchema = R"sql(
 -- The cash-sale numbers every workstation of the hospital shares: one row.
 CREATE TABLE IF NOT EXISTS Inventory.tbPharmaCashNumbers (
-    NumbersID INTEGER PRIMARY KEY,                -- 1
+    NumbersID INTEGER NOT NULL PRIMARY KEY CHECK (NumbersID = 1), -- the one row
     CashNumber INTEGER NOT NULL,                  -- the next cash-invoice number
     DrugNumber INTEGER NOT NULL,                  -- the report date's drug group
     NonDrugNumber INTEGER NOT NULL,               -- the report date's non-drug group

@@ -3,6 +3,7 @@
 #include "hospitaldb/HospitalCheck.h"
 
 #include "hospitaldb/Schema.h"
+#include "hospitaldb/StockOnHand.h"
 #include "platform/AppError.h"
 #include "platform/db/Connection.h"
 
@@ -34,6 +35,57 @@ QString countOf(qint64 n) {
 // The charge-slip series' next number, for the requests' check (-1 when there is none).
 struct CheckedSeries {
     qint64 nextChargeSlip = -1;
+};
+
+// On a server, who wrote a row: the record of the workstations' writes (Inventory.tbLineWriters),
+// read where the check may read it (the owner; a workstation may not). Empty where nothing is
+// recorded: a data folder, a row the owner wrote, a row from before the record.
+class Writers {
+public:
+    explicit Writers(db::Connection& connection) : connection_(connection) {
+        readable_ =
+            connection.engine() == db::Engine::PostgreSQL &&
+            connection
+                    .open(QStringLiteral(
+                        "SELECT CASE WHEN to_regclass('inventory.tblinewriters') IS NOT NULL "
+                        "AND has_table_privilege('inventory.tblinewriters', 'SELECT') "
+                        "THEN 1 ELSE 0 END"))
+                    .value(0, 0)
+                    .toInt() == 1;
+    }
+    bool readable() const { return readable_; }
+    // " (written by ws1)", for a stock-card line's key; empty when no log-in is recorded.
+    QString ofLine(qint64 line) const {
+        if (!readable_)
+            return {};
+        return named(connection_.open(
+            QStringLiteral("SELECT DISTINCT LogIn FROM inventory.tblinewriters WHERE TableName = "
+                           "'tbinvstockcard' AND LineID = ? AND Action = 'INSERT' ORDER BY 1"),
+            {line}));
+    }
+    // The same for every line of the stock card that `where` picks (one bound value).
+    QString ofLines(const QString& where, const QVariant& value) const {
+        if (!readable_)
+            return {};
+        return named(connection_.open(
+            QStringLiteral("SELECT DISTINCT w.LogIn FROM inventory.tbinvstockcard s JOIN "
+                           "inventory.tblinewriters w ON w.TableName = 'tbinvstockcard' AND "
+                           "w.LineID = s.StockCardID AND w.Action = 'INSERT' WHERE %1 ORDER BY 1")
+                .arg(where),
+            {value}));
+    }
+
+private:
+    static QString named(const db::Recordset& logIns) {
+        QStringList names;
+        for (int r = 0; r < logIns.recordCount(); ++r)
+            names << logIns.value(r, 0).toString();
+        return names.isEmpty()
+                   ? QString()
+                   : QStringLiteral(" (written by %1)").arg(names.join(QStringLiteral(", ")));
+    }
+    db::Connection& connection_;
+    bool readable_ = false;
 };
 
 void checkEngineIntegrity(db::Connection& connection, CheckReport& report) {
@@ -112,9 +164,14 @@ void checkSeriesPast(db::Connection& connection, CheckReport& report, const QStr
         highest = qMax(highest, highestNumberOfWidth(connection, table, column, prefix, w));
     if (highest >= next)
         report.findings.append(
-            {Kind::Fault, QStringLiteral("The %1 gives %2 next, but %3 already holds %4: a "
-                                         "posting that took it did not move the series on.")
-                              .arg(what, written(next), table, written(highest))});
+            {Kind::Fault,
+             QStringLiteral("The %1 gives %2 next, but %3 already holds %4%5: a "
+                            "posting that took it did not move the series on.")
+                 .arg(what, written(next), table, written(highest),
+                      table == QLatin1String("Inventory.tbInvStockCard")
+                          ? Writers(connection)
+                                .ofLines(QStringLiteral("s.%1 = ?").arg(column), written(highest))
+                          : QString())});
     else
         report.findings.append({Kind::Sound, QStringLiteral("The %1 gives %2 next, past every "
                                                             "number %3 holds.")
@@ -210,6 +267,7 @@ void checkRequestPostings(db::Connection& connection, CheckReport& report,
             newestRequest = qMax(newestRequest, number);
         });
 
+    const Writers writers(connection);
     QHash<qint64, QString> servedBy;
     QStringList notIssued, twice;
     qint64 lines = 0, ofOlderRequests = 0;
@@ -224,6 +282,7 @@ void checkRequestPostings(db::Connection& connection, CheckReport& report,
             if (!numbered)
                 return;
             const QString slip = page.value(r, 1).toString().trimmed();
+            const qint64 line = page.value(r, 0).toLongLong();
             ++lines;
             const auto earlier = servedBy.constFind(request);
             if (earlier != servedBy.constEnd() && *earlier != slip)
@@ -241,14 +300,15 @@ void checkRequestPostings(db::Connection& connection, CheckReport& report,
                 else
                     ++ofOlderRequests;
             } else if (state->status != QLatin1String("I")) {
-                notIssued << QStringLiteral("slip %1 serves request %2, which is not issued")
-                                 .arg(slip)
-                                 .arg(request);
-            } else if (state->slip != slip) {
-                notIssued << QStringLiteral("slip %1 serves request %2, issued under %3")
+                notIssued << QStringLiteral("slip %1 serves request %2, which is not issued%3")
                                  .arg(slip)
                                  .arg(request)
-                                 .arg(state->slip);
+                                 .arg(writers.ofLine(line));
+            } else if (state->slip != slip) {
+                notIssued << QStringLiteral("slip %1 serves request %2, issued under %3%4")
+                                 .arg(slip)
+                                 .arg(request)
+                                 .arg(state->slip, writers.ofLine(line));
             }
         });
 
@@ -333,14 +393,21 @@ void checkPrintLines(db::Connection& connection, CheckReport& report) {
             numbers << rs.value(r, 0).toString();
         return numbers;
     };
-    const QStringList charges = orphans(QStringLiteral(
-        "SELECT DISTINCT p.RefNum FROM Inventory.tbPharmaChargePrint p WHERE NOT EXISTS "
-        "(SELECT 1 FROM Inventory.tbInvStockCard s WHERE s.RefNum = p.RefNum) AND NOT EXISTS "
-        "(SELECT 1 FROM Billing.tbCashCommunication c WHERE c.Refnum = p.RefNum) ORDER BY 1"));
-    const QStringList credits = orphans(QStringLiteral(
-        "SELECT DISTINCT p.RefNum FROM Inventory.tbPharmaCMPrint p WHERE NOT EXISTS "
-        "(SELECT 1 FROM Inventory.tbInvStockCard s WHERE s.CreditMemoNum = p.RefNum) "
-        "ORDER BY 1"));
+    // On a server each print line names the log-in that wrote it.
+    const QString number = Writers(connection).readable()
+                               ? QStringLiteral("p.RefNum || ' (written by ' || p.LogIn || ')'")
+                               : QStringLiteral("p.RefNum");
+    const QStringList charges = orphans(
+        QStringLiteral("SELECT DISTINCT %1 FROM Inventory.tbPharmaChargePrint p WHERE NOT EXISTS "
+                       "(SELECT 1 FROM Inventory.tbInvStockCard s WHERE s.RefNum = p.RefNum) AND "
+                       "NOT EXISTS (SELECT 1 FROM Billing.tbCashCommunication c WHERE c.Refnum = "
+                       "p.RefNum) ORDER BY 1")
+            .arg(number));
+    const QStringList credits = orphans(
+        QStringLiteral("SELECT DISTINCT %1 FROM Inventory.tbPharmaCMPrint p WHERE NOT EXISTS "
+                       "(SELECT 1 FROM Inventory.tbInvStockCard s WHERE s.CreditMemoNum = "
+                       "p.RefNum) ORDER BY 1")
+            .arg(number));
     if (charges.isEmpty() && credits.isEmpty()) {
         report.findings.append({Kind::Sound, QStringLiteral("Every print line belongs to a posted "
                                                             "slip or an assessment.")});
@@ -369,8 +436,12 @@ void checkSlipOwners(db::Connection& connection, CheckReport& report) {
             QStringLiteral("SELECT %1 FROM Inventory.tbInvStockCard WHERE %2 GROUP BY %1 HAVING "
                            "count(DISTINCT IdNum) > 1 OR count(DISTINCT HostID) > 1 ORDER BY %1")
                 .arg(column, kind));
+        const Writers writers(connection);
         for (int r = 0; r < rs.recordCount(); ++r)
-            shared << rs.value(r, 0).toString();
+            shared << rs.value(r, 0).toString() +
+                          (r < 5 ? writers.ofLines(QStringLiteral("s.%1 = ?").arg(column),
+                                                   rs.value(r, 0))
+                                 : QString());
     }
     if (shared.isEmpty())
         report.findings.append({Kind::Sound, QStringLiteral("The lines of every number are of one "
@@ -380,6 +451,86 @@ void checkSlipOwners(db::Connection& connection, CheckReport& report) {
             {Kind::Fault, QStringLiteral("%1 numbers carry the lines of "
                                          "several patients or workstations: %2")
                               .arg(countOf(shared.size()), firstFewFound(shared))});
+}
+
+// On a server, what each workstation's transaction did to the stock on hand is what the
+// stock-card lines it wrote move, item by item (the rule of StockOnHand.h): the record keeps both,
+// the stock as it was and became, and the lines' keys. A change of the stock without its lines,
+// or lines without their change, names the log-in that made it.
+void checkStockOnHandMoves(db::Connection& connection, CheckReport& report) {
+    if (!Writers(connection).readable())
+        return;
+    const QString comesBack = stockCardLineKinds(QStringLiteral("s")).comesBack;
+    const db::Recordset rs = connection.open(
+        QStringLiteral(
+            "WITH lines AS (SELECT w.TransactionID AS tx, min(w.LogIn) AS LogIn, "
+            "min(w.WrittenAt) AS WrittenAt, lower(trim(CAST(s.ItemID AS TEXT))) AS Item, "
+            "trim(s.LocationID) AS Location, sum(CASE WHEN %1 THEN s.Quantity ELSE -s.Quantity "
+            "END) AS Moved FROM inventory.tblinewriters w JOIN inventory.tbinvstockcard s ON "
+            "s.StockCardID = w.LineID WHERE w.TableName = 'tbinvstockcard' AND w.Action = "
+            "'INSERT' GROUP BY w.TransactionID, lower(trim(CAST(s.ItemID AS TEXT))), "
+            "trim(s.LocationID)), "
+            "stock AS (SELECT w.TransactionID AS tx, min(w.LogIn) AS LogIn, min(w.WrittenAt) AS "
+            "WrittenAt, lower(trim(w.LineKey ->> 'itemid')) AS Item, trim(w.LineKey ->> "
+            "'locationid') AS Location, sum(CAST(w.Later ->> 'stockonhand' AS DOUBLE PRECISION) "
+            "- CAST(w.Earlier ->> 'stockonhand' AS DOUBLE PRECISION)) AS Changed FROM "
+            "inventory.tblinewriters w WHERE w.TableName = 'tbinvent' AND w.Action = 'UPDATE' "
+            "AND (w.Earlier ->> 'stockonhand') IS NOT NULL GROUP BY w.TransactionID, "
+            "lower(trim(w.LineKey ->> 'itemid')), trim(w.LineKey ->> 'locationid')) "
+            "SELECT coalesce(k.LogIn, l.LogIn) AS LogIn, coalesce(k.WrittenAt, l.WrittenAt) AS "
+            "WrittenAt, coalesce(k.Item, l.Item) AS Item, coalesce(k.Location, l.Location) AS "
+            "Location, coalesce(l.Moved, 0) AS Moved, coalesce(k.Changed, 0) AS Changed "
+            "FROM lines l FULL JOIN stock k ON k.tx = l.tx AND k.Item = l.Item AND k.Location = "
+            "l.Location WHERE abs(coalesce(l.Moved, 0) - coalesce(k.Changed, 0)) > 0.0001 AND "
+            "(k.tx IS NOT NULL OR EXISTS (SELECT 1 FROM inventory.tbinvent i WHERE "
+            "lower(trim(CAST(i.ItemID AS TEXT))) = l.Item AND i.LocationID = l.Location)) "
+            "ORDER BY 2, 1, 3")
+            .arg(comesBack));
+    QStringList moved;
+    for (int r = 0; r < rs.recordCount(); ++r)
+        moved << QStringLiteral("%1 at %2 UTC moved item %3 at %4 by %5 where its stock-card "
+                                "lines move it by %6")
+                     .arg(rs.value(r, 0).toString(), rs.value(r, 1).toString(),
+                          rs.value(r, 2).toString(), rs.value(r, 3).toString())
+                     .arg(rs.value(r, 5).toDouble())
+                     .arg(rs.value(r, 4).toDouble());
+    if (moved.isEmpty())
+        report.findings.append(
+            {Kind::Sound, QStringLiteral("Every change the workstations made to the stock on hand "
+                                         "is what their stock-card lines move.")});
+    else
+        report.findings.append(
+            {Kind::Fault, QStringLiteral("%1 changes of the stock on hand differ from the "
+                                         "stock-card lines written with them: %2")
+                              .arg(countOf(moved.size()), firstFewFound(moved))});
+}
+
+// On a server, a workstation's lines name its host: the one the owner recorded for its log-in.
+void checkLineHosts(db::Connection& connection, CheckReport& report) {
+    if (!Writers(connection).readable() ||
+        connection.open(QStringLiteral("SELECT count(*) FROM inventory.tbworkstationhosts"))
+                .value(0, 0)
+                .toInt() == 0)
+        return;
+    const db::Recordset rs = connection.open(QStringLiteral(
+        "SELECT s.StockCardID, coalesce(s.RefNum, ''), coalesce(s.HostID, ''), w.LogIn, h.HostID "
+        "FROM inventory.tblinewriters w JOIN inventory.tbworkstationhosts h ON h.LogIn = w.LogIn "
+        "JOIN inventory.tbinvstockcard s ON s.StockCardID = w.LineID WHERE w.TableName = "
+        "'tbinvstockcard' AND w.Action = 'INSERT' AND s.HostID IS DISTINCT FROM h.HostID "
+        "ORDER BY 1"));
+    QStringList foreign;
+    for (int r = 0; r < rs.recordCount(); ++r)
+        foreign << QStringLiteral("line %1 of %2 names the host %3, written by %4 (host %5)")
+                       .arg(rs.value(r, 0).toLongLong())
+                       .arg(rs.value(r, 1).toString(), rs.value(r, 2).toString(),
+                            rs.value(r, 3).toString(), rs.value(r, 4).toString());
+    if (foreign.isEmpty())
+        report.findings.append({Kind::Sound, QStringLiteral("Every stock-card line a workstation "
+                                                            "wrote names its own host.")});
+    else
+        report.findings.append(
+            {Kind::Fault, QStringLiteral("%1 stock-card lines name another workstation's host: %2")
+                              .arg(countOf(foreign.size()), firstFewFound(foreign))});
 }
 
 } // namespace
@@ -405,6 +556,8 @@ CheckReport checkHospital(db::Connection& connection) {
          [&] { checkRequestPostings(connection, report, series); }},
         {"the print lines", [&] { checkPrintLines(connection, report); }},
         {"the numbers' lines", [&] { checkSlipOwners(connection, report); }},
+        {"the stock on hand", [&] { checkStockOnHandMoves(connection, report); }},
+        {"the lines' hosts", [&] { checkLineHosts(connection, report); }},
     };
     for (const auto& [what, check] : parts) {
         try {

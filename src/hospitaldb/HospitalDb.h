@@ -51,9 +51,14 @@ void analyzeServer(db::Connection& connection);
 // role it runs as, the server's own roles (pg_*) and PUBLIC, a role with any power beyond rows
 // (SUPERUSER, CREATEROLE, CREATEDB, REPLICATION, BYPASSRLS) or a member of any role but the
 // group, a group that logs on and a log-in that does not.
+// The log-in is also recorded as one workstation's (its host id, which the server's Host_ID()
+// answers for it whatever the workstation says): `host` when given, else the one recorded, else
+// its name in capitals cut to ten characters; a host another log-in has is refused. What
+// already stands is left as it is, so that a grant run again changes nothing. Returns the
+// workstation's host (empty without a workstation).
 constexpr int kWorkstationConnections = 6;
-void grantWorkstations(const QString& url, const QString& group, const QString& workstation = {},
-                       int connections = kWorkstationConnections);
+QString grantWorkstations(const QString& url, const QString& group, const QString& workstation = {},
+                          int connections = kWorkstationConnections, const QString& host = {});
 // Takes the workstation's log-in out of the group and everything it holds on the hospital, then
 // drops the role; false when the server keeps it because it still holds rights elsewhere. Only a
 // member of the group is taken (or a log-in that holds rights on the hospital's tables itself,

@@ -1,6 +1,7 @@
 #include "hospitaldb/Schema.h"
 
 #include "hospitaldb/Module.h"
+#include "hospitaldb/WorkstationWritesModule.h"
 #include "platform/AppError.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Transaction.h"
@@ -271,11 +272,43 @@ void apply(db::Connection& connection) {
 }
 
 void installServerFunctions(db::Connection& connection) {
+    // A function already as this version makes it (its comment carries the mark of the statement
+    // that made it) is not made again: replacing it would write its catalog row for nothing.
+    static const QRegularExpression function(
+        QStringLiteral("^\\s*CREATE\\s+OR\\s+REPLACE\\s+FUNCTION\\s+public\\.(\\w+)\\s*\\("),
+        QRegularExpression::CaseInsensitiveOption);
     for (const Module& module : modules())
-        for (const QString& function : module.serverFunctions)
-            connection.executeScript(function);
+        for (const QString& script : module.serverFunctions) {
+            const auto named = function.match(script);
+            if (!named.hasMatch()) {
+                connection.executeScript(script);
+                continue;
+            }
+            const QString name = named.captured(1).toLower();
+            const QString mark = serverScriptMark(script);
+            const QString ofName = QStringLiteral(
+                "FROM pg_proc p WHERE p.pronamespace = 'public'::regnamespace AND p.proname = ?");
+            if (connection
+                    .open(QStringLiteral("SELECT count(*) %1 AND "
+                                         "obj_description(p.oid, 'pg_proc') = ?")
+                              .arg(ofName),
+                          {name, mark})
+                    .value(0, 0)
+                    .toInt() > 0)
+                continue;
+            connection.executeScript(script);
+            const db::Recordset made = connection.open(
+                QStringLiteral("SELECT 'public.' || quote_ident(p.proname) || '(' || "
+                               "pg_get_function_identity_arguments(p.oid) || ')' %1")
+                    .arg(ofName),
+                {name});
+            for (int row = 0; row < made.recordCount(); ++row)
+                connection.executeScript(QStringLiteral("COMMENT ON FUNCTION %1 IS '%2'")
+                                             .arg(made.value(row, 0).toString(), mark));
+        }
     closeServerFunctions(connection);
     closeDatabase(connection);
+    installWorkstationRows(connection);
 }
 
 int version(db::Connection& connection, const QString& database) {
@@ -287,11 +320,31 @@ int version(db::Connection& connection, const QString& database) {
 void syncGeneratedKeys(db::Connection& connection) {
     if (connection.engine() != db::Engine::PostgreSQL)
         return;
-    for (const auto& [table, column] : generatedKeys())
-        connection.open(QStringLiteral("SELECT setval(pg_get_serial_sequence(?, ?), "
-                                       "coalesce((SELECT max(%2) FROM %1), 0) + 1, false)")
-                            .arg(table, column),
-                        {table.toLower(), column.toLower()});
+    for (const auto& [table, column] : generatedKeys()) {
+        // The name comes from the server's catalog, quoted by it.
+        const QString sequence = connection
+                                     .open(QStringLiteral("SELECT pg_get_serial_sequence(?, ?)"),
+                                           {table.toLower(), column.toLower()})
+                                     .value(0, 0)
+                                     .toString();
+        if (sequence.isEmpty())
+            continue;
+        // The largest key, read down the key's index, and the key the generator gives next.
+        const QVariant largest =
+            connection.open(QStringLiteral("SELECT max(%2) FROM %1").arg(table, column))
+                .value(0, 0);
+        const qint64 next =
+            connection
+                .open(QStringLiteral("SELECT CASE WHEN is_called THEN last_value + 1 ELSE "
+                                     "last_value END FROM %1")
+                          .arg(sequence))
+                .value(0, 0)
+                .toLongLong();
+        if (largest.isNull() || next > largest.toLongLong())
+            continue;
+        connection.open(QStringLiteral("SELECT setval(?, ?, false)"),
+                        {sequence, largest.toLongLong() + 1});
+    }
 }
 
 } // namespace hospitaldb::schema

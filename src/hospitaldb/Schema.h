@@ -44,7 +44,8 @@ int hospitalVersion(db::Connection& connection);
 // Brings a hospital made by an earlier version up to this one, in one transaction, nothing lost:
 // money columns hold whole centavos (amounts with a fraction of a centavo rounded half away from
 // zero) and on a server become NUMERIC(12,2); tables the hospital lacks are made. On a server it
-// needs the owner. A hospital already at this version is left as it is.
+// needs the owner. A hospital already at this version is left as it is, but for a server's
+// functions and the rules on its workstations' rows, which are brought to this version's.
 void upgrade(db::Connection& connection);
 // What the program does with the hospital it opens: a data folder made by an earlier version is
 // upgraded; a server's owner upgrades it (pharmacy-db upgrade), so a server still at an earlier
@@ -58,12 +59,18 @@ void closeServerFunctions(db::Connection& connection);
 // Takes from everyone (PUBLIC) the right to make temporary tables, types and functions in the
 // hospital's database.
 void closeDatabase(db::Connection& connection);
-// Installs (or brings up to date) every module's server functions, closed as above, and closes
-// the database so.
+// Installs (or brings up to date) every module's server functions, closed as above, closes
+// the database so, and puts the workstations' rows in order (installWorkstationRows). A function
+// or rule already as this version makes it is left alone: nothing is written, no table locked.
 void installServerFunctions(db::Connection& connection);
 
-// After rows were written with their keys given (the demo, a copy), a server's key generators
-// are moved past the largest key of each table.
+// The tables a workstation adds rows to or changes (ServerGrant.cpp's list), whose every write
+// the server records.
+QStringList workstationWrittenTables();
+
+// After rows were written with their keys given (the demo, a copy, a workstation of an earlier
+// version), a server's key generators are moved past the largest key of each table; one already
+// past it is left alone.
 void syncGeneratedKeys(db::Connection& connection);
 
 } // namespace hospitaldb::schema

@@ -37,8 +37,17 @@ void moneyOnServer(db::Connection& connection, const QString& table, const QStri
 } // namespace
 
 void upgrade(db::Connection& connection) {
-    if (hospitalVersion(connection) >= kVersion)
+    if (hospitalVersion(connection) >= kVersion) {
+        // A server's functions and the rules on the workstations' rows (keys, own rows, the
+        // record of writes) are brought to this version's whatever the tables' version; what
+        // already stands is left alone.
+        if (connection.engine() == db::Engine::PostgreSQL) {
+            db::Transaction transaction(connection);
+            installServerFunctions(connection);
+            transaction.commit();
+        }
         return;
+    }
     db::Transaction transaction(connection);
     for (const auto& [table, column] : moneyColumns()) {
         if (version(connection, table.section(QLatin1Char('.'), 0, 0)) >= 2)

@@ -39,10 +39,18 @@ void registerServerFunctions() {
     });
 }
 
+// Which workstation a log-in is (pharmacy-db grant records it): on a server Host_ID() answers the
+// recorded host whatever the workstation says. A log-in grant never named (the tests' one
+// log-in, which stands for many workstations) names its own.
 QStringList serverFunctions() {
-    return {QStringLiteral("CREATE OR REPLACE FUNCTION public.host_id() RETURNS text LANGUAGE sql "
-                           "STABLE SET search_path = pg_catalog, public, pg_temp AS $$ "
-                           "SELECT nullif(current_setting('pharmacy.host_id', true), '') $$"),
+    return {QStringLiteral("CREATE TABLE IF NOT EXISTS inventory.tbworkstationhosts ("
+                           "LogIn TEXT COLLATE \"C\" PRIMARY KEY, "
+                           "HostID TEXT COLLATE \"C\" NOT NULL UNIQUE)"),
+            QStringLiteral("CREATE OR REPLACE FUNCTION public.host_id() RETURNS text LANGUAGE sql "
+                           "STABLE SECURITY DEFINER SET search_path = pg_catalog, public, pg_temp "
+                           "AS $$ SELECT coalesce((SELECT h.HostID FROM "
+                           "inventory.tbworkstationhosts h WHERE h.LogIn = session_user), "
+                           "nullif(current_setting('pharmacy.host_id', true), '')) $$"),
             QStringLiteral("CREATE OR REPLACE FUNCTION public.getdate() RETURNS text LANGUAGE sql "
                            "STABLE SET search_path = pg_catalog, public, pg_temp AS $$ "
                            "SELECT coalesce(nullif(current_setting('pharmacy.getdate', true), ''), "

@@ -9,7 +9,9 @@
 #include "platform/db/Connection.h"
 #include "platform/db/Transaction.h"
 
+#include <QMap>
 #include <QRegularExpression>
+#include <QSet>
 
 namespace hospitaldb {
 namespace {
@@ -24,11 +26,12 @@ QString quoted(db::Connection& c, const QString& name) {
     return c.open(QStringLiteral("SELECT quote_ident(?)"), {name}).value(0, 0).toString();
 }
 
-enum Right { Read = 1, Insert = 2 };
+enum Right { None = 0, Read = 1 };
 
 struct TableRights {
     const char* table;
     int rights;
+    QStringList insert; // the columns the program names in the rows it adds
     QStringList update; // the columns the program changes in its rows
 };
 
@@ -37,82 +40,148 @@ struct TableRights {
 // of the workstations' business: the password guard's tables. The password table is read without
 // its password; the schema versions are read when the hospital is opened. No table is deleted
 // from: DELETE (as UPDATE of a whole table) would let a workstation lock the table against every
-// other (LOCK TABLE), so the work tables' rows go through Pharma_DeleteLines.
+// other (LOCK TABLE), so the work tables' rows go through Pharma_DeleteLines. Rows are added
+// with the columns the program names alone: a generated key is the server's to give.
 const QList<TableRights>& workstationRights() {
     static const QList<TableRights> list = {
-        {"Billing.tbSchemaVersion", Read, {}},
-        {"Build_File.tbSchemaVersion", Read, {}},
-        {"Inventory.tbSchemaVersion", Read, {}},
-        {"PASSWORD.tbSchemaVersion", Read, {}},
-        {"Patient_Data.tbSchemaVersion", Read, {}},
-        {"Radiology.tbSchemaVersion", Read, {}},
-        {"Station.tbSchemaVersion", Read, {}},
-        {"Billing.tbAssessmentNum", Read, {"AssessmentNum"}},
-        {"Billing.tbCashCommunication", Read | Insert, {"RecordStatus"}},
-        {"Billing.tbClearance", Read | Insert, {}},
-        {"Billing.tbPARSDocument", Read, {}},
-        {"Build_File.tbCoCompany", Read, {}},
-        {"Build_File.tbcodoctor", Read, {}},
-        {"Build_File.tbcodosage", Read, {}},
-        {"Build_File.tbCoExecutivePackage", Read, {}},
-        {"Build_File.tbCoRoom", Read, {}},
-        {"Build_File.tbCoStation", Read, {}},
-        {"Inventory.tbForGeneric", Read, {}},
-        {"Inventory.tbInvAdjustment", Read, {}},
-        {"Inventory.tbinvclassification", Read, {}},
-        {"Inventory.tbinvent", Read, {"StockOnHand"}},
-        {"Inventory.tbinvGroupType", Read, {}},
-        {"Inventory.tbInvLocation", Read, {}},
-        {"Inventory.tbInvMaster", Read, {}},
-        {"Inventory.tbInvOutsideMedsChargeSlip", Read | Insert, {"ChargeslipNumber"}},
-        {"Inventory.tbinvOutSideMedsStockCard", Read | Insert, {}},
-        {"Inventory.tbInvPrescription", Read, {"IsAssessed", "RecordStatus"}},
-        {"Inventory.tbInvPrescriptionOrders", Read, {}},
-        {"Inventory.tbInvRivHeader", Read, {}},
-        {"Inventory.tbinvrrdetails", Read, {}},
+        {"Billing.tbSchemaVersion", Read, {}, {}},
+        {"Build_File.tbSchemaVersion", Read, {}, {}},
+        {"Inventory.tbSchemaVersion", Read, {}, {}},
+        {"PASSWORD.tbSchemaVersion", Read, {}, {}},
+        {"Patient_Data.tbSchemaVersion", Read, {}, {}},
+        {"Radiology.tbSchemaVersion", Read, {}, {}},
+        {"Station.tbSchemaVersion", Read, {}, {}},
+        {"Billing.tbAssessmentNum", Read, {}, {"AssessmentNum"}},
+        {"Billing.tbCashCommunication",
+         Read,
+         {"Amount",    "CompletionStatus", "Description", "DoctorID",    "DoctorName", "HospNum",
+          "IdNum",     "ItemID",           "LotNumber",   "PatientName", "Quantity",   "RequestNum",
+          "RevenueID", "Refnum",           "RoomID",      "RxNumber",    "S2Number",   "StationID",
+          "TransDate", "UnitPrice",        "UserID"},
+         {"RecordStatus"}},
+        {"Billing.tbClearance",
+         Read,
+         {"ClearDate", "ClearRemarks", "IDNum", "RevenueID", "UserID"},
+         {}},
+        {"Billing.tbPARSDocument", Read, {}, {}},
+        {"Build_File.tbCoCompany", Read, {}, {}},
+        {"Build_File.tbcodoctor", Read, {}, {}},
+        {"Build_File.tbcodosage", Read, {}, {}},
+        {"Build_File.tbCoExecutivePackage", Read, {}, {}},
+        {"Build_File.tbCoRoom", Read, {}, {}},
+        {"Build_File.tbCoStation", Read, {}, {}},
+        {"Inventory.tbForGeneric", Read, {}, {}},
+        {"Inventory.tbInvAdjustment", Read, {}, {}},
+        {"Inventory.tbinvclassification", Read, {}, {}},
+        {"Inventory.tbinvent", Read, {}, {"StockOnHand"}},
+        {"Inventory.tbinvGroupType", Read, {}, {}},
+        {"Inventory.tbInvLocation", Read, {}, {}},
+        {"Inventory.tbInvMaster", Read, {}, {}},
+        {"Inventory.tbInvOutsideMedsChargeSlip", Read, {"ChargeslipNumber"}, {"ChargeslipNumber"}},
+        {"Inventory.tbinvOutSideMedsStockCard",
+         Read,
+         {"DosageID", "HostName", "Hospnum", "Idnum", "Itemid", "LocationID", "Quantity", "Refnum",
+          "Revenueid", "RoomID", "Shift", "SummaryCode", "Transdate", "UserID"},
+         {}},
+        {"Inventory.tbInvPrescription", Read, {}, {"IsAssessed", "RecordStatus"}},
+        {"Inventory.tbInvPrescriptionOrders", Read, {}, {}},
+        {"Inventory.tbInvRivHeader", Read, {}, {}},
+        {"Inventory.tbinvrrdetails", Read, {}, {}},
         {"Inventory.tbInvStockCard",
-         Read | Insert,
+         Read,
+         {"AccountNum",    "Amount",      "CashIDnum",       "CreditFlag", "CreditMemoNum",
+          "Discount",      "DoctorID",    "DosageID",        "HospNum",    "HostID",
+          "IdNum",         "ItemID",      "LineCode",        "LocationID", "PatientType",
+          "QtyIssued",     "Quantity",    "RefNum",          "Remarks",    "ReportDate",
+          "RequestItemID", "RequestNum",  "RequestSource",   "RevenueID",  "RoomID",
+          "Shift",         "SummaryCode", "TransactionKind", "TransDate",  "TransMark",
+          "UnitCost",      "UserID",      "VerifyID"},
          {"LotNumber", "Remarks", "RxNumber", "S2Number"}},
         {"Inventory.tbInvSupplier",
-         Read | Insert,
+         Read,
+         {"Address1", "Address2", "Address3", "ContactPerson", "DOHSupplierCode", "FreeGoods",
+          "IsVat", "POMonthsToDeliver", "SSL", "Status", "SupplierID", "SupplierName",
+          "SupplierType", "TelNum", "TermsID", "TIN"},
          {"Address1", "Address2", "Address3", "ContactPerson", "DOHSupplierCode", "FreeGoods",
           "IsVat", "PDEANum", "POMonthsToDeliver", "SSL", "Status", "SupplierName", "SupplierType",
           "TelNum", "TermsID", "TIN"}},
-        {"Inventory.tbInvTerms", Read | Insert, {"NoDays", "Status", "Terms"}},
-        {"Inventory.tbinvUnitOfMeasure", Read, {}},
-        {"Inventory.tbPharmaCardType", Read, {}},
-        {"Inventory.tbPharmaCashNumberGroup", Insert, {}},
+        {"Inventory.tbInvTerms",
+         Read,
+         {"NoDays", "Status", "Terms"},
+         {"NoDays", "Status", "Terms"}},
+        {"Inventory.tbinvUnitOfMeasure", Read, {}, {}},
+        {"Inventory.tbPharmaCardType", Read, {}, {}},
+        {"Inventory.tbPharmaCashNumberGroup",
+         None,
+         {"CISlip", "DrugGroup", "HostID", "NonDrugGroup", "ReportDate", "TransDate"},
+         {}},
         {"Inventory.tbPharmaCashNumbers",
-         Read | Insert,
+         Read,
+         {"CashNumber", "DrugNumber", "NonDrugNumber", "NumbersID"},
          {"CashNumber", "DrugNumber", "GroupDate", "NonDrugNumber"}},
-        {"Inventory.tbPharmaCashPrint", Read | Insert, {}},
-        {"Inventory.tbPharmaCashReportDate", Read, {}},
-        {"Inventory.tbPharmaCashStockCard", Read | Insert, {}},
-        {"Inventory.tbPharmaChargePreview", Read | Insert, {}},
-        {"Inventory.tbPharmaChargePrint", Read | Insert, {}},
-        {"Inventory.tbPharmaCMPrint", Read | Insert, {}},
-        {"Inventory.tbPharmaDiscounts", Read, {}},
-        {"Inventory.tbPharmaIncomeSummary", Read | Insert, {"CashSales"}},
-        {"Inventory.tbPharmaMaxCharges", Read, {}},
+        {"Inventory.tbPharmaCashPrint",
+         Read,
+         {"CISlip", "Description", "Discount", "Doctor", "IdNum", "ItemID", "PatientName",
+          "Quantity", "Amount", "UnitPrice", "UserID"},
+         {}},
+        {"Inventory.tbPharmaCashReportDate", Read, {}, {}},
+        {"Inventory.tbPharmaCashStockCard",
+         Read,
+         {"Amount",     "AssessRefNum", "CashIDnum",   "CISlip",   "Discount",   "DoctorID",
+          "DosageID",   "HospNum",      "HostID",      "IdNum",    "ItemID",     "LineCode",
+          "LocationID", "ORNumber",     "PatientType", "Quantity", "ReportDate", "Shift",
+          "TransDate",  "UnitPrice",    "UserID"},
+         {}},
+        {"Inventory.tbPharmaChargePreview",
+         Read,
+         {"Amount",    "AmountText", "DoctorID", "DosageID",    "Field17",   "Field18",  "Field19",
+          "Field20",   "Field22",    "Field23",  "Field24",     "Field25",   "Field26",  "HospNum",
+          "HostID",    "IdNum",      "ItemID",   "LocationID",  "QtyIssued", "Quantity", "RefNum",
+          "RevenueID", "RoomID",     "Shift",    "SummaryCode", "TransDate", "UserID"},
+         {}},
+        {"Inventory.tbPharmaChargePrint",
+         Read,
+         {"Amount", "Description", "Dosage", "IdNum", "ItemID", "Quantity", "RefNum", "UserID"},
+         {}},
+        {"Inventory.tbPharmaCMPrint",
+         Read,
+         {"Amount", "ChargeSlip", "Description", "IdNum", "QtyIssued", "Quantity", "RefNum",
+          "UserID"},
+         {}},
+        {"Inventory.tbPharmaDiscounts", Read, {}, {}},
+        {"Inventory.tbPharmaIncomeSummary",
+         Read,
+         {"CashSales", "ChargeReturns", "HostID", "InPatientCharges", "OPDCharges", "SummaryDate"},
+         {"CashSales"}},
+        {"Inventory.tbPharmaMaxCharges", Read, {}, {}},
         {"Inventory.tbPharmaOptions",
-         Read | Insert,
+         Read,
+         {"CommunicationTimer", "SeniorCitizenDiscount"},
          {"CommunicationTimer", "SeniorCitizenDiscount"}},
-        {"Inventory.tbPharmaSeries", Read | Insert, {"NextNumber"}},
-        {"Inventory.tbPharmaShift", Read, {}},
-        {"Inventory.tbPharmaSwitch", Read, {}},
-        {"PASSWORD.tbpasswordmain", Read, {}},
-        {"Patient_Data.tbHospitalInfo", Read, {}},
-        {"Patient_Data.tbMaster", Read, {"SCBookletNumber", "SeniorCitizenID"}},
-        {"Patient_Data.tbOPDNumber", Read | Insert, {"LastNumber"}},
-        {"Patient_Data.tbOutPatient", Read | Insert, {"PharmaSeniorDiscounted", "RxMark"}},
-        {"Patient_Data.tbPatient", Read, {"PharmaSeniorDiscounted", "RxMark"}},
-        {"Patient_Data.tbPatient2", Read, {"PatientsMed"}},
-        {"Station.tbDischargeNotice", Read, {}},
+        {"Inventory.tbPharmaSeries",
+         Read,
+         {"Digits", "NextNumber", "Prefix", "SeriesID"},
+         {"NextNumber"}},
+        {"Inventory.tbPharmaShift", Read, {}, {}},
+        {"Inventory.tbPharmaSwitch", Read, {}, {}},
+        {"PASSWORD.tbpasswordmain", Read, {}, {}},
+        {"Patient_Data.tbHospitalInfo", Read, {}, {}},
+        {"Patient_Data.tbMaster", Read, {}, {"SCBookletNumber", "SeniorCitizenID"}},
+        {"Patient_Data.tbOPDNumber", Read, {"LastNumber", "Suffix"}, {"LastNumber"}},
+        {"Patient_Data.tbOutPatient",
+         Read,
+         {"AccountNum", "AdmDate", "Age", "HospNum", "IDNum", "PatientType"},
+         {"PharmaSeniorDiscounted", "RxMark"}},
+        {"Patient_Data.tbPatient", Read, {}, {"PharmaSeniorDiscounted", "RxMark"}},
+        {"Patient_Data.tbPatient2", Read, {}, {"PatientsMed"}},
+        {"Station.tbDischargeNotice", Read, {}, {}},
         {"Station.tbnursecommunicationfile",
          Read,
+         {},
          {"IssuedBy", "IssuedDate", "RecordStatus", "ReferenceNum"}},
         {"Station.tbNurseUnitDose",
          Read,
+         {},
          {"DateIssued", "DiscontinuedBy", "DiscontinuedDate", "IssuedBy", "PharmaDiscontinuedBy",
           "PharmaDiscontinuedDate", "RecordStatus"}},
     };
@@ -243,66 +312,204 @@ void createMissingTables(db::Connection& c) {
         }
 }
 
-// Everything the role was given on the hospital's own, which its rights as a group or a log-in
-// then replace: tables, schemas, functions, the database, and default privileges (of the owner,
-// who makes the tables).
-void revokeEverything(db::Connection& c, const QString& who, const QString& database) {
-    for (const QString& name : db::kDatabases) {
-        const QString schema = name.toLower();
-        c.executeScript(QStringLiteral("REVOKE ALL ON ALL TABLES IN SCHEMA %1 FROM %2; "
-                                       "REVOKE ALL ON ALL SEQUENCES IN SCHEMA %1 FROM %2; "
-                                       "REVOKE ALL ON SCHEMA %1 FROM %2; "
-                                       "ALTER DEFAULT PRIVILEGES IN SCHEMA %1 "
-                                       "REVOKE ALL ON TABLES FROM %2")
-                            .arg(schema, who));
-    }
-    for (const QString& function : schema::serverFunctionSignatures(c))
-        c.executeScript(QStringLiteral("REVOKE ALL ON FUNCTION %1 FROM %2").arg(function, who));
-    c.executeScript(QStringLiteral("ALTER DEFAULT PRIVILEGES IN SCHEMA public "
-                                   "REVOKE ALL ON FUNCTIONS FROM %1; "
-                                   "REVOKE ALL ON DATABASE %2 FROM %1")
-                        .arg(who, database));
+// The rights a role holds on the hospital's own, given to it by name (not through a group):
+// "KIND|object|privilege|column", the privilege followed by "*" where the role may pass it on.
+// Kinds: DATABASE, SCHEMA (the seven and public), TABLE and SEQUENCE (of the seven), FUNCTION
+// (the hospital's own, in public). An object never granted holds its default rights, which give
+// no role but its owner anything (and PUBLIC what the server gives everyone).
+const char* const kHeldRights = R"sql(
+WITH r AS (SELECT CASE WHEN ? = 'PUBLIC' THEN 0::oid ELSE (SELECT oid FROM pg_roles WHERE rolname = ?) END AS oid),
+kept AS (SELECT unnest(ARRAY['inventory', 'patient_data', 'station', 'password', 'billing',
+                             'build_file', 'radiology']) AS nspname)
+SELECT 'DATABASE|' || quote_ident(d.datname) || '|' || a.privilege_type
+       || CASE WHEN a.is_grantable THEN '*' ELSE '' END || '|'
+FROM pg_database d, aclexplode(coalesce(d.datacl, acldefault('d'::"char", d.datdba))) a, r
+WHERE d.datname = current_database() AND a.grantee = r.oid
+UNION ALL
+SELECT 'SCHEMA|' || quote_ident(n.nspname) || '|' || a.privilege_type
+       || CASE WHEN a.is_grantable THEN '*' ELSE '' END || '|'
+FROM pg_namespace n, aclexplode(coalesce(n.nspacl, acldefault('n'::"char", n.nspowner))) a, r
+WHERE (n.nspname IN (SELECT nspname FROM kept) OR n.nspname = 'public') AND a.grantee = r.oid
+UNION ALL
+SELECT CASE WHEN c.relkind = 'S' THEN 'SEQUENCE|' ELSE 'TABLE|' END || quote_ident(n.nspname)
+       || '.' || quote_ident(c.relname) || '|' || a.privilege_type
+       || CASE WHEN a.is_grantable THEN '*' ELSE '' END || '|'
+FROM pg_class c JOIN pg_namespace n ON n.oid = c.relnamespace,
+     aclexplode(coalesce(c.relacl, acldefault(CAST(CASE WHEN c.relkind = 'S' THEN 's' ELSE 'r'
+                                                   END AS "char"), c.relowner))) a, r
+WHERE n.nspname IN (SELECT nspname FROM kept) AND c.relkind IN ('r', 'p', 'v', 'm', 'f', 'S')
+      AND a.grantee = r.oid
+UNION ALL
+SELECT 'TABLE|' || quote_ident(n.nspname) || '.' || quote_ident(c.relname) || '|'
+       || a.privilege_type || CASE WHEN a.is_grantable THEN '*' ELSE '' END || '|'
+       || quote_ident(t.attname)
+FROM pg_attribute t JOIN pg_class c ON c.oid = t.attrelid
+     JOIN pg_namespace n ON n.oid = c.relnamespace, aclexplode(t.attacl) a, r
+WHERE n.nspname IN (SELECT nspname FROM kept) AND t.attnum > 0 AND NOT t.attisdropped
+      AND a.grantee = r.oid
+UNION ALL
+SELECT 'FUNCTION|public.' || quote_ident(p.proname) || '('
+       || pg_get_function_identity_arguments(p.oid) || ')|' || a.privilege_type
+       || CASE WHEN a.is_grantable THEN '*' ELSE '' END || '|'
+FROM pg_proc p, aclexplode(coalesce(p.proacl, acldefault('f'::"char", p.proowner))) a, r
+WHERE p.pronamespace = 'public'::regnamespace AND a.grantee = r.oid
+      AND NOT EXISTS (SELECT 1 FROM pg_depend e WHERE e.classid = 'pg_proc'::regclass
+                      AND e.objid = p.oid AND e.deptype = 'e')
+)sql";
+
+QSet<QString> heldRights(db::Connection& c, const QString& role) {
+    const db::Recordset rs = c.open(QString::fromLatin1(kHeldRights), {role, role});
+    QSet<QString> held;
+    for (int row = 0; row < rs.recordCount(); ++row)
+        held.insert(rs.value(row, 0).toString());
+    return held;
 }
 
-void grantGroup(db::Connection& c, const QString& group, const QString& database) {
-    c.executeScript(QStringLiteral("REVOKE CREATE ON SCHEMA public FROM PUBLIC; "
-                                   "GRANT CONNECT ON DATABASE %1 TO %2")
-                        .arg(database, group));
+QString rightOf(const QString& kind, const QString& object, const QString& privilege,
+                const QString& column = {}) {
+    return QStringList{kind, object, privilege, column}.join(QLatin1Char('|'));
+}
+
+// The statements that take `rights` from the role, or give them: one per object and privilege,
+// the columns of a column right together.
+QStringList rightStatements(const QSet<QString>& rights, const QString& who, bool give) {
+    QMap<QString, QStringList> columns; // "KIND|object|privilege" -> columns ("" the whole)
+    for (const QString& right : rights) {
+        const QStringList part = right.split(QLatin1Char('|'));
+        QString privilege = part.at(2);
+        privilege.remove(QLatin1Char('*'));
+        columns[QStringList{part.at(0), part.at(1), privilege}.join(QLatin1Char('|'))]
+            << part.at(3);
+    }
+    QStringList statements;
+    for (auto it = columns.cbegin(); it != columns.cend(); ++it) {
+        const QStringList part = it.key().split(QLatin1Char('|'));
+        QStringList named = it.value();
+        named.removeAll(QString());
+        named.sort();
+        // A right on the whole table covers its columns: taken, it takes theirs too.
+        const QString what =
+            it.value().contains(QString()) || named.isEmpty()
+                ? part.at(2)
+                : QStringLiteral("%1 (%2)").arg(part.at(2), named.join(QStringLiteral(", ")));
+        statements << (give ? QStringLiteral("GRANT %1 ON %2 %3 TO %4")
+                            : QStringLiteral("REVOKE %1 ON %2 %3 FROM %4"))
+                          .arg(what, part.at(0), part.at(1), who);
+    }
+    return statements;
+}
+
+// Brings what the role holds on the hospital's own to `wanted`, touching only what differs: a
+// right already held is neither taken nor given again, so that a grant run a second time
+// changes nothing (and no catalog row is written).
+void holdExactly(db::Connection& c, const QString& role, const QString& who,
+                 const QSet<QString>& wanted) {
+    for (const QString& statement : rightStatements(heldRights(c, role) - wanted, who, false))
+        c.executeScript(statement);
+    // A table's right taken also took its columns': what is missing is read again.
+    for (const QString& statement : rightStatements(wanted - heldRights(c, role), who, true))
+        c.executeScript(statement);
+    // Rights on what the owner makes later (default privileges) are no workstation's.
+    const db::Recordset defaults = c.open(
+        QStringLiteral("SELECT DISTINCT CASE d.defaclobjtype WHEN 'r' THEN 'TABLES' "
+                       "WHEN 'S' THEN 'SEQUENCES' WHEN 'f' THEN 'FUNCTIONS' WHEN 'T' THEN 'TYPES' "
+                       "ELSE 'SCHEMAS' END, CASE WHEN d.defaclnamespace = 0 THEN '' ELSE "
+                       "' IN SCHEMA ' || quote_ident(n.nspname) END "
+                       "FROM pg_default_acl d LEFT JOIN pg_namespace n ON n.oid = "
+                       "d.defaclnamespace, aclexplode(d.defaclacl) a "
+                       "WHERE d.defaclrole = (SELECT oid FROM pg_roles WHERE rolname = "
+                       "current_user) AND a.grantee = (SELECT oid FROM pg_roles WHERE rolname = ?) "
+                       "ORDER BY 1, 2"),
+        {role});
+    for (int row = 0; row < defaults.recordCount(); ++row)
+        c.executeScript(
+            QStringLiteral("ALTER DEFAULT PRIVILEGES%1 REVOKE ALL ON %2 FROM %3")
+                .arg(defaults.value(row, 1).toString(), defaults.value(row, 0).toString(), who));
+}
+
+// What the group holds: the database's connection, the seven schemas' use, per table what the
+// program does there, and running the hospital's functions.
+QSet<QString> groupRights(db::Connection& c, const QString& database) {
+    QSet<QString> wanted{rightOf(QStringLiteral("DATABASE"), database, QStringLiteral("CONNECT"))};
     for (const QString& name : db::kDatabases)
-        c.executeScript(QStringLiteral("GRANT USAGE ON SCHEMA %1 TO %2; "
-                                       "REVOKE CREATE ON SCHEMA %1 FROM PUBLIC")
-                            .arg(name.toLower(), group));
+        wanted << rightOf(QStringLiteral("SCHEMA"), name.toLower(), QStringLiteral("USAGE"));
     for (const TableRights& t : workstationRights()) {
-        const QString table = QString::fromLatin1(t.table);
-        QStringList privileges;
-        if (t.rights & Insert)
-            privileges << QStringLiteral("INSERT");
-        if (!t.update.isEmpty())
-            privileges << QStringLiteral("UPDATE (%1)").arg(t.update.join(QStringLiteral(", ")));
-        if (t.rights & Read) {
-            if (table.compare(QLatin1String("PASSWORD.tbpasswordmain"), Qt::CaseInsensitive) == 0) {
-                // Every column but the password: the log-on asks the server's functions
-                // instead, which run with the owner's rights.
-                const db::Recordset columns =
-                    c.open(QStringLiteral("SELECT quote_ident(attname) FROM pg_attribute "
-                                          "WHERE attrelid = 'password.tbpasswordmain'::regclass "
-                                          "AND attnum > 0 AND NOT attisdropped AND attname <> ? "
-                                          "ORDER BY attnum"),
-                           {QStringLiteral("password")});
-                QStringList readable;
-                for (int row = 0; row < columns.recordCount(); ++row)
-                    readable << columns.value(row, 0).toString();
-                privileges
-                    << QStringLiteral("SELECT (%1)").arg(readable.join(QStringLiteral(", ")));
-            } else {
-                privileges << QStringLiteral("SELECT");
-            }
+        const QString table = QString::fromLatin1(t.table).toLower();
+        for (const QString& column : t.insert)
+            wanted << rightOf(QStringLiteral("TABLE"), table, QStringLiteral("INSERT"),
+                              column.toLower());
+        for (const QString& column : t.update)
+            wanted << rightOf(QStringLiteral("TABLE"), table, QStringLiteral("UPDATE"),
+                              column.toLower());
+        if (!(t.rights & Read))
+            continue;
+        if (table != QLatin1String("password.tbpasswordmain")) {
+            wanted << rightOf(QStringLiteral("TABLE"), table, QStringLiteral("SELECT"));
+            continue;
         }
-        c.executeScript(QStringLiteral("GRANT %1 ON %2 TO %3")
-                            .arg(privileges.join(QStringLiteral(", ")), table, group));
+        // Every column but the password: the log-on asks the server's functions instead, which
+        // run with the owner's rights.
+        const db::Recordset columns =
+            c.open(QStringLiteral("SELECT quote_ident(attname) FROM pg_attribute "
+                                  "WHERE attrelid = 'password.tbpasswordmain'::regclass "
+                                  "AND attnum > 0 AND NOT attisdropped AND attname <> ? "
+                                  "ORDER BY attnum"),
+                   {QStringLiteral("password")});
+        for (int row = 0; row < columns.recordCount(); ++row)
+            wanted << rightOf(QStringLiteral("TABLE"), table, QStringLiteral("SELECT"),
+                              columns.value(row, 0).toString());
     }
     for (const QString& function : schema::serverFunctionSignatures(c))
-        c.executeScript(QStringLiteral("GRANT EXECUTE ON FUNCTION %1 TO %2").arg(function, group));
+        wanted << rightOf(QStringLiteral("FUNCTION"), function, QStringLiteral("EXECUTE"));
+    return wanted;
+}
+
+// What everyone (PUBLIC) may not do on the hospital: make anything in its schemas or in public,
+// make temporary objects, run its functions. Taken only where it is held.
+void closeToEveryone(db::Connection& c, const QString& database, bool functions) {
+    QSet<QString> held = heldRights(c, QStringLiteral("PUBLIC"));
+    QSet<QString> closed;
+    for (const QString& right : std::as_const(held)) {
+        const QStringList part = right.split(QLatin1Char('|'));
+        const QString privilege = QString(part.at(2)).remove(QLatin1Char('*'));
+        if ((part.at(0) == QLatin1String("SCHEMA") && privilege == QLatin1String("CREATE")) ||
+            (part.at(0) == QLatin1String("DATABASE") && part.at(1) == database &&
+             privilege == QLatin1String("TEMPORARY")) ||
+            (functions && part.at(0) == QLatin1String("FUNCTION")))
+            closed << right;
+    }
+    for (const QString& statement : rightStatements(closed, QStringLiteral("PUBLIC"), false))
+        c.executeScript(statement);
+}
+
+QString databaseName(db::Connection& c) {
+    return c.open(QStringLiteral("SELECT quote_ident(current_database())")).value(0, 0).toString();
+}
+
+// Which host a log-in is, as the server answers Host_ID() for it: the one given, else the one
+// recorded, else (a log-in grant names for the first time) its name in capitals, cut to a host
+// id's ten characters. No two log-ins are one host.
+QString recordHost(db::Connection& c, const QString& workstation, const QString& given) {
+    const db::Recordset recorded =
+        c.open(QStringLiteral("SELECT HostID FROM inventory.tbworkstationhosts WHERE LogIn = ?"),
+               {workstation});
+    const QString host = !given.isEmpty() ? given
+                         : recorded.eof() ? workstation.toUpper().left(10)
+                                          : recorded.value(0, 0).toString();
+    if (!recorded.eof() && recorded.value(0, 0).toString() == host)
+        return host;
+    const db::Recordset other =
+        c.open(QStringLiteral("SELECT LogIn FROM inventory.tbworkstationhosts WHERE HostID = ? AND "
+                              "LogIn <> ?"),
+               {host, workstation});
+    if (!other.eof())
+        refuseGrant(QStringLiteral("The host %1 is the log-in %2's; give %3 a host of its own "
+                                   "(--host).")
+                        .arg(host, other.value(0, 0).toString(), workstation));
+    c.execute(QStringLiteral("INSERT INTO inventory.tbworkstationhosts (LogIn, HostID) VALUES (?, "
+                             "?) ON CONFLICT (LogIn) DO UPDATE SET HostID = excluded.HostID"),
+              {workstation, host});
+    return host;
 }
 
 } // namespace
@@ -324,32 +531,41 @@ QStringList serverFunctionSignatures(db::Connection& connection) {
 
 // A function any role may run is one any role may misuse: the password check above all.
 void closeServerFunctions(db::Connection& connection) {
-    for (const QString& function : serverFunctionSignatures(connection))
-        connection.executeScript(
-            QStringLiteral("REVOKE ALL ON FUNCTION %1 FROM PUBLIC").arg(function));
+    closeToEveryone(connection, databaseName(connection), true);
 }
 
 // A temporary table, type or function of a workstation's own would be searched before the
 // system's in the session that made it, and could stand in for a name the owner's functions use:
 // no workstation makes any (the owner may).
 void closeDatabase(db::Connection& connection) {
-    connection.executeScript(
-        QStringLiteral("REVOKE TEMPORARY ON DATABASE %1 FROM PUBLIC")
-            .arg(connection.open(QStringLiteral("SELECT quote_ident(current_database())"))
-                     .value(0, 0)
-                     .toString()));
+    closeToEveryone(connection, databaseName(connection), false);
+}
+
+QStringList workstationWrittenTables() {
+    QStringList tables;
+    for (const TableRights& t : workstationRights())
+        if (!t.insert.isEmpty() || !t.update.isEmpty())
+            tables << QString::fromLatin1(t.table);
+    return tables;
 }
 
 } // namespace schema
 
-void grantWorkstations(const QString& url, const QString& group, const QString& workstation,
-                       int connections) {
+QString grantWorkstations(const QString& url, const QString& group, const QString& workstation,
+                          int connections, const QString& host) {
     checkName(group);
     if (!workstation.isEmpty())
         checkName(workstation);
     if (workstation.compare(group, Qt::CaseInsensitive) == 0)
         refuseGrant(QStringLiteral("A workstation's log-in is a role of its own, not the group %1.")
                         .arg(group));
+    static const QRegularExpression hostForm(QStringLiteral("^[A-Za-z0-9._-]{1,10}$"));
+    if (!host.isEmpty() && (workstation.isEmpty() || !hostForm.match(host).hasMatch()))
+        refuseGrant(workstation.isEmpty()
+                        ? QStringLiteral("A host goes with a workstation's log-in (--workstation).")
+                        : QStringLiteral("\"%1\" is not a host id (letters, digits, ., - and _, at "
+                                         "most 10).")
+                              .arg(host));
     auto c = hospitalServer(url);
     const Role groupRole = roleOf(*c, group);
     if (!groupRole.forbidden && groupRole.logsOn)
@@ -366,41 +582,47 @@ void grantWorkstations(const QString& url, const QString& group, const QString& 
                         .arg(workstation));
 
     const QString groupName = quoted(*c, group);
-    const QString database =
-        c->open(QStringLiteral("SELECT quote_ident(current_database())")).value(0, 0).toString();
+    const QString database = databaseName(*c);
     // Roles are the server's, not the database's: only what is missing is made.
     const bool splitMembership =
         c->open(QStringLiteral("SELECT current_setting('server_version_num')::int"))
             .value(0, 0)
             .toInt() >= 160000;
+    QString recorded;
     db::Transaction transaction(*c);
     // A hospital made by an earlier version gets this version's tables and functions, which
-    // the workstations use.
+    // the workstations use. What already stands is left as it is: a grant run again changes
+    // nothing and takes no lock that a workstation's reading waits for.
     createMissingTables(*c);
     schema::installServerFunctions(*c);
     if (!groupRole.exists)
         c->executeScript(QStringLiteral("CREATE ROLE %1 NOLOGIN").arg(groupName));
-    revokeEverything(*c, groupName, database);
-    grantGroup(*c, groupName, database);
+    holdExactly(*c, group, groupName, groupRights(*c, database));
     if (!workstation.isEmpty()) {
         const QString who = quoted(*c, workstation);
         if (!workstationRole.exists)
             c->executeScript(QStringLiteral("CREATE ROLE %1 LOGIN").arg(who));
         // One workstation takes no more of the server's sessions than this.
-        c->executeScript(QStringLiteral("ALTER ROLE %1 CONNECTION LIMIT %2")
-                             .arg(who)
-                             .arg(connections < 0 ? -1 : connections));
+        const int limit = connections < 0 ? -1 : connections;
+        if (c->open(QStringLiteral("SELECT rolconnlimit FROM pg_roles WHERE rolname = ?"),
+                    {workstation})
+                .value(0, 0)
+                .toInt() != limit)
+            c->executeScript(
+                QStringLiteral("ALTER ROLE %1 CONNECTION LIMIT %2").arg(who).arg(limit));
         // Its rights are the group's alone; where the server can tell them apart it works with
         // them but cannot act as the group.
-        revokeEverything(*c, who, database);
+        holdExactly(*c, workstation, who, {});
         if (!isMember(*c, workstation, group))
             c->executeScript(QStringLiteral("GRANT %1 TO %2%3")
                                  .arg(groupName, who,
                                       splitMembership
                                           ? QStringLiteral(" WITH INHERIT TRUE, SET FALSE")
                                           : QString()));
+        recorded = recordHost(*c, workstation, host);
     }
     transaction.commit();
+    return recorded;
 }
 
 bool removeWorkstation(const QString& url, const QString& group, const QString& workstation) {
@@ -425,13 +647,17 @@ bool removeWorkstation(const QString& url, const QString& group, const QString& 
                                    "workstation's log-in on this hospital.")
                         .arg(workstation, group));
     const QString who = quoted(*c, workstation);
-    const QString database =
-        c->open(QStringLiteral("SELECT quote_ident(current_database())")).value(0, 0).toString();
     {
         db::Transaction transaction(*c);
-        revokeEverything(*c, who, database);
+        holdExactly(*c, workstation, who, {});
         if (roleOf(*c, group).exists && isMember(*c, workstation, group))
             c->executeScript(QStringLiteral("REVOKE %1 FROM %2").arg(quoted(*c, group), who));
+        if (c->open(QStringLiteral("SELECT to_regclass('inventory.tbworkstationhosts') IS NOT "
+                                   "NULL"))
+                .value(0, 0)
+                .toBool())
+            c->execute(QStringLiteral("DELETE FROM inventory.tbworkstationhosts WHERE LogIn = ?"),
+                       {workstation});
         transaction.commit();
     }
     // A log-in that still works elsewhere on the server (another hospital's) is kept.

@@ -1,60 +1,86 @@
-// Deleting the workstations' work lines, and the record of who wrote each stock-card line. On a
-// server the function and the record run with the owner's rights; the embedded engine runs the
-// stand-in below and keeps no record (a data folder has no log-ins).
+// What a workstation writes on a server, held to its own: deleting its work lines, the rows it
+// keeps for its own later reading (print and preview lines, its income summary) as the log-in's
+// alone, keys the server gives, and the record of who wrote each row. On a server the function
+// and the record run with the owner's rights; the embedded engine runs the stand-in below and
+// keeps no record (a data folder has no log-ins).
 
 #include "hospitaldb/WorkstationWritesModule.h"
 
+#include "hospitaldb/Schema.h"
 #include "platform/AppError.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Registry.h"
+
+#include <QCryptographicHash>
 
 namespace hospitaldb {
 namespace {
 
 // The work lines a workstation may take away, by kind: the table, and the condition on the keys
-// given (?1 to ?3, as text; a key the kind does not use is left out).
+// given (?1 to ?3, as text; a key the kind does not use is left out). `owned`: the rows are the
+// writing log-in's own (on a server the function takes only the caller's). `refusedWhen`: lines
+// whose window would refuse to take them away; while one of the keys' lines is so, none goes.
 struct LineKind {
     const char* kind;
     const char* table;
     const char* condition;
+    bool owned;
+    const char* refusedWhen;
+    const char* refusal;
 };
 
 const LineKind kLineKinds[] = {
-    {"ChargePrint", "Inventory.tbPharmaChargePrint", "UserID = ?1 AND IdNum = ?2 AND RefNum = ?3"},
-    {"CMPrint", "Inventory.tbPharmaCMPrint", "UserID = ?1 AND IdNum = ?2 AND RefNum = ?3"},
+    {"ChargePrint", "Inventory.tbPharmaChargePrint", "UserID = ?1 AND IdNum = ?2 AND RefNum = ?3",
+     true, nullptr, nullptr},
+    {"CMPrint", "Inventory.tbPharmaCMPrint", "UserID = ?1 AND IdNum = ?2 AND RefNum = ?3", true,
+     nullptr, nullptr},
     {"ChargePreview", "Inventory.tbPharmaChargePreview",
-     "RefNum = ?1 AND IdNum = ?2 AND HostID = ?3"},
-    {"CashPrint", "Inventory.tbPharmaCashPrint", "UserID = ?1"},
+     "RefNum = ?1 AND IdNum = ?2 AND HostID = ?3", true, nullptr, nullptr},
+    {"CashPrint", "Inventory.tbPharmaCashPrint", "UserID = ?1", true, nullptr, nullptr},
     // A workstation's whole summary, or its days from ?2 up to ?3.
     {"IncomeSummary", "Inventory.tbPharmaIncomeSummary",
-     "HostID = ?1 AND (?2 IS NULL OR (SummaryDate >= ?2 AND SummaryDate < ?3))"},
-    {"OutsideMeds", "Inventory.tbinvOutSideMedsStockCard", "Refnum = ?1 AND Idnum = ?2"},
-};
-
-// The stock cards whose lines are recorded, with their keys.
-struct Card {
-    const char* table;
-    const char* key;
-};
-
-const Card kCards[] = {
-    {"inventory.tbinvstockcard", "stockcardid"},
-    {"inventory.tbpharmacashstockcard", "cashstockcardid"},
-    {"inventory.tbinvoutsidemedsstockcard", "outsidemedsid"},
+     "HostID = ?1 AND (?2 IS NULL OR (SummaryDate >= ?2 AND SummaryDate < ?3))", true, nullptr,
+     nullptr},
+    // A save of outside medicines is cancelled whole, and not once the ward gave one of them.
+    {"OutsideMeds", "Inventory.tbinvOutSideMedsStockCard", "Refnum = ?1 AND Idnum = ?2", false,
+     "Status IS NOT NULL", "Item already administered. Can't cancel transaction."},
 };
 
 const char* const kOwnersSettings =
     "SECURITY DEFINER SET search_path = pg_catalog, public, pg_temp";
 
+// The column that names a work row's log-in, on a server alone: the server fills it, no
+// workstation writes it.
+const char* const kLogInColumn = "login";
+
+QString onServer(const char* condition) {
+    return QString::fromLatin1(condition)
+        .replace(QLatin1String("?1"), QLatin1String("key1"))
+        .replace(QLatin1String("?2"), QLatin1String("key2"))
+        .replace(QLatin1String("?3"), QLatin1String("key3"));
+}
+
 QString deleteLinesFunction() {
     QString cases;
     for (const LineKind& k : kLineKinds) {
-        QString condition = QString::fromLatin1(k.condition);
-        condition.replace(QLatin1String("?1"), QLatin1String("key1"))
-            .replace(QLatin1String("?2"), QLatin1String("key2"))
-            .replace(QLatin1String("?3"), QLatin1String("key3"));
-        cases += QStringLiteral("    WHEN '%1' THEN DELETE FROM %2 WHERE %3;\n")
-                     .arg(QLatin1String(k.kind), QString::fromLatin1(k.table).toLower(), condition);
+        const QString table = QString::fromLatin1(k.table).toLower();
+        QString condition = onServer(k.condition);
+        // Its own lines, or the hospital's (written by the owner, as lines of an earlier version
+        // were): never another workstation's.
+        if (k.owned)
+            condition += QStringLiteral(" AND %1 IN (session_user, current_user)")
+                             .arg(QLatin1String(kLogInColumn));
+        cases += QStringLiteral("    WHEN '%1' THEN\n").arg(QLatin1String(k.kind));
+        if (k.refusedWhen)
+            cases += QStringLiteral("        PERFORM 1 FROM %1 WHERE %2 FOR UPDATE;\n"
+                                    "        IF EXISTS (SELECT 1 FROM %1 WHERE %2 AND %3) THEN\n"
+                                    "            RAISE EXCEPTION USING MESSAGE = '%4', ERRCODE = "
+                                    "'check_violation';\n"
+                                    "        END IF;\n")
+                         .arg(table, condition, QLatin1String(k.refusedWhen),
+                              QString::fromLatin1(k.refusal).replace(QLatin1String("'"),
+                                                                     QLatin1String("''")));
+        cases += QStringLiteral("        DELETE FROM %1 WHERE %2;\n").arg(table, condition);
     }
     return QStringLiteral(R"sql(
 CREATE OR REPLACE FUNCTION public.pharma_deletelines(kind text, key1 text, key2 text, key3 text)
@@ -71,63 +97,78 @@ END $f$)sql")
         .arg(QLatin1String(kOwnersSettings), cases);
 }
 
-// Every line a workstation adds, changes or takes away on a stock card: which, how, the log-in,
-// the server's time (UTC) and, for a change or a removal, the line as it was. The owner's own
-// writes (install, copy, upgrade, the demo) are not recorded; no workstation may write here, nor
-// switch the record off.
+// Every row a workstation adds, changes or takes away on a table it writes: which (LineID, the
+// key of a table keyed by one number; LineKey, the key columns of any other), how, the log-in,
+// the server's time (UTC), the transaction, and what the row held: on a change the columns it
+// changed as they were (Earlier) and became (Later), on a removal the whole row as it was; an
+// added row of a table without a key is kept whole (Later). The owner's own writes (install,
+// copy, upgrade, the demo) are not recorded; no workstation may write here, nor switch the
+// record off. The triggers name the key: ('id', column), ('key', columns...) or ('none').
 QStringList recordFunctions() {
-    QStringList list = {
+    return {
         QStringLiteral("CREATE TABLE IF NOT EXISTS inventory.tblinewriters ("
                        "WriteID BIGINT GENERATED ALWAYS AS IDENTITY PRIMARY KEY, "
-                       "TableName TEXT COLLATE \"C\" NOT NULL, LineID BIGINT, "
+                       "TableName TEXT COLLATE \"C\" NOT NULL, LineID BIGINT, LineKey JSONB, "
                        "Action TEXT COLLATE \"C\" NOT NULL, LogIn TEXT COLLATE \"C\" NOT NULL, "
-                       "WrittenAt TEXT COLLATE \"C\" NOT NULL, Earlier JSONB)"),
-        QStringLiteral("CREATE INDEX IF NOT EXISTS ixlinewriters ON inventory.tblinewriters "
-                       "(TableName, LineID)"),
+                       "WrittenAt TEXT COLLATE \"C\" NOT NULL, TransactionID BIGINT, "
+                       "Earlier JSONB, Later JSONB)"),
         QStringLiteral(R"sql(
 CREATE OR REPLACE FUNCTION public.pharma_recordwriters() RETURNS trigger
 LANGUAGE plpgsql VOLATILE %1 AS $f$
 DECLARE
-    moment text := to_char(clock_timestamp() AT TIME ZONE 'UTC', 'YYYY-MM-DD HH24:MI:SS');
+    moment text;
+    was jsonb;
+    became jsonb;
+    row_was jsonb;
 BEGIN
     IF session_user = current_user THEN
         RETURN NULL;
     END IF;
-    IF TG_OP = 'INSERT' THEN
-        INSERT INTO inventory.tblinewriters (TableName, LineID, Action, LogIn, WrittenAt)
-        SELECT TG_TABLE_NAME, (to_jsonb(w) ->> TG_ARGV[0])::bigint, TG_OP, session_user, moment
+    moment := to_char(clock_timestamp() AT TIME ZONE 'UTC', 'YYYY-MM-DD HH24:MI:SS');
+    IF TG_OP = 'UPDATE' THEN
+        row_was := to_jsonb(OLD);
+        SELECT jsonb_object_agg(o.key, o.value), jsonb_object_agg(o.key, n.value)
+        INTO was, became
+        FROM jsonb_each(row_was) o JOIN jsonb_each(to_jsonb(NEW)) n ON n.key = o.key
+        WHERE n.value IS DISTINCT FROM o.value;
+        IF was IS NULL THEN
+            RETURN NULL;
+        END IF;
+        INSERT INTO inventory.tblinewriters (TableName, LineID, LineKey, Action, LogIn,
+                                             WrittenAt, TransactionID, Earlier, Later)
+        VALUES (TG_TABLE_NAME,
+                CASE WHEN TG_ARGV[0] = 'id' THEN (row_was ->> TG_ARGV[1])::bigint END,
+                CASE WHEN TG_ARGV[0] = 'key' THEN (SELECT jsonb_object_agg(k, row_was -> k)
+                    FROM unnest(TG_ARGV[1:TG_NARGS - 1]) k) END,
+                TG_OP, session_user, moment, txid_current(), was, became);
+    ELSIF TG_OP = 'INSERT' THEN
+        INSERT INTO inventory.tblinewriters (TableName, LineID, LineKey, Action, LogIn,
+                                             WrittenAt, TransactionID, Later)
+        SELECT TG_TABLE_NAME,
+               CASE WHEN TG_ARGV[0] = 'id' THEN (to_jsonb(w) ->> TG_ARGV[1])::bigint END,
+               CASE WHEN TG_ARGV[0] = 'key' THEN (SELECT jsonb_object_agg(k, to_jsonb(w) -> k)
+                   FROM unnest(TG_ARGV[1:TG_NARGS - 1]) k) END,
+               TG_OP, session_user, moment, txid_current(),
+               CASE WHEN TG_ARGV[0] = 'none' THEN to_jsonb(w) END
         FROM written w;
     ELSE
-        INSERT INTO inventory.tblinewriters (TableName, LineID, Action, LogIn, WrittenAt, Earlier)
-        SELECT TG_TABLE_NAME, (to_jsonb(e) ->> TG_ARGV[0])::bigint, TG_OP, session_user, moment,
-               to_jsonb(e)
+        INSERT INTO inventory.tblinewriters (TableName, LineID, LineKey, Action, LogIn,
+                                             WrittenAt, TransactionID, Earlier)
+        SELECT TG_TABLE_NAME,
+               CASE WHEN TG_ARGV[0] = 'id' THEN (to_jsonb(e) ->> TG_ARGV[1])::bigint END,
+               CASE WHEN TG_ARGV[0] = 'key' THEN (SELECT jsonb_object_agg(k, to_jsonb(e) -> k)
+                   FROM unnest(TG_ARGV[1:TG_NARGS - 1]) k) END,
+               TG_OP, session_user, moment, txid_current(), to_jsonb(e)
         FROM earlier e;
     END IF;
     RETURN NULL;
 END $f$)sql")
             .arg(QLatin1String(kOwnersSettings)),
     };
-    for (const Card& card : kCards) {
-        const QString table = QString::fromLatin1(card.table);
-        const QString key = QString::fromLatin1(card.key);
-        list << QStringLiteral("DROP TRIGGER IF EXISTS pharma_writers_added ON %1; "
-                               "DROP TRIGGER IF EXISTS pharma_writers_changed ON %1; "
-                               "DROP TRIGGER IF EXISTS pharma_writers_removed ON %1; "
-                               "CREATE TRIGGER pharma_writers_added AFTER INSERT ON %1 "
-                               "REFERENCING NEW TABLE AS written FOR EACH STATEMENT "
-                               "EXECUTE FUNCTION public.pharma_recordwriters('%2'); "
-                               "CREATE TRIGGER pharma_writers_changed AFTER UPDATE ON %1 "
-                               "REFERENCING OLD TABLE AS earlier FOR EACH STATEMENT "
-                               "EXECUTE FUNCTION public.pharma_recordwriters('%2'); "
-                               "CREATE TRIGGER pharma_writers_removed AFTER DELETE ON %1 "
-                               "REFERENCING OLD TABLE AS earlier FOR EACH STATEMENT "
-                               "EXECUTE FUNCTION public.pharma_recordwriters('%2')")
-                    .arg(table, key);
-    }
-    return list;
 }
 
-// The embedded engine's stand-in: the same deletes on the folder's tables.
+// The embedded engine's stand-in: the same deletes on the folder's tables, refused as the
+// server refuses them.
 QVariant deleteLines(db::Connection& c, const QVariantList& args) {
     const QString kind = argText(args, 0);
     for (const LineKind& k : kLineKinds) {
@@ -142,6 +183,15 @@ QVariant deleteLines(db::Connection& c, const QVariantList& args) {
             values << argValue(args, key);
             condition.remove(at + 1, 1);
         }
+        if (k.refusedWhen &&
+            c.open(QStringLiteral("SELECT count(*) FROM %1 WHERE %2 AND %3")
+                       .arg(QLatin1String(k.table), condition, QLatin1String(k.refusedWhen)),
+                   values)
+                    .value(0, 0)
+                    .toLongLong() > 0)
+            throw platform::AppError(platform::AppError::kDatabaseError,
+                                     QString::fromLatin1(k.refusal),
+                                     QStringLiteral("Pharma_DeleteLines"));
         return c.execute(
             QStringLiteral("DELETE FROM %1 WHERE %2").arg(QLatin1String(k.table), condition),
             values);
@@ -155,6 +205,115 @@ void registerWorkstationWrites() {
     db::Registry::addFunction(QStringLiteral("Pharma_DeleteLines"), 4, &deleteLines);
 }
 
+// The mark an object this version made carries (its comment): what made it, so that a later
+// install sees it stands as this version would make it and leaves it alone.
+QString madeBy(const QString& statement) {
+    return QStringLiteral("pharmacy ") +
+           QString::fromLatin1(
+               QCryptographicHash::hash(statement.toUtf8(), QCryptographicHash::Sha256).toHex());
+}
+
+bool exists(db::Connection& c, const QString& sql, const QVariantList& params) {
+    return c.open(sql, params).value(0, 0).toLongLong() > 0;
+}
+
+// The rule `name` on `table` (a trigger or a policy, `kind`), made by `create` unless it
+// already stands as `create` makes it.
+void putInPlace(db::Connection& c, const char* kind, const QString& name, const QString& table,
+                const QString& create) {
+    const bool trigger = QLatin1String(kind) == QLatin1String("TRIGGER");
+    const QString mark = madeBy(create);
+    const QString catalog =
+        trigger ? QStringLiteral("SELECT count(*) FROM pg_trigger WHERE tgrelid = ?::regclass AND "
+                                 "tgname = ? AND obj_description(oid, 'pg_trigger') = ?")
+                : QStringLiteral("SELECT count(*) FROM pg_policy WHERE polrelid = ?::regclass AND "
+                                 "polname = ? AND obj_description(oid, 'pg_policy') = ?");
+    if (exists(c, catalog, {table, name, mark}))
+        return;
+    c.executeScript(QStringLiteral("DROP %1 IF EXISTS %2 ON %3; %4; COMMENT ON %1 %2 ON %3 IS '%5'")
+                        .arg(QLatin1String(kind), name, table, create, mark));
+}
+
+bool hasColumn(db::Connection& c, const QString& table, const QString& column) {
+    return exists(c,
+                  QStringLiteral("SELECT count(*) FROM pg_attribute WHERE attrelid = ?::regclass "
+                                 "AND attname = ? AND NOT attisdropped"),
+                  {table, column});
+}
+
+// How the record names a row of `table`: by its key when it is one number, by its key's columns
+// otherwise, or (a table of one row without a key) by nothing.
+QString keyArguments(db::Connection& c, const QString& table) {
+    const db::Recordset key = c.open(
+        QStringLiteral("SELECT a.attname, CASE WHEN a.atttypid IN ('int2'::regtype, "
+                       "'int4'::regtype, 'int8'::regtype) THEN 1 ELSE 0 END AS Whole "
+                       "FROM pg_index i JOIN pg_attribute a ON a.attrelid = i.indrelid "
+                       "AND a.attnum = ANY (i.indkey) WHERE i.indrelid = ?::regclass "
+                       "AND i.indisprimary ORDER BY array_position(i.indkey::int2[], a.attnum)"),
+        {table});
+    if (key.eof())
+        return QStringLiteral("'none'");
+    if (key.recordCount() == 1 && key.value(0, 1).toInt() == 1)
+        return QStringLiteral("'id', '%1'").arg(key.value(0, 0).toString());
+    QStringList columns;
+    for (int row = 0; row < key.recordCount(); ++row)
+        columns << QStringLiteral("'%1'").arg(key.value(row, 0).toString());
+    return QStringLiteral("'key', ") + columns.join(QStringLiteral(", "));
+}
+
+void recordWritesOn(db::Connection& c, const QString& table) {
+    const QString key = keyArguments(c, table);
+    putInPlace(c, "TRIGGER", QStringLiteral("pharma_writers_added"), table,
+               QStringLiteral("CREATE TRIGGER pharma_writers_added AFTER INSERT ON %1 "
+                              "REFERENCING NEW TABLE AS written FOR EACH STATEMENT "
+                              "EXECUTE FUNCTION public.pharma_recordwriters(%2)")
+                   .arg(table, key));
+    putInPlace(c, "TRIGGER", QStringLiteral("pharma_writers_changed"), table,
+               QStringLiteral("CREATE TRIGGER pharma_writers_changed AFTER UPDATE ON %1 "
+                              "FOR EACH ROW WHEN (OLD.* IS DISTINCT FROM NEW.*) "
+                              "EXECUTE FUNCTION public.pharma_recordwriters(%2)")
+                   .arg(table, key));
+    putInPlace(c, "TRIGGER", QStringLiteral("pharma_writers_removed"), table,
+               QStringLiteral("CREATE TRIGGER pharma_writers_removed AFTER DELETE ON %1 "
+                              "REFERENCING OLD TABLE AS earlier FOR EACH STATEMENT "
+                              "EXECUTE FUNCTION public.pharma_recordwriters(%2)")
+                   .arg(table, key));
+}
+
+// A work table's rows are the log-in's that wrote them: the server names it in each row, and a
+// workstation adds and changes its own rows alone, and sees its own and the hospital's owner's
+// (rows of an earlier version, a copy), never another workstation's.
+void ownRowsOf(db::Connection& c, const QString& table) {
+    const QString column = QLatin1String(kLogInColumn);
+    if (!hasColumn(c, table, column))
+        c.executeScript(QStringLiteral("ALTER TABLE %1 ADD COLUMN %2 TEXT COLLATE \"C\" NOT NULL "
+                                       "DEFAULT session_user")
+                            .arg(table, column));
+    if (!exists(c,
+                QStringLiteral("SELECT count(*) FROM pg_class WHERE oid = ?::regclass AND "
+                               "relrowsecurity"),
+                {table}))
+        c.executeScript(QStringLiteral("ALTER TABLE %1 ENABLE ROW LEVEL SECURITY").arg(table));
+    const QString owner =
+        c.open(QStringLiteral("SELECT quote_literal(pg_get_userbyid(relowner)) FROM pg_class "
+                              "WHERE oid = ?::regclass"),
+               {table})
+            .value(0, 0)
+            .toString();
+    putInPlace(c, "POLICY", QStringLiteral("pharma_own_rows"), table,
+               QStringLiteral("CREATE POLICY pharma_own_rows ON %1 FOR SELECT USING (%2 = "
+                              "session_user OR %2 = %3)")
+                   .arg(table, column, owner));
+    putInPlace(c, "POLICY", QStringLiteral("pharma_own_rows_added"), table,
+               QStringLiteral("CREATE POLICY pharma_own_rows_added ON %1 FOR INSERT WITH CHECK "
+                              "(%2 = session_user)")
+                   .arg(table, column));
+    putInPlace(c, "POLICY", QStringLiteral("pharma_own_rows_changed"), table,
+               QStringLiteral("CREATE POLICY pharma_own_rows_changed ON %1 FOR UPDATE USING (%2 = "
+                              "session_user) WITH CHECK (%2 = session_user)")
+                   .arg(table, column));
+}
+
 } // namespace
 
 qint64 deleteLines(db::Connection& connection, const QString& kind, const QVariantList& keys) {
@@ -165,6 +324,53 @@ qint64 deleteLines(db::Connection& connection, const QString& kind, const QVaria
         .open(QStringLiteral("SELECT Pharma_DeleteLines(?, ?, ?, ?) AS Deleted"), values)
         .value(0, 0)
         .toLongLong();
+}
+
+void installWorkstationRows(db::Connection& c) {
+    // The record's columns and index, on a record an earlier version began.
+    const QString record = QStringLiteral("inventory.tblinewriters");
+    for (const auto& [column, type] :
+         {std::pair{"linekey", "JSONB"}, std::pair{"transactionid", "BIGINT"},
+          std::pair{"later", "JSONB"}})
+        if (!hasColumn(c, record, QLatin1String(column)))
+            c.executeScript(QStringLiteral("ALTER TABLE %1 ADD COLUMN %2 %3")
+                                .arg(record, QLatin1String(column), QLatin1String(type)));
+    if (!exists(c,
+                QStringLiteral("SELECT count(*) FROM pg_class WHERE relname = 'ixlinewriters' AND "
+                               "relnamespace = 'inventory'::regnamespace"),
+                {}))
+        c.executeScript(QStringLiteral(
+            "CREATE INDEX ixlinewriters ON inventory.tblinewriters (TableName, LineID)"));
+
+    // Keys are the server's to give: its generators stand past every key a table holds (a
+    // workstation of an earlier version may have written keys of its own).
+    schema::syncGeneratedKeys(c);
+    // The cash-sale numbers are one row with the fixed key 1, not a key to give.
+    const QString numbers = QStringLiteral("inventory.tbpharmacashnumbers");
+    if (exists(c,
+               QStringLiteral("SELECT count(*) FROM pg_attribute WHERE attrelid = ?::regclass AND "
+                              "attname = 'numbersid' AND attidentity <> ''"),
+               {numbers}))
+        c.executeScript(QStringLiteral("ALTER TABLE %1 ALTER COLUMN numbersid DROP IDENTITY; "
+                                       "ALTER TABLE %1 ADD CONSTRAINT %2 CHECK (numbersid = 1) "
+                                       "NOT VALID")
+                            .arg(numbers, QStringLiteral("tbpharmacashnumbers_numbersid_check")));
+
+    for (const LineKind& k : kLineKinds)
+        if (k.owned)
+            ownRowsOf(c, QString::fromLatin1(k.table).toLower());
+    QStringList recorded;
+    for (const QString& table : schema::workstationWrittenTables())
+        recorded << table.toLower();
+    for (const LineKind& k : kLineKinds)
+        recorded << QString::fromLatin1(k.table).toLower();
+    recorded.removeDuplicates();
+    for (const QString& table : std::as_const(recorded))
+        recordWritesOn(c, table);
+}
+
+QString serverScriptMark(const QString& script) {
+    return madeBy(script);
 }
 
 Module workstationWritesModule() {

@@ -34,7 +34,8 @@ const char* const kUsage =
     "                            [--drugs N] [--requests N] [--stockcard N] [--seed N]\n"
     "       pharmacy-db init --server URL [--settings FILE] [--demo] [size options]\n"
     "       pharmacy-db copy DIR --server URL [--settings FILE]\n"
-    "       pharmacy-db grant --server URL --role GROUP [--workstation NAME [--connections N]]\n"
+    "       pharmacy-db grant --server URL --role GROUP [--workstation NAME [--connections N]\n"
+    "                                                    [--host HOSTID]]\n"
     "       pharmacy-db grant --server URL --role GROUP --remove-workstation NAME\n"
     "       pharmacy-db upgrade DIR | --server URL\n"
     "       pharmacy-db backup DIR DEST\n"
@@ -55,7 +56,9 @@ const char* const kUsage =
     "grant makes the server role GROUP (when it does not exist; nobody logs on as it) hold what\n"
     "the workstations may do: per table what the program does there, never a password, and\n"
     "nothing created. --workstation NAME also makes NAME (when it does not exist) a log-in of\n"
-    "that workstation's own, a member of GROUP, with at most N sessions at once (default 6);\n"
+    "that workstation's own, a member of GROUP, with at most N sessions at once (default 6),\n"
+    "and records which workstation it is: the host id HOSTID (the server gives it for that\n"
+    "log-in whatever the workstation says; default: the one recorded, else NAME in capitals);\n"
     "--remove-workstation NAME takes it out and drops it (a member of GROUP only). Run it as\n"
     "the hospital's owner (who needs CREATEROLE), and again after an upgrade.\n"
     "upgrade brings a hospital made by an earlier version of the program up to this one, in one\n"
@@ -168,7 +171,7 @@ int main(int argc, char** argv) {
     if (!commands.contains(command))
         return usage(QStringLiteral("unknown command \"%1\".").arg(command));
 
-    QString folder, second, server, settings, role, workstation, removed;
+    QString folder, second, server, settings, role, workstation, removed, host;
     int connections = hospitaldb::kWorkstationConnections;
     bool connectionsGiven = false;
     bool demo = false;
@@ -204,7 +207,7 @@ int main(int argc, char** argv) {
         if (arg == QLatin1String("--server") || arg == QLatin1String("--settings") ||
             arg == QLatin1String("--server-file") || arg == QLatin1String("--server-env") ||
             ((arg == QLatin1String("--role") || arg == QLatin1String("--workstation") ||
-              arg == QLatin1String("--remove-workstation")) &&
+              arg == QLatin1String("--remove-workstation") || arg == QLatin1String("--host")) &&
              command == QLatin1String("grant"))) {
             if (i + 1 >= args.size() || args.at(i + 1).startsWith(QLatin1String("--")))
                 return usage(QStringLiteral("%1 needs a value.").arg(arg));
@@ -217,6 +220,8 @@ int main(int argc, char** argv) {
                 workstation = value;
             else if (arg == QLatin1String("--remove-workstation"))
                 removed = value;
+            else if (arg == QLatin1String("--host"))
+                host = value;
             else if (!serverUrl(arg, value, server))
                 return usage(server);
             continue;
@@ -270,6 +275,8 @@ int main(int argc, char** argv) {
         return usage(QStringLiteral("grant adds a workstation or removes one, not both."));
     if (connectionsGiven && workstation.isEmpty())
         return usage(QStringLiteral("--connections goes with --workstation."));
+    if (!host.isEmpty() && workstation.isEmpty())
+        return usage(QStringLiteral("--host goes with --workstation."));
     if (twoFolders && !server.isEmpty())
         return usage(QStringLiteral("a hospital on a server is backed up and restored with the "
                                     "server's own pg_dump and pg_restore (see the README)."));
@@ -309,14 +316,15 @@ int main(int argc, char** argv) {
             return 0;
         }
         if (command == QLatin1String("grant")) {
-            hospitaldb::grantWorkstations(server, role, workstation, connections);
+            const QString hostOf =
+                hospitaldb::grantWorkstations(server, role, workstation, connections, host);
             out() << "The group " << role
                   << " holds what the workstations may do on the hospital in " << shownServer
                   << ".\n";
             if (!workstation.isEmpty())
                 out() << "Run that workstation as " << workstation << " (a member of " << role
-                      << ", at most " << connections
-                      << " sessions at once); give it a password of its own.\n";
+                      << ", at most " << connections << " sessions at once, host " << hostOf
+                      << "); give it a password of its own.\n";
             else
                 out() << "Give each workstation a log-in of its own with --workstation NAME.\n";
             out() << "Install and upgrade the hospital as its owner.\n";

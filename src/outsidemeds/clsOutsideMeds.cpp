@@ -60,8 +60,8 @@ bool clsOutsideMeds::Save(const QTableWidget& flexMSEntry, const QString& strHos
                 QStringLiteral(
                     "Insert into inventory..tbinvOutSideMedsStockCard (SummaryCode, Hospnum, "
                     "Idnum, Itemid, Transdate, Revenueid, Refnum, Quantity, UserID, DosageID, "
-                    "LocationID, RoomID, Shift, HostName, Status) values ('PH', ?, ?, ?, ?, "
-                    "'PH', ?, ?, ?, ?, '20', ?, ?, ?, null)"),
+                    "LocationID, RoomID, Shift, HostName) values ('PH', ?, ?, ?, ?, "
+                    "'PH', ?, ?, ?, ?, '20', ?, ?, ?)"),
                 {strHospNum.trimmed(), strIdNum.trimmed(), code,
                  db::isoDateTime(platform::clock::serverNow()), number,
                  grid::cellText(flexMSEntry, row, colQuantity),

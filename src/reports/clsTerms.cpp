@@ -91,14 +91,12 @@ bool clsTerms::Update() {
             transaction.commit();
             return true;
         }
-        const db::Recordset next =
-            c.open(QStringLiteral("SELECT max(TermsID) + 1 AS NewCode FROM Inventory.tbInvTerms"));
-        const qint16 newCode = next.recordCount() > 0 && !next.field(0).isNull()
-                                   ? conv::toInteger16(next.field(0))
-                                   : qint16(1);
-        c.execute(QStringLiteral("INSERT INTO Inventory.tbInvTerms (TermsID, Terms, NoDays, "
-                                 "Status) VALUES (?, ?, ?, ?)"),
-                  {int(newCode), Description, int(NumberOfDays), Status});
+        // New terms take the code the database gives them: no workstation picks one.
+        const db::Recordset added =
+            c.open(QStringLiteral("INSERT INTO Inventory.tbInvTerms (Terms, NoDays, Status) "
+                                  "VALUES (?, ?, ?) RETURNING TermsID"),
+                   {Description, int(NumberOfDays), Status});
+        const qint16 newCode = conv::toInteger16(added.field(0));
         transaction.commit();
         code_ = newCode;
         return true;

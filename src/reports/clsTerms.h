@@ -29,8 +29,8 @@ public:
     // Finds terms through the code lookup (a single match without showing it) and loads them.
     // False, the record unchanged, when nothing was chosen.
     bool SearchTerms(const QString& text);
-    // Stores the record: a new code (the largest plus one, taken inside the write lock, and put
-    // into Code) when its code is not in the table, else the row of its code. True once stored; a
+    // Stores the record: a new code (the one the database gives the new row, put into Code)
+    // when its code is not in the table, else the row of its code. True once stored; a
     // failure raises the record's application error 9999 from "clsTerms:Update Method".
     bool Update();
 

@@ -18,8 +18,8 @@ using support::TestDataFolder;
 // What the program does with one table.
 struct Use {
     bool read = false;
-    bool insert = false;
     bool remove = false;
+    QSet<QString> insert; // the columns its rows are added with, lower case
     QSet<QString> update; // columns, lower case
 };
 
@@ -166,7 +166,14 @@ void readStatements(const QString& sql, QHash<QString, Use>& uses, QStringList& 
             continue;
         Use& use = uses[name];
         if (insertBefore.match(before).hasMatch()) {
-            use.insert = true;
+            // The columns named: a row added without them could not be read.
+            static const QRegularExpression columns(QStringLiteral(R"(^\s*\(([^()]*)\))"));
+            const auto named = columns.match(sql.mid(m.capturedEnd()));
+            if (!named.hasMatch())
+                unreadable << sql.simplified();
+            else
+                for (const QString& column : named.captured(1).split(QLatin1Char(',')))
+                    use.insert.insert(column.trimmed().toLower());
             continue;
         }
         // A DELETE or UPDATE reads the rows it picks.
@@ -186,9 +193,9 @@ void readStatements(const QString& sql, QHash<QString, Use>& uses, QStringList& 
 }
 
 // The files whose statements never run with a workstation's rights: the owner's install, copy,
-// upgrade, grant and demo, the database layer's own, the password guard and the deleting of work
-// lines (the server runs them with the owner's rights; their C++ stand-ins serve the embedded
-// engine alone).
+// upgrade, grant, check and demo, the database layer's own, the password guard and the deleting
+// of work lines (the server runs them with the owner's rights; their C++ stand-ins serve the
+// embedded engine alone).
 bool ownersOnly(const QString& relative) {
     static const QStringList owners = {
         "src/hospitaldb/demo/",
@@ -196,6 +203,7 @@ bool ownersOnly(const QString& relative) {
         "src/hospitaldb/Schema.cpp",
         "src/hospitaldb/SchemaUpgrade.cpp",
         "src/hospitaldb/ServerGrant.cpp",
+        "src/hospitaldb/HospitalCheck.cpp",
         "src/hospitaldb/ServerInstall.cpp",
         "src/hospitaldb/BulkInsert.cpp",
         "src/hospitaldb/DataFolder.cpp",
@@ -266,7 +274,7 @@ CREATE INDEX IF NOT EXISTS Inventory.ixG ON tbG(x);)sql";
     EXPECT_TRUE(uses.value("inventory.tba").read);
     EXPECT_TRUE(uses.value("build_file.tbb").read);
     EXPECT_FALSE(uses.contains("billing.tbx"));
-    EXPECT_TRUE(uses.value("inventory.tbc").insert);
+    EXPECT_EQ(uses.value("inventory.tbc").insert, QSet<QString>{"x"});
     EXPECT_FALSE(uses.value("inventory.tbc").read);
     EXPECT_EQ(uses.value("patient_data.tbd").update, (QSet<QString>{"col1", "col2"}));
     EXPECT_TRUE(uses.value("patient_data.tbd").read);
@@ -282,8 +290,9 @@ CREATE INDEX IF NOT EXISTS Inventory.ixG ON tbG(x);)sql";
 }
 
 // On the server, per table of the seven schemas: the workstation's log-in may read what the
-// program reads (the password table without its password), add rows where it adds them, take
-// rows away where it deletes them, change the columns it changes and nothing else; nothing at all
+// program reads (the password table without its password), add rows with the columns the
+// program names (never a key the server generates), take rows away where it deletes them,
+// change the columns it changes and nothing else; nothing at all
 // on a table the program never names (the password guard's tables).
 TEST(WorkstationRights, AreWhatTheProgramsStatementsDoPerTable) {
     if (support::testEngine() != db::Engine::PostgreSQL)
@@ -294,7 +303,7 @@ TEST(WorkstationRights, AreWhatTheProgramsStatementsDoPerTable) {
         << program.unreadable.join("\n").toStdString();
     // The stock card is added to and its lots completed, never deleted from.
     const Use stockCard = program.uses.value("inventory.tbinvstockcard");
-    ASSERT_TRUE(stockCard.read && stockCard.insert && !stockCard.remove);
+    ASSERT_TRUE(stockCard.read && stockCard.insert.contains("itemid") && !stockCard.remove);
     ASSERT_TRUE(stockCard.update.contains("remarks")) << "the sources were not read";
     // Nor any table: the right to delete would let a workstation lock the table against all
     // the others (LOCK TABLE); work lines go through the hospital's Pharma_DeleteLines.
@@ -318,12 +327,14 @@ TEST(WorkstationRights, AreWhatTheProgramsStatementsDoPerTable) {
             "CASE WHEN has_column_privilege(?, c.oid, a.attnum, 'SELECT') THEN 1 ELSE 0 END "
             "AS CSelect, "
             "CASE WHEN has_column_privilege(?, c.oid, a.attnum, 'UPDATE') THEN 1 ELSE 0 END "
-            "AS CUpdate "
+            "AS CUpdate, "
+            "CASE WHEN has_column_privilege(?, c.oid, a.attnum, 'INSERT') THEN 1 ELSE 0 END "
+            "AS CInsert, CASE WHEN a.attidentity <> '' THEN 1 ELSE 0 END AS Generated "
             "FROM pg_class c JOIN pg_namespace n ON n.oid = c.relnamespace "
             "JOIN pg_attribute a ON a.attrelid = c.oid AND a.attnum > 0 AND NOT a.attisdropped "
             "WHERE c.relkind = 'r' AND n.nspname IN ('inventory', 'patient_data', 'station', "
             "'password', 'billing', 'build_file', 'radiology') ORDER BY 1, a.attnum"),
-        QVariantList(7, support::kWorkstationRole));
+        QVariantList(8, support::kWorkstationRole));
     ASSERT_GT(held.recordCount(), 300);
 
     QSet<QString> tables;
@@ -333,7 +344,7 @@ TEST(WorkstationRights, AreWhatTheProgramsStatementsDoPerTable) {
             wrong << QStringLiteral("%1: %2 %3")
                          .arg(table, QLatin1String(right), expected ? "missing" : "given");
     };
-    QHash<QString, QSet<QString>> updatable;
+    QHash<QString, QSet<QString>> updatable, insertable;
     for (int row = 0; row < held.recordCount(); ++row) {
         const QString table = held.value(row, 0).toString();
         const QString column = held.value(row, 1).toString();
@@ -342,7 +353,8 @@ TEST(WorkstationRights, AreWhatTheProgramsStatementsDoPerTable) {
         if (!tables.contains(table)) {
             tables.insert(table);
             differ(table, "SELECT", use.read && !passwords, held.value(row, 2).toInt() == 1);
-            differ(table, "INSERT", use.insert, held.value(row, 3).toInt() == 1);
+            // Rows are added with the columns named alone, never a whole table's.
+            differ(table, "INSERT of every column", false, held.value(row, 3).toInt() == 1);
             differ(table, "DELETE", use.remove, held.value(row, 4).toInt() == 1);
             differ(table, "UPDATE of every column", false, held.value(row, 5).toInt() == 1);
             differ(table, "TRUNCATE, REFERENCES or TRIGGER", false,
@@ -354,6 +366,11 @@ TEST(WorkstationRights, AreWhatTheProgramsStatementsDoPerTable) {
                    held.value(row, 7).toInt() == 1);
         if (held.value(row, 8).toInt() == 1)
             updatable[table].insert(column);
+        if (held.value(row, 9).toInt() == 1)
+            insertable[table].insert(column);
+        // A key the server generates is the server's to give.
+        if (held.value(row, 9).toInt() == 1 && held.value(row, 10).toInt() == 1)
+            wrong << QStringLiteral("%1: INSERT of its key %2 given").arg(table, column);
     }
     for (const QString& table : std::as_const(tables)) {
         const QSet<QString> expected = program.uses.value(table).update;
@@ -361,6 +378,11 @@ TEST(WorkstationRights, AreWhatTheProgramsStatementsDoPerTable) {
             wrong << QStringLiteral("%1: UPDATE of %2 missing").arg(table, column);
         for (const QString& column : updatable.value(table) - expected)
             wrong << QStringLiteral("%1: UPDATE of %2 given").arg(table, column);
+        const QSet<QString> added = program.uses.value(table).insert;
+        for (const QString& column : added - insertable.value(table))
+            wrong << QStringLiteral("%1: INSERT of %2 missing").arg(table, column);
+        for (const QString& column : insertable.value(table) - added)
+            wrong << QStringLiteral("%1: INSERT of %2 given").arg(table, column);
     }
     EXPECT_TRUE(wrong.isEmpty()) << "the workstations' rights (src/hospitaldb/ServerGrant.cpp) "
                                     "differ from the program's statements:\n"

@@ -123,8 +123,9 @@ TEST_F(SupplierTermsTest, TermsFailuresAreTheRecordsApplicationError) {
     expectUpdateError(unconnected);
 }
 
-// Update stores new terms under the largest code plus one and gives the record that code;
-// stored terms are updated in place; apostrophes are plain characters.
+// Update stores new terms under the code the database gives them (the next after every code
+// given) and gives the record that code, never one of its own; stored terms are updated in
+// place; apostrophes are plain characters.
 TEST_F(SupplierTermsTest, TermsUpdateInsertsUnderTheNextCodeAndUpdatesInPlace) {
     clsTerms terms;
     terms.setActiveConnection(session);
@@ -147,7 +148,11 @@ TEST_F(SupplierTermsTest, TermsUpdateInsertsUnderTheNextCodeAndUpdatesInPlace) {
     first.setCode(12);
     first.Description = "COD";
     ASSERT_TRUE(first.Update());
-    EXPECT_EQ(first.Code(), 1);
+    EXPECT_NE(first.Code(), 12);
+    const db::Recordset stored = folder.query("SELECT TermsID, Terms FROM Inventory.tbInvTerms");
+    ASSERT_EQ(stored.recordCount(), 1);
+    EXPECT_EQ(stored.value(0, 0).toInt(), first.Code());
+    EXPECT_EQ(stored.value(0, 1).toString(), "COD");
 }
 
 // SearchTerms: a single match loads without the window; a cancelled window changes nothing.

@@ -169,6 +169,11 @@ QString serverTemplate(TestDataFolder::Content content, Security& security) {
             s.open(QStringLiteral("SELECT pg_advisory_unlock(hashtext('pharmacy_test_roles'))"));
         });
         hospitaldb::grantWorkstations(databaseUrl(name), kWorkstationGroup, kWorkstationRole, -1);
+        // The one log-in stands for every workstation a test plays: each names its own host (its
+        // settings), as a log-in the owner never named does.
+        auto granted = db::Connection::openServer(databaseUrl(name));
+        granted->execute(QStringLiteral("DELETE FROM inventory.tbworkstationhosts WHERE LogIn = ?"),
+                         {kWorkstationRole});
         const QSettings ini(settings, QSettings::IniFormat);
         s.executeScript(QStringLiteral("COMMENT ON DATABASE %1 IS '%2;%3'")
                             .arg(name, ini.value(QStringLiteral("Security/CipherKey")).toString())
