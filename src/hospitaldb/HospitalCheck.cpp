@@ -75,6 +75,21 @@ public:
             {value}));
     }
 
+    // " (set last by ws1 at ... UTC)": the latest change a workstation recorded on the counter
+    // `table` (its row of the key `seriesID` where given); empty when none is recorded.
+    QString lastSetOf(const QString& table, const QString& seriesID = {}) const {
+        if (!readable_)
+            return {};
+        const db::Recordset last = connection_.open(
+            QStringLiteral("SELECT LogIn, WrittenAt FROM inventory.tblinewriters WHERE TableName "
+                           "= ? AND Action <> 'DELETE' AND (? = '' OR lower(LineKey ->> "
+                           "'seriesid') = lower(?)) ORDER BY WriteID DESC LIMIT 1"),
+            {table, seriesID, seriesID});
+        return last.eof() ? QString()
+                          : QStringLiteral(" (set last by %1 at %2 UTC)")
+                                .arg(last.value(0, 0).toString(), last.value(0, 1).toString());
+    }
+
 private:
     static QString named(const db::Recordset& logIns) {
         QStringList names;
@@ -154,7 +169,7 @@ qint64 highestNumberOfWidth(db::Connection& connection, const QString& table, co
 // fewer digits than `next` are below it: only the widths from its own up are read.
 void checkSeriesPast(db::Connection& connection, CheckReport& report, const QString& what,
                      const QString& table, const QString& column, const QString& prefix, int digits,
-                     qint64 next) {
+                     qint64 next, const QString& setBy = {}) {
     const auto written = [&](qint64 n) {
         return prefix + QString::number(n).rightJustified(digits, QLatin1Char('0'));
     };
@@ -165,13 +180,14 @@ void checkSeriesPast(db::Connection& connection, CheckReport& report, const QStr
     if (highest >= next)
         report.findings.append(
             {Kind::Fault,
-             QStringLiteral("The %1 gives %2 next, but %3 already holds %4%5: a "
+             QStringLiteral("The %1 gives %2 next%6, but %3 already holds %4%5: a "
                             "posting that took it did not move the series on.")
                  .arg(what, written(next), table, written(highest),
                       table == QLatin1String("Inventory.tbInvStockCard")
                           ? Writers(connection)
                                 .ofLines(QStringLiteral("s.%1 = ?").arg(column), written(highest))
-                          : QString())});
+                          : QString(),
+                      setBy)});
     else
         report.findings.append({Kind::Sound, QStringLiteral("The %1 gives %2 next, past every "
                                                             "number %3 holds.")
@@ -193,6 +209,7 @@ void checkNumberSeries(db::Connection& connection, CheckReport& report, CheckedS
     const db::Recordset rows = connection.open(
         QStringLiteral("SELECT SeriesID, Prefix, NextNumber, Digits FROM Inventory.tbPharmaSeries "
                        "ORDER BY SeriesID"));
+    const Writers writers(connection);
     for (int r = 0; r < rows.recordCount(); ++r) {
         const QString id = rows.value(r, 0).toString();
         const auto known = std::find_if(std::begin(kKnown), std::end(kKnown), [&](const Known& k) {
@@ -205,7 +222,8 @@ void checkNumberSeries(db::Connection& connection, CheckReport& report, CheckedS
             series.nextChargeSlip = next;
         checkSeriesPast(connection, report, QLatin1String(known->what),
                         QStringLiteral("Inventory.tbInvStockCard"), QLatin1String(known->column),
-                        rows.value(r, 1).toString(), rows.value(r, 3).toInt(), next);
+                        rows.value(r, 1).toString(), rows.value(r, 3).toInt(), next,
+                        writers.lastSetOf(QStringLiteral("tbpharmaseries"), id));
     }
     // The assessments' numbers, kept as the next one to give.
     const db::Recordset assessment =
@@ -213,7 +231,8 @@ void checkNumberSeries(db::Connection& connection, CheckReport& report, CheckedS
     if (!assessment.eof() && !assessment.value(0, 0).isNull())
         checkSeriesPast(connection, report, QStringLiteral("assessment numbering"),
                         QStringLiteral("Billing.tbCashCommunication"), QStringLiteral("Refnum"),
-                        QStringLiteral("PH"), 0, assessment.value(0, 0).toLongLong());
+                        QStringLiteral("PH"), 0, assessment.value(0, 0).toLongLong(),
+                        writers.lastSetOf(QStringLiteral("tbassessmentnum")));
     // The outside medicines' numbers, kept as the last one given.
     const db::Recordset outside = connection.open(
         QStringLiteral("SELECT max(ChargeslipNumber) FROM Inventory.tbInvOutsideMedsChargeSlip"));
@@ -221,7 +240,8 @@ void checkNumberSeries(db::Connection& connection, CheckReport& report, CheckedS
         checkSeriesPast(connection, report, QStringLiteral("outside medicines' numbering"),
                         QStringLiteral("Inventory.tbinvOutSideMedsStockCard"),
                         QStringLiteral("Refnum"), QStringLiteral("OM"), 0,
-                        outside.value(0, 0).toLongLong() + 1);
+                        outside.value(0, 0).toLongLong() + 1,
+                        writers.lastSetOf(QStringLiteral("tbinvoutsidemedschargeslip")));
 }
 
 // Runs `sql` (which reads the rows after a key, "WHERE Key > ? ... ORDER BY Key LIMIT %1", the key

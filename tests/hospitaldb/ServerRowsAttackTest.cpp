@@ -338,6 +338,9 @@ TEST_F(ServerRowsAttack, EveryChangeIsRecordedAndTheCheckNamesItsLogIn) {
                                                    "0")))
         << stockFault.toStdString();
     EXPECT_FALSE(stockFault.contains(other.logIn)) << stockFault.toStdString();
+    // The series set back below its numbers names who set it.
+    EXPECT_TRUE(faults.filter("charge-slip series").join('\n').contains(hostile.logIn))
+        << faults.join('\n').toStdString();
 }
 
 // 8. The owner's grant, run again while a workstation idles in a transaction that read the stock
