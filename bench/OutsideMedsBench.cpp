@@ -87,8 +87,8 @@ public:
             sqlite3_stmt* st = db_.statement(
                 "Insert into inventory.tbinvOutSideMedsStockCard (SummaryCode, Hospnum, Idnum, "
                 "Itemid, Transdate, Revenueid, Refnum, Quantity, UserID, DosageID, LocationID, "
-                "RoomID, Shift, HostName, Status) values ('PH', ?, ?, ?, ?, 'PH', ?, ?, ?, ?, "
-                "'20', ?, ?, ?, null)");
+                "RoomID, Shift, HostName) values ('PH', ?, ?, ?, ?, 'PH', ?, ?, ?, ?, "
+                "'20', ?, ?, ?)");
             bind(st, 1, hospNum_), bind(st, 2, patient_), bind(st, 3, item);
             bind(st, 4, moment_), bind(st, 5, number), bind(st, 6, "2");
             bind(st, 7, employee_), bind(st, 8, "TID"), bind(st, 9, "MW-101"), bind(st, 10, "1");

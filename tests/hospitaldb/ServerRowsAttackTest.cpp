@@ -7,6 +7,7 @@
 #include "WorkstationAttacker.h"
 #include "hospitaldb/HospitalCheck.h"
 #include "hospitaldb/HospitalDb.h"
+#include "hospitaldb/Schema.h"
 #include "hospitaldb/WorkstationWritesModule.h"
 #include "platform/AppError.h"
 #include "platform/db/Connection.h"
@@ -16,6 +17,7 @@
 
 #include <QCoreApplication>
 #include <chrono>
+#include <functional>
 #include <future>
 #include <gtest/gtest.h>
 
@@ -144,23 +146,28 @@ TEST_F(ServerRowsAttack, NoWorkstationTakesAKeyAhead) {
                      {"2500001", "10001", "00100999", other.host});
 
     // Keys an earlier version's workstation took ahead (written here by the owner, who may): the
-    // next save fails on them until the owner's grant moves the generator past them.
-    const qint64 ahead =
-        scalar("SELECT max(StockCardID) + 1 FROM Inventory.tbInvStockCard").toLongLong();
-    owner().executeScript(QStringLiteral("INSERT INTO Inventory.tbInvStockCard (StockCardID, "
-                                         "Remarks) SELECT g, 'G' FROM generate_series(%1, %2) g")
-                              .arg(ahead)
-                              .arg(ahead + 4));
+    // next save fails on them until the owner's upgrade, or grant, moves the generator past them.
     const auto save = [&] {
         other.c->execute("INSERT INTO Inventory.tbInvStockCard (IdNum, ItemID, HostID) VALUES "
                          "(?, ?, ?)",
                          {"2500001", "10001", other.host});
     };
-    EXPECT_THROW(save(), platform::AppError) << "the keys were not ahead";
-    hospitaldb::grantWorkstations(ownerUrl(), kWorkstationGroup);
-    EXPECT_NO_THROW(save());
-    EXPECT_GT(scalar("SELECT max(StockCardID) FROM Inventory.tbInvStockCard").toLongLong(),
-              ahead + 4);
+    for (const auto& mend : std::initializer_list<std::function<void()>>{
+             [&] { hospitaldb::schema::upgrade(owner()); },
+             [&] { hospitaldb::grantWorkstations(ownerUrl(), kWorkstationGroup); }}) {
+        const qint64 ahead =
+            scalar("SELECT max(StockCardID) + 1 FROM Inventory.tbInvStockCard").toLongLong();
+        owner().executeScript(QStringLiteral("INSERT INTO Inventory.tbInvStockCard (StockCardID, "
+                                             "Remarks) SELECT g, 'G' FROM generate_series(%1, "
+                                             "%2) g")
+                                  .arg(ahead)
+                                  .arg(ahead + 4));
+        EXPECT_THROW(save(), platform::AppError) << "the keys were not ahead";
+        mend();
+        EXPECT_NO_THROW(save());
+        EXPECT_GT(scalar("SELECT max(StockCardID) FROM Inventory.tbInvStockCard").toLongLong(),
+                  ahead + 4);
+    }
 }
 
 // 2. Another workstation's slip forged: the hostile workstation plants print lines under the
