@@ -525,7 +525,8 @@ void checkStockOnHandMoves(db::Connection& connection, CheckReport& report) {
                               .arg(countOf(moved.size()), firstFewFound(moved))});
 }
 
-// On a server, a workstation's lines name its host: the one the owner recorded for its log-in.
+// On a server, a workstation's lines name its host: the one the owner recorded for its log-in
+// (lines it wrote before the host was recorded may name the one it gave itself then).
 void checkLineHosts(db::Connection& connection, CheckReport& report) {
     if (!Writers(connection).readable() ||
         connection.open(QStringLiteral("SELECT count(*) FROM inventory.tbworkstationhosts"))
@@ -536,7 +537,8 @@ void checkLineHosts(db::Connection& connection, CheckReport& report) {
         "SELECT s.StockCardID, coalesce(s.RefNum, ''), coalesce(s.HostID, ''), w.LogIn, h.HostID "
         "FROM inventory.tblinewriters w JOIN inventory.tbworkstationhosts h ON h.LogIn = w.LogIn "
         "JOIN inventory.tbinvstockcard s ON s.StockCardID = w.LineID WHERE w.TableName = "
-        "'tbinvstockcard' AND w.Action = 'INSERT' AND s.HostID IS DISTINCT FROM h.HostID "
+        "'tbinvstockcard' AND w.Action = 'INSERT' AND w.WriteID > h.Since AND s.HostID IS "
+        "DISTINCT FROM h.HostID "
         "ORDER BY 1"));
     QStringList foreign;
     for (int r = 0; r < rs.recordCount(); ++r)

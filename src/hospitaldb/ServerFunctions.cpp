@@ -45,7 +45,8 @@ void registerServerFunctions() {
 QStringList serverFunctions() {
     return {QStringLiteral("CREATE TABLE IF NOT EXISTS inventory.tbworkstationhosts ("
                            "LogIn TEXT COLLATE \"C\" PRIMARY KEY, "
-                           "HostID TEXT COLLATE \"C\" NOT NULL UNIQUE)"),
+                           "HostID TEXT COLLATE \"C\" NOT NULL UNIQUE, "
+                           "Since BIGINT NOT NULL DEFAULT 0)"),
             QStringLiteral("CREATE OR REPLACE FUNCTION public.host_id() RETURNS text LANGUAGE sql "
                            "STABLE SECURITY DEFINER SET search_path = pg_catalog, public, pg_temp "
                            "AS $$ SELECT coalesce((SELECT h.HostID FROM "

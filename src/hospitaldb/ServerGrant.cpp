@@ -506,8 +506,11 @@ QString recordHost(db::Connection& c, const QString& workstation, const QString&
         refuseGrant(QStringLiteral("The host %1 is the log-in %2's; give %3 a host of its own "
                                    "(--host).")
                         .arg(host, other.value(0, 0).toString(), workstation));
-    c.execute(QStringLiteral("INSERT INTO inventory.tbworkstationhosts (LogIn, HostID) VALUES (?, "
-                             "?) ON CONFLICT (LogIn) DO UPDATE SET HostID = excluded.HostID"),
+    // Since: the record's last row, after which the log-in's lines name this host.
+    c.execute(QStringLiteral("INSERT INTO inventory.tbworkstationhosts (LogIn, HostID, Since) "
+                             "SELECT ?, ?, coalesce(max(WriteID), 0) FROM inventory.tblinewriters "
+                             "ON CONFLICT (LogIn) DO UPDATE SET HostID = excluded.HostID, "
+                             "Since = excluded.Since"),
               {workstation, host});
     return host;
 }

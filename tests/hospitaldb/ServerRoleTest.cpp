@@ -225,6 +225,8 @@ TEST(PharmacyDbGrant, MakesTheGroupAndAWorkstationsOwnLogIn) {
         tool({"grant", "--server-file", urlFile, "--role", group, "--workstation", clerk});
     ASSERT_EQ(code, 0) << output.toStdString();
     EXPECT_TRUE(output.contains("Run that workstation as " + clerk)) << output.toStdString();
+    // Named for the first time, the log-in is the workstation of its own name.
+    EXPECT_TRUE(output.contains("host " + clerk.toUpper().left(10))) << output.toStdString();
     EXPECT_EQ(
         owner
             .open("SELECT count(*) FROM information_schema.tables WHERE table_schema = ? "
@@ -277,6 +279,9 @@ TEST(PharmacyDbGrant, MakesTheGroupAndAWorkstationsOwnLogIn) {
              Refused{{"--role", clerk}, "logs on"},
              Refused{{"--role", group, "--workstation", "bad-name; DROP TABLE x"},
                      "is not a role name"},
+             Refused{{"--role", group, "--workstation", clerk, "--host", "PC 1;"},
+                     "is not a host id"},
+
          }) {
         std::tie(code, output) = tool(QStringList{"grant", "--server", hospital->path()} + r.args);
         EXPECT_EQ(code, 1) << output.toStdString();

@@ -182,6 +182,13 @@ TEST_F(ServerRowsAttack, ASlipPrintsOnlyTheLinesOfTheLogInThatPostedIt) {
     EXPECT_EQ(hostile.c->open("SELECT Host_ID()").value(0, 0).toString(), hostile.host);
     hostile.c->open("SELECT set_config('pharmacy.host_id', ?, false)", {other.host});
     EXPECT_EQ(hostile.c->open("SELECT Host_ID()").value(0, 0).toString(), hostile.host);
+    // Nor may the owner give one host to two log-ins.
+    try {
+        hospitaldb::grantWorkstations(ownerUrl(), kWorkstationGroup, hostile.logIn, 4, other.host);
+        ADD_FAILURE() << "two log-ins were given one host";
+    } catch (const platform::AppError& e) {
+        EXPECT_TRUE(e.description().contains("a host of its own")) << e.what();
+    }
 
     const QString slip = QStringLiteral("00109990");
     const QString memo = QStringLiteral("CM009990");
@@ -270,10 +277,11 @@ TEST_F(ServerRowsAttack, ASlipPrintsOnlyTheLinesOfTheLogInThatPostedIt) {
 }
 
 // 3. Untraced changes: the hostile workstation raises the stock on hand, moves a number series
-// and the senior citizens' discount, and revokes the other's pending request, all through its
-// column rights. Each change is recorded with its log-in and only the columns it changed, as
-// they were and became; the check says which log-in moved the stock without a stock-card line,
-// and passes the other's posting, whose line moved it.
+// and the senior citizens' discount, revokes the other's pending request, all through its column
+// rights, and writes a line under the other's host. Each change is recorded with its log-in and
+// only the columns it changed, as they were and became; the check says which log-in moved the
+// stock without a stock-card line, wrote under another's host and set the series back, and
+// passes the other's posting, whose line moved the stock.
 TEST_F(ServerRowsAttack, EveryChangeIsRecordedAndTheCheckNamesItsLogIn) {
     const QString item = scalar("SELECT min(ItemID) FROM Inventory.tbinvent WHERE LocationID = "
                                 "'20'")
@@ -297,6 +305,11 @@ TEST_F(ServerRowsAttack, EveryChangeIsRecordedAndTheCheckNamesItsLogIn) {
                                  "WHERE RequestNum = ?",
                                  {request}),
               1);
+
+    // A line under the other's host.
+    hostile.c->execute("INSERT INTO Inventory.tbInvStockCard (IdNum, ItemID, RefNum, HostID) "
+                       "VALUES ('2500001', ?, '00109992', ?)",
+                       {item, other.host});
 
     // The other posts a line of the same item as the program does: the line and its stock.
     {
@@ -345,6 +358,12 @@ TEST_F(ServerRowsAttack, EveryChangeIsRecordedAndTheCheckNamesItsLogIn) {
                                                    "0")))
         << stockFault.toStdString();
     EXPECT_FALSE(stockFault.contains(other.logIn)) << stockFault.toStdString();
+    EXPECT_TRUE(
+        faults.filter("another workstation's host")
+            .join('\n')
+            .contains(
+                QStringLiteral("names the host %1, written by %2").arg(other.host, hostile.logIn)))
+        << faults.join('\n').toStdString();
     // The series set back below its numbers names who set it.
     EXPECT_TRUE(faults.filter("charge-slip series").join('\n').contains(hostile.logIn))
         << faults.join('\n').toStdString();

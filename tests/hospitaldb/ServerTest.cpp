@@ -166,6 +166,7 @@ TEST(PharmacyDbServerUsage, WrongCombinationsAreRefused) {
         {{"grant", "--server", url}, "grant needs"},
         {{"grant", "--role", "pharmacy_ws"}, "grant needs"},
         {{"grant", "/tmp/x", "--server", url, "--role", "pharmacy_ws"}, "no data folder"},
+        {{"grant", "--server", url, "--role", "pharmacy_ws", "--host", "PC1"}, "--host goes with"},
         {{"init", "--server", url, "--role", "pharmacy_ws"}, "unknown option"},
         {{"init", "--server-env", "PHARMACY_NO_SUCH_VARIABLE"}, "holds no URL"},
         {{"init", "--server-file", "/nonexistent/url"}, "cannot read /nonexistent/url"},
