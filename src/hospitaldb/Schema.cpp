@@ -177,6 +177,33 @@ QStringList allStatements() {
     return all;
 }
 
+// Whether `script` only adds columns ("ALTER TABLE t ADD COLUMN IF NOT EXISTS c ..., ...") and
+// the table has every one: the server locks the whole table for an ALTER TABLE even when it
+// then adds nothing, so one that would add nothing is not run.
+bool columnsStand(db::Connection& connection, const QString& script) {
+    static const QRegularExpression alter(
+        QStringLiteral("^\\s*ALTER\\s+TABLE\\s+([\\w.]+)\\s+(.*)$"),
+        QRegularExpression::CaseInsensitiveOption | QRegularExpression::DotMatchesEverythingOption);
+    static const QRegularExpression added(
+        QStringLiteral("^ADD\\s+COLUMN\\s+IF\\s+NOT\\s+EXISTS\\s+(\\w+)\\b"),
+        QRegularExpression::CaseInsensitiveOption);
+    const auto m = alter.match(script);
+    if (!m.hasMatch())
+        return false;
+    for (const QString& clause : topLevelItems(m.captured(2))) {
+        const auto column = added.match(clause);
+        if (!column.hasMatch() ||
+            connection
+                    .open(QStringLiteral("SELECT count(*) FROM pg_attribute WHERE attrelid = "
+                                         "to_regclass(?) AND attname = ? AND NOT attisdropped"),
+                          {m.captured(1).toLower(), column.captured(1).toLower()})
+                    .value(0, 0)
+                    .toInt() == 0)
+            return false;
+    }
+    return true;
+}
+
 } // namespace
 
 QString translate(const QString& script, db::Engine engine) {
@@ -281,7 +308,8 @@ void installServerFunctions(db::Connection& connection) {
         for (const QString& script : module.serverFunctions) {
             const auto named = function.match(script);
             if (!named.hasMatch()) {
-                connection.executeScript(script);
+                if (!columnsStand(connection, script))
+                    connection.executeScript(script);
                 continue;
             }
             const QString name = named.captured(1).toLower();

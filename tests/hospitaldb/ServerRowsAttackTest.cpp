@@ -400,6 +400,18 @@ TEST_F(ServerRowsAttack, TheOwnersGrantWaitsForNoReaderAndChangesNothing) {
     ASSERT_TRUE(done) << "the grant waited for the workstation's transaction";
     EXPECT_NO_THROW(grant.get());
     EXPECT_EQ(scalar(catalog).toString(), before);
+    // Nor does the install the grant runs lock any table past reading it (an ALTER TABLE locks
+    // its table whole, even one that finds nothing to add): the owner's session, inside it,
+    // holds nothing more.
+    {
+        db::Transaction install(owner());
+        hospitaldb::schema::installServerFunctions(owner());
+        EXPECT_EQ(scalar("SELECT string_agg(relation::regclass::text || ' ' || mode, ', ') FROM "
+                         "pg_locks WHERE pid = pg_backend_pid() AND locktype = 'relation' AND "
+                         "mode <> 'AccessShareLock'")
+                      .toString(),
+                  "");
+    }
     // Readers behind the idle transaction were never queued behind the grant.
     EXPECT_EQ(other.c->open("SELECT count(*) FROM Inventory.tbInvStockCard WHERE StockCardID < 0")
                   .value(0, 0)
