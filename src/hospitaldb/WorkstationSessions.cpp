@@ -22,9 +22,8 @@ QString writeLockCondition(const QString& lock) {
 
 // Where a session logged on from, and since when it has held what it holds: the start of its
 // transaction, or when it went idle holding a lock of the session's own.
-const char* const kSessionHost =
-    "CASE WHEN a.client_port = -1 THEN 'this server''s own machine' "
-    "ELSE coalesce(a.client_hostname, host(a.client_addr)) END";
+const char* const kSessionHost = "CASE WHEN a.client_port = -1 THEN 'this server''s own machine' "
+                                 "ELSE coalesce(a.client_hostname, host(a.client_addr)) END";
 const char* const kSessionHeldSince =
     "to_char(coalesce(a.xact_start, a.state_change), 'YYYY-MM-DD HH24:MI:SS')";
 // The same in UTC, for a caller whose session may not be in its own zone.

@@ -3,8 +3,8 @@
 // rights, its own role's settings) and fails when the attack works. The hostile workstation has a
 // log-in of its own; the program it attacks logs on as the tests' workstation log-in.
 
-#include "WorkstationAttacker.h"
 #include "ToolRun.h"
+#include "WorkstationAttacker.h"
 #include "hospitaldb/HospitalDb.h"
 #include "hospitaldb/PasswordGuardModule.h"
 #include "platform/AppError.h"
@@ -181,7 +181,8 @@ TEST_F(ServerWaitsAttack, AStatementOutsideATransactionSaysItWaitsAndOnWhom) {
     EXPECT_EQ(waits.told, 1);
     EXPECT_EQ(mark(), 0);
     ASSERT_EQ(waits.holders.size(), 1);
-    EXPECT_TRUE(waits.holders.first().startsWith(hostileRole)) << waits.holders.first().toStdString();
+    EXPECT_TRUE(waits.holders.first().startsWith(hostileRole))
+        << waits.holders.first().toStdString();
 
     waits.answer = [&](db::LockWait& wait) {
         hostile->executeScript("ROLLBACK");
@@ -213,9 +214,9 @@ TEST_F(ServerWaitsAttack, TheWriteLockNamesItsHolderAndTheOwnerEndsItsSessions) 
             named = true;
     EXPECT_TRUE(named) << listed.output.toStdString();
 
-    const tooltest::ToolRun refused = runTool(
-        {"sessions", "--server", ownerUrl(), "--end",
-         owner().open("SELECT current_user").value(0, 0).toString()});
+    const tooltest::ToolRun refused =
+        runTool({"sessions", "--server", ownerUrl(), "--end",
+                 owner().open("SELECT current_user").value(0, 0).toString()});
     EXPECT_EQ(refused.exitCode, 1) << refused.output.toStdString();
     const tooltest::ToolRun ended =
         runTool({"sessions", "--server", ownerUrl(), "--end", hostileRole});
@@ -281,8 +282,8 @@ TEST_F(ServerWaitsAttack, TheCheckShowsTheDatabasesControlCharactersEscaped) {
 
 // A log-in's own defaults: the hostile workstation gives its log-in defaults that would end a
 // session at its first error, leave commits unsynced, end a save paused between statements,
-// hide rows and change what "= NULL" means. The program, logged on as that log-in, works as it should, and
-// its check says what it may not read instead of ending as if the server were gone.
+// hide rows and change what "= NULL" means. The program, logged on as that log-in, works as it
+// should, and its check says what it may not read instead of ending as if the server were gone.
 TEST_F(ServerWaitsAttack, ALogInsOwnDefaultsTurnNothingAgainstTheProgram) {
     hostile->executeScript(
         QStringLiteral("ALTER ROLE %1 SET exit_on_error = on; "
@@ -306,8 +307,7 @@ TEST_F(ServerWaitsAttack, ALogInsOwnDefaultsTurnNothingAgainstTheProgram) {
     EXPECT_EQ(settings.text("NullEquals"), "off");
     // An error leaves the session as it was.
     EXPECT_THROW(attacked->open("SELECT CAST('x' AS INTEGER) AS Bad"), platform::AppError);
-    EXPECT_EQ(attacked->open("SELECT pg_backend_pid() AS Pid").value(0, 0),
-              settings.field("Pid"));
+    EXPECT_EQ(attacked->open("SELECT pg_backend_pid() AS Pid").value(0, 0), settings.field("Pid"));
     // The server's own setting stays as the server has it (the test server does not sync).
     EXPECT_EQ(program->open("SELECT current_setting('synchronous_commit')").value(0, 0).toString(),
               owner().open("SELECT current_setting('synchronous_commit')").value(0, 0).toString());
@@ -317,7 +317,8 @@ TEST_F(ServerWaitsAttack, ALogInsOwnDefaultsTurnNothingAgainstTheProgram) {
     EXPECT_FALSE(checked.output.contains("cannot be reached")) << checked.output.toStdString();
     EXPECT_FALSE(checked.output.contains("damaged")) << checked.output.toStdString();
     EXPECT_FALSE(checked.output.contains("Restore the latest")) << checked.output.toStdString();
-    EXPECT_TRUE(checked.output.contains("this log-in may not read")) << checked.output.toStdString();
+    EXPECT_TRUE(checked.output.contains("this log-in may not read"))
+        << checked.output.toStdString();
     EXPECT_TRUE(checked.output.contains("Run the check as the hospital's owner"))
         << checked.output.toStdString();
 }
