@@ -24,7 +24,6 @@
 
 namespace {
 
-using support::kWorkstationGroup;
 using support::kWorkstationRole;
 using support::TestDataFolder;
 using tooltest::runTool;
@@ -35,18 +34,29 @@ protected:
         if (support::testEngine() != db::Engine::PostgreSQL)
             GTEST_SKIP() << "an attack on the server: needs the test server (PHARMACY_TEST_SERVER)";
         hospital = std::make_unique<TestDataFolder>();
-        hostileRole = QStringLiteral("pharmacy_hostile_%1").arg(QCoreApplication::applicationPid());
-        hospitaldb::grantWorkstations(ownerUrl(), kWorkstationGroup, hostileRole);
+        // A group of its own, so that the tests' group keeps its members whatever runs beside.
+        const QString pid = QString::number(QCoreApplication::applicationPid());
+        hostileGroup = "pharmacy_hostiles_" + pid;
+        hostileRole = "pharmacy_hostile_" + pid;
+        hospitaldb::grantWorkstations(ownerUrl(), hostileGroup, hostileRole);
         hostile = db::Connection::openServer(hostileUrl());
         hostile->overrideFunction(QStringLiteral("Host_ID"), QStringLiteral("HOSTILE"));
         program = hospital->connect();
     }
+    // The roles hold rights on the test's database alone: they go once it has gone.
     void TearDown() override {
         if (!hospital)
             return;
         hostile.reset();
         program.reset();
-        EXPECT_TRUE(hospitaldb::removeWorkstation(ownerUrl(), kWorkstationGroup, hostileRole));
+        hospital.reset();
+        try {
+            db::Connection::openServer(support::testServer())
+                ->executeScript(QStringLiteral("DROP ROLE IF EXISTS %1; DROP ROLE IF EXISTS %2")
+                                    .arg(hostileRole, hostileGroup));
+        } catch (const platform::AppError& e) {
+            ADD_FAILURE() << e.description().toStdString();
+        }
     }
 
     db::Connection& owner() { return hospital->connection(); }
@@ -88,6 +98,7 @@ protected:
     }
 
     std::unique_ptr<TestDataFolder> hospital;
+    QString hostileGroup;
     QString hostileRole;
     std::shared_ptr<db::Connection> hostile;
     std::shared_ptr<db::Connection> program;
@@ -340,7 +351,7 @@ TEST_F(ServerWaitsAttack, GrantTakesNoRoleThatOwnsSomething) {
                                   .arg(group, login));
     });
     for (const auto& [asGroup, asWorkstation] :
-         {std::pair{group, QString()}, std::pair{kWorkstationGroup, login}}) {
+         {std::pair{group, QString()}, std::pair{hostileGroup, login}}) {
         try {
             hospitaldb::grantWorkstations(ownerUrl(), asGroup, asWorkstation);
             ADD_FAILURE() << "granted " << asGroup.toStdString() << " "
