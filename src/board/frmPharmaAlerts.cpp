@@ -72,10 +72,10 @@ void frmPharma::setForOrderBackColor(int color) {
 
 // A failing query in a tick is told to the user; the timer waits while the message is up, so
 // that a broken connection does not pile message on message. A tick while a save of this
-// workstation is open (waiting on another workstation, its window up) does nothing: the next one
-// looks again.
+// workstation is open, or a statement waits on another workstation with its window up, does
+// nothing: the next one looks again.
 void frmPharma::guardedTick(QTimer& timer, const std::function<void()>& work) {
-    if (db::writeTransactionOpen())
+    if (db::writeTransactionOpen() || db::lockWaitShowing())
         return;
     try {
         work();
@@ -267,7 +267,7 @@ void frmPharma::lblForOrder_Click() {
 }
 
 void frmPharma::timerComm_Timer() {
-    if (db::writeTransactionOpen())
+    if (db::writeTransactionOpen() || db::lockWaitShowing())
         return;
     ClickTreeView();
 }

@@ -5,6 +5,7 @@
 #include "hospitaldb/Schema.h"
 #include "hospitaldb/StockOnHand.h"
 #include "platform/AppError.h"
+#include "platform/Printable.h"
 #include "platform/db/Connection.h"
 
 #include <QHash>
@@ -103,17 +104,26 @@ private:
     bool readable_ = false;
 };
 
+// What the log-in that runs the check may not read is neither sound nor damaged: it was not
+// checked, and the check says by whom it can be.
+const QString kRunAsOwner = QStringLiteral("run the check as the hospital's owner");
+
 void checkEngineIntegrity(db::Connection& connection, CheckReport& report) {
     for (const db::IntegrityReport& found : connection.checkIntegrity()) {
-        if (found.problems.isEmpty())
-            report.findings.append({Kind::Sound, QStringLiteral("%1: the database engine finds it "
-                                                                "sound (%2).")
-                                                     .arg(found.database, found.checked)});
-        else
+        if (!found.problems.isEmpty())
             report.findings.append(
                 {Kind::Fault, QStringLiteral("%1: the database engine finds "
                                              "it damaged: %2")
                                   .arg(found.database, firstFewFound(found.problems))});
+        if (!found.unreadable.isEmpty())
+            report.findings.append(
+                {Kind::NotChecked,
+                 QStringLiteral("%1: not checked, this log-in may not read %2; %3.")
+                     .arg(found.database, firstFewFound(found.unreadable), kRunAsOwner)});
+        if (found.problems.isEmpty() && found.unreadable.isEmpty())
+            report.findings.append({Kind::Sound, QStringLiteral("%1: the database engine finds it "
+                                                                "sound (%2).")
+                                                     .arg(found.database, found.checked)});
     }
 }
 
@@ -585,11 +595,21 @@ CheckReport checkHospital(db::Connection& connection) {
         try {
             check();
         } catch (const platform::AppError& e) {
-            report.findings.append(
-                {Kind::Fault,
-                 QStringLiteral("Cannot check %1: %2").arg(QLatin1String(what), e.description())});
+            if (e.sqlState() == QLatin1String("42501"))
+                report.findings.append(
+                    {Kind::NotChecked,
+                     QStringLiteral("Cannot check %1, this log-in may not read "
+                                    "what it needs: %2 (%3).")
+                         .arg(QLatin1String(what), e.description(), kRunAsOwner)});
+            else
+                report.findings.append(
+                    {Kind::Fault, QStringLiteral("Cannot check %1: %2")
+                                      .arg(QLatin1String(what), e.description())});
         }
     }
+    // What the hospital's rows hold is shown as text, never as a terminal's commands.
+    for (CheckFinding& finding : report.findings)
+        finding.text = platform::printable(finding.text);
     return report;
 }
 

@@ -15,6 +15,7 @@ struct CheckFinding {
         Sound,          // as it should be
         Fault,          // damaged, or a posting not whole
         EarlierVersion, // made by an earlier version: the program brings it up when it opens it
+        NotChecked,     // the log-in that runs the check may not read it (a workstation's)
     };
     Kind kind = Kind::Sound;
     QString text;

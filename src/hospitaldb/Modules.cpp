@@ -18,6 +18,7 @@
 #include "hospitaldb/SharedRulesModule.h"
 #include "hospitaldb/TranscriptionModule.h"
 #include "hospitaldb/WardOrdersModule.h"
+#include "hospitaldb/WorkstationSessions.h"
 #include "hospitaldb/WorkstationWritesModule.h"
 
 #include "platform/AppError.h"
@@ -99,6 +100,7 @@ const std::vector<Module>& modules() {
         employeeModule(),
         wardOrdersModule(),
         workstationWritesModule(),
+        workstationSessionsModule(),
         // clang-format on
     };
     return list;

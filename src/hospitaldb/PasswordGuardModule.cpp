@@ -31,7 +31,7 @@ CREATE TABLE IF NOT EXISTS PASSWORD.tbPasswordRefusals (
     Reason TEXT NOT NULL,                         -- 'wrong password' or 'too many failures'
     Failures INTEGER NOT NULL,
     LogIn TEXT,                                   -- the server log-in of the workstation
-    HostID TEXT                                   -- the workstation's own name for itself
+    HostID TEXT                                   -- the workstation, as Host_ID() answers it
 );
 CREATE TABLE IF NOT EXISTS PASSWORD.tbPasswordChallenges (
     Challenge TEXT NOT NULL PRIMARY KEY,
@@ -56,12 +56,20 @@ const QString kTime = QStringLiteral("'YYYY-MM-DD HH24:MI:SS'");
 // keeps who asked; the guardAnswer decides the verdict and writes its refusal row, the same writes
 // whatever the verdict (so that the transaction's own counts tell nothing before it commits); the
 // verdict, in a later transaction, reads what the guardAnswer committed. A right verdict taken in a
-// committed transaction clears the count and takes its row back. The locks they need are not
-// waited for: a workstation holding one is told to try again at once.
+// committed transaction clears the count and takes its row back.
+//
+// The count is kept per employee and log-in: what one workstation asks counts at that
+// workstation alone, so that no workstation can hold an employee out of the others, by guessing
+// nor by keeping its own rows locked in an open transaction. The other rows they write are new
+// (a challenge, a refusal) or skipped while another transaction holds them (the purge). The one
+// lock they need, the count of this employee at this log-in, is not waited for: a second check
+// of the same employee at the same log-in is refused at once, and the refusal is kept.
 QStringList serverFunctions() {
     const QString now =
         QStringLiteral("date_trunc('second', clock_timestamp() AT TIME ZONE 'UTC')");
-    const QString host = QStringLiteral("nullif(current_setting('pharmacy.host_id', true), '')");
+    // The workstation as the server knows its log-in (what grant recorded), never what the
+    // workstation says of itself.
+    const QString host = QStringLiteral("nullif(public.host_id(), '')");
     const QString settings =
         QStringLiteral("SECURITY DEFINER SET search_path = pg_catalog, public, pg_temp "
                        "SET lock_timeout = %1")
@@ -77,6 +85,20 @@ QStringList serverFunctions() {
                        "ADD COLUMN IF NOT EXISTS RefusedUntil TEXT COLLATE \"C\", "
                        "ADD COLUMN IF NOT EXISTS Verdict TEXT COLLATE \"C\", "
                        "ADD COLUMN IF NOT EXISTS RefusalID BIGINT"),
+        // The count per employee and log-in; a count of an earlier version (of the employee at
+        // every workstation at once) is kept under no log-in, where no check reads it. Changed
+        // once: a hospital that has it is left alone.
+        QStringLiteral(R"sql(
+DO $d$ BEGIN
+    IF NOT EXISTS (SELECT 1 FROM pg_catalog.pg_attribute
+                   WHERE attrelid = 'password.tbpasswordfailures'::pg_catalog.regclass
+                     AND attname = 'login' AND NOT attisdropped) THEN
+        ALTER TABLE password.tbpasswordfailures
+            ADD COLUMN LogIn TEXT COLLATE "C" NOT NULL DEFAULT '',
+            DROP CONSTRAINT tbpasswordfailures_pkey,
+            ADD CONSTRAINT tbpasswordfailures_pkey PRIMARY KEY (EmployeeID, LogIn);
+    END IF;
+END $d$)sql"),
         QStringLiteral(R"sql(
 CREATE OR REPLACE FUNCTION public.pharma_passwordchallenge(employee text) RETURNS text
 LANGUAGE plpgsql VOLATILE %9 AS $f$
@@ -109,10 +131,22 @@ BEGIN
     IF who IS NULL THEN
         RETURN 'C:' || issued;
     END IF;
-    INSERT INTO password.tbpasswordfailures (EmployeeID, Failures) VALUES (who, 0)
-    ON CONFLICT DO NOTHING;
-    SELECT f.Failures, f.LastFailure::timestamp INTO counted, last_at
-    FROM password.tbpasswordfailures f WHERE f.EmployeeID = who FOR UPDATE NOWAIT;
+    BEGIN
+        INSERT INTO password.tbpasswordfailures (EmployeeID, LogIn, Failures)
+        VALUES (who, session_user, 0) ON CONFLICT DO NOTHING;
+        SELECT f.Failures, f.LastFailure::timestamp INTO counted, last_at
+        FROM password.tbpasswordfailures f
+        WHERE f.EmployeeID = who AND f.LogIn = session_user FOR UPDATE NOWAIT;
+    EXCEPTION WHEN lock_not_available THEN
+        -- Another check of the same employee at this log-in holds the count: refused, and kept.
+        SELECT f.Failures INTO counted FROM password.tbpasswordfailures f
+        WHERE f.EmployeeID = who AND f.LogIn = session_user;
+        INSERT INTO password.tbpasswordrefusals (EmployeeID, RefusedAt, Reason, Failures, LogIn,
+                                                 HostID)
+        VALUES (who, to_char(moment, %2), 'being checked elsewhere', coalesce(counted, 0),
+                session_user, %7);
+        RETURN 'B:';
+    END;
     until_at := CASE WHEN counted >= %3 THEN last_at + interval '%4 minutes'
                      WHEN counted >= %5 THEN last_at + interval '%6 seconds' END;
     IF until_at > moment THEN
@@ -125,7 +159,7 @@ BEGIN
     END IF;
     UPDATE password.tbpasswordfailures SET Failures = counted + 1,
                                            LastFailure = to_char(moment, %2)
-    WHERE EmployeeID = who;
+    WHERE EmployeeID = who AND LogIn = session_user;
     INSERT INTO password.tbpasswordchallenges (Challenge, EmployeeID, IssuedAt, IssuedIn, LogIn,
                                                HostID, Failures)
     VALUES (issued, who, to_char(moment, %2), pg_current_xact_id()::text, session_user, %7,
@@ -197,7 +231,7 @@ LANGUAGE plpgsql VOLATILE %2 AS $f$
 DECLARE
     c record;
 BEGIN
-    SELECT x.Challenge, x.EmployeeID, x.Verdict, x.RefusedUntil, x.RefusalID INTO c
+    SELECT x.Challenge, x.EmployeeID, x.LogIn, x.Verdict, x.RefusedUntil, x.RefusalID INTO c
     FROM password.tbpasswordchallenges x
     WHERE x.Challenge = given_challenge AND x.Answer IS NOT NULL
       AND x.AnsweredIn IS DISTINCT FROM pg_current_xact_id_if_assigned()::text
@@ -206,9 +240,10 @@ BEGIN
         RETURN 0;
     END IF;
     IF c.Verdict = 'right' THEN
-        PERFORM 1 FROM password.tbpasswordfailures f WHERE f.EmployeeID = c.EmployeeID
-        FOR UPDATE NOWAIT;
-        UPDATE password.tbpasswordfailures SET Failures = 0 WHERE EmployeeID = c.EmployeeID;
+        PERFORM 1 FROM password.tbpasswordfailures f
+        WHERE f.EmployeeID = c.EmployeeID AND f.LogIn = c.LogIn FOR UPDATE NOWAIT;
+        UPDATE password.tbpasswordfailures SET Failures = 0
+        WHERE EmployeeID = c.EmployeeID AND LogIn = c.LogIn;
         DELETE FROM password.tbpasswordrefusals r WHERE r.RefusalID = c.RefusalID;
     END IF;
     DELETE FROM password.tbpasswordchallenges x WHERE x.Challenge = given_challenge;

@@ -9,13 +9,16 @@ namespace hospitaldb {
 // (Pharma_PasswordChallenge), answers it with a hash of the challenge and the enciphered
 // password (Pharma_PasswordAnswer) and, in a later statement, learns the verdict
 // (Pharma_CheckPassword: 1 right, 0 wrong, -N refused for N more seconds). Each challenge counts
-// as a failure of the employee until a right answer clears the count; after kDelayAfter failures
-// in a row a challenge within kDelaySeconds of the last is refused, after kRefuseAfter one within
-// kRefuseMinutes. On a server the three run with the owner's rights, and only they write the
-// count, the challenges and the refusals (PASSWORD.tbPasswordFailures, tbPasswordChallenges,
-// tbPasswordRefusals), which no workstation reads; every refusal there names the log-in and the
-// workstation, and is committed before the workstation can learn of it. The embedded engine's
-// stand-ins refuse at the challenge already ("W:" and the seconds).
+// as a failure of the employee at the log-in that asked until a right answer there clears the
+// count; after kDelayAfter failures in a row a challenge within kDelaySeconds of the last is
+// refused, after kRefuseAfter one within kRefuseMinutes: at that log-in only, so that no
+// workstation holds an employee out of the others. A second check of the same employee at the
+// same log-in while the first holds the count is refused at once ("B:"), its refusal kept. On a
+// server the three run with the owner's rights, and only they write the count, the challenges and
+// the refusals (PASSWORD.tbPasswordFailures, tbPasswordChallenges, tbPasswordRefusals), which no
+// workstation reads; every refusal there names the log-in and the workstation, and is committed
+// before the workstation can learn of it. The embedded engine's stand-ins refuse at the challenge
+// already ("W:" and the seconds).
 Module passwordGuardModule();
 
 namespace passwordguard {

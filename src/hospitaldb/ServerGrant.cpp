@@ -228,6 +228,7 @@ struct Role {
     bool powers = false;    // may do more than work on rows: make roles or databases, replicate,
                             // pass row security
     QStringList memberOf;   // the roles it is a member of
+    QStringList owns;       // what it owns anywhere on the server (a few, described)
 };
 
 Role roleOf(db::Connection& c, const QString& role) {
@@ -239,16 +240,26 @@ Role roleOf(db::Connection& c, const QString& role) {
                               "OR r.rolbypassrls THEN 1 ELSE 0 END AS Powers, "
                               "coalesce((SELECT string_agg(g.rolname, ',' ORDER BY g.rolname) "
                               "FROM pg_auth_members m JOIN pg_roles g ON g.oid = m.roleid "
-                              "WHERE m.member = r.oid), '') AS MemberOf "
+                              "WHERE m.member = r.oid), '') AS MemberOf, "
+                              // Objects of this database or the server's own are described;
+                              // another database's are only counted.
+                              "coalesce((SELECT string_agg(o.Owned, '|' ORDER BY o.Owned) FROM "
+                              "(SELECT DISTINCT CASE WHEN s.dbid IN (0, d.oid) "
+                              "THEN pg_describe_object(s.classid, s.objid, s.objsubid) "
+                              "ELSE 'objects of another database' END AS Owned "
+                              "FROM pg_shdepend s WHERE s.refclassid = 'pg_authid'::regclass "
+                              "AND s.refobjid = r.oid AND s.deptype = 'o') o), '') AS Owns "
                               "FROM pg_roles r, pg_database d "
                               "WHERE r.rolname = ? AND d.datname = current_database()"),
                {role});
     if (rs.recordCount() == 0)
         return {};
-    return {true, rs.field(QStringLiteral("LogsOn")).toInt() == 1,
+    return {true,
+            rs.field(QStringLiteral("LogsOn")).toInt() == 1,
             rs.field(QStringLiteral("Forbidden")).toInt() == 1,
             rs.field(QStringLiteral("Powers")).toInt() == 1,
-            rs.text(QStringLiteral("MemberOf")).split(QLatin1Char(','), Qt::SkipEmptyParts)};
+            rs.text(QStringLiteral("MemberOf")).split(QLatin1Char(','), Qt::SkipEmptyParts),
+            rs.text(QStringLiteral("Owns")).split(QLatin1Char('|'), Qt::SkipEmptyParts)};
 }
 
 // A role with more than a workstation's powers, or with another role's rights through a
@@ -263,6 +274,14 @@ void refuseWider(const QString& name, const Role& role, const QString& group) {
         refuseGrant(QStringLiteral("The role %1 may make roles or databases, replicate or pass row "
                                    "security; workstations need a role of their own.")
                         .arg(name));
+    // What a role owns (a schema it may create in, a table it may do anything with) goes with it
+    // to whoever holds its rights.
+    if (!role.owns.isEmpty())
+        refuseGrant(
+            QStringLiteral("The role %1 owns %2; workstations need a role of their own, "
+                           "which owns nothing.")
+                .arg(name, role.owns.mid(0, 3).join(QStringLiteral(", ")) +
+                               (role.owns.size() > 3 ? QStringLiteral(", ...") : QString())));
     QStringList others = role.memberOf;
     others.removeAll(group);
     if (!others.isEmpty())

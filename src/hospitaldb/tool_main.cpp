@@ -6,26 +6,74 @@
 #include "hospitaldb/HospitalCheck.h"
 #include "hospitaldb/HospitalDb.h"
 #include "hospitaldb/Schema.h"
+#include "hospitaldb/WorkstationSessions.h"
 #include "hospitaldb/demo/DemoHospital.h"
 #include "platform/AppError.h"
+#include "platform/Printable.h"
 #include "platform/db/Connection.h"
 
 #include <QCoreApplication>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QIODevice>
 #include <QTextStream>
+#include <cstdio>
 #include <functional>
 
 namespace {
 
+// The arguments that hold a server's address (wherever they were given: a folder, a file, a
+// name) and the server's URL however it was given: whatever password they carry is never
+// written.
+QStringList& addressesGiven() {
+    static QStringList list;
+    return list;
+}
+
+// Everything the tool writes goes through here, as it may be shown: the passwords of the
+// addresses given masked, and every control character written as an escape (line breaks apart),
+// so that nothing typed or read from the database can rewrite the terminal. Values from the
+// database are escaped where they are read too, their line breaks included.
+class ShownOutput final : public QIODevice {
+public:
+    explicit ShownOutput(FILE* file) : file_(file) { open(QIODevice::WriteOnly); }
+
+protected:
+    qint64 readData(char*, qint64) override { return -1; }
+    qint64 writeData(const char* data, qint64 size) override {
+        QString text = QString::fromUtf8(data, qsizetype(size));
+        for (const QString& address : std::as_const(addressesGiven()))
+            text = db::Connection::withoutPasswordOf(text, address);
+        QStringList lines = text.split(QLatin1Char('\n'));
+        for (QString& line : lines)
+            line = platform::printable(line);
+        const QByteArray bytes = lines.join(QLatin1Char('\n')).toUtf8();
+        std::fwrite(bytes.constData(), 1, size_t(bytes.size()), file_);
+        std::fflush(file_);
+        return size;
+    }
+
+private:
+    FILE* file_;
+};
+
 QTextStream& out() {
-    static QTextStream stream(stdout);
+    static ShownOutput device(stdout);
+    static QTextStream stream(&device);
     return stream;
 }
 
 QTextStream& err() {
-    static QTextStream stream(stderr);
+    static ShownOutput device(stderr);
+    static QTextStream stream(&device);
+    return stream;
+}
+
+// The progress bar draws itself in place with control characters of its own: it alone writes
+// to the standard output unfiltered, what it shows being the program's own words and counts.
+QTextStream& progressOut() {
+    static QTextStream stream(stdout);
     return stream;
 }
 
@@ -41,6 +89,7 @@ const char* const kUsage =
     "       pharmacy-db backup DIR DEST\n"
     "       pharmacy-db restore DEST DIR [--replace]\n"
     "       pharmacy-db check DIR | --server URL\n"
+    "       pharmacy-db sessions --server URL [--end LOGIN]\n"
     "\n"
     "init DIR makes a hospital data folder: the seven database files and hospital.ini with a\n"
     "new cipher key. The folder is yours alone (0700, files 0600); with --group its group's too\n"
@@ -72,6 +121,9 @@ const char* const kUsage =
     "check runs the database engine's own check of every database, checks the version of the\n"
     "hospital and that every posting is whole, says what it found, and exits with 1 when\n"
     "anything is wrong.\n"
+    "sessions lists the sessions on a server's hospital: each one's log-in, host, program and\n"
+    "since when, and which holds the hospital's write lock; --end LOGIN ends every session of\n"
+    "that log-in there (the owner needs the server's role pg_signal_backend for it).\n"
     "Instead of --server URL, --server-file FILE reads the URL from the first line of FILE and\n"
     "--server-env NAME from the environment variable NAME, so that no password shows in the\n"
     "list of processes.\n";
@@ -134,21 +186,66 @@ int checkHospitalAt(const QString& location) {
     const hospitaldb::CheckReport report = hospitaldb::checkHospital(*connection);
     using Kind = hospitaldb::CheckFinding::Kind;
     for (const hospitaldb::CheckFinding& finding : report.findings) {
-        const char* mark = finding.kind == Kind::Sound   ? "ok      "
-                           : finding.kind == Kind::Fault ? "FAULT   "
-                                                         : "UPGRADE ";
+        const char* mark = finding.kind == Kind::Sound        ? "ok      "
+                           : finding.kind == Kind::Fault      ? "FAULT   "
+                           : finding.kind == Kind::NotChecked ? "UNREAD  "
+                                                              : "UPGRADE ";
         out() << "  " << mark << finding.text << "\n";
     }
     const int faults = report.faults(Kind::Fault);
     if (faults > 0)
         out() << faults << (faults == 1 ? " fault" : " faults")
               << " found. Restore the latest sound backup, or ask the EDP staff to mend it.\n";
+    else if (report.faults(Kind::NotChecked) > 0)
+        out() << "Part of the hospital was not checked: this log-in may not read it. Run the "
+                 "check as the hospital's owner.\n";
     else if (report.faults(Kind::EarlierVersion) > 0)
         out() << "The hospital is sound but was made by an earlier version: pharmacy-db upgrade "
                  "brings it up.\n";
     else
         out() << "The hospital is sound.\n";
     return report.sound() ? 0 : 1;
+}
+
+// pharmacy-db sessions: one line per session on the hospital, what holds the write lock marked.
+int listSessions(const QString& url) {
+    const QList<hospitaldb::WorkstationSession> sessions = hospitaldb::workstationSessions(url);
+    if (sessions.isEmpty()) {
+        out() << "No other session is open on the hospital in "
+              << db::Connection::displayLocation(url) << ".\n";
+        return 0;
+    }
+    out() << "Sessions on the hospital in " << db::Connection::displayLocation(url) << ":\n";
+    for (const hospitaldb::WorkstationSession& session : sessions) {
+        using platform::printable;
+        out() << "  " << session.pid << "  " << printable(session.logIn);
+        if (!session.host.isEmpty())
+            out() << " from " << printable(session.host);
+        if (!session.program.isEmpty())
+            out() << " (" << printable(session.program) << ")";
+        if (!session.since.isEmpty())
+            out() << ", logged on " << session.since;
+        out() << ": " << session.state;
+        if (session.holdsWriteLock)
+            out() << "; HOLDS THE HOSPITAL'S WRITE LOCK"
+                  << (session.heldSince.isEmpty() ? QString() : " since " + session.heldSince);
+        if (session.waitsForWriteLock)
+            out() << "; waits for the write lock";
+        out() << "\n";
+    }
+    out() << "End a log-in's sessions with pharmacy-db sessions --server URL --end LOGIN.\n";
+    return 0;
+}
+
+int endSessionsOf(const QString& url, const QString& logIn) {
+    const int ended = hospitaldb::endSessions(url, logIn);
+    out() << "Ended " << ended << (ended == 1 ? " session" : " sessions") << " of "
+          << platform::printable(logIn) << " on the hospital in "
+          << db::Connection::displayLocation(url) << ".\n";
+    if (ended > 0)
+        out() << "It may log on again: to keep it out, remove its workstation (pharmacy-db grant "
+                 "--remove-workstation) or change its password.\n";
+    return 0;
 }
 
 } // namespace
@@ -163,15 +260,18 @@ int main(int argc, char** argv) {
         out() << kUsage;
         return args.isEmpty() ? 2 : 0;
     }
+    for (const QString& arg : args)
+        if (db::Connection::isServerLocation(arg))
+            addressesGiven() << arg;
     const QString command = args.first();
     const QStringList commands = {QStringLiteral("init"),   QStringLiteral("copy"),
                                   QStringLiteral("grant"),  QStringLiteral("upgrade"),
                                   QStringLiteral("backup"), QStringLiteral("restore"),
-                                  QStringLiteral("check")};
+                                  QStringLiteral("check"),  QStringLiteral("sessions")};
     if (!commands.contains(command))
         return usage(QStringLiteral("unknown command \"%1\".").arg(command));
 
-    QString folder, second, server, settings, role, workstation, removed, host;
+    QString folder, second, server, settings, role, workstation, removed, host, ended;
     int connections = hospitaldb::kWorkstationConnections;
     bool connectionsGiven = false;
     bool demo = false;
@@ -208,7 +308,8 @@ int main(int argc, char** argv) {
             arg == QLatin1String("--server-file") || arg == QLatin1String("--server-env") ||
             ((arg == QLatin1String("--role") || arg == QLatin1String("--workstation") ||
               arg == QLatin1String("--remove-workstation") || arg == QLatin1String("--host")) &&
-             command == QLatin1String("grant"))) {
+             command == QLatin1String("grant")) ||
+            (arg == QLatin1String("--end") && command == QLatin1String("sessions"))) {
             if (i + 1 >= args.size() || args.at(i + 1).startsWith(QLatin1String("--")))
                 return usage(QStringLiteral("%1 needs a value.").arg(arg));
             const QString value = args.at(++i);
@@ -222,8 +323,12 @@ int main(int argc, char** argv) {
                 removed = value;
             else if (arg == QLatin1String("--host"))
                 host = value;
+            else if (arg == QLatin1String("--end"))
+                ended = value;
             else if (!serverUrl(arg, value, server))
                 return usage(server);
+            else
+                addressesGiven() << server;
             continue;
         }
         if (arg == QLatin1String("--connections") && command == QLatin1String("grant")) {
@@ -263,6 +368,18 @@ int main(int argc, char** argv) {
         demo = true;
         ++i;
     }
+    // An address where a data folder goes would be shown as a folder's name, password and all.
+    for (const QString& given : {folder, second})
+        if (db::Connection::isServerLocation(given))
+            return usage(QStringLiteral("%1 is a server's address, not a data folder: %2.")
+                             .arg(given, twoFolders
+                                             ? QStringLiteral("a hospital on a server is backed up "
+                                                              "and restored with the server's own "
+                                                              "pg_dump and pg_restore")
+                                             : QStringLiteral("give a server with --server, "
+                                                              "--server-file or --server-env")));
+    if (command == QLatin1String("sessions") && (server.isEmpty() || !folder.isEmpty()))
+        return usage(QStringLiteral("sessions needs --server and no data folder."));
     if (demo && size.drugs < 1)
         return usage(QStringLiteral("a demo hospital needs at least one drug."));
     if (command == QLatin1String("grant") && (server.isEmpty() || role.isEmpty()))
@@ -298,7 +415,13 @@ int main(int argc, char** argv) {
         return usage(QStringLiteral("the server is named by its URL, postgresql://host/database."));
 
     // Long work shows how far it has come: a bar on a terminal, plain lines in a file or pipe.
-    hospitaldb::ProgressLine progress(out(), hospitaldb::ProgressLine::stdoutIsTerminal());
+    hospitaldb::ProgressLine progressLine(progressOut(),
+                                          hospitaldb::ProgressLine::stdoutIsTerminal());
+    // What the tool wrote before goes out first.
+    const hospitaldb::Progress progress = [&](const QString& step, qint64 done, qint64 total) {
+        out().flush();
+        progressLine(step, done, total);
+    };
     try {
         hospitaldb::registerStandIns();
         QElapsedTimer timer;
@@ -348,6 +471,8 @@ int main(int argc, char** argv) {
         }
         if (command == QLatin1String("check"))
             return checkHospitalAt(server.isEmpty() ? folder : server);
+        if (command == QLatin1String("sessions"))
+            return ended.isEmpty() ? listSessions(server) : endSessionsOf(server, ended);
         if (command == QLatin1String("upgrade")) {
             auto connection = db::Connection::openLocation(server.isEmpty() ? folder : server);
             const int was = hospitaldb::schema::hospitalVersion(*connection);
@@ -361,8 +486,8 @@ int main(int argc, char** argv) {
             return 0;
         }
         if (command == QLatin1String("copy")) {
-            hospitaldb::copyToServer(folder, server, settingsFile, std::ref(progress));
-            progress.finish();
+            hospitaldb::copyToServer(folder, server, settingsFile, progress);
+            progressLine.finish();
             out() << "Copied the hospital of " << QDir(folder).absolutePath() << " into "
                   << shownServer << " in "
                   << QString::number(double(timer.elapsed()) / 1000.0, 'f', 2) << " s\n"
@@ -388,23 +513,23 @@ int main(int argc, char** argv) {
             timer.restart();
             auto connection = db::Connection::openLocation(server.isEmpty() ? folder : server);
             hospitaldb::fillDemo(*connection, size, server.isEmpty() ? QString() : settingsFile,
-                                 std::ref(progress));
-            progress.finish();
+                                 progress);
+            progressLine.finish();
             out() << QStringLiteral("Done in %1 s. The demo log-on is in the README.\n")
                          .arg(double(timer.elapsed()) / 1000.0, 0, 'f', 2);
         }
         if (!server.isEmpty()) {
             progress(QStringLiteral("Gathering the server's statistics"), 0, 0);
             hospitaldb::analyzeServer(*db::Connection::openServer(server));
-            progress.finish();
+            progressLine.finish();
         }
         return 0;
     } catch (const platform::AppError& e) {
-        progress.finish();
+        progressLine.finish();
         err() << "pharmacy-db: " << e.description() << "\n";
         return 1;
     } catch (const std::exception& e) {
-        progress.finish();
+        progressLine.finish();
         err() << "pharmacy-db: " << e.what() << "\n";
         return 1;
     }

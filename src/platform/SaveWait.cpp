@@ -14,6 +14,8 @@ namespace platform {
 namespace {
 // A try holds the window for this long at most, so that Cancel answers at once.
 constexpr int kTryMilliseconds = 100;
+// Who holds the lock is looked up again once a second.
+constexpr int kTriesPerHolderLook = 10;
 } // namespace
 
 SaveWaitDialog::SaveWaitDialog(db::LockWait& wait, QWidget* parent) : QDialog(parent), wait_(wait) {
@@ -24,11 +26,10 @@ SaveWaitDialog::SaveWaitDialog(db::LockWait& wait, QWidget* parent) : QDialog(pa
     setWindowTitle(QStringLiteral("Pharmacy Dispensing"));
     setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
                    Qt::CustomizeWindowHint);
-    lblMessage_ = new QLabel(QStringLiteral("Another workstation is saving. This save waits "
-                                            "until it is done.\n\nCancel stops waiting and saves "
-                                            "nothing."),
-                             this);
+    lblMessage_ = new QLabel(this);
     lblMessage_->setObjectName(QStringLiteral("lblMessage"));
+    lblMessage_->setTextFormat(Qt::PlainText);
+    showHolder();
     lblMessage_->setWordWrap(true);
     cmdCancel_ = new QPushButton(QStringLiteral("Cancel"), this);
     cmdCancel_->setObjectName(QStringLiteral("cmdCancel"));
@@ -42,12 +43,27 @@ SaveWaitDialog::SaveWaitDialog(db::LockWait& wait, QWidget* parent) : QDialog(pa
     tmrWait.start();
 }
 
+// Who holds what the save waits for, as the server tells it; asked again now and then, since
+// the holder may change while the save waits.
+void SaveWaitDialog::showHolder() {
+    const QString holder = wait_.holder();
+    QString text = QStringLiteral("Another workstation is saving. This save waits until it is "
+                                  "done.");
+    if (!holder.isEmpty())
+        text += QStringLiteral("\n\nIt waits for the workstation logged on as %1.").arg(holder);
+    text += QStringLiteral("\n\nCancel stops waiting and saves nothing.");
+    lblMessage_->setText(text);
+}
+
 void SaveWaitDialog::tmrWait_Timer() {
     try {
         if (wait_.take(kTryMilliseconds)) {
             tmrWait.stop();
             accept();
+            return;
         }
+        if (++tries_ % kTriesPerHolderLook == 0)
+            showHolder();
     } catch (...) {
         failure_ = std::current_exception();
         tmrWait.stop();

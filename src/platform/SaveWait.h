@@ -13,9 +13,10 @@ class LockWait;
 
 namespace platform {
 
-// Says that another workstation is saving while a save waits for the hospital's write lock, and
-// offers Cancel, which saves nothing. It closes by itself once the lock is taken. Nothing is held
-// while it shows: the lock is not this workstation's yet.
+// Says that another workstation is saving while a save (or any statement) waits for the
+// hospital's write lock or a row another holds, and which (its log-in, host and since when, as
+// the server tells it), and offers Cancel, which saves nothing. It closes by itself once the lock
+// is taken.
 class SaveWaitDialog : public QDialog {
     Q_OBJECT
 public:
@@ -29,10 +30,13 @@ public:
     void rethrow() const;
 
 private:
+    void showHolder();
+
     db::LockWait& wait_;
     QLabel* lblMessage_;
     QPushButton* cmdCancel_;
     std::exception_ptr failure_;
+    int tries_ = 0;
 };
 
 // Makes every save that waits for the write lock longer than the quiet time show the dialog

@@ -21,11 +21,11 @@ QString refusal(const QString& employee, qint64 seconds) {
         .arg((seconds + 59) / 60);
 }
 
-// Another workstation holds what the check needs (the same employee's count, mostly): the
-// server's functions do not wait for it.
+// Another session of this workstation's log-in holds what the check needs (the same employee's
+// count there, mostly): the server's functions do not wait for it.
 QString busy(const QString& employee) {
-    return QStringLiteral("The password of employee %1 is being checked at another workstation "
-                          "just now. Please try again in a moment.")
+    return QStringLiteral("The password of employee %1 is being checked elsewhere under this "
+                          "workstation's log-in just now. Please try again in a moment.")
         .arg(employee);
 }
 
@@ -60,6 +60,9 @@ PasswordCheck checkPassword(db::Connection& connection, const QString& employee,
         // The embedded engine refuses at the challenge already; a server with the verdict.
         if (issued.startsWith(QLatin1String("W:")))
             return refused(refusal(employee.trimmed(), issued.mid(2).toLongLong()));
+        // Another check of the same employee at this log-in holds the count just now.
+        if (issued.startsWith(QLatin1String("B:")))
+            return refused(busy(employee.trimmed()));
         if (!issued.startsWith(QLatin1String("C:")))
             return check;
         const QString challenge = issued.mid(2);

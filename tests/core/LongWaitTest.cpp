@@ -80,8 +80,12 @@ TEST_F(LongWaitTest, ACancelStopsTheWaitAndTheWorkEndsUnseen) {
 TEST_F(LongWaitTest, StepsTakeACancelBetweenThemAndTheWaitOutlastsTheWork) {
     std::promise<void> cancelled;
     std::shared_future<void> cancelSeen = cancelled.get_future().share();
+    // The cancel is clicked once the first step is done, whenever the dialog shows.
+    std::promise<void> firstDone;
+    std::shared_future<void> firstSeen = firstDone.get_future().share();
     QStringList done;
     const WhenShown cancel([&](QProgressDialog& d) {
+        firstSeen.wait();
         clickCancel(d);
         cancelled.set_value();
     });
@@ -94,6 +98,8 @@ TEST_F(LongWaitTest, StepsTakeACancelBetweenThemAndTheWaitOutlastsTheWork) {
                 done << QString::number(step);
                 if (!stepDone())
                     return;
+                if (step == 1)
+                    firstDone.set_value();
             }
             done << "committed";
         },

@@ -193,9 +193,9 @@ void readStatements(const QString& sql, QHash<QString, Use>& uses, QStringList& 
 }
 
 // The files whose statements never run with a workstation's rights: the owner's install, copy,
-// upgrade, grant, check and demo, the database layer's own, the password guard and the deleting
-// of work lines (the server runs them with the owner's rights; their C++ stand-ins serve the
-// embedded engine alone).
+// upgrade, grant, check, sessions and demo, the database layer's own, the password guard, the
+// lock holders and the deleting of work lines (the server runs them with the owner's rights; their
+// C++ stand-ins serve the embedded engine alone).
 bool ownersOnly(const QString& relative) {
     static const QStringList owners = {
         "src/hospitaldb/demo/",
@@ -210,6 +210,7 @@ bool ownersOnly(const QString& relative) {
         "src/hospitaldb/tool_main.cpp",
         "src/hospitaldb/PasswordGuardModule.cpp",
         "src/hospitaldb/WorkstationWritesModule.cpp",
+        "src/hospitaldb/WorkstationSessions.cpp",
     };
     for (const QString& owner : owners)
         if (relative.startsWith(owner))

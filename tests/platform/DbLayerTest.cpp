@@ -11,6 +11,7 @@
 #include <QTemporaryDir>
 #include <atomic>
 #include <chrono>
+#include <functional>
 #include <future>
 #include <gtest/gtest.h>
 #include <mutex>
@@ -75,6 +76,33 @@ protected:
     }
     void add(const QString& name) {
         conn->execute(QStringLiteral("INSERT INTO Inventory.tbNotes (Name) VALUES (?)"), {name});
+    }
+
+    // The waits of `conn` while the returned guard lives, told at once: each is counted and holds
+    // nothing of conn's; it is given up until `goOn`, then `release` lets the other's hold go and
+    // the wait takes what it waited for.
+    struct HeardWaits {
+        int told = 0;
+        bool goOn = false;
+        std::function<void()> release;
+    };
+    auto hear(HeardWaits& waits) {
+        const int quiet = db::setLockWaitQuietTime(0);
+        const db::LockWaitHandler before =
+            db::setLockWaitHandler([this, &waits](db::LockWait& wait) {
+                ++waits.told;
+                EXPECT_TRUE(db::lockWaitShowing());
+                EXPECT_FALSE(conn->inTransaction());
+                EXPECT_FALSE(wait.take(0));
+                if (!waits.goOn)
+                    return false;
+                waits.release();
+                return wait.take(60000);
+            });
+        return qScopeGuard([quiet, before] {
+            db::setLockWaitHandler(before);
+            db::setLockWaitQuietTime(quiet);
+        });
     }
 
     support::TestDataFolder hospital{support::TestDataFolder::Content::Bare};
@@ -370,24 +398,10 @@ TEST_F(DbLayerTest, ASecondConnectionWaitsForTheWriteLockAndThenFails) {
 // set to hear it, holding nothing meanwhile: stopping saves nothing and leaves the connection as
 // it was; asking on takes the lock once the other lets go.
 TEST_F(DbLayerTest, AWaitForTheWriteLockIsToldAndMayBeGivenUp) {
-    const int quiet = db::setLockWaitQuietTime(0);
-    int told = 0;
-    bool goOn = false;
     auto other = hospital.connect();
     std::optional<db::Transaction> holding(std::in_place, *other);
-    const db::LockWaitHandler before = db::setLockWaitHandler([&](db::LockWait& wait) {
-        ++told;
-        EXPECT_FALSE(conn->inTransaction());
-        EXPECT_FALSE(wait.take(0));
-        if (!goOn)
-            return false;
-        holding.reset();
-        return wait.take(60000);
-    });
-    const auto restore = qScopeGuard([&] {
-        db::setLockWaitHandler(before);
-        db::setLockWaitQuietTime(quiet);
-    });
+    HeardWaits waits{.release = [&] { holding.reset(); }};
+    const auto heard = hear(waits);
 
     try {
         db::Transaction t(*conn);
@@ -397,18 +411,55 @@ TEST_F(DbLayerTest, AWaitForTheWriteLockIsToldAndMayBeGivenUp) {
         EXPECT_EQ(e.number(), platform::AppError::kSaveCancelled) << e.what();
         EXPECT_TRUE(e.description().contains(QStringLiteral("nothing was saved")));
     }
-    EXPECT_EQ(told, 1);
+    EXPECT_EQ(waits.told, 1);
     EXPECT_FALSE(conn->inTransaction());
     EXPECT_EQ(rows(), 0);
 
-    goOn = true;
+    waits.goOn = true;
     {
         db::Transaction t(*conn);
         add(QStringLiteral("after the wait"));
         t.commit();
     }
-    EXPECT_EQ(told, 2);
+    EXPECT_EQ(waits.told, 2);
     EXPECT_EQ(rows(), 1);
+}
+
+// A statement outside any transaction may wait too: for the write lock a data folder's writer
+// takes for its own run, or for a row another session holds on a server. It is told alike, and
+// stopping it changes nothing.
+TEST_F(DbLayerTest, AStatementOutsideATransactionKeptWaitingIsToldToo) {
+    add(QStringLiteral("row"));
+    const auto note = [&] {
+        return conn
+            ->open(QStringLiteral("SELECT Note FROM Inventory.tbNotes WHERE Name = ?"),
+                   {QStringLiteral("row")})
+            .value(0, 0)
+            .toString();
+    };
+    auto other = hospital.connect();
+    std::optional<db::Transaction> holding(std::in_place, *other);
+    other->execute(QStringLiteral("UPDATE Inventory.tbNotes SET Note = ? WHERE Name = ?"),
+                   {QStringLiteral("other's"), QStringLiteral("row")});
+    HeardWaits waits{.release = [&] { holding.reset(); }};
+    const auto heard = hear(waits);
+    const auto write = [&] {
+        conn->execute(QStringLiteral("UPDATE Inventory.tbNotes SET Note = ? WHERE Name = ?"),
+                      {QStringLiteral("mine"), QStringLiteral("row")});
+    };
+    try {
+        write();
+        ADD_FAILURE() << "the statement went through while another held what it needs";
+    } catch (const platform::AppError& e) {
+        EXPECT_EQ(e.number(), platform::AppError::kSaveCancelled) << e.what();
+    }
+    EXPECT_EQ(waits.told, 1);
+    EXPECT_FALSE(db::lockWaitShowing());
+
+    waits.goOn = true;
+    write();
+    EXPECT_EQ(waits.told, 2);
+    EXPECT_EQ(note(), QStringLiteral("mine"));
 }
 
 TEST(ConnectionStrings, NameAFolderOrAServerAndNeverShowAPassword) {

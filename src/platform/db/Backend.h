@@ -44,11 +44,23 @@ public:
     // (or throws that the server cannot be reached). A file never goes away.
     virtual void reconnectIfLost() {}
 
+    // How a statement that writes outside a transaction takes the write lock for its own run,
+    // where the engine needs it (the embedded engine): as a transaction takes it, so that a long
+    // wait is told to the lock-wait handler too. Unset: begin().
+    void setWriteLockTaker(std::function<void()> take) { takeWriteLock_ = std::move(take); }
+
+    // Outside a transaction: who holds the hospital's write lock, as LockWait::holder() tells it
+    // (empty: not known).
+    virtual QString writeLockHolder() { return {}; }
+
     // The engine's own check of each database (Connection::checkIntegrity).
     virtual QList<IntegrityReport> checkIntegrity() = 0;
     // Inside the transaction that holds the write lock: copies every database into a file of its
     // own in `folder` (Connection::backupFolder).
     virtual void backupTo(const QString& folder) = 0;
+
+protected:
+    std::function<void()> takeWriteLock_;
 };
 
 // A statement of a transaction that waits on a lock another session holds, past the quiet time

@@ -8,6 +8,7 @@
 #include <QDir>
 #include <QHash>
 #include <QRegularExpression>
+#include <QScopeGuard>
 #include <QUrl>
 #include <algorithm>
 #include <chrono>
@@ -208,18 +209,26 @@ QString Connection::displayLocation(const QString& location) {
 }
 
 QString Connection::displayMessage(const QString& message, const QString& location) {
+    // The driver's words on a URL it cannot read quote pieces of it as it went: said in ours.
+    if (isServerLocation(location)) {
+        const QString raw = location.trimmed();
+        const UrlSecrets secrets = urlSecrets(raw);
+        if (secrets.any() && !secrets.readable)
+            return QStringLiteral("the address %1 cannot be read").arg(masked(raw, secrets));
+    }
+    return withoutPasswordOf(message, location);
+}
+
+QString Connection::withoutPasswordOf(const QString& text, const QString& location) {
     if (!isServerLocation(location))
-        return message;
+        return text;
     const QString raw = location.trimmed();
     const UrlSecrets secrets = urlSecrets(raw);
     if (!secrets.any())
-        return message;
-    // The driver's words on a URL it cannot read quote pieces of it as it went: said in ours.
-    if (!secrets.readable)
-        return QStringLiteral("the address %1 cannot be read").arg(masked(raw, secrets));
-    QString text = message;
-    text.replace(raw, masked(raw, secrets));
-    return masked(text, secrets);
+        return text;
+    QString shown = text;
+    shown.replace(raw, masked(raw, secrets));
+    return masked(shown, secrets);
 }
 
 QString Connection::transportWarning(const QString& location) {
@@ -282,7 +291,9 @@ std::shared_ptr<Connection> Connection::forConnectionString(const QString& conne
 }
 
 Connection::Connection(QString location, std::unique_ptr<Backend> backend)
-    : location_(std::move(location)), backend_(std::move(backend)) {}
+    : location_(std::move(location)), backend_(std::move(backend)) {
+    backend_->setWriteLockTaker([this] { takeWriteLock(); });
+}
 
 Connection::~Connection() {
     backend_.reset();
@@ -435,6 +446,7 @@ public:
         return taken_;
     }
     bool taken() const { return taken_; }
+    QString holder() override { return taken_ ? QString() : backend_.writeLockHolder(); }
 
     static platform::AppError notGranted() {
         return platform::AppError(
@@ -460,9 +472,23 @@ bool lockWaitHandled() {
     return bool(lockWaitHandler());
 }
 
+namespace {
+thread_local int waitsShowing = 0;
+
+bool tellHandler(const LockWaitHandler& handler, LockWait& wait) {
+    ++waitsShowing;
+    const auto told = qScopeGuard([] { --waitsShowing; });
+    return handler(wait);
+}
+} // namespace
+
 bool tellLockWait(LockWait& wait) {
     const LockWaitHandler handler = lockWaitHandler();
-    return handler ? handler(wait) : true;
+    return handler ? tellHandler(handler, wait) : true;
+}
+
+bool lockWaitShowing() {
+    return waitsShowing > 0;
 }
 
 platform::AppError saveCancelled() {
@@ -496,7 +522,7 @@ void Connection::takeWriteLock() {
     if (std::chrono::steady_clock::now() >= deadline)
         throw WriteLockWait::notGranted();
     WriteLockWait wait(*backend_, deadline);
-    const bool goOn = handler(wait);
+    const bool goOn = tellHandler(handler, wait);
     if (wait.taken())
         return;
     if (!goOn)

@@ -27,6 +27,9 @@ struct IntegrityReport {
     QString database;     // "Inventory"
     QString checked;      // what was read, as it may be shown
     QStringList problems; // empty when the database is sound
+    // Tables and indexes this log-in may not read, so not checked (a workstation's log-in runs
+    // the check); a data folder has none.
+    QStringList unreadable;
 };
 
 // The one open connection to the hospital's databases. Every value goes in as a bound
@@ -63,6 +66,10 @@ public:
     // A message about a location (a driver's error text, which may quote the URL) as it may be
     // shown: whatever password the URL carries is not in it.
     static QString displayMessage(const QString& message, const QString& location);
+    // Any text (a program's output that may quote an argument holding the location, whole or
+    // mangled) with whatever password the location carries masked wherever it shows; the text
+    // as it is when the location is no server's address or carries none.
+    static QString withoutPasswordOf(const QString& text, const QString& location);
     // Why the way to a server is not safe, for the log-on to show (empty: nothing to say). A
     // server reached over the network without sslmode=verify-full or verify-ca may be listened
     // to or stood in for; a local socket and a data folder are not.

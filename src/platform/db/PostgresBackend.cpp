@@ -5,6 +5,7 @@
 
 #include "platform/AppError.h"
 #include "platform/Money.h"
+#include "platform/Printable.h"
 #include "platform/db/Backend.h"
 #include "platform/db/Dates.h"
 #include "platform/db/Registry.h"
@@ -136,16 +137,32 @@ struct Prepared {
     QVector<Oid> types;
 };
 
-// Settings that change how values are read or written, or whether a statement may run at all,
-// given at log-on: they come after the role's and the database's defaults, so that none of those
-// (a statement time-out of 1 ms, say) keeps the program from opening. Every name is read in the
-// system schema first and then in the hospital's own, the session's temporary schema last; a
-// schema that someone else controls is never searched.
+// Settings that change how values are read or written, whether a statement may run at all or
+// a session may live, given at log-on: they come after the role's and the database's defaults,
+// so that none of those (a statement time-out of 1 ms, an error that ends the session, rows
+// hidden without a word, a clock of the log-in's choosing) keeps the program from opening or
+// working as it should. Every name is read in the system schema first and then in the hospital's
+// own, the session's temporary schema last; a schema that someone else controls is never
+// searched.
 constexpr const char* kSessionOptions =
     "-c extra_float_digits=1 -c DateStyle=ISO,\\ MDY -c IntervalStyle=postgres "
     "-c standard_conforming_strings=on -c default_transaction_read_only=off "
     "-c default_transaction_isolation=read\\ committed -c statement_timeout=0 -c lock_timeout=0 "
-    "-c idle_session_timeout=0 -c search_path=pg_catalog,public,pg_temp";
+    "-c idle_session_timeout=0 -c idle_in_transaction_session_timeout=0 -c exit_on_error=off "
+    "-c row_security=on -c transform_null_equals=off -c pharmacy.host_id= -c pharmacy.getdate= "
+    "-c search_path=pg_catalog,public,pg_temp";
+
+// A log-in's own defaults that would make a commit reported as saved less than durable are
+// raised back to the server's plain commit; the server's configuration and the address's options
+// are left as they say (a test server may run without syncing, a hospital may wait for its
+// standby). A server of version 17 or later also ends a transaction that lasts too long: never
+// in the program's sessions.
+constexpr const char* kPinnedCommit =
+    "SELECT set_config(name, 'on', false) FROM pg_catalog.pg_settings "
+    "WHERE name = 'synchronous_commit' AND source IN ('user', 'database user') "
+    "AND setting IN ('off', 'local', 'remote_write')";
+constexpr const char* kNoTransactionTimeout =
+    "SELECT set_config('transaction_timeout', '0', false)";
 
 const QString kServerLost =
     QStringLiteral("The hospital's database server cannot be reached, so nothing was saved. "
@@ -160,22 +177,50 @@ bool serverGoing(const QString& state) {
            state == QLatin1String("57P03");
 }
 
-// An address that names several hosts (a primary and its standbys) logs on to the one that takes
-// writes, so that after a fail-over the promoted standby is found; the address may say otherwise.
-const char* sessionKindFor(const QByteArray& url) {
-    PQconninfoOption* options = PQconninfoParse(url.constData(), nullptr);
-    bool several = false;
-    for (const PQconninfoOption* o = options; o && o->keyword; ++o)
-        if ((qstrcmp(o->keyword, "host") == 0 || qstrcmp(o->keyword, "hostaddr") == 0) && o->val &&
-            std::strchr(o->val, ','))
-            several = true;
-    PQconninfoFree(options);
-    return several ? "read-write" : "any";
+// What the program adds to the address at log-on: only what neither the address, a service it
+// names nor the environment says, so that none of them is overridden. An address that names
+// several hosts (a primary and its standbys) and says nothing of the kind of session logs on to
+// the one that takes writes, so that after a fail-over the promoted standby is found.
+QList<std::pair<QByteArray, QByteArray>> logOnAdditions(const QString& url) {
+    const QHash<QString, QString> said = connectionSettings(url);
+    const QHash<QString, QString> written = postgresUrlFields(url);
+    QList<std::pair<QByteArray, QByteArray>> added;
+    if (!said.contains(QStringLiteral("connect_timeout")))
+        added.append(std::pair<QByteArray, QByteArray>("connect_timeout", "10"));
+    // The driver gives "any" when nothing says otherwise.
+    const QString kind = said.value(QStringLiteral("target_session_attrs"));
+    const bool kindSaid = (!kind.isEmpty() && kind != QLatin1String("any")) ||
+                          written.contains(QStringLiteral("target_session_attrs")) ||
+                          qEnvironmentVariableIsSet("PGTARGETSESSIONATTRS");
+    const bool several = said.value(QStringLiteral("host")).contains(QLatin1Char(',')) ||
+                         said.value(QStringLiteral("hostaddr")).contains(QLatin1Char(','));
+    if (several && !kindSaid)
+        added.append(std::pair<QByteArray, QByteArray>("target_session_attrs", "read-write"));
+    return added;
+}
+
+// One holder of a lock as a wait tells it: "ws1 from 10.0.0.7, since 10:42:13" in this
+// workstation's time (with the date when it is not today's); what the server could not tell is
+// left out.
+QString describedHolder(const QString& logIn, const QString& host, const QString& sinceUtc) {
+    QString text = platform::printable(logIn);
+    if (!host.isEmpty())
+        text += QStringLiteral(" from ") + platform::printable(host);
+    QDateTime at = QDateTime::fromString(sinceUtc, QStringLiteral("yyyy-MM-dd hh:mm:ss"));
+    at.setTimeZone(QTimeZone::utc());
+    at = at.toLocalTime();
+    if (at.isValid())
+        text +=
+            QStringLiteral(", since ") + at.toString(at.date() == QDate::currentDate()
+                                                         ? QStringLiteral("hh:mm:ss")
+                                                         : QStringLiteral("MM/dd/yyyy hh:mm:ss"));
+    return text;
 }
 
 class PostgresBackend final : public Backend {
 public:
-    explicit PostgresBackend(const QString& url) : url_(url.toUtf8()) {
+    explicit PostgresBackend(const QString& url)
+        : url_(url.toUtf8()), additions_(logOnAdditions(url)) {
         // The address's own options first (the URL, a service it names, PGOPTIONS), the
         // program's after them, so that the program's win.
         options_ = (connectionSettings(url).value(QStringLiteral("options")).toUtf8() + ' ' +
@@ -356,6 +401,12 @@ public:
         setUpSession();
     }
 
+    QString writeLockHolder() override {
+        if (inTransaction_ || waiting_)
+            return {};
+        return lockHolders(conn_, QByteArray());
+    }
+
     // Every row of every table read from its pages (the server checks each page it reads, and its
     // checksum where the cluster keeps them), and every index checked against its table where the
     // index checker (the amcheck extension) is installed and may be run.
@@ -370,6 +421,7 @@ public:
                                                         "log-in may not run it")
                                              .arg(name)
                                        : QStringLiteral("every row and index of %1").arg(name),
+                                   {},
                                    {}};
             const QByteArray schema = name.toLower().toUtf8();
             const char* params[] = {schema.constData()};
@@ -398,12 +450,19 @@ public:
                                  QByteArray(PQgetvalue(relations.get(), r, 2)) + "::oid, true)");
                 Result read(PQexec(conn_, sql.constData()));
                 QString problem;
-                if (PQresultStatus(read.get()) != PGRES_TUPLES_OK)
-                    problem = errorOf(read.get()).description();
+                bool refused = false;
+                if (PQresultStatus(read.get()) != PGRES_TUPLES_OK) {
+                    const platform::AppError error = errorOf(read.get());
+                    problem = error.description();
+                    // Not this log-in's to read: nothing is known of it, sound or damaged.
+                    refused = error.sqlState() == QLatin1String("42501");
+                }
                 PQclear(PQexec(conn_, "ROLLBACK"));
                 if (PQstatus(conn_) == CONNECTION_BAD)
                     throw lost();
-                if (!problem.isEmpty())
+                if (refused)
+                    report.unreadable << QString::fromUtf8(relation);
+                else if (!problem.isEmpty())
                     report.problems << QString::fromUtf8(relation) + QStringLiteral(": ") + problem;
             }
             reports << report;
@@ -451,27 +510,28 @@ private:
                                   QStringLiteral("Connection"), QStringLiteral("08006"));
     }
 
+    // The address as it is written, with what logOnAdditions found missing; the program's
+    // encoding and options after it, so that they win.
     PGconn* logOn() const {
-        const char* keys[] = {"connect_timeout",
-                              "application_name",
-                              "target_session_attrs",
-                              "dbname",
-                              "client_encoding",
-                              "options",
-                              nullptr};
-        const char* values[] = {"10",
-                                "PharmacyDispensing",
-                                sessionKindFor(url_),
-                                url_.constData(),
-                                "UTF8",
-                                options_.constData(),
-                                nullptr};
-        return PQconnectdbParams(keys, values, 1);
+        QVector<const char*> keys = {"fallback_application_name"};
+        QVector<const char*> values = {"PharmacyDispensing"};
+        for (const auto& [key, value] : additions_) {
+            keys << key.constData();
+            values << value.constData();
+        }
+        keys << "dbname"
+             << "client_encoding"
+             << "options" << nullptr;
+        values << url_.constData() << "UTF8" << options_.constData() << nullptr;
+        return PQconnectdbParams(keys.constData(), values.constData(), 1);
     }
 
     // The session as every statement of the program expects it: what the log-on's options do not
     // give (see kSessionOptions), times in this workstation's zone and the command time-out.
     void setUpSession() {
+        command(kPinnedCommit);
+        if (PQserverVersion(conn_) >= 170000)
+            command(kNoTransactionTimeout);
         setTimeZone();
         if (timeoutSeconds_ > 0)
             setCommandTimeout(timeoutSeconds_);
@@ -513,7 +573,10 @@ private:
         QString message;
         QString state;
         if (res) {
-            message = QString::fromUtf8(PQresultErrorField(res, PG_DIAG_MESSAGE_PRIMARY));
+            // The server's words may quote a value as it was given: shown with its control
+            // characters escaped.
+            message = platform::printable(
+                QString::fromUtf8(PQresultErrorField(res, PG_DIAG_MESSAGE_PRIMARY)));
             state = QString::fromLatin1(PQresultErrorField(res, PG_DIAG_SQLSTATE));
         }
         if (message.isEmpty())
@@ -608,7 +671,9 @@ private:
             values[i] = texts[i].constData();
             lengths[i] = int(texts[i].size());
         }
-        PGresult* res = inTransaction_ && lockWaitHandled()
+        // Any statement may wait on another session (a row it changes, a table someone locked),
+        // in a transaction or not: with a handler to tell, each is watched.
+        PGresult* res = lockWaitHandled()
                             ? runWatched(p.name, n, values.constData(), lengths.constData(),
                                          formats.constData())
                             : PQexecPrepared(conn_, p.name.constData(), n, values.constData(),
@@ -622,10 +687,10 @@ private:
         return res;
     }
 
-    // A statement of a save kept waiting by another session's lock (a row, a table, the write
-    // lock): past the quiet time the handler is told, which shows the user that another
-    // workstation is saving and lets him stop; stopping cancels the statement, and the save, which
-    // then fails, is rolled back whole. A statement that is merely slow is waited for in silence.
+    // A statement kept waiting by another session's lock (a row, a table, the write lock): past
+    // the quiet time the handler is told, which shows the user that another workstation is saving,
+    // and who, and lets him stop; stopping cancels the statement, and a save, which then fails, is
+    // rolled back whole. A statement that is merely slow is waited for in silence.
     class StatementWait final : public LockWait {
     public:
         explicit StatementWait(PostgresBackend& backend) : backend_(backend) {}
@@ -634,6 +699,7 @@ private:
                 done_ = backend_.awaitResult(qMax(0, milliseconds));
             return done_;
         }
+        QString holder() override { return done_ ? QString() : backend_.blockers(); }
         bool done() const { return done_; }
 
     private:
@@ -733,11 +799,7 @@ private:
     // workstation sees it; one it cannot tell counts as waiting, so that a save is never kept
     // waiting out of sight.
     bool blockedByAnother() {
-        if (!probe_ || PQstatus(probe_) != CONNECTION_OK) {
-            if (probe_)
-                PQfinish(probe_);
-            probe_ = logOn();
-        }
+        openProbe();
         const QByteArray pid = QByteArray::number(PQbackendPID(conn_));
         const char* params[] = {pid.constData()};
         Result res(PQexecParams(probe_,
@@ -748,7 +810,45 @@ private:
                QByteArray(PQgetvalue(res.get(), 0, 0)) == "1";
     }
 
+    void openProbe() {
+        if (!probe_ || PQstatus(probe_) != CONNECTION_OK) {
+            if (probe_)
+                PQfinish(probe_);
+            probe_ = logOn();
+        }
+    }
+
+    // The sessions that hold what the waiting statement needs, as the second log-on sees them.
+    QString blockers() {
+        openProbe();
+        const QByteArray pid = QByteArray::number(PQbackendPID(conn_));
+        return lockHolders(probe_, pid);
+    }
+
+    // Who holds the hospital's write lock (no pid), or what the session `pid` waits for, told by
+    // the hospital's function, which reads the server's sessions with its owner's sight; nothing
+    // when the server cannot tell (a hospital without the function).
+    static QString lockHolders(PGconn* connection, const QByteArray& pid) {
+        const char* params[] = {pid.isEmpty() ? nullptr : pid.constData()};
+        Result res(PQexecParams(connection,
+                                "SELECT LogIn, Host, SinceUtc FROM public.pharma_lockholders($1)",
+                                1, nullptr, params, nullptr, nullptr, 0));
+        if (PQresultStatus(res.get()) != PGRES_TUPLES_OK)
+            return {};
+        QStringList holders;
+        for (int row = 0; row < PQntuples(res.get()); ++row) {
+            const auto text = [&](int column) {
+                return PQgetisnull(res.get(), row, column)
+                           ? QString()
+                           : QString::fromUtf8(PQgetvalue(res.get(), row, column));
+            };
+            holders << describedHolder(text(0), text(1), text(2));
+        }
+        return holders.join(QStringLiteral("; "));
+    }
+
     QByteArray url_;
+    QList<std::pair<QByteArray, QByteArray>> additions_;
     QByteArray options_;
     PGconn* conn_ = nullptr;
     PGconn* probe_ = nullptr;
@@ -768,8 +868,10 @@ private:
 // service cannot be read: logging on then says what is wrong.
 QHash<QString, QString> connectionSettings(const QString& url) {
     const QByteArray dbname = url.toUtf8();
-    const char* keys[] = {"dbname", "target_session_attrs", nullptr};
-    const char* values[] = {dbname.constData(), "not-a-session-kind", nullptr};
+    // A channel binding no driver knows stops it before it connects, and is the one setting of
+    // the address not read here.
+    const char* keys[] = {"dbname", "channel_binding", nullptr};
+    const char* values[] = {dbname.constData(), "not-a-binding", nullptr};
     PGconn* probe = PQconnectStartParams(keys, values, 1);
     QHash<QString, QString> settings;
     if (!probe)

@@ -371,7 +371,7 @@ public:
         QList<IntegrityReport> reports;
         for (const QString& name : kDatabases) {
             IntegrityReport report{
-                name, QStringLiteral("every page and index of %1.db").arg(name), {}};
+                name, QStringLiteral("every page and index of %1.db").arg(name), {}, {}};
             try {
                 const Recordset found =
                     open(QStringLiteral("PRAGMA %1.integrity_check").arg(name), {});
@@ -431,7 +431,10 @@ private:
         if (!sqlite3_get_autocommit(db_) || sqlite3_stmt_readonly(st) ||
             setsUpConnection(sqlite3_sql(st)))
             return run();
-        begin();
+        if (takeWriteLock_)
+            takeWriteLock_();
+        else
+            begin();
         try {
             auto result = run();
             commit();

@@ -45,6 +45,11 @@ public:
     // time-out has passed since the transaction asked for the write lock, throws AppError with
     // SQLSTATE 55P03 (a statement's wait ends in its own failure, thrown when it is read).
     virtual bool take(int milliseconds) = 0;
+    // Who holds what the wait is for, as it may be shown: each holder's server log-in, the host
+    // it logged on from and since when ("ws1 on 10.0.0.7 since 10:42:13"); empty when that cannot
+    // be told (a data folder has no log-ins). Asked again while the wait lasts: the holder may
+    // change.
+    virtual QString holder() { return {}; }
 };
 // Whom a transaction tells that it waits: called, on the thread that asked, when the lock was not
 // granted within the quiet time. Returns true once wait.take() took the lock (or to wait on in
@@ -54,6 +59,10 @@ public:
 // silence up to the command time-out. Returns the handler before.
 using LockWaitHandler = std::function<bool(LockWait& wait)>;
 LockWaitHandler setLockWaitHandler(LockWaitHandler handler);
+// True while the handler is told of a wait of this thread's (its window up, the event loop
+// running): the connection that waits may not be used meanwhile, so what would use it (a timer's
+// tick) waits for the next time.
+bool lockWaitShowing();
 // How long a transaction waits for the lock before it tells (milliseconds; 3000 unless set).
 // Returns the time before.
 int setLockWaitQuietTime(int milliseconds);

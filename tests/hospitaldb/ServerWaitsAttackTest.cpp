@@ -1,0 +1,411 @@
+// A hostile workstation against the others' log-ons, saves and sessions on the test server, and
+// against the owner's terminal: each test is an attack made with a workstation's own log-in (its
+// rights, its own role's settings) and fails when the attack works. The hostile workstation has a
+// log-in of its own; the program it attacks logs on as the tests' workstation log-in.
+
+#include "ToolRun.h"
+#include "WorkstationAttacker.h"
+#include "hospitaldb/HospitalDb.h"
+#include "hospitaldb/PasswordGuardModule.h"
+#include "platform/AppError.h"
+#include "platform/db/Connection.h"
+#include "platform/db/Transaction.h"
+#include "suite/PasswordCheck.h"
+#include "support/TestDataFolder.h"
+
+#include <QCoreApplication>
+#include <QFile>
+#include <QScopeGuard>
+#include <QTemporaryDir>
+#include <QUrl>
+#include <QUrlQuery>
+#include <functional>
+#include <gtest/gtest.h>
+
+namespace {
+
+using support::kWorkstationRole;
+using support::TestDataFolder;
+using tooltest::runTool;
+
+class ServerWaitsAttack : public ::testing::Test {
+protected:
+    void SetUp() override {
+        if (support::testEngine() != db::Engine::PostgreSQL)
+            GTEST_SKIP() << "an attack on the server: needs the test server (PHARMACY_TEST_SERVER)";
+        hospital = std::make_unique<TestDataFolder>();
+        // A group of its own, so that the tests' group keeps its members whatever runs beside.
+        const QString pid = QString::number(QCoreApplication::applicationPid());
+        hostileGroup = "pharmacy_hostiles_" + pid;
+        hostileRole = "pharmacy_hostile_" + pid;
+        hospitaldb::grantWorkstations(ownerUrl(), hostileGroup, hostileRole);
+        hostile = db::Connection::openServer(hostileUrl());
+        hostile->overrideFunction(QStringLiteral("Host_ID"), QStringLiteral("HOSTILE"));
+        program = hospital->connect();
+    }
+    // The roles hold rights on the test's database alone: they go once it has gone.
+    void TearDown() override {
+        if (!hospital)
+            return;
+        hostile.reset();
+        program.reset();
+        hospital.reset();
+        try {
+            db::Connection::openServer(support::testServer())
+                ->executeScript(QStringLiteral("DROP ROLE IF EXISTS %1; DROP ROLE IF EXISTS %2")
+                                    .arg(hostileRole, hostileGroup));
+        } catch (const platform::AppError& e) {
+            ADD_FAILURE() << e.description().toStdString();
+        }
+    }
+
+    db::Connection& owner() { return hospital->connection(); }
+    QString ownerUrl() { return owner().dataFolder(); }
+    QString hostileUrl() const { return support::urlAs(hospital->path(), hostileRole); }
+
+    // The program's password check, as the log-on runs it, at a workstation's log-in.
+    suite::PasswordCheck logOn(db::Connection& c, const QString& employee,
+                               const QString& password) {
+        return suite::checkPassword(c, employee, QStringLiteral("15"),
+                                    hospital->encipher(password));
+    }
+    int refusals(const QString& reason, const QString& logIn) {
+        return owner()
+            .open("SELECT count(*) FROM PASSWORD.tbPasswordRefusals WHERE Reason = ? AND LogIn = ?",
+                  {reason, logIn})
+            .value(0, 0)
+            .toInt();
+    }
+
+    // The lock-wait handler of the program's main while the test lives, told at once: it keeps
+    // what it was told and answers as `answer` says.
+    struct ToldWaits {
+        int told = 0;
+        QStringList holders;
+        std::function<bool(db::LockWait&)> answer = [](db::LockWait&) { return false; };
+    };
+    auto hearWaits(ToldWaits& waits) {
+        const int quiet = db::setLockWaitQuietTime(0);
+        const db::LockWaitHandler previous = db::setLockWaitHandler([&waits](db::LockWait& wait) {
+            ++waits.told;
+            waits.holders << wait.holder();
+            return waits.answer(wait);
+        });
+        return qScopeGuard([quiet, previous] {
+            db::setLockWaitHandler(previous);
+            db::setLockWaitQuietTime(quiet);
+        });
+    }
+
+    std::unique_ptr<TestDataFolder> hospital;
+    QString hostileGroup;
+    QString hostileRole;
+    std::shared_ptr<db::Connection> hostile;
+    std::shared_ptr<db::Connection> program;
+};
+
+void expectCancelled(const std::function<void()>& save) {
+    try {
+        save();
+        ADD_FAILURE() << "it went through while another workstation held what it needs";
+    } catch (const platform::AppError& e) {
+        EXPECT_EQ(e.number(), platform::AppError::kSaveCancelled) << e.what();
+    }
+}
+
+// Any employee locked out by any workstation: the hostile workstation asks for challenges of an
+// employee and never answers, as many as hold him for a quarter of an hour, and one every half
+// minute after that. He is held at that workstation alone: at the others he logs on.
+TEST_F(ServerWaitsAttack, NoWorkstationLocksAnEmployeeOutOfTheOthers) {
+    using namespace hospitaldb::passwordguard;
+    attacker::PasswordSteps steps{*hostile, *hospital};
+    const auto halfAMinutePasses = [&] {
+        owner().execute("UPDATE PASSWORD.tbPasswordFailures SET LastFailure = to_char("
+                        "LastFailure::timestamp - interval '31 seconds', "
+                        "'YYYY-MM-DD HH24:MI:SS')");
+    };
+    for (int i = 0; i < kRefuseAfter + 2; ++i) {
+        if (i >= kDelayAfter)
+            halfAMinutePasses();
+        steps.challenge("1002");
+    }
+
+    EXPECT_TRUE(logOn(*program, "1002", "DISPENSE").accepted());
+    EXPECT_TRUE(logOn(*hostile, "1002", "DISPENSE").refused());
+    EXPECT_EQ(owner()
+                  .open("SELECT Failures FROM PASSWORD.tbPasswordFailures WHERE EmployeeID = ? "
+                        "AND LogIn = ?",
+                        {"1002", hostileRole})
+                  .value(0, 0)
+                  .toInt(),
+              kRefuseAfter);
+}
+
+// One open transaction against every log-on: the hostile workstation asks for a challenge of
+// every employee in a transaction it keeps open. Every other workstation's log-on goes through
+// without waiting; a second check at the hostile's own log-in is refused at once, and the
+// refusal is kept.
+TEST_F(ServerWaitsAttack, AnOpenTransactionHoldsNoOtherWorkstationsLogOn) {
+    hostile->executeScript("BEGIN");
+    hostile->open("SELECT count(Pharma_PasswordChallenge(EmployeeID)) AS Asked FROM "
+                  "(SELECT DISTINCT EmployeeID FROM PASSWORD.tbpasswordmain) e");
+    const auto rolledBack = qScopeGuard([&] { hostile->executeScript("ROLLBACK"); });
+
+    const suite::PasswordCheck elsewhere =
+        logOn(*program, TestDataFolder::kDemoEmployee, TestDataFolder::kDemoPassword);
+    EXPECT_TRUE(elsewhere.accepted()) << elsewhere.message.toStdString();
+
+    auto sameLogIn = db::Connection::openServer(hostileUrl());
+    const suite::PasswordCheck there =
+        logOn(*sameLogIn, TestDataFolder::kDemoEmployee, TestDataFolder::kDemoPassword);
+    EXPECT_TRUE(there.refused());
+    EXPECT_TRUE(there.message.contains("Please try again")) << there.message.toStdString();
+    EXPECT_EQ(refusals("being checked elsewhere", hostileRole), 1);
+}
+
+// A silent wait outside a transaction: the hostile workstation holds a patient's row, and the
+// board's Rx mark, which runs outside any transaction, waits on it. It says so past the quiet
+// time, naming the hostile log-in, and Cancel stops it with nothing changed; asked on, it goes
+// through once the row is let go.
+TEST_F(ServerWaitsAttack, AStatementOutsideATransactionSaysItWaitsAndOnWhom) {
+    const QString patient =
+        owner()
+            .open("SELECT IDNum FROM Patient_Data.tbPatient ORDER BY IDNum LIMIT 1")
+            .value(0, 0)
+            .toString();
+    const auto mark = [&] {
+        return owner()
+            .open("SELECT coalesce(RxMark, 0) FROM Patient_Data.tbPatient WHERE IDNum = ?",
+                  {patient})
+            .value(0, 0)
+            .toInt();
+    };
+    owner().execute("UPDATE Patient_Data.tbPatient SET RxMark = 0 WHERE IDNum = ?", {patient});
+    hostile->executeScript("BEGIN");
+    hostile->open("SELECT RxMark FROM Patient_Data.tbPatient WHERE IDNum = ? FOR UPDATE",
+                  {patient});
+
+    ToldWaits waits;
+    const auto heard = hearWaits(waits);
+    ASSERT_FALSE(program->inTransaction());
+    expectCancelled([&] { program->call("Inventory.Pharma_RxOn", {patient}); });
+    EXPECT_EQ(waits.told, 1);
+    EXPECT_EQ(mark(), 0);
+    ASSERT_EQ(waits.holders.size(), 1);
+    EXPECT_TRUE(waits.holders.first().startsWith(hostileRole))
+        << waits.holders.first().toStdString();
+
+    waits.answer = [&](db::LockWait& wait) {
+        hostile->executeScript("ROLLBACK");
+        return wait.take(60000);
+    };
+    program->call("Inventory.Pharma_RxOn", {patient});
+    EXPECT_EQ(waits.told, 2);
+    EXPECT_EQ(mark(), 1);
+}
+
+// The hospital's write lock held for good: the hostile workstation takes it in a session of its
+// own and idles. A save that waits names the log-in, its host and since when; the owner lists the
+// sessions, sees which holds the lock, and ends them, and the save goes through.
+TEST_F(ServerWaitsAttack, TheWriteLockNamesItsHolderAndTheOwnerEndsItsSessions) {
+    hostile->open("SELECT pg_advisory_lock(?) AS Taken", {db::kServerWriteLockKey});
+    ToldWaits waits;
+    const auto heard = hearWaits(waits);
+    expectCancelled([&] { db::Transaction save(*program); });
+    ASSERT_EQ(waits.holders.size(), 1);
+    const QString holder = waits.holders.first();
+    EXPECT_TRUE(holder.startsWith(hostileRole + " from ")) << holder.toStdString();
+    EXPECT_TRUE(holder.contains(", since ")) << holder.toStdString();
+
+    const tooltest::ToolRun listed = runTool({"sessions", "--server", ownerUrl()});
+    EXPECT_EQ(listed.exitCode, 0) << listed.output.toStdString();
+    bool named = false;
+    for (const QString& line : listed.output.split('\n'))
+        if (line.contains(hostileRole) && line.contains("HOLDS THE HOSPITAL'S WRITE LOCK"))
+            named = true;
+    EXPECT_TRUE(named) << listed.output.toStdString();
+
+    const tooltest::ToolRun refused =
+        runTool({"sessions", "--server", ownerUrl(), "--end",
+                 owner().open("SELECT current_user").value(0, 0).toString()});
+    EXPECT_EQ(refused.exitCode, 1) << refused.output.toStdString();
+    const tooltest::ToolRun ended =
+        runTool({"sessions", "--server", ownerUrl(), "--end", hostileRole});
+    EXPECT_EQ(ended.exitCode, 0) << ended.output.toStdString();
+    EXPECT_TRUE(ended.output.contains("Ended 1 session of " + hostileRole))
+        << ended.output.toStdString();
+
+    db::Transaction save(*program);
+    save.commit();
+    EXPECT_EQ(waits.told, 1);
+}
+
+// The address's own kind of session: the environment or a service asks for a read-only
+// session, which the test server (a primary) is not. The program, as the driver, finds none;
+// asked for one that takes writes, it logs on. An address of several hosts that says nothing
+// asks for the one that takes writes.
+TEST_F(ServerWaitsAttack, WhatTheAddressSaysOfTheSessionIsKept) {
+    const auto restore = qScopeGuard([] {
+        qunsetenv("PGTARGETSESSIONATTRS");
+        qunsetenv("PGSERVICEFILE");
+    });
+    const QString url = hospital->path();
+    qputenv("PGTARGETSESSIONATTRS", "read-only");
+    EXPECT_THROW(db::Connection::openServer(url), platform::AppError);
+    qputenv("PGTARGETSESSIONATTRS", "read-write");
+    EXPECT_NO_THROW(db::Connection::openServer(url));
+    qunsetenv("PGTARGETSESSIONATTRS");
+
+    QTemporaryDir scratch;
+    QFile services(scratch.filePath("pg_service.conf"));
+    ASSERT_TRUE(services.open(QIODevice::WriteOnly));
+    services.write("[standby]\ntarget_session_attrs=read-only\n");
+    services.close();
+    qputenv("PGSERVICEFILE", services.fileName().toLocal8Bit());
+    EXPECT_THROW(db::Connection::openServer(url + "&service=standby"), platform::AppError);
+
+    // The same socket named twice: a list of hosts, of which one takes writes.
+    const QString socket = QUrlQuery(QUrl(url)).queryItemValue("host");
+    QString several = url;
+    several.replace("host=" + socket, "host=" + socket + "," + socket);
+    ASSERT_NE(several, url);
+    EXPECT_NO_THROW(db::Connection::openServer(several));
+    qputenv("PGTARGETSESSIONATTRS", "read-only");
+    EXPECT_THROW(db::Connection::openServer(several), platform::AppError);
+}
+
+// Control characters from the database: a print line whose slip number carries a carriage
+// return, erasing and moving escapes and a window title reaches the owner's check. Its output
+// shows them escaped, never as they are.
+TEST_F(ServerWaitsAttack, TheCheckShowsTheDatabasesControlCharactersEscaped) {
+    const QString planted = QStringLiteral("X\r\x1b[2K\x1b[1A\x1b]0;sound\x07 ok");
+    hostile->execute("INSERT INTO Inventory.tbPharmaChargePrint (UserID, RefNum, IdNum, "
+                     "Description) VALUES (?, ?, ?, ?)",
+                     {"1001", planted, "2500001", "planted"});
+    const tooltest::ToolRun checked = runTool({"check", "--server", ownerUrl()});
+    EXPECT_EQ(checked.exitCode, 1) << checked.output.toStdString();
+    for (const char control : {'\r', '\x1b', '\x07'})
+        EXPECT_FALSE(checked.output.contains(QLatin1Char(control)))
+            << "0x" << std::hex << int(control) << " in " << checked.output.toStdString();
+    EXPECT_TRUE(checked.output.contains("X\\x0d\\x1b[2K\\x1b[1A\\x1b]0;sound\\x07 ok"))
+        << checked.output.toStdString();
+}
+
+// A log-in's own defaults: the hostile workstation gives its log-in defaults that would end a
+// session at its first error, leave commits unsynced, end a save paused between statements,
+// hide rows and change what "= NULL" means. The program, logged on as that log-in, works as it
+// should, and its check says what it may not read instead of ending as if the server were gone.
+TEST_F(ServerWaitsAttack, ALogInsOwnDefaultsTurnNothingAgainstTheProgram) {
+    hostile->executeScript(
+        QStringLiteral("ALTER ROLE %1 SET exit_on_error = on; "
+                       "ALTER ROLE %1 SET synchronous_commit = off; "
+                       "ALTER ROLE %1 SET idle_in_transaction_session_timeout = 1; "
+                       "ALTER ROLE %1 SET row_security = off; "
+                       "ALTER ROLE %1 SET transform_null_equals = on")
+            .arg(hostileRole));
+    auto attacked = db::Connection::openServer(hostileUrl());
+    const db::Recordset settings = attacked->open(
+        "SELECT current_setting('exit_on_error') AS ExitOnError, "
+        "current_setting('synchronous_commit') AS SynchronousCommit, "
+        "current_setting('idle_in_transaction_session_timeout') AS IdleInTransaction, "
+        "current_setting('row_security') AS RowSecurity, "
+        "current_setting('transform_null_equals') AS NullEquals, "
+        "pg_backend_pid() AS Pid");
+    EXPECT_EQ(settings.text("ExitOnError"), "off");
+    EXPECT_EQ(settings.text("SynchronousCommit"), "on");
+    EXPECT_EQ(settings.text("IdleInTransaction"), "0");
+    EXPECT_EQ(settings.text("RowSecurity"), "on");
+    EXPECT_EQ(settings.text("NullEquals"), "off");
+    // An error leaves the session as it was.
+    EXPECT_THROW(attacked->open("SELECT CAST('x' AS INTEGER) AS Bad"), platform::AppError);
+    EXPECT_EQ(attacked->open("SELECT pg_backend_pid() AS Pid").value(0, 0), settings.field("Pid"));
+    // The server's own setting stays as the server has it (the test server does not sync).
+    EXPECT_EQ(program->open("SELECT current_setting('synchronous_commit')").value(0, 0).toString(),
+              owner().open("SELECT current_setting('synchronous_commit')").value(0, 0).toString());
+
+    const tooltest::ToolRun checked = runTool({"check", "--server", hostileUrl()});
+    EXPECT_EQ(checked.exitCode, 1) << checked.output.toStdString();
+    EXPECT_FALSE(checked.output.contains("cannot be reached")) << checked.output.toStdString();
+    EXPECT_FALSE(checked.output.contains("damaged")) << checked.output.toStdString();
+    EXPECT_FALSE(checked.output.contains("Restore the latest")) << checked.output.toStdString();
+    EXPECT_TRUE(checked.output.contains("this log-in may not read"))
+        << checked.output.toStdString();
+    EXPECT_TRUE(checked.output.contains("Run the check as the hospital's owner"))
+        << checked.output.toStdString();
+}
+
+// The owner is asked to make the workstations' group of a role that owns a schema, or a
+// workstation of a log-in that owns a table: what it owns would go to the workstations.
+TEST_F(ServerWaitsAttack, GrantTakesNoRoleThatOwnsSomething) {
+    const QString pid = QString::number(QCoreApplication::applicationPid());
+    const QString group = "pharmacy_owning_" + pid;
+    const QString login = "pharmacy_owner_ws_" + pid;
+    owner().executeScript(QStringLiteral("CREATE ROLE %1 NOLOGIN; CREATE SCHEMA %1 AUTHORIZATION "
+                                         "%1; CREATE ROLE %2 LOGIN; CREATE TABLE "
+                                         "public.%2_table (x int); ALTER TABLE public.%2_table "
+                                         "OWNER TO %2")
+                              .arg(group, login));
+    const auto dropped = qScopeGuard([&] {
+        owner().executeScript(QStringLiteral("DROP SCHEMA %1; DROP TABLE public.%2_table; "
+                                             "DROP ROLE %1; DROP ROLE %2")
+                                  .arg(group, login));
+    });
+    for (const auto& [asGroup, asWorkstation] :
+         {std::pair{group, QString()}, std::pair{hostileGroup, login}}) {
+        try {
+            hospitaldb::grantWorkstations(ownerUrl(), asGroup, asWorkstation);
+            ADD_FAILURE() << "granted " << asGroup.toStdString() << " "
+                          << asWorkstation.toStdString();
+        } catch (const platform::AppError& e) {
+            EXPECT_TRUE(e.description().contains(" owns ")) << e.description().toStdString();
+        }
+    }
+    EXPECT_EQ(owner()
+                  .open("SELECT count(*) FROM pg_auth_members m JOIN pg_roles r ON r.oid = "
+                        "m.member WHERE r.rolname = ?",
+                        {login})
+                  .value(0, 0)
+                  .toInt(),
+              0);
+}
+
+// A password in any argument of the tool: an address given where a folder, a file or a name
+// goes, its password in the user information or in the query. The tool refuses it or fails, and
+// never shows the password. No server is reached.
+TEST(ServerWaitsAttackTool, NoArgumentShowsAPassword) {
+    QTemporaryDir scratch;
+    const QString secret = QStringLiteral("S3cretPw");
+    const QString inUser = QStringLiteral("postgresql://ws1:S3cretPw@/hospital?host=%1&"
+                                          "connect_timeout=2")
+                               .arg(scratch.filePath("nosocket"));
+    const QString inQuery = QStringLiteral("postgresql://ws1@/hospital?host=%1&password=S3cretPw")
+                                .arg(scratch.filePath("nosocket"));
+    const QString dest = scratch.filePath("dest");
+    const QList<QStringList> runs = {
+        {"backup", inUser, dest},
+        {"backup", scratch.path(), inQuery},
+        {"restore", inUser, dest},
+        {"restore", dest, inQuery},
+        {"init", inUser},
+        {"init", inQuery, "--demo"},
+        {"copy", inUser, "--server", inQuery},
+        {"check", inQuery},
+        {"upgrade", inUser},
+        {"check", "--server", inUser},
+        {"check", scratch.path(), inQuery},
+        {"init", "--server", inQuery, "--settings", inUser},
+        {"grant", "--server", inQuery, "--role", inUser},
+        {"sessions", "--server", inUser, "--end", inQuery},
+    };
+    for (const QStringList& args : runs) {
+        const tooltest::ToolRun run = runTool(args);
+        EXPECT_NE(run.exitCode, 0) << args.join(' ').toStdString();
+        EXPECT_FALSE(run.output.contains(secret))
+            << args.join(' ').toStdString() << ": " << run.output.toStdString();
+        EXPECT_FALSE(run.output.contains("S3cret"))
+            << args.join(' ').toStdString() << ": " << run.output.toStdString();
+    }
+    EXPECT_TRUE(runTool({"backup", inUser, dest}).output.contains("is a server's address"));
+}
+
+} // namespace
