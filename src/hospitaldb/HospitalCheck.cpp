@@ -46,7 +46,8 @@ void checkEngineIntegrity(db::Connection& connection, CheckReport& report) {
             report.findings.append(
                 {Kind::Fault, QStringLiteral("%1: the database engine finds "
                                              "it damaged: %2")
-                                  .arg(found.database, firstFewFound(found.problems))});
+                                  .arg(found.file.isEmpty() ? found.database : found.file,
+                                       firstFewFound(found.problems))});
     }
 }
 

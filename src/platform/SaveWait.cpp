@@ -24,9 +24,12 @@ SaveWaitDialog::SaveWaitDialog(db::LockWait& wait, QWidget* parent) : QDialog(pa
     setWindowTitle(QStringLiteral("Pharmacy Dispensing"));
     setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
                    Qt::CustomizeWindowHint);
-    lblMessage_ = new QLabel(QStringLiteral("Another workstation is saving. This save waits "
-                                            "until it is done.\n\nCancel stops waiting and saves "
-                                            "nothing."),
+    const QString waiting = wait.waitingText();
+    lblMessage_ = new QLabel(waiting.isEmpty()
+                                 ? QStringLiteral("Another workstation is saving. This save waits "
+                                                  "until it is done.\n\nCancel stops waiting and "
+                                                  "saves nothing.")
+                                 : waiting,
                              this);
     lblMessage_->setObjectName(QStringLiteral("lblMessage"));
     lblMessage_->setWordWrap(true);
@@ -55,10 +58,35 @@ void SaveWaitDialog::tmrWait_Timer() {
     }
 }
 
-// Esc cancels alike.
+// Esc cancels alike. What stopping left standing (a save the server kept without its standby)
+// is said before the window closes, and OK closes it.
 void SaveWaitDialog::cmdCancel_Click() {
+    if (told_) {
+        accept();
+        return;
+    }
     tmrWait.stop();
-    reject();
+    QString left;
+    try {
+        left = wait_.stop();
+    } catch (...) {
+        failure_ = std::current_exception();
+    }
+    if (left.isEmpty()) {
+        reject();
+        return;
+    }
+    told_ = true;
+    lblMessage_->setText(left);
+    cmdCancel_->setText(QStringLiteral("OK"));
+}
+
+void SaveWaitDialog::reject() {
+    // Told what stopping left, Esc closes as OK does: what waited has gone through.
+    if (told_)
+        accept();
+    else
+        QDialog::reject();
 }
 
 void SaveWaitDialog::rethrow() const {

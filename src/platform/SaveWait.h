@@ -15,7 +15,10 @@ namespace platform {
 
 // Says that another workstation is saving while a save waits for the hospital's write lock, and
 // offers Cancel, which saves nothing. It closes by itself once the lock is taken. Nothing is held
-// while it shows: the lock is not this workstation's yet.
+// while it shows: the lock is not this workstation's yet. On a server it also shows while a save
+// waits on a row another session holds, or while the server waits for its synchronous standby
+// server to confirm a commit (the wait's waitingText); Cancel there leaves the commit kept on the
+// server, and the window says so (OK closes it).
 class SaveWaitDialog : public QDialog {
     Q_OBJECT
 public:
@@ -27,8 +30,10 @@ public:
     void tmrWait_Timer();
     void cmdCancel_Click();
     void rethrow() const;
+    void reject() override;
 
 private:
+    bool told_ = false; // stopping left something standing, now shown
     db::LockWait& wait_;
     QLabel* lblMessage_;
     QPushButton* cmdCancel_;

@@ -200,6 +200,10 @@ bool ownersOnly(const QString& relative) {
         "src/hospitaldb/BulkInsert.cpp",
         "src/hospitaldb/DataFolder.cpp",
         "src/hospitaldb/tool_main.cpp",
+        "src/hospitaldb/tool/",
+        "src/hospitaldb/EmployeeAccounts.cpp",
+        "src/hospitaldb/HospitalSettingsCheck.cpp",
+        "src/hospitaldb/ServerDump.cpp",
         "src/hospitaldb/PasswordGuardModule.cpp",
         "src/hospitaldb/WorkstationWritesModule.cpp",
     };

@@ -27,6 +27,7 @@ struct IntegrityReport {
     QString database;     // "Inventory"
     QString checked;      // what was read, as it may be shown
     QStringList problems; // empty when the database is sound
+    QString file;         // a data folder's file of the database; empty on a server
 };
 
 // The one open connection to the hospital's databases. Every value goes in as a bound
@@ -63,6 +64,11 @@ public:
     // A message about a location (a driver's error text, which may quote the URL) as it may be
     // shown: whatever password the URL carries is not in it.
     static QString displayMessage(const QString& message, const QString& location);
+    // A server's location as another program of the server's (pg_dump, pg_restore) takes it on
+    // its command line: a connection string of every setting the URL makes but its password,
+    // which goes into `password` (for the program's environment, PGPASSWORD), since a command
+    // line is visible to every local user. Empty when the URL cannot be read.
+    static QString clientConnectionString(const QString& url, QString* password);
     // Why the way to a server is not safe, for the log-on to show (empty: nothing to say). A
     // server reached over the network without sslmode=verify-full or verify-ca may be listened
     // to or stood in for; a local socket and a data folder are not.
