@@ -158,13 +158,13 @@ int setEmployeePassword(db::Connection& connection, const QString& settings, con
     refuseBadInput(passwordProblem(password));
     const QString stored = enciphered(settings, password);
     db::Transaction transaction(connection);
-    const int changed = connection.execute(
-        QStringLiteral("UPDATE PASSWORD.tbpasswordmain SET Password = ? ") +
-            whereEmployee(department),
-        QVariantList{stored} + employeeKeys(id, department));
+    const int changed =
+        connection.execute(QStringLiteral("UPDATE PASSWORD.tbpasswordmain SET Password = ? ") +
+                               whereEmployee(department),
+                           QVariantList{stored} + employeeKeys(id, department));
     if (changed == 0)
-        refuseEmployee(QStringLiteral("There is no %1. Nothing was changed.")
-                           .arg(whose(id, department)));
+        refuseEmployee(
+            QStringLiteral("There is no %1. Nothing was changed.").arg(whose(id, department)));
     transaction.commit();
     return changed;
 }
@@ -172,13 +172,13 @@ int setEmployeePassword(db::Connection& connection, const QString& settings, con
 int disableEmployee(db::Connection& connection, const QString& id, const QString& department) {
     refuseBadInput(employeeNumberProblem(id));
     db::Transaction transaction(connection);
-    const int changed = connection.execute(
-        QStringLiteral("UPDATE PASSWORD.tbpasswordmain SET Password = NULL ") +
-            whereEmployee(department),
-        employeeKeys(id, department));
+    const int changed =
+        connection.execute(QStringLiteral("UPDATE PASSWORD.tbpasswordmain SET Password = NULL ") +
+                               whereEmployee(department),
+                           employeeKeys(id, department));
     if (changed == 0)
-        refuseEmployee(QStringLiteral("There is no %1. Nothing was changed.")
-                           .arg(whose(id, department)));
+        refuseEmployee(
+            QStringLiteral("There is no %1. Nothing was changed.").arg(whose(id, department)));
     transaction.commit();
     return changed;
 }

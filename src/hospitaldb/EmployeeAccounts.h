@@ -11,12 +11,12 @@ namespace hospitaldb {
 // An employee who logs on to the pharmacy: one row of PASSWORD.tbpasswordmain, as the log-on and
 // the windows read it.
 struct Employee {
-    QString id;                           // the employee number
+    QString id;                                // the employee number
     QString department = QStringLiteral("15"); // the pharmacy; "00" administration
-    QString name;                         // "LAST, FIRST M."
-    QString initials;                     // empty: from the name ("DELA CRUZ, MARIA L." MLD)
-    bool supervisor = false;              // may authorise what needs a supervisor
-    bool incomeSummary = false;           // sees the income-summary reports
+    QString name;                              // "LAST, FIRST M."
+    QString initials;                          // empty: from the name ("DELA CRUZ, MARIA L." MLD)
+    bool supervisor = false;                   // may authorise what needs a supervisor
+    bool incomeSummary = false;                // sees the income-summary reports
 };
 
 // What the log-on makes of what is typed: employee numbers and passwords in capitals, at most

@@ -176,9 +176,11 @@ QStringList backupDataFolder(const QString& folder, const QString& destination) 
 
     Staging staging(target, QStringLiteral("backup"));
     giveAccessOf(source, staging.path());
-    {
+    try {
         const auto connection = db::Connection::openFolder(source);
         connection->backupFolder(staging.path());
+    } catch (const platform::AppError& e) {
+        refuseBackup(e.description() + QStringLiteral(" Nothing was backed up."));
     }
     // The settings never change once the folder is made.
     const QString settings = QFileInfo(settingsFile(source)).fileName();

@@ -14,11 +14,12 @@
 namespace hospitaldb {
 namespace {
 
-// Text the log-on could have typed: printable characters of one byte.
+// Text the log-on could have typed: printable characters of one byte, no small letters (it types
+// capitals).
 bool typable(const QString& text) {
     return !text.isEmpty() && std::all_of(text.cbegin(), text.cend(), [](QChar c) {
         const char16_t u = c.unicode();
-        return (u >= 0x20 && u < 0x7F) || (u >= 0xA0 && u <= 0xFF);
+        return ((u >= 0x20 && u < 0x7F) || (u >= 0xA0 && u <= 0xFF)) && !c.isLower();
     });
 }
 
@@ -40,6 +41,9 @@ void checkHospitalSettings(const QString& file, db::Connection* passwords, Check
                                                  .arg(shown)});
         return;
     }
+    // A password the log-on can match was enciphered with this seed, which leads its enciphered
+    // form, and deciphers with this key into what the log-on types.
+    const QString seeded = platform::cipherText(QStringLiteral("E"), cipher.key, {}, *cipher.seed);
     qint64 kept = 0, deciphered = 0;
     try {
         const db::Recordset rows = passwords->open(
@@ -47,8 +51,10 @@ void checkHospitalSettings(const QString& file, db::Connection* passwords, Check
                            "NULL AND Password <> '' ORDER BY EmployeeID, DepartmentID"));
         for (int r = 0; r < rows.recordCount(); ++r) {
             ++kept;
-            if (typable(platform::cipherText(QStringLiteral("D"), cipher.key,
-                                             rows.value(r, 0).toString(), *cipher.seed)))
+            const QString stored = rows.value(r, 0).toString();
+            if (stored.startsWith(seeded) &&
+                typable(
+                    platform::cipherText(QStringLiteral("D"), cipher.key, stored, *cipher.seed)))
                 ++deciphered;
         }
     } catch (const platform::AppError& e) {
@@ -61,15 +67,15 @@ void checkHospitalSettings(const QString& file, db::Connection* passwords, Check
     if (kept > 0 && deciphered == 0)
         report.findings.append(
             {Kind::Fault,
-             QStringLiteral("%1 does not belong to this hospital: its cipher key deciphers none "
-                            "of the %2 passwords of the password table, so nobody can log on "
-                            "with it.")
+             QStringLiteral("%1 does not belong to this hospital: its cipher key and seed fit "
+                            "none of the %2 passwords of the password table, so nobody can log "
+                            "on with it.")
                  .arg(shown)
                  .arg(kept)});
     else
         report.findings.append(
             {Kind::Sound, QStringLiteral("%1 holds the cipher key and seed the log-on uses (%2 "
-                                         "of %3 passwords decipher with them).")
+                                         "of %3 passwords fit them).")
                               .arg(shown)
                               .arg(deciphered)
                               .arg(kept)});

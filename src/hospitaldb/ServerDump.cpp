@@ -65,11 +65,9 @@ QStringList dumpServer(const QString& url, const QString& file) {
                        .arg(shownDumpPath(target)));
     const QStringList cleared = clearLeftovers(QFileInfo(target).absolutePath());
     Staging staging(target, QStringLiteral("dump"), Staging::Kind::File);
-    if (const QString failed =
-            runServerProgram(QStringLiteral("pg_dump"),
-                             {QStringLiteral("--format=custom"),
-                              QStringLiteral("--file=") + staging.path()},
-                             url);
+    if (const QString failed = runServerProgram(
+            QStringLiteral("pg_dump"),
+            {QStringLiteral("--format=custom"), QStringLiteral("--file=") + staging.path()}, url);
         !failed.isEmpty())
         refuseDump(QStringLiteral("pg_dump could not back up the hospital in %1, so nothing was "
                                   "backed up: %2")
@@ -113,7 +111,12 @@ CheckReport restoreServer(const QString& file, const QString& url, const QString
                        .arg(shownDumpPath(file), db::Connection::displayLocation(url), failed));
     const auto connection = db::Connection::openServer(url);
     CheckReport report = checkHospital(*connection);
-    checkHospitalSettings(settings, connection.get(), report);
+    if (settings.isEmpty())
+        report.findings.append({CheckFinding::Kind::Sound,
+                                QStringLiteral("The hospital's settings file was not checked "
+                                               "(name it with --settings FILE).")});
+    else
+        checkHospitalSettings(settings, connection.get(), report);
     return report;
 }
 

@@ -19,8 +19,8 @@ QStringList dumpServer(const QString& url, const QString& file);
 // (all or nothing), every object owned by the role that runs it: the hospital's owner, into a
 // database he owns that holds no hospital (the server's superuser makes it, createdb -O OWNER).
 // Then checks the restored hospital (checkHospital, and checkHospitalSettings of `settings`, the
-// hospital's settings file) and returns what the check found. Throws AppError when the restore
-// fails (nothing restored).
+// hospital's settings file, unless empty) and returns what the check found. Throws AppError when
+// the restore fails (nothing restored).
 CheckReport restoreServer(const QString& file, const QString& url, const QString& settings);
 
 } // namespace hospitaldb

@@ -66,9 +66,9 @@ Staging::Staging(const QString& target, const QString& what, Kind kind) : kind_(
         refuseStaging(QStringLiteral("Cannot create the folder %1. Nothing was changed.")
                           .arg(shownStaged(info.absolutePath())));
     for (int attempt = 0; attempt < 5; ++attempt) {
-        QByteArray name = QFile::encodeName(QDir(info.absolutePath())
-                                                .filePath(QStringLiteral(".%1.%2-XXXXXX")
-                                                              .arg(info.fileName(), what)));
+        QByteArray name = QFile::encodeName(
+            QDir(info.absolutePath())
+                .filePath(QStringLiteral(".%1.%2-XXXXXX").arg(info.fileName(), what)));
         int fd = -1;
         if (kind == Kind::Folder) {
             if (::mkdtemp(name.data()))
@@ -77,11 +77,11 @@ Staging::Staging(const QString& target, const QString& what, Kind kind) : kind_(
             fd = ::mkostemp(name.data(), O_CLOEXEC); // 0600
         }
         if (fd < 0)
-            refuseStaging(QStringLiteral("Cannot create a %1 beside %2: %3. Nothing was changed.")
-                              .arg(kind == Kind::Folder ? QStringLiteral("folder")
-                                                        : QStringLiteral("file"),
-                                   shownStaged(info.absoluteFilePath()),
-                                   QString::fromLocal8Bit(std::strerror(errno))));
+            refuseStaging(
+                QStringLiteral("Cannot create a %1 beside %2: %3. Nothing was changed.")
+                    .arg(kind == Kind::Folder ? QStringLiteral("folder") : QStringLiteral("file"),
+                         shownStaged(info.absoluteFilePath()),
+                         QString::fromLocal8Bit(std::strerror(errno))));
         // Shared: the run itself opens the copy as a data folder, which takes a shared lock too.
         while (::flock(fd, LOCK_SH) != 0 && errno == EINTR) {
         }
@@ -121,7 +121,8 @@ void syncToDisk(const QString& path) {
         const QString why = QString::fromLocal8Bit(std::strerror(errno));
         if (fd >= 0)
             ::close(fd);
-        refuseStaging(QStringLiteral("Cannot write %1 to the disk: %2").arg(shownStaged(path), why));
+        refuseStaging(
+            QStringLiteral("Cannot write %1 to the disk: %2").arg(shownStaged(path), why));
     }
     ::close(fd);
 }
@@ -135,14 +136,14 @@ QStringList clearLeftovers(const QString& folder) {
         return done;
     const auto removeOrName = [&](const QFileInfo& entry, const QString& what) {
         if (removeEntry(entry))
-            done << QStringLiteral("Removed %1, %2.").arg(shownStaged(entry.absoluteFilePath()), what);
+            done << QStringLiteral("Removed %1, %2.")
+                        .arg(shownStaged(entry.absoluteFilePath()), what);
         else
             done << QStringLiteral("Could not remove %1 (%2): remove it by hand.")
                         .arg(shownStaged(entry.absoluteFilePath()), what);
     };
-    for (const QFileInfo& entry :
-         dir.entryInfoList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
-                           QDir::Name)) {
+    for (const QFileInfo& entry : dir.entryInfoList(
+             QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::Name)) {
         const bool marked =
             entry.isDir() && !entry.isSymLink() &&
             QFileInfo::exists(QDir(entry.absoluteFilePath()).filePath(kUnfinishedRestore));
@@ -155,8 +156,8 @@ QStringList clearLeftovers(const QString& folder) {
                 holdsHospitalFile(entry.absoluteFilePath())) {
                 // An earlier version's restore, stopped after the exchange, left the hospital
                 // it replaced here.
-                const QString kept = replacedName(dir.filePath(staged.captured(1)),
-                                                  entry.lastModified());
+                const QString kept =
+                    replacedName(dir.filePath(staged.captured(1)), entry.lastModified());
                 if (::rename(QFile::encodeName(entry.absoluteFilePath()).constData(),
                              QFile::encodeName(kept).constData()) == 0)
                     done << QStringLiteral("Kept %1, which may be the hospital a stopped restore "
@@ -169,9 +170,10 @@ QStringList clearLeftovers(const QString& folder) {
                                 .arg(shownStaged(entry.absoluteFilePath()));
                 continue;
             }
-            removeOrName(entry, kind == QLatin1String("dump")
-                                    ? QStringLiteral("a server's dump a stopped run left unfinished")
-                                    : QStringLiteral("left unfinished by a stopped %1").arg(kind));
+            removeOrName(entry,
+                         kind == QLatin1String("dump")
+                             ? QStringLiteral("a server's dump a stopped run left unfinished")
+                             : QStringLiteral("left unfinished by a stopped %1").arg(kind));
             continue;
         }
         if (!marked)

@@ -28,14 +28,14 @@ QString hospitalCipherProblem(const QString& file) {
         return QStringLiteral("it cannot be read");
     const HospitalCipher cipher = readHospitalCipher(file);
     if (cipher.key.isEmpty())
-        return QStringLiteral("it holds no CipherKey in its [Security] section");
+        return QStringLiteral("it holds no CipherKey in its Security section");
     if (cipher.key.size() != kCipherKeyLength ||
         !std::all_of(cipher.key.cbegin(), cipher.key.cend(),
                      [](QChar c) { return c >= u'A' && c <= u'Z'; }))
         return QStringLiteral("its CipherKey is not a hospital's key (%1 letters A to Z)")
             .arg(kCipherKeyLength);
     if (!cipher.seed)
-        return QStringLiteral("it holds no CipherSeed from 0 to 255 in its [Security] section");
+        return QStringLiteral("it holds no CipherSeed from 0 to 255 in its Security section");
     return {};
 }
 

@@ -79,6 +79,9 @@ void SaveWaitDialog::cmdCancel_Click() {
     told_ = true;
     lblMessage_->setText(left);
     cmdCancel_->setText(QStringLiteral("OK"));
+    // The window grows to what it now says.
+    layout()->activate();
+    adjustSize();
 }
 
 void SaveWaitDialog::reject() {

@@ -79,10 +79,10 @@ TEST(PharmacyDbEmployees, InitMakesTheFirstEmployeeWhoLogsOn) {
         EXPECT_FALSE(QFileInfo::exists(folder)) << r.args.join(QLatin1Char(' ')).toStdString();
     }
 
-    const ToolRun made = runTool({QStringLiteral("init"), folder, QStringLiteral("--employee"),
-                                  QStringLiteral("2001"), QStringLiteral("--name"),
-                                  QStringLiteral("GARCIA, ROSARIO T."),
-                                  QStringLiteral("--password-file"), secret});
+    const ToolRun made =
+        runTool({QStringLiteral("init"), folder, QStringLiteral("--employee"),
+                 QStringLiteral("2001"), QStringLiteral("--name"),
+                 QStringLiteral("GARCIA, ROSARIO T."), QStringLiteral("--password-file"), secret});
     ASSERT_EQ(made.exitCode, 0) << made.output.toStdString();
     EXPECT_FALSE(made.output.contains(QStringLiteral("Rosario"), Qt::CaseInsensitive) &&
                  made.output.contains(QStringLiteral("26")))
@@ -91,9 +91,9 @@ TEST(PharmacyDbEmployees, InitMakesTheFirstEmployeeWhoLogsOn) {
     EXPECT_TRUE(logsOn(QStringLiteral("2001"), QStringLiteral("rosario-26")));
     EXPECT_FALSE(logsOn(QStringLiteral("2001"), QStringLiteral("ROSARIO-27")));
     auto c = db::Connection::openFolder(folder);
-    const db::Recordset row = c->open(QStringLiteral(
-        "SELECT DepartmentID, Name, Initials, Rights, Right_Code1, Right_Code2 "
-        "FROM PASSWORD.tbpasswordmain"));
+    const db::Recordset row = c->open(
+        QStringLiteral("SELECT DepartmentID, Name, Initials, Rights, Right_Code1, Right_Code2 "
+                       "FROM PASSWORD.tbpasswordmain"));
     ASSERT_EQ(row.recordCount(), 1);
     EXPECT_EQ(row.text("DepartmentID"), QStringLiteral("15"));
     EXPECT_EQ(row.text("Name"), QStringLiteral("GARCIA, ROSARIO T."));
@@ -125,11 +125,12 @@ TEST(PharmacyDbEmployees, AddedChangedAndDisabledEmployeesAreWhatTheLogOnFinds) 
     const QString first = writeFile(dir, QStringLiteral("first"), "Aide-5001\n");
     const QString second = writeFile(dir, QStringLiteral("second"), "Aide-5002\n");
 
-    ToolRun run = employee("add",
-                           {QStringLiteral("--id"), QStringLiteral("5001"), QStringLiteral("--name"),
-                            QStringLiteral("LIM, JOSEPHINE A."), QStringLiteral("--income-summary"),
-                            QStringLiteral("--password-file"), QStringLiteral("-")},
-                           "Aide-5001\n");
+    ToolRun run =
+        employee("add",
+                 {QStringLiteral("--id"), QStringLiteral("5001"), QStringLiteral("--name"),
+                  QStringLiteral("LIM, JOSEPHINE A."), QStringLiteral("--income-summary"),
+                  QStringLiteral("--password-file"), QStringLiteral("-")},
+                 "Aide-5001\n");
     ASSERT_EQ(run.exitCode, 0) << run.output.toStdString();
     EXPECT_TRUE(logsOn(QStringLiteral("5001"), QStringLiteral("aide-5001")));
     const db::Recordset added = folder.query(
@@ -146,8 +147,9 @@ TEST(PharmacyDbEmployees, AddedChangedAndDisabledEmployeesAreWhatTheLogOnFinds) 
     run = employee("disable", {QStringLiteral("--id"), QStringLiteral("5001")});
     ASSERT_EQ(run.exitCode, 0) << run.output.toStdString();
     EXPECT_FALSE(logsOn(QStringLiteral("5001"), QStringLiteral("aide-5002")));
-    EXPECT_EQ(folder.query("SELECT count(*) AS n FROM PASSWORD.tbpasswordmain "
-                           "WHERE EmployeeID = '5001'")
+    EXPECT_EQ(folder
+                  .query("SELECT count(*) AS n FROM PASSWORD.tbpasswordmain "
+                         "WHERE EmployeeID = '5001'")
                   .field("n")
                   .toInt(),
               1);
@@ -187,8 +189,9 @@ TEST(PharmacyDbEmployees, AddedChangedAndDisabledEmployeesAreWhatTheLogOnFinds) 
         EXPECT_TRUE(run.output.contains(QString::fromLatin1(r.says))) << run.output.toStdString();
     }
     EXPECT_FALSE(logsOn(QStringLiteral("5001"), QStringLiteral("aide-5001")));
-    EXPECT_EQ(folder.query("SELECT count(*) AS n FROM PASSWORD.tbpasswordmain "
-                           "WHERE EmployeeID = '5002'")
+    EXPECT_EQ(folder
+                  .query("SELECT count(*) AS n FROM PASSWORD.tbpasswordmain "
+                         "WHERE EmployeeID = '5002'")
                   .field("n")
                   .toInt(),
               0);

@@ -387,14 +387,11 @@ TEST_F(BackupOfAFolder, ABackupWithADamagedSettingsFileOrFileIsRefusedAndNamed) 
     const QString target = newHospital(QStringLiteral("hospital"));
     const QString targetKey = hospitaldb::cipherKey(target);
     const QString ini = QDir(backup).filePath(QStringLiteral("hospital.ini"));
-    QFile original(ini);
-    ASSERT_TRUE(original.open(QIODevice::ReadOnly));
-    const QByteArray sound = original.readAll();
-    original.close();
-    // Another hospital's settings file: a sound file, but its key deciphers no password here.
-    QFile others(QDir(target).filePath(QStringLiteral("hospital.ini")));
-    ASSERT_TRUE(others.open(QIODevice::ReadOnly));
-    const QByteArray another = others.readAll();
+    // Another hospital's settings file: a sound file, but its seed and key fit no password here.
+    const QByteArray another = QStringLiteral("[Security]\nCipherKey=%1\nCipherSeed=%2\n")
+                                   .arg(hospitaldb::cipherKey(target))
+                                   .arg((hospitaldb::cipherSeed(backup) + 1) % 255)
+                                   .toUtf8();
     QByteArray random(49, '\0');
     for (int i = 0; i < random.size(); ++i)
         random[i] = char((i * 97 + 13) % 256);
@@ -451,7 +448,6 @@ TEST_F(BackupOfAFolder, ABackupWithADamagedSettingsFileOrFileIsRefusedAndNamed) 
         file.close();
     }
     EXPECT_EQ(runTool({QStringLiteral("check"), backup}).exitCode, 0);
-    Q_UNUSED(sound)
 }
 
 // What stopped runs of backup and restore leave beside their folders is cleared, or named, by

@@ -16,6 +16,7 @@
 #include "platform/SaveWait.h"
 #include "platform/db/Transaction.h"
 #include "suite/SessionComponent.h"
+#include "support/Screenshot.h"
 
 #include <QLabel>
 #include <QRegularExpression>
@@ -170,10 +171,13 @@ TEST_F(FailoverLagTest, APostingReportedSavedIsOnThePromotedStandby) {
     QStringList waiting, told;
     modals.on<platform::SaveWaitDialog>([&](platform::SaveWaitDialog& wait) {
         waiting << said(wait);
+        support::keepPicture(wait, QStringLiteral("StandbyWait"), QStringLiteral("failover"));
         wait.tmrWait_Timer();
         EXPECT_NE(wait.result(), QDialog::Accepted) << "the standby does not answer";
         press(wait); // Cancel
         told << said(wait);
+        support::keepPicture(wait, QStringLiteral("StandbyWaitStopped"),
+                             QStringLiteral("failover"));
         press(wait); // OK
         return wait.result();
     });

@@ -82,14 +82,14 @@ TEST_F(ServerDumpTest, ARestoredDumpTakesTheHospitalsPlaceAndIsPostedOn) {
     const QString owner =
         QUrlQuery(QUrl(support::testServer())).queryItemValue(QStringLiteral("user"));
     superuser->executeScript(QStringLiteral("CREATE DATABASE %1 OWNER %2").arg(restored, owner));
-    run = pharmacyDb({QStringLiteral("restore"), dump, QStringLiteral("--server"),
-                      asOwner(restored), QStringLiteral("--settings"),
-                      hospitaldb::settingsFile(folder.path())});
+    run =
+        pharmacyDb({QStringLiteral("restore"), dump, QStringLiteral("--server"), asOwner(restored),
+                    QStringLiteral("--settings"), hospitaldb::settingsFile(folder.path())});
     ASSERT_EQ(run.exitCode, 0) << run.output.toStdString();
     EXPECT_TRUE(run.output.contains(QStringLiteral("it checks sound"))) << run.output.toStdString();
     // A database that holds a hospital is not restored into.
-    run = pharmacyDb({QStringLiteral("restore"), dump, QStringLiteral("--server"),
-                      asOwner(restored)});
+    run = pharmacyDb(
+        {QStringLiteral("restore"), dump, QStringLiteral("--server"), asOwner(restored)});
     EXPECT_EQ(run.exitCode, 1);
     EXPECT_TRUE(run.output.contains(QStringLiteral("holds a hospital already")))
         << run.output.toStdString();

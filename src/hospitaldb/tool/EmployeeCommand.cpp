@@ -58,8 +58,8 @@ bool takeFirstEmployeeOption(const QStringList& args, int& i, FirstEmployee& fir
     return true;
 }
 
-bool completeFirstEmployee(FirstEmployee& first, hospitaldb::Employee& employee,
-                           QString& password, QString& problem) {
+bool completeFirstEmployee(FirstEmployee& first, hospitaldb::Employee& employee, QString& password,
+                           QString& problem) {
     const QString needed = QStringLiteral(
         "a new hospital needs its first employee, a supervisor who logs on first: give "
         "--employee NUMBER --name \"LAST, FIRST M.\" and --password-file FILE, or run init on "
@@ -161,17 +161,18 @@ int employeeCommand(const QStringList& args) {
         return usage(QStringLiteral("employee add needs --name \"LAST, FIRST M.\"."));
     if (!department.isEmpty())
         employee.department = department;
-    for (const QString& problem : {hospitaldb::employeeNumberProblem(employee.id),
-                                   action == QLatin1String("add")
-                                       ? hospitaldb::employeeNameProblem(employee.name)
-                                       : QString()})
+    for (const QString& problem :
+         {hospitaldb::employeeNumberProblem(employee.id),
+          action == QLatin1String("add") ? hospitaldb::employeeNameProblem(employee.name)
+                                         : QString()})
         if (!problem.isEmpty())
             return usage(problem);
 
     QString password;
     if (action != QLatin1String("disable")) {
         QString problem;
-        const QString who = QStringLiteral("employee %1").arg(hospitaldb::asLogOnTypes(employee.id));
+        const QString who =
+            QStringLiteral("employee %1").arg(hospitaldb::asLogOnTypes(employee.id));
         if (!readPassword(who, passwordFile, password, problem))
             return usage(problem);
         if (const QString wrong = hospitaldb::passwordProblem(password); !wrong.isEmpty())
@@ -181,8 +182,8 @@ int employeeCommand(const QStringList& args) {
         hospitaldb::registerStandIns();
         const QString location = server.isEmpty() ? folder : server;
         // Opening a folder would make the databases it lacks.
-        if (const QString missing = server.isEmpty() ? hospitaldb::missingHospitalFile(folder)
-                                                     : QString();
+        if (const QString missing =
+                server.isEmpty() ? hospitaldb::missingHospitalFile(folder) : QString();
             !missing.isEmpty()) {
             err() << "pharmacy-db: the folder " << QDir(folder).absolutePath()
                   << " does not hold a hospital (" << missing << " is missing). Nothing was "
@@ -200,9 +201,8 @@ int employeeCommand(const QStringList& args) {
         } else if (action == QLatin1String("password")) {
             const int rows = hospitaldb::setEmployeePassword(*connection, file, employee.id,
                                                              department, password);
-            out() << "Employee " << hospitaldb::asLogOnTypes(employee.id)
-                  << " has a new password (" << rows
-                  << (rows == 1 ? " department" : " departments")
+            out() << "Employee " << hospitaldb::asLogOnTypes(employee.id) << " has a new password ("
+                  << rows << (rows == 1 ? " department" : " departments")
                   << "), kept in capitals as the log-on types it.\n";
         } else {
             const int rows = hospitaldb::disableEmployee(*connection, employee.id, department);

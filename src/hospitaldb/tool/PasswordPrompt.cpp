@@ -65,17 +65,17 @@ bool readPassword(const QString& who, const QString& file, QString& password, QS
                                 ? in.open(stdin, QIODevice::ReadOnly | QIODevice::Text)
                                 : (in.setFileName(file), in.open(QIODevice::ReadOnly));
         if (!opened) {
-            problem = QStringLiteral("cannot read the password file %1: %2.")
-                          .arg(file, in.errorString());
+            problem =
+                QStringLiteral("cannot read the password file %1: %2.").arg(file, in.errorString());
             return false;
         }
         password = QString::fromUtf8(in.readLine());
         while (password.endsWith(QLatin1Char('\n')) || password.endsWith(QLatin1Char('\r')))
             password.chop(1);
         if (password.isEmpty()) {
-            problem = QStringLiteral("the first line of %1 holds no password.")
-                          .arg(file == QLatin1String("-") ? QStringLiteral("the standard input")
-                                                          : file);
+            problem =
+                QStringLiteral("the first line of %1 holds no password.")
+                    .arg(file == QLatin1String("-") ? QStringLiteral("the standard input") : file);
             return false;
         }
         return true;

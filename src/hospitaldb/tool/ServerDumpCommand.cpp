@@ -56,8 +56,11 @@ int serverDumpCommand(const QString& command, const QStringList& args) {
                   << "Keep the hospital's hospital.ini (its cipher key) with the backups.\n";
             return 0;
         }
-        const QString settingsFile =
-            settings.isEmpty() ? hospitaldb::settingsFile(server) : settings;
+        // The hospital's settings file: the one named, else the one beside this user's settings
+        // when there is one.
+        QString settingsFile = settings.isEmpty() ? hospitaldb::settingsFile(server) : settings;
+        if (settings.isEmpty() && !QFileInfo::exists(settingsFile))
+            settingsFile.clear();
         out() << "Restoring " << shownFile << " into " << shownServer << "\n";
         out().flush();
         const hospitaldb::CheckReport report =

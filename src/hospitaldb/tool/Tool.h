@@ -44,8 +44,8 @@ bool takeFirstEmployeeOption(const QStringList& args, int& i, FirstEmployee& fir
 // The first employee, a supervisor who may see the income summary, with his password: from the
 // options, the rest asked on a terminal. False, with `problem` set, when something is missing or
 // wrong (nothing has been made yet then).
-bool completeFirstEmployee(FirstEmployee& first, hospitaldb::Employee& employee,
-                           QString& password, QString& problem);
+bool completeFirstEmployee(FirstEmployee& first, hospitaldb::Employee& employee, QString& password,
+                           QString& problem);
 
 // pharmacy-db employee add|password|disable ... (args: what follows "employee").
 int employeeCommand(const QStringList& args);
