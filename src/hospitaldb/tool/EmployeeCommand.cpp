@@ -115,11 +115,12 @@ int employeeCommand(const QStringList& args) {
             employee.incomeSummary = true;
             continue;
         }
+        // --settings is taken with disable too (which needs no key), so that one line of
+        // options serves every action.
         const bool valued =
             isServerOption(arg) || arg == QLatin1String("--id") ||
-            arg == QLatin1String("--department") ||
-            (action != QLatin1String("disable") &&
-             (arg == QLatin1String("--settings") || arg == QLatin1String("--password-file"))) ||
+            arg == QLatin1String("--department") || arg == QLatin1String("--settings") ||
+            (action != QLatin1String("disable") && arg == QLatin1String("--password-file")) ||
             (action == QLatin1String("add") &&
              (arg == QLatin1String("--name") || arg == QLatin1String("--initials")));
         if (valued) {
