@@ -4,6 +4,7 @@
 #include "hospitaldb/Schema.h"
 #include "hospitaldb/SecuritySettings.h"
 #include "platform/AppError.h"
+#include "platform/HospitalCipher.h"
 #include "platform/Settings.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Transaction.h"
@@ -12,7 +13,6 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QRandomGenerator>
-#include <QSettings>
 #include <cerrno>
 #include <cstring>
 #include <grp.h>
@@ -21,10 +21,6 @@
 
 namespace hospitaldb {
 namespace {
-
-const QString kKeyEntry = QStringLiteral("Security/CipherKey");
-const QString kSeedEntry = QStringLiteral("Security/CipherSeed");
-constexpr int kKeyLength = 13;
 
 [[noreturn]] void refuseFolder(const QString& text) {
     throw platform::AppError(platform::AppError::kDatabaseError, text,
@@ -62,7 +58,7 @@ void restrictFolder(const QString& folder, gid_t group) {
 QString newCipherKey() {
     QString key;
     auto* random = QRandomGenerator::system();
-    for (int i = 0; i < kKeyLength; ++i)
+    for (int i = 0; i < platform::kCipherKeyLength; ++i)
         key += QChar(u'A' + random->bounded(26));
     return key;
 }
@@ -71,15 +67,13 @@ int newCipherSeed() {
     return int(QRandomGenerator::system()->bounded(255));
 }
 
+// Read as the log-on reads them.
 QString securityKey(const QString& file) {
-    return QSettings(file, QSettings::IniFormat).value(kKeyEntry).toString();
+    return platform::readHospitalCipher(file).key;
 }
 
 int securitySeed(const QString& file) {
-    bool ok = false;
-    const int seed =
-        QSettings(file, QSettings::IniFormat).value(kSeedEntry).toString().trimmed().toInt(&ok, 0);
-    return ok ? seed : -1;
+    return platform::readHospitalCipher(file).seed.value_or(-1);
 }
 
 void writeSecurity(const QString& file, const QString& key, int seed, bool groupReads) {

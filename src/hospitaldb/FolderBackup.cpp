@@ -4,6 +4,7 @@
 
 #include "hospitaldb/HospitalCheck.h"
 #include "hospitaldb/HospitalDb.h"
+#include "hospitaldb/Staging.h"
 #include "platform/AppError.h"
 #include "platform/db/Connection.h"
 
@@ -11,7 +12,6 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QTemporaryDir>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -44,26 +44,6 @@ QStringList hospitalFileNames() {
     return names;
 }
 
-bool holdsAnyHospitalFile(const QString& folder) {
-    for (const QString& name : hospitalFileNames())
-        if (QFileInfo::exists(QDir(folder).filePath(name)))
-            return true;
-    return false;
-}
-
-// What is written is on the disk before the next step relies on it: a file's data, or a
-// folder's list of names after a rename.
-void syncToDisk(const QString& path) {
-    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0 || ::fsync(fd) != 0) {
-        const QString why = lastSystemError();
-        if (fd >= 0)
-            ::close(fd);
-        refuseBackup(QStringLiteral("Cannot write %1 to the disk: %2").arg(shownPath(path), why));
-    }
-    ::close(fd);
-}
-
 // The new folder gets the access of the one it copies (owner only, or owner and the pharmacy
 // group), its group included.
 void giveAccessOf(const QString& from, const QString& to) {
@@ -86,22 +66,6 @@ void copyHospitalFile(const QString& from, const QString& to) {
     syncToDisk(to);
 }
 
-// A folder made beside `target` ("<parent>/.<name>.<what>-XXXXXX"), removed unless it was
-// renamed into place.
-std::unique_ptr<QTemporaryDir> stagingBeside(const QString& target, const QString& what) {
-    const QFileInfo info(target);
-    if (!QDir().mkpath(info.absolutePath()))
-        refuseBackup(
-            QStringLiteral("Cannot create the folder %1.").arg(shownPath(info.absolutePath())));
-    auto staging = std::make_unique<QTemporaryDir>(
-        QDir(info.absolutePath())
-            .filePath(QStringLiteral(".%1.%2-XXXXXX").arg(info.fileName(), what)));
-    if (!staging->isValid())
-        refuseBackup(QStringLiteral("Cannot create a folder beside %1: %2")
-                         .arg(shownPath(target), staging->errorString()));
-    return staging;
-}
-
 // A target that exists must be an empty folder: the rename then takes its place.
 void requireEmptyOrAbsent(const QString& target, const QString& whatFor) {
     const QFileInfo info(target);
@@ -121,26 +85,60 @@ void renameInto(const QString& from, const QString& to) {
                          .arg(shownPath(from), shownPath(to), lastSystemError()));
 }
 
-// The backup takes the folder's place and the folder the backup's, in one step where the file
-// system can (a program never finds the data folder missing); else one rename after the other,
-// the first undone when the second fails.
-void swapFolders(const QString& staged, const QString& target) {
-    const QByteArray from = QFile::encodeName(staged);
+// The backup's copy, standing under the name the replaced hospital is to keep (`aside`), takes
+// the folder's place and the folder that name, in one step where the file system can: a program
+// never finds the data folder missing, and the replaced hospital is never under any other name.
+// Where it cannot, one rename after the other (the copy parked under a hidden name first), the
+// earlier ones undone when a later one fails.
+void swapFolders(Staging& staging, const QString& aside, const QString& target) {
+    const QByteArray from = QFile::encodeName(aside);
     const QByteArray to = QFile::encodeName(target);
-    if (::renameat2(AT_FDCWD, from.constData(), AT_FDCWD, to.constData(), RENAME_EXCHANGE) == 0)
+    if (::renameat2(AT_FDCWD, from.constData(), AT_FDCWD, to.constData(), RENAME_EXCHANGE) == 0) {
+        staging.movedTo(target);
         return;
-    if (errno != EINVAL && errno != ENOSYS)
-        refuseBackup(QStringLiteral("Cannot move %1 to %2: %3")
-                         .arg(shownPath(staged), shownPath(target), lastSystemError()));
-    const QString parked = staged + QStringLiteral(".old");
-    renameInto(target, parked);
-    if (::rename(from.constData(), to.constData()) != 0) {
-        const QString why = lastSystemError();
-        ::rename(QFile::encodeName(parked).constData(), to.constData());
-        refuseBackup(QStringLiteral("Cannot move %1 to %2: %3")
-                         .arg(shownPath(staged), shownPath(target), why));
     }
-    renameInto(parked, staged);
+    if (errno != EINVAL && errno != ENOSYS)
+        refuseBackup(QStringLiteral("Cannot move %1 to %2: %3. Nothing was restored.")
+                         .arg(shownPath(aside), shownPath(target), lastSystemError()));
+    const QString parked = QFileInfo(target).absolutePath() + QStringLiteral("/.") +
+                           QFileInfo(target).fileName() + QStringLiteral(".restore-parked");
+    renameInto(aside, parked);
+    staging.movedTo(parked);
+    renameInto(target, aside);
+    if (::rename(QFile::encodeName(parked).constData(), to.constData()) != 0) {
+        const QString why = lastSystemError();
+        ::rename(from.constData(), to.constData());
+        refuseBackup(QStringLiteral("Cannot move %1 to %2: %3. Nothing was restored.")
+                         .arg(shownPath(parked), shownPath(target), why));
+    }
+    staging.movedTo(target);
+}
+
+// A refused restore says which backup, why, and that the data folder was left as it was.
+[[noreturn]] void refuseRestore(const QString& backup, const QString& why) {
+    refuseBackup(QStringLiteral("The backup in %1 is not sound, so nothing was restored and the "
+                                "data folder is as it was:\n%2")
+                     .arg(shownPath(backup), why));
+}
+
+// The faults the check finds in the backup's copy, the settings file's among them.
+void checkStagedCopy(const QString& backup, const QString& staged) {
+    QStringList faults;
+    try {
+        const auto connection = db::Connection::openFolder(staged);
+        CheckReport report = checkHospital(*connection);
+        checkHospitalSettings(settingsFile(staged), connection.get(), report);
+        for (const CheckFinding& finding : report.findings)
+            if (finding.kind == CheckFinding::Kind::Fault)
+                faults << finding.text;
+    } catch (const platform::AppError& e) {
+        // A file the engine cannot open at all (its name leads the message).
+        faults << e.description();
+    }
+    if (!faults.isEmpty()) {
+        // What the check wrote of the copy's folder names the backup's own files.
+        refuseRestore(backup, faults.join(QLatin1Char('\n')).replace(staged, backup));
+    }
 }
 
 } // namespace
@@ -152,84 +150,100 @@ QString missingHospitalFile(const QString& folder) {
     return {};
 }
 
-void backupDataFolder(const QString& folder, const QString& destination) {
+bool holdsHospitalFile(const QString& folder) {
+    for (const QString& name : hospitalFileNames())
+        if (QFileInfo::exists(QDir(folder).filePath(name)))
+            return true;
+    return false;
+}
+
+QStringList backupDataFolder(const QString& folder, const QString& destination) {
     const QString source = QDir(folder).absolutePath();
     const QString target = QDir(destination).absolutePath();
     // Opening a folder makes the databases it lacks: a folder without a hospital is not one.
     if (const QString missing = missingHospitalFile(source); !missing.isEmpty())
-        refuseBackup(QStringLiteral("The folder %1 does not hold a hospital (%2 is missing).")
+        refuseBackup(QStringLiteral("The folder %1 does not hold a hospital (%2 is missing), so "
+                                    "nothing was backed up.")
                          .arg(shownPath(source), missing));
     if (target == source || target.startsWith(source + QLatin1Char('/')))
-        refuseBackup(QStringLiteral("The backup cannot go into the data folder itself."));
-    requireEmptyOrAbsent(target, QStringLiteral("name a new folder for the backup."));
+        refuseBackup(QStringLiteral("The backup cannot go into the data folder itself, so "
+                                    "nothing was backed up."));
+    requireEmptyOrAbsent(target, QStringLiteral("name a new folder for the backup. Nothing was "
+                                                "backed up."));
+    QStringList cleared = clearLeftovers(QFileInfo(target).absolutePath());
+    if (QFileInfo(source).absolutePath() != QFileInfo(target).absolutePath())
+        cleared << clearLeftovers(QFileInfo(source).absolutePath());
 
-    const auto staging = stagingBeside(target, QStringLiteral("backup"));
-    giveAccessOf(source, staging->path());
-    {
+    Staging staging(target, QStringLiteral("backup"));
+    giveAccessOf(source, staging.path());
+    try {
         const auto connection = db::Connection::openFolder(source);
-        connection->backupFolder(staging->path());
+        connection->backupFolder(staging.path());
+    } catch (const platform::AppError& e) {
+        refuseBackup(e.description() + QStringLiteral(" Nothing was backed up."));
     }
     // The settings never change once the folder is made.
     const QString settings = QFileInfo(settingsFile(source)).fileName();
-    copyHospitalFile(QDir(source).filePath(settings), QDir(staging->path()).filePath(settings));
-    syncToDisk(staging->path());
-    renameInto(staging->path(), target);
-    staging->setAutoRemove(false);
+    copyHospitalFile(QDir(source).filePath(settings), QDir(staging.path()).filePath(settings));
+    syncToDisk(staging.path());
+    renameInto(staging.path(), target);
+    staging.movedTo(target);
+    staging.keep();
     syncToDisk(QFileInfo(target).absolutePath());
+    return cleared;
 }
 
-QString restoreDataFolder(const QString& backup, const QString& folder, bool replace) {
+RestoreResult restoreDataFolder(const QString& backup, const QString& folder, bool replace) {
     const QString source = QDir(backup).absolutePath();
     const QString target = QDir(folder).absolutePath();
     if (!QFileInfo(source).isDir())
-        refuseBackup(QStringLiteral("There is no backup folder %1.").arg(shownPath(source)));
+        refuseBackup(QStringLiteral("There is no backup folder %1, so nothing was restored.")
+                         .arg(shownPath(source)));
     if (const QString missing = missingHospitalFile(source); !missing.isEmpty())
-        refuseBackup(QStringLiteral("The folder %1 is not a backup of a hospital (%2 is missing).")
+        refuseBackup(QStringLiteral("The folder %1 is not a backup of a hospital (%2 is missing), "
+                                    "so nothing was restored.")
                          .arg(shownPath(source), missing));
     if (target == source)
-        refuseBackup(QStringLiteral("The backup cannot be restored onto itself."));
-    const bool replacing = QFileInfo(target).isDir() && holdsAnyHospitalFile(target);
+        refuseBackup(QStringLiteral("The backup cannot be restored onto itself, so nothing was "
+                                    "restored."));
+    RestoreResult result;
+    result.cleared = clearLeftovers(QFileInfo(target).absolutePath());
+    const bool replacing = QFileInfo(target).isDir() && holdsHospitalFile(target);
     if (replacing && !replace)
-        refuseBackup(QStringLiteral("The folder %1 holds a hospital. Restore into a new folder, "
-                                    "or tell the restore to replace it (--replace); the hospital "
-                                    "it holds is then kept beside it.")
+        refuseBackup(QStringLiteral("The folder %1 holds a hospital, so nothing was restored. "
+                                    "Restore into a new folder, or tell the restore to replace it "
+                                    "(--replace); the hospital it holds is then kept beside it.")
                          .arg(shownPath(target)));
     if (!replacing)
-        requireEmptyOrAbsent(target, QStringLiteral("restore into a new or empty folder."));
+        requireEmptyOrAbsent(target, QStringLiteral("restore into a new or empty folder. Nothing "
+                                                    "was restored."));
 
-    const auto staging = stagingBeside(target, QStringLiteral("restore"));
-    giveAccessOf(source, staging->path());
-    for (const QString& name : hospitalFileNames())
-        copyHospitalFile(QDir(source).filePath(name), QDir(staging->path()).filePath(name));
+    // The copy carries the mark of an unfinished restore until it is in place: a stopped run's
+    // copy is never taken for a hospital.
+    Staging staging(target, QStringLiteral("restore"));
+    giveAccessOf(source, staging.path());
+    const QString mark = QDir(staging.path()).filePath(QLatin1String(kUnfinishedRestore));
     {
-        // The copy is checked where it stands, before anything is replaced by it.
-        const auto connection = db::Connection::openFolder(staging->path());
-        const CheckReport report = checkHospital(*connection);
-        if (report.faults(CheckFinding::Kind::Fault) > 0) {
-            QStringList faults;
-            for (const CheckFinding& finding : report.findings)
-                if (finding.kind == CheckFinding::Kind::Fault)
-                    faults << finding.text;
-            refuseBackup(
-                QStringLiteral("The backup in %1 is not sound, so nothing was restored:\n%2")
-                    .arg(shownPath(source), faults.join(QLatin1Char('\n'))));
-        }
+        QFile marker(mark);
+        if (!marker.open(QIODevice::WriteOnly))
+            refuseBackup(QStringLiteral("Cannot write into %1, so nothing was restored.")
+                             .arg(shownPath(staging.path())));
     }
-    syncToDisk(staging->path());
+    for (const QString& name : hospitalFileNames())
+        copyHospitalFile(QDir(source).filePath(name), QDir(staging.path()).filePath(name));
+    // The copy is checked where it stands, before anything is replaced by it.
+    checkStagedCopy(source, staging.path());
+    syncToDisk(staging.path());
 
-    QString aside;
     if (!replacing) {
-        renameInto(staging->path(), target);
+        renameInto(staging.path(), target);
+        staging.movedTo(target);
     } else {
-        aside = target + QStringLiteral(".replaced-") +
-                QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd-hhmmss"));
-        for (int n = 2; QFileInfo::exists(aside); ++n)
-            aside = aside.section(QLatin1Char('~'), 0, 0) + QStringLiteral("~%1").arg(n);
+        result.replacedBy = replacedName(target);
         const bool closed = db::Connection::whileFolderClosed(target, [&] {
-            swapFolders(staging->path(), target);
-            // The staging folder now holds the replaced hospital: it is kept, whatever follows.
-            staging->setAutoRemove(false);
-            renameInto(staging->path(), aside);
+            renameInto(staging.path(), result.replacedBy);
+            staging.movedTo(result.replacedBy);
+            swapFolders(staging, result.replacedBy, target);
         });
         if (!closed)
             refuseBackup(QStringLiteral("A program has the data folder %1 open, so nothing was "
@@ -237,9 +251,11 @@ QString restoreDataFolder(const QString& backup, const QString& folder, bool rep
                                         "uses it, then restore again.")
                              .arg(shownPath(target)));
     }
-    staging->setAutoRemove(false);
+    staging.keep();
+    QFile::remove(QDir(target).filePath(QLatin1String(kUnfinishedRestore)));
+    syncToDisk(target);
     syncToDisk(QFileInfo(target).absolutePath());
-    return aside;
+    return result;
 }
 
 } // namespace hospitaldb

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 
 namespace hospitaldb {
 
@@ -9,19 +10,29 @@ namespace hospitaldb {
 // posting (a posting waits the moment the copy takes, and none lands between two files), and its
 // hospital.ini; the backup gets the folder's access. It is written beside `destination` and
 // renamed to it once whole, so that no half backup ever stands there. `destination` must not
-// exist, or be an empty folder. Throws AppError.
-void backupDataFolder(const QString& folder, const QString& destination);
+// exist, or be an empty folder. First clears what stopped runs left beside both folders
+// (clearLeftovers) and returns what it did there. Throws AppError.
+QStringList backupDataFolder(const QString& folder, const QString& destination);
 
 // Puts the backup `backup` in place as the data folder `folder`: copied into a new folder beside
-// it and checked there (checkHospital: a fault refuses it, an earlier version does not), then
-// renamed into place, so that the folder holds either the whole backup or what it held before. A
-// folder that holds a hospital is refused unless `replace`; replaced, its hospital is kept beside
-// it under the path returned (empty when nothing was replaced), and no program may have the
-// folder open at that moment. Throws AppError.
-QString restoreDataFolder(const QString& backup, const QString& folder, bool replace);
+// it and checked there (checkHospital and checkHospitalSettings: a fault refuses it, naming it,
+// an earlier version does not), then renamed into place, so that the folder holds either the
+// whole backup or what it held before. A folder that holds a hospital is refused unless
+// `replace`; replaced, its hospital is kept beside it as "<folder>.replaced-<date>-<time>" (the
+// copy takes that name first and is exchanged with the folder in one step, so that the replaced
+// hospital is under no other name at any moment), and no program may have the folder open at
+// that moment. First clears what stopped runs left beside the folder (clearLeftovers). Throws
+// AppError, and nothing is changed then.
+struct RestoreResult {
+    QString replacedBy;  // where the replaced hospital is kept (empty: nothing was replaced)
+    QStringList cleared; // what was done with what stopped runs had left
+};
+RestoreResult restoreDataFolder(const QString& backup, const QString& folder, bool replace);
 
 // The first of a hospital's files (the seven databases and hospital.ini) that `folder` lacks;
 // empty when it holds them all. Opening a folder would make the databases it lacks.
 QString missingHospitalFile(const QString& folder);
+// Whether `folder` holds any of a hospital's files.
+bool holdsHospitalFile(const QString& folder);
 
 } // namespace hospitaldb

@@ -114,7 +114,8 @@ void checkEngineIntegrity(db::Connection& connection, CheckReport& report) {
             report.findings.append(
                 {Kind::Fault, QStringLiteral("%1: the database engine finds "
                                              "it damaged: %2")
-                                  .arg(found.database, firstFewFound(found.problems))});
+                                  .arg(found.file.isEmpty() ? found.database : found.file,
+                                       firstFewFound(found.problems))});
         if (!found.unreadable.isEmpty())
             report.findings.append(
                 {Kind::NotChecked,

@@ -2,12 +2,14 @@
 // with the demo hospital, copies a data folder into a server, and backs up, restores and checks a
 // hospital.
 
+#include "hospitaldb/EmployeeAccounts.h"
 #include "hospitaldb/FolderBackup.h"
 #include "hospitaldb/HospitalCheck.h"
 #include "hospitaldb/HospitalDb.h"
 #include "hospitaldb/Schema.h"
 #include "hospitaldb/WorkstationSessions.h"
 #include "hospitaldb/demo/DemoHospital.h"
+#include "hospitaldb/tool/Tool.h"
 #include "platform/AppError.h"
 #include "platform/Printable.h"
 #include "platform/db/Connection.h"
@@ -16,12 +18,14 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
 #include <QIODevice>
 #include <QTextStream>
+#include <algorithm>
 #include <cstdio>
 #include <functional>
 
-namespace {
+namespace tool {
 
 // The arguments that hold a server's address (wherever they were given: a folder, a file, a
 // name) and the server's URL however it was given: whatever password they carry is never
@@ -86,9 +90,17 @@ const char* const kUsage =
     "                                                    [--host HOSTID]]\n"
     "       pharmacy-db grant --server URL --role GROUP --remove-workstation NAME\n"
     "       pharmacy-db upgrade DIR | --server URL\n"
+    "       pharmacy-db employee add DIR | --server URL [--settings FILE] --id NUMBER\n"
+    "                   --name \"LAST, FIRST M.\" [--initials XYZ] [--department CODE]\n"
+    "                   [--supervisor] [--income-summary] [--password-file FILE]\n"
+    "       pharmacy-db employee password DIR | --server URL [--settings FILE] --id NUMBER\n"
+    "                   [--department CODE] [--password-file FILE]\n"
+    "       pharmacy-db employee disable DIR | --server URL --id NUMBER [--department CODE]\n"
     "       pharmacy-db backup DIR DEST\n"
+    "       pharmacy-db backup --server URL FILE\n"
     "       pharmacy-db restore DEST DIR [--replace]\n"
-    "       pharmacy-db check DIR | --server URL\n"
+    "       pharmacy-db restore FILE --server URL [--settings FILE]\n"
+    "       pharmacy-db check DIR | --server URL [--settings FILE]\n"
     "       pharmacy-db sessions --server URL [--end LOGIN]\n"
     "\n"
     "init DIR makes a hospital data folder: the seven database files and hospital.ini with a\n"
@@ -97,6 +109,10 @@ const char* const kUsage =
     "init --server makes the hospital in the PostgreSQL database URL\n"
     "(postgresql://host/database), which must exist and hold no hospital yet; its cipher key\n"
     "goes into FILE (default: hospital.ini beside your settings file), readable by you only.\n"
+    "Without --demo, init also adds the first employee, a supervisor who may see the income\n"
+    "summary: --employee NUMBER --name \"LAST, FIRST M.\" and his password from the first line\n"
+    "of --password-file FILE (- for the standard input); on a terminal it asks for what is not\n"
+    "given, the password without showing it. A password is never taken on the command line.\n"
     "--demo fills the new hospital with the demo hospital; the size options (which imply\n"
     "--demo) set how many admitted patients, out-patients, drugs, pending requests and\n"
     "stock-card lines it gets.\n"
@@ -113,14 +129,23 @@ const char* const kUsage =
     "upgrade brings a hospital made by an earlier version of the program up to this one, in one\n"
     "transaction (a data folder is also brought up when the program opens it); run it as the\n"
     "hospital's owner.\n"
+    "employee add makes an employee who logs on (department 15, the pharmacy, unless given);\n"
+    "employee password gives one a new password, employee disable keeps one from logging on\n"
+    "(every department of his, unless --department is given). Passwords are kept enciphered\n"
+    "with the hospital's key, in capitals as the log-on types them; the password is read as\n"
+    "init reads it. Run it as the hospital's owner.\n"
     "backup copies the hospital of the data folder DIR into the new folder DEST as one snapshot,\n"
     "while the workstations go on posting. restore puts the backup DEST in place as the data\n"
-    "folder DIR once it checks sound; a folder that holds a hospital is replaced only with\n"
-    "--replace, and is then kept beside it. Close the program on every workstation first.\n"
-    "A server's hospital is backed up with the server's own pg_dump and pg_restore.\n"
+    "folder DIR once it checks sound, hospital.ini included; a folder that holds a hospital is\n"
+    "replaced only with --replace, and is then kept beside it as DIR.replaced-<date>-<time>.\n"
+    "Close the program on every workstation first. Both first clear what stopped runs left.\n"
+    "backup --server writes the server's hospital into the new FILE with pg_dump, readable by\n"
+    "you alone; restore --server restores it with pg_restore into the new, empty database URL\n"
+    "and checks it. Run both as the hospital's owner; the server's superuser makes that\n"
+    "database (createdb -O OWNER) and puts it in place (ALTER DATABASE ... RENAME).\n"
     "check runs the database engine's own check of every database, checks the version of the\n"
-    "hospital and that every posting is whole, says what it found, and exits with 1 when\n"
-    "anything is wrong.\n"
+    "hospital, that every posting is whole and that hospital.ini lets the employees log on,\n"
+    "says what it found, and exits with 1 when anything is wrong.\n"
     "sessions lists the sessions on a server's hospital: each one's log-in, host, program and\n"
     "since when, and which holds the hospital's write lock; --end LOGIN ends every session of\n"
     "that log-in there (the owner needs the server's role pg_signal_backend for it).\n"
@@ -143,8 +168,10 @@ bool serverUrl(const QString& option, const QString& value, QString& url) {
     }
     if (option == QLatin1String("--server-env")) {
         url = qEnvironmentVariable(value.toLocal8Bit().constData()).trimmed();
-        if (!url.isEmpty())
+        if (!url.isEmpty()) {
+            addressesGiven() << url;
             return true;
+        }
         url = QStringLiteral("the environment variable %1 holds no URL.").arg(value);
         return false;
     }
@@ -158,8 +185,36 @@ bool serverUrl(const QString& option, const QString& value, QString& url) {
         url = QStringLiteral("%1 holds no URL on its first line.").arg(value);
         return false;
     }
+    addressesGiven() << url;
     return true;
 }
+
+bool isServerOption(const QString& option) {
+    return option == QLatin1String("--server") || option == QLatin1String("--server-file") ||
+           option == QLatin1String("--server-env");
+}
+
+int printCheckFindings(const hospitaldb::CheckReport& report) {
+    using Kind = hospitaldb::CheckFinding::Kind;
+    for (const hospitaldb::CheckFinding& finding : report.findings) {
+        const char* mark = finding.kind == Kind::Sound        ? "ok      "
+                           : finding.kind == Kind::Fault      ? "FAULT   "
+                           : finding.kind == Kind::NotChecked ? "UNREAD  "
+                                                              : "UPGRADE ";
+        out() << "  " << mark << finding.text << "\n";
+    }
+    return report.faults(Kind::Fault);
+}
+
+} // namespace tool
+
+namespace {
+
+using tool::err;
+using tool::kUsage;
+using tool::out;
+using tool::serverUrl;
+using tool::usage;
 
 bool readCount(const QString& text, qint64 max, qint64& value) {
     bool ok = false;
@@ -168,8 +223,9 @@ bool readCount(const QString& text, qint64 max, qint64& value) {
 }
 
 // pharmacy-db check: every finding on a line of its own, then the verdict; 1 when anything is to
-// be mended or brought up.
-int checkHospitalAt(const QString& location) {
+// be mended or brought up. The hospital's settings file is judged too: a data folder's own, or on
+// a server the one named (else the one beside the user's settings, when there is one).
+int checkHospitalAt(const QString& location, const QString& settings) {
     const bool onServer = db::Connection::isServerLocation(location);
     // Opening a folder would make the databases it lacks.
     if (const QString missing = onServer ? QString() : hospitaldb::missingHospitalFile(location);
@@ -183,16 +239,20 @@ int checkHospitalAt(const QString& location) {
           << "\n";
     out().flush();
     const auto connection = db::Connection::openLocation(location);
-    const hospitaldb::CheckReport report = hospitaldb::checkHospital(*connection);
+    hospitaldb::CheckReport report = hospitaldb::checkHospital(*connection);
+    const QString file = !settings.isEmpty() ? settings
+                         : onServer          ? hospitaldb::settingsFile(location)
+                                    : hospitaldb::settingsFile(QDir(location).absolutePath());
+    if (onServer && settings.isEmpty() && !QFileInfo::exists(file))
+        report.findings.append(
+            {hospitaldb::CheckFinding::Kind::Sound,
+             QStringLiteral("The hospital's settings file was not checked: there is none at %1 "
+                            "(name it with --settings FILE).")
+                 .arg(QDir::toNativeSeparators(file))});
+    else
+        hospitaldb::checkHospitalSettings(file, connection.get(), report);
     using Kind = hospitaldb::CheckFinding::Kind;
-    for (const hospitaldb::CheckFinding& finding : report.findings) {
-        const char* mark = finding.kind == Kind::Sound        ? "ok      "
-                           : finding.kind == Kind::Fault      ? "FAULT   "
-                           : finding.kind == Kind::NotChecked ? "UNREAD  "
-                                                              : "UPGRADE ";
-        out() << "  " << mark << finding.text << "\n";
-    }
-    const int faults = report.faults(Kind::Fault);
+    const int faults = tool::printCheckFindings(report);
     if (faults > 0)
         out() << faults << (faults == 1 ? " fault" : " faults")
               << " found. Restore the latest sound backup, or ask the EDP staff to mend it.\n";
@@ -264,12 +324,17 @@ int main(int argc, char** argv) {
         if (db::Connection::isServerLocation(arg))
             addressesGiven() << arg;
     const QString command = args.first();
-    const QStringList commands = {QStringLiteral("init"),   QStringLiteral("copy"),
-                                  QStringLiteral("grant"),  QStringLiteral("upgrade"),
-                                  QStringLiteral("backup"), QStringLiteral("restore"),
-                                  QStringLiteral("check"),  QStringLiteral("sessions")};
+    const QStringList commands = {
+        QStringLiteral("init"),    QStringLiteral("copy"),     QStringLiteral("grant"),
+        QStringLiteral("upgrade"), QStringLiteral("backup"),   QStringLiteral("restore"),
+        QStringLiteral("check"),   QStringLiteral("sessions"), QStringLiteral("employee")};
     if (!commands.contains(command))
         return usage(QStringLiteral("unknown command \"%1\".").arg(command));
+    if (command == QLatin1String("employee"))
+        return tool::employeeCommand(args.mid(1));
+    if ((command == QLatin1String("backup") || command == QLatin1String("restore")) &&
+        std::any_of(args.cbegin(), args.cend(), tool::isServerOption))
+        return tool::serverDumpCommand(command, args);
 
     QString folder, second, server, settings, role, workstation, removed, host, ended;
     int connections = hospitaldb::kWorkstationConnections;
@@ -280,6 +345,7 @@ int main(int argc, char** argv) {
     const bool twoFolders =
         command == QLatin1String("backup") || command == QLatin1String("restore");
     QString group;
+    tool::FirstEmployee first;
     hospitaldb::DemoSize size;
     struct Option {
         const char* name;
@@ -327,8 +393,6 @@ int main(int argc, char** argv) {
                 ended = value;
             else if (!serverUrl(arg, value, server))
                 return usage(server);
-            else
-                addressesGiven() << server;
             continue;
         }
         if (arg == QLatin1String("--connections") && command == QLatin1String("grant")) {
@@ -338,6 +402,12 @@ int main(int argc, char** argv) {
             connections = int(value);
             connectionsGiven = true;
             ++i;
+            continue;
+        }
+        if (QString problem; command == QLatin1String("init") &&
+                             tool::takeFirstEmployeeOption(args, i, first, problem)) {
+            if (!problem.isEmpty())
+                return usage(problem);
             continue;
         }
         if (arg == QLatin1String("--group") && command == QLatin1String("init")) {
@@ -394,9 +464,6 @@ int main(int argc, char** argv) {
         return usage(QStringLiteral("--connections goes with --workstation."));
     if (!host.isEmpty() && workstation.isEmpty())
         return usage(QStringLiteral("--host goes with --workstation."));
-    if (twoFolders && !server.isEmpty())
-        return usage(QStringLiteral("a hospital on a server is backed up and restored with the "
-                                    "server's own pg_dump and pg_restore (see the README)."));
     if (command == QLatin1String("backup") && second.isEmpty())
         return usage(QStringLiteral("backup needs the data folder and the backup's new folder."));
     if (command == QLatin1String("restore") && second.isEmpty())
@@ -407,12 +474,24 @@ int main(int argc, char** argv) {
         return usage(QStringLiteral("copy needs the data folder and --server."));
     if (command == QLatin1String("init") && folder.isEmpty() == server.isEmpty())
         return usage(QStringLiteral("init needs the data folder or --server, not both."));
-    if (!settings.isEmpty() && (server.isEmpty() || command == QLatin1String("check")))
+    if (!settings.isEmpty() && server.isEmpty())
         return usage(QStringLiteral("--settings goes with --server."));
     if (!group.isEmpty() && !server.isEmpty())
         return usage(QStringLiteral("--group goes with a data folder."));
     if (!server.isEmpty() && !db::Connection::isServerLocation(server))
         return usage(QStringLiteral("the server is named by its URL, postgresql://host/database."));
+    if (first.given() && (command != QLatin1String("init") || demo))
+        return usage(QStringLiteral("--employee, --name and --password-file go with init of a "
+                                    "hospital without --demo."));
+    // A new hospital without the demo's employees gets its first one, asked for before anything
+    // is made.
+    hospitaldb::Employee firstEmployee;
+    QString firstPassword;
+    if (command == QLatin1String("init") && !demo) {
+        if (QString problem;
+            !tool::completeFirstEmployee(first, firstEmployee, firstPassword, problem))
+            return usage(problem);
+    }
 
     // Long work shows how far it has come: a bar on a terminal, plain lines in a file or pipe.
     hospitaldb::ProgressLine progressLine(progressOut(),
@@ -454,23 +533,27 @@ int main(int argc, char** argv) {
             return 0;
         }
         if (command == QLatin1String("backup")) {
-            hospitaldb::backupDataFolder(folder, second);
+            for (const QString& line : hospitaldb::backupDataFolder(folder, second))
+                out() << line << "\n";
             out() << "Backed up the hospital of " << QDir(folder).absolutePath() << " into "
                   << QDir(second).absolutePath() << " in "
                   << QString::number(double(timer.elapsed()) / 1000.0, 'f', 2) << " s\n";
             return 0;
         }
         if (command == QLatin1String("restore")) {
-            const QString aside = hospitaldb::restoreDataFolder(folder, second, replace);
+            const hospitaldb::RestoreResult restored =
+                hospitaldb::restoreDataFolder(folder, second, replace);
+            for (const QString& line : restored.cleared)
+                out() << line << "\n";
             out() << "Restored the backup " << QDir(folder).absolutePath() << " as the data folder "
                   << QDir(second).absolutePath() << "; it checks sound.\n";
-            if (!aside.isEmpty())
-                out() << "The hospital it replaced is kept in " << aside
+            if (!restored.replacedBy.isEmpty())
+                out() << "The hospital it replaced is kept in " << restored.replacedBy
                       << "; remove that folder once it is no longer needed.\n";
             return 0;
         }
         if (command == QLatin1String("check"))
-            return checkHospitalAt(server.isEmpty() ? folder : server);
+            return checkHospitalAt(server.isEmpty() ? folder : server, settings);
         if (command == QLatin1String("sessions"))
             return ended.isEmpty() ? listSessions(server) : endSessionsOf(server, ended);
         if (command == QLatin1String("upgrade")) {
@@ -503,6 +586,16 @@ int main(int argc, char** argv) {
             out() << "Created the hospital in " << shownServer << "\n"
                   << "Its cipher key is in " << settingsFile
                   << "; every workstation needs that file beside its settings.\n";
+        }
+        if (!demo) {
+            auto connection = db::Connection::openLocation(server.isEmpty() ? folder : server);
+            hospitaldb::addEmployee(
+                *connection, server.isEmpty() ? hospitaldb::settingsFile(folder) : settingsFile,
+                firstEmployee, firstPassword);
+            out() << "Employee " << hospitaldb::asLogOnTypes(firstEmployee.id) << ", "
+                  << firstEmployee.name.trimmed()
+                  << ", a supervisor, logs on first (the password is kept in capitals, as the "
+                     "log-on types it); add the others with pharmacy-db employee add.\n";
         }
         if (demo) {
             out() << "Filling the demo hospital (" << size.admittedPatients

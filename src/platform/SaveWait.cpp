@@ -45,7 +45,15 @@ SaveWaitDialog::SaveWaitDialog(db::LockWait& wait, QWidget* parent) : QDialog(pa
 
 // Who holds what the save waits for, as the server tells it; asked again now and then, since
 // the holder may change while the save waits.
+// A wait for the standby server says so in its own words instead.
 void SaveWaitDialog::showHolder() {
+    if (told_)
+        return;
+    const QString waiting = wait_.waitingText();
+    if (!waiting.isEmpty()) {
+        lblMessage_->setText(waiting);
+        return;
+    }
     const QString holder = wait_.holder();
     QString text = QStringLiteral("Another workstation is saving. This save waits until it is "
                                   "done.");
@@ -71,10 +79,38 @@ void SaveWaitDialog::tmrWait_Timer() {
     }
 }
 
-// Esc cancels alike.
+// Esc cancels alike. What stopping left standing (a save the server kept without its standby)
+// is said before the window closes, and OK closes it.
 void SaveWaitDialog::cmdCancel_Click() {
+    if (told_) {
+        accept();
+        return;
+    }
     tmrWait.stop();
-    reject();
+    QString left;
+    try {
+        left = wait_.stop();
+    } catch (...) {
+        failure_ = std::current_exception();
+    }
+    if (left.isEmpty()) {
+        reject();
+        return;
+    }
+    told_ = true;
+    lblMessage_->setText(left);
+    cmdCancel_->setText(QStringLiteral("OK"));
+    // The window grows to what it now says.
+    layout()->activate();
+    adjustSize();
+}
+
+void SaveWaitDialog::reject() {
+    // Told what stopping left, Esc closes as OK does: what waited has gone through.
+    if (told_)
+        accept();
+    else
+        QDialog::reject();
 }
 
 void SaveWaitDialog::rethrow() const {

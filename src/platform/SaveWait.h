@@ -16,7 +16,10 @@ namespace platform {
 // Says that another workstation is saving while a save (or any statement) waits for the
 // hospital's write lock or a row another holds, and which (its log-in, host and since when, as
 // the server tells it), and offers Cancel, which saves nothing. It closes by itself once the lock
-// is taken.
+// is taken. Nothing is held while it shows: the lock is not this workstation's yet. On a server
+// it also shows while the server waits for its synchronous standby server to confirm a commit
+// (the wait's waitingText); Cancel there leaves the commit kept on the server, and the window
+// says so (OK closes it).
 class SaveWaitDialog : public QDialog {
     Q_OBJECT
 public:
@@ -28,10 +31,12 @@ public:
     void tmrWait_Timer();
     void cmdCancel_Click();
     void rethrow() const;
+    void reject() override;
 
 private:
     void showHolder();
 
+    bool told_ = false; // stopping left something standing, now shown
     db::LockWait& wait_;
     QLabel* lblMessage_;
     QPushButton* cmdCancel_;

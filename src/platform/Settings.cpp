@@ -3,9 +3,11 @@
 #include "platform/db/Connection.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QSettings>
 #include <QStandardPaths>
+#include <optional>
 
 namespace platform::settings {
 namespace {
@@ -17,7 +19,44 @@ QSettings open() {
 QString keyOf(const QString& section, const QString& key) {
     return section + QLatin1Char('/') + key;
 }
+
+// The text after "=" on the last line of the file that sets `name` in `section` ("General" for
+// a key outside any section); nothing when no line does.
+std::optional<QString> writtenValue(const QString& file, const QString& section,
+                                    const QString& name) {
+    QFile in(file);
+    if (!in.open(QIODevice::ReadOnly | QIODevice::Text))
+        return std::nullopt;
+    std::optional<QString> found;
+    QString current = QStringLiteral("General");
+    while (!in.atEnd()) {
+        const QString line = QString::fromUtf8(in.readLine()).trimmed();
+        if (line.startsWith(QLatin1Char('[')) && line.endsWith(QLatin1Char(']'))) {
+            current = line.mid(1, line.size() - 2).trimmed();
+            continue;
+        }
+        const qsizetype equals = line.indexOf(QLatin1Char('='));
+        if (equals > 0 && current == section && line.left(equals).trimmed() == name)
+            found = line.mid(equals + 1).trimmed();
+    }
+    return found;
+}
 } // namespace
+
+QString valueAsWritten(const QSettings& settings, const QString& key, const QString& defaultValue) {
+    const QVariant value = settings.value(key, defaultValue);
+    QString path = settings.group().isEmpty() ? key : settings.group() + QLatin1Char('/') + key;
+    const qsizetype slash = path.lastIndexOf(QLatin1Char('/'));
+    const QString section = slash < 0 ? QStringLiteral("General") : path.left(slash);
+    const std::optional<QString> written =
+        writtenValue(settings.fileName(), section, path.mid(slash + 1));
+    if (written && !written->startsWith(QLatin1Char('"')) &&
+        (written->contains(QLatin1Char(',')) || written->contains(QLatin1Char(';'))))
+        return *written;
+    if (value.typeId() == QMetaType::QStringList)
+        return value.toStringList().join(QLatin1Char(','));
+    return value.toString();
+}
 
 QString filePath() {
     if (!overridePath.isEmpty())
@@ -51,7 +90,7 @@ QString hospitalSettingsFile(const QString& location) {
 }
 
 QString GetSetting(const QString& section, const QString& key, const QString& defaultValue) {
-    return open().value(keyOf(section, key), defaultValue).toString();
+    return valueAsWritten(open(), keyOf(section, key), defaultValue);
 }
 
 void SaveSetting(const QString& section, const QString& key, const QString& value) {

@@ -2,6 +2,8 @@
 
 #include <QString>
 
+class QSettings;
+
 namespace platform::settings {
 
 // Per-user settings of the program, stored as an INI file under the application name
@@ -9,6 +11,13 @@ namespace platform::settings {
 QString GetSetting(const QString& section, const QString& key, const QString& defaultValue = {});
 void SaveSetting(const QString& section, const QString& key, const QString& value);
 void DeleteSetting(const QString& section, const QString& key);
+
+// A value of an INI file read as its line writes it: `key` ("Section/Key", within the settings'
+// group) of `settings`. QSettings reads an unquoted value that holds a comma as a list (empty as
+// text) and ends one at a semicolon; such a value is taken as written, blanks and all. A value
+// in double quotes, or one without either character, reads as QSettings reads it.
+QString valueAsWritten(const QSettings& settings, const QString& key,
+                       const QString& defaultValue = {});
 
 // The file the settings live in (tests point it at a temporary folder).
 QString filePath();

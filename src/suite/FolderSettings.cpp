@@ -1,9 +1,9 @@
 #include "suite/FolderSettings.h"
 
+#include "platform/HospitalCipher.h"
 #include "platform/Settings.h"
 
 #include <QDir>
-#include <QSettings>
 
 namespace suite {
 
@@ -21,18 +21,11 @@ QString folderSettingsFile(const QString& folder) {
 }
 
 QString folderCipherKey(const QString& folder) {
-    const QSettings ini(folderSettingsFile(folder), QSettings::IniFormat);
-    return ini.value(QStringLiteral("Security/CipherKey")).toString();
+    return platform::readHospitalCipher(folderSettingsFile(folder)).key;
 }
 
 std::optional<int> folderCipherSeed(const QString& folder) {
-    const QSettings ini(folderSettingsFile(folder), QSettings::IniFormat);
-    bool ok = false;
-    const int seed =
-        ini.value(QStringLiteral("Security/CipherSeed")).toString().trimmed().toInt(&ok, 0);
-    if (!ok || seed < 0 || seed > 255)
-        return std::nullopt;
-    return seed;
+    return platform::readHospitalCipher(folderSettingsFile(folder)).seed;
 }
 
 } // namespace suite

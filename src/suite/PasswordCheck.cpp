@@ -4,6 +4,7 @@
 #include "platform/db/Connection.h"
 
 #include <QCryptographicHash>
+#include <QElapsedTimer>
 
 namespace suite {
 namespace {
@@ -29,6 +30,10 @@ QString busy(const QString& employee) {
         .arg(employee);
 }
 
+// A challenge the server gave lapses after two minutes: answered later (the server kept the log-on
+// waiting that long, for its standby server say), it is judged wrong whatever was typed.
+constexpr qint64 kChallengeLapsesAfterMs = 2 * 60 * 1000;
+
 PasswordCheck refused(const QString& message) {
     PasswordCheck check;
     check.result = PasswordCheck::Result::Refused;
@@ -48,6 +53,8 @@ PasswordCheck checkPassword(db::Connection& connection, const QString& employee,
     PasswordCheck check;
     if (enciphered.isEmpty())
         return check;
+    QElapsedTimer asked;
+    asked.start();
     try {
         // Host_ID() hands the server this workstation's name, which it keeps with a refusal.
         const QString issued =
@@ -81,6 +88,10 @@ PasswordCheck checkPassword(db::Connection& connection, const QString& employee,
             check.result = PasswordCheck::Result::Accepted;
         else if (verdict < 0)
             return refused(refusal(employee.trimmed(), -verdict));
+        else if (asked.elapsed() >= kChallengeLapsesAfterMs)
+            return refused(QStringLiteral("The hospital's database server took too long to answer, "
+                                          "so the password could not be checked. Please try "
+                                          "again."));
     } catch (const platform::AppError& e) {
         if (e.sqlState() != QLatin1String("55P03"))
             throw;

@@ -119,7 +119,11 @@ bool SessionComponent::logOn(const QString& employeeNumber, const QString& passw
             check = checkPassword(*connection_, rs.text(QStringLiteral("EmployeeID")),
                                   PasswordDeptCode, enciphered);
     } catch (const platform::AppError& e) {
-        message = QStringLiteral("The password table cannot be read: %1").arg(e.description());
+        // Stopped by the user (the server waited for its standby server): said as it is.
+        message =
+            e.number() == platform::AppError::kSaveCancelled
+                ? e.description()
+                : QStringLiteral("The password table cannot be read: %1").arg(e.description());
         return false;
     }
     if (check.refused()) {

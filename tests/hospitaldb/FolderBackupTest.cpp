@@ -6,6 +6,7 @@
 #include "hospitaldb/FolderBackup.h"
 #include "hospitaldb/HospitalCheck.h"
 #include "hospitaldb/HospitalDb.h"
+#include "hospitaldb/Staging.h"
 #include "platform/AppError.h"
 #include "platform/db/Connection.h"
 #include "support/ChildWorkstation.h"
@@ -16,6 +17,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QUrl>
 #include <QUrlQuery>
@@ -153,7 +155,8 @@ TEST(FolderBackupTest, BackupsTakenWhileWorkstationsPostHoldWholePostingsUpToThe
         // It restores, and checks sound where it was restored.
         const QString restored = backup.path + QStringLiteral("-restored");
         try {
-            EXPECT_EQ(hospitaldb::restoreDataFolder(backup.path, restored, false), QString());
+            EXPECT_EQ(hospitaldb::restoreDataFolder(backup.path, restored, false).replacedBy,
+                      QString());
         } catch (const platform::AppError& e) {
             ADD_FAILURE() << e.description().toStdString();
             continue;
@@ -244,6 +247,16 @@ protected:
         ASSERT_EQ(runTool({QStringLiteral("backup"), hospital->path(), backup}).exitCode, 0);
     }
 
+    // A new, empty hospital of the command line's making in `name`, beside the backup.
+    QString newHospital(const QString& name) {
+        const QString made = dir.filePath(name);
+        EXPECT_EQ(
+            runTool(QStringList{QStringLiteral("init"), made} + tooltest::firstEmployee(dir.path()))
+                .exitCode,
+            0);
+        return made;
+    }
+
     std::optional<support::TestDataFolder> hospital;
     QTemporaryDir dir;
     const QString backup = dir.filePath(QStringLiteral("backup"));
@@ -251,8 +264,7 @@ protected:
 
 // What is refused says why, and leaves every folder as it was.
 TEST_F(BackupOfAFolder, RefusalsSayWhyAndChangeNothing) {
-    const QString other = dir.filePath(QStringLiteral("other"));
-    ASSERT_EQ(runTool({QStringLiteral("init"), other}).exitCode, 0);
+    const QString other = newHospital(QStringLiteral("other"));
     const QString full = dir.filePath(QStringLiteral("full"));
     QDir().mkpath(full);
     QFile note(QDir(full).filePath(QStringLiteral("note.txt")));
@@ -278,7 +290,12 @@ TEST_F(BackupOfAFolder, RefusalsSayWhyAndChangeNothing) {
          1,
          "into the data folder itself"},
         {{QStringLiteral("backup"), hospital->path()}, 2, "backup needs"},
-        {{QStringLiteral("backup"), QStringLiteral("--server"), server, backup}, 2, "pg_dump"},
+        {{QStringLiteral("backup"), QStringLiteral("--server"), server, backup},
+         1,
+         "exists already"},
+        {{QStringLiteral("backup"), QStringLiteral("--server"), server},
+         2,
+         "backup --server needs"},
         {{QStringLiteral("restore"), empty, dir.filePath(QStringLiteral("r1"))},
          1,
          "is not a backup"},
@@ -313,8 +330,7 @@ TEST_F(BackupOfAFolder, RefusalsSayWhyAndChangeNothing) {
 // A hospital is replaced only when asked, and only while no program has it open; the hospital it
 // held is kept beside it.
 TEST_F(BackupOfAFolder, AReplacedHospitalIsKeptAndAFolderInUseIsNotReplaced) {
-    const QString target = dir.filePath(QStringLiteral("hospital"));
-    ASSERT_EQ(runTool({QStringLiteral("init"), target}).exitCode, 0);
+    const QString target = newHospital(QStringLiteral("hospital"));
     const QString targetKey = hospitaldb::cipherKey(target);
 
     {
@@ -350,13 +366,142 @@ TEST_F(BackupOfAFolder, ADamagedBackupChecksFaultyAndIsNotRestored) {
 
     ToolRun run = runTool({QStringLiteral("check"), backup});
     EXPECT_EQ(run.exitCode, 1);
-    EXPECT_TRUE(run.output.contains(QStringLiteral("FAULT   Station"))) << run.output.toStdString();
+    EXPECT_TRUE(run.output.contains(QStringLiteral("FAULT   ") +
+                                    QDir(backup).filePath(QStringLiteral("Station.db")) +
+                                    QStringLiteral(": the database engine finds it damaged")))
+        << run.output.toStdString();
     EXPECT_TRUE(run.output.contains(QStringLiteral("found."))) << run.output.toStdString();
     const QString restored = dir.filePath(QStringLiteral("restored"));
     run = runTool({QStringLiteral("restore"), backup, restored});
     EXPECT_EQ(run.exitCode, 1);
     EXPECT_TRUE(run.output.contains(QStringLiteral("not sound"))) << run.output.toStdString();
+    EXPECT_TRUE(run.output.contains(QDir(backup).filePath(QStringLiteral("Station.db"))))
+        << "the damaged file is named: " << run.output.toStdString();
     EXPECT_FALSE(QFileInfo::exists(restored));
+}
+
+// A backup whose hospital.ini is damaged is a hospital nobody can log on to: check says so,
+// naming the file, and restore refuses it, naming it and saying that nothing changed. So is one
+// whose database file was cut short.
+TEST_F(BackupOfAFolder, ABackupWithADamagedSettingsFileOrFileIsRefusedAndNamed) {
+    const QString target = newHospital(QStringLiteral("hospital"));
+    const QString targetKey = hospitaldb::cipherKey(target);
+    const QString ini = QDir(backup).filePath(QStringLiteral("hospital.ini"));
+    // Another hospital's settings file: a sound file, but its seed and key fit no password here.
+    const QByteArray another = QStringLiteral("[Security]\nCipherKey=%1\nCipherSeed=%2\n")
+                                   .arg(hospitaldb::cipherKey(target))
+                                   .arg((hospitaldb::cipherSeed(backup) + 1) % 255)
+                                   .toUtf8();
+    QByteArray random(49, '\0');
+    for (int i = 0; i < random.size(); ++i)
+        random[i] = char((i * 97 + 13) % 256);
+
+    struct Damage {
+        const char* what;
+        QString file;
+        QByteArray content;
+        const char* says;
+    };
+    const Damage damages[] = {
+        {"emptied", ini, QByteArray(), "holds no CipherKey"},
+        {"49 bytes of noise", ini, random, "holds no CipherKey"},
+        {"its key cut short", ini, "[Security]\nCipherKey=ABCDE\nCipherSeed=7\n",
+         "not a hospital's key"},
+        {"no seed", ini, "[Security]\nCipherKey=ABCDEFGHIJKLM\n", "no CipherSeed"},
+        {"another hospital's", ini, another, "does not belong to this hospital"},
+        {"Inventory.db cut short",
+         QDir(backup).filePath(QStringLiteral("Inventory.db")),
+         {},
+         "Inventory.db"},
+    };
+    for (const Damage& d : damages) {
+        SCOPED_TRACE(d.what);
+        QFile file(d.file);
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+        const QByteArray kept = file.readAll();
+        file.close();
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        file.write(d.file == ini ? d.content : kept.left(kept.size() / 2 + 100));
+        file.close();
+
+        ToolRun run = runTool({QStringLiteral("check"), backup});
+        if (d.file == ini) {
+            EXPECT_EQ(run.exitCode, 1);
+            EXPECT_TRUE(run.output.contains(QStringLiteral("FAULT   ") + ini))
+                << run.output.toStdString();
+            EXPECT_TRUE(run.output.contains(QString::fromLatin1(d.says)))
+                << run.output.toStdString();
+        }
+        run = runTool({QStringLiteral("restore"), backup, target, QStringLiteral("--replace")});
+        EXPECT_EQ(run.exitCode, 1) << run.output.toStdString();
+        EXPECT_TRUE(run.output.contains(QDir::toNativeSeparators(d.file)) ||
+                    run.output.contains(QString::fromLatin1(d.says)))
+            << run.output.toStdString();
+        EXPECT_TRUE(run.output.contains(QString::fromLatin1(d.says))) << run.output.toStdString();
+        EXPECT_TRUE(run.output.contains(QStringLiteral("nothing was restored")))
+            << run.output.toStdString();
+        EXPECT_EQ(hospitaldb::cipherKey(target), targetKey);
+        EXPECT_TRUE(QDir(dir.path()).entryList({QStringLiteral("hospital.replaced-*")}).isEmpty());
+
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        file.write(kept);
+        file.close();
+    }
+    EXPECT_EQ(runTool({QStringLiteral("check"), backup}).exitCode, 0);
+}
+
+// What stopped runs of backup and restore leave beside their folders is cleared, or named, by
+// the next run: unfinished copies go, a copy named for the hospital it was about to replace goes,
+// the mark of an unfinished restore goes from the data folder it was left in, and a hidden
+// folder that may hold a hospital an earlier version's restore replaced is kept under its
+// ".replaced-" name. What a running pharmacy-db holds is left alone.
+TEST_F(BackupOfAFolder, WhatStoppedRunsLeftIsClearedOrNamedByTheNextRun) {
+    const QString target = dir.filePath(QStringLiteral("hospital"));
+    ASSERT_EQ(runTool({QStringLiteral("restore"), backup, target}).exitCode, 0);
+    const auto makeFolder = [&](const QString& name, const QStringList& files) {
+        QDir().mkpath(dir.filePath(name));
+        for (const QString& file : files) {
+            QFile f(QDir(dir.filePath(name)).filePath(file));
+            EXPECT_TRUE(f.open(QIODevice::WriteOnly));
+        }
+    };
+    const QString marker = QString::fromLatin1(hospitaldb::kUnfinishedRestore);
+    makeFolder(QStringLiteral(".monday.backup-Ab12Cd"), {QStringLiteral("Inventory.db")});
+    makeFolder(QStringLiteral(".hospital.restore-Zz9Yy8"), {marker, QStringLiteral("Station.db")});
+    makeFolder(QStringLiteral("hospital.replaced-20260101-010101"),
+               {marker, QStringLiteral("Inventory.db")});
+    // An earlier version's restore stopped after its exchange: the old hospital, hidden.
+    makeFolder(QStringLiteral(".hospital.restore-Qq1Ww2"),
+               {QStringLiteral("Inventory.db"), QStringLiteral("hospital.ini")});
+    QFile left(QDir(target).filePath(marker));
+    ASSERT_TRUE(left.open(QIODevice::WriteOnly));
+    left.close();
+    QFile dumpLeft(dir.filePath(QStringLiteral(".hospital.dump.dump-Kk3Ll4")));
+    ASSERT_TRUE(dumpLeft.open(QIODevice::WriteOnly));
+    dumpLeft.close();
+    std::optional<hospitaldb::Staging> running;
+    running.emplace(dir.filePath(QStringLiteral("tuesday")), QStringLiteral("backup"));
+
+    const ToolRun run = runTool({QStringLiteral("backup"), target, backup + QStringLiteral("-2")});
+    ASSERT_EQ(run.exitCode, 0) << run.output.toStdString();
+    const QStringList entries =
+        QDir(dir.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
+    for (const char* gone :
+         {".monday.backup-Ab12Cd", ".hospital.restore-Zz9Yy8", "hospital.replaced-20260101-010101",
+          ".hospital.restore-Qq1Ww2", ".hospital.dump.dump-Kk3Ll4"}) {
+        EXPECT_FALSE(entries.contains(QString::fromLatin1(gone))) << gone;
+        EXPECT_TRUE(run.output.contains(QString::fromLatin1(gone))) << run.output.toStdString();
+    }
+    const QStringList kept =
+        entries.filter(QRegularExpression(QStringLiteral("^hospital\\.replaced-")));
+    ASSERT_EQ(kept.size(), 1) << entries.join(' ').toStdString();
+    EXPECT_TRUE(QFileInfo::exists(QDir(dir.filePath(kept.first())).filePath("Inventory.db")));
+    EXPECT_TRUE(run.output.contains(kept.first())) << run.output.toStdString();
+    EXPECT_FALSE(QFileInfo::exists(QDir(target).filePath(marker)));
+    EXPECT_TRUE(QFileInfo::exists(running->path())) << "a running backup's copy is left alone";
+    const QString held = running->path();
+    running.reset();
+    EXPECT_FALSE(QFileInfo::exists(held));
 }
 
 // On a server, check does what it does on a folder, run by the hospital's owner; a fault there

@@ -81,8 +81,8 @@ TEST_F(ServerInstallTest, InitMakesTheHospitalAndAKeyOnlyItsOwnerReads) {
 
     // A second init finds the hospital and refuses, keeping the key.
     const QString key = ini.value("Security/CipherKey").toString();
-    const Run again =
-        tool({"init", "--server", server->path(), "--settings", scratch.filePath("other.ini")});
+    const Run again = tool({"init", "--server", server->path(), "--settings",
+                            scratch.filePath("other.ini"), "--demo"});
     EXPECT_EQ(again.exitCode, 1);
     EXPECT_TRUE(again.output.contains("already holds a hospital")) << again.output.toStdString();
     EXPECT_FALSE(QFile::exists(scratch.filePath("other.ini")));
@@ -182,14 +182,14 @@ TEST(PharmacyDbServerUsage, WrongCombinationsAreRefused) {
     // A server that is not there is a plain failure with the driver's reason.
     QProcess p;
     p.start(QStringLiteral(PHARMACY_DB_TOOL),
-            {"init", "--server", url, "--settings", "/nonexistent/s.ini"});
+            {"init", "--server", url, "--settings", "/nonexistent/s.ini", "--demo"});
     ASSERT_TRUE(p.waitForFinished(30000));
     EXPECT_EQ(p.exitCode(), 1);
     EXPECT_TRUE(QString::fromLocal8Bit(p.readAllStandardError()).contains("Cannot connect"));
     // A URL the driver cannot read is told without the password the driver quotes.
     p.start(QStringLiteral(PHARMACY_DB_TOOL),
             {"init", "--server", "postgresql://app:s3cret@[bad/hospital", "--settings",
-             "/nonexistent/s.ini"});
+             "/nonexistent/s.ini", "--demo"});
     ASSERT_TRUE(p.waitForFinished(30000));
     EXPECT_EQ(p.exitCode(), 1);
     const QString told = QString::fromLocal8Bit(p.readAllStandardError());

@@ -2,6 +2,8 @@
 
 // The built pharmacy-db, run as a user runs it.
 
+#include <QDir>
+#include <QFile>
 #include <QProcess>
 #include <QStringList>
 #include <gtest/gtest.h>
@@ -13,14 +15,28 @@ struct ToolRun {
     QString output; // what it wrote, to its output and its errors
 };
 
-inline ToolRun runTool(const QStringList& args) {
+// `input`: what it reads on its standard input (which is no terminal).
+inline ToolRun runTool(const QStringList& args, const QByteArray& input = {}) {
     QProcess tool;
     tool.setProgram(QStringLiteral(PHARMACY_DB_TOOL));
     tool.setArguments(args);
     tool.start();
+    tool.write(input);
+    tool.closeWriteChannel();
     EXPECT_TRUE(tool.waitForFinished(60000));
     return {tool.exitStatus() == QProcess::NormalExit ? tool.exitCode() : -1,
             QString::fromLocal8Bit(tool.readAllStandardOutput() + tool.readAllStandardError())};
+}
+
+// The options that give a new hospital (pharmacy-db init without --demo) its first employee, his
+// password in a file of `folder`.
+inline QStringList firstEmployee(const QString& folder) {
+    QFile secret(QDir(folder).filePath(QStringLiteral("first-employee-password")));
+    EXPECT_TRUE(secret.open(QIODevice::WriteOnly));
+    secret.write("SUPER26\n");
+    return {QStringLiteral("--employee"),      QStringLiteral("2001"),
+            QStringLiteral("--name"),          QStringLiteral("GARCIA, ROSARIO T."),
+            QStringLiteral("--password-file"), secret.fileName()};
 }
 
 } // namespace tooltest

@@ -44,7 +44,10 @@ TEST(PharmacyDbTool, InitMakesADemoHospitalOfTheSizeAsked) {
 TEST(PharmacyDbTool, InitWithoutDemoMakesAnEmptyHospital) {
     QTemporaryDir dir;
     const QString folder = dir.filePath(QStringLiteral("empty"));
-    ASSERT_EQ(runTool({QStringLiteral("init"), folder}).exitCode, 0);
+    ASSERT_EQ(
+        runTool(QStringList{QStringLiteral("init"), folder} + tooltest::firstEmployee(dir.path()))
+            .exitCode,
+        0);
     auto c = db::Connection::openFolder(folder);
     EXPECT_EQ(
         c->open(QStringLiteral("SELECT count(*) FROM Inventory.tbInvMaster")).value(0, 0).toInt(),
@@ -72,8 +75,9 @@ TEST(PharmacyDbTool, BadInputIsRefusedWithAMessageAndNothingMade) {
         {{QStringLiteral("init"), folder, QStringLiteral("--drugs"), QStringLiteral("0")},
          "at least one drug"},
         {{QStringLiteral("init"), folder, QStringLiteral("--group")}, "needs the name of a group"},
-        {{QStringLiteral("init"), folder, QStringLiteral("--group"),
-          QStringLiteral("no-such-pharmacy-group")},
+        {QStringList{QStringLiteral("init"), folder, QStringLiteral("--group"),
+                     QStringLiteral("no-such-pharmacy-group")} +
+             tooltest::firstEmployee(dir.path()),
          "There is no group"},
     };
     for (const Case& c : cases) {
@@ -87,7 +91,10 @@ TEST(PharmacyDbTool, BadInputIsRefusedWithAMessageAndNothingMade) {
 TEST(PharmacyDbTool, AFolderThatHoldsAHospitalIsRefused) {
     QTemporaryDir dir;
     const QString folder = dir.filePath(QStringLiteral("hospital"));
-    ASSERT_EQ(runTool({QStringLiteral("init"), folder}).exitCode, 0);
+    ASSERT_EQ(
+        runTool(QStringList{QStringLiteral("init"), folder} + tooltest::firstEmployee(dir.path()))
+            .exitCode,
+        0);
     const QString key = hospitaldb::cipherKey(folder);
     const ToolRun again = runTool({QStringLiteral("init"), folder, QStringLiteral("--demo")});
     EXPECT_EQ(again.exitCode, 1);

@@ -19,6 +19,10 @@ namespace privateserver {
 // What a save cut off by a server gone away says.
 inline const QString kServerLost = QStringLiteral("cannot be reached, so nothing was saved");
 
+// The standby the private server keeps: none, one that replays the primary's log as it comes, or
+// one whose confirmation every commit waits for (docs/DATABASE.md's set-up).
+enum class Standby { None, Asynchronous, Synchronous };
+
 // Runs scripts/test-server; its output in `output`.
 inline bool testServer(const QStringList& args, QString* output = nullptr) {
     QProcess p;
@@ -36,18 +40,21 @@ inline bool testServer(const QStringList& args, QString* output = nullptr) {
 class PrivateServer {
 public:
     // Starts the server, and a standby of it when asked; in the server pass only.
-    void start(bool withStandby) {
+    void start(Standby withStandby) {
         if (support::testEngine() != db::Engine::PostgreSQL)
             return;
         primary = folder(QStringLiteral("/tmp/pharmacy-pg-own.XXXXXX"));
         QString url;
         if (!testServer({QStringLiteral("start"), primary}, &url))
             return;
-        if (withStandby) {
+        if (withStandby != Standby::None) {
             standby = folder(QStringLiteral("/tmp/pharmacy-pg-standby.XXXXXX"));
             // The standby makes its folder itself.
             QDir(standby).removeRecursively();
-            if (!testServer({QStringLiteral("standby"), standby, primary}))
+            QStringList args{QStringLiteral("standby"), standby, primary};
+            if (withStandby == Standby::Synchronous)
+                args << QStringLiteral("--synchronous");
+            if (!testServer(args))
                 return;
             // Both hosts in one address, the primary first: libpq's multi-host form.
             url.replace(QStringLiteral("host=") + primary,
@@ -85,8 +92,8 @@ private:
 };
 
 // The fixture `Base` with its hospital on a private server of the suite's own, and a standby of
-// it when `withStandby`; its tests run in the server pass only.
-template <typename Base, bool withStandby> class OnPrivateServer : public Base {
+// it as `withStandby` says; its tests run in the server pass only.
+template <typename Base, Standby withStandby> class OnPrivateServer : public Base {
 public:
     // Before the fixture makes its hospital, which then lives on the private server.
     static void SetUpTestSuite() { server.start(withStandby); }

@@ -15,7 +15,7 @@ namespace {
 
 using privateserver::testServer;
 
-using ServerLostTest = privateserver::OnPrivateServer<EntryTest, false>;
+using ServerLostTest = privateserver::OnPrivateServer<EntryTest, privateserver::Standby::None>;
 
 TEST_F(ServerLostTest, NothingIsHalfPostedAndThePostingGoesThroughOnceItIsBack) {
     open();

@@ -2,6 +2,8 @@
 #include "platform/AppError.h"
 #include "platform/Settings.h"
 #include "platform/db/Connection.h"
+#include "platform/printing/Printers.h"
+#include "suite/FolderSettings.h"
 #include "suite/SessionComponent.h"
 #include "support/CutText.h"
 #include "support/LogOn.h"
@@ -331,6 +333,46 @@ TEST_F(LogOnTest, ManyWrongPasswordsInARowAreToldInWords) {
     EXPECT_TRUE(message->text().startsWith(
         "Too many wrong passwords were given for employee 1001. Please wait "))
         << message->text().toStdString();
+}
+
+// The settings file as the README writes it, by hand: every key it names reads with the value it
+// shows, a comma included (an unquoted value holding one is a list to the INI reader), and the
+// log-on shows the hospital it names.
+TEST_F(LogOnTest, TheSettingsTheReadmeShowsAreReadAsWritten) {
+    qunsetenv("PHARMACY_DATA");
+    const QString labels = QStringLiteral("/srv/pharmacy/labels, ward 3");
+    for (const char* value :
+         {"/srv/pharmacy/hospital",
+          "postgresql://db1.hospital.lan/hospital?sslmode=verify-full&sslrootcert=/etc/pharmacy/"
+          "hospital-ca.crt",
+          "postgresql://db1.hospital.lan,db2.hospital.lan/hospital?target_session_attrs=read-write",
+          "postgresql://ward3_pc@host1:5432,host2:5432/hospital?target_session_attrs=read-write",
+          "postgresql:///hospital?host=/run/postgresql"}) {
+        SCOPED_TRACE(value);
+        QFile file(platform::settings::filePath());
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        file.write(QByteArray("[Session]\nDataFolder=") + value +
+                   "\n[Workstation]\nHostID=PHARMA-01\n[PdfPrinters]\nBarcode=" + labels.toUtf8() +
+                   "\n[Printer]\nBarcode=1\n");
+        file.close();
+
+        EXPECT_EQ(suite::configuredDataFolder(), QString::fromLatin1(value));
+        EXPECT_EQ(platform::settings::GetSetting("Workstation", "HostID"), "PHARMA-01");
+        EXPECT_EQ(platform::settings::GetSetting("Printer", "Barcode"), "1");
+        bool found = false;
+        for (const platform::printing::Printer& printer : platform::printing::printers())
+            if (printer.deviceName == QLatin1String("Barcode")) {
+                found = true;
+                EXPECT_EQ(printer.pdfFolder, labels);
+            }
+        EXPECT_TRUE(found);
+
+        suite::LogOnDialog dialog(session);
+        dialog.show();
+        EXPECT_EQ(child<QLabel>(dialog, "lblDataFolder")->toolTip(),
+                  db::Connection::displayLocation(QString::fromLatin1(value)));
+        EXPECT_FALSE(child<QLabel>(dialog, "lblMessage")->text().contains("No hospital data"));
+    }
 }
 
 TEST_F(LogOnTest, EmployeeNumberIsTypedInCapitals) {

@@ -85,6 +85,11 @@ QHash<QString, QString> postgresUrlFields(const QString& url);
 // Connection::transportWarning.
 QString postgresTransportWarning(const QString& url);
 
+// Why an address that names several servers may not be logged on to: more than one of those it
+// can reach takes writes (the hosts named, and what the hospital's IT person must do); empty when
+// no more than one does, or it names one server (ServerHosts.cpp).
+QString splitBrainProblem(const QString& url);
+
 // The text of SQL as the engines read it.
 namespace sqltext {
 // "?" placeholders outside quotes and comments become "$1", "$2", ...; `count` gets how many.

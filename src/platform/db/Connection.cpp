@@ -231,6 +231,24 @@ QString Connection::withoutPasswordOf(const QString& text, const QString& locati
     return masked(shown, secrets);
 }
 
+QString Connection::clientConnectionString(const QString& url, QString* password) {
+    const QHash<QString, QString> fields = postgresUrlFields(url.trimmed());
+    QStringList items;
+    for (auto it = fields.cbegin(); it != fields.cend(); ++it) {
+        if (it.key() == QLatin1String("password")) {
+            if (password)
+                *password = it.value();
+            continue;
+        }
+        QString value = it.value();
+        value.replace(QLatin1Char('\\'), QStringLiteral("\\\\"))
+            .replace(QLatin1Char('\''), QStringLiteral("\\'"));
+        items << it.key() + QStringLiteral("='") + value + QLatin1Char('\'');
+    }
+    items.sort();
+    return items.join(QLatin1Char(' '));
+}
+
 QString Connection::transportWarning(const QString& location) {
     return isServerLocation(location) ? postgresTransportWarning(location.trimmed()) : QString();
 }

@@ -30,6 +30,7 @@ struct IntegrityReport {
     // Tables and indexes this log-in may not read, so not checked (a workstation's log-in runs
     // the check); a data folder has none.
     QStringList unreadable;
+    QString file; // a data folder's file of the database; empty on a server
 };
 
 // The one open connection to the hospital's databases. Every value goes in as a bound
@@ -70,6 +71,11 @@ public:
     // mangled) with whatever password the location carries masked wherever it shows; the text
     // as it is when the location is no server's address or carries none.
     static QString withoutPasswordOf(const QString& text, const QString& location);
+    // A server's location as another program of the server's (pg_dump, pg_restore) takes it on
+    // its command line: a connection string of every setting the URL makes but its password,
+    // which goes into `password` (for the program's environment, PGPASSWORD), since a command
+    // line is visible to every local user. Empty when the URL cannot be read.
+    static QString clientConnectionString(const QString& url, QString* password);
     // Why the way to a server is not safe, for the log-on to show (empty: nothing to say). A
     // server reached over the network without sslmode=verify-full or verify-ca may be listened
     // to or stood in for; a local socket and a data folder are not.

@@ -18,8 +18,10 @@
 #include <cerrno>
 #include <chrono>
 #include <cstring>
+#include <functional>
 #include <libpq-fe.h>
 #include <poll.h>
+#include <vector>
 
 namespace db {
 
@@ -240,9 +242,13 @@ public:
                     .arg(Connection::displayMessage(message, url)),
                 QStringLiteral("Connection.Open"), QStringLiteral("08001"));
         }
-        // Notices ("already exists, skipping") are of no interest to a workstation.
-        PQsetNoticeProcessor(
-            conn_, [](void*, const char*) {}, nullptr);
+        listenForWarnings();
+        // An address that names several servers: never one of two that both take saves.
+        if (const QString problem = splitBrainProblem(url); !problem.isEmpty()) {
+            PQfinish(conn_);
+            conn_ = nullptr;
+            throw splitBrain(problem, url);
+        }
         setUpSession();
     }
 
@@ -357,7 +363,10 @@ public:
     }
     void commit() override {
         inTransaction_ = false;
-        Result res(PQexec(conn_, "COMMIT"));
+        // A commit may wait for a synchronous standby server: watched as a statement is.
+        Result res(lockWaitHandled()
+                       ? runWatched([this] { return PQsendQuery(conn_, "COMMIT"); }, true)
+                       : PQexec(conn_, "COMMIT"));
         // Lost at the commit, the save may have been kept or not: that is not "nothing saved".
         if (PQstatus(conn_) == CONNECTION_BAD)
             throw platform::AppError(platform::AppError::kDatabaseError, kLostWhileCommitting,
@@ -389,15 +398,27 @@ public:
     // administrator) is seen without waiting: the closed socket reads at once, its last word
     // first and then its end. It logs on again with the same URL; the server forgot the prepared
     // statements and session settings, so they are made again as they are needed.
+    // Through an address that names several servers it logs on only while no more than one of
+    // them takes saves; refused, it asks again at the next statement.
     void reconnectIfLost() override {
-        if (PQstatus(conn_) == CONNECTION_OK && PQconsumeInput(conn_) && PQconsumeInput(conn_) &&
-            PQstatus(conn_) == CONNECTION_OK)
+        bool open = PQstatus(conn_) == CONNECTION_OK && PQconsumeInput(conn_) &&
+                    PQconsumeInput(conn_) && PQstatus(conn_) == CONNECTION_OK;
+        // What came is read (libpq reads it when asked whether it is busy): the server's word that
+        // it ends the session may have come before the connection closes.
+        if (open)
+            PQisBusy(conn_);
+        open = open && !ended_ && PQstatus(conn_) == CONNECTION_OK;
+        if (splitBrain_.isEmpty() && open)
             return;
         statements_.clear();
         sent_.clear();
+        ended_ = false;
         PQreset(conn_);
         if (PQstatus(conn_) != CONNECTION_OK)
             throw lost();
+        splitBrain_ = splitBrainProblem(QString::fromUtf8(url_));
+        if (!splitBrain_.isEmpty())
+            throw splitBrain(splitBrain_, QString::fromUtf8(url_));
         setUpSession();
     }
 
@@ -510,9 +531,17 @@ private:
                                   QStringLiteral("Connection"), QStringLiteral("08006"));
     }
 
+    static platform::AppError splitBrain(const QString& problem, const QString& url) {
+        return platform::AppError(platform::AppError::kDatabaseError,
+                                  Connection::displayMessage(problem, url),
+                                  QStringLiteral("Connection.Open"), QStringLiteral("08004"));
+    }
+
     // The address as it is written, with what logOnAdditions found missing; the program's
     // encoding and options after it, so that they win.
-    PGconn* logOn() const {
+    // `sameServer`: the server the connection is on, whatever else the address lists (a second
+    // log-on that asks about the first's session).
+    PGconn* logOn(bool sameServer = false) const {
         QVector<const char*> keys = {"fallback_application_name"};
         QVector<const char*> values = {"PharmacyDispensing"};
         for (const auto& [key, value] : additions_) {
@@ -521,9 +550,44 @@ private:
         }
         keys << "dbname"
              << "client_encoding"
-             << "options" << nullptr;
-        values << url_.constData() << "UTF8" << options_.constData() << nullptr;
+             << "options";
+        values << url_.constData() << "UTF8" << options_.constData();
+        QByteArray host, address, port;
+        if (sameServer && conn_) {
+            host = PQhost(conn_);
+            address = PQhostaddr(conn_);
+            port = PQport(conn_);
+            for (const auto& [key, value] :
+                 {std::pair{"host", &host}, std::pair{"hostaddr", &address},
+                  std::pair{"port", &port}})
+                if (!value->isEmpty()) {
+                    keys << key;
+                    values << value->constData();
+                }
+            keys << "target_session_attrs";
+            values << "any";
+        }
+        keys << nullptr;
+        values << nullptr;
         return PQconnectdbParams(keys.constData(), values.constData(), 1);
+    }
+
+    // Notices ("already exists, skipping") are of no interest to a workstation; a warning is
+    // noted (a commit whose wait for the standby server was cancelled is told by one), and so is
+    // the server's word that it ends the session, which comes while the connection is idle, a
+    // moment before the connection closes.
+    void listenForWarnings() {
+        PQsetNoticeReceiver(
+            conn_,
+            [](void* self, const PGresult* res) {
+                const char* severity = PQresultErrorField(res, PG_DIAG_SEVERITY_NONLOCALIZED);
+                auto* backend = static_cast<PostgresBackend*>(self);
+                if (qstrcmp(severity, "WARNING") == 0)
+                    backend->warned_ = true;
+                else if (qstrcmp(severity, "FATAL") == 0 || qstrcmp(severity, "PANIC") == 0)
+                    backend->ended_ = true;
+            },
+            this);
     }
 
     // The session as every statement of the program expects it: what the log-on's options do not
@@ -672,10 +736,16 @@ private:
             lengths[i] = int(texts[i].size());
         }
         // Any statement may wait on another session (a row it changes, a table someone locked),
-        // in a transaction or not: with a handler to tell, each is watched.
+        // in a transaction or not, or, as it commits, for the standby server: with a handler to
+        // tell, each is watched.
         PGresult* res = lockWaitHandled()
-                            ? runWatched(p.name, n, values.constData(), lengths.constData(),
-                                         formats.constData())
+                            ? runWatched(
+                                  [&] {
+                                      return PQsendQueryPrepared(
+                                          conn_, p.name.constData(), n, values.constData(),
+                                          lengths.constData(), formats.constData(), 0);
+                                  },
+                                  false)
                             : PQexecPrepared(conn_, p.name.constData(), n, values.constData(),
                                              lengths.constData(), formats.constData(), 0);
         const ExecStatusType status = PQresultStatus(res);
@@ -691,7 +761,7 @@ private:
     // the quiet time the handler is told, which shows the user that another workstation is saving,
     // and who, and lets him stop; stopping cancels the statement, and a save, which then fails, is
     // rolled back whole. A statement that is merely slow is waited for in silence.
-    class StatementWait final : public LockWait {
+    class StatementWait : public LockWait {
     public:
         explicit StatementWait(PostgresBackend& backend) : backend_(backend) {}
         bool take(int milliseconds) override {
@@ -702,14 +772,60 @@ private:
         QString holder() override { return done_ ? QString() : backend_.blockers(); }
         bool done() const { return done_; }
 
-    private:
+    protected:
         PostgresBackend& backend_;
         bool done_ = false;
     };
 
-    PGresult* runWatched(const QByteArray& name, int n, const char* const* values,
-                         const int* lengths, const int* formats) {
-        if (!PQsendQueryPrepared(conn_, name.constData(), n, values, lengths, formats, 0))
+    // A commit (or a statement outside a transaction, which commits as it ends) waiting for the
+    // synchronous standby server to confirm that it holds it. The primary has kept it already:
+    // stopping the wait leaves it kept there, and not yet confirmed by the standby, as the user
+    // is told; outside a transaction the step that waited is then stopped.
+    class StandbyWait final : public StatementWait {
+    public:
+        StandbyWait(PostgresBackend& backend, bool committing)
+            : StatementWait(backend), committing_(committing) {}
+        QString waitingText() const override {
+            return committing_
+                       ? QStringLiteral("The hospital's database server waits for its standby "
+                                        "server to confirm this save. The standby server does "
+                                        "not answer: please tell EDP personnel.\n\nCancel stops "
+                                        "waiting: the save stays on the database server, not yet "
+                                        "confirmed by its standby.")
+                       : QStringLiteral("The hospital's database server waits for its standby "
+                                        "server, which does not answer: please tell EDP "
+                                        "personnel.\n\nCancel stops waiting.");
+        }
+        QString stop() override {
+            if (done_)
+                return {};
+            backend_.warned_ = false;
+            backend_.cancelRequest();
+            backend_.awaitResult(-1);
+            done_ = true;
+            // The server warns when the wait was cut; a standby that answered meanwhile gave no
+            // warning.
+            unconfirmed_ = backend_.warned_;
+            if (!unconfirmed_ || !committing_)
+                return {};
+            return QStringLiteral("The save was kept on the hospital's database server, but its "
+                                  "standby server has not confirmed that it holds it: should the "
+                                  "database server be lost before the standby has caught up, this "
+                                  "save is lost with it.\n\nPlease tell EDP personnel that the "
+                                  "standby server does not answer.");
+        }
+        bool unconfirmed() const { return unconfirmed_; }
+
+    private:
+        bool committing_;
+        bool unconfirmed_ = false;
+    };
+
+    // Sends the statement (`send`: libpq's send call), and past the quiet time asks why it is not
+    // done: waiting for the standby server, or (inside a transaction) on another session's lock.
+    // `committing`: the statement is the transaction's COMMIT.
+    PGresult* runWatched(const std::function<int()>& send, bool committing) {
+        if (!send())
             return PQgetResult(conn_); // nothing was sent: the connection's error
         const int quiet = qMax(lockWaitQuietMilliseconds(), kStatementQuietFloor);
         if (!awaitResult(quiet)) {
@@ -721,7 +837,7 @@ private:
                     PQfinish(probe_);
                 probe_ = nullptr;
             });
-            watchLockWait();
+            watchWait(committing);
         }
         return takeResult();
     }
@@ -736,9 +852,28 @@ private:
                                      QStringLiteral("Connection"), QStringLiteral("55006"));
     }
 
-    void watchLockWait() {
+    void watchWait(bool committing) {
         for (;;) {
-            if (blockedByAnother()) {
+            const WaitCause cause = waitCause();
+            if (cause == WaitCause::Standby) {
+                StandbyWait wait(*this, committing);
+                const bool goOn = tellLockWait(wait);
+                if (wait.done()) {
+                    // Outside a transaction the step that waited is stopped; a commit was kept.
+                    if (wait.unconfirmed() && !committing)
+                        throw standbyStopped();
+                    return;
+                }
+                if (!goOn) {
+                    wait.stop();
+                    if (wait.unconfirmed() && !committing)
+                        throw standbyStopped();
+                    return;
+                }
+                awaitResult(-1);
+                return;
+            }
+            if (cause == WaitCause::Lock) {
                 StatementWait wait(*this);
                 const bool goOn = tellLockWait(wait);
                 if (wait.done())
@@ -753,6 +888,14 @@ private:
             if (awaitResult(1000))
                 return;
         }
+    }
+
+    static platform::AppError standbyStopped() {
+        return platform::AppError(
+            platform::AppError::kSaveCancelled,
+            QStringLiteral("This was stopped while the hospital's database server waited for its "
+                           "standby server, which does not answer. Please tell EDP personnel."),
+            QStringLiteral("Connection"), QStringLiteral("57014"));
     }
 
     // Waits up to `milliseconds` (-1: for good) for the statement sent to answer: true once its
@@ -785,36 +928,48 @@ private:
         return first;
     }
 
-    void cancelStatement() {
+    // Asks the server to cancel the statement under way.
+    void cancelRequest() {
         if (PGcancel* cancel = PQgetCancel(conn_)) {
             char why[256];
             PQcancel(cancel, why, int(sizeof why));
             PQfreeCancel(cancel);
         }
+    }
+
+    void cancelStatement() {
+        cancelRequest();
         awaitResult(-1);
         PQclear(takeResult());
     }
 
-    // Whether another session holds a lock the statement waits for, as a second log-on of this
-    // workstation sees it; one it cannot tell counts as waiting, so that a save is never kept
-    // waiting out of sight.
-    bool blockedByAnother() {
+    enum class WaitCause { None, Lock, Standby };
+
+    // Why the statement sent is not done, as a second log-on of this workstation to the same
+    // server sees it: it waits for the synchronous standby server to confirm its commit, or on a
+    // lock another session holds. One it cannot tell counts as a lock's, so that a save is never
+    // kept waiting out of sight.
+    WaitCause waitCause() {
         openProbe();
         const QByteArray pid = QByteArray::number(PQbackendPID(conn_));
         const char* params[] = {pid.constData()};
-        Result res(PQexecParams(probe_,
-                                "SELECT CASE WHEN cardinality(pg_catalog.pg_blocking_pids($1)) > 0 "
-                                "THEN 1 ELSE 0 END",
-                                1, nullptr, params, nullptr, nullptr, 0));
-        return PQresultStatus(res.get()) != PGRES_TUPLES_OK ||
-               QByteArray(PQgetvalue(res.get(), 0, 0)) == "1";
+        Result res(PQexecParams(
+            probe_,
+            "SELECT CASE WHEN coalesce((SELECT a.wait_event FROM pg_catalog.pg_stat_activity a "
+            "WHERE a.pid = $1), '') = 'SyncRep' THEN 2 "
+            "WHEN cardinality(pg_catalog.pg_blocking_pids($1)) > 0 THEN 1 ELSE 0 END",
+            1, nullptr, params, nullptr, nullptr, 0));
+        if (PQresultStatus(res.get()) != PGRES_TUPLES_OK)
+            return WaitCause::Lock;
+        const QByteArray cause = PQgetvalue(res.get(), 0, 0);
+        return cause == "2" ? WaitCause::Standby : cause == "1" ? WaitCause::Lock : WaitCause::None;
     }
 
     void openProbe() {
         if (!probe_ || PQstatus(probe_) != CONNECTION_OK) {
             if (probe_)
                 PQfinish(probe_);
-            probe_ = logOn();
+            probe_ = logOn(true);
         }
     }
 
@@ -854,6 +1009,9 @@ private:
     PGconn* probe_ = nullptr;
     bool inTransaction_ = false;
     bool waiting_ = false;
+    bool warned_ = false; // a warning came since it was last cleared
+    bool ended_ = false;  // the server said it ends the session
+    QString splitBrain_;  // why the address may not be logged on to just now
     int timeoutSeconds_ = 0;
     QHash<QString, Prepared> statements_;
     QHash<QString, QByteArray> sent_; // session settings as last sent

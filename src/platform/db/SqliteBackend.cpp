@@ -371,7 +371,11 @@ public:
         QList<IntegrityReport> reports;
         for (const QString& name : kDatabases) {
             IntegrityReport report{
-                name, QStringLiteral("every page and index of %1.db").arg(name), {}, {}};
+                name,
+                QStringLiteral("every page and index of %1.db").arg(name),
+                {},
+                {},
+                QDir::toNativeSeparators(QDir(folder_).filePath(name + QStringLiteral(".db")))};
             try {
                 const Recordset found =
                     open(QStringLiteral("PRAGMA %1.integrity_check").arg(name), {});
@@ -480,10 +484,18 @@ private:
         for (const QString& name : kDatabases) {
             const QString file = QDir(folder_).filePath(name + QStringLiteral(".db"));
             const bool existed = QFile::exists(file);
-            execute(QStringLiteral("ATTACH DATABASE ? AS ") + name, {file});
-            if (!existed)
-                giveFolderMode(file);
-            useRollbackJournal(name);
+            // A file that cannot be opened (damaged, cut short) is named.
+            try {
+                execute(QStringLiteral("ATTACH DATABASE ? AS ") + name, {file});
+                if (!existed)
+                    giveFolderMode(file);
+                useRollbackJournal(name);
+            } catch (const platform::AppError& e) {
+                throw platform::AppError(
+                    e.number(),
+                    QStringLiteral("%1: %2").arg(QDir::toNativeSeparators(file), e.description()),
+                    e.source(), e.sqlState());
+            }
         }
     }
 

@@ -50,6 +50,13 @@ public:
     // be told (a data folder has no log-ins). Asked again while the wait lasts: the holder may
     // change.
     virtual QString holder() { return {}; }
+    // What the user is told while it waits; empty: that another workstation is saving. (A server
+    // that waits for its standby server to confirm a commit says so.)
+    virtual QString waitingText() const { return {}; }
+    // The user stops waiting. Returns what he must still be told before the window closes, when
+    // stopping did not stop what waited (a commit the server has kept already); empty when it is
+    // stopped as a cancelled wait is.
+    virtual QString stop() { return {}; }
 };
 // Whom a transaction tells that it waits: called, on the thread that asked, when the lock was not
 // granted within the quiet time. Returns true once wait.take() took the lock (or to wait on in

@@ -24,7 +24,7 @@ QList<Printer> pdfPrinters() {
     QSettings s(settings::filePath(), QSettings::IniFormat);
     s.beginGroup(QLatin1String(kPdfPrintersSection));
     for (const QString& name : s.childKeys()) {
-        const QString folder = s.value(name).toString().trimmed();
+        const QString folder = settings::valueAsWritten(s, name).trimmed();
         list.append({name, folder.isEmpty() ? defaultPdfFolder() : folder});
     }
     return list;

@@ -1,0 +1,55 @@
+#pragma once
+
+// What the commands of pharmacy-db share (tool_main.cpp).
+
+#include <QString>
+#include <QStringList>
+#include <QTextStream>
+
+namespace hospitaldb {
+struct Employee;
+struct CheckReport;
+} // namespace hospitaldb
+
+namespace tool {
+
+QTextStream& out();
+QTextStream& err();
+// Says what is wrong with the command line, then how the tool is used; returns 2.
+int usage(const QString& problem);
+// The server's URL from --server, or the file (--server-file) or environment variable
+// (--server-env) that holds it. On failure `url` holds why.
+bool serverUrl(const QString& option, const QString& value, QString& url);
+// Whether `option` names the server (--server, --server-file or --server-env).
+bool isServerOption(const QString& option);
+
+// Prints every finding of a check on a line of its own; returns how many are faults.
+int printCheckFindings(const hospitaldb::CheckReport& report);
+
+// The password for `who`, from the first line of `file` ("-": the standard input), else asked
+// twice on the terminal without showing it. False, with `problem` set, when none can be had.
+bool readPassword(const QString& who, const QString& file, QString& password, QString& problem);
+
+// The first employee of a new hospital, from init's options or asked on the terminal.
+struct FirstEmployee {
+    QString id;
+    QString name;
+    QString passwordFile;
+    bool given() const { return !id.isEmpty() || !name.isEmpty() || !passwordFile.isEmpty(); }
+};
+// Takes init's option args[i] (--employee, --name, --password-file) and its value; false when
+// it is none of them. A missing value is put in `problem`.
+bool takeFirstEmployeeOption(const QStringList& args, int& i, FirstEmployee& first,
+                             QString& problem);
+// The first employee, a supervisor who may see the income summary, with his password: from the
+// options, the rest asked on a terminal. False, with `problem` set, when something is missing or
+// wrong (nothing has been made yet then).
+bool completeFirstEmployee(FirstEmployee& first, hospitaldb::Employee& employee, QString& password,
+                           QString& problem);
+
+// pharmacy-db employee add|password|disable ... (args: what follows "employee").
+int employeeCommand(const QStringList& args);
+// pharmacy-db backup --server URL FILE, restore --server FILE URL.
+int serverDumpCommand(const QString& command, const QStringList& args);
+
+} // namespace tool

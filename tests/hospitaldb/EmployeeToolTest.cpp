@@ -1,0 +1,212 @@
+// A hospital's employees as its owner keeps them with pharmacy-db: the first one, made with a new
+// hospital, and those added, given a new password or kept from logging on later, on a data
+// folder and on a server. Each is judged by the program's own log-on. A password never comes from
+// the command line.
+
+#include "ToolRun.h"
+
+#include "hospitaldb/HospitalDb.h"
+#include "platform/Settings.h"
+#include "platform/db/Connection.h"
+#include "suite/SessionComponent.h"
+#include "support/TestDataFolder.h"
+
+#include <QDir>
+#include <QFile>
+#include <QScopeGuard>
+#include <QTemporaryDir>
+#include <QUrl>
+#include <QUrlQuery>
+
+namespace {
+
+using tooltest::runTool;
+using tooltest::ToolRun;
+
+// Whether the program's log-on lets the employee in with what he types (the log-on's boxes type
+// capitals), on the hospital PHARMACY_DATA or the settings name.
+bool logsOn(const QString& employee, const QString& typed) {
+    hospitaldb::registerStandIns();
+    suite::SessionComponent session(QStringLiteral("SessionComponent"));
+    session.PasswordDeptCode = QStringLiteral("15");
+    QString message;
+    return session.logOn(employee, typed.toUpper(), message);
+}
+
+QString writeFile(const QTemporaryDir& dir, const QString& name, const QByteArray& text) {
+    QFile file(dir.filePath(name));
+    EXPECT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(text);
+    return file.fileName();
+}
+
+// A new hospital's first employee, a supervisor, from the options and a password file; without
+// him, and no terminal to ask on, nothing is made.
+TEST(PharmacyDbEmployees, InitMakesTheFirstEmployeeWhoLogsOn) {
+    if (support::testEngine() != db::Engine::SQLite)
+        GTEST_SKIP() << "a data folder; a server's init is the same command";
+    QTemporaryDir dir;
+    const QString folder = dir.filePath(QStringLiteral("hospital"));
+    const QString secret = writeFile(dir, QStringLiteral("secret"), "Rosario-26\n");
+    // The log-on finds the hospital in the environment, no user's settings naming another.
+    const QString settings = platform::settings::filePath();
+    platform::settings::setFilePath(dir.filePath(QStringLiteral("user.ini")));
+    const auto restore = qScopeGuard([&] { platform::settings::setFilePath(settings); });
+
+    struct Refused {
+        QStringList args;
+        const char* says;
+    };
+    for (const Refused& r :
+         {Refused{{}, "first employee"},
+          Refused{{QStringLiteral("--employee"), QStringLiteral("2001")}, "first employee"},
+          Refused{{QStringLiteral("--employee"), QStringLiteral("2001"), QStringLiteral("--name"),
+                   QStringLiteral("GARCIA, ROSARIO T.")},
+                  "--password-file"},
+          Refused{{QStringLiteral("--employee"), QStringLiteral("2001"), QStringLiteral("--name"),
+                   QStringLiteral("GARCIA, ROSARIO T."), QStringLiteral("--password-file"),
+                   writeFile(dir, QStringLiteral("long"), "a-password-far-too-long\n")},
+                  "longer than the log-on takes"},
+          Refused{{QStringLiteral("--employee"), QStringLiteral("2001"), QStringLiteral("--name"),
+                   QStringLiteral("GARCIA, ROSARIO T."), QStringLiteral("--password"),
+                   QStringLiteral("Rosario-26")},
+                  "unknown option"},
+          Refused{{QStringLiteral("--demo"), QStringLiteral("--employee"), QStringLiteral("2001")},
+                  "without --demo"}}) {
+        const ToolRun run = runTool(QStringList{QStringLiteral("init"), folder} + r.args);
+        EXPECT_EQ(run.exitCode, 2) << r.args.join(QLatin1Char(' ')).toStdString();
+        EXPECT_TRUE(run.output.contains(QString::fromLatin1(r.says))) << run.output.toStdString();
+        EXPECT_FALSE(QFileInfo::exists(folder)) << r.args.join(QLatin1Char(' ')).toStdString();
+    }
+
+    const ToolRun made =
+        runTool({QStringLiteral("init"), folder, QStringLiteral("--employee"),
+                 QStringLiteral("2001"), QStringLiteral("--name"),
+                 QStringLiteral("GARCIA, ROSARIO T."), QStringLiteral("--password-file"), secret});
+    ASSERT_EQ(made.exitCode, 0) << made.output.toStdString();
+    EXPECT_FALSE(made.output.contains(QStringLiteral("Rosario"), Qt::CaseInsensitive) &&
+                 made.output.contains(QStringLiteral("26")))
+        << "no password shown: " << made.output.toStdString();
+    qputenv("PHARMACY_DATA", folder.toLocal8Bit());
+    EXPECT_TRUE(logsOn(QStringLiteral("2001"), QStringLiteral("rosario-26")));
+    EXPECT_FALSE(logsOn(QStringLiteral("2001"), QStringLiteral("ROSARIO-27")));
+    auto c = db::Connection::openFolder(folder);
+    const db::Recordset row = c->open(
+        QStringLiteral("SELECT DepartmentID, Name, Initials, Rights, Right_Code1, Right_Code2 "
+                       "FROM PASSWORD.tbpasswordmain"));
+    ASSERT_EQ(row.recordCount(), 1);
+    EXPECT_EQ(row.text("DepartmentID"), QStringLiteral("15"));
+    EXPECT_EQ(row.text("Name"), QStringLiteral("GARCIA, ROSARIO T."));
+    EXPECT_EQ(row.text("Initials"), QStringLiteral("RTG"));
+    EXPECT_EQ(row.text("Rights"), QStringLiteral("S"));
+    EXPECT_EQ(row.text("Right_Code1"), QStringLiteral("A")); // a supervisor
+    EXPECT_EQ(row.text("Right_Code2"), QStringLiteral("S"));
+    qunsetenv("PHARMACY_DATA");
+}
+
+// The owner's later work, on either engine: an employee added (his password read from the
+// standard input) logs on; a new password replaces the old; one kept from logging on no longer
+// does, and his row stays for what he posted. What cannot be done changes nothing and says so.
+TEST(PharmacyDbEmployees, AddedChangedAndDisabledEmployeesAreWhatTheLogOnFinds) {
+    support::TestDataFolder folder;
+    QTemporaryDir dir;
+    // The owner runs the tool: on a server with the hospital's settings file, which holds the key.
+    QStringList hospital{folder.path()};
+    if (support::testEngine() == db::Engine::PostgreSQL)
+        hospital = {QStringLiteral("--server"),
+                    support::urlAs(folder.path(), QUrlQuery(QUrl(support::testServer()))
+                                                      .queryItemValue(QStringLiteral("user"))),
+                    QStringLiteral("--settings"), hospitaldb::settingsFile(folder.path())};
+    const auto employee = [&](const char* action, QStringList args, const QByteArray& input = {}) {
+        return runTool(QStringList{QStringLiteral("employee"), QString::fromLatin1(action)} +
+                           hospital + args,
+                       input);
+    };
+    const QString first = writeFile(dir, QStringLiteral("first"), "Aide-5001\n");
+    const QString second = writeFile(dir, QStringLiteral("second"), "Aide-5002\n");
+
+    ToolRun run =
+        employee("add",
+                 {QStringLiteral("--id"), QStringLiteral("5001"), QStringLiteral("--name"),
+                  QStringLiteral("LIM, JOSEPHINE A."), QStringLiteral("--income-summary"),
+                  QStringLiteral("--password-file"), QStringLiteral("-")},
+                 "Aide-5001\n");
+    ASSERT_EQ(run.exitCode, 0) << run.output.toStdString();
+    EXPECT_TRUE(logsOn(QStringLiteral("5001"), QStringLiteral("aide-5001")));
+    const db::Recordset added = folder.query(
+        "SELECT Rights, Right_Code1 FROM PASSWORD.tbpasswordmain WHERE EmployeeID = '5001'");
+    EXPECT_EQ(added.text("Rights"), QStringLiteral("S"));
+    EXPECT_EQ(added.text("Right_Code1"), QString());
+
+    run = employee("password", {QStringLiteral("--id"), QStringLiteral("5001"),
+                                QStringLiteral("--password-file"), second});
+    ASSERT_EQ(run.exitCode, 0) << run.output.toStdString();
+    EXPECT_FALSE(logsOn(QStringLiteral("5001"), QStringLiteral("aide-5001")));
+    EXPECT_TRUE(logsOn(QStringLiteral("5001"), QStringLiteral("aide-5002")));
+
+    run = employee("disable", {QStringLiteral("--id"), QStringLiteral("5001")});
+    ASSERT_EQ(run.exitCode, 0) << run.output.toStdString();
+    EXPECT_FALSE(logsOn(QStringLiteral("5001"), QStringLiteral("aide-5002")));
+    EXPECT_EQ(folder
+                  .query("SELECT count(*) AS n FROM PASSWORD.tbpasswordmain "
+                         "WHERE EmployeeID = '5001'")
+                  .field("n")
+                  .toInt(),
+              1);
+
+    struct Refused {
+        const char* action;
+        QStringList args;
+        int exitCode;
+        const char* says;
+    };
+    for (const Refused& r : {
+             Refused{"add",
+                     {QStringLiteral("--id"), QStringLiteral("5001"), QStringLiteral("--name"),
+                      QStringLiteral("LIM, J."), QStringLiteral("--password-file"), first},
+                     1,
+                     "already"},
+             Refused{"password",
+                     {QStringLiteral("--id"), QStringLiteral("5999"),
+                      QStringLiteral("--password-file"), first},
+                     1,
+                     "There is no employee 5999"},
+             Refused{"add",
+                     {QStringLiteral("--id"), QStringLiteral("5002"), QStringLiteral("--name"),
+                      QStringLiteral("ONG, B."), QStringLiteral("--password"),
+                      QStringLiteral("Aide-5002")},
+                     2,
+                     "unknown option"},
+             Refused{"add",
+                     {QStringLiteral("--id"), QStringLiteral("5002"), QStringLiteral("--name"),
+                      QStringLiteral("ONG, B.")},
+                     2,
+                     "--password-file"},
+             Refused{"remove", {}, 2, "add, password or disable"},
+         }) {
+        run = employee(r.action, r.args);
+        EXPECT_EQ(run.exitCode, r.exitCode) << r.action << ": " << run.output.toStdString();
+        EXPECT_TRUE(run.output.contains(QString::fromLatin1(r.says))) << run.output.toStdString();
+    }
+    EXPECT_FALSE(logsOn(QStringLiteral("5001"), QStringLiteral("aide-5001")));
+    EXPECT_EQ(folder
+                  .query("SELECT count(*) AS n FROM PASSWORD.tbpasswordmain "
+                         "WHERE EmployeeID = '5002'")
+                  .field("n")
+                  .toInt(),
+              0);
+
+    // A hospital.ini that is damaged enciphers nothing: refused, and nothing changed.
+    QFile ini(hospitaldb::settingsFile(folder.path()));
+    ASSERT_TRUE(ini.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    ini.write("[Security]\nCipherKey=\n");
+    ini.close();
+    run = employee("add", {QStringLiteral("--id"), QStringLiteral("5002"), QStringLiteral("--name"),
+                           QStringLiteral("ONG, B."), QStringLiteral("--password-file"), first});
+    EXPECT_EQ(run.exitCode, 1);
+    EXPECT_TRUE(run.output.contains(QStringLiteral("cannot be used"))) << run.output.toStdString();
+    EXPECT_TRUE(run.output.contains(QStringLiteral("Nothing was changed")))
+        << run.output.toStdString();
+}
+
+} // namespace
