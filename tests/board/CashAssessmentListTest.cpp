@@ -5,6 +5,8 @@
 
 #include "cash/frmEntryCash.h"
 
+#include <QRegularExpression>
+
 namespace boardtest {
 namespace {
 
@@ -50,14 +52,31 @@ TEST_F(CashAssessmentListTest, EveryCashNodeListsItsOwnAssessments) {
         EXPECT_TRUE(grid()->isEnabled());
     }
 
+    // Headed and dated as the patient lists are, never by the fields' names.
+    const auto headings = [this] {
+        QStringList shown;
+        for (int col = 0; col < grid()->model()->columnCount(); ++col)
+            shown << grid()->model()->headerData(col, Qt::Horizontal).toString().trimmed();
+        return shown;
+    };
+    const QRegularExpression moment(QStringLiteral("^\\d\\d/\\d\\d/\\d{4} \\d\\d:\\d\\d:\\d\\d$"));
+
     // The columns the board reads: an unpaid row's name in column 1; a paid row's patient id,
     // room and closed-bill mark in columns 1, 3 and 6.
     clickNode("_4.2.1");
+    EXPECT_EQ(headings(), QStringList({"Reference #", "Patient Name", "Admission #", "Room",
+                                       "Assessed Date", "Amount", "Encoder"}));
+    EXPECT_TRUE(moment.match(board->listText(rowOfReference("PH90001"), 4)).hasMatch())
+        << board->listText(rowOfReference("PH90001"), 4).toStdString();
     EXPECT_EQ(board->listText(rowOfReference("PH90001"), 1), "UNPAID, TODAY");
     EXPECT_TRUE(board->commandWanted("tbrPharma_18"));
     EXPECT_TRUE(board->toolbarButton(18)->isEnabled());
     clickNode("_4.1.1");
+    EXPECT_EQ(headings(), QStringList({"Reference #", "Admission #", "Patient Name", "Room", "OR #",
+                                       "Paid Date", "Billed", "Amount"}));
     const int paid = rowOfReference("PH90003");
+    EXPECT_TRUE(moment.match(board->listText(paid, 5)).hasMatch())
+        << board->listText(paid, 5).toStdString();
     EXPECT_EQ(board->listText(paid, 1), "CASH");
     EXPECT_EQ(board->listText(paid, 3), "MW-301");
     EXPECT_EQ(board->listText(paid, 6), "");
