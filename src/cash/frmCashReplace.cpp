@@ -148,7 +148,7 @@ void frmCashReplace::ClearAll(bool blnClearAll) {
     ui->txtPatName->setText(QStringLiteral("CASH"));
 }
 
-void door::ShowCashReplace(QWidget* parent) {
+bool door::ShowCashReplace(QWidget* parent) {
     frmCashReplace window(parent);
-    platform::showModal(window);
+    return platform::showModal(window) == QDialog::Accepted;
 }

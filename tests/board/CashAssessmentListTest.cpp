@@ -3,8 +3,13 @@
 
 #include "CashAssessmentTest.h"
 
+#include "cash/CashLines.h"
+#include "cash/frmCashReplace.h"
 #include "cash/frmEntryCash.h"
+#include "core/entrygrid/EntryGrid.h"
 
+#include <QLineEdit>
+#include <QPushButton>
 #include <QRegularExpression>
 
 namespace boardtest {
@@ -102,6 +107,35 @@ TEST_F(CashAssessmentListTest, AmountsShowTheirCentavos) {
     clickNode("_4.1.1");
     EXPECT_EQ(board->listText(rowOfReference("PH90013"), 7), "150.00");
     EXPECT_EQ(board->listText(rowOfReference("PH90014"), 7), "1,234.51");
+}
+
+// A receipt replaced from the board leaves the paid list shown at once: nothing offers its items
+// for a sale again.
+TEST_F(CashAssessmentListTest, AReplacedReceiptLeavesThePaidListAtOnce) {
+    addAssessment("PH90021", "CASH", "PAID, REPLACED", Stage::Paid, 0,
+                  {{"1001", "PARACETAMOL 500 mg tablet", 10, 25}});
+    start();
+    clickNode("_4.1.1");
+    ASSERT_GT(rowOfReference("PH90021"), 0);
+    modals.on<frmCashReplace>([](frmCashReplace& w) {
+        w.show();
+        w.findChild<QLineEdit*>("txtORNumber")->setText("PH90021-OR");
+        w.cmdORnumber_Click();
+        EXPECT_EQ(w.receiptRows(), 1);
+        w.entry().SetText(1, cash::colCode, "10001");
+        w.entry().SetText(1, cash::colQuantity, "4");
+        w.entry().SetText(1, cash::colAmount, "10");
+        w.findChild<QPushButton*>("cmdSave")->click();
+        return w.result();
+    });
+    board->command("mnuCashAdjustment")->trigger();
+    EXPECT_EQ(rowOfReference("PH90021"), 0);
+    EXPECT_EQ(folder
+                  ->query("SELECT count(*) AS n FROM Inventory.tbInvStockCard WHERE RefNum = ?",
+                          {"PH90021-OR"})
+                  .field("n")
+                  .toInt(),
+              2);
 }
 
 TEST_F(CashAssessmentListTest, AnEmptyPaidListIsDisabledAndOffersNoHandOver) {
