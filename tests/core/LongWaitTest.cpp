@@ -80,8 +80,12 @@ TEST_F(LongWaitTest, ACancelStopsTheWaitAndTheWorkEndsUnseen) {
 TEST_F(LongWaitTest, StepsTakeACancelBetweenThemAndTheWaitOutlastsTheWork) {
     std::promise<void> cancelled;
     std::shared_future<void> cancelSeen = cancelled.get_future().share();
+    // The cancel is clicked once the second step has begun, whenever the dialog shows.
+    std::promise<void> second;
+    std::shared_future<void> secondBegun = second.get_future().share();
     QStringList done;
     const WhenShown cancel([&](QProgressDialog& d) {
+        secondBegun.wait();
         clickCancel(d);
         cancelled.set_value();
     });
@@ -89,8 +93,10 @@ TEST_F(LongWaitTest, StepsTakeACancelBetweenThemAndTheWaitOutlastsTheWork) {
         nullptr, QStringLiteral("Rebuilding..."), 3,
         [&](const std::function<bool()>& stepDone) {
             for (int step = 1; step <= 3; ++step) {
-                if (step == 2)
+                if (step == 2) {
+                    second.set_value();
                     cancelSeen.wait();
+                }
                 done << QString::number(step);
                 if (!stepDone())
                     return;

@@ -365,7 +365,7 @@ void ReportViewer::buildGroupTree() {
 
 // The tree as wide as its longest heading, so that none is cut, but never more than a third of
 // the viewer, nor more than the page at its zoom leaves beside it where the two fit: no column
-// of the page then hides behind the tree (a landscape page at 100 % on a screen 1280 wide).
+// the page prints then hides behind the tree (a landscape page at 100 % on a screen 1280 wide).
 void ReportViewer::fitTree() {
     constexpr int kNarrowest = 160;
     tree_->resizeColumnToContents(0);
@@ -373,9 +373,13 @@ void ReportViewer::fitTree() {
                        tree_->verticalScrollBar()->sizeHint().width();
     int most = width() / 3;
     if (hasReport_ && pages_->hasPage(0) && zoom_ != 0) {
-        const int page = int(std::ceil(pages_->description().pageSize.width() * kScreenDpi / 72 *
-                                       zoom_ / 100.0)) +
-                         24 + 2 * scroll_->frameWidth() +
+        // What the page prints reaches to its last item's right edge (its margin stays blank),
+        // past the paper's border.
+        double printed = 0;
+        for (const PageItem& item : pages_->page(0).items)
+            printed = std::max(printed, item.rect.right());
+        const int page = 12 + int(std::ceil(printed * kScreenDpi / 72 * zoom_ / 100.0)) +
+                         2 * scroll_->frameWidth() +
                          scroll_->verticalScrollBar()->sizeHint().width();
         const int room = splitter_->width() - splitter_->handleWidth() - page;
         if (room >= kNarrowest)
