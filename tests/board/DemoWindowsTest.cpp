@@ -64,9 +64,15 @@ protected:
         enter(code);
     }
 
-    // Keeps the window's picture as `picture` and expects everything it shows whole.
+    // Keeps the window's picture as `picture` and expects everything it shows whole, the window
+    // on its screen.
     static void expectWhole(QWidget& window, const QString& picture) {
         EXPECT_TRUE(support::keepPicture(window, picture, "demo"));
+        // (A dialog of its own size; the board and the viewer take what the test or the screen
+        // gives them.)
+        if (qobject_cast<QDialog*>(&window) && !window.isMaximized())
+            EXPECT_TRUE(window.screen()->availableGeometry().contains(window.geometry()))
+                << picture.toStdString() << " stands past its screen";
         EXPECT_EQ(support::cutCaptions(window).join("\n").toStdString(), "")
             << picture.toStdString();
         EXPECT_EQ(support::cutCells(window).join("\n").toStdString(), "") << picture.toStdString();
