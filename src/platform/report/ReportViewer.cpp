@@ -342,6 +342,8 @@ void ReportViewer::buildGroupTree() {
         QTreeWidgetItem* parent =
             level > 0 && level - 1 < open.size() && open.at(level - 1) ? open.at(level - 1) : root;
         auto* node = new QTreeWidgetItem(parent, QStringList(heading.text));
+        // A tree narrower than its longest heading (the page takes the room) names it whole here.
+        node->setToolTip(0, heading.text);
         node->setData(0, Qt::UserRole, heading.page);
         node->setToolTip(0, node->text(0));
         if (open.size() <= level)
