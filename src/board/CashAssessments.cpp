@@ -98,7 +98,9 @@ void frmPharma::mnuOPDCASH_Click() {
     }
 }
 
-// The items of a paid receipt replaced.
+// The items of a paid receipt replaced. A posted replacement settled its receipt: a paid list
+// shown lists what stands now, as after a sale.
 void frmPharma::mnuCashAdjustment_Click() {
-    door::ShowCashReplace(this);
+    if (door::ShowCashReplace(this))
+        reloadSelected();
 }

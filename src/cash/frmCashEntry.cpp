@@ -106,6 +106,7 @@ void frmCashEntry::Form_Load() {
             ui->txtIdNumber->setText(PatientID());
             patientLookup();
             loadStationRequest();
+            holdLinesFor(PatientID());
         }
         loading_ = false;
     } catch (const platform::AppError& e) {
@@ -129,7 +130,16 @@ void frmCashEntry::Form_Activate() {
         ui->txtIdNumber->setText(id);
         patientLookup();
         DisplayTranscriptionRequest(id, TranscriptionPick::state().RoomID);
+        holdLinesFor(id);
     });
+}
+
+// Lines loaded from a patient's request are that patient's: the mode cannot change, and the
+// lookup takes no other patient (Clear All lets them go).
+void frmCashEntry::holdLinesFor(const QString& patientId) {
+    linesPatient_ = patientId.trimmed();
+    ui->chkInPatient->setEnabled(false);
+    ui->chkOutPatient->setEnabled(false);
 }
 
 // --- the patient --------------------------------------------------------------------------------
@@ -210,6 +220,17 @@ void frmCashEntry::lookUpPatient() {
             return;
         }
     }
+    if (!linesPatient_.isEmpty() && info.IDnumber.trimmed() != linesPatient_) {
+        platform::MsgBox(QStringLiteral("The lines are the requests of %1. Clear All before "
+                                        "assessing another patient.")
+                             .arg(linesPatient_),
+                         platform::vbExclamation, QStringLiteral("Message"));
+        // Back to the patient the lines are of.
+        if (!info.PatientInformationFound(option, kOnePatient, linesPatient_)) {
+            ui->txtIdNumber->setText(linesPatient_);
+            return;
+        }
+    }
     // The id first: its change lets go of the name and number that follow.
     ui->txtIdNumber->setText(info.IDnumber);
     ui->txtPatName->setText(info.LastName + QStringLiteral(", ") + info.FirstName +
@@ -268,6 +289,9 @@ void frmCashEntry::cmdDocCode_Click() {
 void frmCashEntry::ClearAll(bool blnClearAll) {
     clearLines(blnClearAll);
     revoked_.clear();
+    linesPatient_.clear();
+    ui->chkInPatient->setEnabled(true);
+    ui->chkOutPatient->setEnabled(true);
     if (blnClearAll)
         ui->lblDiscount->clear();
 

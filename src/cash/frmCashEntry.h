@@ -98,4 +98,8 @@ private:
     bool activated_ = false; // the first activation has run
     QString reference_;      // the assessment reference of the last save
     QStringList revoked_;    // transcribed orders of cancelled lines, revoked at the save
+    // The patient whose station request or transcription the lines were loaded from: the
+    // assessment is that patient's until the window is cleared.
+    QString linesPatient_;
+    void holdLinesFor(const QString& patientId);
 };

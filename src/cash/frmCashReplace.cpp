@@ -7,6 +7,7 @@
 #include "core/DialogArt.h"
 #include "core/Door.h"
 #include "core/SharedDb.h"
+#include "core/ShownColumns.h"
 #include "core/WindowKit.h"
 #include "core/entrygrid/EntryGrid.h"
 #include "core/entrygrid/EntryGridLayouts.h"
@@ -110,9 +111,17 @@ bool frmCashReplace::GetItemToReplace(const QString& orNumber) {
     ui->txtORNumber->setText(items.value(0, items.fieldIndex(QStringLiteral("Refnum"))).toString());
     ui->txtPatName->setText(
         items.value(0, items.fieldIndex(QStringLiteral("PaymentFrom"))).toString());
-    ui->flexGrdReplace->setDataSource(items);
-    // The receipt is only looked at: every value shows whole.
-    ui->flexGrdReplace->resizeColumnsToContents();
+    platform::FlexGrid& receipt = *ui->flexGrdReplace;
+    receipt.setDataSource(items);
+    // Its amounts as the program shows amounts (the receipt prints them so).
+    for (int row = 1; row <= items.recordCount(); ++row)
+        for (int col : {rcUnitPrice, rcDiscount, rcAmount})
+            receipt.setTextMatrix(row, col,
+                                  platform::Money::fromValue(items.value(row - 1, col - 1))
+                                      .format(platform::kShownAmount));
+    // The receipt is only looked at: every value shows whole, the window widened for them.
+    receipt.resizeColumnsToContents();
+    kit::showColumnsThrough(receipt, receipt.Cols() - 1);
     receiptRows_ = items.recordCount();
     return true;
 }
@@ -120,7 +129,7 @@ bool frmCashReplace::GetItemToReplace(const QString& orNumber) {
 void frmCashReplace::TotalToReplace() {
     platform::Money total;
     for (int row = 1; row <= receiptRows_; ++row)
-        total += platform::Money::leading(ui->flexGrdReplace->TextMatrix(row, rcAmount));
+        total += platform::Money::shown(ui->flexGrdReplace->TextMatrix(row, rcAmount));
     ui->lblTotalReplace->setText(total.format(QStringLiteral("#########.00")));
 }
 
@@ -139,7 +148,7 @@ void frmCashReplace::ClearAll(bool blnClearAll) {
     ui->txtPatName->setText(QStringLiteral("CASH"));
 }
 
-void door::ShowCashReplace(QWidget* parent) {
+bool door::ShowCashReplace(QWidget* parent) {
     frmCashReplace window(parent);
-    platform::showModal(window);
+    return platform::showModal(window) == QDialog::Accepted;
 }

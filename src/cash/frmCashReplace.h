@@ -31,7 +31,9 @@ public:
     // Columns of the receipt's rows in flexGrdReplace that the window reads.
     enum ReceiptColumn : int {
         rcCode = 1,
+        rcUnitPrice = 3,
         rcQuantity = 4,
+        rcDiscount = 5,
         rcAmount = 6,
         rcDoctor = 9,
         rcHospNum = 10,

@@ -125,7 +125,7 @@ void frmCashReplace::postReplacement(const QString& number) {
         line.itemCode = receiptText(row, rcCode).trimmed();
         line.quantity = conv::leadingNumber(receiptText(row, rcQuantity));
         line.secondQuantity = line.quantity;
-        line.amount = -platform::Money::leading(receiptText(row, rcAmount));
+        line.amount = -platform::Money::shown(receiptText(row, rcAmount));
         line.doctorCode = receiptText(row, rcDoctor);
         line.lineCode = QStringLiteral("PH");
         line.lineCode2 = QStringLiteral("PH");
@@ -146,6 +146,12 @@ void frmCashReplace::postReplacement(const QString& number) {
         line.doctorCode = receiptText(1, rcDoctor);
         drug.AppendStockCard(line.toValues());
     }
+    // The receipt is settled by its replacement: it leaves the paid assessments, and no cash
+    // sale hands its items out again.
+    connection.execute(QStringLiteral("UPDATE Billing.tbCashCommunication SET RecordStatus = 'Y' "
+                                      "WHERE ORNumber = ? AND RevenueID = 'PH' AND RecordStatus "
+                                      "IS NULL"),
+                       {number});
     posting.commit();
 }
 

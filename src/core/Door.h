@@ -83,8 +83,9 @@ void ShowOutsideMeds(QWidget* parent);
 // window's "Process as CASH").
 void ShowCashEntry(const QString& patientId, const QString& requestedStationId, QWidget* parent);
 
-// The replacement of the items of a paid receipt ("Replace Medicine").
-void ShowCashReplace(QWidget* parent);
+// The replacement of the items of a paid receipt ("Replace Medicine"). True when a replacement
+// was posted (its receipt has then left the paid assessments).
+bool ShowCashReplace(QWidget* parent);
 
 // The return window of an admitted patient: `returnOrAdjustment` 1 posts returned medicines
 // under a credit memo, 2 corrections under an adjustment slip.

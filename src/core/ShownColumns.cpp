@@ -3,10 +3,14 @@
 #include "platform/widgets/FlexGrid.h"
 #include "platform/widgets/ModelGrid.h"
 
+#include <QGuiApplication>
 #include <QHeaderView>
 #include <QLayout>
+#include <QScreen>
 #include <QScrollBar>
 #include <QStyle>
+#include <algorithm>
+#include <climits>
 #include <functional>
 
 namespace kit {
@@ -15,6 +19,10 @@ namespace {
 int pixels(int twips) {
     return twips / platform::FlexGrid::kTwipsPerPixel;
 }
+
+// What a window manager's frame adds to a window's width at least, before the window is framed
+// (its borders).
+constexpr int kFrameAllowance = 8;
 
 // The width the grid's lines have: its frame, a fixed column (`fixedPixels`) and a vertical
 // scroll bar taken off (the bar comes with more lines). Worked out from the grid's own width: a
@@ -40,9 +48,14 @@ void widenThrough(QTableView& grid, int lastColumn, const std::function<int(int)
     for (int visual = 0; visual <= top.visualIndex(lastColumn); ++visual)
         end += shownPixels(top.logicalIndex(visual));
     const int widthBefore = window.width();
+    // Never wider than its screen, frame and all: past that the grid scrolls.
+    const QScreen* screen = window.screen() ? window.screen() : QGuiApplication::primaryScreen();
+    const QRect room = screen ? screen->availableGeometry() : QRect();
+    const int frame = std::max(window.frameGeometry().width() - window.width(), kFrameAllowance);
+    const int widest = room.isValid() ? room.width() - frame : INT_MAX;
     // The layout may give the grid only part of what the window gains: a few rounds at most.
     for (int round = 0; round < 3; ++round) {
-        const int more = end - linesWidth(grid, fixedPixels);
+        const int more = std::min(end - linesWidth(grid, fixedPixels), widest - window.width());
         if (more <= 0)
             break;
         const int before = grid.width();
@@ -57,11 +70,17 @@ void widenThrough(QTableView& grid, int lastColumn, const std::function<int(int)
         if (grid.width() == before)
             break;
     }
-    // The window keeps its centre: its frame moves left by half of what it gained. (The frame's
-    // position is what move() sets; the inner geometry sits a title bar lower.)
+    // The window keeps its centre: its frame moves left by half of what it gained, and stays on
+    // its screen. (The frame's position is what move() sets; the inner geometry sits a title bar
+    // lower.)
     const int gained = window.width() - widthBefore;
-    if (gained != 0)
-        window.move(window.pos() - QPoint(gained / 2, 0));
+    if (gained == 0)
+        return;
+    QPoint at = window.pos() - QPoint(gained / 2, 0);
+    if (room.isValid())
+        at.setX(std::clamp(at.x(), room.left(),
+                           std::max(room.left(), room.right() + 1 - window.width() - frame)));
+    window.move(at);
 }
 
 } // namespace

@@ -105,12 +105,17 @@ void frmLogOff::logOn() {
         allowed = AllowEntry();
     } catch (const platform::AppError& e) {
         platform::MsgBox(e.description());
-        return;
     }
     if (allowed) {
         state().Entered = true;
         accept();
+        return;
     }
+    // Refused: the keys go back to the entry to correct, its text selected so that the next
+    // typing replaces it: the employee number while it is missing, else the password.
+    QLineEdit* again = ui->txtEmplNo->text().trimmed().isEmpty() ? ui->txtEmplNo : ui->txtPassword;
+    again->setFocus(Qt::OtherFocusReason);
+    again->selectAll();
 }
 
 bool frmLogOff::AllowEntry() {

@@ -57,14 +57,18 @@ Recordset checkWithPending(Connection& c, const QVariantList& a) {
 }
 
 // Inventory..Pharma_LoadDischargeNoticePatient (admission, department): the patient's notice
-// with the department's clearance; no row when the admission has no notice.
+// with the department's clearance; no row when the admission has no notice. Who cleared
+// (`UserID`) is named as the clearance window names the one about to clear, "(code) name".
 Recordset loadDischargeNoticePatient(Connection& c, const QVariantList& a) {
     return c.open(
         QStringLiteral(
             "SELECT m.LastName, m.FirstName, m.MiddleName, p.HospNum, n.IDNum, p.AdmDate, "
             "CASE WHEN d.DoctorID IS NULL THEN '' ELSE 'DR. ' || coalesce(d.LastName, '') || "
             "', ' || coalesce(d.FirstName, '') END AS Doctor, p.RoomID, n.NoticeDate, "
-            "n.OrderedDate, n.DischargeNurse, n.Remarks, k.UserID, k.ClearDate, k.ClearRemarks "
+            "n.OrderedDate, n.DischargeNurse, n.Remarks, CASE WHEN k.UserID IS NULL THEN NULL "
+            "ELSE rtrim('(' || k.UserID || ') ' || coalesce((SELECT min(w.Name) FROM "
+            "PASSWORD.tbpasswordmain w WHERE w.EmployeeID = k.UserID), '')) END AS UserID, "
+            "k.ClearDate, k.ClearRemarks "
             "FROM Station.tbDischargeNotice n "
             "LEFT JOIN Patient_Data.tbPatient p ON p.IDNum = n.IDNum "
             "LEFT JOIN Patient_Data.tbMaster m ON m.HospNum = p.HospNum "

@@ -21,7 +21,8 @@ QString slipChargeLines(const QString& alias) {
 
 // Inventory.dbo.Pharma_GetChargePrint (patient id, slip): the patient's lines as the slip charged
 // them, in posting order, with who posted them (one row a line, though an employee has a log-on
-// row in each department) and their dosage.
+// row in each department), their dosage, the account they were charged to with its name, and
+// whether they served a station's request.
 Recordset getChargePrint(Connection& c, const QVariantList& a) {
     return c.open(
         QStringLiteral(
@@ -31,7 +32,11 @@ Recordset getChargePrint(Connection& c, const QVariantList& a) {
             "WHERE w.EmployeeID = s.UserID), '') AS \"DispenserName\", "
             "coalesce((SELECT min(w.Initials) FROM PASSWORD.tbpasswordmain w "
             "WHERE w.EmployeeID = s.UserID), '') AS \"Encoder\", "
-            "s.IdNum AS \"IDNum\", s.DosageID AS \"DosageID\" "
+            "s.IdNum AS \"IDNum\", s.DosageID AS \"DosageID\", "
+            "coalesce(s.AccountNum, '') AS \"AccountNum\", "
+            "coalesce((SELECT min(k.Company) FROM Build_File.tbCoCompany k "
+            "WHERE k.AccountNum = s.AccountNum), '') AS \"AccountName\", "
+            "coalesce(s.RequestSource, 0) AS \"RequestSource\" "
             "FROM Inventory.tbInvStockCard s "
             "WHERE s.IdNum = ? AND s.RefNum = ? AND %1 ORDER BY s.StockCardID")
             .arg(slipChargeLines(QStringLiteral("s"))),

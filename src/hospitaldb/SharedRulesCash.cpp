@@ -4,6 +4,7 @@
 
 #include "platform/Money.h"
 #include "platform/db/Connection.h"
+#include "platform/db/Dates.h"
 #include "platform/db/Registry.h"
 
 namespace hospitaldb::shared {
@@ -12,13 +13,18 @@ namespace {
 using db::Connection;
 using db::Recordset;
 
-// An assessment list's amounts as money, whatever number the engine sums them to: the board shows
-// "93.00", never "93".
-Recordset cashListWithMoney(const Recordset& list) {
+// An assessment list as the board shows it: its amounts as money, whatever number the engine sums
+// them to ("93.00", never "93"), and its date as the patient lists show theirs, "mm/dd/yyyy
+// hh:mm:ss".
+Recordset cashListWithMoney(const Recordset& list, const QString& dateField) {
     const int amount = list.fieldIndex(QStringLiteral("Amount"));
+    const int date = list.fieldIndex(dateField);
     QVector<QVector<QVariant>> rows = list.rows();
-    for (QVector<QVariant>& row : rows)
+    for (QVector<QVariant>& row : rows) {
         row[amount] = platform::Money::fromValue(row.at(amount)).toValue();
+        if (!row.at(date).isNull())
+            row[date] = db::mdyTime(db::parseDateTime(row.at(date)));
+    }
     return Recordset(list.fieldNames(), rows);
 }
 
@@ -33,17 +39,19 @@ QString dayCondition(bool current) {
 Recordset paidList(Connection& c, const QVariantList& a) {
     const bool current = argKey(a, 0) != QLatin1String("2");
     return cashListWithMoney(
-        c.open(QStringLiteral("SELECT a.Refnum, a.IdNum, max(a.PatientName) AS PatientName, "
-                              "max(a.RoomID) AS RoomID, max(a.ORNumber) AS ORNumber, "
-                              "max(a.PaidDate) AS PaidDate, CASE WHEN max(p.BillingDate) IS NOT "
+        c.open(QStringLiteral("SELECT a.Refnum AS \"Reference #\", a.IdNum AS \"Admission #\", "
+                              "max(a.PatientName) AS \"Patient Name\", max(a.RoomID) AS "
+                              "\"Room\", max(a.ORNumber) AS \"OR #\", max(a.PaidDate) AS "
+                              "\"Paid Date\", CASE WHEN max(p.BillingDate) IS NOT "
                               "NULL AND max(p.LateCharges) = 0 THEN 'BILLED' ELSE '' END AS "
-                              "BillStatus, round(sum(a.Amount), 2) AS Amount FROM "
+                              "\"Billed\", round(sum(a.Amount), 2) AS \"Amount\" FROM "
                               "Billing.tbCashCommunication a LEFT JOIN Patient_Data.tbPatient p "
                               "ON p.IDNum = a.IdNum WHERE a.ORNumber IS NOT NULL AND "
                               "a.RecordStatus IS NULL AND a.RevenueID = 'PH' AND %1 "
                               "GROUP BY a.Refnum, a.IdNum ORDER BY max(a.PaidDate), a.Refnum")
                    .arg(dayCondition(current)),
-               {serverToday()}));
+               {serverToday()}),
+        QStringLiteral("Paid Date"));
 }
 
 Recordset paidItems(Connection& c, const QVariantList& a) {
@@ -58,9 +66,11 @@ Recordset paidItems(Connection& c, const QVariantList& a) {
 Recordset assessments(Connection& c, int type, const QString& search) {
     const bool revoked = type == 3 || type == 4;
     const bool current = type == 1 || type == 3;
-    QString sql = QStringLiteral("SELECT a.Refnum, max(a.PatientName) AS PatientName, a.IdNum, "
-                                 "max(a.RoomID) AS RoomID, max(a.TransDate) AS TransDate, "
-                                 "round(sum(a.Amount), 2) AS Amount, max(a.UserID) AS UserID FROM "
+    QString sql = QStringLiteral("SELECT a.Refnum AS \"Reference #\", max(a.PatientName) AS "
+                                 "\"Patient Name\", a.IdNum AS \"Admission #\", max(a.RoomID) "
+                                 "AS \"Room\", max(a.TransDate) AS \"Assessed Date\", "
+                                 "round(sum(a.Amount), 2) AS \"Amount\", max(a.UserID) AS "
+                                 "\"Encoder\" FROM "
                                  "Billing.tbCashCommunication a WHERE a.ORNumber IS NULL AND "
                                  "a.RevenueID = 'PH' AND %1 AND %2")
                       .arg(revoked ? QStringLiteral("a.RecordStatus = 'R'")
@@ -72,7 +82,7 @@ Recordset assessments(Connection& c, int type, const QString& search) {
         params << QLatin1Char('%') + search.trimmed() + QLatin1Char('%');
     }
     sql += QStringLiteral(" GROUP BY a.Refnum, a.IdNum ORDER BY max(a.TransDate), a.Refnum");
-    return cashListWithMoney(c.open(sql, params));
+    return cashListWithMoney(c.open(sql, params), QStringLiteral("Assessed Date"));
 }
 
 Recordset assessmentList(Connection& c, const QVariantList& a) {

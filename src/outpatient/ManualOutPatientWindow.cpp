@@ -16,6 +16,7 @@
 #include "platform/db/Recordset.h"
 #include "platform/widgets/FlexGrid.h"
 
+#include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -126,6 +127,18 @@ QString ManualOutPatientWindow::nothingPicked(const QString&) {
 }
 
 void ManualOutPatientWindow::patientLookup() {
+    if (lookUpPatient()) {
+        shownInBox_ = txtHospNum_->text();
+        newPatient();
+        return;
+    }
+    // A lookup that took nobody leaves the patient the header shows, whose lines these are: the
+    // box shows that patient again, never a refused or unknown number over their lines.
+    if (patient_)
+        txtHospNum_->setText(shownInBox_);
+}
+
+bool ManualOutPatientWindow::lookUpPatient() {
     const QString typed = txtHospNum_->text();
     // The list's flag counts only when the list gave the pick: a number found as typed is a
     // visit.
@@ -138,21 +151,16 @@ void ManualOutPatientWindow::patientLookup() {
     if (pick.isEmpty())
         pick = nothingPicked(typed);
     if (pick.isEmpty())
-        return;
-    const bool taken = fromList && PreviousOutPatientListComponent->MasterOrRegistered
-                           ? acceptWalkIn(pick)
-                           : acceptVisit(pick);
-    if (taken)
-        newPatient();
+        return false;
+    return fromList && PreviousOutPatientListComponent->MasterOrRegistered ? acceptWalkIn(pick)
+                                                                           : acceptVisit(pick);
 }
 
+// A number that is no visit changes nothing: the patient shown stays, with their lines.
 bool ManualOutPatientWindow::findVisit(const QString& pick) {
     if (OutPatientComponent->Search(pick))
         return true;
     platform::MsgBox(QStringLiteral("Hospital Number not found."), platform::vbExclamation);
-    patient_.reset();
-    entry_->flexMSEntry()->setEnabled(false);
-    refreshButtons();
     focusIfEnabled(txtHospNum_);
     return false;
 }
@@ -217,6 +225,21 @@ void ManualOutPatientWindow::clearPatient(const QList<QLabel*>& labels,
     patient_.reset();
     for (const char* name : {"cmdSave", "cmdPrintSave"})
         findChild<QPushButton*>(QLatin1String(name))->setEnabled(false);
+    clearDiscounts();
+}
+
+// The discount panel as the window opened it: no type ticked, the frames and Apply buttons off,
+// every rate list on its first rate. The next patient gets no discount they were not given.
+void ManualOutPatientWindow::clearDiscounts() {
+    for (const char* box : {"chkTypeA", "chkTypeB"})
+        findChild<QCheckBox*>(QLatin1String(box))->setChecked(false);
+    for (const char* name : {"TypeA", "TypeB", "cmdApplyA", "cmdApplyB"})
+        findChild<QWidget*>(QLatin1String(name))->setEnabled(false);
+    for (const char* name : {"cmbA", "cmbB1", "cmbB2"}) {
+        QComboBox* rates = findChild<QComboBox*>(QLatin1String(name));
+        if (rates->count() > 0)
+            rates->setCurrentIndex(0);
+    }
 }
 
 void ManualOutPatientWindow::waitForPatient() {

@@ -75,7 +75,8 @@ protected:
     // A list of discount rates, the first one chosen.
     static void fillRates(QComboBox& list, const QStringList& rates);
 
-    // The patient typed, a visit or one picked from the list of earlier patients.
+    // The patient typed, a visit or one picked from the list of earlier patients. One that is
+    // not taken leaves the patient shown, and the box shows that patient again.
     void patientLookup();
     // What the lookup takes when the list gave nothing; empty: nothing.
     virtual QString nothingPicked(const QString& typed);
@@ -83,7 +84,7 @@ protected:
     virtual bool acceptVisit(const QString& pick) = 0;
     virtual bool acceptWalkIn(const QString& pick) = 0;
     virtual void accountLookup() = 0;
-    // The visit of `pick` is loaded; not found, says so and shuts the lines.
+    // The visit of `pick` is loaded; not found, says so.
     bool findVisit(const QString& pick);
     // The header of a visit or of a master-file patient, and the slip the next posting takes.
     template <typename Record> void showPatient(const Record& patient) {
@@ -98,10 +99,11 @@ protected:
     // What the slip says of the station of the visit `id`.
     virtual QString slipStation(const QString& id) const;
 
-    // Empties the window: the lines, the labels and boxes the window names, the patient; Save and
-    // Print go off.
+    // Empties the window: the lines, the labels and boxes the window names, the patient and the
+    // discount panel; Save and Print go off.
     virtual void ClearAll() = 0;
     void clearPatient(const QList<QLabel*>& labels, const QList<QLineEdit*>& boxes);
+    void clearDiscounts();
     // After a save or a print the window waits for the next patient.
     void waitForPatient() override;
 
@@ -112,9 +114,11 @@ protected:
     QLineEdit* txtAcctNum_ = nullptr;
 
 private:
+    bool lookUpPatient();
     void showGivenVisit();
     void showPatient(const QString& name, const QString& hospitalNumber, const QString& sex,
                      const QString& age);
 
     QLabel* slip_ = nullptr;
+    QString shownInBox_; // the accepted patient as the patient box shows it
 };

@@ -85,4 +85,8 @@ void frmEmployee::ClearAll() {
                   ui->lblDiscount, ui->lblNet},
                  {});
     account_.clear();
+    // The rate goes with the employee: the next one starts at none, as the window opened.
+    ui->txtDiscount->setText(QStringLiteral("0.00"));
+    rate_ = 0;
+    ui->txtDiscount->setEnabled(false);
 }

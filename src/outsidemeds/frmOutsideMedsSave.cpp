@@ -54,7 +54,6 @@ frmOutsideMeds::Saved frmOutsideMeds::Save() {
         cmdPrintSave_Click();
     waitForPatient();
     entry_->cbLotNumber()->hide();
-    patient_ = Patient();
     return {Saved::Posted, number};
 }
 

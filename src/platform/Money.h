@@ -93,6 +93,10 @@ private:
     qint64 centavos_ = 0;
 };
 
+// The pattern an amount is shown in wherever a window, list or print gives none of its own:
+// "1,234.50", "0.50".
+inline const QString kShownAmount = QStringLiteral("###,###,##0.00");
+
 // A number exactly as a decimal: `digits` / 10^`scale`, read from its text or from a double's
 // shortest form. The money readers and the report engine's totals use it, so that a column of
 // amounts adds up to the centavo.

@@ -10,6 +10,7 @@
 #include <QLayout>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QTimer>
 #include <algorithm>
 
 namespace platform {
@@ -83,6 +84,30 @@ void makeRoomForTitle(QMessageBox& box) {
     buttons->setMinimumWidth(titleBarWidth(box.windowTitle()) - margins.left() - margins.right());
 }
 
+// Once shown, the box is moved over the middle of the window it answers: a window manager may
+// place a box where it likes when that window has no frame of its own (the log-on window), and
+// it follows a move made after the showing.
+class CentreOnShow : public QObject {
+public:
+    explicit CentreOnShow(QMessageBox& box) : QObject(&box), box_(box) {
+        box.installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override {
+        if (event->type() == QEvent::Show)
+            QTimer::singleShot(0, this, [this] {
+                const QWidget* over = box_.parentWidget() ? box_.parentWidget()->window() : nullptr;
+                if (over && over->isVisible())
+                    box_.move(over->frameGeometry().center() - box_.rect().center());
+            });
+        return false;
+    }
+
+private:
+    QMessageBox& box_;
+};
+
 } // namespace
 
 int titleBarWidth(const QString& title) {
@@ -132,6 +157,7 @@ int MsgBox(const QString& prompt, int style, const QString& title) {
     const int defaultIndex = (style & vbDefaultButton2) && made.size() > 1 ? 1 : 0;
     box.setDefaultButton(qobject_cast<QPushButton*>(made.at(defaultIndex).first));
     makeRoomForTitle(box);
+    new CentreOnShow(box);
     execGivingBackActivation(box);
     for (const auto& [button, answer] : made)
         if (box.clickedButton() == button)

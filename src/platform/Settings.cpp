@@ -16,6 +16,18 @@ QString overridePath;
 QSettings open() {
     return QSettings(filePath(), QSettings::IniFormat);
 }
+
+// A settings file the program makes is its owner's alone: it is made empty with that mode before
+// anything is written, and the writer keeps the mode of a file that is there. (A file made by
+// anything else is left as it is.)
+void makePrivateFile(const QString& file) {
+    if (QFileInfo::exists(file) || !makeFolderOf(file))
+        return;
+    QFile made(file);
+    if (made.open(QIODevice::WriteOnly | QIODevice::NewOnly,
+                  QFileDevice::ReadOwner | QFileDevice::WriteOwner))
+        made.close();
+}
 QString keyOf(const QString& section, const QString& key) {
     return section + QLatin1Char('/') + key;
 }
@@ -94,12 +106,15 @@ QString GetSetting(const QString& section, const QString& key, const QString& de
 }
 
 void SaveSetting(const QString& section, const QString& key, const QString& value) {
-    makeFolderOf(filePath());
+    makePrivateFile(filePath());
     auto s = open();
     s.setValue(keyOf(section, key), value);
 }
 
 void DeleteSetting(const QString& section, const QString& key) {
+    // Nothing to delete from a file that is not there (and nothing made for it).
+    if (!QFileInfo::exists(filePath()))
+        return;
     auto s = open();
     s.remove(keyOf(section, key));
 }

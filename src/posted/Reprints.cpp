@@ -170,6 +170,10 @@ ReprintOutcome GetChargeRecords(ListSide side, const QString& strIdnum, const QS
             SlipPrinting::SlipStationName(stationCode, inPatient ? panel.station : stationCode);
         ReprintOutcome outcome;
         SlipHeader header;
+        // A manual window's out-patient slip (the manual posting's, the employee's): the account
+        // its lines were charged to, as that slip names it.
+        bool manualSlip = false;
+        QString account;
         // The slip reads its lines under one key: every line is written under the first one's.
         if (!inTransaction([&] {
                 return rewritePrintLines(
@@ -178,6 +182,12 @@ ReprintOutcome GetChargeRecords(ListSide side, const QString& strIdnum, const QS
                     [&](const db::Recordset& first) {
                         mdlMain::EraseCharge(header.userKey, patientId,
                                              first.text(QStringLiteral("Refnum")));
+                        manualSlip =
+                            !inPatient && first.field(QStringLiteral("RequestSource")).toInt() != 1;
+                        account = QStringLiteral("(") +
+                                  first.text(QStringLiteral("AccountNum")).trimmed() +
+                                  QStringLiteral(")") +
+                                  first.text(QStringLiteral("AccountName")).trimmed();
                     },
                     [&](const db::Recordset& line, const QString& item,
                         const QString& description) {
@@ -206,7 +216,10 @@ ReprintOutcome GetChargeRecords(ListSide side, const QString& strIdnum, const QS
                     {QStringLiteral("ADMNUM"), patient.id},
                     {QStringLiteral("HOSPNUM"), patient.hospitalNumber},
                     {QStringLiteral("ENCODER"), encoder.trimmed()},
-                    {QStringLiteral("ISSUEDBY"), dispenser.trimmed()},
+                    // A reprint is the slip as printed: the manual windows' slip names the
+                    // employee who posted it by code.
+                    {QStringLiteral("ISSUEDBY"),
+                     manualSlip ? userKey.trimmed() : dispenser.trimmed()},
                     {QStringLiteral("TRANSTYPE"), QStringLiteral("Reprint")},
                     {QStringLiteral("INPUTUSERID"), userKey.trimmed()},
                     {QStringLiteral("REFNUM"), slip},
@@ -226,7 +239,7 @@ ReprintOutcome GetChargeRecords(ListSide side, const QString& strIdnum, const QS
                     // The out-patient slip's room line names the visit's doctor.
                     parameters << ReportParameters{
                         {QStringLiteral("ROOM"), patient.doctor},
-                        {QStringLiteral("ACCOUNT"), patient.account},
+                        {QStringLiteral("ACCOUNT"), manualSlip ? account : patient.account},
                         {QStringLiteral("@REFNUMBER"), slip},
                         {QStringLiteral("@IDNUM"), patient.id},
                         {QStringLiteral("@VARUSERID"), userKey},

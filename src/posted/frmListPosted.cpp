@@ -310,7 +310,18 @@ void frmListPosted::cmdFind_Click() {
     kit::runGuarded([this] { FindPatient(); });
 }
 
+// A find that finds nobody leaves the patient listed, and the box shows that patient again: the
+// reprints and prints take their patient from the box.
 void frmListPosted::FindPatient() {
+    if (findListed())
+        return;
+    if (!patientId_.isEmpty()) {
+        ui->txtFind->setText(shownInBox_);
+        ui->cmdFind->setEnabled(false);
+    }
+}
+
+bool frmListPosted::findListed() {
     const bool inPatient = kind_ == Kind::InPatient;
     QString text = ui->txtFind->text();
     if (inPatient ? !conv::isNumeric(text.trimmed())
@@ -320,14 +331,14 @@ void frmListPosted::FindPatient() {
         ui->txtFind->setText(text);
     }
     if (text.trimmed().isEmpty())
-        return;
+        return false;
     const bool found = inPatient ? mdlMain::PatientComponent->LoadInfo(text.trimmed())
                                  : mdlMain::OutPatientComponent->Search(text.trimmed());
     if (!found) {
         platform::MsgBox(QStringLiteral("Patient number not found!"), platform::vbInformation);
         if (ui->txtFind->isEnabled() && isVisible())
             ui->txtFind->setFocus();
-        return;
+        return false;
     }
     const bool boxEnabled = ui->txtFind->isEnabled();
     ClearAll();
@@ -364,6 +375,7 @@ void frmListPosted::FindPatient() {
     }
     ui->txtFind->setEnabled(boxEnabled);
     ui->cmdFind->setEnabled(false);
+    shownInBox_ = ui->txtFind->text();
 
     loadLines(patientId_, 2);
     ui->chkSenior->setEnabled(true);
@@ -398,6 +410,7 @@ void frmListPosted::FindPatient() {
         grid.setCurrentCell(1, 0);
     if (state(kind_).IDNum.trimmed().isEmpty() && grid.isEnabled() && isVisible())
         grid.setFocus();
+    return true;
 }
 
 void frmListPosted::loadLines(const QString& id, int option) {

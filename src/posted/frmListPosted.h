@@ -90,6 +90,7 @@ private:
     void applyKind();
     void Form_Load();
     void FindPatient();
+    bool findListed();
     void loadLines(const QString& id, int option);
     // A box set from the stored flag runs its behaviour only on a change of state.
     void setFlagBox(QCheckBox& box, bool ticked);
@@ -113,6 +114,7 @@ private:
     // The patient loaded by the last find: the flags are written for it, never for the box text.
     QString patientId_;
     QString hospitalNumber_;
+    QString shownInBox_;           // the listed patient as the find box shows them
     bool settingFromFind_ = false; // a box is being set from its stored flag
     // The list's width as first laid out, in twips.
     int gridTwips_ = 0;

@@ -50,19 +50,26 @@ void frmDispReport::optDaily_Click(int Index) {
     ui->lblTo->setVisible(Index == 1);
 }
 
-// A dispenser not found changes nothing and says nothing.
+// A dispenser not found says nothing; the box goes back to the dispenser the name shows (as it
+// stands when none was found yet), so that a report never goes out for a code under another's
+// name.
 void frmDispReport::cmdSearch_Click() {
     suite::DispensersComponent& dispensers = *mdlMain::DispensersComponent;
     if (dispensers.Search(ui->txtIssued->text().trimmed())) {
+        shownCode_ = ui->txtIssued->text();
         ui->lblIssued->setText(dispensers.DispenserName);
         ui->cmdGenerate->setFocus();
         return;
     }
     const QString picked =
         mdlMain::DispenserListComponent->ShowList(ui->txtIssued->text()).trimmed();
-    if (picked.isEmpty() || !dispensers.Search(picked))
+    if (picked.isEmpty() || !dispensers.Search(picked)) {
+        if (!ui->lblIssued->text().isEmpty())
+            ui->txtIssued->setText(shownCode_);
         return;
+    }
     ui->txtIssued->setText(QLatin1Char(' ') + dispensers.Code);
+    shownCode_ = ui->txtIssued->text();
     ui->lblIssued->setText(QLatin1Char(' ') + dispensers.DispenserName);
     ui->cmdGenerate->setFocus();
 }

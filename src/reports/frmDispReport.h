@@ -26,4 +26,5 @@ private:
     void Form_Load();
 
     std::unique_ptr<Ui::frmDispReport> ui;
+    QString shownCode_; // the dispenser whose name the window shows, as the box showed them
 };

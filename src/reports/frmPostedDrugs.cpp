@@ -74,9 +74,14 @@ void frmPostedDrugs::cmdFind_Click() {
     if (!found) {
         platform::MsgBox(QStringLiteral("Drug code not found!"), platform::vbExclamation,
                          QStringLiteral("MESSAGE"));
+        // The box shows the drug the labels show and the report is of, never the code refused.
+        if (!shownCode_.isEmpty())
+            ui->txtFind->setText(shownCode_);
         ui->txtFind->setFocus();
+        ui->txtFind->selectAll();
         return;
     }
+    shownCode_ = drug.DrugCode;
     ui->txtFind->setText(drug.DrugCode);
     ui->lblDrugName_0->setText(drug.DrugName);
     ui->lblDrugName_1->setText(drug.Description);

@@ -34,4 +34,5 @@ private:
     void Form_Load();
 
     std::unique_ptr<Ui::frmPostedDrugs> ui;
+    QString shownCode_; // the drug found in this showing, as the box shows it
 };

@@ -158,7 +158,12 @@ void frmReportsRange::cmdSearch_Click() {
         if (supplier.SearchSupplier(typed)) {
             ui->txtSupplierCode->setText(supplier.SupplierID);
             ui->lblSupplierName->setText(supplier.SupplierName);
+        } else if (!ui->lblSupplierName->text().isEmpty()) {
+            // Nothing taken: the box shows the supplier the name below is of again, never a code
+            // the report would take under another supplier's name.
+            ui->txtSupplierCode->setText(shownCode_);
         }
+        shownCode_ = ui->txtSupplierCode->text();
     } catch (const platform::AppError& e) {
         platform::MsgBox(e.description());
     }

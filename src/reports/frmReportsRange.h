@@ -37,4 +37,5 @@ private:
     void generateIncomeSummary(const QString& start, const QString& end);
 
     std::unique_ptr<Ui::frmReportsRange> ui;
+    QString shownCode_; // the supplier whose name the window shows
 };

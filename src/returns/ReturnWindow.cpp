@@ -146,25 +146,40 @@ void ReturnWindow::cmdFind_Click() {
 // The find: the id typed or picked, the patient looked up and let through the billing gates;
 // the patient accepted fills the header, and the lines start afresh.
 void ReturnWindow::findPatient() {
+    if (findAccepted()) {
+        shownInBox_ = txtFind->text();
+        findShown_ = cmdFind->isEnabled();
+        return;
+    }
+    // An id not found, or a list closed without a pick, leaves the patient the header shows,
+    // whose lines these are: the find box shows that patient again, never another number over
+    // their lines. (A refused patient is let go of with the header: nothing is shown then.)
+    if (patient_.accepted()) {
+        txtFind->setText(shownInBox_);
+        cmdFind->setEnabled(findShown_);
+    }
+}
+
+bool ReturnWindow::findAccepted() {
     const QString id = pickPatient();
     if (id.trimmed().isEmpty())
-        return;
+        return false;
     if (!loadPatient(id)) {
-        forgetPatient();
         patientNotFound();
         txtFind->setFocus();
-        return;
+        return false;
     }
     if (const QString refusal = gateRefusal(id); !refusal.isEmpty()) {
         forgetPatient();
         platform::MsgBox(refusal, platform::vbInformation, BillingGates::kMessageTitle);
         patientRefused();
-        return;
+        return false;
     }
     // The lines go to this patient, whatever the patient components load later.
     patient_ = patientRecord(id);
     showPatient();
     startLines();
+    return true;
 }
 
 void ReturnWindow::forgetPatient() {

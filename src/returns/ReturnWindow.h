@@ -153,11 +153,11 @@ private:
     virtual QString pickPatient() = 0;
     // The patient component of the kind holds the patient of that id.
     virtual bool loadPatient(const QString& id) = 0;
-    // The id is not found: the message, and what the window lets go of.
+    // The id is not found: the message; the patient shown stays.
     virtual void patientNotFound() = 0;
     // Why the billing gates refuse the patient loaded; empty when they let it in.
     virtual QString gateRefusal(const QString& id) const = 0;
-    // After the refusal's message: what the window lets go of.
+    // After the refusal's message: what the window lets go of, the find box among it.
     virtual void patientRefused() = 0;
     // The patient loaded, as the lines are posted for it, and its header.
     virtual Patient patientRecord(const QString& id) const = 0;
@@ -169,6 +169,7 @@ private:
     void Form_Load();
     void layOutGrid();
     void findPatient();
+    bool findAccepted();
     // Nothing posts until a find is accepted.
     void forgetPatient();
     void startLines();
@@ -225,6 +226,9 @@ private:
     EntryGrid* entry_ = nullptr;
     kit::PatientHeader header_;
     Patient patient_;
+    // The accepted patient as the find box showed it, and whether Find was on.
+    QString shownInBox_;
+    bool findShown_ = true;
 
     // The form's controls that both windows have.
     QGroupBox* fraPatInfo = nullptr;

@@ -81,11 +81,10 @@ bool frmReturnOP::loadPatient(const QString& id) {
     return OutPatientComponent->Search(id);
 }
 
-// What the window shows stays; the grid waits for a visit.
+// What the window shows stays: the visit shown, its lines and the grid.
 void frmReturnOP::patientNotFound() {
     platform::MsgBox(QStringLiteral("Hospital Number not found."), platform::vbExclamation);
     entry().HideEditor();
-    entry().flexMSEntry()->setEnabled(false);
 }
 
 // A visit of another day is taken only while billing allows late charges.

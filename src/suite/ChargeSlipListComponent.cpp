@@ -40,8 +40,8 @@ QString ChargeSlipListComponent::ShowList(const QVariant& patientId, const QVari
     }
     for (const QString& number : std::as_const(order)) {
         const Slip& slip = slips.value(number);
-        list.rows.append(
-            {{number, slip.posted, QString::number(slip.items), slip.amount.toString()}});
+        list.rows.append({{number, slip.posted, QString::number(slip.items),
+                           slip.amount.format(platform::kShownAmount)}});
     }
     return PickListDialog::pick(std::move(list));
 }

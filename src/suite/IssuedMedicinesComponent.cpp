@@ -3,6 +3,8 @@
 #include "suite/PatientIssues.h"
 #include "suite/PickListDialog.h"
 
+#include "platform/Money.h"
+
 namespace suite {
 namespace {
 
@@ -33,8 +35,9 @@ QString IssuedMedicinesComponent::ListIssuedbyDrugs(const QVariant& patientId) {
     // A slip number typed beside a code or a name narrows the list to that slip's line.
     list.searchColumns = {0, 1, 2};
     for (const PatientIssue& issue : issues)
-        list.rows.append({{issue.itemCode, issue.description, issue.chargeSlip, issue.posted,
-                           issuedQuantityText(issue.quantity), issue.amount.toString()}});
+        list.rows.append(
+            {{issue.itemCode, issue.description, issue.chargeSlip, issue.posted,
+              issuedQuantityText(issue.quantity), issue.amount.format(platform::kShownAmount)}});
     const int picked = PickListDialog::pickRow(std::move(list));
     if (picked < 0)
         return {};
@@ -59,7 +62,7 @@ QString IssuedMedicinesComponent::ShowList(const QVariant& patientId, const QVar
     list.rightAligned = {2, 3};
     for (const PatientIssue& issue : issues)
         list.rows.append({{issue.itemCode, issue.description, issuedQuantityText(issue.quantity),
-                           issue.amount.toString()}});
+                           issue.amount.format(platform::kShownAmount)}});
     const int picked = PickListDialog::pickRow(std::move(list));
     if (picked < 0)
         return {};

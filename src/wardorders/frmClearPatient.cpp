@@ -77,12 +77,16 @@ void frmClearPatient::LoadPatient() {
     const bool cleared = !rs.field(QStringLiteral("ClearDate")).isNull();
     ui->txtClearDate->setText(cleared ? date("ClearDate") : QStringLiteral("For clearing"));
     if (cleared) {
-        // Cleared once: the window only shows the clearance.
+        // Cleared once: the window only shows the clearance, every box locked.
         ui->txtClearRemarks->setPlainText(text("ClearRemarks"));
         ui->txtClearRemarks->setReadOnly(true);
+        ui->txtSname->setReadOnly(true);
         // The locked look follows the property.
-        style()->unpolish(ui->txtClearRemarks);
-        style()->polish(ui->txtClearRemarks);
+        for (QWidget* locked :
+             {static_cast<QWidget*>(ui->txtClearRemarks), static_cast<QWidget*>(ui->txtSname)}) {
+            style()->unpolish(locked);
+            style()->polish(locked);
+        }
         ui->cmdSave->setEnabled(false);
         ui->cmdIgnore->setText(QStringLiteral("&Close"));
         ui->cmdIgnore->setFocus();

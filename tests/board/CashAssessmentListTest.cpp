@@ -3,7 +3,14 @@
 
 #include "CashAssessmentTest.h"
 
+#include "cash/CashLines.h"
+#include "cash/frmCashReplace.h"
 #include "cash/frmEntryCash.h"
+#include "core/entrygrid/EntryGrid.h"
+
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRegularExpression>
 
 namespace boardtest {
 namespace {
@@ -50,14 +57,31 @@ TEST_F(CashAssessmentListTest, EveryCashNodeListsItsOwnAssessments) {
         EXPECT_TRUE(grid()->isEnabled());
     }
 
+    // Headed and dated as the patient lists are, never by the fields' names.
+    const auto headings = [this] {
+        QStringList shown;
+        for (int col = 0; col < grid()->model()->columnCount(); ++col)
+            shown << grid()->model()->headerData(col, Qt::Horizontal).toString().trimmed();
+        return shown;
+    };
+    const QRegularExpression moment(QStringLiteral("^\\d\\d/\\d\\d/\\d{4} \\d\\d:\\d\\d:\\d\\d$"));
+
     // The columns the board reads: an unpaid row's name in column 1; a paid row's patient id,
     // room and closed-bill mark in columns 1, 3 and 6.
     clickNode("_4.2.1");
+    EXPECT_EQ(headings(), QStringList({"Reference #", "Patient Name", "Admission #", "Room",
+                                       "Assessed Date", "Amount", "Encoder"}));
+    EXPECT_TRUE(moment.match(board->listText(rowOfReference("PH90001"), 4)).hasMatch())
+        << board->listText(rowOfReference("PH90001"), 4).toStdString();
     EXPECT_EQ(board->listText(rowOfReference("PH90001"), 1), "UNPAID, TODAY");
     EXPECT_TRUE(board->commandWanted("tbrPharma_18"));
     EXPECT_TRUE(board->toolbarButton(18)->isEnabled());
     clickNode("_4.1.1");
+    EXPECT_EQ(headings(), QStringList({"Reference #", "Admission #", "Patient Name", "Room", "OR #",
+                                       "Paid Date", "Billed", "Amount"}));
     const int paid = rowOfReference("PH90003");
+    EXPECT_TRUE(moment.match(board->listText(paid, 5)).hasMatch())
+        << board->listText(paid, 5).toStdString();
     EXPECT_EQ(board->listText(paid, 1), "CASH");
     EXPECT_EQ(board->listText(paid, 3), "MW-301");
     EXPECT_EQ(board->listText(paid, 6), "");
@@ -83,6 +107,35 @@ TEST_F(CashAssessmentListTest, AmountsShowTheirCentavos) {
     clickNode("_4.1.1");
     EXPECT_EQ(board->listText(rowOfReference("PH90013"), 7), "150.00");
     EXPECT_EQ(board->listText(rowOfReference("PH90014"), 7), "1,234.51");
+}
+
+// A receipt replaced from the board leaves the paid list shown at once: nothing offers its items
+// for a sale again.
+TEST_F(CashAssessmentListTest, AReplacedReceiptLeavesThePaidListAtOnce) {
+    addAssessment("PH90021", "CASH", "PAID, REPLACED", Stage::Paid, 0,
+                  {{"1001", "PARACETAMOL 500 mg tablet", 10, 25}});
+    start();
+    clickNode("_4.1.1");
+    ASSERT_GT(rowOfReference("PH90021"), 0);
+    modals.on<frmCashReplace>([](frmCashReplace& w) {
+        w.show();
+        w.findChild<QLineEdit*>("txtORNumber")->setText("PH90021-OR");
+        w.cmdORnumber_Click();
+        EXPECT_EQ(w.receiptRows(), 1);
+        w.entry().SetText(1, cash::colCode, "10001");
+        w.entry().SetText(1, cash::colQuantity, "4");
+        w.entry().SetText(1, cash::colAmount, "10");
+        w.findChild<QPushButton*>("cmdSave")->click();
+        return w.result();
+    });
+    board->command("mnuCashAdjustment")->trigger();
+    EXPECT_EQ(rowOfReference("PH90021"), 0);
+    EXPECT_EQ(folder
+                  ->query("SELECT count(*) AS n FROM Inventory.tbInvStockCard WHERE RefNum = ?",
+                          {"PH90021-OR"})
+                  .field("n")
+                  .toInt(),
+              2);
 }
 
 TEST_F(CashAssessmentListTest, AnEmptyPaidListIsDisabledAndOffersNoHandOver) {

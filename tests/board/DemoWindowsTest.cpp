@@ -23,6 +23,8 @@
 #include <QHeaderView>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScreen>
+#include <QScrollBar>
 #include <QTest>
 
 namespace boardtest {
@@ -62,24 +64,38 @@ protected:
         enter(code);
     }
 
-    // Keeps the window's picture as `picture` and expects everything it shows whole.
+    // Keeps the window's picture as `picture` and expects everything it shows whole, the window
+    // on its screen.
     static void expectWhole(QWidget& window, const QString& picture) {
         EXPECT_TRUE(support::keepPicture(window, picture, "demo"));
+        // (A dialog of its own size; the board and the viewer take what the test or the screen
+        // gives them.)
+        if (qobject_cast<QDialog*>(&window) && !window.isMaximized())
+            EXPECT_TRUE(window.screen()->availableGeometry().contains(window.geometry()))
+                << picture.toStdString() << " stands past its screen";
         EXPECT_EQ(support::cutCaptions(window).join("\n").toStdString(), "")
             << picture.toStdString();
         EXPECT_EQ(support::cutCells(window).join("\n").toStdString(), "") << picture.toStdString();
     }
 
-    // The column under `heading` lies wholly inside the grid's view as the window opens.
+    // The column under `heading` lies wholly inside the grid's view as the window opens; in a
+    // window as wide as its screen lets it be (the frame's borders aside), which never passes the
+    // screen's edge, the grid scrolls to it.
     static void expectShown(QWidget& window, const char* grid, const QString& heading) {
         auto* view = window.findChild<QTableView*>(grid);
         ASSERT_NE(view, nullptr) << grid;
         const QAbstractItemModel& model = *view->model();
+        const QRect screen = window.screen()->availableGeometry();
         for (int c = 0; c < model.columnCount(); ++c)
             if (model.headerData(c, Qt::Horizontal).toString().trimmed() == heading) {
                 EXPECT_FALSE(view->isColumnHidden(c)) << heading.toStdString();
-                EXPECT_LE(view->columnViewportPosition(c) + view->columnWidth(c),
-                          view->viewport()->width())
+                const int right = view->columnViewportPosition(c) + view->columnWidth(c);
+                if (right > view->viewport()->width() && window.width() >= screen.width() - 8) {
+                    EXPECT_LE(window.geometry().right(), screen.right());
+                    EXPECT_GT(view->horizontalScrollBar()->maximum(), 0);
+                    return;
+                }
+                EXPECT_LE(right, view->viewport()->width())
                     << window.objectName().toStdString() << ": " << heading.toStdString();
                 return;
             }

@@ -104,6 +104,10 @@ TEST_F(CashEntryTest, OutPatientRequestIsAssessed) {
     openFor(kOutPatient, "OPD");
 
     EXPECT_TRUE(control<QCheckBox>("chkOutPatient")->isChecked());
+    // The requests are this patient's: the assessment cannot become a walk-in's or an
+    // in-patient's while they are its lines.
+    EXPECT_FALSE(enabled("chkOutPatient"));
+    EXPECT_FALSE(enabled("chkInPatient"));
     EXPECT_EQ(text("lblCaption"), "OUT-PATIENT");
     EXPECT_EQ(text("txtIdNumber"), kOutPatient);
     EXPECT_EQ(text("txtPatName"), "REYES, ANA LOPEZ");
@@ -152,6 +156,8 @@ TEST_F(CashEntryTest, OutPatientRequestIsAssessed) {
     // Cleared to a walk-in.
     EXPECT_EQ(text("lblCaption"), "WALK-IN");
     EXPECT_EQ(text("txtIdNumber"), "ASSESS");
+    EXPECT_TRUE(enabled("chkOutPatient"));
+    EXPECT_TRUE(enabled("chkInPatient"));
 }
 
 // A patient lookup failing at the load is told on its own, and the request's lines still come.
@@ -239,12 +245,27 @@ TEST_F(CashEntryTest, UnknownPatientOpensTheList) {
     EXPECT_EQ(QApplication::focusWidget(), control("txtIdNumber"));
     EXPECT_EQ(nextAssessment(), 1234);
 
-    // Picked from the list, the patient is looked up again.
+    // The lines are that id's requests: another patient picked from the list is refused, and the
+    // box names the requests' patient again, so nobody else is assessed for them.
     modals.on<frmPatientList>([](frmPatientList&) {
         frmPatientList::state().HospNumber = kOutPatient;
         frmPatientList::state().isCancel = false;
         return int(QDialog::Accepted);
     });
+    messages.expect("The lines are the requests of 66999Z. Clear All before assessing another "
+                    "patient.");
+    control<QLineEdit>("txtIdNumber")->setText("REYES");
+    click("cmdIdnum");
+    EXPECT_EQ(text("txtIdNumber"), "66999Z");
+    EXPECT_EQ(text("txtPatName"), "");
+    messages.expect("Incomplete Data. Please search registered patient.");
+    click("cmdSave");
+    EXPECT_EQ(nextAssessment(), 1234);
+
+    // Clear All lets the requests go: the window is a walk-in's again, and any patient is taken.
+    click("cmdClearAll");
+    EXPECT_TRUE(enabled("chkOutPatient"));
+    control<QCheckBox>("chkOutPatient")->click();
     control<QLineEdit>("txtIdNumber")->setText("REYES");
     click("cmdIdnum");
     EXPECT_EQ(text("txtIdNumber"), kOutPatient);

@@ -40,9 +40,15 @@ TEST_F(CashReplaceTest, ReceiptLookup) {
     EXPECT_EQ(receipt.TextMatrix(0, 1), "Item Code");
     EXPECT_EQ(receipt.TextMatrix(0, 12), "Refnum");
     EXPECT_EQ(receipt.TextMatrix(0, 13), "PaymentFrom");
+    EXPECT_EQ(receipt.TextMatrix(0, 9), "Doctor Code");
+    EXPECT_EQ(receipt.TextMatrix(0, 10), "Hospital #");
+    EXPECT_EQ(receipt.TextMatrix(0, 11), "Admission #");
     EXPECT_EQ(receipt.TextMatrix(1, 1), kAmoxicillin.code);
     EXPECT_EQ(receipt.TextMatrix(3, 4), "17");
-    EXPECT_EQ(receipt.TextMatrix(2, 6), "41");
+    // The amounts as the program shows amounts: unit price, discount and amount.
+    EXPECT_EQ(receipt.TextMatrix(1, 3), "10.10");
+    EXPECT_EQ(receipt.TextMatrix(1, 5), "0.00");
+    EXPECT_EQ(receipt.TextMatrix(2, 6), "41.00");
     EXPECT_EQ(receipt.TextMatrix(1, 8), "03/11/2026");
     EXPECT_EQ(text("lblTotalReplace"), "150.00");
     EXPECT_FALSE(enabled("cmdClearRow"));
@@ -238,6 +244,47 @@ TEST_F(CashReplaceTest, ReplacementIsPostedAndPrinted) {
     messages.expect("Pls Input valid ornumber to replace..");
     lookUp(kReceipt);
     EXPECT_EQ(window->receiptRows(), 0);
+}
+
+// A receipt of thousands shows its amounts grouped and is taken back whole; once replaced it
+// leaves the paid assessments, and no cash sale hands its items out again.
+TEST_F(CashReplaceTest, AReplacedReceiptIsTakenBackWholeAndLeavesThePaidList) {
+    const QString big = QStringLiteral("490003");
+    addPaid(big, kAmoxicillin.code, 120, 1212.00, "6601", "660001", kOutPatient);
+    addPaid(big, kVitaminC.code, 18, 74.16, "6601", "660001", kOutPatient);
+    folder.exec("UPDATE Billing.tbCashCommunication SET RecordStatus = NULL WHERE ORNumber = ?",
+                {big});
+    const auto paidListed = [this, &big] {
+        const auto c = folder.connect();
+        for (const char* type : {"1", "2"}) {
+            db::Recordset list = c->call("Inventory.Pharma_PaidAssessmentList", {QString(type)});
+            for (list.moveFirst(); !list.eof(); list.moveNext())
+                if (list.text("OR #") == big)
+                    return true;
+        }
+        return false;
+    };
+    ASSERT_TRUE(paidListed());
+
+    open();
+    lookUp(big);
+    platform::FlexGrid& receipt = window->flexGrdReplace();
+    EXPECT_EQ(receipt.TextMatrix(1, 6), "1,212.00");
+    EXPECT_EQ(receipt.TextMatrix(2, 3), "4.12");
+    EXPECT_EQ(text("lblTotalReplace"), "1286.16"); // the total's own pattern
+    keyLine(1, kCefuroxime.code, "1");
+    click("cmdSave");
+    db::Recordset lines = stockCard(big);
+    ASSERT_EQ(lines.recordCount(), 3);
+    EXPECT_EQ(lines.money("Amount"), -1212.00_php);
+    EXPECT_FALSE(paidListed());
+    EXPECT_EQ(folder
+                  .query("SELECT count(*) AS n FROM Billing.tbCashCommunication WHERE ORNumber = "
+                         "? AND RecordStatus = 'Y'",
+                         {big})
+                  .field("n")
+                  .toInt(),
+              2);
 }
 
 TEST_F(CashReplaceTest, NewTotalMayNotExceedTheReceipt) {

@@ -116,6 +116,13 @@ TEST_F(frmLogOffTest, WrongEntriesAreRefusedAndChangeNothing) {
         EXPECT_TRUE(dlg.isVisible());
         EXPECT_EQ(emplNo(dlg)->text(), typedEmployee);
         EXPECT_FALSE(frmLogOff::Entered());
+        // The keys go back to the entry to correct, the missing number or else the password,
+        // whose text the next typing replaces: the employee number stays as typed.
+        QLineEdit* again = typedEmployee.trimmed().isEmpty() ? emplNo(dlg) : password(dlg);
+        EXPECT_EQ(dlg.focusWidget(), again);
+        QTest::keyClicks(dlg.focusWidget(), "X");
+        EXPECT_EQ(again->text(), "X");
+        EXPECT_EQ(emplNo(dlg)->text(), again == emplNo(dlg) ? "X" : typedEmployee);
     }
     EXPECT_EQ(frmLogOff::Rights(), "X");
     EXPECT_EQ(mdlMain::gstrEmployeeCode, "1001");

@@ -71,20 +71,22 @@ struct Gate {
     QString boxAfter; // the search box's text after the search
 };
 
-// Every gate of the search, each on a window that had already accepted another admission.
+// Every gate of the search, each on a window that had already accepted another admission: a
+// refused or unknown number never stays in the box over that patient's header, whose admission
+// the box shows again.
 TEST_F(EntryTest, BillingGatesDecideWhetherTheAdmissionIsAccepted) {
     const QString closed = "Patient's bill has been closed.  Please verify with Billing section.";
     const QString cleared = "The Patient is already cleared.  Please verify with Billing section.";
     const Gate gates[] = {
         {"unknown admission", "2599999", "Patient number not found!", platform::vbInformation,
-         platform::applicationTitle(), false, "2599999"},
-        {"bill closed", kBilled, closed, platform::vbInformation, "MESSAGE", false, ""},
+         platform::applicationTitle(), false, " " + kOther},
+        {"bill closed", kBilled, closed, platform::vbInformation, "MESSAGE", false, " " + kOther},
         {"late charges allowed", kLate, "", 0, "", true, " " + kLate},
-        {"cleared", kCleared, cleared, platform::vbInformation, "MESSAGE", false, kCleared},
+        {"cleared", kCleared, cleared, platform::vbInformation, "MESSAGE", false, " " + kOther},
         {"cash basis", kCash,
          "TORRES, MARIA B. ( with Admission # 2599106 ) is for cash basis only. Please verify "
          "with the billing section.",
-         platform::vbCritical, "WARNING", false, ""},
+         platform::vbCritical, "WARNING", false, " " + kOther},
         {"patients med", kTagged, "This patient is tagged under patients med.",
          platform::vbInformation, "Message", true, " " + kTagged},
     };
@@ -111,6 +113,7 @@ TEST_F(EntryTest, BillingGatesDecideWhetherTheAdmissionIsAccepted) {
         // A refused admission leaves the header of the accepted one.
         if (!gate.accepted) {
             EXPECT_EQ(label(0), " 990102");
+            EXPECT_FALSE(enabled("cmdFind"));
         }
     }
 }
@@ -153,15 +156,17 @@ TEST_F(EntryTest, NamesAndAnEmptyBoxGoThroughTheAdmissionList) {
     EXPECT_FALSE(control("lblExecPackage")->isVisible());
 }
 
-// The lines are posted for the admission the window accepted: neither a refused search nor
-// another window loading a patient into the patient component changes that. A second accepted
-// search keeps the lines and posts them for the new patient.
+// The lines are posted for the admission the window accepted, the one it shows: neither a
+// refused search nor another window loading a patient into the patient component changes that.
+// A second accepted search keeps the lines and posts them for the new patient.
 TEST_F(EntryTest, LinesArePostedForTheAcceptedPatient) {
     open();
     search(kPatient);
     keyLine(1, kAmoxicillin.code, "TID", "3");
     messages.expect("Patient's bill has been closed.");
     search(kBilled);
+    EXPECT_EQ(control<QLineEdit>("txtFind")->text(), " " + kPatient);
+    EXPECT_EQ(label(2), " DELA CRUZ, JUAN B.");
     ASSERT_TRUE(mdlMain::PatientComponent->LoadInfo(kCash));
     EXPECT_EQ(cell(1, Col::colCode), kAmoxicillin.code);
 

@@ -181,6 +181,21 @@ INSTANTIATE_TEST_SUITE_P(Commits, IssuedCommit, ::testing::ValuesIn(kCommits),
 
 // A substitute from the stock dialog is an item nobody scanned: it brings its own barcode, and
 // the line waits for its label even when the requested item was confirmed.
+// A 13-digit barcode typed (scanned) into a line's code shows whole in the editor, its "..."
+// button beside it, and neither covers the product description.
+TEST_F(OutPatientTest, AScannedBarcodeStaysInItsCodeCell) {
+    open();
+    ASSERT_TRUE(editorFocused());
+    support::type(kAmoxicillin.barcode);
+    QLineEdit& editor = *entry().txtEntry();
+    const int description = grid().cellRect(1, Col::colDescription).left();
+    EXPECT_LE(editor.geometry().right(), description);
+    EXPECT_LE(entry().cmdEntry()->geometry().right(), description);
+    EXPECT_GE(editor.width(),
+              editor.fontMetrics().horizontalAdvance(QString(kAmoxicillin.barcode)));
+    support::keepPicture(*window, "frmCommEntryOP-barcode", "outpatient");
+}
+
 TEST_F(OutPatientTest, SubstituteWaitsForItsOwnLabel) {
     modals.on<frmOverStock>([](frmOverStock& d) {
         d.show();

@@ -14,6 +14,7 @@
 #include "outpatient/frmEmployee.h"
 #include "outpatient/frmEmployeeList.h"
 #include "platform/db/Recordset.h"
+#include "posted/Reprints.h"
 #include "posted/frmListPosted.h"
 #include "suite/PickListDialog.h"
 
@@ -401,6 +402,27 @@ TEST_F(EmployeeTest, ANameNobodyKnowsGoesToThePickerWhoseNewVisitIsLoaded) {
     EXPECT_TRUE(gridOpen());
 }
 
+// A lookup that takes nobody (the lists closed, the picker left) leaves the employee shown, whom
+// the box shows again, never the name typed: the save charges that employee.
+TEST_F(EmployeeTest, ALookupThatTakesNobodyLeavesTheEmployeeShownWhomTheSaveCharges) {
+    openEmp();
+    lookUp("77022B");
+    keyLine(1, kTakesDiscount.code, "2");
+    answerPickLists({""});
+    modals.on<frmEmployeeList>([](frmEmployeeList& picker) {
+        picker.show();
+        picker.findChild<QAbstractButton*>("cmdCancel")->click();
+        return picker.result();
+    });
+    lookUp("NOBODY");
+    EXPECT_EQ(modals.shown("frmEmployeeList"), 1);
+    EXPECT_EQ(text("txtHospNum"), "77022B");
+    EXPECT_EQ(text("lblPatInfo_0"), " CRUZ, BEN");
+    EXPECT_TRUE(gridOpen());
+    click("cmdSave");
+    EXPECT_EQ(posted("77022B").recordCount(), 1);
+}
+
 // --- lines, rate and totals ---------------------------------------------------------------------
 
 TEST_F(EmployeeTest, LinesTakeTheInPatientPriceLessTheRate) {
@@ -528,6 +550,7 @@ TEST_F(EmployeeTest, TheRateBoxGivesDiscountAndNetOfTheGrossAndRefusesAbove100) 
 TEST_F(EmployeeTest, SavePricesEveryLineByOneRuleUnderTheShownSlip) {
     openEmp();
     lookUp("77022B");
+    click("chkTypeA");
     setRate("10");
     keyLine(1, kTakesDiscount.code, "2");
     keyLine(2, kNoDiscount.code, "2");
@@ -567,6 +590,20 @@ TEST_F(EmployeeTest, SavePricesEveryLineByOneRuleUnderTheShownSlip) {
     EXPECT_TRUE(text("txtHospNum").isEmpty());
     EXPECT_TRUE(empCell(1, EmployeeCol::colCode).isEmpty());
     EXPECT_FALSE(gridOpen());
+    // The rate went with the employee: the next one starts at none, as the window opened.
+    EXPECT_EQ(text("txtDiscount"), "0.00");
+    EXPECT_FALSE(empControl("txtDiscount")->isEnabled());
+    EXPECT_FALSE(empControl<QCheckBox>("chkTypeA")->isChecked());
+    EXPECT_FALSE(empControl("cmdApplyA")->isEnabled());
+    lookUp("77022B");
+    keyLine(1, kTakesDiscount.code, "2");
+    EXPECT_EQ(empCell(1, EmployeeCol::colAmount), "100.00");
+    click("cmdSave");
+    const db::Recordset next = folder.query(
+        "SELECT Amount, Discount FROM Inventory.tbInvStockCard WHERE RefNum = '00200557'");
+    ASSERT_EQ(next.recordCount(), 1);
+    EXPECT_EQ(next.money("Amount"), 100.00_php);
+    EXPECT_EQ(next.money("Discount"), 0.00_php);
 }
 
 TEST_F(EmployeeTest, PrintPostsThenPrintsTheSlipOfWhatWasPosted) {
@@ -583,6 +620,27 @@ TEST_F(EmployeeTest, PrintPostsThenPrintsTheSlipOfWhatWasPosted) {
     support::keepForLooking(printer->prints("OPDChargeSlip").constLast(), "frmEmployee-slip");
     EXPECT_TRUE(text("txtHospNum").isEmpty());
     EXPECT_FALSE(empControl("cmdPrintSave")->isEnabled());
+}
+
+// A reprint is the slip as printed: the reprint from the out-patient posted list names the account
+// and the employee who issued the slip as the slip did, "(S7702)CRUZ, BEN" and the code.
+TEST_F(EmployeeTest, TheReprintIsTheSlipAsPrinted) {
+    openEmp();
+    lookUp("77022B");
+    setRate("10");
+    keyLine(1, kTakesDiscount.code, "2");
+    click("cmdPrintSave");
+    ASSERT_EQ(printer->prints("OPDChargeSlip").size(), 1);
+    const QString printed = printer->lastText();
+    support::keepForLooking(printer->prints("OPDChargeSlip").constLast(), "frmEmployee-slip");
+
+    posted::GetChargeRecords(posted::ListSide::OutPatient, "77022B", "00200555",
+                             {{}, {}, " 41", " M"});
+    ASSERT_EQ(printer->prints("OPDChargeSlip").size(), 2);
+    const QString reprinted = printer->lastText();
+    support::keepForLooking(printer->prints("OPDChargeSlip").constLast(), "frmEmployee-reprint");
+    EXPECT_TRUE(reprinted.contains("(S7702)CRUZ, BEN")) << reprinted.toStdString();
+    EXPECT_EQ(QString(reprinted).replace("Reprint", "MP").toStdString(), printed.toStdString());
 }
 
 // The window asks no quantity-and-amount question and leaves another window's answer as it

@@ -186,7 +186,7 @@ TEST_F(EntryOPTest, AWalkInOfTheMasterFileShowsNewAndAnEmployeeIsSentAway) {
     support::answerPickList(modals, "770021");
     messages.expect(QStringLiteral("Pls. post medicine to employee`s entry."));
     lookUp("ROSALES");
-    EXPECT_EQ(opControl<QLineEdit>("txtHospNum")->text(), "ROSALES");
+    EXPECT_EQ(opControl<QLineEdit>("txtHospNum")->text(), "NEW");
     EXPECT_TRUE(op->acceptedPatient()->walkIn);
 
     // So does an employee account typed into the account box; the box keeps it.
@@ -197,6 +197,54 @@ TEST_F(EntryOPTest, AWalkInOfTheMasterFileShowsNewAndAnEmployeeIsSentAway) {
     QTest::keyClick(account, Qt::Key_Return);
     EXPECT_EQ(account->text(), "S7701");
     messages.verify();
+}
+
+// A lookup that takes nobody leaves the patient the window shows, and the box shows that
+// patient again, never the name or number refused: the save charges the patient shown. A visit
+// refused by its bill lets the patient go with the header, and nothing is saved for anybody.
+TEST_F(EntryOPTest, ARefusedLookupLeavesThePatientShownWhomTheSaveCharges) {
+    openOP();
+    lookUp(kPatient);
+    keyLine(1, kCefalexin.code, "TID", "2");
+    const QString name = op->lblPatInfo(0)->text();
+    struct Refusal {
+        const char* name;
+        QString typed;
+        QString picked; // from the list of earlier patients; empty: the list is closed
+        QString message;
+    };
+    const Refusal refusals[] = {
+        {"list closed", "NOBODY", "", ""},
+        {"employee of the master file", "ROSALES", "770021",
+         "Pls. post medicine to employee`s entry."},
+    };
+    for (const Refusal& refusal : refusals) {
+        SCOPED_TRACE(refusal.name);
+        support::answerPickList(modals, refusal.picked);
+        if (!refusal.message.isEmpty())
+            messages.expect(refusal.message);
+        lookUp(refusal.typed);
+        messages.verify();
+        EXPECT_EQ(opControl<QLineEdit>("txtHospNum")->text(), kPatient);
+        EXPECT_EQ(op->lblPatInfo(0)->text(), name);
+        ASSERT_TRUE(op->acceptedPatient().has_value());
+        EXPECT_EQ(op->acceptedPatient()->opdNumber, kPatient);
+        EXPECT_TRUE(gridOpen());
+    }
+    clickOP("cmdSave");
+    const db::Recordset saved = folder.query(
+        "SELECT IdNum, ItemID FROM Inventory.tbInvStockCard WHERE RefNum = '00200555'");
+    ASSERT_EQ(saved.recordCount(), 1);
+    EXPECT_EQ(saved.text("IdNum"), kPatient);
+
+    lookUp(kPatient);
+    keyLine(1, kCefalexin.code, "TID", "2");
+    messages.expect("Patient's bill has been closed.  Please verify with Billing section.");
+    lookUp("77012B");
+    EXPECT_TRUE(opControl<QLineEdit>("txtHospNum")->text().isEmpty());
+    EXPECT_TRUE(op->lblPatInfo(0)->text().isEmpty());
+    EXPECT_FALSE(op->acceptedPatient().has_value());
+    EXPECT_FALSE(opControl("cmdSave")->isEnabled());
 }
 
 TEST_F(EntryOPTest, TheOutsideDoctorAloneGetsTheS2Entry) {
@@ -336,10 +384,25 @@ TEST_F(EntryOPTest, SavePostsTheDiscountedLinesWithTheirMarkInOneSlip) {
     EXPECT_EQ(rows.text("AccountNum"), "H7701");
     EXPECT_EQ(rows.text("PatientType"), "O");
     EXPECT_TRUE(rows.field("CreditMemoNum").isNull());
-    // The window waits for the next patient.
+    // The window waits for the next patient, with the discount panel as it opened: the next
+    // patient is charged in full unless given a discount of their own.
     EXPECT_TRUE(opControl<QLineEdit>("txtHospNum")->text().isEmpty());
     EXPECT_TRUE(opCell(1, EntryOPCol::colCode).isEmpty());
     EXPECT_FALSE(gridOpen());
+    EXPECT_FALSE(opControl<QCheckBox>("chkTypeA")->isChecked());
+    EXPECT_FALSE(opControl("TypeA")->isEnabled());
+    EXPECT_FALSE(opControl("cmdApplyA")->isEnabled());
+    EXPECT_EQ(opControl<QComboBox>("cmbA")->currentText(), "10%");
+    EXPECT_TRUE(opControl<QLabel>("lblDiscount")->text().trimmed().isEmpty());
+
+    lookUp(kOtherOpd);
+    keyLine(1, kCefalexin.code, "TID", "2");
+    QTest::mouseClick(opControl<QAbstractButton>("cmdSave"), Qt::LeftButton); // nothing asked
+    const db::Recordset next = folder.query(
+        "SELECT Amount, Discount FROM Inventory.tbInvStockCard WHERE IdNum = ?", {kOtherOpd});
+    ASSERT_EQ(next.recordCount(), 1);
+    EXPECT_EQ(next.money("Amount"), 250.00_php);
+    EXPECT_EQ(next.money("Discount"), 0.00_php);
 }
 
 // Billing withdraws the late charges of yesterday's visit after the lookup accepted it: the save

@@ -203,13 +203,17 @@ TEST_F(SaveTest, ABillMadeMeanwhileRefusesTheSave) {
     EXPECT_EQ(cell(1, Col::colCode), kLagundi.code);
 }
 
-// The lines are filed under the admission the window accepted: not the search box of the moment,
-// nor what the patient component loaded since (the posted list loads patients too).
+// The lines are filed under the admission the window accepted, which the search box shows again
+// after every refusal: never under what the patient component loaded since (the posted list
+// loads patients too).
 TEST_F(SaveTest, LinesAreFiledUnderTheAcceptedPatient) {
     keyLine(1, kLagundi.code, "TID", "3");
-    messages.expect("is for cash basis only");
+    messages.expect("is for cash basis only").expect("bill has been closed today");
     search(kCash);
-    EXPECT_EQ(control<QLineEdit>("txtFind")->text(), "");
+    EXPECT_EQ(control<QLineEdit>("txtFind")->text(), " " + kPatient);
+    search(kToday);
+    EXPECT_EQ(control<QLineEdit>("txtFind")->text(), " " + kPatient);
+    EXPECT_EQ(label(2), " DELA CRUZ, JUAN B.");
     folder.exec("UPDATE Patient_Data.tbPatient SET RoomID = 'PW-101' WHERE IDNum = ?", {kOther});
     ASSERT_TRUE(mdlMain::PatientComponent->LoadInfo(kOther));
     messages.expect("Saved.").expect("Print Barcodes?", platform::vbNo);

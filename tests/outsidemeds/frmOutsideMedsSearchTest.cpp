@@ -65,22 +65,23 @@ struct Gate {
     QString boxAfter;
 };
 
-// Every gate of the search, in order, on a window that had accepted another admission. A bill
-// made today is refused outright; one made earlier needs a supervisor (below).
+// Every gate of the search, in order, on a window that had accepted another admission, whose
+// number the box shows again after a refusal. A bill made today is refused outright; one made
+// earlier needs a supervisor (below).
 TEST_F(OutsideMedsTest, BillingGatesDecideWhetherTheAdmissionIsAccepted) {
     const Gate gates[] = {
         {"unknown admission", "2599999", "Patient number not found!", platform::vbInformation,
-         platform::applicationTitle(), false, "2599999"},
+         platform::applicationTitle(), false, " " + kOther},
         {"billed today", kToday,
          "Patient's bill has been closed today.  Please verify with Billing section.",
-         platform::vbInformation, "MESSAGE", false, kToday},
+         platform::vbInformation, "MESSAGE", false, " " + kOther},
         {"cleared", kCleared,
          "The Patient is already cleared.  Please verify with Billing section.",
-         platform::vbInformation, "MESSAGE", false, kCleared},
+         platform::vbInformation, "MESSAGE", false, " " + kOther},
         {"cash basis", kCash,
          "TORRES, MARIA B. ( with Admission # 2599206 ) is for cash basis only. Please verify "
          "with the billing section.",
-         platform::vbCritical, "WARNING", false, ""},
+         platform::vbCritical, "WARNING", false, " " + kOther},
         {"patients med", kTagged, "This patient is tagged under patients med.",
          platform::vbInformation, "Message", true, " " + kTagged},
     };

@@ -7,6 +7,7 @@
 #include "platform/report/PagePainter.h"
 #include "support/PdfPrinter.h"
 
+#include <QLineEdit>
 #include <QPainter>
 #include <QPrintDialog>
 #include <QPrinter>
@@ -150,6 +151,28 @@ TEST_F(PrinterTest, PrintDialogDecidesCopiesOrCancelsTheJob) {
     const QString text = support::pdfLines(printed.file);
     EXPECT_EQ(text.count("TRANSCRIPTION NOTE"), 2);
     EXPECT_EQ(text.count('\f'), 2); // two pages
+}
+
+// The print dialog's output file box shows the path from its start, the folder first, however
+// long it is: not the end of the file's name.
+TEST_F(PrinterTest, ThePrintDialogShowsTheOutputFileFromItsFolder) {
+    const Printer out = addPdfPrinter("Out");
+    Report r(writeDefinition("AdmissionList.rpt", R"({"title": "ADMISSION LIST",
+        "sections": {"reportHeader": {"items": [{"type": "text", "width": 300, "height": 14, "text": "{#Title}"}]}}})"));
+    QString shown;
+    int cursor = -1;
+    platform::interceptModal("QPrintDialog", [&](QDialog& d) {
+        d.show();
+        for (QLineEdit* box : d.findChildren<QLineEdit*>(QStringLiteral("filename")))
+            if (box->isVisible()) {
+                shown = box->text();
+                cursor = box->cursorPosition();
+            }
+        return int(QDialog::Rejected);
+    });
+    r.print(out, true);
+    EXPECT_TRUE(shown.startsWith(out.pdfFolder)) << shown.toStdString();
+    EXPECT_EQ(cursor, 0);
 }
 
 // A PDF embeds the glyphs it prints, as a subset made once and kept: a print of the same characters

@@ -8,10 +8,12 @@
 
 #include <QComboBox>
 #include <QLabel>
+#include <QScrollArea>
 #include <QSignalSpy>
 #include <QTest>
 #include <QToolButton>
 #include <QTreeWidget>
+#include <cmath>
 
 namespace {
 using namespace platform::report;
@@ -19,8 +21,11 @@ using reporttest::ReportFixture;
 
 class ReportViewerTest : public ReportFixture {
 protected:
-    PageModel groupedList(int perStation) { return groupedReport(perStation)->layout(); }
-    std::unique_ptr<Report> groupedReport(int perStation) {
+    PageModel groupedList(int perStation, const QString& station = QStringLiteral("STATION")) {
+        return groupedReport(perStation, station)->layout();
+    }
+    std::unique_ptr<Report> groupedReport(int perStation,
+                                          const QString& station = QStringLiteral("STATION")) {
         connection().execute(QStringLiteral(
             "CREATE TABLE IF NOT EXISTS Inventory.tbListLines (LocationID TEXT, Station TEXT, "
             "ItemNo INTEGER, Description TEXT, Amount REAL)"));
@@ -28,7 +33,7 @@ protected:
         for (int i = 0; i < 3 * perStation; ++i)
             connection().execute(
                 QStringLiteral("INSERT INTO Inventory.tbListLines VALUES ('20', ?, ?, ?, ?)"),
-                {QStringLiteral("STATION %1").arg(i / perStation), i,
+                {QStringLiteral("%1 %2").arg(station).arg(i / perStation), i,
                  QStringLiteral("ITEM %1").arg(i), 10.0});
         rows.commit();
         auto r = std::make_unique<Report>(reporttest::dataFile("GroupedList.rpt"));
@@ -117,6 +122,39 @@ TEST_F(ReportViewerTest, GroupHeadingsOpenTheirPagesUnlessTheTreeIsSwitchedOff) 
     viewer.setDisplayGroupTree(false);
     EXPECT_FALSE(tree->isVisible());
     EXPECT_FALSE(part<QToolButton>(viewer, "btnGroupTree")->isEnabled());
+}
+
+// A landscape page at 100 % in a viewer 1280 wide, beside a tree of long headings: the tree gives
+// the page the room it needs, so that no column of the page hides behind it; where the page
+// cannot fit (200 %) the tree keeps its own width.
+TEST_F(ReportViewerTest, TheTreeLeavesThePageItsWidthWhereBothFit) {
+    ReportViewer viewer;
+    viewer.resize(1280, 900);
+    viewer.show();
+    PageModel model =
+        groupedList(3, QStringLiteral("STATION OF THE SOUTH WING FOR MEDICAL AND SURGICAL CASES"));
+    if (model.pageSize.width() < model.pageSize.height())
+        model.pageSize = model.pageSize.transposed(); // the paper lies
+    viewer.setReport(std::move(model));
+    auto* tree = part<QTreeWidget>(viewer, "treGroups");
+    ASSERT_TRUE(tree->isVisible());
+    auto* scroll = viewer.findChild<QScrollArea*>();
+    ASSERT_NE(scroll, nullptr);
+    ASSERT_EQ(viewer.zoom(), 100);
+    // What the page prints (its margin aside) against what the view shows of it from the left.
+    double printed = 0;
+    for (const PageItem& item : viewer.report().pages.at(0).items)
+        printed = std::max(printed, item.rect.right());
+    const auto widthHidden = [&] {
+        return 12 + int(std::ceil(printed * 96 / 72 * viewer.zoom() / 100.0)) -
+               scroll->viewport()->width();
+    };
+    EXPECT_LE(widthHidden(), 0) << "tree " << tree->width();
+    EXPECT_GE(tree->width(), 160);
+
+    viewer.setZoom(200);
+    EXPECT_GT(widthHidden(), 0);
+    EXPECT_GT(tree->width(), 280) << "the headings are long: the tree takes its own width";
 }
 
 // A report whose pages are still being found until the test lets the search end (or someone

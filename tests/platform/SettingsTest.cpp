@@ -38,4 +38,34 @@ TEST_F(SettingsTest, TheSettingsFolderItMakesIsItsOwnersAlone) {
     EXPECT_EQ(QFileInfo(scratch.filePath(QStringLiteral("shared"))).permissions(), before);
 }
 
+// The settings file the program makes is its owner's alone, and stays so when it is written again
+// (the writer replaces the file whole); one that was there already keeps its mode.
+TEST_F(SettingsTest, TheSettingsFileItMakesIsItsOwnersAlone) {
+    const QString file = scratch.filePath(QStringLiteral("PharmacyDispensing.ini"));
+    platform::settings::setFilePath(file);
+    platform::settings::DeleteSetting(QStringLiteral("Printer"), QStringLiteral("Labels"));
+    EXPECT_FALSE(QFileInfo::exists(file)) << "nothing to delete makes no file";
+
+    const QFile::Permissions ownerOnly = QFile::ReadOwner | QFile::WriteOwner;
+    for (const char* value : {"LBL1", "LBL2"}) {
+        platform::settings::SaveSetting(QStringLiteral("Printer"), QStringLiteral("Labels"),
+                                        QString::fromLatin1(value));
+        EXPECT_EQ(QFileInfo(file).permissions() & (ownerOnly | kOthers), ownerOnly) << value;
+    }
+    platform::settings::DeleteSetting(QStringLiteral("Printer"), QStringLiteral("Labels"));
+    EXPECT_EQ(QFileInfo(file).permissions() & (ownerOnly | kOthers), ownerOnly);
+
+    const QString shared = scratch.filePath(QStringLiteral("shared.ini"));
+    {
+        QFile made(shared);
+        ASSERT_TRUE(made.open(QIODevice::WriteOnly));
+    }
+    const QFile::Permissions groupReads = ownerOnly | QFile::ReadGroup;
+    ASSERT_TRUE(QFile::setPermissions(shared, groupReads | QFile::ReadUser | QFile::WriteUser));
+    platform::settings::setFilePath(shared);
+    platform::settings::SaveSetting(QStringLiteral("Printer"), QStringLiteral("Labels"),
+                                    QStringLiteral("LBL3"));
+    EXPECT_EQ(QFileInfo(shared).permissions() & (ownerOnly | kOthers), groupReads);
+}
+
 } // namespace

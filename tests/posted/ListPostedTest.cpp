@@ -265,8 +265,10 @@ TEST_F(ListPostedTest, StaysWhereItIsAtEveryFind) {
     }
 }
 
-// A patient not found says so and keeps what was shown; a patient without lines shows the empty
-// layout and zero totals, not the figures of the patient before; a cancelled pick empties the box.
+// A patient not found says so and keeps what was shown, the box showing that patient again (the
+// reprints and prints take their patient from it); a patient without lines shows the empty layout
+// and zero totals, not the figures of the patient before; a cancelled pick leaves the patient
+// listed.
 TEST_F(ListPostedTest, NotFoundEmptyAndCancelledPick) {
     frmListPosted& w = open("");
     auto* box = w.findChild<QLineEdit*>("txtFind");
@@ -279,6 +281,7 @@ TEST_F(ListPostedTest, NotFoundEmptyAndCancelledPick) {
     w.cmdFind_Click();
     EXPECT_EQ(messages.shown().last().icon, platform::vbInformation);
     EXPECT_EQ(w.lblPatInfo(0)->text(), " H" + kSenior);
+    EXPECT_EQ(box->text(), " " + kSenior);
 
     box->setText(kEmpty);
     w.cmdFind_Click();
@@ -290,7 +293,7 @@ TEST_F(ListPostedTest, NotFoundEmptyAndCancelledPick) {
     support::answerPickList(modals, "");
     box->setText("SANTOS");
     w.cmdFind_Click();
-    EXPECT_EQ(box->text(), "");
+    EXPECT_EQ(box->text(), " " + kEmpty);
     EXPECT_EQ(w.lblPatInfo(0)->text(), " H" + kEmpty);
 }
 

@@ -5,10 +5,12 @@
 #include "core/Door.h"
 #include "core/mdlMain.h"
 #include "platform/db/Recordset.h"
+#include "platform/report/Export.h"
 #include "platform/report/PagePainter.h"
 #include "platform/report/ReportViewer.h"
 #include "posted/frmListPosted.h"
 #include "reports/frmView.h"
+#include "support/ExportReaders.h"
 #include "support/Pesos.h"
 #include "support/PharmacyTest.h"
 #include "support/Screenshot.h"
@@ -16,6 +18,7 @@
 #include "support/TestDataFolder.h"
 
 #include <QPushButton>
+#include <QRegularExpression>
 #include <memory>
 
 namespace {
@@ -138,6 +141,38 @@ TEST_F(PostedReportsTest, PostedListsShowTheirPatientsLinesAndTheNet) {
     EXPECT_EQ(outPatient.detailRows, 4);
     EXPECT_FALSE(outPatient.texts.contains("Total Adjusted:"));
     EXPECT_DOUBLE_EQ(outPatient.named.value("Net").toDouble(), 80);
+}
+
+// The printed list's Excel export: its totals are numbers, as its lines are, thousands included.
+TEST_F(PostedReportsTest, ExcelExportWritesTheTotalsAsNumbersAsTheLines) {
+    line("2599402", "770002", "2026-03-10 09:00:00", "CS201", 100, 1514.56);
+    static_cast<door::ReportInputs&>(frmView::state()) = listed("2599402");
+    frmView::state().WhatReport = 9;
+    frmView w;
+    w.show();
+    ASSERT_TRUE(w.hasReport());
+    const QString file = scratch.filePath("posted.xls");
+    writeXls(w.viewer()->report(), file);
+    const support::XlsSheet sheet = support::readXls(file);
+    ASSERT_TRUE(sheet.error.isEmpty()) << sheet.error.toStdString();
+
+    const QRegularExpression amount(QStringLiteral("^-?[0-9,]+\\.[0-9]{2}$"));
+    int numbers = 0;
+    for (const auto& row : sheet.rows)
+        for (const support::XlsCell& cell : row) {
+            EXPECT_FALSE(cell.type == 1 && amount.match(cell.value.toString()).hasMatch())
+                << "an amount written as text: " << cell.value.toString().toStdString();
+            numbers += cell.type == 2 ? 1 : 0;
+        }
+    const int posted = sheet.rowWith(QStringLiteral("Total Posted:"));
+    ASSERT_GE(posted, 0);
+    support::XlsCell total;
+    for (const support::XlsCell& cell : sheet.rows.at(posted))
+        if (cell.type != 0)
+            total = cell;
+    EXPECT_EQ(total.type, 2);
+    EXPECT_DOUBLE_EQ(total.value.toDouble(), 2504.56);
+    EXPECT_GE(numbers, 2 + 2 + 5); // the lines, their subtotal and the totals with the net
 }
 
 // Lines given the senior discount when posted: the printed list's subtotal, "Total Posted" and

@@ -97,11 +97,15 @@ TEST_F(DrugReportWindowsTest, DrugWindowFindsByCodeOrPickListAndReportsTheDrugFo
     EXPECT_TRUE(support::cutCaptions(w).isEmpty());
     support::keepPicture(w, "frmPostedDrugs", "reports");
 
-    // A later failed search (pick-list closed) keeps Generate, which reports the drug shown, not
-    // the text left in the box.
+    // A later failed search (pick-list closed, or a code not on file) keeps Generate, which
+    // reports the drug shown, and the box shows that drug's code again, never the text refused.
     support::answerPickList(modals, "");
-    messages.expect("Drug code not found!");
+    messages.expect("Drug code not found!").expect("Drug code not found!");
     enter(find, "NOSUCH");
+    EXPECT_EQ(find->text(), "RW-1");
+    enter(find, "99999");
+    EXPECT_EQ(find->text(), "RW-1");
+    EXPECT_EQ(child<QLabel>(w, "lblDrugName_0")->text(), "RWDRUG");
     EXPECT_TRUE(generate->isEnabled());
     generate->click();
     child<QCheckBox>(w, "chkLog")->setChecked(true);
@@ -151,10 +155,12 @@ TEST_F(DrugReportWindowsTest, DispenserWindowReportsADayOrARange) {
     EXPECT_EQ(shownReports[0].DispenserCode, "RW-D1");
     EXPECT_EQ(shownReports[0].ReportDate.date(), today);
 
-    // Not a dispenser (a nurse), pick-list closed: nothing changes, nothing is said.
+    // Not a dispenser (a nurse), pick-list closed: nothing is said, and the box shows the
+    // dispenser named again, whose report Generate asks for.
     support::answerPickList(modals, "");
     enter(code, "RW-N1");
     EXPECT_EQ(name->text(), "DELA CRUZ, JUAN P.");
+    EXPECT_EQ(code->text(), "RW-D1");
     EXPECT_TRUE(messages.shown().isEmpty());
 
     // Through the pick-list: a leading blank in both, a trimmed code in the report; Range asks

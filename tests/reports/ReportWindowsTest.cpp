@@ -312,12 +312,13 @@ TEST_F(ReportWindowsTest, SeniorCitizenReportTakesTheSupplierGiven) {
     EXPECT_EQ(name->text(), "BAYVIEW PHARMA TRADING CORP.");
     generate->click();
 
-    // Several matches: the window; cancelled, both boxes stay.
+    // Several matches: the window; cancelled, the name stays and the code box shows its
+    // supplier's code again, never a code the report would take under another's name.
     modals.on("frmLookup", [](QDialog&) { return int(QDialog::Rejected); });
     code->setText("M");
     w->cmdSearch_Click();
     EXPECT_EQ(modals.shown("frmLookup"), 1);
-    EXPECT_EQ(code->text(), "M");
+    EXPECT_EQ(code->text(), "2");
     EXPECT_EQ(name->text(), "BAYVIEW PHARMA TRADING CORP.");
     // A blank code clears the name and searches nothing.
     code->setText("  ");

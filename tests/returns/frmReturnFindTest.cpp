@@ -105,17 +105,19 @@ struct Gate {
 };
 
 // Every gate of the find, each on a window that had accepted another admission and keyed a line:
-// a refusal empties the header but the line, leaving nothing that can be posted.
+// a refusal empties the header and the find box but the line, leaving nothing that can be posted;
+// an unknown number leaves the patient shown, whom the box shows again and the save credits.
 TEST_F(ReturnTest, BillingGatesDecideWhetherTheAdmissionIsAccepted) {
     const QString app = platform::applicationTitle();
     const Gate gates[] = {
-        {"unknown admission", "2599999", "Patient number not found!", app},
         {"bill closed", kBilled,
          "Patient's bill has been closed.  Please verify with Billing section.", "MESSAGE"},
         {"late charges allowed", kLate, "", ""},
         {"cleared", kCleared,
          "The Patient is already cleared.  Please verify with Billing section.", "MESSAGE"},
         {"late charges allowed, cleared", kLateCleared, "", ""},
+        // Last: its save credits the line.
+        {"unknown admission", "2599999", "Patient number not found!", app},
     };
     for (const Gate& gate : gates) {
         SCOPED_TRACE(gate.name);
@@ -137,6 +139,17 @@ TEST_F(ReturnTest, BillingGatesDecideWhetherTheAdmissionIsAccepted) {
         }
         EXPECT_EQ(messages.shown().last().icon, platform::vbInformation);
         EXPECT_EQ(messages.shown().last().title, gate.title);
+        if (gate.title != "MESSAGE") {
+            EXPECT_EQ(window->acceptedPatient().id, kPatient);
+            EXPECT_EQ(control<QLineEdit>("txtFind")->text(), " " + kPatient);
+            EXPECT_EQ(label(0), " 990201");
+            EXPECT_FALSE(enabled("cmdFind"));
+            window->cmdSave_Click();
+            const db::Recordset credited = postedUnder(kFirstMemo);
+            ASSERT_EQ(credited.recordCount(), 1);
+            EXPECT_EQ(credited.text("IdNum"), kPatient);
+            continue;
+        }
         EXPECT_FALSE(window->acceptedPatient().accepted());
         EXPECT_EQ(cell(1, Col::colCode), kCeftriaxone.code);
         EXPECT_FALSE(enabled("cmdSave"));
@@ -144,14 +157,10 @@ TEST_F(ReturnTest, BillingGatesDecideWhetherTheAdmissionIsAccepted) {
         // Even a save asked for directly posts nothing.
         window->cmdSave_Click();
         EXPECT_EQ(creditLines(), 0);
-        if (gate.title == "MESSAGE") {
-            for (int index : {0, 1, 2, 3, 4, 5, 7, 8})
-                EXPECT_EQ(label(index), "") << index;
-            EXPECT_EQ(control<QLineEdit>("txtFind")->text(), gate.admission);
-            EXPECT_EQ(control<QLineEdit>("txtDocCode")->text(), " 9901");
-        } else {
-            EXPECT_EQ(label(0), " 990201");
-        }
+        for (int index : {0, 1, 2, 3, 4, 5, 7, 8})
+            EXPECT_EQ(label(index), "") << index;
+        EXPECT_EQ(control<QLineEdit>("txtFind")->text(), "");
+        EXPECT_EQ(control<QLineEdit>("txtDocCode")->text(), " 9901");
     }
 }
 

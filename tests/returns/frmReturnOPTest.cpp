@@ -87,8 +87,7 @@ TEST_F(ReturnOPTest, OpensInTheCallersModeAndAcceptsTodaysVisit) {
 
 // The visit's gate: a visit of another day passes only while late charges are allowed; a
 // refusal empties the header but the slip number and the lines' charge slips; an id the list
-// gives that no longer exists disables the grid and leaves the rest; a refused or unknown visit
-// leaves nothing to post.
+// gives that no longer exists leaves the visit shown; a refused visit leaves nothing to post.
 TEST_F(ReturnOPTest, VisitGateDecidesWhetherTheVisitIsAccepted) {
     open(1);
     search(kLateVisit);
@@ -123,16 +122,23 @@ TEST_F(ReturnOPTest, VisitGateDecidesWhetherTheVisitIsAccepted) {
     messages.expect("Hospital Number not found.");
     search("RAMOS");
     EXPECT_EQ(messages.shown().last().icon, platform::vbExclamation);
-    EXPECT_FALSE(grid().isEnabled());
+    // The visit shown stays, with its line: the box shows it again, not the name found nowhere.
+    EXPECT_EQ(control<QLineEdit>("txtFind")->text(), " " + kToday);
     EXPECT_EQ(label(1), " SANTOS, LUZ C.");
     EXPECT_EQ(cell(1, Col::colCode), kAmoxicillin.code);
-    EXPECT_FALSE(enabled("cmdSave"));
-    EXPECT_EQ(creditLines(), 0);
+    EXPECT_TRUE(grid().isEnabled());
 
-    // A list closed without a choice ends the find silently.
+    // A list closed without a choice ends the find silently, the box as it was.
     answerLists("");
     search("NOBODY");
     EXPECT_EQ(messages.shown().size(), 2);
+    EXPECT_EQ(control<QLineEdit>("txtFind")->text(), " " + kToday);
+    // A save then credits the visit shown.
+    ASSERT_TRUE(enabled("cmdSave"));
+    window->cmdSave_Click();
+    const db::Recordset credited = postedUnder(kFirstMemo);
+    ASSERT_EQ(credited.recordCount(), 1);
+    EXPECT_EQ(credited.text("IdNum"), kToday);
 }
 
 // An out-patient line keeps its quantity when the item is picked again and always carries its

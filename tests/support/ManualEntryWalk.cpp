@@ -629,6 +629,8 @@ void ManualEntryWalk::finish() {
     if (print && !w_.slip.isEmpty())
         checkSlip(slips, expected);
     changedPrice_.clear();
+    // The discount went with the patient: the next one starts without it.
+    rate_ = 0;
 }
 
 // The slip's lines, in an order of their own: each is one line posted, with its quantity and the

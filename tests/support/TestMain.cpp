@@ -5,10 +5,13 @@
 #include <QApplication>
 #include <gtest/gtest.h>
 
-// One QApplication for the whole test executable, offscreen unless told otherwise.
+// One QApplication for the whole test executable, offscreen unless told otherwise, on a screen of
+// a workstation's size (1280 x 1024): windows are tested as wide as a screen lets them be.
 int main(int argc, char** argv) {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
+    const QByteArray platform = qgetenv("QT_QPA_PLATFORM");
+    if (platform.isEmpty() || (platform.startsWith("offscreen") && !platform.contains(':')))
+        qputenv("QT_QPA_PLATFORM",
+                "offscreen:configfile=" PHARMACY_SOURCE_DIR "/tests/support/OffscreenScreen.json");
     QApplication app(argc, argv);
     // The windows are tested in the font the program uses.
     platform::useApplicationFont();

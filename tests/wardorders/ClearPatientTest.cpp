@@ -35,6 +35,13 @@ protected:
         return *window->findChild<QPlainTextEdit*>("txtClearRemarks");
     }
     QPushButton& button(const char* name) const { return *window->findChild<QPushButton*>(name); }
+    QString employeeName(const QString& code) {
+        return folder
+            .query("SELECT min(Name) AS Name FROM PASSWORD.tbpasswordmain WHERE "
+                   "EmployeeID = ?",
+                   {code})
+            .text("Name");
+    }
 
     std::unique_ptr<frmClearPatient> window;
 };
@@ -85,13 +92,17 @@ TEST_F(ClearPatientTest, ClearsAPatientWithTheRemarksAsTyped) {
     EXPECT_EQ(row.text("ClearRemarks"), typed);
 }
 
-// A cleared patient opens read-only with the stored clearance; Esc does nothing, Close closes.
+// A cleared patient opens read-only with the stored clearance, who cleared named as the window
+// names the one about to clear, every box locked; Esc does nothing, Close closes.
 TEST_F(ClearPatientTest, AClearedPatientOpensReadOnly) {
     frmClearPatient& w = open(kCleared);
-    EXPECT_EQ(box("txtClearedBy"), "1002");
+    EXPECT_EQ(box("txtClearedBy"), "(1002) " + employeeName("1002"));
     EXPECT_EQ(box("txtClearDate"), "03/12/2026 10:05:00");
     EXPECT_EQ(box("txtClearRemarks"), "RETURNS POSTED.");
     EXPECT_TRUE(remarks().isReadOnly());
+    for (QLineEdit* shown : w.findChildren<QLineEdit*>())
+        EXPECT_TRUE(shown->isReadOnly()) << shown->objectName().toStdString();
+    support::keepPicture(w, "frmClearPatient-cleared", "wardorders");
     EXPECT_FALSE(button("cmdSave").isEnabled());
     EXPECT_EQ(button("cmdIgnore").text(), "&Close");
     EXPECT_EQ(w.focusWidget(), &button("cmdIgnore"));
@@ -133,7 +144,7 @@ TEST_F(ClearPatientTest, SaveRefusesWhatTheProcedureFinds) {
     EXPECT_EQ(row.text("ClearRemarks"), "OTHER");
     // The window now shows the clearance that stands.
     EXPECT_FALSE(button("cmdSave").isEnabled());
-    EXPECT_EQ(box("txtClearedBy"), "1002");
+    EXPECT_EQ(box("txtClearedBy"), "(1002) " + employeeName("1002"));
     EXPECT_EQ(box("txtClearRemarks"), "OTHER");
 
     frmClearPatient& none = open("2599399");

@@ -84,6 +84,18 @@ bool AdmissionEntryWindow::firstGate(const QString&) {
 }
 
 bool AdmissionEntryWindow::patientSearch() {
+    if (searchPatient())
+        return true;
+    // Whatever refused the search, the box shows the patient the header shows and the lines go
+    // to: a refused or unknown number never stands over another patient's lines.
+    if (!patient_.admissionNumber.isEmpty()) {
+        txtFind_->setText(shownInBox_);
+        cmdFind_->setEnabled(false);
+    }
+    return false;
+}
+
+bool AdmissionEntryWindow::searchPatient() {
     QString text = txtFind_->text();
     if (!conv::isNumeric(text)) {
         text = AdmissionListComponent->ShowList(text);
@@ -149,7 +161,8 @@ void AdmissionEntryWindow::acceptPatient() {
 
     // Only what the next slip would be: the save settles the number it posts under.
     showPatient();
-    txtFind_->setText(QStringLiteral(" ") + p.AdmissionNumber);
+    shownInBox_ = QStringLiteral(" ") + p.AdmissionNumber;
+    txtFind_->setText(shownInBox_);
     txtDocCode_->setText(p.DoctorID);
     // The S2 number belongs to the prescription of this patient's doctor: an outside doctor
     // taken from the admission gets the entry, a number typed for another patient goes.
@@ -218,6 +231,7 @@ SlipPrinting::ChargeSlipFields AdmissionEntryWindow::headerSlip(const QString& t
 }
 
 void AdmissionEntryWindow::waitForPatient() {
+    patient_ = Patient();
     entry_->ClearAll();
     header_.clear();
     txtFind_->clear();

@@ -60,7 +60,8 @@ protected:
     void buttonsOff();
 
     // True when the admission was accepted. A refused search leaves the accepted patient, the
-    // header and the lines as they were: the lines are still posted for the patient accepted last.
+    // header and the lines as they were, and the search box shows that patient again: the lines
+    // are still posted for the patient accepted last, the one the window shows.
     bool patientSearch();
 
     // What the gates make of a patient whose bill is made.
@@ -98,9 +99,11 @@ protected:
     Patient patient_;
 
 private:
+    bool searchPatient();
     void acceptPatient();
 
     Admission admission_;
+    QString shownInBox_; // the accepted patient as the search box shows it
     QLineEdit* txtFind_ = nullptr;
     QPushButton* cmdFind_ = nullptr;
     QLineEdit* txtDocCode_ = nullptr;

@@ -187,9 +187,12 @@ void Window::layOutColumns(const QString& format, int columns,
     grid.setColWidth(colRequested, part(2, 200));
     grid.setColWidth(colIssued, part(2, 200));
     grid.setColWidth(colStock, part(2, 500));
-    // A code of up to six digits shows whole in the editor with its "..." button beside it: the
-    // button never covers the product description.
-    grid.setColWidth(colCode, std::max(code, entry_->ButtonColumnTwips(QStringLiteral("000000"))));
+    // A scanned 13-digit barcode shows whole in the editor with its "..." button beside it: the
+    // editor never spills over the product description. The remarks give up what the code column
+    // takes beyond its share, so that a window of a fixed width shows the same columns.
+    const int scanned = std::max(code, entry_->ButtonColumnTwips(QStringLiteral("0000000000000")));
+    grid.setColWidth(colCode, scanned);
+    grid.setColWidth(colRemarks, std::max(part(5, 0) - (scanned - code), part(3, 0)));
     grid.setColWidth(colDiscount, code + 300);
     grid.setColWidth(colRequestDate, 2 * code);
     grid.setColWidth(colGenericName, 5 * code);

@@ -8,7 +8,9 @@
 #include "platform/report/PagePainter.h"
 
 #include <QDir>
+#include <QEvent>
 #include <QFile>
+#include <QLineEdit>
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QPrinterInfo>
@@ -47,6 +49,23 @@ QString reserveFile(const QString& folder, const QString& reportName) {
     }
     fail(QStringLiteral("No free file name in \"%1\".").arg(QDir::toNativeSeparators(folder)));
 }
+
+// The print dialog's output file box shows its path from the start, the folder first: filled as
+// the dialog shows, it would scroll to the path's end and show a piece of the file's name.
+class FileBoxFromStart : public QObject {
+public:
+    explicit FileBoxFromStart(QPrintDialog& dialog) : QObject(&dialog) {
+        dialog.installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::Show)
+            for (QLineEdit* box : watched->findChildren<QLineEdit*>(QStringLiteral("filename")))
+                box->setCursorPosition(0);
+        return false;
+    }
+};
 } // namespace
 
 PrintResult print(report::PageSource& pages, const Printer& printer, bool showDialog) {
@@ -82,6 +101,7 @@ PrintResult print(report::PageSource& pages, const Printer& printer, bool showDi
     if (showDialog) {
         qp.setCopyCount(copies);
         QPrintDialog dialog(&qp);
+        new FileBoxFromStart(dialog);
         dialog.setMinMax(1, qMax(1, pages.pageCount()));
         // The dialog would take the claimed, still empty file for one to overwrite and ask; the
         // name is claimed again once the dialog is closed.

@@ -19,6 +19,7 @@
 #include <QToolButton>
 #include <QTreeWidget>
 #include <QVBoxLayout>
+#include <cmath>
 
 namespace platform::report {
 namespace {
@@ -283,6 +284,7 @@ void ReportViewer::setZoom(int percent) {
     const int at = zoomBox_->findData(zoom_);
     if (at >= 0)
         zoomBox_->setCurrentIndex(at);
+    fitTree();
     render();
 }
 
@@ -340,6 +342,8 @@ void ReportViewer::buildGroupTree() {
         QTreeWidgetItem* parent =
             level > 0 && level - 1 < open.size() && open.at(level - 1) ? open.at(level - 1) : root;
         auto* node = new QTreeWidgetItem(parent, QStringList(heading.text));
+        // A tree narrower than its longest heading (the page takes the room) names it whole here.
+        node->setToolTip(0, heading.text);
         node->setData(0, Qt::UserRole, heading.page);
         node->setToolTip(0, node->text(0));
         if (open.size() <= level)
@@ -362,12 +366,28 @@ void ReportViewer::buildGroupTree() {
 }
 
 // The tree as wide as its longest heading, so that none is cut, but never more than a third of
-// the viewer.
+// the viewer, nor more than the page at its zoom leaves beside it where the two fit: no column
+// the page prints then hides behind the tree (a landscape page at 100 % on a screen 1280 wide).
 void ReportViewer::fitTree() {
+    constexpr int kNarrowest = 160;
     tree_->resizeColumnToContents(0);
     const int wanted = tree_->columnWidth(0) + 2 * tree_->frameWidth() +
                        tree_->verticalScrollBar()->sizeHint().width();
-    treeWidth_ = std::clamp(wanted, 160, std::max(160, width() / 3));
+    int most = width() / 3;
+    if (hasReport_ && pages_->hasPage(0) && zoom_ != 0) {
+        // What the page prints reaches to its last item's right edge (its margin stays blank),
+        // past the paper's border.
+        double printed = 0;
+        for (const PageItem& item : pages_->page(0).items)
+            printed = std::max(printed, item.rect.right());
+        const int page = 12 + int(std::ceil(printed * kScreenDpi / 72 * zoom_ / 100.0)) +
+                         2 * scroll_->frameWidth() +
+                         scroll_->verticalScrollBar()->sizeHint().width();
+        const int room = splitter_->width() - splitter_->handleWidth() - page;
+        if (room >= kNarrowest)
+            most = std::min(most, room);
+    }
+    treeWidth_ = std::clamp(wanted, kNarrowest, std::max(kNarrowest, most));
     if (tree_->isVisible())
         splitter_->setSizes({treeWidth_, std::max(200, splitter_->width() - treeWidth_)});
 }
@@ -414,6 +434,8 @@ void ReportViewer::keyPressEvent(QKeyEvent* event) {
 
 void ReportViewer::resizeEvent(QResizeEvent* event) {
     QWidget::resizeEvent(event);
+    // The page's room changes with the viewer's: the tree gives it what it needs.
+    fitTree();
     if (zoom_ == 0)
         render();
 }

@@ -2,6 +2,7 @@
 // compound-file container Excel opens. Only what a sheet of texts and numbers needs is written:
 // fonts, cell formats, one sheet, the shared strings with their index, rows and cells.
 
+#include "platform/Money.h"
 #include "platform/report/Export.h"
 #include "platform/report/ExportSupport.h"
 #include "platform/report/ReportError.h"
@@ -348,7 +349,8 @@ bool isNumeric(const QVariant& v) {
     case QMetaType::ULongLong:
         return true;
     default:
-        return false;
+        // An amount handed to the report as money (a total the window passes) is a number too.
+        return v.typeId() == qMetaTypeId<Money>();
     }
 }
 
