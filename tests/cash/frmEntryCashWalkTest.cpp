@@ -464,8 +464,9 @@ TEST_P(EntryCashWalkTest, ShownIsPostedAndPrinted) {
             continue;
         }
         EXPECT_EQ(quantity, x->quantity) << item.toStdString();
-        EXPECT_EQ(Money::fromValue(rs.field("Amount")), x->amount) << item.toStdString();
-        EXPECT_EQ(Money::fromValue(rs.field("Discount")), x->discount) << item.toStdString();
+        EXPECT_EQ(support::figures::stored(rs.field("Amount")), x->amount) << item.toStdString();
+        EXPECT_EQ(support::figures::stored(rs.field("Discount")), x->discount)
+            << item.toStdString();
         walk.tally().lines++;
         want.erase(x);
     }

@@ -76,12 +76,17 @@ TEST_F(LongWaitTest, ACancelStopsTheWaitAndTheWorkEndsUnseen) {
 }
 
 // A cancel taken during the second of three steps: the wait lasts until that step is done, and
-// the third never runs. Without a cancel every step runs and the dialog counts them.
+// the third never runs. The Cancel is clicked only once the first step has ended and been told to
+// go on, and the second step ends only after the Cancel: however the threads are scheduled, the
+// work sees the Cancel after its second step, never before.
 TEST_F(LongWaitTest, StepsTakeACancelBetweenThemAndTheWaitOutlastsTheWork) {
+    std::promise<void> firstEnded;
+    std::shared_future<void> firstSeen = firstEnded.get_future().share();
     std::promise<void> cancelled;
     std::shared_future<void> cancelSeen = cancelled.get_future().share();
     QStringList done;
     const WhenShown cancel([&](QProgressDialog& d) {
+        firstSeen.wait();
         clickCancel(d);
         cancelled.set_value();
     });
@@ -92,7 +97,10 @@ TEST_F(LongWaitTest, StepsTakeACancelBetweenThemAndTheWaitOutlastsTheWork) {
                 if (step == 2)
                     cancelSeen.wait();
                 done << QString::number(step);
-                if (!stepDone())
+                const bool goOn = stepDone();
+                if (step == 1)
+                    firstEnded.set_value();
+                if (!goOn)
                     return;
             }
             done << "committed";

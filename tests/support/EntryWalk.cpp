@@ -1,6 +1,5 @@
 #include "support/EntryWalk.h"
 
-#include "core/Conversions.h"
 #include "core/entrygrid/EntryEditor.h"
 #include "core/entrygrid/EntryGrid.h"
 #include "core/entrygrid/LineMarkers.h"
@@ -111,7 +110,7 @@ void expectSameLines(const QList<CardLine>& shown, const QList<CardLine>& posted
 double shownNumber(const QString& text) {
     QString plain = text.trimmed();
     plain.remove(QLatin1Char(','));
-    return conv::leadingNumber(plain);
+    return figures::number(plain);
 }
 
 std::optional<platform::Money> shownMoney(const QString& text) {
@@ -268,8 +267,7 @@ PrintedSlip readSlip(const QString& pdf) {
             continue;
         }
         if (const auto m = itemLine.match(row); inLines && m.hasMatch())
-            slip.lines.append({conv::leadingNumber(QString(m.captured(1)).remove(',')),
-                               m.captured(2),
+            slip.lines.append({figures::number(QString(m.captured(1)).remove(',')), m.captured(2),
                                figures::read(m.captured(3)).value_or(platform::Money())});
     }
     return slip;

@@ -138,8 +138,8 @@ QList<PostedLine> EntryWindowDriver::stockCardSince(TestDataFolder& folder, cons
         posted.append({.item = rows.text("ItemID"),
                        .dosage = rows.text("DosageID"),
                        .quantity = rows.field("Quantity").toDouble(),
-                       .amount = platform::Money::fromValue(rows.field("Amount")),
-                       .discount = platform::Money::fromValue(rows.field("Discount")),
+                       .amount = figures::stored(rows.field("Amount")),
+                       .discount = figures::stored(rows.field("Discount")),
                        .doctor = rows.text("DoctorID"),
                        .account = rows.text("AccountNum"),
                        .stamps = stampsOf(rows)});

@@ -94,7 +94,9 @@ void RequestWalk::answerDialogs(ModalInterceptor& modals) {
         return d.result();
     });
     if (options_.delayAndPrice)
-        answerPriceDialog(modals, walk_, [this](const QString& typed) { typedPrice_ = typed; });
+        answerPriceDialog(
+            modals, walk_, [this](const QString& typed) { typedPrice_ = typed; },
+            [this] { return driver_.cell(driver_.entry().Row(), colIssued); });
 }
 
 QString RequestWalk::fingerprint() const {
@@ -483,8 +485,8 @@ void RequestWalk::compare(const QList<Expected>& shown, db::Recordset posted, ql
         ++count;
         const QString item = posted.text("ItemID").trimmed();
         const double quantity = posted.field("Quantity").toDouble();
-        const Money amount = Money::fromValue(posted.field("Amount"));
-        const Money discount = Money::fromValue(posted.field("Discount"));
+        const Money amount = figures::stored(posted.field("Amount"));
+        const Money discount = figures::stored(posted.field("Discount"));
         const auto found = std::find_if(left.begin(), left.end(), [&](const Expected& e) {
             return e.item == item && e.quantity == quantity && e.line.amount == amount;
         });
