@@ -162,7 +162,7 @@ TEST_F(CashReplaceTest, PriceDialogShowsTheLinesFigures) {
         });
         entry().SetCurrentCell(1, colUnitPrice);
         emit grid().DblClick();
-        EXPECT_EQ(shown.join(" | "), c.shown);
+        EXPECT_EQ(shown.join(" | ").toStdString(), c.shown);
         EXPECT_EQ(cell(1, colAmount), c.priced);
         EXPECT_EQ(text("lblTotal"), c.priced);
     }

@@ -19,7 +19,7 @@ using support::TestDataFolder;
 
 // Who besides the database's owner may create temporary objects in it ("PUBLIC" for everyone),
 // read from the database's own access list (the server's default one where it has none).
-QString temporaryRights(db::Connection& owner) {
+std::string temporaryRights(db::Connection& owner) {
     return owner
         .open("SELECT coalesce(string_agg(CASE a.grantee WHEN 0 THEN 'PUBLIC' "
               "ELSE a.grantee::regrole::text END, ', ' ORDER BY 1), '') AS Holders "
@@ -27,7 +27,8 @@ QString temporaryRights(db::Connection& owner) {
               "WHERE d.datname = current_database() AND a.privilege_type = 'TEMPORARY' "
               "AND a.grantee <> d.datdba")
         .value(0, 0)
-        .toString();
+        .toString()
+        .toStdString();
 }
 
 class InstallRights : public ::testing::Test {

@@ -386,7 +386,7 @@ TEST_F(EntryLinesTest, APriceChangePricesTheQuantityShown) {
     const QRect r = grid().cellRect(1, Col::colAmount);
     QTest::mouseClick(grid().viewport(), Qt::LeftButton, {}, r.center());
     QTest::mouseDClick(grid().viewport(), Qt::LeftButton, {}, r.center());
-    EXPECT_EQ(shown.join(" | "), "2.5 | 16.88 | 20.00");
+    EXPECT_EQ(shown.join(" | ").toStdString(), "2.5 | 16.88 | 20.00");
     EXPECT_EQ(cell(1, Col::colPrice), "8.00");
     EXPECT_EQ(cell(1, Col::colAmount), "20.00");
     EXPECT_EQ(label(6), " 20.00");

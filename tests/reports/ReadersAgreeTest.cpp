@@ -176,7 +176,8 @@ protected:
     }
     void same(const QVariant& printed, Money expected, const QString& what) {
         ++figures;
-        EXPECT_EQ(reportstest::figure(printed), support::figures::plain(expected))
+        EXPECT_EQ(reportstest::figure(printed).toStdString(),
+                  support::figures::plain(expected).toStdString())
             << what.toStdString();
     }
 
