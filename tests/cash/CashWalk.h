@@ -314,7 +314,8 @@ public:
 
 private:
     QString code(int row) const { return cell(row, cash::colCode).trimmed(); }
-    double value(int row, int col) const { return entry().Value(row, col); }
+    // A number a cell shows, as the test reads it.
+    double value(int row, int col) const { return support::shownNumber(entry().Text(row, col)); }
     QStringList rowText(int row) const {
         QStringList out;
         for (int col = 1; col <= cash::colAmount; ++col)

@@ -144,7 +144,7 @@ TEST_P(CashReplaceWalkTest, ShownIsPostedAndPrinted) {
     EXPECT_FALSE(window->isVisible()) << "the window stayed open";
     QList<CashLineDriver::Ready> stored;
     for (const support::CardLine& line : posted)
-        stored.append({line.item, line.quantity, Money::fromPesos(line.amount)});
+        stored.append({line.item, line.quantity, support::figures::stored(line.amount)});
     const Money total = driver.expectStored(walk, shown, stored);
     const QStringList printed = slips->prints("ReplacementOR");
     EXPECT_EQ(printed.size(), 1);

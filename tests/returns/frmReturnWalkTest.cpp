@@ -50,7 +50,7 @@ protected:
         Expected e;
         e.slip = cell(row, Col::colChargeSlip).trimmed();
         e.item = cell(row, Col::colCode).trimmed();
-        e.quantity = entry().Value(row, Col::colQuantity);
+        e.quantity = support::shownNumber(entry().Text(row, Col::colQuantity));
         if (e.slip.isEmpty() || e.item.isEmpty() || !(e.quantity > 0))
             return e;
         db::Recordset charged = folder.query(

@@ -137,7 +137,7 @@ void expectReadyLines(TestDataFolder& folder, const EntryGrid& entry, const Read
                 << "line " << row << ", item " << code.toStdString();
         }
         if (c.stock >= 0) {
-            EXPECT_TRUE(sameCents(entry.Value(row, c.stock), item.stock))
+            EXPECT_TRUE(sameCents(shownNumber(entry.Text(row, c.stock)), item.stock))
                 << "line " << row << " shows the stock " << entry.Text(row, c.stock).toStdString()
                 << " of item " << code.toStdString() << ", which has " << item.stock;
         }
@@ -176,7 +176,7 @@ ReadyLineRules requestLineRules(const EntryGrid& entry, std::function<bool(int r
         return outPatientPrice ? item.priceOut : item.priceIn;
     };
     rules.amount = [&entry, unitPrice, rate](int row) {
-        const double full = unitPrice(row) * entry.Value(row, colIssued);
+        const double full = unitPrice(row) * shownNumber(entry.Text(row, colIssued));
         return entry.Text(row, colDiscountMark) == LineMarkers::Flag ? full - rate / 100 * full
                                                                      : full;
     };

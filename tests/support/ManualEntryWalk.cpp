@@ -231,7 +231,7 @@ void ManualEntryWalk::answerDialogs() {
         auto* price = d.findChild<QLineEdit*>(QStringLiteral("txtNewPrice"));
         // The price the dialog shows as the actual one, to type around: now and then below it,
         // which is refused and put back.
-        const Money actual = Money::fromPesos(frmPriceInOut::ItemPrice().toDouble());
+        const Money actual = frmPriceInOut::ItemPrice();
         const Money typed = walk_.chance(20) ? Money::fromCentavos(actual.centavos() / 2)
                                              : actual + Money::fromCentavos(1 + walk_.below(2000));
         walk_.note(QStringLiteral("   new price: %1").arg(typed.toString()));
@@ -449,7 +449,7 @@ void ManualEntryWalk::check() {
         EXPECT_DOUBLE_EQ(l.stock, stock_.value(it->code));
         const std::optional<Money> expected = price(l);
         if (expected) {
-            EXPECT_EQ(Money::fromPesos(l.price), *expected) << "the line's unit price";
+            EXPECT_EQ(figures::stored(l.price), *expected) << "the line's unit price";
         }
         if (!l.ready)
             continue;
@@ -461,7 +461,7 @@ void ManualEntryWalk::check() {
             << "quantity " << l.quantity.toStdString() << " at " << l.price << " shows \""
             << l.amount.toStdString() << "\" where the rules make " << p.text().toStdString();
         if (driver_.columns().discount >= 0) {
-            EXPECT_EQ(Money::fromPesos(l.discount), p.discount) << "the line's discount";
+            EXPECT_EQ(figures::stored(l.discount), p.discount) << "the line's discount";
         }
         ready.append(p);
     }
@@ -490,13 +490,13 @@ std::optional<Money> ManualEntryWalk::price(const ShownLine& line) {
     const std::optional<Money> list = w_.listPrice(prices(line.code), rate_);
     if (!list)
         return list;
-    if (Money::fromPesos(line.price) == *list)
+    if (figures::stored(line.price) == *list)
         changedPrice_.remove(line.row);
     return changedPrice_.contains(line.row) ? changedPrice_[line.row] : *list;
 }
 
 pricing::Line ManualEntryWalk::priced(const ShownLine& line) {
-    return w_.rule(prices(line.code), price(line).value_or(Money::fromPesos(line.price)),
+    return w_.rule(prices(line.code), price(line).value_or(figures::stored(line.price)),
                    figures::number(line.quantity), rate_, line.discounted);
 }
 

@@ -693,7 +693,7 @@ QString PostingHistory::sell() {
     const QString when = now.toString(QStringLiteral("yyyy-MM-dd hh:mm:ss"));
     for (const Pick& p : picks) {
         const int request = ++nextRequest_;
-        const platform::Money price = platform::Money::fromValue(
+        const platform::Money price = figures::stored(
             folder_
                 .query(QStringLiteral("SELECT SellingPriceOut FROM Inventory.tbinvent WHERE "
                                       "ItemID = ? AND LocationID = '20'"),

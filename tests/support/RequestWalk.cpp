@@ -323,7 +323,7 @@ QList<RequestWalk::Expected> RequestWalk::expectedLines() {
         EXPECT_TRUE(item.found) << "line " << row << " is ready with the unknown item "
                                 << code.toStdString();
         const Money price = charged_.value(row, listPrice(item));
-        const double quantity = driver_.entry().Value(row, colIssued);
+        const double quantity = shownNumber(driver_.entry().Text(row, colIssued));
         const bool mark = driver_.cell(row, colDiscountMark) == LineMarkers::Flag;
         out.append({row, code, quantity,
                     pricing::requestLine(price, quantity, options_.seniorRate, mark)});
@@ -344,7 +344,7 @@ void RequestWalk::check() {
         const ItemFacts facts = itemFacts(folder_, code);
         EXPECT_EQ(driver_.cell(e.row, colDescription).trimmed(), facts.description.trimmed())
             << "line " << e.row << ", item " << code.toStdString();
-        EXPECT_TRUE(sameCents(driver_.entry().Value(e.row, colStock), facts.stock))
+        EXPECT_TRUE(sameCents(shownNumber(driver_.entry().Text(e.row, colStock)), facts.stock))
             << "line " << e.row << " shows the stock "
             << driver_.cell(e.row, colStock).toStdString() << " of item " << code.toStdString()
             << ", which has " << facts.stock;
