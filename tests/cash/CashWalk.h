@@ -208,11 +208,18 @@ public:
             const QString price = walk.pick(QStringList{"3.00", "260", "1", "12.75", "45.5"});
             walk.note(QStringLiteral("   new price: %1").arg(price));
             priced_ = support::figures::read(price);
+            // The line priced: its quantity, a part of a unit too, is what the dialog shows and
+            // prices.
+            const QString quantity = cell(entry().Row(), cash::colQuantity);
             d.show();
+            support::expectPriceDialogShows(d, quantity);
             auto* box = d.findChild<QLineEdit*>(QStringLiteral("txtNewPrice"));
             box->selectAll();
             QTest::keyClicks(box, price);
             QTest::keyClick(box, Qt::Key_Return);
+            // A price below the selling price is refused and that price put back.
+            if (box->text() == price)
+                support::expectPriceDialogShows(d, quantity, priced_);
             QTest::keyClick(d.findChild<QLineEdit*>(QStringLiteral("txtTotalAmount")),
                             Qt::Key_Return);
             return d.result();
@@ -307,7 +314,8 @@ public:
 
 private:
     QString code(int row) const { return cell(row, cash::colCode).trimmed(); }
-    double value(int row, int col) const { return entry().Value(row, col); }
+    // A number a cell shows, as the test reads it.
+    double value(int row, int col) const { return support::shownNumber(entry().Text(row, col)); }
     QStringList rowText(int row) const {
         QStringList out;
         for (int col = 1; col <= cash::colAmount; ++col)

@@ -152,18 +152,27 @@ TEST_F(CashEntryLinesTest, QuantityAboveTheStockIsQuestioned) {
     }
 }
 
-// A line holds at most 32767 units: more is refused as it is typed, before the stock question.
+// A line holds at most 32767 units: more is refused as it is typed, before the stock question;
+// 32767 itself is taken.
 TEST_F(CashEntryLinesTest, AQuantityALineCannotHoldIsRefused) {
     enter(1, colCode, kCeftriaxone.code);
-    messages.expect("The quantity entered is too large: a line holds at most 32767. Please check "
-                    "the quantity.");
-    enter(1, colQuantity, "99999");
-    messages.verify();
-    EXPECT_EQ(modals.shown("frmOverStock"), 0);
-    EXPECT_EQ(cell(1, colQuantity), "");
-    EXPECT_EQ(cell(1, colAmount), "");
-    EXPECT_TRUE(editorFocused());
-    EXPECT_EQ(entry().EditorText(), "99999");
+    for (const QString typed : {"32768", "99999"}) {
+        SCOPED_TRACE(typed.toStdString());
+        messages.expect("The quantity entered is too large: a line holds at most 32767. Please "
+                        "check the quantity.");
+        enter(1, colQuantity, typed);
+        messages.verify();
+        EXPECT_EQ(modals.shown("frmOverStock"), 0);
+        EXPECT_EQ(cell(1, colQuantity), "");
+        EXPECT_EQ(cell(1, colAmount), "");
+        EXPECT_TRUE(editorFocused());
+        EXPECT_EQ(entry().EditorText(), typed);
+    }
+    answerOverStock("1");
+    enter(1, colQuantity, "32767");
+    EXPECT_EQ(modals.shown("frmOverStock"), 1);
+    EXPECT_EQ(cell(1, colQuantity), "32767");
+    EXPECT_EQ(cell(1, colAmount), "8191750.00"); // 32767 at 250.00
 }
 
 // The worked example: 3 at 10.10 commits to 30.30; a rate of 10 recomputes 30.5, discounts 3.25

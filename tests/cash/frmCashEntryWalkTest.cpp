@@ -7,6 +7,7 @@
 #include "CashEntryTest.h"
 #include "CashWalk.h"
 
+#include "support/Figures.h"
 #include "support/MoneySweep.h"
 #include "support/Pesos.h"
 #include "support/PostingStamps.h"
@@ -52,7 +53,7 @@ protected:
                                         {after});
         for (rs.moveFirst(); !rs.eof(); rs.moveNext()) {
             out.lines.append({rs.text("ItemID"), rs.field("Quantity").toDouble(),
-                              platform::Money::fromValue(rs.field("Amount"))});
+                              support::figures::stored(rs.field("Amount"))});
             if (!out.references.contains(rs.text("Refnum")))
                 out.references << rs.text("Refnum");
         }

@@ -4,11 +4,13 @@
 #include "CashReplaceTest.h"
 #include "support/Pesos.h"
 
+#include "support/Figures.h"
 #include "support/PickList.h"
 
 #include <QHeaderView>
 
 using namespace cashtest;
+using platform::Money;
 
 namespace {
 
@@ -130,33 +132,46 @@ TEST_F(CashReplaceTest, NewLines) {
 }
 
 // The price dialog over a new line shows the line's figures: its selling price as it is
-// ("4.10"), its quantity and amount, and while a new price is typed the amount that price gives
-// the line, which is the amount the line then takes.
+// ("4.10"), its quantity (a part of a unit too) and amount, and while a new price is typed the
+// amount that price gives the line, which is the amount the line then takes.
 TEST_F(CashReplaceTest, PriceDialogShowsTheLinesFigures) {
-    open();
-    lookUp(kReceipt);
-    enter(1, colCode, kVitaminC.code);
-    enter(1, colQuantity, "3");
-    ASSERT_EQ(text("lblTotal"), "12.50");
-    QStringList shown;
-    modals.on<frmPriceInOut>([&shown](frmPriceInOut& d) {
-        d.show();
-        const auto texts = [&d](const char* label) {
-            return d.findChild<QWidget*>(label)->property("text").toString();
-        };
-        shown << texts("lblOldPrice") << texts("lblQuantity") << texts("txtTotalAmount");
-        auto* box = d.findChild<QLineEdit*>("txtNewPrice");
-        box->selectAll();
-        QTest::keyClicks(box, "4.50");
-        shown << texts("txtTotalAmount");
-        QTest::mouseClick(d.findChild<QWidget*>("imgProceed_0"), Qt::LeftButton);
-        return d.result();
-    });
-    entry().SetCurrentCell(1, colUnitPrice);
-    emit grid().DblClick();
-    EXPECT_EQ(shown.join(" | "), "4.10 | 3 | 12.50 | 13.50");
-    EXPECT_EQ(cell(1, colAmount), "13.50");
-    EXPECT_EQ(text("lblTotal"), "13.50");
+    const struct {
+        const char* quantity;
+        const char* total; // the line's amount, raised to the quarter
+        const char* shown; // what the dialog shows, then its total at 4.50
+        const char* priced;
+    } cases[] = {
+        {"3", "12.50", "4.10 | 3 | 12.50 | 13.50", "13.50"},
+        {"2.5", "10.25", "4.10 | 2.5 | 10.25 | 11.25", "11.25"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.quantity);
+        window.reset();
+        open();
+        lookUp(kReceipt);
+        enter(1, colCode, kVitaminC.code);
+        enter(1, colQuantity, c.quantity);
+        ASSERT_EQ(text("lblTotal"), c.total);
+        QStringList shown;
+        modals.on<frmPriceInOut>([&shown](frmPriceInOut& d) {
+            d.show();
+            const auto texts = [&d](const char* label) {
+                return d.findChild<QWidget*>(label)->property("text").toString();
+            };
+            shown << texts("lblOldPrice") << texts("lblQuantity") << texts("txtTotalAmount");
+            auto* box = d.findChild<QLineEdit*>("txtNewPrice");
+            box->selectAll();
+            QTest::keyClicks(box, "4.50");
+            shown << texts("txtTotalAmount");
+            QTest::mouseClick(d.findChild<QWidget*>("imgProceed_0"), Qt::LeftButton);
+            return d.result();
+        });
+        entry().SetCurrentCell(1, colUnitPrice);
+        emit grid().DblClick();
+        EXPECT_EQ(shown.join(" | ").toStdString(), c.shown);
+        EXPECT_EQ(cell(1, colAmount), c.priced);
+        EXPECT_EQ(text("lblTotal"), c.priced);
+    }
 }
 
 // Three receipt items replaced by one new line: three reversal lines then one charge line, all
@@ -287,24 +302,45 @@ TEST_F(CashReplaceTest, AReplacedReceiptIsTakenBackWholeAndLeavesThePaidList) {
               2);
 }
 
+// The new lines may cost the receipt's amount or less, read as the totals show them, thousands
+// and all.
 TEST_F(CashReplaceTest, NewTotalMayNotExceedTheReceipt) {
     const struct {
+        const QString& receipt;
+        int receiptLines;
         const Item& item;
         bool posted;
-    } cases[] = {{kExact, true}, {kUnder, true}, {kOver, false}};
+    } cases[] = {
+        {kReceipt, 3, kExact, true},           {kReceipt, 3, kUnder, true},
+        {kReceipt, 3, kOver, false},           {kReceipt, 3, kLargeExact, false},
+        {kLargeReceipt, 2, kLargeExact, true}, {kLargeReceipt, 2, kLargeUnder, true},
+        {kLargeReceipt, 2, kLargeOver, false},
+    };
     for (const auto& c : cases) {
-        SCOPED_TRACE(c.item.code);
-        folder.exec("DELETE FROM Inventory.tbInvStockCard WHERE RefNum = ?", {kReceipt});
+        SCOPED_TRACE(c.receipt.toStdString() + " " + c.item.code);
+        folder.exec("DELETE FROM Inventory.tbInvStockCard WHERE RefNum = ?", {c.receipt});
         window.reset();
         open();
-        lookUp(kReceipt);
+        lookUp(c.receipt);
         keyLine(1, c.item.code, "1");
         if (!c.posted)
             messages.expect("Total amount must be equal or lesser to the amount of receipts "
                             "listed on top.");
         click("cmdSave");
-        EXPECT_EQ(stockCard(kReceipt).recordCount(), c.posted ? 4 : 0);
+        messages.verify();
+        db::Recordset lines = stockCard(c.receipt);
+        EXPECT_EQ(lines.recordCount(), c.posted ? c.receiptLines + 1 : 0);
         EXPECT_EQ(window->isVisible(), !c.posted);
+        // What was posted takes the receipt back whole and charges the new line as shown.
+        Money taken, charged;
+        for (lines.moveFirst(); !lines.eof(); lines.moveNext()) {
+            const Money amount = support::figures::stored(lines.field("Amount"));
+            (amount < Money() ? taken : charged) += amount;
+        }
+        if (c.posted) {
+            EXPECT_EQ(-taken, c.receipt == kReceipt ? 150_php : 1500_php);
+            EXPECT_EQ(charged, Money::fromPesos(c.item.priceOut));
+        }
     }
     EXPECT_EQ(messages.shown().last().title, "WARNING");
     EXPECT_EQ(messages.shown().last().icon, platform::vbCritical);

@@ -1,7 +1,8 @@
-// Random walks of a pharmacist replacing the items of a paid receipt: items typed and picked by
-// name, quantities within and beyond the stock, substitutes, price changes, lines cancelled and
-// cleared; after every step the cash lines' statement holds, and Save and Print posts and prints
-// exactly the new lines shown.
+// Random walks of a pharmacist replacing the items of a paid receipt (of 150.00, or of 1,500.00):
+// items typed and picked by name, quantities within and beyond the stock, substitutes, price
+// changes, lines cancelled and cleared; after every step the cash lines' statement holds. New
+// lines that cost more than the receipt are refused and post nothing; Save and Print of lines
+// within it posts and prints exactly the new lines shown.
 
 #include "CashReplaceTest.h"
 #include "CashWalk.h"
@@ -67,8 +68,8 @@ protected:
     }
 
     // The receipt's new lines on the stock card (the reversals of its old ones left out).
-    QList<support::CardLine> replacedBy() {
-        return support::cardLines(stockCard(kReceipt), [](const db::Recordset& r) {
+    QList<support::CardLine> replacedBy(const QString& receipt) {
+        return support::cardLines(stockCard(receipt), [](const db::Recordset& r) {
             return r.field("Amount").toDouble() >= 0;
         });
     }
@@ -79,7 +80,9 @@ TEST_P(CashReplaceWalkTest, ShownIsPostedAndPrinted) {
     RandomWalk walk(GetParam());
     support::WalkMessages boxes(walk);
     frmCashReplace& w = open();
-    lookUp(kReceipt);
+    const QString receipt = walk.chance(50) ? kReceipt : kLargeReceipt;
+    walk.note("receipt " + receipt);
+    lookUp(receipt);
     CashLineDriver driver(w, w.entry(), *control<QLabel>("lblTotal"), folder, true);
     support::answerEntryDialogs(modals, walk, driver, codes().mid(0, 9));
     driver.answerPrices(modals, walk);
@@ -92,13 +95,31 @@ TEST_P(CashReplaceWalkTest, ShownIsPostedAndPrinted) {
     // The rest worked off: a quantity on every coded line, and lines the receipt pays for (the
     // last lines cancelled while the new total is above it); then Save and Print, Yes.
     driver.workOff(walk, modals, boxes, kVitaminC.code);
-    const Money paid = support::figures::shown(text("lblTotalReplace")).value_or(Money());
+    const Money paid = receipt == kReceipt ? 150_php : 1500_php;
+    EXPECT_EQ(support::figures::shown(text("lblTotalReplace")), paid)
+        << "the receipt's amount shows \"" << text("lblTotalReplace").toStdString() << "\"";
     const auto newTotal = [&] {
         Money sum;
         for (const CashLineDriver::Ready& line : driver.readyLines())
             sum += line.amount;
         return sum;
     };
+    // More than the receipt is refused, and posts nothing.
+    if (newTotal() > paid) {
+        walk.note("Save, above the receipt");
+        walk.tally().saves++;
+        boxes.take();
+        click("cmdSave");
+        support::expectNamedRefusal(boxes.take(),
+                                    {"Total amount must be equal or lesser to the amount of "
+                                     "receipts listed on top."},
+                                    "the save of " + text("lblTotal") + " for " +
+                                        text("lblTotalReplace"));
+        EXPECT_EQ(stockCard(receipt).recordCount(), 0) << "the refused save posted";
+        EXPECT_TRUE(window->isVisible()) << "the window closed";
+        if (HasFailure())
+            walk.reportFailure("at its save above the receipt");
+    }
     for (int row = driver.lines(); row >= 1 && newTotal() > paid; --row)
         if (driver.ready(row)) {
             walk.note(QStringLiteral("  cancel line %1").arg(row));
@@ -113,17 +134,17 @@ TEST_P(CashReplaceWalkTest, ShownIsPostedAndPrinted) {
     support::PostingSession session;
     session.next();
     click("cmdPrintSave");
-    const QList<support::CardLine> posted = replacedBy();
+    const QList<support::CardLine> posted = replacedBy(receipt);
     // Every line of the replacement, the receipt's taken back and the new ones, bears the stamps
     // of the save's session.
-    db::Recordset card = stockCard(kReceipt);
+    db::Recordset card = stockCard(receipt);
     for (card.moveFirst(); !card.eof(); card.moveNext())
         EXPECT_EQ(support::stampsOf(card), session.expected({.room = "OPD", .patientType = "O"}))
             << "the stamps of " << card.text("ItemID").toStdString();
     EXPECT_FALSE(window->isVisible()) << "the window stayed open";
     QList<CashLineDriver::Ready> stored;
     for (const support::CardLine& line : posted)
-        stored.append({line.item, line.quantity, Money::fromPesos(line.amount)});
+        stored.append({line.item, line.quantity, support::figures::stored(line.amount)});
     const Money total = driver.expectStored(walk, shown, stored);
     const QStringList printed = slips->prints("ReplacementOR");
     EXPECT_EQ(printed.size(), 1);

@@ -3,6 +3,7 @@
 
 #include "EntryCashTest.h"
 
+#include "support/Figures.h"
 #include "support/Pesos.h"
 
 #include <tuple>
@@ -323,9 +324,12 @@ TEST_F(EntryCashLinesTest, DiscountsToTheCentavo) {
         }
         for (int row = 1; row <= 3; ++row) {
             SCOPED_TRACE(row);
-            const platform::Money discount = *platform::Money::parse(QString(c.discounts[row - 1]));
-            EXPECT_EQ(cell(row, Col::colDiscount), discount.toString());
-            EXPECT_EQ(cell(row, Col::colAmount), (full[row - 1] - discount).toString());
+            const std::optional<platform::Money> discount =
+                support::figures::read(QString(c.discounts[row - 1]));
+            ASSERT_TRUE(discount.has_value());
+            EXPECT_EQ(cell(row, Col::colDiscount), support::figures::plain(*discount));
+            EXPECT_EQ(cell(row, Col::colAmount),
+                      support::figures::plain(full[row - 1] - *discount));
         }
         EXPECT_EQ(text("lblTotal"), c.total);
         EXPECT_EQ(text("lblDiscount"), c.discount);
@@ -345,8 +349,10 @@ TEST_F(EntryCashLinesTest, DiscountsToTheCentavo) {
             QStringLiteral("SELECT Amount, Discount FROM %1 ORDER BY ItemID").arg(card));
         QStringList figures;
         for (posted.moveFirst(); !posted.eof(); posted.moveNext())
-            figures << posted.money("Amount").toString() + "/" +
-                           posted.money("Discount").toString();
+            figures << support::figures::plain(support::figures::stored(posted.field("Amount"))) +
+                           "/" +
+                           support::figures::plain(
+                               support::figures::stored(posted.field("Discount")));
         EXPECT_EQ(figures, (QStringList{"3.97/1.53", "9.03/3.47", "18.06/6.94"})) << card;
     }
 }

@@ -145,7 +145,7 @@ protected:
     Expected expected(int row) {
         Expected e;
         e.item = cell(row, Col::colCode).trimmed();
-        e.quantity = entry().Value(row, Col::colQuantity);
+        e.quantity = support::shownNumber(entry().Text(row, Col::colQuantity));
         const std::optional<Money> price = rules::sellingPrice(folder, e.item);
         if (!price)
             return e;
@@ -174,7 +174,8 @@ protected:
             const std::optional<Money> price = rules::sellingPrice(folder, item);
             if (!price || cell(row, Col::colGeneric) == QLatin1String("*"))
                 continue;
-            const Money full = rules::lineAmount(*price, entry().Value(row, Col::colQuantity));
+            const Money full = rules::lineAmount(
+                *price, support::shownNumber(entry().Text(row, Col::colQuantity)));
             if (full > Money())
                 discounts[row] =
                     typeA ? rules::saleTypeA(full, first) : rules::saleTypeB(full, first, second);
@@ -464,8 +465,9 @@ TEST_P(EntryCashWalkTest, ShownIsPostedAndPrinted) {
             continue;
         }
         EXPECT_EQ(quantity, x->quantity) << item.toStdString();
-        EXPECT_EQ(Money::fromValue(rs.field("Amount")), x->amount) << item.toStdString();
-        EXPECT_EQ(Money::fromValue(rs.field("Discount")), x->discount) << item.toStdString();
+        EXPECT_EQ(support::figures::stored(rs.field("Amount")), x->amount) << item.toStdString();
+        EXPECT_EQ(support::figures::stored(rs.field("Discount")), x->discount)
+            << item.toStdString();
         walk.tally().lines++;
         want.erase(x);
     }

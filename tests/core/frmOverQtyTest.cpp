@@ -1,7 +1,6 @@
 #include "CoreDialogTest.h"
 #include "support/Pesos.h"
 
-#include "core/Conversions.h"
 #include "core/frmOverQty.h"
 
 namespace {
@@ -92,9 +91,10 @@ TEST_F(frmOverQtyTest, LargeLinesAreConfirmedByThisShowingsAnswer) {
         double quantity;
         double price;
         bool asked;
+        const char* shown; // the quantity as the dialog shows it
     };
-    const Case cases[] = {{100, 50, false},   {100.5, 0, true},   {1, 5000, false},
-                          {1, 5000.01, true}, {50, 100.02, true}, {0, 0, false}};
+    const Case cases[] = {{100, 50, false, "100"}, {100.5, 0, true, "100.5"}, {1, 5000, false, "1"},
+                          {1, 5000.01, true, "1"}, {50, 100.02, true, "50"},  {0, 0, false, "0"}};
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.quantity << " x " << c.price);
         const int before = modals.shown("frmOverQty");
@@ -102,7 +102,7 @@ TEST_F(frmOverQtyTest, LargeLinesAreConfirmedByThisShowingsAnswer) {
         modals.on<frmOverQty>([&](frmOverQty& dlg) {
             dlg.show();
             EXPECT_EQ(label(dlg, 0), "CEFUROXIME 750MG VIAL");
-            EXPECT_EQ(label(dlg, 4), conv::plainNumber(c.quantity));
+            EXPECT_EQ(label(dlg, 4), c.shown);
             QTest::mouseClick(child(dlg, answer == 1 ? "imgYes_0" : "imgNo_0"), Qt::LeftButton);
             return int(QDialog::Accepted);
         });

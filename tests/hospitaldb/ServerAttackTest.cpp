@@ -452,11 +452,15 @@ TEST_F(ServerAttack, GrantTakesNoRoleThatGivesMoreThanAWorkstationsRights) {
             }
     });
     const QString url = owner().dataFolder();
+    // The group's members among the roles this test names (other tests add and remove
+    // workstations of their own meanwhile).
     const auto grantsOf = [&] {
         return owner()
             .open("SELECT count(*) FROM pg_auth_members m JOIN pg_roles g ON g.oid = m.roleid "
-                  "WHERE g.rolname = ?",
-                  {kWorkstationGroup})
+                  "JOIN pg_roles r ON r.oid = m.member WHERE g.rolname = ? "
+                  "AND lower(r.rolname) = ANY (string_to_array(?, ','))",
+                  {kWorkstationGroup,
+                   (made + QStringList{"pg_read_all_data", "pg_monitor"}).join(',').toLower()})
             .value(0, 0)
             .toInt();
     };

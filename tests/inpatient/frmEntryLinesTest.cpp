@@ -248,16 +248,25 @@ TEST_F(EntryLinesTest, AQuantityALineCannotHoldIsRefusedAsItIsTyped) {
         EXPECT_EQ(entry().EditorText(), c.typed);
     }
 
-    // What a line holds is taken: 10 units make 9,999,999,999.90.
-    window.reset();
-    open();
-    search(kPatient);
-    enterCode(1, QString::fromLatin1(kCefuroxime.code));
-    answerOverStock("1");
-    answerOverQty(1);
-    enterQuantity(1, "10");
-    EXPECT_EQ(cell(1, Col::colQuantity), "10");
-    EXPECT_EQ(cell(1, Col::colAmount), "9999999999.90");
+    // What a line holds is taken: 10 units make 9,999,999,999.90, and the most units a line
+    // holds, 32767 at 6.75, make 221,177.25.
+    const struct {
+        const Item* item;
+        QString typed;
+        QString amount;
+    } taken[] = {{&kCefuroxime, "10", "9999999999.90"}, {&kAmoxicillin, "32767", "221177.25"}};
+    for (const auto& c : taken) {
+        SCOPED_TRACE(c.typed.toStdString());
+        window.reset();
+        open();
+        search(kPatient);
+        enterCode(1, QString::fromLatin1(c.item->code));
+        answerOverStock("1");
+        answerOverQty(1);
+        enterQuantity(1, c.typed);
+        EXPECT_EQ(cell(1, Col::colQuantity), c.typed);
+        EXPECT_EQ(cell(1, Col::colAmount), c.amount);
+    }
 }
 
 // A quantity keyed before the item counts the stock as 0 and gives no amount; the item then
@@ -354,22 +363,30 @@ TEST_F(EntryLinesTest, PriceOverrideKeepsTheItemsOwnPrice) {
     EXPECT_EQ(given.size(), 2);
 }
 
-// The price dialog counts whole units; the line's amount is of the quantity it shows.
+// The price dialog shows the line's quantity, a part of a unit too, and the amount a new price
+// gives it, which is the amount the line then takes.
 TEST_F(EntryLinesTest, APriceChangePricesTheQuantityShown) {
     keyLine(1, kAmoxicillin.code, "TID", "2.5");
     ASSERT_EQ(cell(1, Col::colAmount), "16.88");
-    modals.on<frmPriceInOut>([](frmPriceInOut& d) {
+    QStringList shown;
+    modals.on<frmPriceInOut>([&shown](frmPriceInOut& d) {
         d.show();
+        const auto texts = [&d](const char* label) {
+            return d.findChild<QWidget*>(label)->property("text").toString();
+        };
+        shown << texts("lblQuantity") << texts("txtTotalAmount");
         auto* price = d.findChild<QLineEdit*>("txtNewPrice");
         price->selectAll();
         QTest::keyClicks(price, "8");
         QTest::keyClick(price, Qt::Key_Return);
+        shown << texts("txtTotalAmount");
         QTest::keyClick(d.findChild<QLineEdit*>("txtTotalAmount"), Qt::Key_Return);
         return d.result();
     });
     const QRect r = grid().cellRect(1, Col::colAmount);
     QTest::mouseClick(grid().viewport(), Qt::LeftButton, {}, r.center());
     QTest::mouseDClick(grid().viewport(), Qt::LeftButton, {}, r.center());
+    EXPECT_EQ(shown.join(" | ").toStdString(), "2.5 | 16.88 | 20.00");
     EXPECT_EQ(cell(1, Col::colPrice), "8.00");
     EXPECT_EQ(cell(1, Col::colAmount), "20.00");
     EXPECT_EQ(label(6), " 20.00");

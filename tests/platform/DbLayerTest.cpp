@@ -351,6 +351,12 @@ TEST_F(DbLayerTest, ASecondConnectionWaitsForTheWriteLockAndThenFails) {
     }
 
     other->setCommandTimeout(60);
+    // The second connection's own session on a server: the locks other tests' sessions wait for
+    // meanwhile are theirs.
+    const QVariant otherSession =
+        other->engine() == db::Engine::SQLite
+            ? QVariant()
+            : other->open(QStringLiteral("SELECT pg_backend_pid() AS Pid")).value(0, 0);
     LockWaitWatch watch;
     std::future<void> waiting = watch.firstWait();
     db::Transaction holding(*conn);
@@ -382,7 +388,9 @@ TEST_F(DbLayerTest, ASecondConnectionWaitsForTheWriteLockAndThenFails) {
         ASSERT_NE(counted.wait_for(std::chrono::seconds(0)), std::future_status::ready)
             << "the second transaction ended without waiting for the lock";
     } else {
-        while (conn->open(QStringLiteral("SELECT count(*) FROM pg_locks WHERE NOT granted"))
+        while (conn->open(QStringLiteral("SELECT count(*) FROM pg_locks WHERE NOT granted AND "
+                                         "pid = ?"),
+                          {otherSession})
                    .value(0, 0)
                    .toInt() == 0) {
             ASSERT_NE(counted.wait_for(std::chrono::seconds(0)), std::future_status::ready)

@@ -8,6 +8,7 @@
 #include "posted/frmListPosted.h"
 #include "reports/frmView.h"
 #include "support/CutText.h"
+#include "support/Figures.h"
 #include "support/Pesos.h"
 #include "support/PharmacyTest.h"
 #include "support/PickList.h"
@@ -91,7 +92,10 @@ protected:
     // Posted less returned, adjusted and discount is "Total:".
     void expectPanelAddsUp() const {
         const auto figure = [this](const char* label) {
-            return platform::Money::shown(window->totalText(label));
+            const QString shown = window->totalText(label);
+            const std::optional<platform::Money> read = support::figures::shown(shown);
+            EXPECT_TRUE(read.has_value()) << label << " shows \"" << shown.toStdString() << "\"";
+            return read.value_or(platform::Money());
         };
         EXPECT_EQ(figure("lblTotalPosted") - figure("lblTotalReturn") - figure("lblAdjusted") -
                       figure("lblDiscount"),

@@ -11,6 +11,7 @@
 #include "posted/frmListPosted.h"
 #include "reports/frmView.h"
 #include "support/ExportReaders.h"
+#include "support/Figures.h"
 #include "support/Pesos.h"
 #include "support/PharmacyTest.h"
 #include "support/Screenshot.h"
@@ -111,6 +112,13 @@ protected:
         return p;
     }
 
+    // The named figures of a laid-out report, each the amount given.
+    static void expectFigures(const Printed& printed,
+                              const QList<std::pair<const char*, platform::Money>>& figures) {
+        for (const auto& [name, value] : figures)
+            EXPECT_EQ(support::figures::stored(printed.named.value(name)), value) << name;
+    }
+
     support::TestDataFolder folder;
 };
 
@@ -187,14 +195,32 @@ TEST_F(PostedReportsTest, PrintedListAddsUpTheLinesAsShown) {
     line("2599403", "770001", "2026-03-10 08:00:00", "CS300", 1, 26.66, {}, {}, {}, 6.67);
     line("2599403", "770002", "2026-03-10 08:00:00", "CS300", 1, 44.26, {}, {}, {}, 11.07);
     const Printed printed = print(9, listed("2599403"), "PostedByIndividualDiscounted.pdf");
-    for (const auto& [name, value] :
-         QList<std::pair<const char*, platform::Money>>{{"KindAmount", 70.92_php},
-                                                        {"TotalPosted", 70.92_php},
-                                                        {"TotalDiscount", 0_php},
-                                                        {"Net", 70.92_php}})
-        EXPECT_EQ(platform::Money::fromValue(printed.named.value(name)), value) << name;
+    expectFigures(printed, {{"KindAmount", 70.92_php},
+                            {"TotalPosted", 70.92_php},
+                            {"TotalDiscount", 0_php},
+                            {"Net", 70.92_php}});
     EXPECT_TRUE(printed.texts.contains("70.92"));
     EXPECT_FALSE(printed.texts.contains("70.93"));
+}
+
+// Totals of a thousand and more, shown with their thousands commas: Print List hands the viewer
+// each whole (a correction of 1,250.25, never 1.00), and the printed list shows them.
+TEST_F(PostedReportsTest, PrintListTakesTotalsOfThousandsWhole) {
+    folder.addAdmission({.id = "2599404", .last = "LIM", .first = "ROSA", .sex = "F"});
+    line("2599404", "770001", "2026-03-10 08:00:00", "CS400", 1500, 15000.5);
+    line("2599404", "770001", "2026-03-11 08:00:00", "CS400", -100, 1000, 2, "CM40");
+    line("2599404", "770001", "2026-03-11 09:00:00", "CS400", 125, 1250.25, 3, "AS40");
+    const door::ReportInputs in = listed("2599404");
+    EXPECT_EQ(in.TotalPosted, 15000.50_php);
+    EXPECT_EQ(in.TotalReturned, 1000_php);
+    EXPECT_EQ(in.TotalAdjusted, 1250.25_php);
+    EXPECT_EQ(in.TotalDiscount, 0_php);
+    EXPECT_EQ(in.Total, std::optional(12750.25_php));
+    const Printed printed = print(9, in, "PostedByIndividualThousands.pdf");
+    expectFigures(printed, {{"TotalPosted", 15000.50_php},
+                            {"TotalReturned", 1000_php},
+                            {"TotalAdjusted", 1250.25_php},
+                            {"Net", 12750.25_php}});
 }
 
 // The drug profile: the patient's particulars and categories, the issued lines with their dosage,

@@ -174,10 +174,12 @@ TEST_F(ReprintTest, InPatientChargeSlip) {
 
 // A reprint is the slip as it charged: a correction posted later under the slip's number (as the
 // correction window posts it, a 'PH' line of transaction kind 3) prints on its own adjustment
-// slip, never on the charge slip again, nor on the slip's labels.
-TEST_F(ReprintTest, ChargeSlipLeavesItsCorrectionsOut) {
-    const auto correction = [this](const QString& id, const char* item, const char* slip,
-                                   const char* memo, double amount) {
+// slip, never on the charge slip again, nor on the slip's labels. So does a return that another
+// program of the hospital's filed with the charge lines' code 'PH' (by its kind, or by its credit
+// flag alone): the posted lists show it as returned, whatever its code.
+TEST_F(ReprintTest, ChargeSlipLeavesItsCorrectionsAndReturnsOut) {
+    const auto credit = [this](const QString& id, const char* item, const char* slip,
+                               const char* memo, double amount, QVariant kind, QVariant flag = {}) {
         folder.addRow("Inventory.tbInvStockCard", {{"IdNum", id},
                                                    {"HospNum", "H" + id},
                                                    {"ItemID", item},
@@ -187,11 +189,15 @@ TEST_F(ReprintTest, ChargeSlipLeavesItsCorrectionsOut) {
                                                    {"Amount", amount},
                                                    {"UserID", "1001"},
                                                    {"SummaryCode", "PH"},
-                                                   {"TransactionKind", 3},
+                                                   {"TransactionKind", kind},
+                                                   {"CreditFlag", flag},
                                                    {"CreditMemoNum", memo}});
     };
-    correction(kAdmission, "770002", "CS100", "AS10", 3.75);
-    correction(kVisit, "770001", "OP500", "AS11", 10);
+    credit(kAdmission, "770002", "CS100", "AS10", 3.75, 3);
+    credit(kVisit, "770001", "OP500", "AS11", 10, 3);
+    credit(kAdmission, "770001", "CS100", "CM12", 10, 2, "C");
+    credit(kAdmission, "770002", "CS100", "CM13", 5, {}, "C");
+    credit(kVisit, "770001", "OP500", "CM14", 10, 2);
 
     posted::GetChargeRecords(ListSide::InPatient, kAdmission, "CS100", {});
     EXPECT_EQ(chargeLines("CS100"), "1001|NORVASC (5MG TAB) AMLODIPINE|10|100|BID\n"

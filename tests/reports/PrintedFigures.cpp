@@ -1,5 +1,7 @@
 #include "PrintedFigures.h"
 
+#include "support/Figures.h"
+
 #include <QMetaType>
 #include <gtest/gtest.h>
 #include <map>
@@ -10,6 +12,9 @@ using platform::report::PageItem;
 using platform::report::SectionKind;
 
 QString figure(const QVariant& value) {
+    // An amount as the test writes amounts, never through the program's own writer.
+    if (value.metaType().id() == qMetaTypeId<platform::Money>())
+        return support::figures::plain(value.value<platform::Money>());
     switch (value.metaType().id()) {
     case QMetaType::Double:
     case QMetaType::Float:

@@ -20,6 +20,7 @@
 #include "reports/frmView.h"
 #include "support/BoardTest.h"
 #include "support/CashRules.h"
+#include "support/Figures.h"
 #include "support/FixedClock.h"
 #include "support/PdfPrinter.h"
 #include "support/Pesos.h"
@@ -33,6 +34,7 @@
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QSet>
+#include <cmath>
 #include <cstdio>
 #include <functional>
 #include <memory>
@@ -71,7 +73,7 @@ Money percentOf(Money amount, int rate) {
 }
 
 QString text(Money m) {
-    return m.toString();
+    return support::figures::plain(m);
 }
 
 // A quantity as the slips print it ("#,##0.##").
@@ -131,8 +133,8 @@ protected:
                           .cashIdNum = r.at(8).toString(),
                           .day = r.at(9).toString().left(10),
                           .quantity = r.at(10).toDouble(),
-                          .amount = Money::fromValue(r.at(11)),
-                          .given = Money::fromValue(r.at(12)),
+                          .amount = support::figures::stored(r.at(11)),
+                          .given = support::figures::stored(r.at(12)),
                           .kind = r.at(13).toInt()});
         return lines;
     }
@@ -153,13 +155,20 @@ protected:
                     item) == 1;
     }
 
-    // A figure shown, compared with the test's.
+    // A figure shown, read by the test's own reader as a user reads it, compared with the test's.
     void same(const QString& shown, Money expected, const QString& what) {
         ++figures;
-        EXPECT_EQ(Money::shown(shown), expected)
-            << what.toStdString() << " shows \"" << shown.toStdString() << "\"";
-        EXPECT_TRUE(Money::parse(shown).has_value() || shown.trimmed().isEmpty())
-            << what.toStdString() << " shows \"" << shown.toStdString() << "\", no amount";
+        const std::optional<Money> read = support::figures::shown(shown);
+        if (!read)
+            ADD_FAILURE() << what.toStdString() << " shows \"" << shown.toStdString()
+                          << "\", no amount";
+        else
+            EXPECT_EQ(*read, expected)
+                << what.toStdString() << " shows \"" << shown.toStdString() << "\"";
+    }
+    // A figure of the panel as it shows it; none counts as nothing (same() says so).
+    static Money panelFigure(const QString& shown) {
+        return support::figures::shown(shown).value_or(Money());
     }
     void same(Money got, Money expected, const QString& what) {
         ++figures;
@@ -167,7 +176,9 @@ protected:
     }
     void same(const QVariant& printed, Money expected, const QString& what) {
         ++figures;
-        EXPECT_EQ(reportstest::figure(printed), expected.toString()) << what.toStdString();
+        EXPECT_EQ(reportstest::figure(printed).toStdString(),
+                  support::figures::plain(expected).toStdString())
+            << what.toStdString();
     }
 
     // The report the viewer lays out while `action` runs (none: it showed none), and what it was
@@ -261,6 +272,12 @@ protected:
         SCOPED_TRACE(id.toStdString());
         ++readers;
         const Panel p = expectedPanel(kind, id);
+        // How far the history reached: corrections of a thousand and more, parts of a unit.
+        if (kind == ListKind::InPatient && p.adjusted >= Money::fromCentavos(100000))
+            ++largeCorrections;
+        for (const ReadLine& l : p.lines)
+            if (l.quantity != std::trunc(l.quantity))
+                ++partsOfUnits;
         const std::unique_ptr<frmListPosted> w = openList(kind, id);
         const platform::ModelGrid& grid = w->flexMSHList();
         EXPECT_EQ(grid.Rows() - 1, std::max(int(p.lines.size()), 1));
@@ -282,9 +299,9 @@ protected:
         same(label("lblDiscount"), p.discount, QStringLiteral("Total Discount"));
         same(label("lblTotal"), p.total(), QStringLiteral("Total"));
         // The figures of the panel add up as shown.
-        same(Money::shown(label("lblTotalPosted")) - Money::shown(label("lblTotalReturn")) -
-                 Money::shown(label("lblAdjusted")) - Money::shown(label("lblDiscount")),
-             Money::shown(label("lblTotal")), QStringLiteral("the panel's sum"));
+        same(panelFigure(label("lblTotalPosted")) - panelFigure(label("lblTotalReturn")) -
+                 panelFigure(label("lblAdjusted")) - panelFigure(label("lblDiscount")),
+             panelFigure(label("lblTotal")), QStringLiteral("the panel's sum"));
 
         checkPrintList(kind, id, *w, p);
         checkReprints(kind, id, *w, p);
@@ -379,7 +396,7 @@ protected:
                               {printedQuantity(o.quantity), support::cashrules::printed(o.amount)},
                               taken),
                           0)
-                    << "no line of " << o.quantity << " for " << o.amount.toString().toStdString()
+                    << "no line of " << o.quantity << " for " << text(o.amount).toStdString()
                     << " on\n"
                     << paper.toStdString();
             }
@@ -488,7 +505,7 @@ protected:
                                          "WHERE substr(ReportDate, 1, 10) = ?"),
                           {historyDay()});
         for (const QVector<QVariant>& r : sales.rows())
-            cash += Money::fromValue(r.at(0));
+            cash += support::figures::stored(r.at(0));
         const std::optional<PrintedFigures> printed = rangeReport(1);
         ASSERT_TRUE(printed.has_value()) << "the income summary was not shown";
         ASSERT_EQ(printed->rows.size(), 1);
@@ -532,7 +549,7 @@ protected:
                 {historyDay()});
             for (const QVector<QVariant>& r : assessed.rows())
                 expected[r.at(0).toString() + QLatin1Char('/') + r.at(1).toString()] +=
-                    Money::fromValue(r.at(2));
+                    support::figures::stored(r.at(2));
             clickNode(QString::fromLatin1(list.node));
             QMap<QString, QString> shown;
             for (int row = 1; row < board->listRows(); ++row)
@@ -559,6 +576,8 @@ protected:
     std::unique_ptr<PostingHistory> history;
     int readers = 0;
     int figures = 0;
+    int largeCorrections = 0; // in-patients whose corrections total 1,000.00 or more
+    int partsOfUnits = 0;     // lines of a quantity with a part of a unit
 };
 
 TEST_P(ReadersAgreeTest, EveryReaderAgreesWithTheCards) {
@@ -584,15 +603,17 @@ TEST_P(ReadersAgreeTest, EveryReaderAgreesWithTheCards) {
     if (qEnvironmentVariableIsSet("PHARMACY_WALK_TRAIL"))
         std::printf("%s\n", qPrintable(walk.trail().join(QLatin1Char('\n'))));
     std::printf("readers ReadersAgreeTest seed %llu: postings %d, returns %d, corrections %d, "
-                "readers %d, figures %d\n",
+                "readers %d, figures %d, corrections of 1,000.00 and more %d, parts of a unit "
+                "%d\n",
                 static_cast<unsigned long long>(walk.seed()), t.postings, t.returns, t.corrections,
-                readers, figures);
+                readers, figures, largeCorrections, partsOfUnits);
     std::fflush(stdout);
     if (walked && (t.postings == 0 || readers == 0 || figures == 0))
         ADD_FAILURE() << "the history compared nothing";
 }
 
+// Seed 4 reaches an admission whose corrections total 1,000.00 and more, and parts of a unit.
 INSTANTIATE_TEST_SUITE_P(Seeds, ReadersAgreeTest,
-                         ::testing::ValuesIn(RandomWalk::seeds({{1}, {2}, {3}})));
+                         ::testing::ValuesIn(RandomWalk::seeds({{1}, {2}, {3}, {4}})));
 
 } // namespace

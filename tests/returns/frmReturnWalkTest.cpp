@@ -50,7 +50,7 @@ protected:
         Expected e;
         e.slip = cell(row, Col::colChargeSlip).trimmed();
         e.item = cell(row, Col::colCode).trimmed();
-        e.quantity = entry().Value(row, Col::colQuantity);
+        e.quantity = support::shownNumber(entry().Text(row, Col::colQuantity));
         if (e.slip.isEmpty() || e.item.isEmpty() || !(e.quantity > 0))
             return e;
         db::Recordset charged = folder.query(
@@ -65,10 +65,10 @@ protected:
             "CreditMemoNum IS NOT NULL",
             {kPatient, e.slip, e.item});
         const double posted = charged.field("Quantity").toDouble();
-        const Money amount = Money::fromValue(charged.field("Amount"));
+        const Money amount = support::figures::stored(charged.field("Amount"));
         const double left = posted - credited.field("q").toDouble();
         e.ready = true;
-        e.credit = e.quantity == left ? amount - Money::fromValue(credited.field("a"))
+        e.credit = e.quantity == left ? amount - support::figures::stored(credited.field("a"))
                                       : rules::credit(amount, posted, e.quantity);
         return e;
     }
@@ -244,7 +244,7 @@ TEST_P(ReturnWalkTest, ShownIsPostedAndPrinted) {
         EXPECT_EQ(rs.field("Quantity").toDouble(), x->second.quantity);
         EXPECT_EQ(support::stampsOf(rs), stamps)
             << "the stamps of the credit of " << x->second.item.toStdString();
-        EXPECT_EQ(Money::fromValue(rs.field("Amount")), x->second.credit)
+        EXPECT_EQ(support::figures::stored(rs.field("Amount")), x->second.credit)
             << x->second.quantity << " of " << x->second.item.toStdString() << " from slip "
             << x->second.slip.toStdString();
         total += x->second.credit;

@@ -100,7 +100,7 @@ std::optional<Money> sellingPrice(TestDataFolder& folder, const QString& code) {
                                     {code.trimmed()});
     if (rs.recordCount() == 0)
         return std::nullopt;
-    return Money::fromValue(rs.field("SellingPriceOut"));
+    return figures::stored(rs.field("SellingPriceOut"));
 }
 
 QString printed(Money amount) {

@@ -7,8 +7,11 @@
 #include "core/frmPriceInOut.h"
 #include "platform/widgets/FlexGrid.h"
 #include "suite/PickListDialog.h"
+#include "support/Figures.h"
 #include "support/Keys.h"
+#include "support/Pesos.h"
 #include "support/PickList.h"
+#include "support/PricingRules.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -118,22 +121,47 @@ void answerEntryDialogs(ModalInterceptor& modals, RandomWalk& walk, EntryDriver&
 }
 
 void answerPriceDialog(ModalInterceptor& modals, RandomWalk& walk,
-                       std::function<void(const QString& typed)> typed) {
-    modals.on<frmPriceInOut>([&walk, typed](frmPriceInOut& d) {
+                       std::function<void(const QString& typed)> typed,
+                       std::function<QString()> lineQuantity) {
+    modals.on<frmPriceInOut>([&walk, typed, lineQuantity](frmPriceInOut& d) {
         // Now and then an amount a rate or a share leaves between centavos.
         const QString price = walk.pick(
             QStringList{"3.00", "260", "1", "12.75", "45.5", "33.33", "1234.57", "405.05"});
         walk.note(QStringLiteral("   new price: %1").arg(price));
         if (typed)
             typed(price);
+        const QString quantity = lineQuantity();
         d.show();
+        expectPriceDialogShows(d, quantity);
         auto* box = d.findChild<QLineEdit*>(QStringLiteral("txtNewPrice"));
         box->selectAll();
         QTest::keyClicks(box, price);
         QTest::keyClick(box, Qt::Key_Return);
+        // A price below the actual one is refused and that one put back.
+        if (box->text() == price)
+            expectPriceDialogShows(d, quantity, figures::read(price));
         QTest::keyClick(d.findChild<QLineEdit*>(QStringLiteral("txtTotalAmount")), Qt::Key_Return);
         return d.result();
     });
+}
+
+void expectPriceDialogShows(QWidget& dialog, const QString& lineQuantity,
+                            std::optional<platform::Money> price) {
+    const auto shown = [&dialog](const char* name) {
+        const QWidget* w = dialog.findChild<QWidget*>(QString::fromLatin1(name));
+        return w ? w->property("text").toString() : QStringLiteral("<no %1>").arg(name);
+    };
+    const double quantity = figures::number(lineQuantity);
+    EXPECT_EQ(figures::number(shown("lblQuantity")), quantity)
+        << "the price dialog over a line of \"" << lineQuantity.toStdString()
+        << "\" shows the quantity \"" << shown("lblQuantity").toStdString() << "\"";
+    if (!price)
+        return;
+    const std::optional<platform::Money> total = figures::shown(shown("txtTotalAmount"));
+    EXPECT_EQ(total, std::optional(pricing::atPrice(*price, quantity).amount))
+        << "the price dialog prices " << lineQuantity.toStdString() << " at "
+        << figures::plain(*price).toStdString() << " to \"" << shown("txtTotalAmount").toStdString()
+        << "\"";
 }
 
 RandomWalk::Step movingKeyStep(RandomWalk& walk, EntryDriver& driver, int weight) {

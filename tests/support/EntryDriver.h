@@ -6,12 +6,14 @@
 // lines; this part types into the grid's editor, presses keys and buttons, and remembers what the
 // pharmacist gave the editor that it may still show uncommitted.
 
+#include "platform/Money.h"
 #include "support/ModalInterceptor.h"
 #include "support/RandomWalk.h"
 
 #include <QString>
 #include <QStringList>
 #include <functional>
+#include <optional>
 
 class EntryGrid;
 class QWidget;
@@ -65,9 +67,16 @@ private:
 void answerEntryDialogs(ModalInterceptor& modals, RandomWalk& walk, EntryDriver& driver,
                         const QStringList& picks);
 // The price dialog answered with one of a few prices, below and above the price it shows;
-// `typed` hears the price typed.
+// `typed` hears the price typed. `lineQuantity` tells the quantity cell of the line the dialog
+// prices, as it reads when the dialog opens: the dialog must show it (expectPriceDialogShows).
 void answerPriceDialog(ModalInterceptor& modals, RandomWalk& walk,
-                       std::function<void(const QString& typed)> typed = {});
+                       std::function<void(const QString& typed)> typed,
+                       std::function<QString()> lineQuantity);
+// What the price dialog shows, held against the line it prices: the line's quantity as its
+// quantity cell `lineQuantity` reads, a part of a unit too; and, once a new price passed
+// (`price`), the amount that price gives that quantity, rounded once to the centavo.
+void expectPriceDialogShows(QWidget& dialog, const QString& lineQuantity,
+                            std::optional<platform::Money> price = std::nullopt);
 // A walk's step that moves through the lines with Up, Down, Home or End.
 RandomWalk::Step movingKeyStep(RandomWalk& walk, EntryDriver& driver, int weight = 2);
 

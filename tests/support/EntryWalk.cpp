@@ -1,6 +1,5 @@
 #include "support/EntryWalk.h"
 
-#include "core/Conversions.h"
 #include "core/entrygrid/EntryEditor.h"
 #include "core/entrygrid/EntryGrid.h"
 #include "core/entrygrid/LineMarkers.h"
@@ -111,7 +110,7 @@ void expectSameLines(const QList<CardLine>& shown, const QList<CardLine>& posted
 double shownNumber(const QString& text) {
     QString plain = text.trimmed();
     plain.remove(QLatin1Char(','));
-    return conv::leadingNumber(plain);
+    return figures::number(plain);
 }
 
 std::optional<platform::Money> shownMoney(const QString& text) {
@@ -138,7 +137,7 @@ void expectReadyLines(TestDataFolder& folder, const EntryGrid& entry, const Read
                 << "line " << row << ", item " << code.toStdString();
         }
         if (c.stock >= 0) {
-            EXPECT_TRUE(sameCents(entry.Value(row, c.stock), item.stock))
+            EXPECT_TRUE(sameCents(shownNumber(entry.Text(row, c.stock)), item.stock))
                 << "line " << row << " shows the stock " << entry.Text(row, c.stock).toStdString()
                 << " of item " << code.toStdString() << ", which has " << item.stock;
         }
@@ -177,7 +176,7 @@ ReadyLineRules requestLineRules(const EntryGrid& entry, std::function<bool(int r
         return outPatientPrice ? item.priceOut : item.priceIn;
     };
     rules.amount = [&entry, unitPrice, rate](int row) {
-        const double full = unitPrice(row) * entry.Value(row, colIssued);
+        const double full = unitPrice(row) * shownNumber(entry.Text(row, colIssued));
         return entry.Text(row, colDiscountMark) == LineMarkers::Flag ? full - rate / 100 * full
                                                                      : full;
     };
@@ -268,8 +267,7 @@ PrintedSlip readSlip(const QString& pdf) {
             continue;
         }
         if (const auto m = itemLine.match(row); inLines && m.hasMatch())
-            slip.lines.append({conv::leadingNumber(QString(m.captured(1)).remove(',')),
-                               m.captured(2),
+            slip.lines.append({figures::number(QString(m.captured(1)).remove(',')), m.captured(2),
                                figures::read(m.captured(3)).value_or(platform::Money())});
     }
     return slip;

@@ -5,6 +5,7 @@
 #include "core/entrygrid/EntryGrid.h"
 #include "platform/db/Recordset.h"
 #include "platform/widgets/FlexGrid.h"
+#include "support/EntryWalk.h"
 #include "support/Figures.h"
 #include "support/Keys.h"
 #include "support/ReadyRules.h"
@@ -71,10 +72,11 @@ ShownLine EntryWindowDriver::line(int row) const {
     l.dosage = g.Text(row, columns_.dosage);
     l.quantity = g.Text(row, columns_.quantity);
     l.amount = g.Text(row, columns_.amount);
-    l.stock = g.Value(row, columns_.stock);
-    l.price = g.Value(row, columns_.price);
+    // The numbers as the test reads what the cells show, never through the grid's own reader.
+    l.stock = shownNumber(g.Text(row, columns_.stock));
+    l.price = shownNumber(g.Text(row, columns_.price));
     if (columns_.discount >= 0)
-        l.discount = g.Value(row, columns_.discount);
+        l.discount = shownNumber(g.Text(row, columns_.discount));
     if (columns_.discountMark >= 0)
         l.discounted = !g.Text(row, columns_.discountMark).trimmed().isEmpty();
     l.windowReady = ready(row);
@@ -138,8 +140,8 @@ QList<PostedLine> EntryWindowDriver::stockCardSince(TestDataFolder& folder, cons
         posted.append({.item = rows.text("ItemID"),
                        .dosage = rows.text("DosageID"),
                        .quantity = rows.field("Quantity").toDouble(),
-                       .amount = platform::Money::fromValue(rows.field("Amount")),
-                       .discount = platform::Money::fromValue(rows.field("Discount")),
+                       .amount = figures::stored(rows.field("Amount")),
+                       .discount = figures::stored(rows.field("Discount")),
                        .doctor = rows.text("DoctorID"),
                        .account = rows.text("AccountNum"),
                        .stamps = stampsOf(rows)});

@@ -1,5 +1,8 @@
 #include "support/Figures.h"
 
+#include <QMetaType>
+#include <cmath>
+
 namespace support::figures {
 namespace {
 
@@ -84,6 +87,45 @@ std::optional<Money> leading(QStringView text) {
     for (QChar c : figure)
         anyDigit = anyDigit || isFigureDigit(c);
     return anyDigit ? read(figure) : std::optional<Money>(Money());
+}
+
+Money stored(const QVariant& value) {
+    if (value.isNull() || !value.isValid())
+        return Money();
+    if (value.typeId() == qMetaTypeId<Money>())
+        return value.value<Money>();
+    switch (value.typeId()) {
+    case QMetaType::Double:
+    case QMetaType::Float:
+        return Money::fromCentavos(std::llround(value.toDouble() * 100.0));
+    case QMetaType::Int:
+    case QMetaType::UInt:
+    case QMetaType::Long:
+    case QMetaType::LongLong:
+    case QMetaType::ULongLong:
+    case QMetaType::Short:
+    case QMetaType::UShort:
+        return Money::fromCentavos(value.toLongLong() * 100);
+    default:
+        return read(value.toString()).value_or(Money());
+    }
+}
+
+double number(QStringView text) {
+    const QStringView t = text.trimmed();
+    qsizetype end = 0;
+    if (end < t.size() && t[end] == u'-')
+        ++end;
+    const qsizetype digitsFrom = end;
+    while (end < t.size() && isFigureDigit(t[end]))
+        ++end;
+    if (end < t.size() && t[end] == u'.')
+        for (++end; end < t.size() && isFigureDigit(t[end]);)
+            ++end;
+    bool anyDigit = false;
+    for (QChar c : t.sliced(digitsFrom, end - digitsFrom))
+        anyDigit = anyDigit || isFigureDigit(c);
+    return anyDigit ? t.first(end).toString().toDouble() : 0.0;
 }
 
 QString grouped(Money amount) {

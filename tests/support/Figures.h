@@ -8,6 +8,7 @@
 
 #include <QString>
 #include <QStringView>
+#include <QVariant>
 #include <optional>
 
 namespace support::figures {
@@ -24,6 +25,17 @@ std::optional<Money> shown(QStringView text);
 // figure before the first character that cannot belong to one, read as above; none when that
 // figure is malformed or holds a fraction of a centavo.
 std::optional<Money> leading(QStringView text);
+
+// An amount as the database gives it back: NULL is 0; a number of pesos (the embedded engine keeps
+// pesos as binary fractions) to the nearest centavo, which a stored amount is (every test that
+// posts can check that with support::expectWholeCentavos); text as read() reads it, 0 when it
+// reads none. The program's own amount, where a stand-in hands one back, is taken as it is.
+Money stored(const QVariant& value);
+
+// The number a cell or a printed quantity begins with, as the tests type and the windows show
+// them: blanks before it, a minus, digits, a point and its decimals ("2.5", "12.5 mg" is 12.5,
+// "3 TABS" 3); 0 when the text begins with none ("XXX", ""). Commas are not read: take them out.
+double number(QStringView text);
 
 // The amount written with two decimals: grouped by thousands as a slip prints it ("1,234.57",
 // "-0.50"), or plain ("1234.57").

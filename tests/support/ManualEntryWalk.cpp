@@ -1,12 +1,12 @@
 #include "support/ManualEntryWalk.h"
 
-#include "core/Conversions.h"
 #include "core/LineLimits.h"
 #include "core/entrygrid/EntryEditor.h"
 #include "core/entrygrid/EntryGrid.h"
 #include "core/frmOverQty.h"
 #include "core/frmOverStock.h"
 #include "core/frmPriceInOut.h"
+#include "support/EntryDriver.h"
 #include "support/EntryWalk.h"
 #include "support/Figures.h"
 #include "support/Keys.h"
@@ -184,7 +184,7 @@ int ManualEntryWalk::itemRow() {
 int ManualEntryWalk::pricedRow() {
     return rowWhere(
         [](const ShownLine& l) {
-            return !l.code.trimmed().isEmpty() && conv::leadingNumber(l.quantity) > 0;
+            return !l.code.trimmed().isEmpty() && figures::number(l.quantity) > 0;
         },
         [this] { return itemRow(); });
 }
@@ -231,11 +231,16 @@ void ManualEntryWalk::answerDialogs() {
         auto* price = d.findChild<QLineEdit*>(QStringLiteral("txtNewPrice"));
         // The price the dialog shows as the actual one, to type around: now and then below it,
         // which is refused and put back.
-        const Money actual = Money::fromPesos(frmPriceInOut::ItemPrice().toDouble());
+        const Money actual = frmPriceInOut::ItemPrice();
         const Money typed = walk_.chance(20) ? Money::fromCentavos(actual.centavos() / 2)
                                              : actual + Money::fromCentavos(1 + walk_.below(2000));
         walk_.note(QStringLiteral("   new price: %1").arg(typed.toString()));
         typedPrice_ = typed.toString();
+        // The line priced: its quantity, a part of a unit too, is what the dialog shows and
+        // prices.
+        const EntryGrid& grid = driver_.grid();
+        const QString quantity = grid.Text(grid.Row(), driver_.columns().quantity);
+        expectPriceDialogShows(d, quantity);
         for (int attempt = 0; attempt < 3 && d.result() != QDialog::Accepted; ++attempt) {
             const QString text = attempt == 0 ? typed.toString() : price->text();
             price->setFocus();
@@ -243,9 +248,11 @@ void ManualEntryWalk::answerDialogs() {
             QTest::keyClicks(price, text);
             QTest::keyClick(price, Qt::Key_Return);
             // A price that passes moves on to the total, where Enter proceeds.
-            if (price->text() == text)
+            if (price->text() == text) {
+                expectPriceDialogShows(d, quantity, figures::read(text));
                 QTest::keyClick(d.findChild<QLineEdit*>(QStringLiteral("txtTotalAmount")),
                                 Qt::Key_Return);
+            }
         }
         return d.result();
     });
@@ -381,7 +388,7 @@ QList<RandomWalk::Step> ManualEntryWalk::steps() {
         list.append({"discount", 2, byProgram([this, &d] {
                          const QString rate = walk_.pick(d.discountRates());
                          if (d.applyDiscount(rate))
-                             rate_ = conv::leadingNumber(QString(rate).remove('%'));
+                             rate_ = figures::number(QString(rate).remove('%'));
                          return rate;
                      })});
         list.append({"no discount", 1, byProgram([this, &d] {
@@ -442,7 +449,7 @@ void ManualEntryWalk::check() {
         EXPECT_DOUBLE_EQ(l.stock, stock_.value(it->code));
         const std::optional<Money> expected = price(l);
         if (expected) {
-            EXPECT_EQ(Money::fromPesos(l.price), *expected) << "the line's unit price";
+            EXPECT_EQ(figures::stored(l.price), *expected) << "the line's unit price";
         }
         if (!l.ready)
             continue;
@@ -454,7 +461,7 @@ void ManualEntryWalk::check() {
             << "quantity " << l.quantity.toStdString() << " at " << l.price << " shows \""
             << l.amount.toStdString() << "\" where the rules make " << p.text().toStdString();
         if (driver_.columns().discount >= 0) {
-            EXPECT_EQ(Money::fromPesos(l.discount), p.discount) << "the line's discount";
+            EXPECT_EQ(figures::stored(l.discount), p.discount) << "the line's discount";
         }
         ready.append(p);
     }
@@ -483,14 +490,14 @@ std::optional<Money> ManualEntryWalk::price(const ShownLine& line) {
     const std::optional<Money> list = w_.listPrice(prices(line.code), rate_);
     if (!list)
         return list;
-    if (Money::fromPesos(line.price) == *list)
+    if (figures::stored(line.price) == *list)
         changedPrice_.remove(line.row);
     return changedPrice_.contains(line.row) ? changedPrice_[line.row] : *list;
 }
 
 pricing::Line ManualEntryWalk::priced(const ShownLine& line) {
-    return w_.rule(prices(line.code), price(line).value_or(Money::fromPesos(line.price)),
-                   conv::leadingNumber(line.quantity), rate_, line.discounted);
+    return w_.rule(prices(line.code), price(line).value_or(figures::stored(line.price)),
+                   figures::number(line.quantity), rate_, line.discounted);
 }
 
 bool ManualEntryWalk::complete(int row) const {
@@ -603,7 +610,7 @@ void ManualEntryWalk::finish() {
         SCOPED_TRACE(QStringLiteral("line %1").arg(l.row).toStdString());
         EXPECT_EQ(p.item, l.code.trimmed());
         EXPECT_EQ(p.dosage, l.dosage);
-        EXPECT_DOUBLE_EQ(p.quantity, conv::leadingNumber(l.quantity));
+        EXPECT_DOUBLE_EQ(p.quantity, figures::number(l.quantity));
         // The account is compared where the window shows one.
         if (account) {
             EXPECT_EQ(p.account, account);
@@ -647,8 +654,8 @@ void ManualEntryWalk::checkSlip(const QStringList& slips, const QList<ShownLine>
     for (const PrintedLine& p : slip.lines) {
         const auto found = std::find_if(shown.begin(), shown.end(), [&](const ShownLine& l) {
             const WalkItem* it = item(l.code.trimmed());
-            return it && p.text.contains(it->name) &&
-                   p.quantity == conv::leadingNumber(l.quantity) && p.amount == priced(l).amount;
+            return it && p.text.contains(it->name) && p.quantity == figures::number(l.quantity) &&
+                   p.amount == priced(l).amount;
         });
         EXPECT_TRUE(found != shown.end())
             << "printed: " << p.text.toStdString() << " " << p.quantity << " "

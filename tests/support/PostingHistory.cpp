@@ -17,7 +17,9 @@
 #include "posted/frmListPosted.h"
 #include "returns/frmReturn.h"
 #include "returns/frmReturnOP.h"
+#include "support/CashRules.h"
 #include "support/EntryWindowDriver.h"
+#include "support/Figures.h"
 #include "support/Keys.h"
 #include "support/ManualEntryWalk.h"
 #include "support/PickList.h"
@@ -266,6 +268,9 @@ void PostingHistory::prepare() {
         priceIn_.insert(code, std::max(in, out));
     }
     offerTypeARates(f, {10.0, 12.5, 20.0});
+    // This hospital dispenses parts of a unit: the windows take quantities with decimals.
+    f.exec(QStringLiteral("UPDATE Inventory.tbPharmaSwitch SET KeyValue = ? WHERE IDKey = ?"),
+           {QStringLiteral("0"), QStringLiteral("14")});
 
     const QString today = platform::clock::serverNow().date().toString(Qt::ISODate);
     // Three admissions: a senior citizen the pharmacy discounts, a senior citizen it does not
@@ -363,7 +368,7 @@ bool PostingHistory::run(int count) {
     return walk_.run(count, steps, [] {});
 }
 
-QList<PostingHistory::Pick> PostingHistory::lines(int most) {
+QList<PostingHistory::Pick> PostingHistory::lines(int most, bool partsOfUnits) {
     QStringList left = items_;
     QList<Pick> picks;
     const int n = 1 + walk_.below(most);
@@ -372,7 +377,10 @@ QList<PostingHistory::Pick> PostingHistory::lines(int most) {
         // The amount of a line stays within 99,999.99.
         const qint64 price = priceIn_.value(item).centavos();
         const int fits = int(std::clamp<qint64>(9999999 / std::max<qint64>(price, 1), 1, 3));
-        picks.append({item, 1 + walk_.below(fits)});
+        const int whole = 1 + walk_.below(fits);
+        const bool half =
+            partsOfUnits && walk_.chance(25) && price * (2 * whole + 1) <= 2 * 9999999;
+        picks.append({item, whole + (half ? 0.5 : 0.0)});
     }
     return picks;
 }
@@ -425,7 +433,7 @@ QStringList PostingHistory::typeLines(EntryWindowDriver& driver, const QList<Pic
 
 QString PostingHistory::chargeInPatient() {
     const QString patient = walk_.pick(admissions());
-    const QList<Pick> picks = lines();
+    const QList<Pick> picks = lines(3, true);
     const int before = cardLines();
     std::unique_ptr<frmEntry> window;
     HistoryInPatientDriver driver(window, folder_, patient);
@@ -454,7 +462,7 @@ QString PostingHistory::wardRequest() {
                         {QStringLiteral("PatientType"), "I"},
                         {QStringLiteral("ItemID"), p.item},
                         {QStringLiteral("IsGeneric"), 0},
-                        {QStringLiteral("Quantity"), p.quantity},
+                        {QStringLiteral("Quantity"), int(p.quantity)},
                         {QStringLiteral("DosageID"), "TID"},
                         {QStringLiteral("DoctorID"), kHistoryDoctor},
                         {QStringLiteral("StationID"), kHistoryStation},
@@ -499,7 +507,7 @@ QString PostingHistory::wardRequest() {
 
 QString PostingHistory::chargeOutPatient() {
     const QString visit = walk_.pick(visits());
-    const QList<Pick> picks = lines();
+    const QList<Pick> picks = lines(3, true);
     const int before = cardLines();
     std::unique_ptr<frmEntryOP> window;
     HistoryOutPatientDriver driver(window, folder_, visit);
@@ -522,7 +530,7 @@ QString PostingHistory::chargeOutPatient() {
 }
 
 QString PostingHistory::chargeEmployee() {
-    const QList<Pick> picks = lines();
+    const QList<Pick> picks = lines(3, true);
     const int before = cardLines();
     std::unique_ptr<frmEmployee> window;
     HistoryEmployeeDriver driver(window, folder_);
@@ -548,7 +556,13 @@ QString PostingHistory::credit(int kind) {
             open.append(i);
     if (open.isEmpty())
         return QStringLiteral("nothing to credit, a charge instead: ") + chargeInPatient();
-    Charge& charge = charges_[open.at(walk_.below(int(open.size())))];
+    int at = open.at(walk_.below(int(open.size())));
+    // Now and then the line of the dearest item open, so that credits pass 1,000.
+    if (walk_.chance(40))
+        at = *std::max_element(open.cbegin(), open.cend(), [this](int a, int b) {
+            return priceIn_.value(charges_.at(a).item) < priceIn_.value(charges_.at(b).item);
+        });
+    Charge& charge = charges_[at];
     const int quantity = 1 + walk_.below(int(std::min(3.0, std::floor(charge.left))));
     const bool inPatient = admissions().contains(charge.patient);
     const int before = cardLines();
@@ -614,7 +628,7 @@ QString PostingHistory::seniorFlag() {
 QString PostingHistory::assess() {
     // Now and then a single line of whole pesos, whose assessment is whole pesos too.
     const QList<Pick> picks =
-        walk_.chance(40) ? QList<Pick>{{items_.at(2), 1 + walk_.below(3)}} : lines();
+        walk_.chance(40) ? QList<Pick>{{items_.at(2), double(1 + walk_.below(3))}} : lines();
     const int before = folder_
                            .query(QStringLiteral("SELECT count(*) FROM "
                                                  "Billing.tbCashCommunication"))
@@ -679,7 +693,7 @@ QString PostingHistory::sell() {
     const QString when = now.toString(QStringLiteral("yyyy-MM-dd hh:mm:ss"));
     for (const Pick& p : picks) {
         const int request = ++nextRequest_;
-        const platform::Money price = platform::Money::fromValue(
+        const platform::Money price = figures::stored(
             folder_
                 .query(QStringLiteral("SELECT SellingPriceOut FROM Inventory.tbinvent WHERE "
                                       "ItemID = ? AND LocationID = '20'"),
@@ -690,7 +704,7 @@ QString PostingHistory::sell() {
                         {QStringLiteral("IdNum"), patient},
                         {QStringLiteral("HospNum"), QStringLiteral("H") + patient},
                         {QStringLiteral("ItemID"), p.item},
-                        {QStringLiteral("Quantity"), p.quantity},
+                        {QStringLiteral("Quantity"), int(p.quantity)},
                         {QStringLiteral("DosageID"), "TID"},
                         {QStringLiteral("DoctorID"), kHistoryDoctor},
                         {QStringLiteral("StationID"), kHistoryStation},
@@ -704,7 +718,7 @@ QString PostingHistory::sell() {
                         {QStringLiteral("PatientName"), "HISTORY PATIENT"},
                         {QStringLiteral("RoomID"), kHistoryRoom},
                         {QStringLiteral("ItemID"), p.item},
-                        {QStringLiteral("Quantity"), p.quantity},
+                        {QStringLiteral("Quantity"), int(p.quantity)},
                         {QStringLiteral("UnitPrice"), price.toValue()},
                         {QStringLiteral("Amount"), price.times(p.quantity).toValue()},
                         {QStringLiteral("RequestNum"), QString::number(request)},
@@ -741,24 +755,42 @@ QString PostingHistory::sell() {
 QString PostingHistory::replace() {
     // The receipts worth a peso or more: the cheapest item, raised to the quarter, fits them.
     QStringList fit;
-    for (const QString& receipt : receipts_)
-        if (platform::Money::fromValue(
-                folder_
-                    .query(QStringLiteral("SELECT sum(Amount) FROM Billing.tbCashCommunication "
-                                          "WHERE ORNumber = ?"),
-                           {receipt})
-                    .field(0)) >= platform::Money::fromCentavos(100))
+    QHash<QString, platform::Money> paid;
+    for (const QString& receipt : receipts_) {
+        const platform::Money amount = figures::stored(
+            folder_
+                .query(QStringLiteral("SELECT sum(Amount) FROM Billing.tbCashCommunication "
+                                      "WHERE ORNumber = ?"),
+                       {receipt})
+                .field(0));
+        if (amount >= platform::Money::fromCentavos(100)) {
             fit << receipt;
+            paid.insert(receipt, amount);
+        }
+    }
     if (fit.isEmpty())
         return QStringLiteral("nothing to replace, a sale instead: ") + sell();
     const QString receipt = walk_.pick(fit);
     receipts_.removeAll(receipt);
+    // Mostly the item under a peso (the second of the history's items), once; now and then the
+    // dearest item whose line the receipt pays for, so that replacements pass 1,000.
+    QString item = items_.at(1);
+    if (walk_.chance(50)) {
+        platform::Money dearest;
+        for (const QString& code : items_) {
+            const std::optional<platform::Money> price = cashrules::sellingPrice(folder_, code);
+            const platform::Money line = price ? cashrules::looked(*price, 1) : platform::Money();
+            if (price && line <= paid.value(receipt) && line > dearest) {
+                dearest = line;
+                item = code;
+            }
+        }
+    }
     const int before = cardLines();
     auto window = std::make_unique<frmCashReplace>();
     showActive(*window);
     enterInBox(*window, "txtORNumber", receipt);
-    // The item under a peso (the second of the history's items), once.
-    enterCell(window->entry(), 1, cash::colCode, items_.at(1));
+    enterCell(window->entry(), 1, cash::colCode, item);
     enterCell(window->entry(), 1, cash::colQuantity, QStringLiteral("1"));
     const bool print = walk_.chance(40);
     clickButton(*window, print ? "cmdPrintSave" : "cmdSave");
@@ -766,7 +798,7 @@ QString PostingHistory::replace() {
     stepDone(QStringLiteral("the replacement"), before, 2);
     ++tally_.postings;
     ++tally_.replacements;
-    return receipt + (print ? QStringLiteral(", printed") : QString());
+    return receipt + QLatin1Char(' ') + item + (print ? QStringLiteral(", printed") : QString());
 }
 
 } // namespace support

@@ -4,9 +4,11 @@
 // pharmacist makes them, for the tests that hold what reads postings back (the posted lists, the
 // printed lists, the reprints, the cash lists, the reports) against the stock card: charges of
 // admissions (manual and ward requests with the S.C. mark), of out-patient visits (with the type A
-// discount) and of an employee (with the employee rate), at amounts from 0.01 to 99,999.99, so
-// that totals pass 1,000 and 100,000; returns and corrections of them; the senior flag of a patient
-// set and cleared in the posted lists; cash assessments, paid at the cashier, sold and replaced.
+// discount) and of an employee (with the employee rate), at amounts from 0.01 to 99,999.99 and
+// quantities with a part of a unit now and then, so that totals pass 1,000 and 100,000; returns
+// and corrections of them (now and then of the dearest line, so that they pass 1,000 too); the
+// senior flag of a patient set and cleared in the posted lists; cash assessments, paid at the
+// cashier, sold and replaced (now and then by the dearest item the receipt pays for).
 //
 // Each step is drawn from the walk's seed and posts through the real window with its keyboard,
 // buttons and dialogs; a step that posts nothing, or a box the program shows that the step did not
@@ -80,12 +82,12 @@ private:
     QString replace();
 
     // The items of a line or two or three, each at a quantity whose amount stays within
-    // 99,999.99, never one item twice.
+    // 99,999.99, never one item twice; with `partsOfUnits`, now and then a half unit more.
     struct Pick {
         QString item;
-        int quantity = 1;
+        double quantity = 1;
     };
-    QList<Pick> lines(int most = 3);
+    QList<Pick> lines(int most = 3, bool partsOfUnits = false);
     // Types `picks` on the entry window's first lines, each with `dosage`; the trail's words.
     static QStringList typeLines(EntryWindowDriver& driver, const QList<Pick>& picks,
                                  const QString& dosage);

@@ -1,6 +1,7 @@
 #include "support/PricingRules.h"
 
 #include "platform/db/Recordset.h"
+#include "support/Figures.h"
 #include "support/TestDataFolder.h"
 
 #include <cmath>
@@ -44,8 +45,8 @@ ItemPrices itemPrices(TestDataFolder& folder, const QString& code) {
     if (rs.recordCount() == 0)
         return {};
     return {.found = true,
-            .in = Money::fromValue(rs.field("SellingPriceIn")),
-            .out = Money::fromValue(rs.field("SellingPriceOut")),
+            .in = support::figures::stored(rs.field("SellingPriceIn")),
+            .out = support::figures::stored(rs.field("SellingPriceOut")),
             .takesDiscount = rs.field("IsSeniorDiscounted").toInt() != 0};
 }
 

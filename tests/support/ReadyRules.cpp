@@ -1,14 +1,14 @@
 #include "support/ReadyRules.h"
 
-#include "core/Conversions.h"
 #include "core/entrygrid/EntryGrid.h"
 #include "support/EntryWindowDriver.h"
+#include "support/Figures.h"
 
 namespace support::readiness {
 
 bool manualLine(const ShownLine& line, Amount amount) {
-    return conv::leadingNumber(line.quantity) > 0 &&
-           (amount == Amount::Ignored || conv::leadingNumber(line.amount) > 0) &&
+    return figures::number(line.quantity) > 0 &&
+           (amount == Amount::Ignored || figures::number(line.amount) > 0) &&
            !line.dosage.trimmed().isEmpty() && !line.code.trimmed().isEmpty();
 }
 
@@ -25,10 +25,9 @@ bool requestLine(const EntryGrid& grid, int row, const RequestCells& cells) {
         return false;
     if (text(cells.issued).trimmed() == QLatin1String("XXX"))
         return true;
-    return conv::leadingNumber(text(cells.issued)) > 0 &&
-           conv::leadingNumber(text(cells.amount)) > 0 &&
-           conv::leadingNumber(text(cells.scanned)) == 1 &&
-           !text(cells.dosage).trimmed().isEmpty() && !text(cells.code).trimmed().isEmpty() &&
+    return figures::number(text(cells.issued)) > 0 && figures::number(text(cells.amount)) > 0 &&
+           figures::number(text(cells.scanned)) == 1 && !text(cells.dosage).trimmed().isEmpty() &&
+           !text(cells.code).trimmed().isEmpty() &&
            text(cells.genericPending) != QLatin1String("*");
 }
 

@@ -94,7 +94,9 @@ void RequestWalk::answerDialogs(ModalInterceptor& modals) {
         return d.result();
     });
     if (options_.delayAndPrice)
-        answerPriceDialog(modals, walk_, [this](const QString& typed) { typedPrice_ = typed; });
+        answerPriceDialog(
+            modals, walk_, [this](const QString& typed) { typedPrice_ = typed; },
+            [this] { return driver_.cell(driver_.entry().Row(), colIssued); });
 }
 
 QString RequestWalk::fingerprint() const {
@@ -321,7 +323,7 @@ QList<RequestWalk::Expected> RequestWalk::expectedLines() {
         EXPECT_TRUE(item.found) << "line " << row << " is ready with the unknown item "
                                 << code.toStdString();
         const Money price = charged_.value(row, listPrice(item));
-        const double quantity = driver_.entry().Value(row, colIssued);
+        const double quantity = shownNumber(driver_.entry().Text(row, colIssued));
         const bool mark = driver_.cell(row, colDiscountMark) == LineMarkers::Flag;
         out.append({row, code, quantity,
                     pricing::requestLine(price, quantity, options_.seniorRate, mark)});
@@ -342,7 +344,7 @@ void RequestWalk::check() {
         const ItemFacts facts = itemFacts(folder_, code);
         EXPECT_EQ(driver_.cell(e.row, colDescription).trimmed(), facts.description.trimmed())
             << "line " << e.row << ", item " << code.toStdString();
-        EXPECT_TRUE(sameCents(driver_.entry().Value(e.row, colStock), facts.stock))
+        EXPECT_TRUE(sameCents(shownNumber(driver_.entry().Text(e.row, colStock)), facts.stock))
             << "line " << e.row << " shows the stock "
             << driver_.cell(e.row, colStock).toStdString() << " of item " << code.toStdString()
             << ", which has " << facts.stock;
@@ -483,8 +485,8 @@ void RequestWalk::compare(const QList<Expected>& shown, db::Recordset posted, ql
         ++count;
         const QString item = posted.text("ItemID").trimmed();
         const double quantity = posted.field("Quantity").toDouble();
-        const Money amount = Money::fromValue(posted.field("Amount"));
-        const Money discount = Money::fromValue(posted.field("Discount"));
+        const Money amount = figures::stored(posted.field("Amount"));
+        const Money discount = figures::stored(posted.field("Discount"));
         const auto found = std::find_if(left.begin(), left.end(), [&](const Expected& e) {
             return e.item == item && e.quantity == quantity && e.line.amount == amount;
         });
