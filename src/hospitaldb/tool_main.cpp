@@ -6,6 +6,7 @@
 #include "hospitaldb/HospitalCheck.h"
 #include "hospitaldb/HospitalDb.h"
 #include "hospitaldb/Schema.h"
+#include "hospitaldb/ToolOptions.h"
 #include "hospitaldb/demo/DemoHospital.h"
 #include "platform/AppError.h"
 #include "platform/db/Connection.h"
@@ -77,39 +78,6 @@ int usage(const QString& problem) {
     err() << "pharmacy-db: " << problem << "\n\n" << kUsage;
     err().flush();
     return 2;
-}
-
-// The server's URL from --server, or the file or environment variable that holds it (a command
-// line is visible to every local user). On failure `url` holds why.
-bool serverUrl(const QString& option, const QString& value, QString& url) {
-    if (option == QLatin1String("--server")) {
-        url = value;
-        return true;
-    }
-    if (option == QLatin1String("--server-env")) {
-        url = qEnvironmentVariable(value.toLocal8Bit().constData()).trimmed();
-        if (!url.isEmpty())
-            return true;
-        url = QStringLiteral("the environment variable %1 holds no URL.").arg(value);
-        return false;
-    }
-    QFile file(value);
-    if (!file.open(QIODevice::ReadOnly | QIODevice::Text)) {
-        url = QStringLiteral("cannot read %1: %2.").arg(value, file.errorString());
-        return false;
-    }
-    url = QString::fromUtf8(file.readLine()).trimmed();
-    if (url.isEmpty()) {
-        url = QStringLiteral("%1 holds no URL on its first line.").arg(value);
-        return false;
-    }
-    return true;
-}
-
-bool readCount(const QString& text, qint64 max, qint64& value) {
-    bool ok = false;
-    value = text.toLongLong(&ok);
-    return ok && value >= 0 && value <= max;
 }
 
 // pharmacy-db check: every finding on a line of its own, then the verdict; 1 when anything is to
@@ -217,13 +185,14 @@ int main(int argc, char** argv) {
                 workstation = value;
             else if (arg == QLatin1String("--remove-workstation"))
                 removed = value;
-            else if (!serverUrl(arg, value, server))
+            else if (!hospitaldb::tool::serverUrl(arg, value, server))
                 return usage(server);
             continue;
         }
         if (arg == QLatin1String("--connections") && command == QLatin1String("grant")) {
             qint64 value = 0;
-            if (i + 1 >= args.size() || !readCount(args.at(i + 1), 1000, value) || value < 1)
+            if (i + 1 >= args.size() || !hospitaldb::tool::readCount(args.at(i + 1), 1000, value) ||
+                value < 1)
                 return usage(QStringLiteral("--connections needs a whole number from 1 to 1000."));
             connections = int(value);
             connectionsGiven = true;
@@ -251,7 +220,8 @@ int main(int argc, char** argv) {
         if (!option || command != QLatin1String("init"))
             return usage(QStringLiteral("unknown option \"%1\".").arg(arg));
         qint64 value = 0;
-        if (i + 1 >= args.size() || !readCount(args.at(i + 1), option->max, value))
+        if (i + 1 >= args.size() ||
+            !hospitaldb::tool::readCount(args.at(i + 1), option->max, value))
             return usage(
                 QStringLiteral("%1 needs a whole number from 0 to %2.").arg(arg).arg(option->max));
         option->set(value);
