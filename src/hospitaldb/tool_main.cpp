@@ -7,6 +7,7 @@
 #include "hospitaldb/HospitalCheck.h"
 #include "hospitaldb/HospitalDb.h"
 #include "hospitaldb/Schema.h"
+#include "hospitaldb/ToolOptions.h"
 #include "hospitaldb/WorkstationSessions.h"
 #include "hospitaldb/demo/DemoHospital.h"
 #include "hospitaldb/tool/Tool.h"
@@ -159,33 +160,13 @@ int usage(const QString& problem) {
     return 2;
 }
 
-// The server's URL from --server, or the file or environment variable that holds it (a command
-// line is visible to every local user). On failure `url` holds why.
+// The server's URL from --server, or the file or environment variable that holds it; a URL read
+// so is masked in everything the tool writes, as one given on the command line is.
 bool serverUrl(const QString& option, const QString& value, QString& url) {
-    if (option == QLatin1String("--server")) {
-        url = value;
-        return true;
-    }
-    if (option == QLatin1String("--server-env")) {
-        url = qEnvironmentVariable(value.toLocal8Bit().constData()).trimmed();
-        if (!url.isEmpty()) {
-            addressesGiven() << url;
-            return true;
-        }
-        url = QStringLiteral("the environment variable %1 holds no URL.").arg(value);
+    if (!hospitaldb::tool::serverUrl(option, value, url))
         return false;
-    }
-    QFile file(value);
-    if (!file.open(QIODevice::ReadOnly | QIODevice::Text)) {
-        url = QStringLiteral("cannot read %1: %2.").arg(value, file.errorString());
-        return false;
-    }
-    url = QString::fromUtf8(file.readLine()).trimmed();
-    if (url.isEmpty()) {
-        url = QStringLiteral("%1 holds no URL on its first line.").arg(value);
-        return false;
-    }
-    addressesGiven() << url;
+    if (option != QLatin1String("--server"))
+        addressesGiven() << url;
     return true;
 }
 
@@ -215,12 +196,6 @@ using tool::kUsage;
 using tool::out;
 using tool::serverUrl;
 using tool::usage;
-
-bool readCount(const QString& text, qint64 max, qint64& value) {
-    bool ok = false;
-    value = text.toLongLong(&ok);
-    return ok && value >= 0 && value <= max;
-}
 
 // pharmacy-db check: every finding on a line of its own, then the verdict; 1 when anything is to
 // be mended or brought up. The hospital's settings file is judged too: a data folder's own, or on
@@ -397,7 +372,8 @@ int main(int argc, char** argv) {
         }
         if (arg == QLatin1String("--connections") && command == QLatin1String("grant")) {
             qint64 value = 0;
-            if (i + 1 >= args.size() || !readCount(args.at(i + 1), 1000, value) || value < 1)
+            if (i + 1 >= args.size() || !hospitaldb::tool::readCount(args.at(i + 1), 1000, value) ||
+                value < 1)
                 return usage(QStringLiteral("--connections needs a whole number from 1 to 1000."));
             connections = int(value);
             connectionsGiven = true;
@@ -431,7 +407,8 @@ int main(int argc, char** argv) {
         if (!option || command != QLatin1String("init"))
             return usage(QStringLiteral("unknown option \"%1\".").arg(arg));
         qint64 value = 0;
-        if (i + 1 >= args.size() || !readCount(args.at(i + 1), option->max, value))
+        if (i + 1 >= args.size() ||
+            !hospitaldb::tool::readCount(args.at(i + 1), option->max, value))
             return usage(
                 QStringLiteral("%1 needs a whole number from 0 to %2.").arg(arg).arg(option->max));
         option->set(value);

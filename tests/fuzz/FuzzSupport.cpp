@@ -15,6 +15,20 @@ QString& replayingFile() {
     return file;
 }
 
+// The properties checked so far, the inputs run and those of them that reached a property.
+qint64 propertiesChecked = 0;
+qint64 inputs = 0;
+qint64 judged = 0;
+bool lastJudged = false;
+bool replayed = false;
+
+void printCounts() {
+    if (replayed)
+        return;
+    std::fprintf(stderr, "stat::judged_inputs: %lld\nstat::inputs_run: %lld\n",
+                 static_cast<long long>(judged), static_cast<long long>(inputs));
+}
+
 // Warnings a reader writes about a bad input are what the fuzzer feeds it: not worth a line each.
 void quietMessages(QtMsgType type, const QMessageLogContext&, const QString& message) {
     if (type == QtCriticalMsg || type == QtFatalMsg)
@@ -41,6 +55,36 @@ char* appArgv[] = {appName, nullptr};
 
 } // namespace
 
+int run(const uint8_t* data, size_t size, void (*judge)(const uint8_t*, size_t)) {
+    if (inputs == 0 && !replayed)
+        std::atexit(printCounts);
+    const qint64 before = propertiesChecked;
+    judge(data, size);
+    lastJudged = propertiesChecked > before;
+    ++inputs;
+    if (lastJudged)
+        ++judged;
+    return 0;
+}
+
+bool lastInputJudged() {
+    return lastJudged;
+}
+
+qint64 judgedInputs() {
+    return judged;
+}
+
+qint64 inputsRun() {
+    return inputs;
+}
+
+void check(bool holds, const char* property, const QString& detail) {
+    ++propertiesChecked;
+    if (!holds)
+        fail(property, detail);
+}
+
 QString text(const uint8_t* data, size_t size) {
     if (size >= 2 && data[0] == 0xFF && data[1] == 0xFE) {
         QString out;
@@ -50,6 +94,16 @@ QString text(const uint8_t* data, size_t size) {
         return out;
     }
     return QString::fromUtf8(reinterpret_cast<const char*>(data), qsizetype(size));
+}
+
+bool wellFormed(QStringView text) {
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        if (text[i].isHighSurrogate() && i + 1 < text.size() && text[i + 1].isLowSurrogate())
+            ++i;
+        else if (text[i].isSurrogate())
+            return false;
+    }
+    return true;
 }
 
 QStringList lines(const QString& text, int max) {
@@ -71,11 +125,16 @@ void fail(const char* property, const QString& detail) {
         std::fprintf(stderr, "%s\n", printableDetail(detail).toUtf8().constData());
     if (!replayingFile().isEmpty())
         std::fprintf(stderr, "== Input: %s\n", qPrintable(replayingFile()));
+    // The input that failed was judged; the counts up to it, since abort() ends the process.
+    ++judged;
+    ++inputs;
+    printCounts();
     std::fflush(stderr);
     std::abort();
 }
 
 void setReplaying(const QString& file) {
+    replayed = true;
     replayingFile() = file;
 }
 

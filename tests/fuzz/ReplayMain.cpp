@@ -1,6 +1,7 @@
 // The regression pass of a fuzz target, built by the normal build: every file of the folders (or
 // the files) named feeds the target once, in name order. A property that fails aborts with the
-// file's name; no input at all fails too, since a pass that checked nothing proves nothing.
+// file's name; no input at all fails too, and so does an input that reached no property, since a
+// pass that checked nothing proves nothing.
 
 #include "FuzzSupport.h"
 
@@ -40,6 +41,7 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "No input to replay.\n");
         return 1;
     }
+    QStringList unjudged;
     for (const QString& path : std::as_const(files)) {
         QFile file(path);
         if (!file.open(QIODevice::ReadOnly)) {
@@ -50,9 +52,19 @@ int main(int argc, char** argv) {
         fuzz::setReplaying(path);
         LLVMFuzzerTestOneInput(reinterpret_cast<const uint8_t*>(bytes.constData()),
                                size_t(bytes.size()));
+        if (!fuzz::lastInputJudged())
+            unjudged << path;
     }
     fuzz::setReplaying(QString());
-    std::printf("%lld inputs replayed, every property held\n",
-                static_cast<long long>(files.size()));
+    std::printf("%lld inputs replayed, %lld of them judged by a property\n",
+                static_cast<long long>(files.size()), static_cast<long long>(fuzz::judgedInputs()));
+    if (!unjudged.isEmpty()) {
+        for (const QString& path : std::as_const(unjudged))
+            std::fprintf(stderr, "Reaches no property: %s\n", qPrintable(path));
+        std::fprintf(stderr, "%lld inputs reach no property: make them reach one, or drop them.\n",
+                     static_cast<long long>(unjudged.size()));
+        return 1;
+    }
+    std::printf("every property held\n");
     return 0;
 }

@@ -258,6 +258,24 @@ TEST_F(DbLayerTest, ResultsKeepTheirTypesAndTheNamesAsWritten) {
     EXPECT_EQ(compared.field("Many"), QVariant(qlonglong(1)));
 }
 
+// A statement means on the server what it means in a data folder: a comment holding an
+// apostrophe ends where the server ends it, a placeholder written against a word stays apart
+// from it, and a name longer than the 63 bytes the server keeps of one comes back as written.
+TEST_F(DbLayerTest, AStatementMeansTheSameOnEitherEngine) {
+    add(QStringLiteral("a"));
+    const db::Recordset rs = conn->open(QStringLiteral("SELECT Name -- the note's name\n"
+                                                       "FROM Inventory.dbo.tbNotes WHERE Name = "
+                                                       "?ORDER BY Name"),
+                                        {QStringLiteral("a")});
+    EXPECT_EQ(rs.recordCount(), 1);
+    const QString longName =
+        QStringLiteral("TheNameOfTheNoteAsTheWardWroteItOnTheRequestSlipThatCameUpTodayAtNoon");
+    ASSERT_GT(longName.size(), 63);
+    const db::Recordset named =
+        conn->open(QStringLiteral("SELECT Name AS %1 FROM Inventory.tbNotes").arg(longName));
+    EXPECT_EQ(named.fieldNames(), QStringList(longName));
+}
+
 TEST_F(DbLayerTest, AnInnerTransactionIsASavepoint) {
     db::Transaction outer(*conn);
     add(QStringLiteral("outer"));
@@ -523,6 +541,55 @@ TEST(ConnectionStrings, NameAFolderOrAServerAndNeverShowAPassword) {
         QStringLiteral("postgresql:///hospital?host=/run/pg&password=s3cret"));
     EXPECT_FALSE(inQuery.contains(QStringLiteral("s3cret"))) << inQuery.toStdString();
     EXPECT_TRUE(inQuery.contains(QStringLiteral("host=/run/pg"))) << inQuery.toStdString();
+}
+
+// The driver ends the user information at a "/": a password holding one is read as a port and
+// the database's name, which its words and the server's quote. Whatever the password holds there,
+// separators alone too, none of it shows.
+TEST(ConnectionStrings, APasswordCutShortByTheDriverNeverShowsEither) {
+    struct Case {
+        const char* url;
+        const char* message; // as the server or the driver words it
+        QStringList pieces;  // of the password
+    };
+    const Case cases[] = {
+        {"postgresql://u:abcd/////@h",
+         "FATAL:  database \"////@h\" does not exist",
+         {"abcd", "////"}},
+        {"postgresql://ws:s3cr/:://@dbhost/hospital",
+         "FATAL:  database \":://@dbhost/hospital\" does not exist",
+         {"s3cr", "::/"}},
+        {"postgresql://ws:s3cr/%2F%2F%2F@dbhost",
+         "invalid port \"s3cr\"; FATAL:  database \"///@dbhost\" does not exist",
+         {"s3cr", "///"}},
+    };
+    for (const Case& c : cases) {
+        const QString url = QString::fromLatin1(c.url);
+        SCOPED_TRACE(c.url);
+        const QString message = db::Connection::displayMessage(
+            QStringLiteral("could not connect to %1: %2").arg(url, QString::fromLatin1(c.message)),
+            url);
+        const QString shown = db::Connection::displayLocation(url);
+        for (const QString& piece : c.pieces) {
+            EXPECT_FALSE(message.contains(piece)) << message.toStdString();
+            EXPECT_FALSE(shown.contains(piece)) << shown.toStdString();
+        }
+    }
+}
+
+// A data folder whose name ends in a blank is the folder the components open too, not the one
+// without the blank.
+TEST(ConnectionStrings, AFolderWhoseNameEndsInABlankIsThatFolder) {
+    EXPECT_EQ(db::Connection::dataFolderOf(
+                  db::Connection::connectionStringFor(QStringLiteral("/srv/pharmacy /"))),
+              QStringLiteral("/srv/pharmacy "));
+    QTemporaryDir dir;
+    const QString blank = dir.filePath(QStringLiteral("pharmacy "));
+    ASSERT_TRUE(QDir().mkpath(blank) && QDir().mkpath(dir.filePath(QStringLiteral("pharmacy"))));
+    const auto session = db::Connection::openFolder(blank + QLatin1Char('/'));
+    EXPECT_EQ(session->dataFolder(), blank);
+    const auto component = db::Connection::forConnectionString(session->connectionString());
+    EXPECT_EQ(component.get(), session.get()) << component->dataFolder().toStdString();
 }
 
 // A URL too broken to read keeps its password out of what is shown, the driver's error included,

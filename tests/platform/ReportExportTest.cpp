@@ -180,31 +180,57 @@ TEST_F(ReportExportTest, AReportLongerThanASheetGoesOnOnTheNextSheet) {
 
 namespace {
 
-// Many texts, some beyond one byte a character: the shared strings run over several records and
-// a text may break between two of them.
-TEST_F(ReportExportTest, ManyTextsOfEveryKindComeBackWhole) {
+// A report of one page whose lines are the texts given, one detail item a line.
+PageModel linesReport(const QString& name, const QStringList& texts) {
     PageModel model;
-    model.name = "Texts";
+    model.name = name;
     model.pageSize = QSizeF(612, 792);
     Page page;
-    QStringList written;
-    for (int line = 0; line < 3000; ++line) {
+    for (qsizetype line = 0; line < texts.size(); ++line) {
         PageItem item;
-        item.rect = QRectF(36, 36 + line * 12, 300, 12);
+        item.rect = QRectF(36, 36 + double(line) * 12, 300, 12);
         item.section = SectionKind::Detail;
-        item.text = line % 3 == 0 ? QStringLiteral("₱ %1 Ω GAMOT NA MAY PANGALANG MAHABA").arg(line)
-                                  : QStringLiteral("ITEM NUMBER %1 WITH A LONGER NAME Ñ").arg(line);
-        written << item.text;
+        item.text = texts.at(line);
         page.items.append(item);
     }
     model.pages.append(page);
-    const QString file = path("texts.xls");
-    writeXls(model, file);
+    return model;
+}
+
+// The sheet of an .xls file holds the texts given, one a row, under the sheet name given.
+void expectSheet(const QString& file, const QString& name, const QStringList& texts) {
     const support::XlsSheet sheet = support::readXls(file);
     ASSERT_TRUE(sheet.error.isEmpty()) << sheet.error.toStdString();
-    ASSERT_EQ(sheet.rows.size(), written.size());
+    EXPECT_EQ(sheet.name, name);
+    ASSERT_EQ(sheet.rows.size(), texts.size());
     for (int r = 0; r < sheet.rows.size(); ++r)
-        ASSERT_EQ(sheet.rowTexts(r), QStringList(written.at(r))) << r;
+        ASSERT_EQ(sheet.rowTexts(r), QStringList(texts.at(r))) << r;
+}
+
+// Many texts, some beyond one byte a character: the shared strings run over several records and
+// a text may break between two of them.
+TEST_F(ReportExportTest, ManyTextsOfEveryKindComeBackWhole) {
+    QStringList written;
+    for (int line = 0; line < 3000; ++line)
+        written << (line % 3 == 0
+                        ? QStringLiteral("₱ %1 Ω GAMOT NA MAY PANGALANG MAHABA").arg(line)
+                        : QStringLiteral("ITEM NUMBER %1 WITH A LONGER NAME Ñ").arg(line));
+    const QString file = path("texts.xls");
+    writeXls(linesReport(QStringLiteral("Texts"), written), file);
+    expectSheet(file, QStringLiteral("Texts"), written);
+}
+
+// A character of two UTF-16 units (a pill, a face) is never cut in half, where a cut would make a
+// file the spreadsheet programs refuse: not by the sheet name's 31 units, nor where the shared
+// strings go on in their next record.
+TEST_F(ReportExportTest, ACharacterOfTwoUnitsIsNeverCutInHalf) {
+    const QString pills = QStringLiteral(" €💊").repeated(1369);
+    const QString name = QString(30, u'A') + QStringLiteral("😀");
+    writeXls(linesReport(name, {QStringLiteral("x")}), path("name.xls"));
+    expectSheet(path("name.xls"), QString(30, u'A'), {QStringLiteral("x")});
+    writeXls(linesReport(QStringLiteral("Pills"), {QStringLiteral("xxx"), pills}),
+             path("pills.xls"));
+    expectSheet(path("pills.xls"), QStringLiteral("Pills"), {QStringLiteral("xxx"), pills});
 }
 
 } // namespace

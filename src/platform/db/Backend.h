@@ -90,15 +90,20 @@ QString postgresTransportWarning(const QString& url);
 // no more than one does, or it names one server (ServerHosts.cpp).
 QString splitBrainProblem(const QString& url);
 
-// The text of SQL as the engines read it.
+// The text of SQL as the database server reads it: its literals (quoted, E'...' with backslash
+// escapes, dollar-quoted), quoted names, comments (nested, a line's ending at a line break or a
+// carriage return) and names (every character outside ASCII a letter of one, "$" within one).
 namespace sqltext {
-// "?" placeholders outside quotes and comments become "$1", "$2", ...; `count` gets how many.
+// "?" placeholders outside literals and comments become "$1", "$2", ...; `count` gets how many. A
+// blank keeps "$n" apart from a letter or digit beside it, which it would take in.
 QString numberedPlaceholders(const QString& sql, int* count);
-// The names written in a statement outside quotes and comments, keyed by their lower-case form,
-// so that a column the server names in lower case gets back the spelling the program used.
+// The names written in a statement outside literals and comments, quoted ones too, keyed by the
+// name the server gives them (ASCII letters in lower case unless quoted, cut to 63 bytes), so
+// that a column the server names so gets back the spelling the program used.
 QHash<QString, QString> spellings(const QString& sql);
-// Calls of the named functions ("getdate", lower case) outside quotes and comments that name no
-// schema get `schema` in front: "Getdate()" becomes "public.Getdate()".
+// Calls of the named functions ("getdate", as the server spells the name) outside literals and
+// comments that name no schema get `schema` in front: "Getdate()" becomes "public.Getdate()",
+// "Getdate /* now */ ()" too.
 QString qualifiedCalls(const QString& sql, const QSet<QString>& functions, const QString& schema);
 } // namespace sqltext
 

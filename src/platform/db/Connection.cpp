@@ -11,6 +11,7 @@
 #include <QScopeGuard>
 #include <QUrl>
 #include <algorithm>
+#include <cctype>
 #include <chrono>
 #include <utility>
 
@@ -37,40 +38,6 @@ QHash<QString, std::weak_ptr<Connection>>& openConnections() {
                              QStringLiteral("Connection"), QStringLiteral("25P02"));
 }
 } // namespace
-
-QString normalizeNames(const QString& sql) {
-    QString out;
-    out.reserve(sql.size());
-    QChar quote;
-    for (int i = 0; i < sql.size(); ++i) {
-        const QChar c = sql.at(i);
-        if (!quote.isNull()) {
-            out += c;
-            if (c == quote)
-                quote = QChar();
-            continue;
-        }
-        if (c == QLatin1Char('\'') || c == QLatin1Char('"')) {
-            quote = c;
-            out += c;
-            continue;
-        }
-        if (c == QLatin1Char('.')) {
-            if (i + 1 < sql.size() && sql.at(i + 1) == QLatin1Char('.')) {
-                out += c;
-                ++i;
-                continue;
-            }
-            if (sql.mid(i, 5).compare(QLatin1String(".dbo."), Qt::CaseInsensitive) == 0) {
-                out += c;
-                i += 4;
-                continue;
-            }
-        }
-        out += c;
-    }
-    return out;
-}
 
 // Anything written as an address, a scheme and "://" (a mistyped "postgresq://" too), is a
 // server's: taken for a folder it would be shown whole, password and all. A scheme of one letter
@@ -118,9 +85,11 @@ bool urlSeparator(QChar c) {
 // at the first "@" and a reader may end at a later one, and in "password=" items of the query;
 // each as written and percent-decoded. Then every part the driver reads a piece of such a password
 // into (a host, a port, the database: it cuts the user information short at a "/"), whole and
-// item by item. Last the pieces themselves (the password cut at the address's separators): every
-// piece of three characters or more anywhere, a shorter one where it stands quoted. Read from the
-// text itself too, so that a URL too broken for the driver keeps its secret.
+// item by item: a part that holds a piece of the password's text, or that the driver read from
+// where the password is written, whatever the password holds there (separators alone too). Last
+// the pieces themselves (the password cut at the address's separators): every piece of three
+// characters or more anywhere, a shorter one where it stands quoted. Read from the text itself
+// too, so that a URL too broken for the driver keeps its secret.
 struct UrlSecrets {
     QStringList passwords; // each phase's longest first
     QStringList parts;
@@ -136,6 +105,41 @@ void longestFirst(QStringList& list) {
               [](const QString& a, const QString& b) { return a.size() > b.size(); });
 }
 
+// A URL's text percent-decoded as the driver decodes its parts, byte by byte, with the bytes of
+// the text each decoded byte was read from.
+struct DecodedUrl {
+    QByteArray bytes;
+    QList<qsizetype> from; // where in the text's UTF-8 each decoded byte begins
+    QList<qsizetype> to;   // and ends
+
+    explicit DecodedUrl(const QByteArray& text) {
+        for (qsizetype i = 0; i < text.size();) {
+            const bool escape =
+                text.at(i) == '%' && isHexDigit(text, i + 1) && isHexDigit(text, i + 2);
+            bytes.append(escape ? char(text.mid(i + 1, 2).toInt(nullptr, 16)) : text.at(i));
+            from.append(i);
+            to.append(i + (escape ? 3 : 1));
+            i += escape ? 3 : 1;
+        }
+    }
+
+    // Whether `value` stands anywhere in the decoded text read from bytes that overlap [start, end)
+    // of the text.
+    bool readFrom(const QByteArray& value, qsizetype start, qsizetype end) const {
+        if (value.isEmpty())
+            return false;
+        for (qsizetype at = bytes.indexOf(value); at >= 0; at = bytes.indexOf(value, at + 1))
+            if (from.at(at) < end && to.at(at + value.size() - 1) > start)
+                return true;
+        return false;
+    }
+
+private:
+    static bool isHexDigit(const QByteArray& text, qsizetype i) {
+        return i < text.size() && std::isxdigit(static_cast<unsigned char>(text.at(i)));
+    }
+};
+
 UrlSecrets urlSecrets(const QString& location) {
     UrlSecrets found;
     const QString text = location.trimmed();
@@ -144,16 +148,25 @@ UrlSecrets urlSecrets(const QString& location) {
         return found;
     const QString rest = text.mid(scheme + 3);
     QStringList written;
+    // Where each password is written, in UTF-8 bytes of the text.
+    QList<std::pair<qsizetype, qsizetype>> spans;
+    const auto span = [&](qsizetype start, qsizetype length) {
+        written << rest.mid(start, length);
+        const qsizetype at = text.left(scheme + 3 + start).toUtf8().size();
+        spans.append({at, at + rest.mid(start, length).toUtf8().size()});
+    };
     for (qsizetype at = rest.indexOf(QLatin1Char('@')); at >= 0;
          at = rest.indexOf(QLatin1Char('@'), at + 1)) {
         const qsizetype colon = rest.left(at).indexOf(QLatin1Char(':'));
         if (colon >= 0)
-            written << rest.mid(colon + 1, at - colon - 1);
+            span(colon + 1, at - colon - 1);
     }
     static const QRegularExpression queryPassword(QStringLiteral("[?&]\\s*password\\s*=([^&]*)"),
                                                   QRegularExpression::CaseInsensitiveOption);
-    for (auto it = queryPassword.globalMatch(rest); it.hasNext();)
-        written << it.next().captured(1);
+    for (auto it = queryPassword.globalMatch(rest); it.hasNext();) {
+        const QRegularExpressionMatch m = it.next();
+        span(m.capturedStart(1), m.capturedLength(1));
+    }
     const QHash<QString, QString> fields = postgresUrlFields(text);
     found.readable = !fields.isEmpty();
     written << fields.value(QStringLiteral("password"));
@@ -172,14 +185,19 @@ UrlSecrets urlSecrets(const QString& location) {
         }
     }
     longestFirst(found.pieces);
+    const DecodedUrl decoded(text.toUtf8());
     for (auto it = fields.cbegin(); it != fields.cend(); ++it) {
         if (it.key() == QLatin1String("password"))
             continue;
         // A list of hosts or ports is quoted item by item.
-        for (const QString& part : QStringList{it.value()} + it.value().split(QLatin1Char(',')))
-            for (const QString& piece : std::as_const(found.pieces))
-                if (part.contains(piece))
-                    found.parts << part;
+        for (const QString& part : QStringList{it.value()} + it.value().split(QLatin1Char(','))) {
+            bool secret = std::any_of(found.pieces.cbegin(), found.pieces.cend(),
+                                      [&](const QString& piece) { return part.contains(piece); });
+            for (const auto& [start, end] : std::as_const(spans))
+                secret = secret || decoded.readFrom(part.toUtf8(), start, end);
+            if (secret)
+                found.parts << part;
+        }
     }
     longestFirst(found.parts);
     return found;
@@ -250,7 +268,10 @@ QString Connection::clientConnectionString(const QString& url, QString* password
 }
 
 QString Connection::transportWarning(const QString& location) {
-    return isServerLocation(location) ? postgresTransportWarning(location.trimmed()) : QString();
+    // The warning quotes the mode the driver read, which may hold a piece of the password.
+    return isServerLocation(location)
+               ? displayMessage(postgresTransportWarning(location.trimmed()), location)
+               : QString();
 }
 
 QString Connection::connectionStringFor(const QString& location) {
@@ -263,9 +284,14 @@ QString Connection::dataFolderOf(const QString& connectionString) {
     const QString cs = connectionString.trimmed();
     if (cs.startsWith(kServerPrefix, Qt::CaseInsensitive))
         return cs.mid(kServerPrefix.size()).trimmed();
-    // As connectionStringFor writes it: the folder is the rest, a ";" in its name too.
-    if (cs.startsWith(kFolderPrefix, Qt::CaseInsensitive))
-        return cs.mid(kFolderPrefix.size());
+    // As connectionStringFor writes it: the folder is the rest, a ";" in its name too, and so are
+    // blanks its name ends in.
+    qsizetype lead = 0;
+    while (lead < connectionString.size() && connectionString.at(lead).isSpace())
+        ++lead;
+    const QString written = connectionString.mid(lead);
+    if (written.startsWith(kFolderPrefix, Qt::CaseInsensitive))
+        return written.mid(kFolderPrefix.size());
     for (const QString& part : cs.split(QLatin1Char(';'), Qt::SkipEmptyParts))
         if (part.trimmed().startsWith(kFolderPrefix, Qt::CaseInsensitive))
             return part.trimmed().mid(kFolderPrefix.size());

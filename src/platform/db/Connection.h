@@ -157,7 +157,8 @@ private:
 };
 
 // Rewrites the server's "Database..Table" and "Database.dbo.Table" names into "Database.Table";
-// text inside quotes is left alone.
+// only a name on each side counts, text inside quotes and comments is left alone (read as the
+// database server reads them).
 QString normalizeNames(const QString& sql);
 
 } // namespace db

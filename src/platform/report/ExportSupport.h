@@ -18,6 +18,29 @@ template <typename Piece> struct Line {
     QList<Piece> pieces;
 };
 
+// The text with every lone half of a two-unit character (a surrogate without its partner, which
+// no reader of the files takes) as U+FFFD, the replacement character.
+inline QString wholeCharacters(const QString& text) {
+    QString out = text;
+    for (qsizetype i = 0; i < out.size(); ++i) {
+        if (out[i].isHighSurrogate() && i + 1 < out.size() && out[i + 1].isLowSurrogate())
+            ++i;
+        else if (out[i].isSurrogate())
+            out[i] = QChar::ReplacementCharacter;
+    }
+    return out;
+}
+
+// The first `units` UTF-16 units of a text, one fewer where the cut would split a two-unit
+// character.
+inline QString leftWhole(const QString& text, qsizetype units) {
+    if (text.size() <= units)
+        return text;
+    if (units > 0 && text.at(units - 1).isHighSurrogate() && text.at(units).isLowSurrogate())
+        --units;
+    return text.left(std::max<qsizetype>(0, units));
+}
+
 // Groups pieces into printed lines, top to bottom; `rectOf(piece)` gives where one prints.
 // Pieces of one line stand a point or two apart at most; the next line starts at least half a
 // line lower.

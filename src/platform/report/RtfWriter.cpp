@@ -59,11 +59,12 @@ int twips(double points) {
 }
 
 // Text for an RTF group: control characters escaped, everything outside ASCII as \uN? (a
-// signed 16-bit number a UTF-16 unit, "?" for readers that do not know it).
+// signed 16-bit number a UTF-16 unit, "?" for readers that do not know it; a character of two
+// units as its two, a lone half of one as U+FFFD).
 QByteArray escaped(const QString& text) {
     QByteArray out;
     out.reserve(text.size());
-    for (QChar c : text) {
+    for (QChar c : exporting::wholeCharacters(text)) {
         const ushort u = c.unicode();
         if (u == '\\' || u == '{' || u == '}') {
             out.append('\\');

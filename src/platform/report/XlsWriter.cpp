@@ -177,24 +177,35 @@ void sharedStrings(Bytes& out, const QStringList& strings, int references) {
         const QString& s = strings.at(i);
         const bool latin = fitsLatin1(s);
         const int charBytes = latin ? 1 : 2;
-        // The length and flags never split; start the string afresh when they and one character
-        // do not fit.
-        if (body.size() + 3 + charBytes > kMaxRecord)
+        // A two-unit character never splits: a reader reads each record's part of a string as
+        // text of its own.
+        const auto unitsAt = [&](qsizetype k) {
+            return !latin && s.at(k).isHighSurrogate() && k + 1 < s.size() &&
+                           s.at(k + 1).isLowSurrogate()
+                       ? 2
+                       : 1;
+        };
+        // The length and flags never split; start the string afresh when they and its first
+        // character do not fit.
+        if (body.size() + 3 + (s.isEmpty() ? 1 : unitsAt(0)) * charBytes > kMaxRecord)
             flush();
         // The pending record will start where the stream ends now.
         if (i % perBucket == 0)
             buckets.append({quint32(out.size() + 4 + body.size()), int(4 + body.size())});
         body.u16(int(s.size()));
         body.u8(latin ? 0 : 1);
-        for (QChar c : s) {
-            if (body.size() + charBytes > kMaxRecord) {
+        for (qsizetype k = 0; k < s.size();) {
+            const int units = unitsAt(k);
+            if (body.size() + units * charBytes > kMaxRecord) {
                 flush();
                 body.u8(latin ? 0 : 1); // the characters go on in a CONTINUE record
             }
-            if (latin)
-                body.u8(c.unicode());
-            else
-                body.u16(c.unicode());
+            for (const qsizetype end = k + units; k < end; ++k) {
+                if (latin)
+                    body.u8(s.at(k).unicode());
+                else
+                    body.u16(s.at(k).unicode());
+            }
         }
     }
     flush();
@@ -375,11 +386,12 @@ int numberFormatOf(const QString& printed) {
     return 0;
 }
 
+// A sheet's name: at most 31 units, a two-unit character kept whole, none of []:*?/\.
 QString sheetName(const QString& name) {
-    QString s = name;
+    QString s = exporting::wholeCharacters(name);
     static const QRegularExpression forbidden(QStringLiteral("[\\[\\]:*?/\\\\]"));
     s.replace(forbidden, QStringLiteral("_"));
-    s = s.left(31);
+    s = exporting::leftWhole(s, 31);
     return s.isEmpty() ? QStringLiteral("Report") : s;
 }
 
@@ -416,10 +428,7 @@ constexpr qint64 kSheetRows = 65536;
 // pair.
 constexpr qsizetype kXlsCellCharacters = 32767;
 QString xlsCellText(const QString& text) {
-    if (text.size() <= kXlsCellCharacters)
-        return text;
-    return text.left(text.at(kXlsCellCharacters - 1).isHighSurrogate() ? kXlsCellCharacters - 1
-                                                                       : kXlsCellCharacters);
+    return exporting::leftWhole(exporting::wholeCharacters(text), kXlsCellCharacters);
 }
 
 // The name of the sheet `index` (0-based): the report's, then "Name (2)", "Name (3)", ...
@@ -427,7 +436,7 @@ QString sheetName(const QString& name, qint64 index) {
     if (index == 0)
         return sheetName(name);
     const QString suffix = QStringLiteral(" (%1)").arg(index + 1);
-    return sheetName(name).left(31 - suffix.size()) + suffix;
+    return exporting::leftWhole(sheetName(name), 31 - suffix.size()) + suffix;
 }
 
 } // namespace

@@ -24,9 +24,7 @@ bool isCipherDigit(QChar c) {
     return c == u' ' || (c >= u'0' && c <= u'9') || (c >= u'A' && c <= u'F');
 }
 
-} // namespace
-
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+void judgeInput(const uint8_t* data, size_t size) {
     const QStringList parts = fuzz::lines(fuzz::text(data, size), 3);
     const QString key = parts.value(0);
     const int seed = parts.value(1).trimmed().toInt();
@@ -53,5 +51,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
                 "an unknown mode gives nothing");
     const QString deciphered = platform::cipherText(QStringLiteral("D"), key, text, seed);
     fuzz::check(deciphered.size() <= text.size() / 2, "deciphering shortens", deciphered);
-    return 0;
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    return fuzz::run(data, size, judgeInput);
 }

@@ -100,9 +100,7 @@ void checkMoment(const QDateTime& moment, const QString& from) {
                 "the report's mm/dd/yyyy hh:nn:ss is mdyTime", context);
 }
 
-} // namespace
-
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+void judgeInput(const uint8_t* data, size_t size) {
     const QString t = fuzz::text(data, size);
     const QStringList parts = fuzz::lines(t, 2);
     const QString read = parts.value(0);
@@ -127,5 +125,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     (void)format.apply(QVariant(read));
     if (moment.isValid())
         (void)format.apply(QVariant(moment));
-    return 0;
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    return fuzz::run(data, size, judgeInput);
 }

@@ -1,10 +1,13 @@
 // The .xls and .rtf writers' cell text: a page of printed texts (any characters, any length,
 // numbers among them) written to both files and read back by readers written here from the file
 // formats (the compound file and BIFF8's shared strings with their CONTINUE records; RTF's groups,
-// control words and \u escapes). Every printed text comes back where it printed: a sheet cell
-// holds the text as printed (up to the 32,767 characters a cell holds) or, for a value printed
+// control words and \u escapes), as strict as the spreadsheet and word processing programs: every
+// piece of UTF-16 text, the sheet's name and each record's part of a shared string on its own,
+// and every run of \u escapes, is well-formed (no lone half of a two-unit character). Every
+// printed text comes back where it printed: a sheet cell holds the text as printed (up to the
+// 32,767 characters a cell holds, a lone half of a character as U+FFFD) or, for a value printed
 // as a number, that number; a Rich Text line holds its texts in order, control characters as
-// blanks.
+// blanks; the sheet is named after the report as a sheet's name may be.
 //
 // Input: the first line names the report; every further line is a printed text, placed in rows of
 // up to three columns (the first byte picks how many). A line "*N text" prints text N times over.
@@ -110,10 +113,16 @@ public:
         const int lo = u8(), hi = u8();
         return lo < 0 || hi < 0 ? -1 : lo | (hi << 8);
     }
-    // Characters; where a record ends inside them, the next begins with their new width.
+    // Characters; where a record ends inside them, the next begins with their new width. Each
+    // record's part is decoded as text of its own, so it must be well-formed by itself.
     bool chars(int count, bool wide, QString& out) {
+        QString piece;
         while (count > 0) {
             if (pos_ >= parts_.value(part_).size()) {
+                if (!fuzz::wellFormed(piece))
+                    return false;
+                out += piece;
+                piece.clear();
                 ++part_;
                 pos_ = 0;
                 if (atEnd())
@@ -123,10 +132,11 @@ public:
             const int c = wide ? (u8() | (u8() << 8)) : u8();
             if (c < 0)
                 return false;
-            out += QChar(char16_t(c));
+            piece += QChar(char16_t(c));
             --count;
         }
-        return true;
+        out += piece;
+        return fuzz::wellFormed(piece);
     }
 
 private:
@@ -164,7 +174,9 @@ Workbook readWorkbook(const QString& path) {
             const int flags = sst.u8();
             QString s;
             if (length < 0 || flags < 0 || (flags & 0x0C) || !sst.chars(length, flags & 1, s)) {
-                book.error = QStringLiteral("shared string %1 cannot be read").arg(i);
+                book.error =
+                    QStringLiteral("shared string %1 cannot be read (or holds half a character)")
+                        .arg(i);
                 return;
             }
             strings.append(s);
@@ -191,6 +203,10 @@ Workbook readWorkbook(const QString& path) {
             const bool wide = byteAt(body, 7) & 1;
             for (int i = 0; i < chars; ++i)
                 book.sheetName += wide ? QChar(le16(body, 8 + i * 2)) : QChar(byteAt(body, 8 + i));
+            if (!fuzz::wellFormed(book.sheetName)) {
+                book.error = QStringLiteral("the sheet's name holds half a character");
+                return book;
+            }
         } else if (type == 0x00FD) {
             const quint32 index = le32(body, 6);
             if (index >= quint32(strings.size())) {
@@ -214,6 +230,7 @@ Workbook readWorkbook(const QString& path) {
 // break, "\tab" a tab, "\page" a page break, "\uN" a UTF-16 unit with its stand-in skipped.
 QString rtfBodyText(const QByteArray& rtf, QString& error) {
     QString out;
+    char16_t high = 0; // a \u escape's first half of a character, waiting for its second
     int depth = 0;
     int skipUntilDepth = -1; // inside a group that holds no text
     for (qsizetype i = 0; i < rtf.size(); ++i) {
@@ -267,6 +284,23 @@ QString rtfBodyText(const QByteArray& rtf, QString& error) {
         }
         if (word == "fonttbl" || word == "info")
             skipUntilDepth = depth;
+        // A character of two units is two \u escapes in a row, wherever they stand.
+        if (word == "u") {
+            const auto unit = char16_t(number.toInt());
+            if (QChar::isLowSurrogate(unit) != (high != 0)) {
+                error = QStringLiteral("a \\u escape of half a character alone");
+                return out;
+            }
+            high = QChar::isHighSurrogate(unit) ? unit : 0;
+            const bool stand = i + 1 < rtf.size() && rtf[i + 1] == '?';
+            if (high && (!stand || i + 3 >= rtf.size() || rtf.mid(i + 2, 2) != "\\u")) {
+                error = QStringLiteral("a \\u escape of half a character alone");
+                return out;
+            }
+        } else if (high) {
+            error = QStringLiteral("a \\u escape of half a character alone");
+            return out;
+        }
         if (!text)
             continue;
         if (word == "par")
@@ -307,26 +341,55 @@ QString expandedLine(const QString& line) {
     return line.mid(blank + 1).repeated(times).left(300000);
 }
 
+// A text as a file can hold it: a lone half of a two-unit character as U+FFFD.
+QString asFileHolds(const QString& text) {
+    QString out;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const bool pair = i + 1 < text.size() && QChar::isHighSurrogate(text[i].unicode()) &&
+                          QChar::isLowSurrogate(text[i + 1].unicode());
+        if (pair) {
+            out += text[i];
+            out += text[++i];
+        } else {
+            out += QChar::isSurrogate(text[i].unicode()) ? QChar(0xFFFD) : text[i];
+        }
+    }
+    return out;
+}
+
+// The first `units` units of a text, a two-unit character whole (one unit fewer then).
+QString leftOfWholeCharacters(const QString& text, qsizetype units) {
+    if (text.size() > units && QChar::isLowSurrogate(text[units].unicode()) &&
+        QChar::isHighSurrogate(text[units - 1].unicode()))
+        --units;
+    return text.left(units);
+}
+
 // What a sheet cell keeps of a text: its first 32,767 characters, a surrogate pair whole.
 QString asCellHolds(const QString& text) {
-    if (text.size() <= 32767)
-        return text;
-    const qsizetype kept = text.at(32766).isHighSurrogate() ? 32766 : 32767;
-    return text.left(kept);
+    return leftOfWholeCharacters(asFileHolds(text), 32767);
+}
+
+// The sheet's name for a report's: [ ] : * ? / \ as "_", at most 31 units, "Report" for none.
+QString asSheetName(const QString& report) {
+    QString name = asFileHolds(report);
+    for (QChar& c : name)
+        if (QStringLiteral("[]:*?/\\").contains(c))
+            c = QLatin1Char('_');
+    name = leftOfWholeCharacters(name, 31);
+    return name.isEmpty() ? QStringLiteral("Report") : name;
 }
 
 // What a text prints as in the Rich Text: control characters as blanks, a tab as a tab.
 QString asRtfPrints(const QString& text) {
-    QString out = text;
+    QString out = asFileHolds(text);
     for (QChar& c : out)
         if (c.unicode() < 0x20 && c != u'\t')
             c = QLatin1Char(' ');
     return out;
 }
 
-} // namespace
-
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+void judgeInput(const uint8_t* data, size_t size) {
     fuzz::needCore();
     const QStringList lines = fuzz::lines(fuzz::text(data, size), 65);
     const int columns = size > 0 ? 1 + data[0] % 3 : 1;
@@ -376,8 +439,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
 
     const Workbook book = readWorkbook(xls);
     fuzz::check(book.error.isEmpty(), "the workbook reads back", book.error);
-    fuzz::check(!book.sheetName.isEmpty() && book.sheetName.size() <= 31,
-                "a sheet name of 1 to 31 characters", book.sheetName);
+    fuzz::check(book.sheetName == asSheetName(model.name),
+                "the sheet is named after the report as a sheet's name may be",
+                QStringLiteral("report \"%1\": sheet \"%2\"").arg(model.name, book.sheetName));
     int row = 0;
     std::size_t cells = 0;
     for (const auto& [line, items] : byLine) {
@@ -405,7 +469,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     fuzz::check(book.cells.size() == cells, "no cell but the printed ones");
 
     QFile rtfFile(rtf);
-    fuzz::check(rtfFile.open(QIODevice::ReadOnly), "the Rich Text file");
+    fuzz::require(rtfFile.open(QIODevice::ReadOnly), "the Rich Text file");
     QString error;
     const QString body = rtfBodyText(rtfFile.readAll(), error);
     fuzz::check(error.isEmpty(), "the Rich Text reads back", error);
@@ -433,5 +497,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
                             ++i;
                         return i;
                     }()));
-    return 0;
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    return fuzz::run(data, size, judgeInput);
 }

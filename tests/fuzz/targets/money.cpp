@@ -156,9 +156,7 @@ void checkArithmetic(Money m, const QString& factorText) {
                     "times keeps the sign", m.toString() + QStringLiteral(" times ") + factorText);
 }
 
-} // namespace
-
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+void judgeInput(const uint8_t* data, size_t size) {
     const QString t = fuzz::text(data, size);
 
     // The whole text, and each of its lines, through every reader.
@@ -200,5 +198,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         checkArithmetic(m, all.last().trimmed());
         checkArithmetic(Money::fromCentavos(centavos % 100'000'000'000), all.last().trimmed());
     }
-    return 0;
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    return fuzz::run(data, size, judgeInput);
 }

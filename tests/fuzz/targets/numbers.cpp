@@ -2,7 +2,8 @@
 // isNumeric and numericValue (a whole typed number), the strict conversions (toNumber, toFlag,
 // toInteger16) and the display patterns (conv::format, report::FieldFormat), held against the
 // reference reader of ExactNumber.h and against each other: a grid reads the same amount from a
-// cell whether it reads a number or money.
+// cell whether it reads a number or money. The text both take a cell's number from
+// (platform::leadingNumberText) is held against a reader of a cell written here from its rules.
 //
 // Input: line 1 the text read, line 2 a display pattern, the first 8 bytes a double as well.
 
@@ -11,6 +12,7 @@
 
 #include "core/Conversions.h"
 #include "platform/AppError.h"
+#include "platform/LeadingNumber.h"
 #include "platform/Money.h"
 #include "platform/report/FieldFormat.h"
 
@@ -54,6 +56,91 @@ void checkStrict(const QString& t) {
         fuzz::check(e.number() == 13 || (e.number() == 6 && numeric && std::fabs(value) > 32767),
                     "toInteger16 raises Type mismatch or Overflow", t);
     }
+}
+
+// The number a cell's text begins with, as the grids' rule says: blanks before and inside it
+// skipped, a sign, digits and one point, then an exponent (e, E, d or D, a sign, digits) that
+// counts only when a digit follows it at once. Nothing when the text begins with no number.
+std::optional<ExactNumber> cellNumber(QStringView t) {
+    const auto blank = [](QChar c) { return c == u' ' || c == u'\t' || c == u'\r' || c == u'\n'; };
+    ExactNumber n;
+    qsizetype i = 0;
+    while (i < t.size() && blank(t[i]))
+        ++i;
+    if (i < t.size() && (t[i] == u'+' || t[i] == u'-'))
+        n.negative = t[i++] == u'-';
+    bool mantissa = false, point = false, inExponent = false, exponentNegative = false;
+    qint64 decimals = 0, exponent = 0;
+    for (; i < t.size(); ++i) {
+        const QChar c = t[i];
+        if (blank(c))
+            continue;
+        if (c >= u'0' && c <= u'9') {
+            const int d = c.unicode() - u'0';
+            if (inExponent) {
+                exponent = std::min<qint64>(exponent * 10 + d, 1'000'000);
+                continue;
+            }
+            mantissa = true;
+            if (!n.digits.isEmpty() || d != 0)
+                n.digits.append(char('0' + d));
+            decimals += point ? 1 : 0;
+            continue;
+        }
+        if (c == u'.' && !point && !inExponent) {
+            point = true;
+            continue;
+        }
+        const bool marker = c == u'e' || c == u'E' || c == u'd' || c == u'D';
+        if (marker && mantissa && !inExponent) {
+            qsizetype j = i + 1;
+            const bool sign = j < t.size() && (t[j] == u'+' || t[j] == u'-');
+            if (sign)
+                ++j;
+            if (j < t.size() && t[j] >= u'0' && t[j] <= u'9') {
+                inExponent = true;
+                exponentNegative = sign && t[i + 1] == u'-';
+                i = j - 1;
+                continue;
+            }
+        }
+        break;
+    }
+    if (!mantissa)
+        return std::nullopt;
+    n.exponent = (exponentNegative ? -exponent : exponent) - decimals;
+    return n;
+}
+
+// A number's digits without trailing zeros (the exponent taking them), and no sign for zero.
+ExactNumber plainForm(ExactNumber n) {
+    while (n.digits.endsWith('0')) {
+        n.digits.chop(1);
+        ++n.exponent;
+    }
+    if (n.digits.isEmpty())
+        return {};
+    return n;
+}
+
+void checkLeadingNumber(const QString& t) {
+    const QString text = platform::leadingNumberText(t);
+    const std::optional<ExactNumber> expected = cellNumber(t);
+    fuzz::check(text.isEmpty() == !expected.has_value(), "a cell begins with a number or not",
+                QStringLiteral("\"%1\": \"%2\"").arg(t, text));
+    if (!expected)
+        return;
+    const std::optional<ExactNumber> read = fuzz::readWholeNumber(text, false);
+    fuzz::check(read.has_value(), "the number's text reads as a number",
+                QStringLiteral("\"%1\": \"%2\"").arg(t, text));
+    const ExactNumber got = plainForm(*read), want = plainForm(*expected);
+    fuzz::check(got.negative == want.negative && got.digits == want.digits &&
+                    got.exponent == want.exponent,
+                "the number's text is the number the cell begins with",
+                QStringLiteral("\"%1\": \"%2\", expected %3%4e%5")
+                    .arg(t, text, want.negative ? QStringLiteral("-") : QString(),
+                         QString::fromLatin1(want.digits.isEmpty() ? "0" : want.digits))
+                    .arg(want.exponent));
 }
 
 // A grid cell reads as the same amount through the number reader and the money reader, when the
@@ -135,15 +222,14 @@ void checkFormat(double value, const QString& pattern) {
             .arg(QString::number(value, 'g', 17), pattern, shown, QString::fromLatin1(expected)));
 }
 
-} // namespace
-
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+void judgeInput(const uint8_t* data, size_t size) {
     const QString t = fuzz::text(data, size);
     const QStringList parts = fuzz::lines(t, 3);
     const QString read = parts.value(0);
     const QString pattern = parts.value(1).left(200);
 
     checkStrict(read);
+    checkLeadingNumber(read);
     checkCellReadersAgree(read);
 
     // plainNumber writes what the readers read back.
@@ -167,5 +253,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         (void)format.apply(QVariant(read));
         (void)format.rounded(v);
     }
-    return 0;
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    return fuzz::run(data, size, judgeInput);
 }

@@ -1,21 +1,27 @@
 // The PDF writer's text: any text in any of the program's fonts, shaped or plain, surrogate pairs
-// and characters no font has. A document either needs the ordinary printer (a character no font
-// has, a font that cannot be embedded) or is written whole: its cross-reference table points at
-// its objects, and its text, read back through the fonts' ToUnicode maps by a reader written here,
-// holds the letters drawn, in order (blanks as blanks; left-to-right text only, since a line of
-// mixed directions prints in its visual order).
+// and characters no font has. A document either needs the ordinary printer (only for a character
+// none of the system's TrueType fonts has, or a control character) or is written whole: its
+// cross-reference table points at its objects, and its text, read back by a reader of the format
+// written here (the page's content streams operator by operator, each string through its font's
+// ToUnicode map), holds the letters drawn, in order (blanks as blanks); a text of right-to-left
+// letters, which prints in its visual order, holds the letters drawn in some order (a bracket
+// perhaps as its mirror image). The reader takes what the format allows, not the writer's own way
+// of writing it (how it numbers glyphs, spaces them, maps them).
 //
-// Input: every line is a text drawn on a line of its own; the first byte picks the font, the
-// second its size.
+// Input: the first byte picks the font, the second its size, the third's lowest bit bold; every
+// line of the rest is a text drawn on a line of its own.
 
 #include "FuzzSupport.h"
 
 #include "platform/printing/PdfWritingPrinter.h"
 
 #include <QFile>
+#include <QFontDatabase>
 #include <QPainter>
-#include <QRegularExpression>
+#include <QRawFont>
 #include <QtEndian>
+#include <cctype>
+#include <map>
 
 namespace {
 
@@ -23,124 +29,399 @@ const char* const kFamilies[] = {
     "Arial",           "Courier New", "DejaVu Sans", "DejaVu Sans Mono", "Liberation Serif",
     "Times New Roman", "Tahoma",      "Code 128"};
 
-// --- reading the document back
-// --------------------------------------------------------------------
+// --- reading the document back --------------------------------------------------------------
+//
+// A reader of the PDF format as a viewer reads text: objects where the cross-reference table
+// says, values parsed (numbers, names, strings, arrays, dictionaries, references), the page's
+// content streams read operator by operator (Tf chooses the font; Tj, TJ, ' and " show strings),
+// each string cut into codes as its font's ToUnicode map's code space says and read through the
+// map's bfchar and bfrange entries.
 
-class PdfReader {
+struct PdfValue {
+    enum class Kind { Null, Number, Name, String, Array, Dictionary, Reference, Operator };
+    Kind kind = Kind::Null;
+    double number = 0;
+    QByteArray text; // a name (without "/"), a string's bytes, an operator
+    QList<PdfValue> items;
+    std::map<QByteArray, PdfValue> entries;
+    int reference = 0;
+
+    const PdfValue& operator[](const QByteArray& key) const {
+        static const PdfValue none;
+        const auto it = entries.find(key);
+        return it == entries.end() ? none : it->second;
+    }
+};
+
+class PdfParser {
 public:
-    explicit PdfReader(QByteArray bytes) : pdf_(std::move(bytes)) {}
+    PdfParser(const QByteArray& bytes, qsizetype at) : b_(bytes), i_(at) {}
+    bool atEnd() {
+        skip();
+        return i_ >= b_.size();
+    }
+    qsizetype position() const { return i_; }
+
+    // The next value; `references` reads "12 0 R" as one.
+    PdfValue next(bool references = true) {
+        skip();
+        PdfValue v;
+        if (i_ >= b_.size())
+            return v;
+        const char c = b_[i_];
+        if (c == '/') {
+            v.kind = PdfValue::Kind::Name;
+            for (++i_; i_ < b_.size() && !delimiter(b_[i_]) && !white(b_[i_]);)
+                v.text += b_[i_++];
+        } else if (c == '(') {
+            v.kind = PdfValue::Kind::String;
+            v.text = literal();
+        } else if (c == '<' && at(1) == '<') {
+            i_ += 2;
+            v.kind = PdfValue::Kind::Dictionary;
+            for (;;) {
+                skip();
+                if (i_ >= b_.size() || (b_[i_] == '>' && at(1) == '>'))
+                    break;
+                const PdfValue key = next();
+                if (key.kind != PdfValue::Kind::Name)
+                    break;
+                v.entries[key.text] = next();
+            }
+            i_ += 2;
+        } else if (c == '<') {
+            v.kind = PdfValue::Kind::String;
+            QByteArray hex;
+            for (++i_; i_ < b_.size() && b_[i_] != '>'; ++i_)
+                if (!white(b_[i_]))
+                    hex += b_[i_];
+            ++i_;
+            if (hex.size() % 2)
+                hex += '0';
+            v.text = QByteArray::fromHex(hex);
+        } else if (c == '[') {
+            ++i_;
+            v.kind = PdfValue::Kind::Array;
+            for (;;) {
+                skip();
+                if (i_ >= b_.size() || b_[i_] == ']')
+                    break;
+                v.items.append(next());
+            }
+            ++i_;
+        } else if (c == '+' || c == '-' || c == '.' ||
+                   std::isdigit(static_cast<unsigned char>(c))) {
+            v.kind = PdfValue::Kind::Number;
+            const qsizetype start = i_;
+            for (++i_; i_ < b_.size() && !delimiter(b_[i_]) && !white(b_[i_]);)
+                ++i_;
+            v.number = b_.mid(start, i_ - start).toDouble();
+            // "12 0 R" is a reference.
+            const qsizetype after = i_;
+            PdfParser look(b_, i_);
+            const PdfValue generation = references ? look.next(false) : PdfValue();
+            const PdfValue r = references ? look.next(false) : PdfValue();
+            if (generation.kind == PdfValue::Kind::Number && r.kind == PdfValue::Kind::Operator &&
+                r.text == "R") {
+                v.kind = PdfValue::Kind::Reference;
+                v.reference = int(v.number);
+                i_ = look.position();
+            } else {
+                i_ = after;
+            }
+        } else {
+            v.kind = PdfValue::Kind::Operator;
+            if (delimiter(c)) {
+                v.text = QByteArray(1, c);
+                ++i_;
+            } else {
+                while (i_ < b_.size() && !delimiter(b_[i_]) && !white(b_[i_]))
+                    v.text += b_[i_++];
+            }
+        }
+        return v;
+    }
+
+private:
+    static bool white(char c) {
+        return c == ' ' || c == '\n' || c == '\r' || c == '\t' || c == '\f' || c == 0;
+    }
+    static bool delimiter(char c) { return QByteArrayView("()<>[]{}/%").contains(c); }
+    char at(qsizetype k) const { return i_ + k < b_.size() ? b_[i_ + k] : 0; }
+    void skip() {
+        while (i_ < b_.size()) {
+            if (white(b_[i_]))
+                ++i_;
+            else if (b_[i_] == '%')
+                while (i_ < b_.size() && b_[i_] != '\n' && b_[i_] != '\r')
+                    ++i_;
+            else
+                break;
+        }
+    }
+    // A literal string: balanced parentheses, backslash escapes.
+    QByteArray literal() {
+        QByteArray out;
+        int depth = 0;
+        for (++i_; i_ < b_.size(); ++i_) {
+            char c = b_[i_];
+            if (c == '\\' && i_ + 1 < b_.size()) {
+                c = b_[++i_];
+                static const QByteArray from = "nrtbf", to = "\n\r\t\b\f";
+                if (from.contains(c)) {
+                    out += to[from.indexOf(c)];
+                } else if (c >= '0' && c <= '7') {
+                    int code = 0;
+                    for (int k = 0; k < 3 && i_ < b_.size() && b_[i_] >= '0' && b_[i_] <= '7'; ++k)
+                        code = code * 8 + (b_[i_++] - '0');
+                    --i_;
+                    out += char(code);
+                } else if (c != '\n' && c != '\r') {
+                    out += c;
+                }
+                continue;
+            }
+            if (c == '(')
+                ++depth;
+            if (c == ')' && depth-- == 0) {
+                ++i_;
+                return out;
+            }
+            out += c;
+        }
+        return out;
+    }
+
+    const QByteArray& b_;
+    qsizetype i_;
+};
+
+class PdfDocument {
+public:
+    explicit PdfDocument(QByteArray bytes) : pdf_(std::move(bytes)) {}
 
     // The cross-reference table: every object it lists begins where it says.
     QString readObjects() {
-        const qsizetype start = pdf_.lastIndexOf("startxref\n");
-        if (start < 0 || !pdf_.endsWith("%%EOF\n"))
+        const qsizetype start = pdf_.lastIndexOf("startxref");
+        if (start < 0 || !pdf_.trimmed().endsWith("%%EOF"))
             return QStringLiteral("no startxref or %%EOF at the end");
-        const qsizetype xref = pdf_.mid(start + 10).split('\n').value(0).toLongLong();
-        if (!pdf_.mid(xref).startsWith("xref\n0 "))
+        PdfParser p(pdf_, start + 9);
+        const qsizetype xref = qsizetype(p.next().number);
+        PdfParser table(pdf_, xref);
+        if (table.next().text != "xref")
             return QStringLiteral("startxref does not point at the table");
-        const QList<QByteArray> lines = pdf_.mid(xref).split('\n');
-        const int count = lines.value(1).mid(2).toInt();
-        for (int id = 1; id < count; ++id) {
-            const QByteArray entry = lines.value(2 + id);
-            if (!entry.endsWith(" 00000 n "))
-                return QStringLiteral("entry %1 is not in use").arg(id);
-            const qsizetype at = entry.left(10).toLongLong();
-            if (!pdf_.mid(at).startsWith(QByteArray::number(id) + " 0 obj\n"))
-                return QStringLiteral("object %1 is not where the table says").arg(id);
-            offsets_[id] = at;
+        // Sections of "first count" and their entries, up to the trailer.
+        for (;;) {
+            const PdfValue first = table.next();
+            if (first.kind != PdfValue::Kind::Number)
+                break;
+            const int count = int(table.next().number);
+            for (int k = 0; k < count; ++k) {
+                const qsizetype offset = qsizetype(table.next().number);
+                table.next();
+                const QByteArray use = table.next().text;
+                const int id = int(first.number) + k;
+                if (use != "n")
+                    continue;
+                PdfParser object(pdf_, offset);
+                const PdfValue number = object.next(), generation = object.next(),
+                               word = object.next();
+                if (number.kind == PdfValue::Kind::Reference || word.text != "obj" ||
+                    int(number.number) != id)
+                    return QStringLiteral("object %1 is not where the table says").arg(id);
+                offsets_[id] = object.position();
+            }
         }
+        PdfParser trailer(pdf_, pdf_.indexOf("trailer", xref) + 7);
+        trailer_ = trailer.next();
         return {};
     }
 
-    QByteArray object(int id) const {
+    PdfValue object(int id) const {
         const auto it = offsets_.find(id);
         if (it == offsets_.end())
             return {};
-        const qsizetype end = pdf_.indexOf("endobj", it->second);
-        return pdf_.mid(it->second, end - it->second);
+        PdfParser p(pdf_, it->second);
+        return p.next();
+    }
+    // A value, its reference followed.
+    PdfValue resolved(const PdfValue& v) const {
+        return v.kind == PdfValue::Kind::Reference ? object(v.reference) : v;
     }
 
-    // A stream's data, inflated.
-    QByteArray stream(int id) const {
-        const QByteArray o = object(id);
-        static const QRegularExpression length(QStringLiteral("/Length (\\d+)"));
-        const QRegularExpressionMatch m = length.match(QString::fromLatin1(o.left(300)));
-        const qsizetype at = o.indexOf(">>\nstream\n");
-        if (!m.hasMatch() || at < 0)
+    // A stream's data, inflated when its filter says so.
+    QByteArray stream(const PdfValue& ref) const {
+        if (ref.kind != PdfValue::Kind::Reference)
             return {};
-        QByteArray data = o.mid(at + 10, m.captured(1).toLongLong());
-        QByteArray sized(4, '\0');
-        qToBigEndian<quint32>(quint32(data.size() * 8 + 1024), sized.data());
-        return qUncompress(sized + data);
+        const auto it = offsets_.find(ref.reference);
+        if (it == offsets_.end())
+            return {};
+        PdfParser p(pdf_, it->second);
+        const PdfValue dictionary = p.next();
+        const qsizetype keyword = pdf_.indexOf("stream", p.position());
+        qsizetype at = keyword + 6;
+        if (at < pdf_.size() && pdf_[at] == '\r')
+            ++at;
+        if (at < pdf_.size() && pdf_[at] == '\n')
+            ++at;
+        QByteArray data = pdf_.mid(at, qsizetype(resolved(dictionary["Length"]).number));
+        if (resolved(dictionary["Filter"]).text == "FlateDecode") {
+            QByteArray sized(4, '\0');
+            qToBigEndian<quint32>(quint32(data.size() * 16 + 4096), sized.data());
+            data = qUncompress(sized + data);
+        }
+        return data;
     }
 
-    static int reference(const QByteArray& object, const QByteArray& key) {
-        const QRegularExpression r(QStringLiteral("%1 (\\d+) 0 R").arg(QLatin1String(key)));
-        return r.match(QString::fromLatin1(object)).captured(1).toInt();
-    }
+    const PdfValue& trailer() const { return trailer_; }
 
 private:
     QByteArray pdf_;
     std::map<int, qsizetype> offsets_;
+    PdfValue trailer_;
 };
 
-// Glyph number to text, from a ToUnicode map.
-std::map<int, QString> toUnicode(const QByteArray& cmap) {
-    std::map<int, QString> map;
-    static const QRegularExpression pair(QStringLiteral("<([0-9A-Fa-f]{4})> <([0-9A-Fa-f]*)>"));
-    auto it = pair.globalMatch(QString::fromLatin1(cmap));
-    while (it.hasNext()) {
-        const QRegularExpressionMatch m = it.next();
-        QString text;
-        const QString hex = m.captured(2);
-        for (qsizetype i = 0; i + 4 <= hex.size(); i += 4)
-            text += QChar(char16_t(hex.mid(i, 4).toUInt(nullptr, 16)));
-        map[m.captured(1).toInt(nullptr, 16)] = text;
+// A font's ToUnicode map: the code lengths of its code space and its codes' texts.
+struct ToUnicode {
+    QList<std::pair<QByteArray, QByteArray>> space; // low and high bytes of each range
+    std::map<QByteArray, QString> texts;
+
+    // The string's codes read as text; a code the map does not hold reads as nothing.
+    QString read(const QByteArray& bytes) const {
+        QString out;
+        for (qsizetype i = 0; i < bytes.size();) {
+            qsizetype length = 0;
+            for (const auto& [low, high] : space) {
+                const QByteArray code = bytes.mid(i, low.size());
+                if (code.size() == low.size() && code >= low && code <= high) {
+                    length = low.size();
+                    break;
+                }
+            }
+            if (length == 0)
+                length = space.isEmpty() ? 2 : space.first().first.size();
+            const auto it = texts.find(bytes.mid(i, length));
+            if (it != texts.end())
+                out += it->second;
+            i += length;
+        }
+        return out;
     }
+};
+
+QString utf16BigEndian(const QByteArray& bytes) {
+    QString out;
+    for (qsizetype i = 0; i + 1 < bytes.size(); i += 2)
+        out += QChar(char16_t((quint8(bytes[i]) << 8) | quint8(bytes[i + 1])));
+    return out;
+}
+
+// The next code after `code` (its bytes as a big-endian number one higher).
+QByteArray nextCode(QByteArray code) {
+    for (qsizetype i = code.size() - 1; i >= 0; --i) {
+        code[i] = char(quint8(code[i]) + 1);
+        if (code[i] != 0)
+            break;
+    }
+    return code;
+}
+
+// Runs `apply(operator, operands)` for every operator of a content stream or CMap, in order.
+template <typename Apply> void forEachOperator(const QByteArray& program, Apply apply) {
+    PdfParser p(program, 0);
+    QList<PdfValue> operands;
+    while (!p.atEnd()) {
+        PdfValue v = p.next();
+        if (v.kind != PdfValue::Kind::Operator) {
+            operands.append(std::move(v));
+            continue;
+        }
+        apply(v.text, std::as_const(operands));
+        operands.clear();
+    }
+}
+
+ToUnicode readToUnicode(const QByteArray& cmap) {
+    ToUnicode map;
+    forEachOperator(cmap, [&](const QByteArray& op, const QList<PdfValue>& operands) {
+        if (op == "endcodespacerange")
+            for (qsizetype k = 0; k + 1 < operands.size(); k += 2)
+                map.space.append({operands[k].text, operands[k + 1].text});
+        else if (op == "endbfchar")
+            for (qsizetype k = 0; k + 1 < operands.size(); k += 2)
+                map.texts[operands[k].text] = utf16BigEndian(operands[k + 1].text);
+        else if (op == "endbfrange")
+            for (qsizetype k = 0; k + 2 < operands.size(); k += 3) {
+                QByteArray code = operands[k].text;
+                const QByteArray high = operands[k + 1].text;
+                const PdfValue& to = operands[k + 2];
+                for (int n = 0; code <= high && code.size() == high.size() && n < 65536; ++n) {
+                    if (to.kind == PdfValue::Kind::Array) {
+                        if (n < to.items.size())
+                            map.texts[code] = utf16BigEndian(to.items[n].text);
+                    } else {
+                        // The destination's last unit counts up along the range.
+                        QString text = utf16BigEndian(to.text);
+                        if (!text.isEmpty())
+                            text.back() = QChar(char16_t(text.back().unicode() + n));
+                        map.texts[code] = text;
+                    }
+                    const QByteArray after = nextCode(code);
+                    if (after <= code)
+                        break;
+                    code = after;
+                }
+            }
+    });
     return map;
 }
 
-// The page's text: each text block (BT ... ET) read through its font's map, in the order drawn.
-QString pageText(const PdfReader& pdf, QString& error) {
-    // The writer numbers the page tree 1.
-    const QByteArray pages = pdf.object(1);
-    static const QRegularExpression kid(QStringLiteral("/Kids \\[(\\d+) 0 R"));
-    const int page = kid.match(QString::fromLatin1(pages)).captured(1).toInt();
-    const QByteArray pageObject = pdf.object(page);
-    const QByteArray content = pdf.stream(PdfReader::reference(pageObject, "/Contents"));
-    const QByteArray resources = pdf.object(PdfReader::reference(pageObject, "/Resources"));
-    std::map<QString, std::map<int, QString>> fonts;
-    static const QRegularExpression fontEntry(QStringLiteral("/(F\\d+) (\\d+) 0 R"));
-    auto entries = fontEntry.globalMatch(QString::fromLatin1(resources));
-    while (entries.hasNext()) {
-        const QRegularExpressionMatch m = entries.next();
-        const QByteArray type0 = pdf.object(m.captured(2).toInt());
-        fonts[m.captured(1)] = toUnicode(pdf.stream(PdfReader::reference(type0, "/ToUnicode")));
+// The text of the document's first page, in the order drawn.
+QString pageText(const PdfDocument& pdf, QString& error) {
+    const PdfValue catalog = pdf.resolved(pdf.trailer()["Root"]);
+    PdfValue page = pdf.resolved(catalog["Pages"]);
+    while (page["Type"].text == "Pages")
+        page = pdf.resolved(pdf.resolved(page["Kids"]).items.value(0));
+    if (page["Type"].text != "Page") {
+        error = QStringLiteral("no page");
+        return {};
     }
+    const PdfValue fonts = pdf.resolved(pdf.resolved(page["Resources"])["Font"]);
+    std::map<QByteArray, ToUnicode> maps;
+    for (const auto& [name, ref] : fonts.entries)
+        maps[name] = readToUnicode(pdf.stream(pdf.resolved(ref)["ToUnicode"]));
+    QByteArray content;
+    const PdfValue contents = page["Contents"];
+    if (contents.kind == PdfValue::Kind::Array)
+        for (const PdfValue& part : contents.items)
+            content += pdf.stream(part) + '\n';
+    else
+        content = pdf.stream(contents);
+
     QString text;
-    static const QRegularExpression block(QStringLiteral("BT /(F\\d+) ([^\\n]*)Tf\\n(.*?)ET"),
-                                          QRegularExpression::DotMatchesEverythingOption);
-    static const QRegularExpression glyphs(QStringLiteral("<([0-9a-f]*)>"));
-    auto blocks = block.globalMatch(QString::fromLatin1(content));
-    while (blocks.hasNext()) {
-        const QRegularExpressionMatch b = blocks.next();
-        const auto font = fonts.find(b.captured(1));
-        if (font == fonts.end()) {
-            error =
-                QStringLiteral("the font %1 is not among the page's resources").arg(b.captured(1));
-            return text;
+    const ToUnicode* font = nullptr;
+    forEachOperator(content, [&](const QByteArray& op, const QList<PdfValue>& operands) {
+        const auto show = [&](const PdfValue& s) {
+            if (s.kind != PdfValue::Kind::String)
+                return;
+            if (!font)
+                error = QStringLiteral("a string shown before a font is chosen");
+            else
+                text += font->read(s.text);
+        };
+        if (op == "Tf" && operands.size() >= 2) {
+            const auto it = maps.find(operands[operands.size() - 2].text);
+            if (it == maps.end())
+                error = QStringLiteral("the font %1 is not among the page's resources")
+                            .arg(QString::fromLatin1(operands[operands.size() - 2].text));
+            font = it == maps.end() ? nullptr : &it->second;
+        } else if ((op == "Tj" || op == "'" || op == "\"") && !operands.isEmpty()) {
+            show(operands.last());
+        } else if (op == "TJ" && !operands.isEmpty()) {
+            for (const PdfValue& item : operands.last().items)
+                show(item);
         }
-        auto strings = glyphs.globalMatch(b.captured(3));
-        while (strings.hasNext()) {
-            const QString hex = strings.next().captured(1);
-            for (qsizetype i = 0; i + 4 <= hex.size(); i += 4) {
-                const int glyph = hex.mid(i, 4).toInt(nullptr, 16);
-                const auto found = font->second.find(glyph);
-                if (found != font->second.end())
-                    text += found->second;
-            }
-        }
-    }
+    });
     return text;
 }
 
@@ -178,14 +459,56 @@ QString asRead(const QString& text) {
     return out;
 }
 
-} // namespace
+// The system's fonts the writer can embed (TrueType: their glyphs in a "glyf" table).
+const QList<QRawFont>& trueTypeFonts() {
+    static const QList<QRawFont> fonts = [] {
+        QList<QRawFont> all;
+        for (const QString& family : QFontDatabase::families()) {
+            const QRawFont font = QRawFont::fromFont(QFont(family));
+            if (font.isValid() && !font.fontTable("glyf").isEmpty())
+                all.append(font);
+        }
+        return all;
+    }();
+    return fonts;
+}
 
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+// Whether a character of the texts is in none of the system's fonts the writer can embed (none
+// maps it to a glyph of its own, past the glyph for characters it lacks), so that the writer
+// cannot draw it; or is a control or format character, which the layout leaves to the font of the
+// text around it, where it may have no glyph.
+bool noFontHasOne(const QStringList& texts) {
+    static std::map<char32_t, bool> held;
+    for (const QString& text : texts) {
+        for (const char32_t c : text.toUcs4()) {
+            const QChar::Category kind = QChar::category(c);
+            if (kind == QChar::Other_Control || kind == QChar::Other_Format)
+                return true;
+            auto it = held.find(c);
+            if (it == held.end()) {
+                const QString character = QString::fromUcs4(&c, 1);
+                const bool some = std::any_of(
+                    trueTypeFonts().cbegin(), trueTypeFonts().cend(), [&](const QRawFont& f) {
+                        return f.supportsCharacter(c) &&
+                               f.glyphIndexesForString(character).value(0) != 0;
+                    });
+                it = held.emplace(c, some).first;
+            }
+            if (!it->second)
+                return true;
+        }
+    }
+    return false;
+}
+
+void judgeInput(const uint8_t* data, size_t size) {
     fuzz::needGui();
-    const QStringList texts = fuzz::lines(fuzz::text(data, size), 40);
-    QFont font{QString::fromLatin1(kFamilies[size > 0 ? data[0] % std::size(kFamilies) : 0])};
-    font.setPointSizeF(size > 1 ? 4 + data[1] % 24 : 10);
-    font.setBold(size > 2 && (data[2] & 1));
+    if (size < 3)
+        return;
+    const QStringList texts = fuzz::lines(fuzz::text(data + 3, size - 3), 40);
+    QFont font{QString::fromLatin1(kFamilies[data[0] % std::size(kFamilies)])};
+    font.setPointSizeF(4 + data[1] % 24);
+    font.setBold(data[2] & 1);
 
     const QString path = fuzz::scratchFolder() + QStringLiteral("/text.pdf");
     QFile::remove(path);
@@ -195,7 +518,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     printer.setResolution(72);
     printer.setFullPage(true);
     QPainter painter;
-    fuzz::check(painter.begin(&printer), "the writer begins a document");
+    fuzz::require(painter.begin(&printer), "the writer begins a document");
     painter.setFont(font);
     double y = 20;
     for (const QString& text : texts) {
@@ -203,12 +526,17 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         y += 14;
     }
     const bool written = painter.end();
-    if (printer.unsupported())
-        return 0; // printed again by the ordinary printer
+    // Printed again by the ordinary printer: only for what the writer cannot draw.
+    if (printer.unsupported()) {
+        fuzz::check(noFontHasOne(texts),
+                    "a document goes to the ordinary printer only for a character no font has",
+                    texts.join(u'\n'));
+        return;
+    }
     fuzz::check(written, "a supported document is written", printer.error());
     QFile file(path);
-    fuzz::check(file.open(QIODevice::ReadOnly), "the document is there");
-    PdfReader pdf(file.readAll());
+    fuzz::require(file.open(QIODevice::ReadOnly), "the document is there");
+    PdfDocument pdf(file.readAll());
     const QString objects = pdf.readObjects();
     fuzz::check(objects.isEmpty(), "the cross-reference table points at every object", objects);
     QString error;
@@ -216,13 +544,33 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     fuzz::check(error.isEmpty(), "the page's fonts are its resources", error);
 
     QString expected;
-    bool compare = true;
+    bool inOrder = true;
     for (const QString& text : texts) {
-        compare = compare && leftToRight(text);
+        inOrder = inOrder && leftToRight(text);
         expected += asRead(text);
     }
-    if (compare)
-        fuzz::check(asRead(read) == expected, "the document reads as the text drawn",
-                    QStringLiteral("drawn \"%1\", read \"%2\"").arg(expected, asRead(read)));
+    QString got = asRead(read);
+    if (!inOrder) {
+        // Drawn right to left, a bracket is drawn as its mirror image, which reads as that.
+        for (QString* text : {&expected, &got}) {
+            for (QChar& c : *text)
+                c = std::min(c, c.mirroredChar());
+            std::sort(text->begin(), text->end());
+        }
+    }
+    fuzz::check(got == expected, "the document reads as the text drawn",
+                QStringLiteral("drawn \"%1\", read \"%2\"").arg(expected, got));
+}
+
+} // namespace
+
+// Before the first input, under libFuzzer: reading every font takes longer than an input may.
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+    fuzz::needGui();
+    (void)trueTypeFonts();
     return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    return fuzz::run(data, size, judgeInput);
 }

@@ -123,14 +123,12 @@ PageModel layOut(const ReportDefinition& def, int rows) {
     return layoutReport(input);
 }
 
-} // namespace
-
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+void judgeInput(const uint8_t* data, size_t size) {
     fuzz::needGui();
     const QString path = fuzz::scratchFolder() + QLatin1Char('/') + kFileName;
     {
         QFile file(path);
-        fuzz::check(file.open(QIODevice::WriteOnly | QIODevice::Truncate), "a scratch file");
+        fuzz::require(file.open(QIODevice::WriteOnly | QIODevice::Truncate), "a scratch file");
         file.write(reinterpret_cast<const char*>(data), qsizetype(size));
     }
     ReportDefinition def;
@@ -139,7 +137,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     } catch (const platform::AppError& e) {
         fuzz::check(e.description().contains(kFileName), "a refused definition names its file",
                     e.description());
-        return 0;
+        return;
     }
     checkDefinition(def);
     try {
@@ -154,5 +152,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         // A layout refuses only with a message that says where.
         fuzz::check(!e.description().isEmpty(), "a refused layout says why");
     }
-    return 0;
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    return fuzz::run(data, size, judgeInput);
 }

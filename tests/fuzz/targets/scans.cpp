@@ -90,9 +90,7 @@ void checkScannedAs(const QList<Scanned>& found, zbar_symbol_type_t type, const 
             .arg(found.isEmpty() ? QString() : QString::fromLatin1(found.first().data.toHex())));
 }
 
-} // namespace
-
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+void judgeInput(const uint8_t* data, size_t size) {
     fuzz::needGui();
     const QString text = fuzz::text(data, size).left(300);
     const QByteArray bytes = text.toUtf8();
@@ -128,5 +126,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
                                "a label's QR code scans as its text", text);
         }
     }
-    return 0;
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    return fuzz::run(data, size, judgeInput);
 }

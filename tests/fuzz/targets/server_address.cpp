@@ -6,6 +6,10 @@
 // user, database, options) go into the message to mask, as its messages quote them; only for an
 // address the program hands it, one serverLocationProblem finds nothing wrong with.
 //
+// Public, and so free to show, is only what is: the address without its password (as written and
+// as a URL's reader decodes it), the words of the program's own messages about an address, the
+// driver's keywords and the words this target puts around the values it quotes.
+//
 // Input: line 1 the password, line 2 the user, line 3 the host (and port), line 4 what follows it
 // (the database and the query), line 5 the scheme (postgresql when empty), line 6 "query" to put
 // the password in the query ("password=...") instead of the user information. The whole input
@@ -16,6 +20,7 @@
 #include "platform/db/Connection.h"
 
 #include <QUrl>
+#include <cctype>
 #include <libpq-fe.h>
 
 namespace {
@@ -50,8 +55,7 @@ DriverReading driverReading(const QString& address) {
 }
 
 // The pieces of a secret that must not show: the whole of it when short, else every run of four
-// of its characters, less those that the public text holds anyway (the rest of the address,
-// the words of the messages).
+// of its characters, less those that the public text holds anyway.
 QStringList secretPieces(const QString& secret, const QString& publicText) {
     QStringList pieces;
     const qsizetype run = std::min<qsizetype>(4, secret.size());
@@ -64,12 +68,64 @@ QStringList secretPieces(const QString& secret, const QString& publicText) {
     return pieces;
 }
 
-// The words of the program's own messages about an address.
+// A text and, beside it, the text as a URL's reader decodes it.
+QString withDecoded(const QString& text) {
+    return text + QLatin1Char('\n') + QUrl::fromPercentEncoding(text.toUtf8());
+}
+
+// The words of the program's own messages about an address (each said of one without a
+// password), the driver's keywords and the words this target puts around what it quotes.
 const QString& fixedWords() {
-    static const QString words =
-        db::Connection::serverLocationProblem(QStringLiteral("postgresq://h")) +
-        db::Connection::transportWarning(QStringLiteral("postgresql://h/?sslmode=disable"));
+    static const QString words = [] {
+        using db::Connection;
+        QStringList w = {
+            Connection::serverLocationProblem(QStringLiteral("postgresq://h")),
+            Connection::serverLocationProblem(QStringLiteral("postgresql://h") + QChar(1)),
+            Connection::serverLocationProblem(QStringLiteral("postgresql://a@b@h")),
+            Connection::transportWarning(QStringLiteral("postgresql://h/?sslmode=disable")),
+            // The mask, and the words for an address the driver cannot read.
+            Connection::displayLocation(QStringLiteral("postgresql://u:x@h")),
+            Connection::displayMessage(QStringLiteral("?"), QStringLiteral("postgresql://u:x@[h")),
+            QStringLiteral("could not connect to server at \"\""),
+        };
+        PQconninfoOption* defaults = PQconndefaults();
+        for (const PQconninfoOption* o = defaults; o && o->keyword; ++o)
+            w << QString::fromLatin1(o->keyword);
+        PQconninfoFree(defaults);
+        return w.join(QLatin1Char('\n'));
+    }();
     return words;
+}
+
+// The text with every stretch that a URL's reader decodes to `value` cut out (a line break in
+// its place): an address without its password.
+QString without(const QString& text, const QString& value) {
+    if (value.isEmpty())
+        return text;
+    const QByteArray bytes = text.toUtf8();
+    const QByteArray wanted = value.toUtf8();
+    QList<bool> cut(bytes.size(), false);
+    for (qsizetype start = 0; start < bytes.size(); ++start) {
+        QByteArray decoded;
+        qsizetype end = start;
+        while (end < bytes.size() && decoded.size() < wanted.size()) {
+            if (bytes[end] == '%' && end + 2 < bytes.size() &&
+                std::isxdigit(static_cast<unsigned char>(bytes[end + 1])) &&
+                std::isxdigit(static_cast<unsigned char>(bytes[end + 2]))) {
+                decoded += char(bytes.mid(end + 1, 2).toInt(nullptr, 16));
+                end += 3;
+            } else {
+                decoded += bytes[end++];
+            }
+        }
+        if (decoded == wanted)
+            for (qsizetype i = start; i < end; ++i)
+                cut[i] = true;
+    }
+    QByteArray left;
+    for (qsizetype i = 0; i < bytes.size(); ++i)
+        left += cut[i] ? '\n' : bytes[i];
+    return QString::fromUtf8(left);
 }
 
 void checkHidden(const QString& shown, const QStringList& pieces, const char* what,
@@ -80,7 +136,9 @@ void checkHidden(const QString& shown, const QStringList& pieces, const char* wh
             QStringLiteral("address \"%1\": \"%2\" shows \"%3\"").arg(address, shown, piece));
 }
 
-// Everything shown about an address, with the driver's own words about it.
+// Everything shown about an address, with the driver's own words about it. `secrets` are the
+// passwords as written, `publicText` the address without them (empty: read from the address
+// itself).
 void checkAddress(const QString& address, const QStringList& secrets, const QString& publicText) {
     const bool server = db::Connection::isServerLocation(address);
     const QString shown = db::Connection::displayLocation(address);
@@ -105,14 +163,15 @@ void checkAddress(const QString& address, const QStringList& secrets, const QStr
     QStringList all = secrets;
     QString rest = publicText;
     if (!driver.password.isEmpty()) {
-        all << driver.password << QString::fromUtf8(QUrl::toPercentEncoding(driver.password));
+        all << driver.password;
         // Read as it stands, the address without its password is what may show.
         if (secrets.isEmpty())
-            rest = QString(address).remove(driver.password).remove(all.last());
+            rest = without(address, driver.password);
     }
+    const QString known = withDecoded(rest) + QLatin1Char('\n') + fixedWords();
     QStringList pieces;
     for (const QString& secret : std::as_const(all))
-        pieces << secretPieces(secret, rest + QLatin1Char('\n') + words.first() + fixedWords());
+        pieces << secretPieces(secret, known);
     pieces.removeDuplicates();
     checkHidden(shown, pieces, "displayLocation hides the password", address);
     checkHidden(masked, pieces, "displayMessage hides the password", address);
@@ -120,9 +179,7 @@ void checkAddress(const QString& address, const QStringList& secrets, const QStr
     checkHidden(warning, pieces, "transportWarning hides the password", address);
 }
 
-} // namespace
-
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+void judgeInput(const uint8_t* data, size_t size) {
     const QString t = fuzz::text(data, size);
     const QStringList parts = fuzz::lines(t, 7);
     const QString password = parts.value(0);
@@ -149,5 +206,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
 
     // The whole input as an address: its password is what the driver reads.
     checkAddress(t, {}, QString());
-    return 0;
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    return fuzz::run(data, size, judgeInput);
 }

@@ -31,25 +31,12 @@ const SettingName kSettings[] = {
 
 void writeFile(const QString& path, const QByteArray& bytes) {
     QFile file(path);
-    fuzz::check(file.open(QIODevice::WriteOnly | QIODevice::Truncate), "a scratch file",
-                file.errorString());
+    fuzz::require(file.open(QIODevice::WriteOnly | QIODevice::Truncate), "a scratch file",
+                  file.errorString());
     file.write(bytes);
 }
 
-// Whether a text is well-formed UTF-16 (a file holds nothing else).
-bool wellFormed(const QString& text) {
-    for (qsizetype i = 0; i < text.size(); ++i) {
-        if (text[i].isHighSurrogate() && i + 1 < text.size() && text[i + 1].isLowSurrogate())
-            ++i;
-        else if (text[i].isSurrogate())
-            return false;
-    }
-    return true;
-}
-
-} // namespace
-
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+void judgeInput(const uint8_t* data, size_t size) {
     fuzz::needCore();
     // A folder for each input: the settings layer keeps what it read of a file by its name.
     static int count = 0;
@@ -82,7 +69,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
 
     // A value typed into a setting reads back as it was typed.
     const QString value = fuzz::lines(fuzz::text(data, size)).last();
-    if (wellFormed(value)) {
+    if (fuzz::wellFormed(value)) {
         const SettingName& s = kSettings[size > 0 ? data[0] % std::size(kSettings) : 0];
         const QString section = QLatin1String(s.section), name = QLatin1String(s.key);
         platform::settings::setFilePath(folder + QStringLiteral("/saved/PharmacyDispensing.ini"));
@@ -97,5 +84,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
                     "a deleted setting is gone");
     }
     QDir(folder).removeRecursively();
-    return 0;
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    return fuzz::run(data, size, judgeInput);
 }

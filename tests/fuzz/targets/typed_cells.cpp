@@ -48,9 +48,7 @@ std::optional<bool> pastTheBound(double quantity, Money price) {
     return centavos > 999'999'999'999.5L;
 }
 
-} // namespace
-
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+void judgeInput(const uint8_t* data, size_t size) {
     fuzz::needGui();
     const QStringList lines = fuzz::lines(fuzz::text(data, size), 30);
     QTableWidget grid(int(lines.size()) + 1, 8);
@@ -131,5 +129,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
                 "the total is the sum of the lines", total.toString());
     fuzz::check(Money::parse(total.format(QStringLiteral("###0.00"))) == total,
                 "the total shown reads back", total.toString());
-    return 0;
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    return fuzz::run(data, size, judgeInput);
 }

@@ -1,0 +1,48 @@
+#include "hospitaldb/ToolOptions.h"
+
+#include <QFile>
+
+namespace hospitaldb::tool {
+
+bool serverUrl(const QString& option, const QString& value, QString& url) {
+    if (option == QLatin1String("--server")) {
+        url = value;
+        return true;
+    }
+    if (option == QLatin1String("--server-env")) {
+        url = qEnvironmentVariable(value.toLocal8Bit().constData()).trimmed();
+        if (!url.isEmpty())
+            return true;
+        url = QStringLiteral("the environment variable %1 holds no URL.").arg(value);
+        return false;
+    }
+    QFile file(value);
+    if (!file.open(QIODevice::ReadOnly)) {
+        url = QStringLiteral("cannot read %1: %2.").arg(value, file.errorString());
+        return false;
+    }
+    // The first line as an editor writes it: ended by a line feed, a carriage return or both,
+    // perhaps after a byte order mark. A URL is far shorter than what is read of it.
+    QByteArray line = file.read(64 * 1024);
+    if (line.startsWith("\xEF\xBB\xBF"))
+        line.remove(0, 3);
+    for (qsizetype i = 0; i < line.size(); ++i)
+        if (line.at(i) == '\n' || line.at(i) == '\r') {
+            line.truncate(i);
+            break;
+        }
+    url = QString::fromUtf8(line).trimmed();
+    if (url.isEmpty()) {
+        url = QStringLiteral("%1 holds no URL on its first line.").arg(value);
+        return false;
+    }
+    return true;
+}
+
+bool readCount(const QString& text, qint64 max, qint64& value) {
+    bool ok = false;
+    value = text.toLongLong(&ok);
+    return ok && value >= 0 && value <= max;
+}
+
+} // namespace hospitaldb::tool
