@@ -8,7 +8,10 @@
 // the bench checks that the baseline runs exactly the posting's statements. The posting writes
 // Inventory.db alone; a second kind issues a station request with each line, so that it writes
 // Station.db too. On the embedded engine each side's syncs per posting are counted (fdatasync of a
-// file or of the folder, see tests/core/CountingVfs.h).
+// file or of the folder, see tests/core/CountingVfs.h). On a server both sides log on as a
+// workstation's log-in made by the hospital's grant, so that both pay for the record of who wrote
+// each line; a third side, the raw posting as the owner with the record's triggers off, takes its
+// turn beside them and gives the record's share.
 //
 //   scripts/bench PostingBench [--lines 5000000] [--sqlite | --postgres]
 //   build-release/bench/PostingBench [--benchmark_filter=...]
@@ -512,6 +515,7 @@ struct Kind {
     bool issuing; // a station request issued with each line: Station.db written too
     benchsupport::Samples programTimes;
     benchsupport::Samples rawTimes;
+    benchsupport::Samples unrecordedTimes; // the raw posting with the record's triggers off
     qint64 programSyncs = 0;
     qint64 rawSyncs = 0;
 };
@@ -520,8 +524,19 @@ struct Bench {
     ProgramPosting program;
     std::unique_ptr<benchsupport::RawConnection> rawConnection; // the embedded engine's
     std::unique_ptr<RawSide> raw;
-    Kind oneFile{.name = "one file", .issuing = false, .programTimes = {}, .rawTimes = {}};
-    Kind twoFiles{.name = "two files", .issuing = true, .programTimes = {}, .rawTimes = {}};
+    // On a server: the raw posting as the owner with the record's triggers off, so that the
+    // record's share shows beside the raw figure.
+    std::unique_ptr<RawSide> unrecorded;
+    Kind oneFile{.name = "one file",
+                 .issuing = false,
+                 .programTimes = {},
+                 .rawTimes = {},
+                 .unrecordedTimes = {}};
+    Kind twoFiles{.name = "two files",
+                  .issuing = true,
+                  .programTimes = {},
+                  .rawTimes = {},
+                  .unrecordedTimes = {}};
 };
 Bench* bench = nullptr;
 
@@ -568,12 +583,40 @@ bool sameStatements(const Kind& kind) {
 }
 
 // Each iteration posts once through the program and once raw, in turns of which goes first; the
-// iteration's time is the program's posting.
+// iteration's time is the program's posting. On a server the raw posting without the record runs
+// in the same turns, each side going first in its turn.
 void postBesideRaw(benchmark::State& state, Kind& kind) {
-    benchsupport::timeBesideRaw(
-        state, [&] { counted(kind.programSyncs, [&] { bench->program.post(kind.issuing); }); },
-        [&] { counted(kind.rawSyncs, [&] { bench->raw->post(kind.issuing); }); }, kind.programTimes,
-        kind.rawTimes);
+    if (!bench->unrecorded) {
+        benchsupport::timeBesideRaw(
+            state, [&] { counted(kind.programSyncs, [&] { bench->program.post(kind.issuing); }); },
+            [&] { counted(kind.rawSyncs, [&] { bench->raw->post(kind.issuing); }); },
+            kind.programTimes, kind.rawTimes);
+        state.SetItemsProcessed(state.iterations() * kLines);
+        return;
+    }
+    const std::function<void()> sides[] = {[&] { bench->program.post(kind.issuing); },
+                                           [&] { bench->raw->post(kind.issuing); },
+                                           [&] { bench->unrecorded->post(kind.issuing); }};
+    benchsupport::Samples* times[] = {&kind.programTimes, &kind.rawTimes, &kind.unrecordedTimes};
+    qint64 turn = 0;
+    for (auto _ : state) {
+        qint64 ns[3] = {};
+        for (int i = 0; i < 3; ++i) {
+            const int side = int((turn + i) % 3);
+            QElapsedTimer timer;
+            timer.start();
+            sides[side]();
+            ns[side] = timer.nsecsElapsed();
+        }
+        ++turn;
+        for (int side = 0; side < 3; ++side)
+            times[side]->add(ns[side]);
+        state.SetIterationTime(double(ns[0]) / 1e9);
+    }
+    state.counters["median_ms"] = kind.programTimes.median();
+    state.counters["raw_median_ms"] = kind.rawTimes.median();
+    state.counters["unrecorded_median_ms"] = kind.unrecordedTimes.median();
+    state.counters["ratio_median"] = kind.programTimes.median() / kind.rawTimes.median();
     state.SetItemsProcessed(state.iterations() * kLines);
 }
 
@@ -607,14 +650,14 @@ int postings() {
     return ok && n > 0 ? n : 1000;
 }
 
-// The pending requests that the two-file postings of both sides issue: each posts the timed
+// The pending requests that the two-file postings of every side issue: each posts the timed
 // postings, one more for the statement check, and any that a benchmark's first run adds.
 void addRequests(db::Connection& c) {
     hospitaldb::BulkInsert requests(c, QStringLiteral("Station.tbnursecommunicationfile"),
                                     {QStringLiteral("RequestNum"), QStringLiteral("IdNum"),
                                      QStringLiteral("ItemID"), QStringLiteral("Quantity"),
                                      QStringLiteral("StationID"), QStringLiteral("RecordStatus")});
-    for (int i = 0; i < 2 * kLines * (postings() + 10); ++i)
+    for (int i = 0; i < 3 * kLines * (postings() + 10); ++i)
         requests.add({kFirstRequest + i, kPatient, QStringLiteral("10001"), 2,
                       QStringLiteral("ICU"), QStringLiteral("P")});
     requests.flush();
@@ -646,7 +689,25 @@ void printSummary(const QString& settings) {
         std::printf("%-21s %9s %12.2f %16.2f\n",
                     qPrintable(QStringLiteral("%1, ratio").arg(kind->name)), "",
                     p.median() / r.median(), p.p99() / r.p99());
+        const auto& u = kind->unrecordedTimes;
+        if (u.size() == 0)
+            continue;
+        std::printf("%-21s %9zu %12.2f %16.2f %12.2f %8s\n",
+                    qPrintable(QStringLiteral("%1, raw unrecorded").arg(kind->name)), u.size(),
+                    u.median(), u.p99(), u.max(), "-");
+        std::printf("%-21s %9s %12.2f %16.2f\n",
+                    qPrintable(QStringLiteral("%1, ratio unrec.").arg(kind->name)), "",
+                    p.median() / u.median(), p.p99() / u.p99());
+        std::printf("%s: the record's share of the raw posting %.0f %% (%.2f of %.2f ms)\n",
+                    kind->name, 100.0 * (r.median() - u.median()) / r.median(),
+                    r.median() - u.median(), r.median());
     }
+    if (!bench->unrecorded)
+        return;
+    std::printf("\nThe posting and \"raw\" log on as a workstation's log-in made by the grant, "
+                "whose lines the record of who wrote each line notes; \"raw unrecorded\" is the "
+                "same raw posting as the owner with the record's triggers off. Ratio: the posting "
+                "over raw; ratio unrec.: over raw unrecorded.\n");
 }
 
 // Logs on to the hospital as the bench's pharmacist on workstation `host` and readies the
@@ -724,6 +785,11 @@ int main(int argc, char** argv) {
                 std::make_unique<RawPosting>(*state.rawConnection, state.program.items, pdea);
         } else {
             state.raw = std::make_unique<PgRawPosting>(hospital.location(), state.program.items);
+            if (const QString off = hospital.withoutRecordLocation(); !off.isEmpty())
+                state.unrecorded = std::make_unique<PgRawPosting>(off, state.program.items);
+            else
+                std::fprintf(stderr, "the bench server's user may not switch the record's "
+                                     "triggers off: no unrecorded baseline\n");
         }
         if (!sameStatements(state.oneFile) || !sameStatements(state.twoFiles)) {
             result = 1;
@@ -744,6 +810,7 @@ int main(int argc, char** argv) {
     }
     benchmark::Shutdown();
     state.raw.reset();
+    state.unrecorded.reset();
     state.rawConnection.reset();
     bench = nullptr;
     mdlMain::releaseAll();
