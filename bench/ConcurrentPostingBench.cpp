@@ -60,6 +60,7 @@ mdlMain::StockCardLine requestLine(const QString& item, int request, const QStri
     line.requestNumber = QString::number(request);
     line.requestSource = mdlMain::RequestSource::StationRequest;
     line.hostId = host;
+    line.complete(QStringLiteral("LOT-1"), QString(), QString());
     return line;
 }
 
@@ -87,14 +88,8 @@ int workstation(const QString& location, int slot, double seconds, const QString
         mdlMain::Posting posting(
             *connection, mdlMain::SlipNumberKind::DispensingChargeSlip, series,
             [&](const QVariantList& v) { suite::appendStockCardRow(*connection, v); });
-        for (const char* item : {"10001", "10002"}) {
+        for (const char* item : {"10001", "10002"})
             posting.append(requestLine(QString::fromLatin1(item), request++, host));
-            connection->execute(
-                QStringLiteral("UPDATE Inventory.tbInvStockCard SET Lotnumber = ? "
-                               "WHERE SummaryCode = 'PH' AND RefNum = ? AND "
-                               "ItemID = ?"),
-                {QStringLiteral("LOT-1"), posting.number(), QString::fromLatin1(item)});
-        }
         posting.commit();
         numbers << posting.number();
     }

@@ -1,17 +1,17 @@
 // One posting of 30 lines (the checks, the number probe and series step, the lines with the stock
-// on hand each takes off, their row completion and print lines, the commit) into a stock card
-// that already holds a million lines, timed posting by posting beside a raw baseline: the same
-// statements with the same values on the bare SQLite C API (a connection of its own with the
-// program's journal and sync settings, taking the write lock as the program does) or on bare
-// libpq (a connection of its own to the same server database, the same write lock). The two take
-// turns, so that both meet the same checkpoints and the same growing stock card; before timing,
-// the bench checks that the baseline runs exactly the posting's statements. The posting writes
-// Inventory.db alone; a second kind issues a station request with each line, so that it writes
-// Station.db too. On the embedded engine each side's syncs per posting are counted (fdatasync of a
-// file or of the folder, see tests/core/CountingVfs.h). On a server both sides log on as a
-// workstation's log-in made by the hospital's grant, so that both pay for the record of who wrote
-// each line; a third side, the raw posting as the owner with the record's triggers off, takes its
-// turn beside them and gives the record's share.
+// on hand each takes off, each whole with its lot, Rx and S2 numbers, their print lines, the
+// commit) into a stock card that already holds a million lines, timed posting by posting beside a
+// raw baseline: the same statements with the same values on the bare SQLite C API (a connection
+// of its own with the program's journal and sync settings, taking the write lock as the program
+// does) or on bare libpq (a connection of its own to the same server database, the same write
+// lock). The two take turns, so that both meet the same checkpoints and the same growing stock
+// card; before timing, the bench checks that the baseline runs exactly the posting's statements.
+// The posting writes Inventory.db alone; a second kind issues a station request with each line, so
+// that it writes Station.db too. On the embedded engine each side's syncs per posting are counted
+// (fdatasync of a file or of the folder, see tests/core/CountingVfs.h). On a server both sides log
+// on as a workstation's log-in made by the hospital's grant, so that both pay for the record of who
+// wrote each line; a third side, the raw posting as the owner with the record's triggers off, takes
+// its turn beside them and gives the record's share.
 //
 //   scripts/bench PostingBench [--lines 5000000] [--sqlite | --postgres]
 //   build-release/bench/PostingBench [--benchmark_filter=...]
@@ -99,9 +99,10 @@ struct ProgramPosting {
         Posting posting(connection(), SlipNumberKind::DispensingChargeSlip);
         EraseCharge(kEmployee, kPatient, posting.number());
         for (const QString& item : std::as_const(items)) {
-            posting.append(lineFor(item, issuing ? QString::number(nextRequest++) : QString()));
-            UpdateStockCardLot(QStringLiteral("LOT-1"), posting.number(), item, kPatient, kHospNum,
-                               QStringLiteral("RX-1"), QString());
+            mdlMain::StockCardLine line =
+                lineFor(item, issuing ? QString::number(nextRequest++) : QString());
+            line.complete(QStringLiteral("LOT-1"), QStringLiteral("RX-1"), QString());
+            posting.append(line);
             AppendCharge(kEmployee, posting.number(), item, 2, platform::Money::fromCentavos(2500),
                          kPatient, item, QStringLiteral("TID"));
         }
@@ -133,15 +134,12 @@ const QByteArray kLine =
     "Quantity, QtyIssued, Amount, UnitCost, UserID, DosageID, DoctorID, LocationID, "
     "RevenueID, RoomID, Shift, SummaryCode, LineCode, TransMark, CreditFlag, Remarks, "
     "RequestNum, PatientType, RequestSource, TransactionKind, CreditMemoNum, "
-    "RequestItemID, Discount, HostID, VerifyID, AccountNum) VALUES (?, ?, ?, ?, ?, ?, ?, ?, "
+    "RequestItemID, Discount, HostID, VerifyID, AccountNum, Lotnumber, RxNumber, s2number) "
+    "VALUES (?, ?, ?, ?, ?, ?, ?, ?, "
     "(SELECT UnitCost FROM Inventory.tbinvent WHERE ItemID = ? AND LocationID = ?), "
-    "?, ?, ?, ?, 'PH', ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)";
+    "?, ?, ?, ?, 'PH', ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)";
 const QByteArray kStockMove = "UPDATE Inventory.tbinvent SET StockOnHand = StockOnHand + ? "
                               "WHERE ItemID = ? AND LocationID = ?";
-const QByteArray kCompleteRow =
-    " update inventory.tbinvstockcard  set lotnumber = ?  ,RxNumber = ?  ,s2number = ? "
-    " where SummaryCode = 'PH' and refnum = ?  and itemid = ?  and idnum || '' = ? and "
-    "hospnum || '' = ?";
 const QByteArray kIssue =
     "UPDATE Station.tbnursecommunicationfile SET RecordStatus = 'I', ReferenceNum = ?, "
     "IssuedDate = ?, IssuedBy = ? WHERE RequestNum = ? AND RecordStatus = 'P'";
@@ -232,7 +230,6 @@ public:
             if (first)
                 advance();
             first = false;
-            completeRow(item);
             addPrintLine(item);
         }
         db_.commit();
@@ -310,6 +307,7 @@ private:
         bind(st, 21, ""), bind(st, 22, request);  // 19, 20 NULL
         sqlite3_bind_int(st, 24, 1);              // 23 NULL
         bind(st, 27, item), bind(st, 29, kHost8); // 25, 26, 28, 30, 31 NULL
+        bind(st, 32, "LOT-1"), bind(st, 33, "RX-1"), bind(st, 34, "");
         db_.run(st);
     }
 
@@ -326,13 +324,6 @@ private:
         db_.run(st);
         if (sqlite3_changes(db_.handle()) != 1)
             db_.fail("the request was not pending");
-    }
-
-    void completeRow(const QByteArray& item) {
-        sqlite3_stmt* st = db_.statement(statements::kCompleteRow);
-        bind(st, 1, "LOT-1"), bind(st, 2, "RX-1"), bind(st, 3, ""), bind(st, 4, slip_);
-        bind(st, 5, item), bind(st, 6, kPatient8), bind(st, 7, kHospNum8);
-        db_.run(st);
     }
 
     void addPrintLine(const QByteArray& item) {
@@ -429,7 +420,10 @@ public:
                                                 nullptr,
                                                 kHost8,
                                                 nullptr,
-                                                nullptr}));
+                                                nullptr,
+                                                "LOT-1",
+                                                "RX-1",
+                                                ""}));
             PQclear(db_.run(statements::kStockMove, {"-2", item.constData(), "20"}));
             if (issuing) {
                 PGresult* issued =
@@ -443,8 +437,6 @@ public:
             if (first)
                 advance();
             first = false;
-            PQclear(db_.run(statements::kCompleteRow, {"LOT-1", "RX-1", "", slip_.constData(),
-                                                       item.constData(), kPatient8, kHospNum8}));
             PQclear(
                 db_.run(statements::kPrintLine, {kEmployee8, slip_.constData(), item.constData(),
                                                  "2", "25", kPatient8, item.constData(), "TID"}));
