@@ -9,6 +9,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QPdfWriter>
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QPrinterInfo>
@@ -22,8 +23,9 @@ const QString kSource = QStringLiteral("Printer.Print");
     throw AppError(kPrinterError, description, kSource);
 }
 
-// Claims a new file name in the folder, so two jobs in the same millisecond never share one.
-QString reserveFile(const QString& folder, const QString& reportName) {
+// Claims a new file in the folder, so two jobs in the same millisecond never share one: it is
+// made, and left open for writing in `opened` when given.
+QString reserveFile(const QString& folder, const QString& reportName, QFile* opened = nullptr) {
     if (!QDir().mkpath(folder))
         fail(QStringLiteral("The folder \"%1\" cannot be made.")
                  .arg(QDir::toNativeSeparators(folder)));
@@ -38,7 +40,9 @@ QString reserveFile(const QString& folder, const QString& reportName) {
     for (int n = 1; n < 10000; ++n) {
         const QString name = n == 1 ? stem : QStringLiteral("%1-%2").arg(stem).arg(n);
         const QString path = QDir(folder).filePath(name + QStringLiteral(".pdf"));
-        QFile f(path);
+        QFile made(path);
+        QFile& f = opened ? *opened : made;
+        f.setFileName(path);
         if (f.open(QIODevice::WriteOnly | QIODevice::NewOnly))
             return path;
         if (!f.exists())
@@ -47,6 +51,38 @@ QString reserveFile(const QString& folder, const QString& reportName) {
     }
     fail(QStringLiteral("No free file name in \"%1\".").arg(QDir::toNativeSeparators(folder)));
 }
+QString documentName(const report::PageModel& model) {
+    return model.title.isEmpty() ? model.name : model.title;
+}
+
+const QString kCreator = QStringLiteral("Pharmacy Dispensing");
+
+// A job on a PDF printer without the print dialog: every page, as many copies as the model asks,
+// written into a new file of the printer's folder by the program's writer; no printer is made or
+// looked up. A document the writer cannot write is written by Qt's PDF output instead.
+PrintResult printToFolder(report::PageSource& pages, const Printer& printer) {
+    const report::PageModel& model = pages.description();
+    QFile file;
+    const QString path = reserveFile(printer.pdfFolder, model.name, &file);
+    const int last = pages.pageCount() - 1;
+    PdfDocument document(file, report::pageLayout(model), documentName(model), kCreator);
+    report::paintDocument(
+        document, [&document] { document.newPage(); }, pages, 0, last, model.copies, false);
+    if (document.unsupported()) {
+        file.close();
+        QPdfWriter writer(path);
+        writer.setResolution(72);
+        writer.setTitle(documentName(model));
+        writer.setCreator(kCreator);
+        writer.setPageLayout(report::pageLayout(model));
+        report::paintDocument(writer, pages, 0, last, model.copies, false);
+    } else if (!document.error().isEmpty()) {
+        fail(QStringLiteral("The file \"%1\" cannot be written: %2")
+                 .arg(QDir::toNativeSeparators(path), document.error()));
+    }
+    return {true, path};
+}
+
 } // namespace
 
 PrintResult print(report::PageSource& pages, const Printer& printer, bool showDialog) {
@@ -56,6 +92,8 @@ PrintResult print(report::PageSource& pages, const Printer& printer, bool showDi
             QStringLiteral("%1 was not printed: a posting was still being saved.").arg(model.name));
     if (printer.isNull())
         fail(QStringLiteral("There is no printer to print on."));
+    if (printer.isPdf() && !showDialog)
+        return printToFolder(pages, printer);
     std::unique_ptr<PdfWritingPrinter> device;
     QString reserved;
     if (printer.isPdf()) {
@@ -71,8 +109,8 @@ PrintResult print(report::PageSource& pages, const Printer& printer, bool showDi
         device = std::make_unique<PdfWritingPrinter>(info, QPrinter::HighResolution);
     }
     PdfWritingPrinter& qp = *device;
-    qp.setDocName(model.title.isEmpty() ? model.name : model.title);
-    qp.setCreator(QStringLiteral("Pharmacy Dispensing"));
+    qp.setDocName(documentName(model));
+    qp.setCreator(kCreator);
     qp.setFullPage(true);
     qp.setPageLayout(report::pageLayout(model));
 
