@@ -17,6 +17,7 @@
 #include <cmath>
 #include <functional>
 #include <map>
+#include <zlib.h>
 
 namespace platform::printing {
 namespace {
@@ -50,9 +51,22 @@ void putGlyph(QByteArray& out, quint32 glyph) {
     out.append(digits, 4);
 }
 
-// Compressed for speed: pages and pictures are compressed anew for every print.
+// Compressed for speed: pages and pictures are compressed anew for every print. A small window
+// and hash (8 kB, 32 kB of tables in all) compress a page as well as the largest, but their tables
+// cost next to nothing to set up, where the largest take longer than the page itself.
 QByteArray quicklyDeflated(const QByteArray& data) {
-    return qCompress(data, 1).mid(4);
+    z_stream stream{};
+    if (deflateInit2(&stream, 1, Z_DEFLATED, 13, 6, Z_DEFAULT_STRATEGY) != Z_OK)
+        return qCompress(data, 1).mid(4);
+    QByteArray out(qsizetype(deflateBound(&stream, uLong(data.size()))), Qt::Uninitialized);
+    stream.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(data.constData()));
+    stream.avail_in = uInt(data.size());
+    stream.next_out = reinterpret_cast<Bytef*>(out.data());
+    stream.avail_out = uInt(out.size());
+    const int done = deflate(&stream, Z_FINISH);
+    out.resize(qsizetype(stream.total_out));
+    deflateEnd(&stream);
+    return done == Z_STREAM_END ? out : qCompress(data, 1).mid(4);
 }
 
 QByteArray textString(const QString& text) {
@@ -161,6 +175,8 @@ private:
     void finishPage();
     // Opens a shape in the painter's transform; closes it with "Q".
     void openShape();
+    // Ends the text block that is open, if any.
+    void closeText();
     bool stroke();
     bool fill() const { return brush_.style() != Qt::NoBrush; }
     void putPath(const QPainterPath& path);
@@ -186,6 +202,8 @@ private:
     int resourcesId_ = 0;
     QList<int> pageIds_;
     QByteArray content_;
+    // The font ("/F1 9 Tf\n") of the text block left open for the next text in it, else empty.
+    QByteArray textBlock_;
     QTransform matrix_;
     QPen pen_;
     QBrush brush_;
@@ -210,6 +228,7 @@ bool PdfEngine::begin(QPaintDevice*) {
     placedFonts_.clear();
     images_.clear();
     content_.clear();
+    textBlock_.clear();
     unsupported_ = false;
     error_.clear();
     matrix_ = QTransform();
@@ -245,6 +264,7 @@ void PdfEngine::newPage() {
 }
 
 void PdfEngine::finishPage() {
+    closeText();
     const int contents = reserve();
     writeStream(contents, "/Filter /FlateDecode", quicklyDeflated(content_));
     const int page = reserve();
@@ -346,7 +366,15 @@ void PdfEngine::updateState(const QPaintEngineState& changed) {
         brush_ = changed.brush();
 }
 
+void PdfEngine::closeText() {
+    if (textBlock_.isEmpty())
+        return;
+    content_ += "ET\n";
+    textBlock_.clear();
+}
+
 void PdfEngine::openShape() {
+    closeText();
     content_ += "q\n";
     if (!matrix_.isIdentity()) {
         put(content_, matrix_.m11());
@@ -653,10 +681,20 @@ void PdfEngine::putGlyphs(double size, PdfFonts& fonts, const QList<quint32>& gl
         used.drawn[n] = 1;
     }
 
-    openShape();
-    content_ += "BT /" + used.resource + ' ';
-    put(content_, size);
-    content_ += "Tf\n";
+    // Text drawn untransformed, one run after another in one font, shares a text block: each
+    // run is placed by its own text matrix.
+    QByteArray font = '/' + used.resource + ' ';
+    put(font, size);
+    font += "Tf\n";
+    const bool transformed = !matrix_.isIdentity();
+    if (transformed) {
+        openShape();
+        content_ += "BT " + font;
+    } else if (textBlock_ != font) {
+        closeText();
+        content_ += "BT " + font;
+        textBlock_ = font;
+    }
     // Where the PDF reader's pen stands: each glyph moves it on by its width in the font (W);
     // where it strays visibly from the next glyph's place, an adjustment brings it back.
     const double perUnit = size / 1000.0;
@@ -687,7 +725,8 @@ void PdfEngine::putGlyphs(double size, PdfFonts& fonts, const QList<quint32>& gl
     }
     if (open)
         content_ += ">] TJ\n";
-    content_ += "ET\nQ\n";
+    if (transformed)
+        content_ += "ET\nQ\n";
 }
 
 namespace {

@@ -63,7 +63,7 @@ TextMeasure::Measuring& TextMeasure::measuring(const ReportFont& font) {
         QFont f = baseFont(font);
         f.setPointSizeF(font.size);
         const QFont onDevice(f, &measureDevice());
-        it = fonts.insert(font, {onDevice, QFontMetricsF(onDevice), {}, 0, {}});
+        it = fonts.insert(font, {onDevice, QFontMetricsF(onDevice), {}, 0, {}, {}});
     }
     // A raw font holds glyph data of the thread that made it, gone with that thread: each
     // thread makes its own.
@@ -125,7 +125,13 @@ const QRawFont& TextMeasure::rawFont(const ReportFont& font) {
 
 QStringList TextMeasure::breakLines(const ReportFont& font, const QString& text, double width,
                                     int maxLines) {
-    const Measuring& fm = measuring(font);
+    Measuring& fm = measuring(font);
+    const QString key =
+        QString::number(width, 'g', 17) + u'|' + QString::number(maxLines) + u'|' + text;
+    if (const auto it = fm.broken.constFind(key); it != fm.broken.cend())
+        return *it;
+    if (fm.broken.size() > kKeptTexts)
+        fm.broken.clear();
     const double limit = width / kToPoints + 0.01;
     QStringList lines;
     const auto full = [&] { return maxLines > 0 && lines.size() >= maxLines; };
@@ -169,6 +175,7 @@ QStringList TextMeasure::breakLines(const ReportFont& font, const QString& text,
     }
     if (maxLines > 0 && lines.size() > maxLines)
         lines = lines.mid(0, maxLines);
+    fm.broken.insert(key, lines);
     return lines;
 }
 

@@ -41,6 +41,8 @@ public:
         QRawFont raw;
         quint64 rawThread = 0; // the thread that made `raw`
         QHash<QString, std::shared_ptr<const ShapedText>> shaped;
+        // Texts broken into lines: by width, line limit and text.
+        QHash<QString, QStringList> broken;
         // The advance of text in device units: plain Latin text from its glyphs' advances,
         // other text from a full layout.
         double advance(const QString& text) const;
