@@ -21,7 +21,9 @@
 #include <QLocale>
 #include <QStringList>
 #include <QTemporaryDir>
+#include <QThread>
 #include <QUrl>
+#include <QUrlQuery>
 #include <algorithm>
 #include <benchmark/benchmark.h>
 #include <cmath>
@@ -99,21 +101,46 @@ inline const char* engineName() {
     return benchServer().isEmpty() ? "SQLite" : "PostgreSQL";
 }
 
+// A server URL whose log-in is `role` (the URL's own user replaced), with `options` (libpq's, as
+// "-c name=value") when given.
+inline QString urlAs(const QString& url, const QString& role, const QString& options = {}) {
+    QUrl changed(url);
+    changed.setUserName(QString());
+    QUrlQuery query(changed);
+    query.removeAllQueryItems(QStringLiteral("user"));
+    query.addQueryItem(QStringLiteral("user"), role);
+    if (!options.isEmpty()) {
+        query.removeAllQueryItems(QStringLiteral("options"));
+        query.addQueryItem(QStringLiteral("options"),
+                           QString::fromLatin1(QUrl::toPercentEncoding(options)));
+    }
+    changed.setQuery(query);
+    return changed.toString();
+}
+
 // The hospital of one run: a data folder in the scratch folder, or a database of its own on the
 // bench server (its cipher key in the scratch folder, beside the user settings that useHospital
-// points at), dropped when the run ends.
+// points at), dropped when the run ends. On a server the bench's program logs on as a hospital's
+// workstation does: as a log-in of its own that the hospital's grant (pharmacy-db grant) made a
+// member of the workstations' group, whose every stock-card line the record of who wrote each
+// line (Inventory.tbLineWriters) notes. The owner's URL (the bench server's user, who made the
+// hospital) is for the bench's own rows and for baselines.
 class Hospital {
 public:
     explicit Hospital(const QTemporaryDir& scratch) {
         if (benchServer().isEmpty()) {
             location_ = scratch.filePath(QStringLiteral("hospital"));
+            owner_ = location_;
             settings_ = hospitaldb::settingsFile(location_);
             return;
         }
-        database_ = QStringLiteral("pharmacy_bench_%1").arg(QCoreApplication::applicationPid());
+        const qint64 pid = QCoreApplication::applicationPid();
+        database_ = QStringLiteral("pharmacy_bench_%1").arg(pid);
+        group_ = QStringLiteral("pharmacy_bench_%1_workstations").arg(pid);
         QUrl url(benchServer());
         url.setPath(QLatin1Char('/') + database_);
-        location_ = url.toString();
+        owner_ = url.toString();
+        location_ = owner_;
         settings_ = scratch.filePath(QStringLiteral("hospital.ini"));
         server().executeScript(QStringLiteral("DROP DATABASE IF EXISTS %1").arg(database_));
         server().executeScript(QStringLiteral("CREATE DATABASE %1").arg(database_));
@@ -124,35 +151,77 @@ public:
         try {
             server().executeScript(
                 QStringLiteral("DROP DATABASE IF EXISTS %1 WITH (FORCE)").arg(database_));
+            // The roles held rights on the bench's database alone.
+            for (const QString& role : std::as_const(logIns_))
+                server().executeScript(QStringLiteral("DROP ROLE IF EXISTS %1").arg(role));
+            if (!logIns_.isEmpty())
+                server().executeScript(QStringLiteral("DROP ROLE IF EXISTS %1").arg(group_));
         } catch (const std::exception& e) {
-            std::fprintf(stderr, "cannot drop the bench database: %s\n", e.what());
+            std::fprintf(stderr, "cannot drop the bench database or its roles: %s\n", e.what());
         }
     }
     Hospital(const Hospital&) = delete;
     Hospital& operator=(const Hospital&) = delete;
 
-    // The data folder or the server database's URL.
+    // Where the bench's program works: the data folder, or the server database's URL with the
+    // first workstation's log-in (once made).
     const QString& location() const { return location_; }
+    // The data folder, or the server database's URL as its owner.
+    const QString& ownerLocation() const { return owner_; }
+    bool onServer() const { return !database_.isEmpty(); }
+    // The URL of workstation `n` (0-based; the data folder on the embedded engine).
+    QString workstationLocation(int n) const {
+        return onServer() ? urlAs(owner_, logIns_.value(n)) : location_;
+    }
+    // The owner's URL whose sessions run with the record's triggers off (session_replication_role
+    // replica, which the bench server's superuser may set): what the same work costs without the
+    // record. Empty on the embedded engine, or when the owner may not switch the triggers off.
+    QString withoutRecordLocation() const {
+        if (!onServer() ||
+            server().open(QStringLiteral("SELECT CASE WHEN rolsuper THEN 1 ELSE 0 END FROM "
+                                         "pg_roles WHERE rolname = current_user"))
+                    .value(0, 0)
+                    .toInt() != 1)
+            return {};
+        return urlAs(owner_,
+                     server().open(QStringLiteral("SELECT current_user")).value(0, 0).toString(),
+                     QStringLiteral("-c session_replication_role=replica"));
+    }
 
     // Makes the demo hospital of `size` (stock card: stockCardLines()); `addData` adds the bench's
-    // own rows while it is being filled.
-    void make(hospitaldb::DemoSize size, const std::function<void(db::Connection&)>& addData = {}) {
+    // own rows while it is being filled. On a server, `workstations` log-ins are made then by the
+    // hospital's grant, as pharmacy-db grant --role GROUP --workstation NAME makes them.
+    void make(hospitaldb::DemoSize size, const std::function<void(db::Connection&)>& addData = {},
+              int workstations = 1) {
         hospitaldb::registerStandIns();
         if (database_.isEmpty())
             hospitaldb::initDataFolder(location_);
         else
-            hospitaldb::initServer(location_, settings_);
+            hospitaldb::initServer(owner_, settings_);
         size.stockCardLines = stockCardLines();
         QElapsedTimer timer;
         timer.start();
-        auto filling = db::Connection::openLocation(location_);
+        auto filling = db::Connection::openLocation(owner_);
         hospitaldb::fillDemo(*filling, size, settings_);
         if (addData)
             addData(*filling);
         hospitaldb::analyzeServer(*filling); // as pharmacy-db init --server ends
+        filling.reset();
         std::fprintf(stderr, "%s demo hospital with %lld stock-card lines made in %.1f s\n",
                      engineName(), static_cast<long long>(size.stockCardLines),
                      timer.elapsed() / 1000.0);
+        if (!onServer())
+            return;
+        for (int n = 0; n < workstations; ++n) {
+            const QString logIn = QStringLiteral("pharmacy_bench_%1_ws%2")
+                                      .arg(QCoreApplication::applicationPid())
+                                      .arg(n + 1);
+            logIns_ << logIn;
+            hospitaldb::grantWorkstations(owner_, group_, logIn);
+        }
+        location_ = workstationLocation(0);
+        std::fprintf(stderr, "workstations log on as %s (the grant's log-ins of group %s)\n",
+                     qPrintable(logIns_.join(QStringLiteral(", "))), qPrintable(group_));
     }
 
 private:
@@ -162,15 +231,68 @@ private:
     }
 
     QString location_;
+    QString owner_;
     QString settings_;
     QString database_;
+    QString group_;
+    QStringList logIns_;
+};
+
+// The record of who wrote each line as the server times it: how often the function of its
+// triggers ran, and for how long in all (pg_stat_user_functions, with the server's function
+// statistics on for the bench's database from before the workstations log on). A session tells
+// the server its figures when it ends or at most once a second, so a reading waits for what the
+// sessions that ended have told; one still running may not have told its last second. Nothing on
+// the embedded engine, which keeps no record.
+class RecordTime {
+public:
+    struct Reading {
+        qint64 calls = 0;
+        double ms = 0;
+    };
+    explicit RecordTime(const Hospital& hospital) {
+        if (!hospital.onServer())
+            return;
+        try {
+            owner_ = db::Connection::openServer(hospital.ownerLocation());
+            owner_->executeScript(QStringLiteral("ALTER DATABASE %1 SET track_functions = 'pl'")
+                                      .arg(QUrl(hospital.ownerLocation()).path().mid(1)));
+        } catch (const std::exception& e) {
+            std::fprintf(stderr, "the record's time is not measured: %s\n", e.what());
+            owner_.reset();
+        }
+    }
+    bool onServer() const { return owner_ != nullptr; }
+    // What the record took so far; `atLeast` waits up to two seconds for that many calls.
+    Reading read(qint64 atLeast = 0) {
+        Reading r;
+        if (!owner_)
+            return r;
+        QElapsedTimer waited;
+        waited.start();
+        do {
+            owner_->open(QStringLiteral("SELECT pg_stat_clear_snapshot()"));
+            const db::Recordset rs = owner_->open(QStringLiteral(
+                "SELECT coalesce(sum(calls), 0) AS Calls, coalesce(sum(total_time), 0) AS Ms "
+                "FROM pg_stat_user_functions WHERE funcname = 'pharma_recordwriters'"));
+            r = {rs.value(0, 0).toLongLong(), rs.value(0, 1).toDouble()};
+            if (r.calls >= atLeast)
+                break;
+            QThread::msleep(50);
+        } while (waited.elapsed() < 2000);
+        return r;
+    }
+
+private:
+    std::shared_ptr<db::Connection> owner_;
 };
 
 // Makes the demo hospital with a stock card of stockCardLines() lines; `addData` adds the bench's
 // own rows while the hospital is being filled.
 inline void makeHospital(Hospital& hospital,
-                         const std::function<void(db::Connection&)>& addData = {}) {
-    hospital.make(hospitaldb::DemoSize(), addData);
+                         const std::function<void(db::Connection&)>& addData = {},
+                         int workstations = 1) {
+    hospital.make(hospitaldb::DemoSize(), addData, workstations);
 }
 
 // Points the program at the hospital: its user settings in the scratch folder, its location,

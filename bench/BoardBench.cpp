@@ -2,6 +2,7 @@
 // hospital whose history holds a stock card of a million lines (PHARMACY_BENCH_LINES) and one past
 // admission, with its discharge notice, per 40 of them; in a data folder, or on the server that
 // PHARMACY_BENCH_SERVER names.
+// On a server the board logs on as a workstation's log-in made by the hospital's grant.
 // Building the tree and reloading the list (one station, all stations) are measured beside the
 // list's query alone, through the program's layer and raw (the same statement and values on the
 // bare engine, every row read); the whole reload should stay within three times the raw query
@@ -33,6 +34,8 @@ namespace {
 struct BusyBoard {
     std::unique_ptr<QTemporaryDir> dir = benchsupport::scratchFolder();
     benchsupport::Hospital hospital{*dir};
+    std::unique_ptr<benchsupport::RecordTime> record;
+    benchsupport::RecordTime::Reading recordBefore;
     frmPharma* board = nullptr;
     QString busiestStation;
 
@@ -42,6 +45,8 @@ struct BusyBoard {
         size.outPatients = 60;
         size.pendingRequests = 10000;
         hospital.make(size);
+        record = std::make_unique<benchsupport::RecordTime>(hospital);
+        recordBefore = record->read();
         benchsupport::useHospital(*dir, hospital.location());
         platform::setSpeechObserver([](const platform::SpeechCall&) {});
 
@@ -391,6 +396,15 @@ int main(int argc, char** argv) {
     ::benchmark::RunSpecifiedBenchmarks();
     printReloadSummary();
     ::benchmark::Shutdown();
+    // The workstation's session ends, which tells the server its last figures.
     mdlMain::releaseAll();
+    if (busy().record->onServer()) {
+        const benchsupport::RecordTime::Reading after = busy().record->read();
+        std::printf("The record of who wrote each line, as the workstation's log-in: %lld runs of "
+                    "its triggers' function, %.2f ms in all (the board writes no stock-card "
+                    "line)\n",
+                    static_cast<long long>(after.calls - busy().recordBefore.calls),
+                    after.ms - busy().recordBefore.ms);
+    }
     return 0;
 }

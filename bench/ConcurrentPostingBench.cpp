@@ -1,8 +1,13 @@
 // Ward-request postings per second with one workstation and with 4 and 16 posting at once on one
 // hospital (a data folder, or the server PHARMACY_BENCH_SERVER names). Each posting is what a ward
-// request writes to two databases: two stock-card lines under a new charge-slip number and their
-// row completion in Inventory, the two requests issued in Station. Every workstation is a process
-// of its own; the numbers they took are checked to be all different.
+// request writes to two databases: two stock-card lines under a new charge-slip number with their
+// lots in Inventory, the two requests issued in Station. Every workstation is a process of its
+// own; the numbers they took are checked to be all different. On a server each workstation logs on
+// as a log-in of its own that the hospital's grant made, as a hospital runs them, and the record
+// of who wrote each line notes every line; each run is then made again by the owner with the
+// record's triggers off, which gives the record's share of the throughput. The processors the
+// machine has, and its load when a run starts, are told with each run: the workstations and the
+// server share them.
 //
 //   build/bench/ConcurrentPostingBench [seconds per run, default 10]
 // PHARMACY_BENCH_LINES changes the size of the stock card (default 1000000).
@@ -26,6 +31,8 @@
 #include <QTemporaryDir>
 #include <QThread>
 #include <cstdio>
+#include <functional>
+#include <iterator>
 #include <memory>
 #include <vector>
 
@@ -35,7 +42,8 @@ constexpr int kFirstRequest = 5000001;
 // Two a posting: far more than a run takes.
 const int kRequestsPerWorkstation = benchsupport::measuredOrTiny(40'000, 400);
 constexpr int kRuns[] = {1, 4, 16};
-constexpr int kSlots = 1 + 4 + 16; // a slot of requests for each workstation of each run
+// A slot of requests for each workstation of each run (on a server, recorded and unrecorded).
+const int kSlots = (benchsupport::benchServer().isEmpty() ? 1 : 2) * (1 + 4 + 16);
 
 mdlMain::StockCardLine requestLine(const QString& item, int request, const QString& host) {
     mdlMain::StockCardLine line;
@@ -52,6 +60,7 @@ mdlMain::StockCardLine requestLine(const QString& item, int request, const QStri
     line.requestNumber = QString::number(request);
     line.requestSource = mdlMain::RequestSource::StationRequest;
     line.hostId = host;
+    line.complete(QStringLiteral("LOT-1"), QString(), QString());
     return line;
 }
 
@@ -79,14 +88,8 @@ int workstation(const QString& location, int slot, double seconds, const QString
         mdlMain::Posting posting(
             *connection, mdlMain::SlipNumberKind::DispensingChargeSlip, series,
             [&](const QVariantList& v) { suite::appendStockCardRow(*connection, v); });
-        for (const char* item : {"10001", "10002"}) {
+        for (const char* item : {"10001", "10002"})
             posting.append(requestLine(QString::fromLatin1(item), request++, host));
-            connection->execute(
-                QStringLiteral("UPDATE Inventory.tbInvStockCard SET Lotnumber = ? "
-                               "WHERE SummaryCode = 'PH' AND RefNum = ? AND "
-                               "ItemID = ?"),
-                {QStringLiteral("LOT-1"), posting.number(), QString::fromLatin1(item)});
-        }
         posting.commit();
         numbers << posting.number();
     }
@@ -96,16 +99,26 @@ int workstation(const QString& location, int slot, double seconds, const QString
     return 0;
 }
 
-// Runs `count` workstations at once, the first on the requests of `slot`, the next on the next
-// slot's; prints the postings per second of all together. False when a workstation failed or
-// posted nothing, or a number was taken twice.
-bool run(const QString& scratch, const QString& location, int count, double seconds, int slot) {
-    const QString go = QDir(scratch).filePath(QStringLiteral("go-%1").arg(count));
+// The machine's load average over the last minute.
+QString loadAverage() {
+    QFile file(QStringLiteral("/proc/loadavg"));
+    if (!file.open(QIODevice::ReadOnly))
+        return QStringLiteral("?");
+    return QString::fromLatin1(file.readAll().split(' ').value(0));
+}
+
+// Runs `count` workstations at once, workstation i at location(i), the first on the requests of
+// `slot`, the next on the next slot's; returns the postings per second of all together, and 0
+// when a workstation failed or posted nothing, or a number was taken twice.
+double run(const QString& scratch, const std::function<QString(int)>& location, const char* as,
+           int count, double seconds, int slot) {
+    const QString go = QDir(scratch).filePath(QStringLiteral("go-%1").arg(slot));
+    const QString load = loadAverage();
     std::vector<std::unique_ptr<QProcess>> children;
     for (int i = 0; i < count; ++i) {
         auto child = std::make_unique<QProcess>();
         child->start(QCoreApplication::applicationFilePath(),
-                     {QStringLiteral("--workstation"), location, QString::number(slot + i),
+                     {QStringLiteral("--workstation"), location(i), QString::number(slot + i),
                       QString::number(seconds), go});
         children.push_back(std::move(child));
     }
@@ -144,11 +157,13 @@ bool run(const QString& scratch, const QString& location, int count, double seco
         }
     }
     const double rate = longest > 0 ? posted * 1000.0 / double(longest) : 0;
-    std::printf("%s: %2d workstation(s): %lld postings in %.1f s = %.1f postings/s; numbers %s\n",
-                benchsupport::engineName(), count, static_cast<long long>(posted), longest / 1000.0,
-                rate, shared ? "SHARED (a fault)" : "all different");
+    std::printf("%s: %2d workstation(s)%s: %lld postings in %.1f s = %.1f postings/s; numbers %s "
+                "(%d processors, load %s)\n",
+                benchsupport::engineName(), count, as, static_cast<long long>(posted),
+                longest / 1000.0, rate, shared ? "SHARED (a fault)" : "all different",
+                QThread::idealThreadCount(), qPrintable(load));
     std::fflush(stdout);
-    return !failed && !shared;
+    return failed || shared ? 0 : rate;
 }
 
 } // namespace
@@ -164,23 +179,47 @@ int main(int argc, char** argv) {
         args.size() > 1 ? args.at(1).toDouble() : benchsupport::measuredOrTiny(10.0, 0.5);
     const auto scratch = benchsupport::scratchFolder();
     benchsupport::Hospital hospital(*scratch);
-    benchsupport::makeHospital(hospital, [](db::Connection& c) {
-        // The pending requests the workstations issue.
-        hospitaldb::BulkInsert requests(c, QStringLiteral("Station.tbnursecommunicationfile"),
-                                        {QStringLiteral("RequestNum"), QStringLiteral("IdNum"),
-                                         QStringLiteral("ItemID"), QStringLiteral("Quantity"),
-                                         QStringLiteral("StationID"),
-                                         QStringLiteral("RecordStatus")});
-        for (int i = 0; i < kSlots * kRequestsPerWorkstation; ++i)
-            requests.add({kFirstRequest + i, QStringLiteral("2500001"), QStringLiteral("10001"), 2,
-                          QStringLiteral("ICU"), QStringLiteral("P")});
-        requests.flush();
-    });
+    constexpr int kMostAtOnce = kRuns[std::size(kRuns) - 1];
+    benchsupport::makeHospital(
+        hospital,
+        [](db::Connection& c) {
+            // The pending requests the workstations issue.
+            hospitaldb::BulkInsert requests(c, QStringLiteral("Station.tbnursecommunicationfile"),
+                                            {QStringLiteral("RequestNum"), QStringLiteral("IdNum"),
+                                             QStringLiteral("ItemID"), QStringLiteral("Quantity"),
+                                             QStringLiteral("StationID"),
+                                             QStringLiteral("RecordStatus")});
+            for (int i = 0; i < kSlots * kRequestsPerWorkstation; ++i)
+                requests.add({kFirstRequest + i, QStringLiteral("2500001"), QStringLiteral("10001"),
+                              2, QStringLiteral("ICU"), QStringLiteral("P")});
+            requests.flush();
+        },
+        kMostAtOnce);
+    const QString unrecorded = hospital.withoutRecordLocation();
     int slot = 0;
     bool sound = true;
+    QStringList shares;
     for (int count : kRuns) {
-        sound = run(scratch->path(), hospital.location(), count, seconds, slot) && sound;
+        const double recorded = run(
+            scratch->path(), [&](int i) { return hospital.workstationLocation(i); },
+            hospital.onServer() ? ", own log-ins" : "", count, seconds, slot);
+        sound = recorded > 0 && sound;
         slot += count;
+        if (unrecorded.isEmpty())
+            continue;
+        const double bare = run(
+            scratch->path(), [&](int) { return unrecorded; }, ", unrecorded", count, seconds, slot);
+        sound = bare > 0 && sound;
+        slot += count;
+        shares << QStringLiteral("%1 at once %2 %")
+                      .arg(count)
+                      .arg(bare > 0 ? 100.0 * (bare - recorded) / bare : 0.0, 0, 'f', 0);
     }
+    if (!shares.isEmpty())
+        std::printf("The record's share of the postings per second: %s\n",
+                    qPrintable(shares.join(QStringLiteral(", "))));
+    else if (hospital.onServer())
+        std::printf("The bench server's user may not switch the record's triggers off: no "
+                    "unrecorded runs\n");
     return sound ? 0 : 1;
 }

@@ -2,9 +2,9 @@
 // for a walk-in (whose save also makes the new visit), on a hospital whose stock card already
 // holds a million lines, timed save by save beside a raw baseline on the embedded engine: the
 // same writes (the number probe and series step, the walk-in's visit, the lines with the stock
-// on hand each takes off, the completion mark and the row completion) on the bare SQLite C API, in
-// one transaction on a connection of its own with the program's journal and sync settings. The
-// two take turns, so that both meet the same checkpoints and the same growing stock card. The
+// on hand each takes off, each line whole with its completion mark and lot) on the bare SQLite C
+// API, in one transaction on a connection of its own with the program's journal and sync settings.
+// The two take turns, so that both meet the same checkpoints and the same growing stock card. The
 // window is opened, the patient looked up and the lines keyed before each save, untimed.
 //
 //   scripts/bench ManualOutPatientBench [--lines 5000000]
@@ -106,21 +106,16 @@ const QByteArray kReadNumber =
     "SELECT LastNumber FROM Patient_Data.tbOPDNumber ORDER BY LastNumber DESC";
 const QByteArray kVisit = "INSERT INTO Patient_Data.tbOutPatient (IDNum, HospNum, AdmDate, "
                           "AccountNum, PatientType) VALUES (?, ?, ?, ?, 'O')";
+// The line whole: its completion mark (Remarks) and lot, Rx and S2 numbers with it.
 const QByteArray kLine =
     "INSERT INTO Inventory.tbInvStockCard (HospNum, IdNum, ItemID, TransDate, RefNum, "
     "Quantity, QtyIssued, Amount, UnitCost, UserID, DosageID, DoctorID, LocationID, "
-    "RevenueID, RoomID, Shift, SummaryCode, LineCode, PatientType, Discount, HostID, AccountNum) "
-    "VALUES (?, ?, ?, ?, ?, ?, ?, ?, "
+    "RevenueID, RoomID, Shift, SummaryCode, LineCode, PatientType, Discount, HostID, AccountNum, "
+    "Remarks, Lotnumber, RxNumber, s2number) VALUES (?, ?, ?, ?, ?, ?, ?, ?, "
     "(SELECT UnitCost FROM Inventory.tbinvent WHERE ItemID = ? AND LocationID = ?), "
-    "?, ?, ?, ?, 'PH', ?, ?, ?, ?, ?, ?, ?, ?)";
+    "?, ?, ?, ?, 'PH', ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)";
 const QByteArray kStockMove = "UPDATE Inventory.tbinvent SET StockOnHand = StockOnHand + ? "
                               "WHERE ItemID = ? AND LocationID = ?";
-const QByteArray kMark = "UPDATE Inventory.tbInvStockCard SET Remarks = ? WHERE RefNum = ? AND "
-                         "ItemID = ? AND SummaryCode = 'PH'";
-const QByteArray kCompleteRow =
-    " update inventory.tbinvstockcard  set lotnumber = ?  ,RxNumber = ?  ,s2number = ? "
-    " where SummaryCode = 'PH' and refnum = ?  and itemid = ?  and idnum || '' = ? and "
-    "hospnum || '' = ?";
 } // namespace statements
 
 void bind(sqlite3_stmt* st, int i, const QByteArray& text) {
@@ -199,21 +194,14 @@ qint64 rawSave(const QByteArray& hospNum, bool walkIn) {
         bind(st, 13, "101"), bind(st, 14, "20"), bind(st, 15, "OPD");
         sqlite3_bind_int(st, 16, 1), bind(st, 17, "PH"), bind(st, 18, "O");
         sqlite3_bind_double(st, 19, 0), bind(st, 20, mdlMain::gstrHostID.toUtf8());
-        bind(st, 21, kAccount.toUtf8());
+        bind(st, 21, kAccount.toUtf8()), bind(st, 22, "Partially");
+        bind(st, 23, ""), bind(st, 24, ""), bind(st, 25, "");
         db.run(st);
         sqlite3_stmt* move = db.statement(statements::kStockMove);
         sqlite3_bind_double(move, 1, -2), bind(move, 2, item), bind(move, 3, "20");
         db.run(move);
         if (line == 0)
             step();
-        sqlite3_stmt* mark = db.statement(statements::kMark);
-        bind(mark, 1, "Partially"), bind(mark, 2, slip), bind(mark, 3, item);
-        db.run(mark);
-        sqlite3_stmt* complete = db.statement(statements::kCompleteRow);
-        bind(complete, 1, ""), bind(complete, 2, ""), bind(complete, 3, ""),
-            bind(complete, 4, slip);
-        bind(complete, 5, item), bind(complete, 6, id), bind(complete, 7, hospNum);
-        db.run(complete);
     }
     db.commit();
     return timer.nsecsElapsed();

@@ -26,6 +26,8 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
 #include <benchmark/benchmark.h>
@@ -151,6 +153,24 @@ void programReprint() {
         throw std::runtime_error("the reprint printed nothing");
 }
 
+// The PDF of the last reprint: its size, and a copy where PHARMACY_BENCH_KEEP_PDF names a file
+// (to look at, or to hold beside another build's). The printed ones are removed.
+void lastReprintPdf() {
+    QDir printed(bench->pdfFolder);
+    const QFileInfoList files =
+        printed.entryInfoList({QStringLiteral("*.pdf")}, QDir::Files, QDir::Time);
+    if (files.isEmpty())
+        return;
+    std::printf("the reprint's PDF: %lld bytes\n", static_cast<long long>(files.first().size()));
+    const QString keep = qEnvironmentVariable("PHARMACY_BENCH_KEEP_PDF");
+    if (!keep.isEmpty()) {
+        QFile::remove(keep);
+        QFile::copy(files.first().filePath(), keep);
+    }
+    for (const QFileInfo& file : files)
+        QFile::remove(file.filePath());
+}
+
 void timeBoth(benchmark::State& state, void (*program)(), RawReplay& raw,
               benchsupport::Samples& programTimes, benchsupport::Samples& rawTimes) {
     qint64 iteration = 0;
@@ -224,6 +244,7 @@ int main(int argc, char** argv) {
 
     Bench state;
     bench = &state;
+    state.pdfFolder = pdf;
     int result = 0;
     try {
         frmListPosted::state().IDNum.clear();
@@ -249,6 +270,7 @@ int main(int argc, char** argv) {
             ->Iterations(runs());
         benchmark::RunSpecifiedBenchmarks();
         printSummary();
+        lastReprintPdf();
     } catch (const std::exception& e) {
         std::fprintf(stderr, "%s\n", e.what());
         result = 1;

@@ -1,14 +1,17 @@
 // One posting of 30 lines (the checks, the number probe and series step, the lines with the stock
-// on hand each takes off, their row completion and print lines, the commit) into a stock card
-// that already holds a million lines, timed posting by posting beside a raw baseline: the same
-// statements with the same values on the bare SQLite C API (a connection of its own with the
-// program's journal and sync settings, taking the write lock as the program does) or on bare
-// libpq (a connection of its own to the same server database, the same write lock). The two take
-// turns, so that both meet the same checkpoints and the same growing stock card; before timing,
-// the bench checks that the baseline runs exactly the posting's statements. The posting writes
-// Inventory.db alone; a second kind issues a station request with each line, so that it writes
-// Station.db too. On the embedded engine each side's syncs per posting are counted (fdatasync of a
-// file or of the folder, see tests/core/CountingVfs.h).
+// on hand each takes off, each whole with its lot, Rx and S2 numbers, their print lines, the
+// commit) into a stock card that already holds a million lines, timed posting by posting beside a
+// raw baseline: the same statements with the same values on the bare SQLite C API (a connection
+// of its own with the program's journal and sync settings, taking the write lock as the program
+// does) or on bare libpq (a connection of its own to the same server database, the same write
+// lock). The two take turns, so that both meet the same checkpoints and the same growing stock
+// card; before timing, the bench checks that the baseline runs exactly the posting's statements.
+// The posting writes Inventory.db alone; a second kind issues a station request with each line, so
+// that it writes Station.db too. On the embedded engine each side's syncs per posting are counted
+// (fdatasync of a file or of the folder, see tests/core/CountingVfs.h). On a server both sides log
+// on as a workstation's log-in made by the hospital's grant, so that both pay for the record of who
+// wrote each line; a third side, the raw posting as the owner with the record's triggers off, takes
+// its turn beside them and gives the record's share.
 //
 //   scripts/bench PostingBench [--lines 5000000] [--sqlite | --postgres]
 //   build-release/bench/PostingBench [--benchmark_filter=...]
@@ -96,9 +99,10 @@ struct ProgramPosting {
         Posting posting(connection(), SlipNumberKind::DispensingChargeSlip);
         EraseCharge(kEmployee, kPatient, posting.number());
         for (const QString& item : std::as_const(items)) {
-            posting.append(lineFor(item, issuing ? QString::number(nextRequest++) : QString()));
-            UpdateStockCardLot(QStringLiteral("LOT-1"), posting.number(), item, kPatient, kHospNum,
-                               QStringLiteral("RX-1"), QString());
+            mdlMain::StockCardLine line =
+                lineFor(item, issuing ? QString::number(nextRequest++) : QString());
+            line.complete(QStringLiteral("LOT-1"), QStringLiteral("RX-1"), QString());
+            posting.append(line);
             AppendCharge(kEmployee, posting.number(), item, 2, platform::Money::fromCentavos(2500),
                          kPatient, item, QStringLiteral("TID"));
         }
@@ -130,15 +134,12 @@ const QByteArray kLine =
     "Quantity, QtyIssued, Amount, UnitCost, UserID, DosageID, DoctorID, LocationID, "
     "RevenueID, RoomID, Shift, SummaryCode, LineCode, TransMark, CreditFlag, Remarks, "
     "RequestNum, PatientType, RequestSource, TransactionKind, CreditMemoNum, "
-    "RequestItemID, Discount, HostID, VerifyID, AccountNum) VALUES (?, ?, ?, ?, ?, ?, ?, ?, "
+    "RequestItemID, Discount, HostID, VerifyID, AccountNum, Lotnumber, RxNumber, s2number) "
+    "VALUES (?, ?, ?, ?, ?, ?, ?, ?, "
     "(SELECT UnitCost FROM Inventory.tbinvent WHERE ItemID = ? AND LocationID = ?), "
-    "?, ?, ?, ?, 'PH', ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)";
+    "?, ?, ?, ?, 'PH', ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)";
 const QByteArray kStockMove = "UPDATE Inventory.tbinvent SET StockOnHand = StockOnHand + ? "
                               "WHERE ItemID = ? AND LocationID = ?";
-const QByteArray kCompleteRow =
-    " update inventory.tbinvstockcard  set lotnumber = ?  ,RxNumber = ?  ,s2number = ? "
-    " where SummaryCode = 'PH' and refnum = ?  and itemid = ?  and idnum || '' = ? and "
-    "hospnum || '' = ?";
 const QByteArray kIssue =
     "UPDATE Station.tbnursecommunicationfile SET RecordStatus = 'I', ReferenceNum = ?, "
     "IssuedDate = ?, IssuedBy = ? WHERE RequestNum = ? AND RecordStatus = 'P'";
@@ -229,7 +230,6 @@ public:
             if (first)
                 advance();
             first = false;
-            completeRow(item);
             addPrintLine(item);
         }
         db_.commit();
@@ -307,6 +307,7 @@ private:
         bind(st, 21, ""), bind(st, 22, request);  // 19, 20 NULL
         sqlite3_bind_int(st, 24, 1);              // 23 NULL
         bind(st, 27, item), bind(st, 29, kHost8); // 25, 26, 28, 30, 31 NULL
+        bind(st, 32, "LOT-1"), bind(st, 33, "RX-1"), bind(st, 34, "");
         db_.run(st);
     }
 
@@ -323,13 +324,6 @@ private:
         db_.run(st);
         if (sqlite3_changes(db_.handle()) != 1)
             db_.fail("the request was not pending");
-    }
-
-    void completeRow(const QByteArray& item) {
-        sqlite3_stmt* st = db_.statement(statements::kCompleteRow);
-        bind(st, 1, "LOT-1"), bind(st, 2, "RX-1"), bind(st, 3, ""), bind(st, 4, slip_);
-        bind(st, 5, item), bind(st, 6, kPatient8), bind(st, 7, kHospNum8);
-        db_.run(st);
     }
 
     void addPrintLine(const QByteArray& item) {
@@ -426,7 +420,10 @@ public:
                                                 nullptr,
                                                 kHost8,
                                                 nullptr,
-                                                nullptr}));
+                                                nullptr,
+                                                "LOT-1",
+                                                "RX-1",
+                                                ""}));
             PQclear(db_.run(statements::kStockMove, {"-2", item.constData(), "20"}));
             if (issuing) {
                 PGresult* issued =
@@ -440,8 +437,6 @@ public:
             if (first)
                 advance();
             first = false;
-            PQclear(db_.run(statements::kCompleteRow, {"LOT-1", "RX-1", "", slip_.constData(),
-                                                       item.constData(), kPatient8, kHospNum8}));
             PQclear(
                 db_.run(statements::kPrintLine, {kEmployee8, slip_.constData(), item.constData(),
                                                  "2", "25", kPatient8, item.constData(), "TID"}));
@@ -512,6 +507,7 @@ struct Kind {
     bool issuing; // a station request issued with each line: Station.db written too
     benchsupport::Samples programTimes;
     benchsupport::Samples rawTimes;
+    benchsupport::Samples unrecordedTimes; // the raw posting with the record's triggers off
     qint64 programSyncs = 0;
     qint64 rawSyncs = 0;
 };
@@ -520,8 +516,19 @@ struct Bench {
     ProgramPosting program;
     std::unique_ptr<benchsupport::RawConnection> rawConnection; // the embedded engine's
     std::unique_ptr<RawSide> raw;
-    Kind oneFile{.name = "one file", .issuing = false, .programTimes = {}, .rawTimes = {}};
-    Kind twoFiles{.name = "two files", .issuing = true, .programTimes = {}, .rawTimes = {}};
+    // On a server: the raw posting as the owner with the record's triggers off, so that the
+    // record's share shows beside the raw figure.
+    std::unique_ptr<RawSide> unrecorded;
+    Kind oneFile{.name = "one file",
+                 .issuing = false,
+                 .programTimes = {},
+                 .rawTimes = {},
+                 .unrecordedTimes = {}};
+    Kind twoFiles{.name = "two files",
+                  .issuing = true,
+                  .programTimes = {},
+                  .rawTimes = {},
+                  .unrecordedTimes = {}};
 };
 Bench* bench = nullptr;
 
@@ -568,12 +575,40 @@ bool sameStatements(const Kind& kind) {
 }
 
 // Each iteration posts once through the program and once raw, in turns of which goes first; the
-// iteration's time is the program's posting.
+// iteration's time is the program's posting. On a server the raw posting without the record runs
+// in the same turns, each side going first in its turn.
 void postBesideRaw(benchmark::State& state, Kind& kind) {
-    benchsupport::timeBesideRaw(
-        state, [&] { counted(kind.programSyncs, [&] { bench->program.post(kind.issuing); }); },
-        [&] { counted(kind.rawSyncs, [&] { bench->raw->post(kind.issuing); }); }, kind.programTimes,
-        kind.rawTimes);
+    if (!bench->unrecorded) {
+        benchsupport::timeBesideRaw(
+            state, [&] { counted(kind.programSyncs, [&] { bench->program.post(kind.issuing); }); },
+            [&] { counted(kind.rawSyncs, [&] { bench->raw->post(kind.issuing); }); },
+            kind.programTimes, kind.rawTimes);
+        state.SetItemsProcessed(state.iterations() * kLines);
+        return;
+    }
+    const std::function<void()> sides[] = {[&] { bench->program.post(kind.issuing); },
+                                           [&] { bench->raw->post(kind.issuing); },
+                                           [&] { bench->unrecorded->post(kind.issuing); }};
+    benchsupport::Samples* times[] = {&kind.programTimes, &kind.rawTimes, &kind.unrecordedTimes};
+    qint64 turn = 0;
+    for (auto _ : state) {
+        qint64 ns[3] = {};
+        for (int i = 0; i < 3; ++i) {
+            const int side = int((turn + i) % 3);
+            QElapsedTimer timer;
+            timer.start();
+            sides[side]();
+            ns[side] = timer.nsecsElapsed();
+        }
+        ++turn;
+        for (int side = 0; side < 3; ++side)
+            times[side]->add(ns[side]);
+        state.SetIterationTime(double(ns[0]) / 1e9);
+    }
+    state.counters["median_ms"] = kind.programTimes.median();
+    state.counters["raw_median_ms"] = kind.rawTimes.median();
+    state.counters["unrecorded_median_ms"] = kind.unrecordedTimes.median();
+    state.counters["ratio_median"] = kind.programTimes.median() / kind.rawTimes.median();
     state.SetItemsProcessed(state.iterations() * kLines);
 }
 
@@ -607,14 +642,14 @@ int postings() {
     return ok && n > 0 ? n : 1000;
 }
 
-// The pending requests that the two-file postings of both sides issue: each posts the timed
+// The pending requests that the two-file postings of every side issue: each posts the timed
 // postings, one more for the statement check, and any that a benchmark's first run adds.
 void addRequests(db::Connection& c) {
     hospitaldb::BulkInsert requests(c, QStringLiteral("Station.tbnursecommunicationfile"),
                                     {QStringLiteral("RequestNum"), QStringLiteral("IdNum"),
                                      QStringLiteral("ItemID"), QStringLiteral("Quantity"),
                                      QStringLiteral("StationID"), QStringLiteral("RecordStatus")});
-    for (int i = 0; i < 2 * kLines * (postings() + 10); ++i)
+    for (int i = 0; i < 3 * kLines * (postings() + 10); ++i)
         requests.add({kFirstRequest + i, kPatient, QStringLiteral("10001"), 2,
                       QStringLiteral("ICU"), QStringLiteral("P")});
     requests.flush();
@@ -646,7 +681,25 @@ void printSummary(const QString& settings) {
         std::printf("%-21s %9s %12.2f %16.2f\n",
                     qPrintable(QStringLiteral("%1, ratio").arg(kind->name)), "",
                     p.median() / r.median(), p.p99() / r.p99());
+        const auto& u = kind->unrecordedTimes;
+        if (u.size() == 0)
+            continue;
+        std::printf("%-21s %9zu %12.2f %16.2f %12.2f %8s\n",
+                    qPrintable(QStringLiteral("%1, raw unrecorded").arg(kind->name)), u.size(),
+                    u.median(), u.p99(), u.max(), "-");
+        std::printf("%-21s %9s %12.2f %16.2f\n",
+                    qPrintable(QStringLiteral("%1, ratio unrec.").arg(kind->name)), "",
+                    p.median() / u.median(), p.p99() / u.p99());
+        std::printf("%s: the record's share of the raw posting %.0f %% (%.2f of %.2f ms)\n",
+                    kind->name, 100.0 * (r.median() - u.median()) / r.median(),
+                    r.median() - u.median(), r.median());
     }
+    if (!bench->unrecorded)
+        return;
+    std::printf("\nThe posting and \"raw\" log on as a workstation's log-in made by the grant, "
+                "whose lines the record of who wrote each line notes; \"raw unrecorded\" is the "
+                "same raw posting as the owner with the record's triggers off. Ratio: the posting "
+                "over raw; ratio unrec.: over raw unrecorded.\n");
 }
 
 // Logs on to the hospital as the bench's pharmacist on workstation `host` and readies the
@@ -724,6 +777,11 @@ int main(int argc, char** argv) {
                 std::make_unique<RawPosting>(*state.rawConnection, state.program.items, pdea);
         } else {
             state.raw = std::make_unique<PgRawPosting>(hospital.location(), state.program.items);
+            if (const QString off = hospital.withoutRecordLocation(); !off.isEmpty())
+                state.unrecorded = std::make_unique<PgRawPosting>(off, state.program.items);
+            else
+                std::fprintf(stderr, "the bench server's user may not switch the record's "
+                                     "triggers off: no unrecorded baseline\n");
         }
         if (!sameStatements(state.oneFile) || !sameStatements(state.twoFiles)) {
             result = 1;
@@ -744,6 +802,7 @@ int main(int argc, char** argv) {
     }
     benchmark::Shutdown();
     state.raw.reset();
+    state.unrecorded.reset();
     state.rawConnection.reset();
     bench = nullptr;
     mdlMain::releaseAll();

@@ -3,7 +3,10 @@
 // parts one by one: the posting (checks, number, lines, row completions, request updates), the
 // item labels, the slip's lines read from the stock card, the slip's layout and its paint.
 // Then the Save of a 10-line unit-dose dispensing in its window, beside a raw baseline that
-// replays the save's own statements on the bare SQLite C API (data folders only).
+// replays the save's own statements on the bare SQLite C API (data folders only). On a server the
+// pharmacist's workstation logs on as a log-in of its own made by the hospital's grant, and the
+// bench tells what the record of who wrote each line took of each posting, as the server times
+// its triggers' function.
 //
 //   scripts/bench WardPostingBench [--lines 5000000] [-- --benchmark_repetitions=5]
 // PHARMACY_BENCH_LINES changes the size of the stock card (default 1000000), PHARMACY_BENCH_DIR
@@ -52,6 +55,9 @@ const QString kStation = QStringLiteral("ICU");
 struct Bench {
     QString printedFolder;
     QString lastSlip;
+    // The postings of the timed window steps (Print/Save, Save) and the Save's times.
+    int postings = 0;
+    benchsupport::Samples postingTimes;
     int unexpectedMessages = 0;
     std::unique_ptr<benchsupport::RawConnection> raw;
     QList<QByteArray> doseStatements; // one unit-dose save's, its slip number a parameter
@@ -95,7 +101,9 @@ void clearPrinted() {
 }
 
 // Times one step of the window; the rest of the iteration is set-up.
-template <typename Step> void timeWindowStep(benchmark::State& state, Step step) {
+template <typename Step>
+void timeWindowStep(benchmark::State& state, Step step, bool posts,
+                    benchsupport::Samples* kept = nullptr) {
     benchsupport::Samples times;
     for (auto _ : state) {
         auto window = readyWindow();
@@ -104,23 +112,30 @@ template <typename Step> void timeWindowStep(benchmark::State& state, Step step)
         timer.start();
         step(*window);
         times.add(timer.nsecsElapsed());
+        if (kept)
+            kept->add(timer.nsecsElapsed());
         state.SetIterationTime(double(timer.nsecsElapsed()) / 1e9);
         bench->lastSlip = window->lblPatInfo(5)->text().trimmed();
+        if (posts)
+            ++bench->postings;
     }
     state.counters["median_ms"] = times.median();
     state.counters["p99_ms"] = times.p99();
 }
 
 void BM_PrintSave(benchmark::State& state) {
-    timeWindowStep(state, [](frmCommEntry& w) { w.cmdPrintSave_Click(); });
+    timeWindowStep(
+        state, [](frmCommEntry& w) { w.cmdPrintSave_Click(); }, true);
 }
 
 void BM_Posting(benchmark::State& state) {
-    timeWindowStep(state, [](frmCommEntry& w) { w.cmdSave_Click(); });
+    timeWindowStep(
+        state, [](frmCommEntry& w) { w.cmdSave_Click(); }, true, &bench->postingTimes);
 }
 
 void BM_Labels(benchmark::State& state) {
-    timeWindowStep(state, [](frmCommEntry& w) { w.cmdPrintBarcode_Click(); });
+    timeWindowStep(
+        state, [](frmCommEntry& w) { w.cmdPrintBarcode_Click(); }, false);
 }
 
 // The final slip of the last posting, its parameters set and its tables pointed at Inventory.
@@ -317,6 +332,9 @@ int main(int argc, char** argv) {
         addRequest(c);
         addUnitDoseOrders(c);
     });
+    // On a server, the record's time is measured from before the workstation logs on.
+    benchsupport::RecordTime record(hospital);
+    const benchsupport::RecordTime::Reading recordBefore = record.read();
     benchsupport::useHospital(*scratch, hospital.location());
     Bench state;
     bench = &state;
@@ -363,6 +381,18 @@ int main(int argc, char** argv) {
     if (state.unexpectedMessages > 0)
         std::fprintf(stderr, "%d message boxes were shown\n", state.unexpectedMessages);
     bench = nullptr;
+    // The workstation's session ends, which tells the server its last figures.
     mdlMain::releaseAll();
+    if (record.onServer() && state.postings > 0) {
+        const benchsupport::RecordTime::Reading after =
+            record.read(recordBefore.calls + qint64(state.postings) * kLines);
+        const double perPosting = (after.ms - recordBefore.ms) / state.postings;
+        std::printf(
+            "\nThe record of who wrote each line, as the workstation's log-in: %lld runs of "
+            "its triggers' function, %.2f ms a posting of %d lines = %.0f %% of the "
+            "Save's median %.2f ms\n",
+            static_cast<long long>(after.calls - recordBefore.calls), perPosting, kLines,
+            100.0 * perPosting / state.postingTimes.median(), state.postingTimes.median());
+    }
     return state.unexpectedMessages > 0 ? 1 : 0;
 }

@@ -29,3 +29,25 @@ endif()
 if(DEFINED ENV{CI} AND CMAKE_BUILD_TYPE STREQUAL "RelWithDebInfo")
   add_compile_options(-g1)
 endif()
+
+# A developer's build links the program's own libraries (platform, suite, hospitaldb, pharmacy)
+# shared, and a program is not linked again when a shared library it uses changes: a changed file
+# then rebuilds its batch and links its library alone, not every program and test (45 of them).
+# A Release build (the Debian package, the benchmarks) links them static, as a hospital runs the
+# program. Configure with -DPHARMACY_SHARED_LIBRARIES=OFF to have a developer's build static too.
+if(CMAKE_BUILD_TYPE STREQUAL "Release")
+  set(pharmacy_shared_default OFF)
+else()
+  set(pharmacy_shared_default ON)
+endif()
+option(PHARMACY_SHARED_LIBRARIES "Link the program's own libraries shared" ${pharmacy_shared_default})
+if(PHARMACY_SHARED_LIBRARIES)
+  set(PHARMACY_LIBRARY_TYPE SHARED)
+  set(CMAKE_LINK_DEPENDS_NO_SHARED ON)
+  # Installed (cmake --install), the programs find the libraries in their folder, and the
+  # libraries each other.
+  set(PHARMACY_LIBRARY_DIR lib/pharmacy-dispensing)
+  set(CMAKE_INSTALL_RPATH "$ORIGIN/../${PHARMACY_LIBRARY_DIR};$ORIGIN")
+else()
+  set(PHARMACY_LIBRARY_TYPE STATIC)
+endif()

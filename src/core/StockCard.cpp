@@ -74,11 +74,20 @@ QVariantList StockCardLine::toValues() const {
                            optional(position26),
                            discount ? discount->toValue() : QVariant(),
                            hostId};
-    if (verifyId || accountNumber)
+    const bool completed = lotNumber || rxNumber || s2Number;
+    if (verifyId || accountNumber || completed)
         values << (verifyId ? QVariant(*verifyId) : QVariant());
-    if (accountNumber)
-        values << QVariant() << *accountNumber;
+    if (accountNumber || completed)
+        values << QVariant() << optional(accountNumber);
+    if (completed)
+        values << optional(lotNumber) << optional(rxNumber) << optional(s2Number);
     return values;
+}
+
+void StockCardLine::complete(const QString& lot, const QString& rx, const QString& s2) {
+    lotNumber = lot;
+    rxNumber = rx;
+    s2Number = s2.trimmed();
 }
 
 void FillSessionFields(StockCardLine& line) {
@@ -112,34 +121,14 @@ bool IsCreditMemoPosted(db::Connection& connection, const QString& number) {
                .recordCount() > 0;
 }
 
-void UpdateStockCardLot(const QString& lotNumber, const QString& slipNumber,
-                        const QString& itemCode, const QString& patientId,
-                        const QString& hospitalNumber, const QString& rxNumber,
-                        const QString& s2Number) {
-    // The slip and item find the row through their index; "|| ''" keeps the patient's own index
-    // (which grows with the patient's history) out of it.
-    sessionConnection().execute(
-        QStringLiteral(" update inventory..tbinvstockcard  set lotnumber = ?  ,RxNumber = ? "
-                       " ,s2number = ?  where SummaryCode = 'PH' and refnum = ?  and itemid = ? "
-                       " and idnum || '' = ? and hospnum || '' = ?"),
-        {lotNumber, rxNumber, s2Number.trimmed(), slipNumber, itemCode, patientId, hospitalNumber});
-}
-
-void CopyLotToCreditMemo(const QString& patientId, const QString& slipNumber,
-                         const QString& itemCode, const QString& creditMemoNumber) {
-    db::Connection& connection = sessionConnection();
+QString ChargeLineLot(db::Connection& connection, const QString& patientId,
+                      const QString& slipNumber, const QString& itemCode) {
     const db::Recordset charge = connection.open(
         QStringLiteral(
             "Select coalesce(Lotnumber,'') as Lotnumber from inventory..tbinvstockcard "
             " where refnum = ?  and itemid = ?  and summarycode = 'PH' and idnum || '' = ?"),
         {slipNumber, itemCode, patientId});
-    const QString lot =
-        charge.recordCount() == 0 ? QString() : charge.text(QStringLiteral("Lotnumber"));
-    connection.execute(
-        QStringLiteral(
-            " update inventory..tbinvstockcard  set lotnumber = ?  where creditmemonum = ? "
-            " and itemid = ? and refnum = ?  and summarycode = 'PC' and idnum || '' = ?"),
-        {lot, creditMemoNumber, itemCode, slipNumber, patientId});
+    return charge.recordCount() == 0 ? QString() : charge.text(QStringLiteral("Lotnumber"));
 }
 
 void ApplyLotSelection(QComboBox& lotList, QTableWidget& grid, qint16 lotColumn) {

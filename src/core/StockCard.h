@@ -68,10 +68,18 @@ struct StockCardLine {
     QString hostId;                                 // 28
     std::optional<QString> verifyId;                // 29 the supervisor's approval
     std::optional<QString> accountNumber;           // 31
+    // The line's completion, written with it: a charge line's lot, Rx and S2 numbers, a return's
+    // lot (that of the charge line it returns). Not given: the line has none (NULL).
+    std::optional<QString> lotNumber; // 32
+    std::optional<QString> rxNumber;  // 33
+    std::optional<QString> s2Number;  // 34
 
-    // The positional values: 28, 29 with an approval, or 31 when an account number follows; a
-    // left-out position is an invalid QVariant. Amounts go as money (platform::Money in the
-    // QVariant).
+    // A charge line's completion: lot, Rx and (trimmed) S2 number.
+    void complete(const QString& lot, const QString& rx, const QString& s2);
+
+    // The positional values: 28, 29 with an approval, 31 when an account number follows, or 34
+    // when the line is completed; a left-out position is an invalid QVariant. Amounts go as money
+    // (platform::Money in the QVariant).
     QVariantList toValues() const;
 };
 
@@ -87,15 +95,10 @@ bool IsRefNumPosted(db::Connection& connection, const QString& slipNumber);
 bool IsCreditMemoPosted(const QString& number);
 bool IsCreditMemoPosted(db::Connection& connection, const QString& number);
 
-// Row completion of a charge line: lot, Rx and (trimmed) S2 number written into the charge rows of
-// that slip, item, patient id and hospital number.
-void UpdateStockCardLot(const QString& lotNumber, const QString& slipNumber,
-                        const QString& itemCode, const QString& patientId,
-                        const QString& hospitalNumber, const QString& rxNumber,
-                        const QString& s2Number);
-// Row completion of a return line: the return row receives the lot of the charge row it returns.
-void CopyLotToCreditMemo(const QString& patientId, const QString& slipNumber,
-                         const QString& itemCode, const QString& creditMemoNumber);
+// The lot of the patient's charge line of that slip and item, which a return of it carries ("" when
+// the line has none, or there is no such line).
+QString ChargeLineLot(db::Connection& connection, const QString& patientId,
+                      const QString& slipNumber, const QString& itemCode);
 
 // The lot chosen in a window's lot list written into the lot cell of the grid's current line.
 void ApplyLotSelection(QComboBox& lotList, QTableWidget& grid, qint16 lotColumn);

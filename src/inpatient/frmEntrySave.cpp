@@ -51,8 +51,8 @@ frmEntry::Saved frmEntry::Save() {
     return saved;
 }
 
-// One posting: every complete line of the accepted patient under one charge slip, each line's
-// row completed. Returns the slip number, or nothing when no line was posted.
+// One posting: every complete line of the accepted patient under one charge slip, each line with
+// its lot, Rx and S2 numbers. Returns the slip number, or nothing when no line was posted.
 QString frmEntry::postLines() {
     Posting posting(sessionConnection(), SlipNumberKind::DispensingChargeSlip, patient_.gates);
     if (printing())
@@ -68,11 +68,10 @@ QString frmEntry::postLines() {
         line.doctorCode = ui->txtDocCode->text().trimmed();
         line.room = patient_.roomNumber;
         line.remarks = entry_->Text(row, colRemarks);
-        posting.append(line);
         // The slip number is the line's Rx number too.
-        UpdateStockCardLot(entry_->Text(row, colLot).trimmed(), posting.number(), item,
-                           patient_.admissionNumber, patient_.hospitalNumber, posting.number(),
-                           ui->txtS2->text().trimmed());
+        line.complete(entry_->Text(row, colLot).trimmed(), posting.number(),
+                      ui->txtS2->text().trimmed());
+        posting.append(line);
     });
 }
 

@@ -71,7 +71,6 @@ QString frmEntryOP::postLines() {
                     ui->lblChargeSlip->text().trimmed());
     const QString mark =
         ui->optStat_0->isChecked() ? QStringLiteral("Partially") : QStringLiteral("Completed");
-    QString visit = patient.walkIn ? QString() : patient.opdNumber;
     return postReadyLines(posting, [&](int row) {
         const QString item = entry_->Text(row, colCode).trimmed();
         const QString discount = entry_->Text(row, colDiscount);
@@ -85,18 +84,11 @@ QString frmEntryOP::postLines() {
         line.creditMemoNumber = discount.isEmpty() ? QStringLiteral("0") : discount;
         line.discount = platform::Money::leading(discount);
         line.accountNumber = ui->txtAcctNum->text().trimmed();
-        posting.append(line);
-        // A walk-in's first line made the visit the slip is charged to.
-        if (patient.walkIn && visit.isEmpty())
-            visit = GetStockCardIDNum(posting.number());
         // The completion mark; no supervisor was asked, so no verifier is stamped.
-        sessionConnection().execute(
-            QStringLiteral("UPDATE Inventory.tbInvStockCard SET Remarks = ? WHERE RefNum = ? AND "
-                           "ItemID = ? AND SummaryCode = 'PH'"),
-            {mark, posting.number(), item});
-        UpdateStockCardLot(entry_->Text(row, colLot).trimmed(), posting.number(), item, visit,
-                           patient.hospitalNumber, ui->txtRX->text().trimmed(),
-                           ui->txtS2->text().trimmed());
+        line.remarks = mark;
+        line.complete(entry_->Text(row, colLot).trimmed(), ui->txtRX->text().trimmed(),
+                      ui->txtS2->text().trimmed());
+        posting.append(line);
     });
 }
 

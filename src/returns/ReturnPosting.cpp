@@ -202,11 +202,12 @@ QString ReturnPosting::post(db::Connection& connection, const Request& request) 
             line.patientKind = request.patientKind;
         line.position26 = qint16(0);
         line.verifyId = request.verifyId;
+        // A return carries the lot of the charge line it returns.
+        if (request.returns)
+            line.lotNumber = ChargeLineLot(connection, request.patientId, slip, item);
         // The number shown is where the series starts, moved past numbers already used.
         posting.number(request.shown);
         posting.append(line);
-        if (request.returns)
-            CopyLotToCreditMemo(request.patientId, slip, item, posting.number());
     }
     if (posting.linesWritten() == 0)
         return QString();

@@ -100,12 +100,13 @@ QString walkInVisit(db::Connection& connection, const QVariantList& values,
 // flag, 20 remarks, 21 request number, 22 patient kind, 23 request source, 24 transaction kind,
 // 25 credit-memo or adjustment number (a text of the line in charge windows), 26 (a number, not
 // kept), 27 the discount given, 28 workstation, 29 the supervisor's approval (VerifyID), 31
-// account number. The patient id "NEWOPD" charges
+// account number, 32 to 34 the line's lot, Rx and S2 numbers. The line is written whole by its
+// one INSERT: nothing completes it afterwards. The patient id "NEWOPD" charges
 // a walk-in: the row carries the visit made for it (walkInVisit). The line moves the stock on hand
 // of its item at its location (the hospital database's rule), and issues the request it serves, in
 // the posting's transaction (outside one, in its own).
 void appendStockCardRow(db::Connection& connection, const QVariantList& values) {
-    if (values.size() < 28 || values.size() > 31)
+    if (values.size() < 28 || values.size() > 34)
         throw platform::AppError(5, QStringLiteral("Invalid procedure call or argument"),
                                  QStringLiteral("Drug.AppendStockCard"));
 
@@ -144,10 +145,10 @@ void appendStockCardRow(db::Connection& connection, const QVariantList& values) 
             "Quantity, QtyIssued, Amount, UnitCost, UserID, DosageID, DoctorID, LocationID, "
             "RevenueID, RoomID, Shift, SummaryCode, LineCode, TransMark, CreditFlag, Remarks, "
             "RequestNum, PatientType, RequestSource, TransactionKind, CreditMemoNum, "
-            "RequestItemID, Discount, HostID, VerifyID, AccountNum) VALUES (?, ?, ?, ?, ?, ?, ?, "
-            "?, "
+            "RequestItemID, Discount, HostID, VerifyID, AccountNum, Lotnumber, RxNumber, "
+            "s2number) VALUES (?, ?, ?, ?, ?, ?, ?, ?, "
             "(SELECT UnitCost FROM Inventory.tbinvent WHERE ItemID = ? AND LocationID = ?), "
-            "?, ?, ?, ?, 'PH', ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
+            "?, ?, ?, ?, 'PH', ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
         {text(values, 1),
          patientId,
          text(values, 3),
@@ -178,7 +179,10 @@ void appendStockCardRow(db::Connection& connection, const QVariantList& values) 
          discount,
          text(values, 28),
          text(values, 29),
-         text(values, 31)});
+         text(values, 31),
+         text(values, 32),
+         text(values, 33),
+         text(values, 34)});
     connection.call(QStringLiteral("Inventory.Inv_UpdateStockOnHand"),
                     {text(values, 3), location, number(values, 6, 0), money(values, 8),
                      integer(values, 24), text(values, 19)});

@@ -10,7 +10,7 @@ class Connection;
 
 namespace suite {
 
-// Writes one stock-card row from the 28 (or 31) positional values of a stock-card line; what the
+// Writes one stock-card row from the 28 (31, 34) positional values of a stock-card line; what the
 // drug component's AppendStockCard does. A left-out position is an invalid QVariant.
 void appendStockCardRow(db::Connection& connection, const QVariantList& values);
 

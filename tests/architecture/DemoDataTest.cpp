@@ -2,6 +2,7 @@
 // in the program a hospital runs.
 
 #include <QFile>
+#include <QString>
 #include <gtest/gtest.h>
 
 namespace {
@@ -13,7 +14,11 @@ QByteArray contentsOf(const char* path) {
 }
 
 TEST(DemoData, OnlyTheDatabaseToolCarriesTheDemoLogOns) {
-    const QByteArray program = contentsOf(PHARMACY_PROGRAM);
+    // The program with the libraries of its own that it runs with (a developer's build links
+    // them shared).
+    QByteArray program = contentsOf(PHARMACY_PROGRAM);
+    for (const QString& library : QString::fromLocal8Bit(PHARMACY_PROGRAM_LIBRARIES).split('|'))
+        program += contentsOf(library.toLocal8Bit().constData());
     const QByteArray tool = contentsOf(PHARMACY_DB_TOOL);
     ASSERT_FALSE(program.isEmpty());
     // Demo passwords and an employee's name.

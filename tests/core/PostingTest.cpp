@@ -159,8 +159,9 @@ TEST_F(PostingTest, AFailureLeavesNothingHalfPostedAndARetryPostsOnce) {
         for (const QString& item : items) {
             if (failAtThird && item == "10003")
                 throw platform::AppError(3604, "disk I/O error", "Connection");
-            posting.append(line(item));
-            UpdateStockCardLot("LOT1", posting.number(), item, "900001", "H900001", "", "");
+            StockCardLine written = line(item);
+            written.complete("LOT1", "", "");
+            posting.append(written);
             AppendCharge(gstrHostID, posting.number(), item, 2, 20_php, "900001", item, "TID");
         }
         posting.commit();

@@ -152,66 +152,63 @@ TEST_F(StockCardTest, PostedNumbersAreFoundTrimmed) {
     EXPECT_FALSE(IsRefNumPosted("x' OR '1'='1"));
 }
 
-TEST_F(StockCardTest, LotCompletionTouchesOnlyThatChargeRow) {
-    const QVariantMap target = {{"RefNum", "S1"},
-                                {"ItemID", "I1"},
-                                {"IdNum", "P1"},
-                                {"HospNum", "H1"},
-                                {"SummaryCode", "PH"}};
-    addCardRow(target);
-    QVariantMap returned = target;
-    returned["SummaryCode"] = "PC";
-    addCardRow(returned);
-    QVariantMap otherPatient = target;
-    otherPatient["IdNum"] = "P2";
-    addCardRow(otherPatient);
-    QVariantMap earlierSlip = target;
-    earlierSlip["RefNum"] = "S0";
-    addCardRow(earlierSlip);
+// A line is written whole by its one insert: its lot, Rx and trimmed S2 number stand on it (the
+// empty ones as empty text), and a line completed with nothing keeps them NULL. Two lines of one
+// item under one slip each keep their own lot.
+TEST_F(StockCardTest, LineIsWrittenWholeWithItsLotRxAndS2Numbers) {
+    StockCardLine line = requestLine();
+    line.requestNumber.reset();
+    line.complete("L'42", "RX-9", "  S2-5  ");
+    QVariantList values = line.toValues();
+    ASSERT_EQ(values.size(), 34);
+    for (int position : {29, 30, 31})
+        EXPECT_FALSE(values[position - 1].isValid()) << position;
+    DrugComponent->Drug.AppendStockCard(values);
 
-    UpdateStockCardLot("L'42", "S1", "I1", "P1", "H1", "RX-9", "  S2-5  ");
-    const db::Recordset rs = query("SELECT RefNum, IdNum, SummaryCode, Lotnumber, RxNumber, "
-                                   "s2number FROM Inventory.tbInvStockCard WHERE ItemID = 'I1' "
-                                   "AND Lotnumber IS NOT NULL");
-    ASSERT_EQ(rs.recordCount(), 1);
-    EXPECT_EQ(rs.text("SummaryCode"), "PH");
-    EXPECT_EQ(rs.text("IdNum"), "P1");
-    EXPECT_EQ(rs.text("RefNum"), "S1");
-    EXPECT_EQ(rs.text("Lotnumber"), "L'42");
-    EXPECT_EQ(rs.text("RxNumber"), "RX-9");
-    EXPECT_EQ(rs.text("s2number"), "S2-5");
+    StockCardLine second = requestLine();
+    second.requestNumber.reset();
+    second.complete("L-2", QString(), QString());
+    DrugComponent->Drug.AppendStockCard(second.toValues());
+    StockCardLine plain = requestLine();
+    plain.requestNumber.reset();
+    plain.reference = "00200009";
+    DrugComponent->Drug.AppendStockCard(plain.toValues());
 
-    // A patient id that matches no row completes nothing.
-    UpdateStockCardLot("L1", "S1", "I1", "NEW", "H1", "", "");
-    EXPECT_EQ(
-        scalar("SELECT count(*) FROM Inventory.tbInvStockCard WHERE Lotnumber = 'L1'").toInt(), 0);
+    const db::Recordset rs =
+        query("SELECT Lotnumber, RxNumber, s2number FROM Inventory.tbInvStockCard "
+              "WHERE RefNum IN ('00200001', '00200009') ORDER BY StockCardID");
+    ASSERT_EQ(rs.recordCount(), 3);
+    EXPECT_EQ(rs.value(0, 0), "L'42");
+    EXPECT_EQ(rs.value(0, 1), "RX-9");
+    EXPECT_EQ(rs.value(0, 2), "S2-5");
+    EXPECT_EQ(rs.value(1, 0), "L-2");
+    for (int column : {1, 2}) {
+        EXPECT_FALSE(rs.value(1, column).isNull()) << column;
+        EXPECT_EQ(rs.value(1, column).toString(), "") << column;
+    }
+    for (int column : {0, 1, 2})
+        EXPECT_TRUE(rs.value(2, column).isNull()) << column;
 }
 
-TEST_F(StockCardTest, ReturnTakesTheLotOfItsChargeRow) {
+TEST_F(StockCardTest, ReturnTakesTheLotOfItsChargeLine) {
     addCardRow({{"RefNum", "S1"},
                 {"ItemID", "I1"},
                 {"IdNum", "P1"},
                 {"SummaryCode", "PH"},
                 {"Lotnumber", "LOT-7"}});
-    addCardRow({{"RefNum", "S1"},
-                {"ItemID", "I1"},
-                {"IdNum", "P1"},
-                {"SummaryCode", "PC"},
-                {"CreditMemoNum", "CM1"}});
-    addCardRow({{"RefNum", "S2"}, {"ItemID", "I1"}, {"IdNum", "P1"}, {"SummaryCode", "PH"}});
+    addCardRow({{"RefNum", "S1"}, {"ItemID", "I1"}, {"IdNum", "P2"}, {"SummaryCode", "PH"}});
     addCardRow({{"RefNum", "S2"},
                 {"ItemID", "I1"},
                 {"IdNum", "P1"},
                 {"SummaryCode", "PC"},
-                {"CreditMemoNum", "CM2"},
-                {"Lotnumber", "OLD"}});
-    CopyLotToCreditMemo("P1", "S1", "I1", "CM1");
-    CopyLotToCreditMemo("P1", "S2", "I1", "CM2");
-    EXPECT_EQ(scalar("SELECT Lotnumber FROM Inventory.tbInvStockCard WHERE CreditMemoNum = 'CM1'"),
-              "LOT-7");
-    // A charge row without a lot gives the return an empty one.
-    EXPECT_EQ(scalar("SELECT Lotnumber FROM Inventory.tbInvStockCard WHERE CreditMemoNum = 'CM2'"),
-              "");
+                {"Lotnumber", "RETURNED"}});
+    addCardRow({{"RefNum", "S3"}, {"ItemID", "I1"}, {"IdNum", "P1"}, {"SummaryCode", "PH"}});
+    db::Connection& c = db();
+    EXPECT_EQ(ChargeLineLot(c, "P1", "S1", "I1"), "LOT-7");
+    // Another patient's line, a return's lot, a line without a lot: none.
+    EXPECT_EQ(ChargeLineLot(c, "P2", "S1", "I1"), "");
+    EXPECT_EQ(ChargeLineLot(c, "P1", "S2", "I1"), "");
+    EXPECT_EQ(ChargeLineLot(c, "P1", "S3", "I1"), "");
 }
 
 TEST_F(StockCardTest, LotSelectionWritesOnlyAListedLot) {

@@ -512,9 +512,10 @@ TEST_F(ServerAttack, GrantTakesNoRoleThatGivesMoreThanAWorkstationsRights) {
     }
 }
 
-// Who wrote each line: a workstation adds a line in another employee's name, completes another
-// line's remarks and cancels outside medicines. The record names its log-in each time, with the
-// line as it was, and the workstation can neither write the record nor switch it off.
+// Who wrote each line: a workstation adds a line in another employee's name and cancels outside
+// medicines; it cannot change a line of the stock card (every line is written whole). The record
+// names its log-in each time, with the line as it was, and the workstation can neither write the
+// record nor switch it off.
 TEST_F(ServerAttack, EveryLineAWorkstationWritesNamesItsLogIn) {
     hostile->execute("INSERT INTO Inventory.tbInvStockCard (HospNum, IdNum, ItemID, UserID, "
                      "HostID, Amount, Remarks) VALUES (?, ?, ?, ?, ?, ?, ?)",
@@ -528,16 +529,9 @@ TEST_F(ServerAttack, EveryLineAWorkstationWritesNamesItsLogIn) {
                                .open("SELECT min(StockCardID) FROM Inventory.tbInvStockCard")
                                .value(0, 0)
                                .toLongLong();
-    const QString before = owner()
-                               .open("SELECT coalesce(Remarks, '') FROM Inventory.tbInvStockCard "
-                                     "WHERE StockCardID = ?",
-                                     {earlier})
-                               .value(0, 0)
-                               .toString();
-    EXPECT_EQ(hostile->execute("UPDATE Inventory.tbInvStockCard SET Remarks = ? WHERE "
-                               "StockCardID = ?",
-                               {"altered", earlier}),
-              1);
+    expectNoRight(*hostile, QStringLiteral("UPDATE Inventory.tbInvStockCard SET Remarks = "
+                                           "'altered' WHERE StockCardID = %1")
+                                .arg(earlier));
     hostile->execute("INSERT INTO Inventory.tbinvOutSideMedsStockCard (Refnum, Idnum, Itemid) "
                      "VALUES (?, ?, ?)",
                      {"OM9", "2500001", "10001"});
@@ -547,10 +541,9 @@ TEST_F(ServerAttack, EveryLineAWorkstationWritesNamesItsLogIn) {
     const db::Recordset record = owner().open(
         "SELECT TableName, LineID, Action, LogIn, coalesce(Earlier ->> 'remarks', '') AS Was, "
         "WrittenAt FROM Inventory.tbLineWriters ORDER BY WriteID");
-    ASSERT_EQ(record.recordCount(), 4);
+    ASSERT_EQ(record.recordCount(), 3);
     const QStringList expected = {
         QStringLiteral("tbinvstockcard %1 INSERT ").arg(forged),
-        QStringLiteral("tbinvstockcard %1 UPDATE %2").arg(earlier).arg(before),
         QStringLiteral("tbinvoutsidemedsstockcard INSERT "),
         QStringLiteral("tbinvoutsidemedsstockcard DELETE "),
     };
@@ -558,7 +551,7 @@ TEST_F(ServerAttack, EveryLineAWorkstationWritesNamesItsLogIn) {
         EXPECT_EQ(record.value(row, 3).toString(), kWorkstationRole);
         EXPECT_FALSE(record.value(row, 5).toString().isEmpty());
         const QString line =
-            row < 2 ? QStringLiteral("%1 %2 %3 %4")
+            row < 1 ? QStringLiteral("%1 %2 %3 %4")
                           .arg(record.value(row, 0).toString(), record.value(row, 1).toString(),
                                record.value(row, 2).toString(), record.value(row, 4).toString())
                     : QStringLiteral("%1 %2 ").arg(record.value(row, 0).toString(),
@@ -567,7 +560,7 @@ TEST_F(ServerAttack, EveryLineAWorkstationWritesNamesItsLogIn) {
     }
     // What the owner writes (an install, a copy) is not a workstation's.
     owner().execute("INSERT INTO Inventory.tbInvStockCard (ItemID) VALUES (?)", {"10001"});
-    EXPECT_EQ(owner().open("SELECT count(*) FROM Inventory.tbLineWriters").value(0, 0).toInt(), 4);
+    EXPECT_EQ(owner().open("SELECT count(*) FROM Inventory.tbLineWriters").value(0, 0).toInt(), 3);
 
     for (const char* sql : {
              "INSERT INTO Inventory.tbLineWriters (TableName, Action, LogIn, WrittenAt) VALUES "

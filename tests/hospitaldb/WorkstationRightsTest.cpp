@@ -306,10 +306,12 @@ TEST(WorkstationRights, AreWhatTheProgramsStatementsDoPerTable) {
     EXPECT_TRUE(program.unreadable.isEmpty())
         << "write these so that the table and the columns changed can be read:\n"
         << program.unreadable.join("\n").toStdString();
-    // The stock card is added to and its lots completed, never deleted from.
+    ASSERT_TRUE(program.uses.value("inventory.tbpharmaseries").update.contains("nextnumber"))
+        << "the sources were not read";
+    // The stock card is added to, each line whole, and never changed nor deleted from.
     const Use stockCard = program.uses.value("inventory.tbinvstockcard");
     ASSERT_TRUE(stockCard.read && stockCard.insert.contains("itemid") && !stockCard.remove);
-    ASSERT_TRUE(stockCard.update.contains("remarks")) << "the sources were not read";
+    EXPECT_TRUE(stockCard.update.isEmpty()) << stockCard.update.values().join(", ").toStdString();
     // Nor any table: the right to delete would let a workstation lock the table against all
     // the others (LOCK TABLE); work lines go through the hospital's Pharma_DeleteLines.
     QStringList deleting;

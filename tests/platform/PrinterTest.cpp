@@ -114,6 +114,39 @@ TEST_F(PrinterTest, PrintedSlipIsSmallerThanQtsWriterMakesIt) {
     EXPECT_TRUE(support::pdfText(own.file).contains("MEDICINE NUMBER 30 500 MG TABLET"));
 }
 
+// A report's text prints where its layout measured it: every word of one word starts at its
+// run's left and ends at its run's right (a right-aligned amount at its column's edge), to two
+// hundredths of a point.
+TEST_F(PrinterTest, PrintedWordsStandWhereTheLayoutMeasuredThem) {
+    createSlipLines();
+    for (int i = 1; i <= 12; ++i)
+        addSlipLine("U01", "0001234", i, QString("MEDICINE NUMBER %1 WAVY TABLET").arg(i),
+                    i % 5 + 1, 1234.5 * i);
+    auto r = openSlip(slipValues());
+    ASSERT_TRUE(r->fill(connection()));
+    const platform::report::PageModel model = r->layout();
+    const PrintResult printed = print(model, addPdfPrinter("Slips"), false);
+    ASSERT_TRUE(printed.printed);
+    const QList<support::PrintedWord> words = support::pdfWords(printed.file);
+    int compared = 0;
+    for (const platform::report::PageItem& item : model.pages.first().items) {
+        for (const platform::report::TextRun& run : item.runs) {
+            if (run.text.contains(' ') || run.text.isEmpty())
+                continue;
+            for (const support::PrintedWord& word : words) {
+                if (word.text != run.text ||
+                    std::abs(word.box.center().y() - run.rect.center().y()) > run.rect.height())
+                    continue;
+                ++compared;
+                EXPECT_NEAR(word.box.left(), run.rect.left(), 0.02) << run.text.toStdString();
+                EXPECT_NEAR(word.box.right(), run.rect.right(), 0.02) << run.text.toStdString();
+                break;
+            }
+        }
+    }
+    EXPECT_GE(compared, 12);
+}
+
 TEST_F(PrinterTest, ReportWithoutParametersOrTablesPrintsAsItIs) {
     Report r(writeDefinition("Notice.rpt", R"({
         "page": {"size": "A5"},

@@ -457,7 +457,7 @@ void Window::withdrawRequest(int row) {
 }
 
 // One posting: the cancelled requests withdrawn, every other complete line under one charge slip
-// with its row completed. Returns the slip number, or nothing when no line was posted (the
+// with its lot. Returns the slip number, or nothing when no line was posted (the
 // series is then left alone).
 QString Window::postLines() {
     Posting posting(sessionConnection(), SlipNumberKind::DispensingChargeSlip, gates_);
@@ -498,10 +498,9 @@ QString Window::postLines() {
         line.remarks = entry_->Text(row, colRemarks).trimmed();
         line.requestNumber = entry_->Text(row, colRequestNumber).trimmed();
         line.requestSource = RequestSource::StationRequest;
+        line.complete(entry_->Text(row, posting_.colLot).trimmed(), QString(), QString());
         fillCardLine(line, row);
         posting.append(line);
-        UpdateStockCardLot(entry_->Text(row, posting_.colLot).trimmed(), posting.number(), item,
-                           patient.patientId, patient.hospitalNumber, QString(), QString());
     }
     const QString number = posting.linesWritten() > 0 ? posting.number() : QString();
     posting.commit();

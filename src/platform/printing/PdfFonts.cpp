@@ -4,6 +4,7 @@
 #include <QMutex>
 #include <QtEndian>
 #include <algorithm>
+#include <cmath>
 #include <map>
 
 namespace platform::printing {
@@ -51,6 +52,16 @@ QByteArray deflated(const QByteArray& data) {
 
 QByteArray rounded(double v) {
     return QByteArray::number(qRound(v));
+}
+
+// A width to a tenth, without a trailing zero.
+QByteArray tenths(double v) {
+    QByteArray text = QByteArray::number(v, 'f', 1);
+    while (text.endsWith('0'))
+        text.chop(1);
+    if (text.endsWith('.'))
+        text.chop(1);
+    return text;
 }
 
 QByteArray utf16Hex(const QString& text) {
@@ -241,7 +252,7 @@ bool PdfFonts::read(const QRawFont& font) {
     widths_.resize(glyphCount_);
     for (int g = 0; g < glyphCount_; ++g) {
         const quint16 advance = u16(hmtx_, qMin(g, metrics_ - 1) * 4);
-        widths_[g] = qRound(advance * 1000.0 / unitsPerEm);
+        widths_[g] = std::round(advance * 10000.0 / unitsPerEm) / 10;
     }
     number_.fill(-1, glyphCount_);
     text_.resize(glyphCount_);
@@ -275,7 +286,7 @@ bool PdfFonts::read(const QRawFont& font) {
     return true;
 }
 
-int PdfFonts::width(quint32 glyph) const {
+double PdfFonts::width(quint32 glyph) const {
     return glyph < quint32(widths_.size()) ? widths_[glyph] : 0;
 }
 
@@ -442,7 +453,7 @@ std::shared_ptr<const EmbeddedFont> PdfFonts::make(const QByteArray& drawn) cons
         }
         w += QByteArray::number(n) + " [";
         for (bool first = true; n < count && held[n]; ++n, first = false)
-            w += (first ? "" : " ") + QByteArray::number(widths_[taken_[n]]);
+            w += (first ? "" : " ") + tenths(widths_[taken_[n]]);
         w += "] ";
     }
     font->widths = w + "]";

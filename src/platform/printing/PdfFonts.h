@@ -33,8 +33,9 @@ public:
     // A font of its own, as a process that has printed nothing yet makes it.
     static std::unique_ptr<PdfFonts> load(const QRawFont& font);
 
-    // The advance of one of the font's glyphs in thousandths of an em.
-    int width(quint32 glyph) const;
+    // The advance of one of the font's glyphs in thousandths of an em, to a tenth of those (as the
+    // document's W array gives it).
+    double width(quint32 glyph) const;
 
     // The numbers of the font's glyphs (what a document draws), given now to the glyphs that have
     // none yet. True when every one of them also reads as text already.
@@ -57,7 +58,7 @@ private:
     int glyphCount_ = 0;
     int metrics_ = 1;             // hhea's number of long horizontal metrics
     QList<quint32> offsets_;      // loca, glyphCount_ + 1 entries
-    QList<int> widths_;           // per glyph, thousandths of an em
+    QList<double> widths_;        // per glyph, thousandths of an em
     QList<int> number_;           // per glyph: its number, -1 when it has none yet
     QList<QString> text_;         // per glyph: what it reads
     QList<quint32> taken_;        // per number: the glyph

@@ -2,6 +2,7 @@
 
 #include "platform/PlainGlyphs.h"
 #include "platform/printing/PdfFonts.h"
+#include "platform/report/PagePainter.h"
 
 #include <QDateTime>
 #include <QFile>
@@ -12,8 +13,11 @@
 #include <QPixmap>
 #include <QTextLayout>
 #include <charconv>
+#include <climits>
 #include <cmath>
+#include <functional>
 #include <map>
+#include <zlib.h>
 
 namespace platform::printing {
 namespace {
@@ -47,9 +51,22 @@ void putGlyph(QByteArray& out, quint32 glyph) {
     out.append(digits, 4);
 }
 
-// Compressed for speed: pages and pictures are compressed anew for every print.
+// Compressed for speed: pages and pictures are compressed anew for every print. A small window
+// and hash (8 kB, 32 kB of tables in all) compress a page as well as the largest, but their tables
+// cost next to nothing to set up, where the largest take longer than the page itself.
 QByteArray quicklyDeflated(const QByteArray& data) {
-    return qCompress(data, 1).mid(4);
+    z_stream stream{};
+    if (deflateInit2(&stream, 1, Z_DEFLATED, 13, 6, Z_DEFAULT_STRATEGY) != Z_OK)
+        return qCompress(data, 1).mid(4);
+    QByteArray out(qsizetype(deflateBound(&stream, uLong(data.size()))), Qt::Uninitialized);
+    stream.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(data.constData()));
+    stream.avail_in = uInt(data.size());
+    stream.next_out = reinterpret_cast<Bytef*>(out.data());
+    stream.avail_out = uInt(out.size());
+    const int done = deflate(&stream, Z_FINISH);
+    out.resize(qsizetype(stream.total_out));
+    deflateEnd(&stream);
+    return done == Z_STREAM_END ? out : qCompress(data, 1).mid(4);
 }
 
 QByteArray textString(const QString& text) {
@@ -109,9 +126,24 @@ struct DocumentFont {
 
 } // namespace
 
-class PdfEngine : public QPaintEngine {
+// What a document is written as, asked for when it begins: the paper (points), the title and
+// creator, and the file: one already open, or the one of that name.
+struct PdfSettings {
+    QRectF paper;
+    QString title;
+    QString creator;
+    QFile* file = nullptr;
+    QString fileName;
+};
+
+// A spacing adjustment is written only where a glyph would otherwise stand farther than this from
+// where the layout placed it (points): far below a printer's dot, and below what anyone sees.
+constexpr double kVisibleShift = 0.01;
+
+class PdfEngine : public QPaintEngine, public report::GlyphPlacer {
 public:
-    explicit PdfEngine(PdfWritingPrinter& printer) : QPaintEngine(AllFeatures), printer_(printer) {}
+    explicit PdfEngine(std::function<PdfSettings()> settings)
+        : QPaintEngine(AllFeatures), settings_(std::move(settings)) {}
 
     bool begin(QPaintDevice* device) override;
     bool end() override;
@@ -128,6 +160,9 @@ public:
                    Qt::ImageConversionFlags flags) override;
     void drawTextItem(const QPointF& p, const QTextItem& item) override;
     Type type() const override { return User; }
+    bool placeGlyphs(const QTransform& transform, const QRawFont& raw, double size,
+                     const QPointF& origin, const report::ShapedText& shaped,
+                     const QString& text) override;
 
     void newPage();
     bool unsupported() const { return unsupported_; }
@@ -140,6 +175,8 @@ private:
     void finishPage();
     // Opens a shape in the painter's transform; closes it with "Q".
     void openShape();
+    // Ends the text block that is open, if any.
+    void closeText();
     bool stroke();
     bool fill() const { return brush_.style() != Qt::NoBrush; }
     void putPath(const QPainterPath& path);
@@ -150,12 +187,13 @@ private:
         PdfFonts* fonts = nullptr;
     };
     const TextFont& textFont(const QFont& font);
-    // Writes glyphs at their page positions (baseline). `plain` is what they read, one character
-    // per glyph; without it the document's font knows already.
-    void putGlyphs(const QRawFont& raw, PdfFonts& fonts, const QList<quint32>& glyphs,
+    // Writes glyphs of `size` points at their page positions (baseline). `plain` is what they
+    // read, one character per glyph; without it the document's font knows already.
+    void putGlyphs(double size, PdfFonts& fonts, const QList<quint32>& glyphs,
                    const QList<QPointF>& positions, const QString* plain);
 
-    PdfWritingPrinter& printer_;
+    std::function<PdfSettings()> settings_;
+    PdfSettings document_;
     QRectF paper_;
     QByteArray out_;
     QList<qint64> offsets_; // per object, from 1
@@ -164,27 +202,33 @@ private:
     int resourcesId_ = 0;
     QList<int> pageIds_;
     QByteArray content_;
+    // The font ("/F1 9 Tf\n") of the text block left open for the next text in it, else empty.
+    QByteArray textBlock_;
     QTransform matrix_;
     QPen pen_;
     QBrush brush_;
     std::map<PdfFonts*, DocumentFont> fonts_;
     QList<quint16> numbers_;
     QHash<QFont, TextFont> textFonts_;
+    QHash<QRawFont, PdfFonts*> placedFonts_;            // the layout's raw fonts
     QHash<QString, std::pair<QByteArray, int>> images_; // key -> resource, object
     bool unsupported_ = false;
     QString error_;
 };
 
 bool PdfEngine::begin(QPaintDevice*) {
-    paper_ = printer_.pageLayout().fullRectPoints();
+    document_ = settings_();
+    paper_ = document_.paper;
     out_ = "%PDF-1.4\n%\xE2\xE3\xCF\xD3\n";
     offsets_.clear();
     objects_ = 0;
     pageIds_.clear();
     fonts_.clear();
     textFonts_.clear();
+    placedFonts_.clear();
     images_.clear();
     content_.clear();
+    textBlock_.clear();
     unsupported_ = false;
     error_.clear();
     matrix_ = QTransform();
@@ -220,6 +264,7 @@ void PdfEngine::newPage() {
 }
 
 void PdfEngine::finishPage() {
+    closeText();
     const int contents = reserve();
     writeStream(contents, "/Filter /FlateDecode", quicklyDeflated(content_));
     const int page = reserve();
@@ -277,8 +322,8 @@ bool PdfEngine::end() {
     out_ += "] /Count " + QByteArray::number(pageIds_.size()) + " >>\nendobj\n";
     const int info = reserve();
     startObject(info);
-    out_ += "<< /Title " + textString(printer_.docName()) + " /Creator " +
-            textString(printer_.creator()) + " /CreationDate (D:" +
+    out_ += "<< /Title " + textString(document_.title) + " /Creator " +
+            textString(document_.creator) + " /CreationDate (D:" +
             QDateTime::currentDateTimeUtc().toString(QStringLiteral("yyyyMMddhhmmss")).toLatin1() +
             "Z) >>\nendobj\n";
     const int catalog = reserve();
@@ -297,11 +342,13 @@ bool PdfEngine::end() {
     document.swap(out_);
     fonts_.clear();
     textFonts_.clear();
+    placedFonts_.clear();
     images_.clear();
     if (unsupported_)
         return false;
-    QFile file(printer_.outputFileName());
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) ||
+    QFile named(document_.fileName);
+    QFile& file = document_.file ? *document_.file : named;
+    if ((!file.isOpen() && !file.open(QIODevice::WriteOnly | QIODevice::Truncate)) ||
         file.write(document) != document.size() || !file.flush()) {
         error_ = file.errorString();
         return false;
@@ -319,7 +366,15 @@ void PdfEngine::updateState(const QPaintEngineState& changed) {
         brush_ = changed.brush();
 }
 
+void PdfEngine::closeText() {
+    if (textBlock_.isEmpty())
+        return;
+    content_ += "ET\n";
+    textBlock_.clear();
+}
+
 void PdfEngine::openShape() {
+    closeText();
     content_ += "q\n";
     if (!matrix_.isIdentity()) {
         put(content_, matrix_.m11());
@@ -547,11 +602,11 @@ void PdfEngine::drawTextItem(const QPointF& p, const QTextItem& item) {
             positions.append(at);
             at.rx() += advance.x();
         }
-        putGlyphs(font.raw, *font.fonts, glyphs, positions, &text);
+        putGlyphs(font.raw.pixelSize(), *font.fonts, glyphs, positions, &text);
         return;
     }
 
-    QTextLayout layout(text, item.font(), &printer_);
+    QTextLayout layout(text, item.font(), paintDevice());
     QTextOption option;
     option.setWrapMode(QTextOption::NoWrap);
     layout.setTextOption(option);
@@ -586,11 +641,33 @@ void PdfEngine::drawTextItem(const QPointF& p, const QTextItem& item) {
         QList<QPointF> positions = runs[i].positions();
         for (QPointF& at : positions)
             at += origin;
-        putGlyphs(runs[i].rawFont(), *fonts[i], runs[i].glyphIndexes(), positions, nullptr);
+        putGlyphs(runs[i].rawFont().pixelSize(), *fonts[i], runs[i].glyphIndexes(), positions,
+                  nullptr);
     }
 }
 
-void PdfEngine::putGlyphs(const QRawFont& raw, PdfFonts& fonts, const QList<quint32>& glyphs,
+bool PdfEngine::placeGlyphs(const QTransform& transform, const QRawFont& raw, double size,
+                            const QPointF& origin, const report::ShapedText& shaped,
+                            const QString& text) {
+    auto it = placedFonts_.find(raw);
+    if (it == placedFonts_.end())
+        it = placedFonts_.insert(raw, PdfFonts::of(raw));
+    if (!*it || shaped.glyphs.size() != text.size() ||
+        shaped.advances.size() != shaped.glyphs.size())
+        return false;
+    QList<QPointF> positions;
+    positions.reserve(shaped.glyphs.size());
+    QPointF at = origin;
+    for (const double advance : shaped.advances) {
+        positions.append(at);
+        at.rx() += advance;
+    }
+    matrix_ = transform;
+    putGlyphs(size, **it, shaped.glyphs, positions, &text);
+    return true;
+}
+
+void PdfEngine::putGlyphs(double size, PdfFonts& fonts, const QList<quint32>& glyphs,
                           const QList<QPointF>& positions, const QString* plain) {
     DocumentFont& used = documentFont(&fonts);
     if (!fonts.number(glyphs, numbers_) && plain) {
@@ -604,11 +681,24 @@ void PdfEngine::putGlyphs(const QRawFont& raw, PdfFonts& fonts, const QList<quin
         used.drawn[n] = 1;
     }
 
-    const double size = raw.pixelSize();
-    openShape();
-    content_ += "BT /" + used.resource + ' ';
-    put(content_, size);
-    content_ += "Tf\n";
+    // Text drawn untransformed, one run after another in one font, shares a text block: each
+    // run is placed by its own text matrix.
+    QByteArray font = '/' + used.resource + ' ';
+    put(font, size);
+    font += "Tf\n";
+    const bool transformed = !matrix_.isIdentity();
+    if (transformed) {
+        openShape();
+        content_ += "BT " + font;
+    } else if (textBlock_ != font) {
+        closeText();
+        content_ += "BT " + font;
+        textBlock_ = font;
+    }
+    // Where the PDF reader's pen stands: each glyph moves it on by its width in the font (W);
+    // where it strays visibly from the next glyph's place, an adjustment brings it back.
+    const double perUnit = size / 1000.0;
+    double pen = 0;
     bool open = false;
     for (qsizetype i = 0; i < glyphs.size(); ++i) {
         const QPointF at = positions[i];
@@ -617,35 +707,99 @@ void PdfEngine::putGlyphs(const QRawFont& raw, PdfFonts& fonts, const QList<quin
             put(content_, at.x());
             put(content_, at.y());
             content_ += "Tm [<";
+            pen = std::llround(at.x() * 1000) / 1000.0;
             open = true;
+        } else if (std::abs(pen - at.x()) > kVisibleShift) {
+            const double adjust = std::llround((pen - at.x()) / perUnit * 1000) / 1000.0;
+            content_ += "> ";
+            put(content_, adjust);
+            content_ += '<';
+            pen -= adjust * perUnit;
         }
         putGlyph(content_, numbers_[i]);
-        if (i + 1 < glyphs.size()) {
-            const QPointF next = positions[i + 1];
-            if (std::abs(next.y() - at.y()) > 0.001) {
-                content_ += ">] TJ\n";
-                open = false;
-                continue;
-            }
-            const double pdfNext = at.x() + fonts.width(glyphs[i]) * size / 1000.0;
-            const double adjust = (pdfNext - next.x()) * 1000.0 / size;
-            if (std::abs(adjust) >= 0.01) {
-                content_ += "> ";
-                put(content_, adjust);
-                content_ += '<';
-            }
+        pen += fonts.width(glyphs[i]) * perUnit;
+        if (i + 1 < glyphs.size() && std::abs(positions[i + 1].y() - at.y()) > 0.001) {
+            content_ += ">] TJ\n";
+            open = false;
         }
     }
     if (open)
         content_ += ">] TJ\n";
-    content_ += "ET\nQ\n";
+    if (transformed)
+        content_ += "ET\nQ\n";
+}
+
+namespace {
+
+// The metrics of a PDF page of `paper` (points), at 72 dots an inch.
+int pdfMetric(const QRectF& paper, QPaintDevice::PaintDeviceMetric metric, double scale) {
+    switch (metric) {
+    case QPaintDevice::PdmWidth:
+        return qRound(paper.width());
+    case QPaintDevice::PdmHeight:
+        return qRound(paper.height());
+    case QPaintDevice::PdmWidthMM:
+        return qRound(paper.width() * 25.4 / 72);
+    case QPaintDevice::PdmHeightMM:
+        return qRound(paper.height() * 25.4 / 72);
+    case QPaintDevice::PdmNumColors:
+        return INT_MAX;
+    case QPaintDevice::PdmDepth:
+        return 32;
+    case QPaintDevice::PdmDpiX:
+    case QPaintDevice::PdmDpiY:
+    case QPaintDevice::PdmPhysicalDpiX:
+    case QPaintDevice::PdmPhysicalDpiY:
+        return 72;
+    case QPaintDevice::PdmDevicePixelRatio:
+        return 1;
+    case QPaintDevice::PdmDevicePixelRatioScaled:
+        return int(scale);
+    }
+    return 0;
+}
+
+} // namespace
+
+PdfDocument::PdfDocument(QFile& file, const QPageLayout& layout, const QString& title,
+                         const QString& creator)
+    : layout_(layout), engine_(std::make_unique<PdfEngine>([this, &file, title, creator] {
+          return PdfSettings{layout_.fullRectPoints(), title, creator, &file, file.fileName()};
+      })) {}
+
+PdfDocument::~PdfDocument() = default;
+
+void PdfDocument::newPage() {
+    engine_->newPage();
+}
+
+bool PdfDocument::unsupported() const {
+    return engine_->unsupported();
+}
+
+QString PdfDocument::error() const {
+    return engine_->error();
+}
+
+QPaintEngine* PdfDocument::paintEngine() const {
+    return engine_.get();
+}
+
+int PdfDocument::metric(PaintDeviceMetric metric) const {
+    return pdfMetric(layout_.fullRectPoints(), metric, devicePixelRatioFScale());
 }
 
 PdfWritingPrinter::PdfWritingPrinter(PrinterMode mode)
-    : QPrinter(mode), engine_(std::make_unique<PdfEngine>(*this)) {}
+    : QPrinter(mode), engine_(std::make_unique<PdfEngine>([this] {
+          return PdfSettings{pageLayout().fullRectPoints(), docName(), creator(), nullptr,
+                             outputFileName()};
+      })) {}
 
 PdfWritingPrinter::PdfWritingPrinter(const QPrinterInfo& printer, PrinterMode mode)
-    : QPrinter(printer, mode), engine_(std::make_unique<PdfEngine>(*this)) {}
+    : QPrinter(printer, mode), engine_(std::make_unique<PdfEngine>([this] {
+          return PdfSettings{pageLayout().fullRectPoints(), docName(), creator(), nullptr,
+                             outputFileName()};
+      })) {}
 
 PdfWritingPrinter::~PdfWritingPrinter() = default;
 
@@ -671,31 +825,7 @@ QPaintEngine* PdfWritingPrinter::paintEngine() const {
 int PdfWritingPrinter::metric(PaintDeviceMetric metric) const {
     if (!writesPdf())
         return QPrinter::metric(metric);
-    const QRectF paper = pageLayout().fullRectPoints();
-    switch (metric) {
-    case PdmWidth:
-        return qRound(paper.width());
-    case PdmHeight:
-        return qRound(paper.height());
-    case PdmWidthMM:
-        return qRound(paper.width() * 25.4 / 72);
-    case PdmHeightMM:
-        return qRound(paper.height() * 25.4 / 72);
-    case PdmNumColors:
-        return INT_MAX;
-    case PdmDepth:
-        return 32;
-    case PdmDpiX:
-    case PdmDpiY:
-    case PdmPhysicalDpiX:
-    case PdmPhysicalDpiY:
-        return 72;
-    case PdmDevicePixelRatio:
-        return 1;
-    case PdmDevicePixelRatioScaled:
-        return int(devicePixelRatioFScale());
-    }
-    return QPrinter::metric(metric);
+    return pdfMetric(pageLayout().fullRectPoints(), metric, devicePixelRatioFScale());
 }
 
 } // namespace platform::printing

@@ -11,6 +11,7 @@
 #include <QEvent>
 #include <QFile>
 #include <QLineEdit>
+#include <QPdfWriter>
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QPrinterInfo>
@@ -24,8 +25,9 @@ const QString kSource = QStringLiteral("Printer.Print");
     throw AppError(kPrinterError, description, kSource);
 }
 
-// Claims a new file name in the folder, so two jobs in the same millisecond never share one.
-QString reserveFile(const QString& folder, const QString& reportName) {
+// Claims a new file in the folder, so two jobs in the same millisecond never share one: it is
+// made, and left open for writing in `opened` when given.
+QString reserveFile(const QString& folder, const QString& reportName, QFile* opened = nullptr) {
     if (!QDir().mkpath(folder))
         fail(QStringLiteral("The folder \"%1\" cannot be made.")
                  .arg(QDir::toNativeSeparators(folder)));
@@ -40,7 +42,9 @@ QString reserveFile(const QString& folder, const QString& reportName) {
     for (int n = 1; n < 10000; ++n) {
         const QString name = n == 1 ? stem : QStringLiteral("%1-%2").arg(stem).arg(n);
         const QString path = QDir(folder).filePath(name + QStringLiteral(".pdf"));
-        QFile f(path);
+        QFile made(path);
+        QFile& f = opened ? *opened : made;
+        f.setFileName(path);
         if (f.open(QIODevice::WriteOnly | QIODevice::NewOnly))
             return path;
         if (!f.exists())
@@ -75,6 +79,8 @@ PrintResult print(report::PageSource& pages, const Printer& printer, bool showDi
             QStringLiteral("%1 was not printed: a posting was still being saved.").arg(model.name));
     if (printer.isNull())
         fail(QStringLiteral("There is no printer to print on."));
+    if (printer.isPdf() && !showDialog)
+        return printToFolder(pages, printer);
     std::unique_ptr<PdfWritingPrinter> device;
     QString reserved;
     if (printer.isPdf()) {
@@ -90,8 +96,8 @@ PrintResult print(report::PageSource& pages, const Printer& printer, bool showDi
         device = std::make_unique<PdfWritingPrinter>(info, QPrinter::HighResolution);
     }
     PdfWritingPrinter& qp = *device;
-    qp.setDocName(model.title.isEmpty() ? model.name : model.title);
-    qp.setCreator(QStringLiteral("Pharmacy Dispensing"));
+    qp.setDocName(documentName(model));
+    qp.setCreator(kCreator);
     qp.setFullPage(true);
     qp.setPageLayout(report::pageLayout(model));
 

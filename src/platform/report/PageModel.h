@@ -7,6 +7,7 @@
 #include <QStringList>
 #include <QVariant>
 #include <functional>
+#include <memory>
 
 namespace platform::report {
 
@@ -33,10 +34,21 @@ struct ReportFont {
 };
 size_t qHash(const ReportFont& font, size_t seed = 0);
 
-// One line of text as laid out: the box of its glyphs (width as measured, height one line).
+// A text as the layout measured it, in its font: plain Latin text as its glyphs and each glyph's
+// advance (points), which the PDF writer places as they are, without shaping the text again; any
+// other text has no glyphs here, only its width.
+struct ShapedText {
+    QList<quint32> glyphs;
+    QList<double> advances;
+    double width = 0;
+};
+
+// One line of text as laid out: the box of its glyphs (width as measured, height one line), and
+// the glyphs measured (none for a run made without the layout).
 struct TextRun {
     QRectF rect;
     QString text;
+    std::shared_ptr<const ShapedText> shaped = {};
 };
 
 // One positioned item of a page. Positions are points (1/72 inch) from the paper's top-left

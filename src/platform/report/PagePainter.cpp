@@ -18,6 +18,7 @@ PagePainter::PagePainter(QPainter& painter, bool snapBarcodes)
     const double dpiX = device ? device->logicalDpiX() : 72;
     dpiY_ = device ? device->logicalDpiY() : 72;
     painter_.scale(dpiX / 72.0, dpiY_ / 72.0);
+    placer_ = dynamic_cast<GlyphPlacer*>(painter_.paintEngine());
     painter_.setRenderHint(QPainter::Antialiasing);
     painter_.setRenderHint(QPainter::TextAntialiasing);
     painter_.setRenderHint(QPainter::SmoothPixmapTransform);
@@ -75,8 +76,14 @@ void PagePainter::paintText(const PageItem& item) {
         painter_.setPen(Qt::black);
         currentFont_ = &item.font;
     }
-    for (const TextRun& run : item.runs)
-        painter_.drawText(QPointF(run.rect.left(), run.rect.top() + item.ascent), run.text);
+    for (const TextRun& run : item.runs) {
+        const QPointF origin(run.rect.left(), run.rect.top() + item.ascent);
+        if (placer_ && run.shaped && !run.shaped->glyphs.isEmpty() &&
+            placer_->placeGlyphs(painter_.combinedTransform(), measure_.rawFont(item.font),
+                                 item.font.size, origin, *run.shaped, run.text))
+            continue;
+        painter_.drawText(origin, run.text);
+    }
 }
 
 void PagePainter::paintBarcode(const PageItem& item) {
@@ -135,6 +142,12 @@ QPageLayout pageLayout(const PageModel& model) {
 
 void paintDocument(QPagedPaintDevice& device, PageSource& pages, int from, int to, int copies,
                    bool snapBarcodes) {
+    paintDocument(
+        device, [&device] { device.newPage(); }, pages, from, to, copies, snapBarcodes);
+}
+
+void paintDocument(QPaintDevice& device, const std::function<void()>& newPage, PageSource& pages,
+                   int from, int to, int copies, bool snapBarcodes) {
     QPainter painter;
     if (!painter.begin(&device))
         raise(QStringLiteral("The report \"%1\" cannot be printed: the output did not open.")
@@ -145,7 +158,7 @@ void paintDocument(QPagedPaintDevice& device, PageSource& pages, int from, int t
     for (int copy = 0; copy < copies; ++copy) {
         for (int i = from; i <= to && i < pages.pageCount(); ++i) {
             if (!first)
-                device.newPage();
+                newPage();
             first = false;
             painted.paint(pages.page(i));
         }

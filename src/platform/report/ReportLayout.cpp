@@ -107,8 +107,7 @@ public:
             std::vector<Growing>& items = growing_[&s];
             for (const ItemDef& def : s.items)
                 if (def.canGrow)
-                    items.push_back(
-                        {&def, measure_.metrics(def.font).lineHeight, &widths_[def.font]});
+                    items.push_back({&def, measure_.metrics(def.font).lineHeight});
         };
         for (const SectionDef* s : {&def_.reportHeader, &def_.pageHeader, &def_.detail,
                                     &def_.reportFooter, &def_.pageFooter})
@@ -140,12 +139,8 @@ private:
     QString evaluate(const TextTemplate& t, int row) const;
     double sum(const Reference& r, int from, int to) const;
     QString itemText(const ItemDef& def, const Scope& scope, QVariant& value) const;
-    double wholeWidth(QHash<QString, double>& known, const ReportFont& font, const QString& text);
-    double wholeWidth(const ReportFont& font, const QString& text) {
-        return wholeWidth(widths_[font], font, text);
-    }
     void setText(PageItem& p, const QString& text, const ItemDef& def);
-    int lineCount(const ItemDef& def, QHash<QString, double>& widths, const QString& text);
+    int lineCount(const ItemDef& def, const QString& text);
     bool grows(const SectionDef& s) const { return !growing_.at(&s).empty(); }
     Band build(const SectionDef& s, SectionKind kind, int group, const Scope& scope);
     double measure(const SectionDef& s, const Scope& scope);
@@ -165,18 +160,13 @@ private:
     const ReportDefinition& def_;
     const QVector<QVector<QVariant>>* rows_ = nullptr;
     int n_ = 0;
+    // It keeps the texts it measured whole, with their glyphs: a long report prints the same
+    // names and items on many lines.
     TextMeasure measure_;
-    // Widths of whole texts already measured, per font: a long report prints the same names
-    // and items on many lines.
-    struct FontHash {
-        size_t operator()(const ReportFont& font) const { return qHash(font); }
-    };
-    std::unordered_map<ReportFont, QHash<QString, double>, FontHash> widths_;
-    // The items of each band that can grow, with their line height and the widths of their font.
+    // The items of each band that can grow, with their line height.
     struct Growing {
         const ItemDef* def;
         double lineHeight;
-        QHash<QString, double>* widths;
     };
     std::unordered_map<const SectionDef*, std::vector<Growing>> growing_;
     PageModel description_;
@@ -265,21 +255,10 @@ QString Layouter::itemText(const ItemDef& def, const Scope& scope, QVariant& val
     }
 }
 
-double Layouter::wholeWidth(QHash<QString, double>& known, const ReportFont& font,
-                            const QString& text) {
-    if (const auto it = known.constFind(text); it != known.cend())
-        return *it;
-    if (known.size() > 100000)
-        known.clear();
-    const double w = measure_.width(font, text);
-    known.insert(text, w);
-    return w;
-}
-
 // How many lines a growing item shows its text in (the text is not empty), as setText breaks it.
-int Layouter::lineCount(const ItemDef& def, QHash<QString, double>& widths, const QString& text) {
+int Layouter::lineCount(const ItemDef& def, const QString& text) {
     if (!text.contains(QLatin1Char('\n')) &&
-        wholeWidth(widths, def.font, text) <= def.rect.width() + 0.01)
+        measure_.width(def.font, text) <= def.rect.width() + 0.01)
         return 1;
     return int(measure_.breakLines(def.font, text, def.rect.width(), 0).size());
 }
@@ -293,28 +272,29 @@ void Layouter::setText(PageItem& p, const QString& text, const ItemDef& def) {
         return;
     const double lineHeight = m.lineHeight;
     QStringList lines;
-    QVector<double> widths;
-    const double whole = text.contains(QLatin1Char('\n')) ? -1 : wholeWidth(def.font, text);
-    if (whole >= 0 && whole <= p.rect.width() + 0.01) {
+    QList<std::shared_ptr<const ShapedText>> shaped;
+    auto whole = text.contains(QLatin1Char('\n')) ? nullptr : measure_.shape(def.font, text);
+    if (whole && whole->width <= p.rect.width() + 0.01) {
         lines.append(text);
-        widths.append(whole);
+        shaped.append(std::move(whole));
     } else {
         const int maxLines = def.canGrow ? 0 : qMax(1, int(def.rect.height() / lineHeight + 0.001));
         lines = measure_.breakLines(def.font, text, p.rect.width(), maxLines);
         for (const QString& line : std::as_const(lines))
-            widths.append(measure_.width(def.font, line));
+            shaped.append(measure_.shape(def.font, line));
     }
     if (def.canGrow)
         p.rect.setHeight(qMax(def.rect.height(), lines.size() * lineHeight));
     p.runs.reserve(lines.size());
     for (qsizetype i = 0; i < lines.size(); ++i) {
-        const double w = widths.at(i);
+        const double w = shaped.at(i)->width;
         double x = p.rect.left();
         if (def.alignment & Qt::AlignRight)
             x = p.rect.right() - w;
         else if (def.alignment & Qt::AlignHCenter)
             x = p.rect.left() + (p.rect.width() - w) / 2;
-        p.runs.append({QRectF(x, p.rect.top() + i * lineHeight, w, lineHeight), lines.at(i)});
+        p.runs.append(
+            {QRectF(x, p.rect.top() + i * lineHeight, w, lineHeight), lines.at(i), shaped.at(i)});
     }
 }
 
@@ -385,8 +365,8 @@ double Layouter::measure(const SectionDef& s, const Scope& scope) {
             QVariant value;
             const QString text = itemText(def, scope, value);
             if (!text.isEmpty())
-                bottom = def.rect.top() +
-                         qMax(def.rect.height(), lineCount(def, *g.widths, text) * g.lineHeight);
+                bottom =
+                    def.rect.top() + qMax(def.rect.height(), lineCount(def, text) * g.lineHeight);
         }
         height = qMax(height, bottom);
     }

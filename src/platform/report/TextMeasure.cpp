@@ -2,7 +2,9 @@
 
 #include "platform/PlainGlyphs.h"
 
+#include <QCoreApplication>
 #include <QImage>
+#include <QThread>
 #include <atomic>
 
 namespace platform::report {
@@ -10,6 +12,8 @@ namespace {
 // Text is measured on a fine grid and scaled back, so hinting and rounding do not show.
 constexpr double kMeasureDpi = 720;
 constexpr double kToPoints = 72.0 / kMeasureDpi;
+// Texts measured whole kept per font, at the most.
+constexpr qsizetype kKeptTexts = 20000;
 
 const QPaintDevice& measureDevice() {
     static const QImage device = [] {
@@ -45,13 +49,21 @@ QFont deviceFont(const ReportFont& font, double dpi) {
     return f;
 }
 
-const TextMeasure::Measuring& TextMeasure::measuring(const ReportFont& font) {
-    auto it = cache_.find(font);
-    if (it == cache_.end()) {
+TextMeasure::Cache& TextMeasure::cache() {
+    // The main thread's measures share theirs: the windows print there, one report after another.
+    static Cache mainThreads;
+    const QCoreApplication* application = QCoreApplication::instance();
+    return application && QThread::currentThread() == application->thread() ? mainThreads : own_;
+}
+
+TextMeasure::Measuring& TextMeasure::measuring(const ReportFont& font) {
+    Cache& fonts = cache();
+    auto it = fonts.find(font);
+    if (it == fonts.end()) {
         QFont f = baseFont(font);
         f.setPointSizeF(font.size);
         const QFont onDevice(f, &measureDevice());
-        it = cache_.insert(font, {onDevice, QFontMetricsF(onDevice), {}, 0});
+        it = fonts.insert(font, {onDevice, QFontMetricsF(onDevice), {}, 0, {}, {}});
     }
     // A raw font holds glyph data of the thread that made it, gone with that thread: each
     // thread makes its own.
@@ -79,12 +91,47 @@ TextMeasure::Metrics TextMeasure::metrics(const ReportFont& font) {
 }
 
 double TextMeasure::width(const ReportFont& font, const QString& text) {
-    return measuring(font).advance(text) * kToPoints;
+    return shape(font, text)->width;
+}
+
+std::shared_ptr<const ShapedText> TextMeasure::shape(const ReportFont& font, const QString& text) {
+    Measuring& m = measuring(font);
+    if (const auto it = m.shaped.constFind(text); it != m.shaped.cend())
+        return *it;
+    // A long report prints the same names and items on many lines; a bound keeps the memory.
+    if (m.shaped.size() > kKeptTexts)
+        m.shaped.clear();
+    auto made = std::make_shared<ShapedText>();
+    QList<QPointF> advances;
+    if (plainGlyphs(m.raw, text, made->glyphs, advances)) {
+        made->advances.reserve(advances.size());
+        double sum = 0;
+        for (const QPointF& a : std::as_const(advances)) {
+            made->advances.append(a.x() * kToPoints);
+            sum += a.x();
+        }
+        made->width = sum * kToPoints;
+    } else {
+        made->glyphs.clear();
+        made->width = m.metrics.horizontalAdvance(text) * kToPoints;
+    }
+    m.shaped.insert(text, made);
+    return made;
+}
+
+const QRawFont& TextMeasure::rawFont(const ReportFont& font) {
+    return measuring(font).raw;
 }
 
 QStringList TextMeasure::breakLines(const ReportFont& font, const QString& text, double width,
                                     int maxLines) {
-    const Measuring& fm = measuring(font);
+    Measuring& fm = measuring(font);
+    const QString key =
+        QString::number(width, 'g', 17) + u'|' + QString::number(maxLines) + u'|' + text;
+    if (const auto it = fm.broken.constFind(key); it != fm.broken.cend())
+        return *it;
+    if (fm.broken.size() > kKeptTexts)
+        fm.broken.clear();
     const double limit = width / kToPoints + 0.01;
     QStringList lines;
     const auto full = [&] { return maxLines > 0 && lines.size() >= maxLines; };
@@ -128,6 +175,7 @@ QStringList TextMeasure::breakLines(const ReportFont& font, const QString& text,
     }
     if (maxLines > 0 && lines.size() > maxLines)
         lines = lines.mid(0, maxLines);
+    fm.broken.insert(key, lines);
     return lines;
 }
 
