@@ -191,9 +191,11 @@ int printCheckFindings(const hospitaldb::CheckReport& report) {
 
 namespace {
 
+using tool::addressesGiven;
 using tool::err;
 using tool::kUsage;
 using tool::out;
+using tool::progressOut;
 using tool::serverUrl;
 using tool::usage;
 
