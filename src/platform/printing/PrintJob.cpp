@@ -70,6 +70,39 @@ protected:
         return false;
     }
 };
+
+QString documentName(const report::PageModel& model) {
+    return model.title.isEmpty() ? model.name : model.title;
+}
+
+const QString kCreator = QStringLiteral("Pharmacy Dispensing");
+
+// A job on a PDF printer without the print dialog: every page, as many copies as the model asks,
+// written into a new file of the printer's folder by the program's writer; no printer is made or
+// looked up. A document the writer cannot write is written by Qt's PDF output instead.
+PrintResult printToFolder(report::PageSource& pages, const Printer& printer) {
+    const report::PageModel& model = pages.description();
+    QFile file;
+    const QString path = reserveFile(printer.pdfFolder, model.name, &file);
+    const int last = pages.pageCount() - 1;
+    PdfDocument document(file, report::pageLayout(model), documentName(model), kCreator);
+    report::paintDocument(
+        document, [&document] { document.newPage(); }, pages, 0, last, model.copies, false);
+    if (document.unsupported()) {
+        file.close();
+        QPdfWriter writer(path);
+        writer.setResolution(72);
+        writer.setTitle(documentName(model));
+        writer.setCreator(kCreator);
+        writer.setPageLayout(report::pageLayout(model));
+        report::paintDocument(writer, pages, 0, last, model.copies, false);
+    } else if (!document.error().isEmpty()) {
+        fail(QStringLiteral("The file \"%1\" cannot be written: %2")
+                 .arg(QDir::toNativeSeparators(path), document.error()));
+    }
+    return {true, path};
+}
+
 } // namespace
 
 PrintResult print(report::PageSource& pages, const Printer& printer, bool showDialog) {

@@ -1,9 +1,10 @@
 // The PDF printers named in the settings file's section [PdfPrinters] (key = the printer's name,
 // value = the folder its PDF files go to) as the printers' list reads them: every printer written
-// there is offered under its name (in any order among them), writing into its folder as written (blanks around it left out;
-// none written: the default PDF folder); it takes the place of a system printer of its name; the
-// system's printers follow as they are; without any system printer the default "PDF" printer is
-// offered unless the section names one so; findPrinter finds each by its name, letter case aside.
+// there is offered under its name (in any order among them), writing into its folder as written
+// (blanks around it left out; none written: the default PDF folder); it takes the place of a system
+// printer of its name; the system's printers follow as they are; without any system printer the
+// default "PDF" printer is offered unless the section names one so; findPrinter finds each by its
+// name, letter case aside.
 //
 // The section is written as a person writes it, "Name = folder" a line, between other sections.
 // Names and folders are those a person types: printable text without the settings file's own

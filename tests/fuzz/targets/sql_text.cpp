@@ -27,7 +27,17 @@
 
 namespace {
 
-enum class Kind { Blank, Comment, Literal, QuotedName, Name, Number, Parameter, Placeholder, Other };
+enum class Kind {
+    Blank,
+    Comment,
+    Literal,
+    QuotedName,
+    Name,
+    Number,
+    Parameter,
+    Placeholder,
+    Other
+};
 
 struct Piece {
     Kind kind;
@@ -305,7 +315,8 @@ void judgeInput(const uint8_t* data, size_t size) {
                 QStringLiteral("query \"%1\", statement \"%2\"").arg(query, statement));
     const QList<Piece> expected = withoutBlanks(expectedStatement(*read));
     const QList<Piece> got = withoutBlanks(*sent);
-    fuzz::check(got == expected, "the statement is the query with its names, calls and "
+    fuzz::check(got == expected,
+                "the statement is the query with its names, calls and "
                 "placeholders rewritten, nothing else",
                 QStringLiteral("query \"%1\", statement \"%2\"\nexpected %3\nread     %4")
                     .arg(query, statement, describe(expected), describe(got)));

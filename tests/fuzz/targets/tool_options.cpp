@@ -64,7 +64,8 @@ void checkFile(const QByteArray& bytes) {
 void checkVariable(const QByteArray& bytes) {
     static const char name[] = "PHARMACY_FUZZ_SERVER_URL";
     // A variable holds its value up to a NUL.
-    const QByteArray value = bytes.left(bytes.indexOf('\0') < 0 ? bytes.size() : bytes.indexOf('\0'));
+    const QByteArray value =
+        bytes.left(bytes.indexOf('\0') < 0 ? bytes.size() : bytes.indexOf('\0'));
     qputenv(name, value);
     const QString expected = withoutBlanksAround(QString::fromUtf8(value));
     QString url;
