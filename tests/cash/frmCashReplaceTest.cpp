@@ -264,7 +264,7 @@ TEST_F(CashReplaceTest, ReplacementIsPostedAndPrinted) {
 // A receipt of thousands shows its amounts grouped and is taken back whole; once replaced it
 // leaves the paid assessments, and no cash sale hands its items out again.
 TEST_F(CashReplaceTest, AReplacedReceiptIsTakenBackWholeAndLeavesThePaidList) {
-    const QString big = QStringLiteral("490003");
+    const QString big = QStringLiteral("490004");
     addPaid(big, kAmoxicillin.code, 120, 1212.00, "6601", "660001", kOutPatient);
     addPaid(big, kVitaminC.code, 18, 74.16, "6601", "660001", kOutPatient);
     folder.exec("UPDATE Billing.tbCashCommunication SET RecordStatus = NULL WHERE ORNumber = ?",

@@ -1,5 +1,8 @@
 // The hospital's own server functions never wait for a row another session holds: a workstation
-// that keeps a transaction open must not keep another's log-on or save waiting. Read from the
+// that keeps a transaction open must not keep another's log-on waiting. One function may: the
+// work lines' delete locks the outside medicines it is about to delete, before it looks whether
+// the ward gave any of them, which its DELETE would wait for all the same; a save that waits so
+// is told to its user, who may stop it. Read from the
 // functions as the server keeps them, so that a row lock added later is held to it too. (Their
 // lock time-out would end such a wait as well, with the same refusal, so that a test that waits
 // for the refusal cannot tell a function that waits from one that does not.)
@@ -40,6 +43,8 @@ TEST(RowLocks, EveryRowLockInTheHospitalsFunctionsIsNeverWaitedFor) {
         QRegularExpression::CaseInsensitiveOption);
     int locks = 0;
     for (const QVector<QVariant>& f : functions.rows()) {
+        if (f.at(0).toString().startsWith(QLatin1String("pharma_deletelines(")))
+            continue;
         const QString source = withoutComments(f.at(1).toString());
         for (auto m = lock.globalMatch(source); m.hasNext();) {
             const QRegularExpressionMatch clause = m.next();
