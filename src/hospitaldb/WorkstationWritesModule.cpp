@@ -103,69 +103,14 @@ END $f$)sql")
 // changed as they were (Earlier) and became (Later), on a removal the whole row as it was; an
 // added row of a table without a key is kept whole (Later). The owner's own writes (install,
 // copy, upgrade, the demo) are not recorded; no workstation may write here, nor switch the
-// record off. The triggers name the key: ('id', column), ('key', columns...) or ('none').
-QStringList recordFunctions() {
-    return {
-        QStringLiteral("CREATE TABLE IF NOT EXISTS inventory.tblinewriters ("
-                       "WriteID BIGINT GENERATED ALWAYS AS IDENTITY PRIMARY KEY, "
-                       "TableName TEXT COLLATE \"C\" NOT NULL, LineID BIGINT, LineKey JSONB, "
-                       "Action TEXT COLLATE \"C\" NOT NULL, LogIn TEXT COLLATE \"C\" NOT NULL, "
-                       "WrittenAt TEXT COLLATE \"C\" NOT NULL, TransactionID BIGINT, "
-                       "Earlier JSONB, Later JSONB)"),
-        QStringLiteral(R"sql(
-CREATE OR REPLACE FUNCTION public.pharma_recordwriters() RETURNS trigger
-LANGUAGE plpgsql VOLATILE %1 AS $f$
-DECLARE
-    moment text;
-    was jsonb;
-    became jsonb;
-    row_was jsonb;
-BEGIN
-    IF session_user = current_user THEN
-        RETURN NULL;
-    END IF;
-    moment := to_char(clock_timestamp() AT TIME ZONE 'UTC', 'YYYY-MM-DD HH24:MI:SS');
-    IF TG_OP = 'UPDATE' THEN
-        row_was := to_jsonb(OLD);
-        SELECT jsonb_object_agg(o.key, o.value), jsonb_object_agg(o.key, n.value)
-        INTO was, became
-        FROM jsonb_each(row_was) o JOIN jsonb_each(to_jsonb(NEW)) n ON n.key = o.key
-        WHERE n.value IS DISTINCT FROM o.value;
-        IF was IS NULL THEN
-            RETURN NULL;
-        END IF;
-        INSERT INTO inventory.tblinewriters (TableName, LineID, LineKey, Action, LogIn,
-                                             WrittenAt, TransactionID, Earlier, Later)
-        VALUES (TG_TABLE_NAME,
-                CASE WHEN TG_ARGV[0] = 'id' THEN (row_was ->> TG_ARGV[1])::bigint END,
-                CASE WHEN TG_ARGV[0] = 'key' THEN (SELECT jsonb_object_agg(k, row_was -> k)
-                    FROM unnest(TG_ARGV[1:TG_NARGS - 1]) k) END,
-                TG_OP, session_user, moment, txid_current(), was, became);
-    ELSIF TG_OP = 'INSERT' THEN
-        INSERT INTO inventory.tblinewriters (TableName, LineID, LineKey, Action, LogIn,
-                                             WrittenAt, TransactionID, Later)
-        SELECT TG_TABLE_NAME,
-               CASE WHEN TG_ARGV[0] = 'id' THEN (to_jsonb(w) ->> TG_ARGV[1])::bigint END,
-               CASE WHEN TG_ARGV[0] = 'key' THEN (SELECT jsonb_object_agg(k, to_jsonb(w) -> k)
-                   FROM unnest(TG_ARGV[1:TG_NARGS - 1]) k) END,
-               TG_OP, session_user, moment, txid_current(),
-               CASE WHEN TG_ARGV[0] = 'none' THEN to_jsonb(w) END
-        FROM written w;
-    ELSE
-        INSERT INTO inventory.tblinewriters (TableName, LineID, LineKey, Action, LogIn,
-                                             WrittenAt, TransactionID, Earlier)
-        SELECT TG_TABLE_NAME,
-               CASE WHEN TG_ARGV[0] = 'id' THEN (to_jsonb(e) ->> TG_ARGV[1])::bigint END,
-               CASE WHEN TG_ARGV[0] = 'key' THEN (SELECT jsonb_object_agg(k, to_jsonb(e) -> k)
-                   FROM unnest(TG_ARGV[1:TG_NARGS - 1]) k) END,
-               TG_OP, session_user, moment, txid_current(), to_jsonb(e)
-        FROM earlier e;
-    END IF;
-    RETURN NULL;
-END $f$)sql")
-            .arg(QLatin1String(kOwnersSettings)),
-    };
-}
+// record off. Each table's triggers run a function written for its columns (recorderOf).
+const char* const kRecordTable =
+    "CREATE TABLE IF NOT EXISTS inventory.tblinewriters ("
+    "WriteID BIGINT GENERATED ALWAYS AS IDENTITY PRIMARY KEY, "
+    "TableName TEXT COLLATE \"C\" NOT NULL, LineID BIGINT, LineKey JSONB, "
+    "Action TEXT COLLATE \"C\" NOT NULL, LogIn TEXT COLLATE \"C\" NOT NULL, "
+    "WrittenAt TEXT COLLATE \"C\" NOT NULL, TransactionID BIGINT, "
+    "Earlier JSONB, Later JSONB)";
 
 // The embedded engine's stand-in: the same deletes on the folder's tables, refused as the
 // server refuses them.
@@ -241,43 +186,135 @@ bool hasColumn(db::Connection& c, const QString& table, const QString& column) {
                   {table, column});
 }
 
-// How the record names a row of `table`: by its key when it is one number, by its key's columns
-// otherwise, or (a table of one row without a key) by nothing.
-QString keyArguments(db::Connection& c, const QString& table) {
-    const db::Recordset key = c.open(
-        QStringLiteral("SELECT a.attname, CASE WHEN a.atttypid IN ('int2'::regtype, "
-                       "'int4'::regtype, 'int8'::regtype) THEN 1 ELSE 0 END AS Whole "
-                       "FROM pg_index i JOIN pg_attribute a ON a.attrelid = i.indrelid "
-                       "AND a.attnum = ANY (i.indkey) WHERE i.indrelid = ?::regclass "
-                       "AND i.indisprimary ORDER BY array_position(i.indkey::int2[], a.attnum)"),
+// A table's columns, as the record names them (a literal) and as a statement names them.
+struct Column {
+    QString literal;
+    QString name;
+};
+
+QList<Column> columnsOf(db::Connection& c, const QString& table, bool keyOnly) {
+    const db::Recordset rows = c.open(
+        keyOnly ? QStringLiteral("SELECT quote_literal(a.attname), quote_ident(a.attname) "
+                                 "FROM pg_index i JOIN pg_attribute a ON a.attrelid = i.indrelid "
+                                 "AND a.attnum = ANY (i.indkey) WHERE i.indrelid = ?::regclass "
+                                 "AND i.indisprimary "
+                                 "ORDER BY array_position(i.indkey::int2[], a.attnum)")
+                : QStringLiteral("SELECT quote_literal(attname), quote_ident(attname) "
+                                 "FROM pg_attribute WHERE attrelid = ?::regclass AND attnum > 0 "
+                                 "AND NOT attisdropped ORDER BY attnum"),
         {table});
-    if (key.eof())
-        return QStringLiteral("'none'");
-    if (key.recordCount() == 1 && key.value(0, 1).toInt() == 1)
-        return QStringLiteral("'id', '%1'").arg(key.value(0, 0).toString());
-    QStringList columns;
-    for (int row = 0; row < key.recordCount(); ++row)
-        columns << QStringLiteral("'%1'").arg(key.value(row, 0).toString());
-    return QStringLiteral("'key', ") + columns.join(QStringLiteral(", "));
+    QList<Column> columns;
+    for (const QVector<QVariant>& row : rows.rows())
+        columns.append({row.at(0).toString(), row.at(1).toString()});
+    return columns;
+}
+
+// The function that records the writes on `table`, written for its columns, so that a row is
+// read column by column rather than turned whole into JSON at every write: a change compares
+// each column, an addition names its key. (The statements of a posting add and change a row at a
+// time; this is most of what the record costs them.)
+QString recorderOf(db::Connection& c, const QString& table, const QString& function) {
+    const QList<Column> key = columnsOf(c, table, true);
+    bool wholeKey = false;
+    if (key.size() == 1)
+        wholeKey = c.open(QStringLiteral("SELECT count(*) FROM pg_attribute WHERE attrelid = "
+                                         "?::regclass AND quote_ident(attname) = ? AND atttypid IN "
+                                         "('int2'::regtype, 'int4'::regtype, 'int8'::regtype)"),
+                          {table, key.first().name})
+                       .value(0, 0)
+                       .toInt() > 0;
+    // LineID and LineKey of the row `row` (NEW, OLD, or a transition table's alias).
+    const auto keyOf = [&](const QString& row) {
+        if (key.isEmpty())
+            return QStringLiteral("NULL, NULL");
+        if (wholeKey)
+            return QStringLiteral("%1.%2, NULL").arg(row, key.first().name);
+        QStringList pairs;
+        for (const Column& k : key)
+            pairs << QStringLiteral("%1, %2.%3").arg(k.literal, row, k.name);
+        return QStringLiteral("NULL, jsonb_build_object(%1)").arg(pairs.join(QStringLiteral(", ")));
+    };
+    QString compared;
+    for (const Column& column : columnsOf(c, table, false))
+        compared +=
+            QStringLiteral("        IF NEW.%1 IS DISTINCT FROM OLD.%1 THEN\n"
+                           "            was := was || jsonb_build_object(%2, OLD.%1);\n"
+                           "            became := became || jsonb_build_object(%2, NEW.%1);\n"
+                           "        END IF;\n")
+                .arg(column.name, column.literal);
+    const QString tableName =
+        c.open(QStringLiteral("SELECT quote_literal(relname) FROM pg_class WHERE oid = "
+                              "?::regclass"),
+               {table})
+            .value(0, 0)
+            .toString();
+    return QStringLiteral(R"sql(CREATE OR REPLACE FUNCTION public.%1() RETURNS trigger
+LANGUAGE plpgsql VOLATILE %2 AS $f$
+DECLARE
+    moment text;
+    was jsonb := '{}';
+    became jsonb := '{}';
+BEGIN
+    IF session_user = current_user THEN
+        RETURN NULL;
+    END IF;
+    moment := to_char(clock_timestamp() AT TIME ZONE 'UTC', 'YYYY-MM-DD HH24:MI:SS');
+    IF TG_OP = 'UPDATE' THEN
+%3        IF was = '{}' THEN
+            RETURN NULL;
+        END IF;
+        INSERT INTO inventory.tblinewriters (TableName, LineID, LineKey, Action, LogIn,
+                                             WrittenAt, TransactionID, Earlier, Later)
+        VALUES (%4, %5, 'UPDATE', session_user, moment, txid_current(), was, became);
+    ELSIF TG_OP = 'INSERT' THEN
+        INSERT INTO inventory.tblinewriters (TableName, LineID, LineKey, Action, LogIn,
+                                             WrittenAt, TransactionID, Later)
+        SELECT %4, %6, 'INSERT', session_user, moment, txid_current(), %7
+        FROM written w;
+    ELSE
+        INSERT INTO inventory.tblinewriters (TableName, LineID, LineKey, Action, LogIn,
+                                             WrittenAt, TransactionID, Earlier)
+        SELECT %4, %8, 'DELETE', session_user, moment, txid_current(), to_jsonb(e)
+        FROM earlier e;
+    END IF;
+    RETURN NULL;
+END $f$)sql")
+        .arg(function, QLatin1String(kOwnersSettings), compared, tableName, keyOf("OLD"),
+             keyOf("w"), key.isEmpty() ? QStringLiteral("to_jsonb(w)") : QStringLiteral("NULL"),
+             keyOf("e"));
 }
 
 void recordWritesOn(db::Connection& c, const QString& table) {
-    const QString key = keyArguments(c, table);
+    QString function = QStringLiteral("pharma_writers_") + QString(table).replace('.', '_');
+    if (function.size() > 63)
+        throw platform::AppError(
+            platform::AppError::kDatabaseError,
+            QStringLiteral("The name %1 is too long for the server.").arg(function),
+            QStringLiteral("Schema"));
+    const QString create = recorderOf(c, table, function);
+    const QString mark = madeBy(create);
+    if (!exists(c,
+                QStringLiteral("SELECT count(*) FROM pg_proc WHERE oid = to_regprocedure(?) AND "
+                               "obj_description(oid, 'pg_proc') = ?"),
+                {QStringLiteral("public.%1()").arg(function), mark}))
+        c.executeScript(QStringLiteral("%1;\nREVOKE ALL ON FUNCTION public.%2() FROM PUBLIC;\n"
+                                       "COMMENT ON FUNCTION public.%2() IS '%3'")
+                            .arg(create, function, mark));
     putInPlace(c, "TRIGGER", QStringLiteral("pharma_writers_added"), table,
                QStringLiteral("CREATE TRIGGER pharma_writers_added AFTER INSERT ON %1 "
                               "REFERENCING NEW TABLE AS written FOR EACH STATEMENT "
-                              "EXECUTE FUNCTION public.pharma_recordwriters(%2)")
-                   .arg(table, key));
+                              "EXECUTE FUNCTION public.%2()")
+                   .arg(table, function));
     putInPlace(c, "TRIGGER", QStringLiteral("pharma_writers_changed"), table,
                QStringLiteral("CREATE TRIGGER pharma_writers_changed AFTER UPDATE ON %1 "
                               "FOR EACH ROW WHEN (OLD.* IS DISTINCT FROM NEW.*) "
-                              "EXECUTE FUNCTION public.pharma_recordwriters(%2)")
-                   .arg(table, key));
+                              "EXECUTE FUNCTION public.%2()")
+                   .arg(table, function));
     putInPlace(c, "TRIGGER", QStringLiteral("pharma_writers_removed"), table,
                QStringLiteral("CREATE TRIGGER pharma_writers_removed AFTER DELETE ON %1 "
                               "REFERENCING OLD TABLE AS earlier FOR EACH STATEMENT "
-                              "EXECUTE FUNCTION public.pharma_recordwriters(%2)")
-                   .arg(table, key));
+                              "EXECUTE FUNCTION public.%2()")
+                   .arg(table, function));
 }
 
 // A work table's rows are the log-in's that wrote them: the server names it in each row, and a
@@ -376,7 +413,7 @@ QString serverScriptMark(const QString& script) {
 Module workstationWritesModule() {
     Module module;
     module.name = QStringLiteral("workstationwrites");
-    module.serverFunctions = QStringList{deleteLinesFunction()} + recordFunctions();
+    module.serverFunctions = {deleteLinesFunction(), QLatin1String(kRecordTable)};
     module.registerStandIns = &registerWorkstationWrites;
     return module;
 }
