@@ -2,6 +2,8 @@
 
 #include <QFile>
 
+#include <limits>
+
 namespace hospitaldb::tool {
 
 bool serverUrl(const QString& option, const QString& value, QString& url) {
@@ -40,9 +42,27 @@ bool serverUrl(const QString& option, const QString& value, QString& url) {
 }
 
 bool readCount(const QString& text, qint64 max, qint64& value) {
-    bool ok = false;
-    value = text.toLongLong(&ok);
-    return ok && value >= 0 && value <= max;
+    // Read here rather than by the locale's number reader, which takes some blanks around a
+    // number and refuses others.
+    const QString t = text.trimmed();
+    qsizetype at = 0;
+    const bool negative = at < t.size() && t[at] == u'-';
+    if (at < t.size() && (t[at] == u'+' || t[at] == u'-'))
+        ++at;
+    if (at == t.size())
+        return false;
+    value = 0;
+    for (; at < t.size(); ++at) {
+        if (t[at] < u'0' || t[at] > u'9')
+            return false;
+        const qint64 digit = t[at].unicode() - u'0';
+        if (value > (std::numeric_limits<qint64>::max() - digit) / 10)
+            return false;
+        value = value * 10 + digit;
+        if (value > max)
+            return false;
+    }
+    return !negative || value == 0;
 }
 
 } // namespace hospitaldb::tool

@@ -175,8 +175,9 @@ UrlSecrets urlSecrets(const QString& location) {
     longestFirst(found.passwords);
     for (const QString& password : std::as_const(found.passwords)) {
         QString piece;
+        // The driver reads a value up to a NUL, as a C string: the piece before one shows alone.
         for (QChar c : password + QLatin1Char('@')) {
-            if (!urlSeparator(c)) {
+            if (!urlSeparator(c) && !c.isNull()) {
                 piece += c;
             } else if (!piece.isEmpty()) {
                 found.pieces << piece;

@@ -249,8 +249,15 @@ QString qualifiedCalls(const QString& sql, const QSet<QString>& functions, const
                 return i >= 0 && i < list.size() && list.at(i).length == 1 &&
                        list.at(i).kind == Token::Kind::Other && sql.at(list.at(i).start) == c;
             };
-            if (is(next, u'(') && !is(before, u'.'))
+            if (is(next, u'(') && !is(before, u'.')) {
+                // A name written against a word, a number or a literal before it
+                // ("B\"getdate\"()") keeps a blank from it, or the schema would join it.
+                const Token::Kind against = k > 0 ? list.at(k - 1).kind : Token::Kind::Blank;
+                if (against != Token::Kind::Other && against != Token::Kind::Blank &&
+                    against != Token::Kind::Comment)
+                    out += u' ';
                 out += schema + u'.';
+            }
         }
         out += text;
     }

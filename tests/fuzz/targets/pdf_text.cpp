@@ -19,6 +19,7 @@
 #include <QFontDatabase>
 #include <QPainter>
 #include <QRawFont>
+#include <QTextLayout>
 #include <QtEndian>
 #include <cctype>
 #include <map>
@@ -501,6 +502,22 @@ bool noFontHasOne(const QStringList& texts) {
     return false;
 }
 
+// Whether Qt's own layout draws some of the texts in a font whose outlines are not TrueType (a
+// fallback the system picks for a character the font lacks, such as a ligature of a Type 1 or CFF
+// font), which the writer cannot embed either.
+bool layoutFallsBackToOtherOutlines(const QStringList& texts, const QFont& font) {
+    for (const QString& text : texts) {
+        QTextLayout layout(text, font);
+        layout.beginLayout();
+        layout.createLine();
+        layout.endLayout();
+        for (const QGlyphRun& run : layout.glyphRuns())
+            if (run.rawFont().fontTable("glyf").isEmpty())
+                return true;
+    }
+    return false;
+}
+
 void judgeInput(const uint8_t* data, size_t size) {
     fuzz::needGui();
     if (size < 3)
@@ -528,8 +545,9 @@ void judgeInput(const uint8_t* data, size_t size) {
     const bool written = painter.end();
     // Printed again by the ordinary printer: only for what the writer cannot draw.
     if (printer.unsupported()) {
-        fuzz::check(noFontHasOne(texts),
-                    "a document goes to the ordinary printer only for a character no font has",
+        fuzz::check(noFontHasOne(texts) || layoutFallsBackToOtherOutlines(texts, font),
+                    "a document goes to the ordinary printer only for a character no font has, "
+                    "or one its layout draws from outlines that are not TrueType",
                     texts.join(u'\n'));
         return;
     }
