@@ -99,10 +99,13 @@ std::optional<Decimal> readDecimal(QStringView text, bool allowGrouping, qsizety
         }
     }
     d.scale -= dropped;
-    // A value too small to reach a centavo reads as 0; one scaled up is made whole.
+    // Decimals past the last place kept are rounded off (a value too small to reach it reads
+    // as 0); a value scaled up is made whole.
     if (d.scale > kMaxScale) {
-        d.digits = 0;
-        d.scale = 0;
+        d.digits = d.scale - kMaxScale > kWideMaxPower
+                       ? 0
+                       : divideRounded(d.digits, power10(d.scale - kMaxScale));
+        d.scale = kMaxScale;
     }
     while (d.scale < 0) {
         if (d.digits > power10(kMaxScale))

@@ -34,6 +34,12 @@ TEST(ReportFormat, MoneyAndCounts) {
         {"Php #,##0.00", 5, "Php 5.00"},
         {"#,##0 lines", 12, "12 lines"},
         {"", 12.5, "12.5"},
+        // Past its 36th decimal a number is rounded off, not dropped.
+        {"0.000000000000000000000000000000000000",
+         QStringLiteral("0.0000000000000000000000000000000000015"),
+         "0.000000000000000000000000000000000002"},
+        {"0.000000000000000000000000000000000000", 1.4e-40,
+         "0.000000000000000000000000000000000000"},
     };
     for (const Case& c : cases)
         EXPECT_EQ(FieldFormat(c.format).apply(c.value), QString::fromUtf8(c.expected))

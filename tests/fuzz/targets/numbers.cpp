@@ -204,7 +204,9 @@ void checkFormat(double value, const QString& pattern) {
     for (QChar c : pattern)
         if (c != u'#' && c != u'0' && c != u',' && c != u'.')
             return;
-    if (pattern.count(u'.') > 1 || p.decimals > 60)
+    // The program keeps 36 decimal places of a number; a pattern that shows more shows zeros
+    // past them.
+    if (pattern.count(u'.') > 1 || p.decimals > 36)
         return;
     const ExactNumber exact = exactOf(value);
     const QByteArray expected = fuzz::roundedDigits(exact, p.decimals, 400);
