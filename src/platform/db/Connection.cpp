@@ -200,6 +200,16 @@ UrlSecrets urlSecrets(const QString& location) {
                 found.parts << part;
         }
     }
+    // Hosts and their ports are one list, read from one place: where one of them holds a piece of
+    // a password, the others are shown as little.
+    const QStringList hostList = {QStringLiteral("host"), QStringLiteral("hostaddr"),
+                                  QStringLiteral("port")};
+    if (std::any_of(hostList.cbegin(), hostList.cend(), [&](const QString& key) {
+            return fields.contains(key) && found.parts.contains(fields.value(key));
+        }))
+        for (const QString& key : hostList)
+            if (!fields.value(key).isEmpty() && !found.parts.contains(fields.value(key)))
+                found.parts << fields.value(key);
     longestFirst(found.parts);
     return found;
 }

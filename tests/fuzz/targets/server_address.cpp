@@ -130,9 +130,12 @@ QString without(const QString& text, const QString& value) {
 
 void checkHidden(const QString& shown, const QStringList& pieces, const char* what,
                  const QString& address) {
+    // The mask's stars are none of the password's, whatever stands beside them.
+    QString seen = shown;
+    seen.replace(QStringLiteral("****"), QString(4, QChar(0xFFFF)));
     for (const QString& piece : pieces)
         fuzz::check(
-            !shown.contains(piece), what,
+            !seen.contains(piece), what,
             QStringLiteral("address \"%1\": \"%2\" shows \"%3\"").arg(address, shown, piece));
 }
 
