@@ -200,12 +200,13 @@ UrlSecrets urlSecrets(const QString& location) {
                 found.parts << part;
         }
     }
-    // Hosts and their ports are one list, read from one place: where one of them holds a piece of
-    // a password, the others are shown as little.
+    // A list of several hosts and the list of their ports are read from one place: where one
+    // list holds a piece of a password, the others are shown as little.
     const QStringList hostList = {QStringLiteral("host"), QStringLiteral("hostaddr"),
                                   QStringLiteral("port")};
     if (std::any_of(hostList.cbegin(), hostList.cend(), [&](const QString& key) {
-            return fields.contains(key) && found.parts.contains(fields.value(key));
+            return fields.value(key).contains(QLatin1Char(',')) &&
+                   found.parts.contains(fields.value(key));
         }))
         for (const QString& key : hostList)
             if (!fields.value(key).isEmpty() && !found.parts.contains(fields.value(key)))
