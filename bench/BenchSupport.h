@@ -217,7 +217,10 @@ public:
                                       .arg(QCoreApplication::applicationPid())
                                       .arg(n + 1);
             logIns_ << logIn;
-            hospitaldb::grantWorkstations(owner_, group_, logIn);
+            // Each workstation a host of its own, as the hospital's IT person gives them.
+            hospitaldb::grantWorkstations(owner_, group_, logIn,
+                                          hospitaldb::kWorkstationConnections,
+                                          QStringLiteral("BENCH%1").arg(n + 1));
         }
         location_ = workstationLocation(0);
         std::fprintf(stderr, "workstations log on as %s (the grant's log-ins of group %s)\n",

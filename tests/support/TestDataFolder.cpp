@@ -5,6 +5,7 @@
 #include "platform/Cipher.h"
 #include "platform/Settings.h"
 #include "platform/db/Connection.h"
+#include "platform/db/Transaction.h"
 
 #include <QCoreApplication>
 #include <QCryptographicHash>
@@ -12,6 +13,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
+#include <QScopeGuard>
 #include <QSettings>
 #include <QUrl>
 #include <QUrlQuery>
@@ -231,6 +233,10 @@ TestDataFolder::TestDataFolder(Content content) {
                     ADD_FAILURE() << "cannot copy " << file.toStdString();
         }
     } else {
+        // The test's own waits (for another test program's template, a role grant, a copy) are
+        // no save of the program's: they wait in silence, however long the machine takes.
+        const db::LockWaitHandler handler = db::setLockWaitHandler({});
+        const auto restore = qScopeGuard([&] { db::setLockWaitHandler(handler); });
         static int made = 0;
         database_ = QStringLiteral("pharmacy_test_%1_%2")
                         .arg(QCoreApplication::applicationPid())
@@ -269,6 +275,8 @@ TestDataFolder::TestDataFolder(Content content) {
 TestDataFolder::~TestDataFolder() {
     connection_.reset();
     if (!database_.isEmpty()) {
+        const db::LockWaitHandler handler = db::setLockWaitHandler({});
+        const auto restore = qScopeGuard([&] { db::setLockWaitHandler(handler); });
         try {
             server().executeScript(
                 QStringLiteral("DROP DATABASE IF EXISTS %1 WITH (FORCE)").arg(database_));
