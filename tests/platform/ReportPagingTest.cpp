@@ -263,6 +263,10 @@ TEST(IsoDates, ReadStraightAsTheGeneralFormsReadThem) {
               QDateTime(QDate(2026, 3, 12), QTime(14, 25, 1)));
     EXPECT_EQ(db::parseDate(QStringLiteral("3/2/2026")), QDate(2026, 3, 2));
     EXPECT_FALSE(db::parseDateTime(QStringLiteral("2026-02-29 10:00:00")).isValid());
+    // A year with a sign is no date: the text goes on as typed.
+    EXPECT_FALSE(db::parseDate(QStringLiteral("2/1/-9999")).isValid());
+    EXPECT_FALSE(db::parseDateTime(QStringLiteral("2/1/-2026 10:00")).isValid());
+    EXPECT_EQ(db::toIso(QStringLiteral("2/1/-9999")), QStringLiteral("2/1/-9999"));
 }
 
 } // namespace

@@ -84,9 +84,10 @@ QDateTime parseDateTime(const QVariant& value) {
     static const char* formats[] = {
         "yyyy-MM-dd hh:mm:ss", "yyyy-MM-dd hh:mm:ss.zzz", "yyyy-MM-ddThh:mm:ss", "yyyy-MM-dd hh:mm",
         "MM/dd/yyyy hh:mm:ss", "M/d/yyyy h:mm:ss",        "MM/dd/yyyy hh:mm",    "M/d/yyyy h:mm"};
+    // Qt reads a sign before a year ("-9999"): a year before the first is no date of ours.
     for (const char* f : formats) {
         const QDateTime d = QDateTime::fromString(t, QLatin1String(f));
-        if (d.isValid())
+        if (d.isValid() && d.date().year() >= 1)
             return d;
     }
     if (t.size() > 10)
@@ -110,7 +111,7 @@ QDate parseDate(const QVariant& value) {
     static const char* formats[] = {"yyyy-MM-dd", "MM/dd/yyyy", "M/d/yyyy"};
     for (const char* f : formats) {
         const QDate d = QDate::fromString(t, QLatin1String(f));
-        if (d.isValid())
+        if (d.isValid() && d.year() >= 1)
             return d;
     }
     if (t.size() > 10) {
