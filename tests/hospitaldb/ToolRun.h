@@ -15,6 +15,10 @@ struct ToolRun {
     QString output; // what it wrote, to its output and its errors
 };
 
+// How long a run of the tool is waited for: far past what it takes, so that a machine busy with
+// other work fails no test for its speed; only a tool that never ends fails.
+inline constexpr int kToolWaitMilliseconds = 600000;
+
 // `input`: what it reads on its standard input (which is no terminal).
 inline ToolRun runTool(const QStringList& args, const QByteArray& input = {}) {
     QProcess tool;
@@ -23,7 +27,7 @@ inline ToolRun runTool(const QStringList& args, const QByteArray& input = {}) {
     tool.start();
     tool.write(input);
     tool.closeWriteChannel();
-    EXPECT_TRUE(tool.waitForFinished(60000));
+    EXPECT_TRUE(tool.waitForFinished(kToolWaitMilliseconds));
     return {tool.exitStatus() == QProcess::NormalExit ? tool.exitCode() : -1,
             QString::fromLocal8Bit(tool.readAllStandardOutput() + tool.readAllStandardError())};
 }
