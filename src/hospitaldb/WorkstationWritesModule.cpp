@@ -12,6 +12,7 @@
 #include "platform/db/Registry.h"
 
 #include <QCryptographicHash>
+#include <algorithm>
 
 namespace hospitaldb {
 namespace {
@@ -186,48 +187,45 @@ bool hasColumn(db::Connection& c, const QString& table, const QString& column) {
                   {table, column});
 }
 
-// A table's columns, as the record names them (a literal) and as a statement names them.
+// A table's column, as the record names it (a literal) and as a statement names it; where it
+// stands in the table's key (0: no part of it), and whether it is a whole number.
 struct Column {
     QString literal;
     QString name;
+    int keyPosition;
+    bool whole;
 };
-
-QList<Column> columnsOf(db::Connection& c, const QString& table, bool keyOnly) {
-    const db::Recordset rows = c.open(
-        keyOnly ? QStringLiteral("SELECT quote_literal(a.attname), quote_ident(a.attname) "
-                                 "FROM pg_index i JOIN pg_attribute a ON a.attrelid = i.indrelid "
-                                 "AND a.attnum = ANY (i.indkey) WHERE i.indrelid = ?::regclass "
-                                 "AND i.indisprimary "
-                                 "ORDER BY array_position(i.indkey::int2[], a.attnum)")
-                : QStringLiteral("SELECT quote_literal(attname), quote_ident(attname) "
-                                 "FROM pg_attribute WHERE attrelid = ?::regclass AND attnum > 0 "
-                                 "AND NOT attisdropped ORDER BY attnum"),
-        {table});
-    QList<Column> columns;
-    for (const QVector<QVariant>& row : rows.rows())
-        columns.append({row.at(0).toString(), row.at(1).toString()});
-    return columns;
-}
 
 // The function that records the writes on `table`, written for its columns, so that a row is
 // read column by column rather than turned whole into JSON at every write: a change compares
 // each column, an addition names its key. (The statements of a posting add and change a row at a
 // time; this is most of what the record costs them.)
 QString recorderOf(db::Connection& c, const QString& table, const QString& function) {
-    const QList<Column> key = columnsOf(c, table, true);
-    bool wholeKey = false;
-    if (key.size() == 1)
-        wholeKey = c.open(QStringLiteral("SELECT count(*) FROM pg_attribute WHERE attrelid = "
-                                         "?::regclass AND quote_ident(attname) = ? AND atttypid IN "
-                                         "('int2'::regtype, 'int4'::regtype, 'int8'::regtype)"),
-                          {table, key.first().name})
-                       .value(0, 0)
-                       .toInt() > 0;
+    const db::Recordset rows =
+        c.open(QStringLiteral("SELECT quote_literal(a.attname), quote_ident(a.attname), "
+                              // The key's columns (int2vector counts from 0): 1, 2, ...; others 0.
+                              "coalesce(array_position(i.indkey::int2[], a.attnum) - "
+                              "array_lower(i.indkey::int2[], 1) + 1, 0), "
+                              "CASE WHEN a.atttypid IN ('int2'::regtype, 'int4'::regtype, "
+                              "'int8'::regtype) THEN 1 ELSE 0 END "
+                              "FROM pg_attribute a LEFT JOIN pg_index i ON i.indrelid = a.attrelid "
+                              "AND i.indisprimary WHERE a.attrelid = ?::regclass AND a.attnum > 0 "
+                              "AND NOT a.attisdropped ORDER BY a.attnum"),
+               {table});
+    QList<Column> columns, key;
+    for (const QVector<QVariant>& row : rows.rows()) {
+        columns.append({row.at(0).toString(), row.at(1).toString(), row.at(2).toInt(),
+                        row.at(3).toInt() == 1});
+        if (columns.last().keyPosition > 0)
+            key.append(columns.last());
+    }
+    std::sort(key.begin(), key.end(),
+              [](const Column& x, const Column& y) { return x.keyPosition < y.keyPosition; });
     // LineID and LineKey of the row `row` (NEW, OLD, or a transition table's alias).
     const auto keyOf = [&](const QString& row) {
         if (key.isEmpty())
             return QStringLiteral("NULL, NULL");
-        if (wholeKey)
+        if (key.size() == 1 && key.first().whole)
             return QStringLiteral("%1.%2, NULL").arg(row, key.first().name);
         QStringList pairs;
         for (const Column& k : key)
@@ -235,19 +233,13 @@ QString recorderOf(db::Connection& c, const QString& table, const QString& funct
         return QStringLiteral("NULL, jsonb_build_object(%1)").arg(pairs.join(QStringLiteral(", ")));
     };
     QString compared;
-    for (const Column& column : columnsOf(c, table, false))
+    for (const Column& column : std::as_const(columns))
         compared +=
             QStringLiteral("        IF NEW.%1 IS DISTINCT FROM OLD.%1 THEN\n"
                            "            was := was || jsonb_build_object(%2, OLD.%1);\n"
                            "            became := became || jsonb_build_object(%2, NEW.%1);\n"
                            "        END IF;\n")
                 .arg(column.name, column.literal);
-    const QString tableName =
-        c.open(QStringLiteral("SELECT quote_literal(relname) FROM pg_class WHERE oid = "
-                              "?::regclass"),
-               {table})
-            .value(0, 0)
-            .toString();
     return QStringLiteral(R"sql(CREATE OR REPLACE FUNCTION public.%1() RETURNS trigger
 LANGUAGE plpgsql VOLATILE %2 AS $f$
 DECLARE
@@ -279,9 +271,9 @@ BEGIN
     END IF;
     RETURN NULL;
 END $f$)sql")
-        .arg(function, QLatin1String(kOwnersSettings), compared, tableName, keyOf("OLD"),
-             keyOf("w"), key.isEmpty() ? QStringLiteral("to_jsonb(w)") : QStringLiteral("NULL"),
-             keyOf("e"));
+        .arg(function, QLatin1String(kOwnersSettings), compared, QStringLiteral("TG_TABLE_NAME"),
+             keyOf("OLD"), keyOf("w"),
+             key.isEmpty() ? QStringLiteral("to_jsonb(w)") : QStringLiteral("NULL"), keyOf("e"));
 }
 
 void recordWritesOn(db::Connection& c, const QString& table) {
