@@ -13,11 +13,11 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
-#include <QScopeGuard>
 #include <QSettings>
 #include <QUrl>
 #include <QUrlQuery>
 #include <gtest/gtest.h>
+#include <link.h>
 
 namespace support {
 namespace {
@@ -64,11 +64,24 @@ hospitaldb::DemoSize demoSize(TestDataFolder::Content content) {
                                                     : hospitaldb::DemoSize();
 }
 
-// What names this build of this test program: its path and the time it was built.
+// What names this build of this test program: the paths and times of the program and of every
+// shared library it loaded (a developer's build links the program's own libraries shared, and a
+// changed library relinks no test program), so that a template made by an earlier build of a
+// library is never taken for this one's.
+int addLoadedLibrary(dl_phdr_info* info, size_t, void* files) {
+    if (info->dlpi_name && *info->dlpi_name)
+        static_cast<QStringList*>(files)->append(QString::fromLocal8Bit(info->dlpi_name));
+    return 0;
+}
+
 QByteArray programBuild() {
-    const QFileInfo program(QCoreApplication::applicationFilePath());
-    const QByteArray build =
-        (program.absoluteFilePath() + program.lastModified().toString(Qt::ISODateWithMs)).toUtf8();
+    QStringList files{QCoreApplication::applicationFilePath()};
+    dl_iterate_phdr(&addLoadedLibrary, &files);
+    QByteArray build;
+    for (const QString& file : std::as_const(files)) {
+        const QFileInfo f(file);
+        build += (f.absoluteFilePath() + f.lastModified().toString(Qt::ISODateWithMs)).toUtf8();
+    }
     return QCryptographicHash::hash(build, QCryptographicHash::Sha1).toHex().left(12);
 }
 
@@ -128,6 +141,20 @@ QString databaseUrl(const QString& name) {
     url.setPath(QLatin1Char('/') + name);
     return url.toString();
 }
+
+// The test support's own waits on the server (for another test program's template, a role
+// grant, a copy, a drop) are no save of the program's: they wait in silence, however long the
+// machine takes, while the handler the test set stays for the program's own.
+class SilentWaits {
+public:
+    SilentWaits() : handler_(db::setLockWaitHandler({})) {}
+    ~SilentWaits() { db::setLockWaitHandler(handler_); }
+    SilentWaits(const SilentWaits&) = delete;
+    SilentWaits& operator=(const SilentWaits&) = delete;
+
+private:
+    db::LockWaitHandler handler_;
+};
 
 struct Security {
     QString key;
@@ -233,10 +260,7 @@ TestDataFolder::TestDataFolder(Content content) {
                     ADD_FAILURE() << "cannot copy " << file.toStdString();
         }
     } else {
-        // The test's own waits (for another test program's template, a role grant, a copy) are
-        // no save of the program's: they wait in silence, however long the machine takes.
-        const db::LockWaitHandler handler = db::setLockWaitHandler({});
-        const auto restore = qScopeGuard([&] { db::setLockWaitHandler(handler); });
+        const SilentWaits silent;
         static int made = 0;
         database_ = QStringLiteral("pharmacy_test_%1_%2")
                         .arg(QCoreApplication::applicationPid())
@@ -275,8 +299,7 @@ TestDataFolder::TestDataFolder(Content content) {
 TestDataFolder::~TestDataFolder() {
     connection_.reset();
     if (!database_.isEmpty()) {
-        const db::LockWaitHandler handler = db::setLockWaitHandler({});
-        const auto restore = qScopeGuard([&] { db::setLockWaitHandler(handler); });
+        const SilentWaits silent;
         try {
             server().executeScript(
                 QStringLiteral("DROP DATABASE IF EXISTS %1 WITH (FORCE)").arg(database_));
