@@ -70,9 +70,10 @@ protected:
         EXPECT_TRUE(support::keepPicture(window, picture, "demo"));
         // (A dialog of its own size; the board and the viewer take what the test or the screen
         // gives them.)
-        if (qobject_cast<QDialog*>(&window) && !window.isMaximized())
+        if (qobject_cast<QDialog*>(&window) && !window.isMaximized()) {
             EXPECT_TRUE(window.screen()->availableGeometry().contains(window.geometry()))
                 << picture.toStdString() << " stands past its screen";
+        }
         EXPECT_EQ(support::cutCaptions(window).join("\n").toStdString(), "")
             << picture.toStdString();
         EXPECT_EQ(support::cutCells(window).join("\n").toStdString(), "") << picture.toStdString();

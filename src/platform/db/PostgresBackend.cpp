@@ -443,6 +443,7 @@ public:
                                              .arg(name)
                                        : QStringLiteral("every row and index of %1").arg(name),
                                    {},
+                                   {},
                                    {}};
             const QByteArray schema = name.toLower().toUtf8();
             const char* params[] = {schema.constData()};
