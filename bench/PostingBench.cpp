@@ -121,8 +121,6 @@ const QByteArray kRegulatedQuery = " select Fn_Inv_PDEASQL(?) as PDEA ";
 const QByteArray kSeries =
     "SELECT Prefix, NextNumber, Digits FROM Inventory.tbPharmaSeries WHERE SeriesID = ?";
 const QByteArray kProbe = "Select IdNum from INVENTORY.tbInvStockCard Where RefNum = ? LIMIT 1";
-const QByteArray kEnsure = "INSERT INTO Inventory.tbPharmaSeries (SeriesID, Prefix, NextNumber, "
-                           "Digits) VALUES (?, ?, 1, ?) ON CONFLICT DO NOTHING";
 const QByteArray kStep =
     "UPDATE Inventory.tbPharmaSeries SET NextNumber = NextNumber + 1 WHERE SeriesID = ?";
 // The print lines go through the hospital's function, which deletes them.
@@ -286,9 +284,6 @@ private:
     }
 
     void advance() {
-        sqlite3_stmt* ensure = db_.statement(statements::kEnsure);
-        bind(ensure, 1, kSeries), bind(ensure, 2, ""), sqlite3_bind_int(ensure, 3, 8);
-        db_.run(ensure);
         sqlite3_stmt* step = db_.statement(statements::kStep);
         bind(step, 1, kSeries);
         db_.run(step);
@@ -478,10 +473,7 @@ private:
         PQclear(res);
         return found;
     }
-    void advance() {
-        PQclear(db_.run(statements::kEnsure, {kSeries, "", "8"}));
-        PQclear(db_.run(statements::kStep, {kSeries}));
-    }
+    void advance() { PQclear(db_.run(statements::kStep, {kSeries})); }
 
     static constexpr const char* kSeries = "DispensingChargeSlip";
     const QByteArray kPatientBytes = kPatient.toUtf8();

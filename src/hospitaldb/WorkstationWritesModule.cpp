@@ -232,29 +232,34 @@ QString recorderOf(db::Connection& c, const QString& table, const QString& funct
             pairs << QStringLiteral("%1, %2.%3").arg(k.literal, row, k.name);
         return QStringLiteral("NULL, jsonb_build_object(%1)").arg(pairs.join(QStringLiteral(", ")));
     };
-    QString compared;
-    for (const Column& column : std::as_const(columns))
-        compared +=
-            QStringLiteral("        IF NEW.%1 IS DISTINCT FROM OLD.%1 THEN\n"
-                           "            was := was || jsonb_build_object(%2, OLD.%1);\n"
-                           "            became := became || jsonb_build_object(%2, NEW.%1);\n"
-                           "        END IF;\n")
-                .arg(column.name, column.literal);
+    // What a change made of the row, as one expression each for the earlier and the later values:
+    // the changed columns, in the table's order. (One expression is evaluated at once; a
+    // statement per column costs the record most of its time.)
+    const auto changed = [&](const QString& row) {
+        QStringList parts;
+        for (const Column& column : std::as_const(columns))
+            parts << QStringLiteral("CASE WHEN NEW.%1 IS DISTINCT FROM OLD.%1 THEN "
+                                    "jsonb_build_object(%2, %3.%1) ELSE '{}'::jsonb END")
+                         .arg(column.name, column.literal, row);
+        return parts.join(QStringLiteral("\n            || "));
+    };
     return QStringLiteral(R"sql(CREATE OR REPLACE FUNCTION public.%1() RETURNS trigger
 LANGUAGE plpgsql VOLATILE %2 AS $f$
 DECLARE
     moment text;
-    was jsonb := '{}';
-    became jsonb := '{}';
+    was jsonb;
+    became jsonb;
 BEGIN
     IF session_user = current_user THEN
         RETURN NULL;
     END IF;
     moment := to_char(clock_timestamp() AT TIME ZONE 'UTC', 'YYYY-MM-DD HH24:MI:SS');
     IF TG_OP = 'UPDATE' THEN
-%3        IF was = '{}' THEN
+        was := %3;
+        IF was = '{}' THEN
             RETURN NULL;
         END IF;
+        became := %9;
         INSERT INTO inventory.tblinewriters (TableName, LineID, LineKey, Action, LogIn,
                                              WrittenAt, TransactionID, Earlier, Later)
         VALUES (%4, %5, 'UPDATE', session_user, moment, txid_current(), was, became);
@@ -271,9 +276,10 @@ BEGIN
     END IF;
     RETURN NULL;
 END $f$)sql")
-        .arg(function, QLatin1String(kOwnersSettings), compared, QStringLiteral("TG_TABLE_NAME"),
-             keyOf("OLD"), keyOf("w"),
-             key.isEmpty() ? QStringLiteral("to_jsonb(w)") : QStringLiteral("NULL"), keyOf("e"));
+        .arg(function, QLatin1String(kOwnersSettings), changed(QStringLiteral("OLD")),
+             QStringLiteral("TG_TABLE_NAME"), keyOf("OLD"), keyOf("w"),
+             key.isEmpty() ? QStringLiteral("to_jsonb(w)") : QStringLiteral("NULL"), keyOf("e"),
+             changed(QStringLiteral("NEW")));
 }
 
 void recordWritesOn(db::Connection& c, const QString& table) {

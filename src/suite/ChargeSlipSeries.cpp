@@ -51,12 +51,15 @@ QString ChargeSlipSeries::current(const QString& series) const {
                .rightJustified(rs.field(QStringLiteral("Digits")).toInt(), QLatin1Char('0'));
 }
 
+// A series a hospital has never used is begun first (a statement a posting spares otherwise).
 void ChargeSlipSeries::advance(const QString& series) {
     db::Connection& c = owner_.connection();
+    const QString next = QStringLiteral(
+        "UPDATE Inventory.tbPharmaSeries SET NextNumber = NextNumber + 1 WHERE SeriesID = ?");
+    if (c.execute(next, {series}) > 0)
+        return;
     ensureRow(c, series);
-    c.execute(QStringLiteral("UPDATE Inventory.tbPharmaSeries SET NextNumber = NextNumber + 1 "
-                             "WHERE SeriesID = ?"),
-              {series});
+    c.execute(next, {series});
 }
 
 QString ChargeSlipSeries::CurrentDispensingChargeSlip() const {

@@ -118,6 +118,23 @@ TEST_F(PostingTest, SkipsNumbersAlreadyOnTheStockCard) {
     }
 }
 
+// A series the hospital has never used begins at 1, whether its first use is a posting or a step
+// of the series alone.
+TEST_F(PostingTest, ASeriesNeverUsedBeginsAtOne) {
+    exec("DELETE FROM Inventory.tbPharmaSeries WHERE SeriesID IN ('CreditMemo', 'AdjustmentSlip')");
+    Posting posting(db(), SlipNumberKind::CreditMemo);
+    StockCardLine back = line("10001");
+    back.reference = "00100007";
+    posting.append(back);
+    posting.commit();
+    EXPECT_EQ(posting.number(), "CM000001");
+    EXPECT_EQ(next("CreditMemo"), 2);
+
+    series->UpdateAdjustmentSlip();
+    EXPECT_EQ(next("AdjustmentSlip"), 2);
+    EXPECT_EQ(series->CurrentAdjustmentSlip(), "AS000002");
+}
+
 TEST_F(PostingTest, ReturnsStartFromTheNumberShownAndKeepTheSlipReturnedFrom) {
     setNext("CreditMemo", 4300);
     Posting posting(db(), SlipNumberKind::CreditMemo);
