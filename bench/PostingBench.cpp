@@ -122,7 +122,8 @@ const QByteArray kSeries =
     "SELECT Prefix, NextNumber, Digits FROM Inventory.tbPharmaSeries WHERE SeriesID = ?";
 const QByteArray kProbe = "Select IdNum from INVENTORY.tbInvStockCard Where RefNum = ? LIMIT 1";
 const QByteArray kStep =
-    "UPDATE Inventory.tbPharmaSeries SET NextNumber = NextNumber + 1 WHERE SeriesID = ?";
+    "INSERT INTO Inventory.tbPharmaSeries (SeriesID, Prefix, NextNumber, Digits) VALUES (?, ?, 2, "
+    "?) ON CONFLICT (SeriesID) DO UPDATE SET NextNumber = tbPharmaSeries.NextNumber + 1";
 // The print lines go through the hospital's function, which deletes them.
 const QByteArray kEraseCall = "SELECT Pharma_DeleteLines(?, ?, ?, ?) AS Deleted";
 const QByteArray kErase =
@@ -285,7 +286,7 @@ private:
 
     void advance() {
         sqlite3_stmt* step = db_.statement(statements::kStep);
-        bind(step, 1, kSeries);
+        bind(step, 1, kSeries), bind(step, 2, ""), sqlite3_bind_int(step, 3, 8);
         db_.run(step);
     }
 
@@ -473,7 +474,7 @@ private:
         PQclear(res);
         return found;
     }
-    void advance() { PQclear(db_.run(statements::kStep, {kSeries})); }
+    void advance() { PQclear(db_.run(statements::kStep, {kSeries, "", "8"})); }
 
     static constexpr const char* kSeries = "DispensingChargeSlip";
     const QByteArray kPatientBytes = kPatient.toUtf8();

@@ -30,9 +30,10 @@ void moveStockOnHand(db::Connection& connection, const StockCardMove& line) {
     const double by = stockMovement(line);
     if (by == 0)
         return;
-    connection.execute(QStringLiteral("UPDATE Inventory.tbinvent SET StockOnHand = StockOnHand + ? "
-                                      "WHERE ItemID = ? AND LocationID = ?"),
-                       {by, line.item.trimmed(), line.location.trimmed()});
+    connection.executeLater(
+        QStringLiteral("UPDATE Inventory.tbinvent SET StockOnHand = StockOnHand + ? "
+                       "WHERE ItemID = ? AND LocationID = ?"),
+        {by, line.item.trimmed(), line.location.trimmed()});
 }
 
 namespace base {

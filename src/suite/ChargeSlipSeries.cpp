@@ -51,15 +51,16 @@ QString ChargeSlipSeries::current(const QString& series) const {
                .rightJustified(rs.field(QStringLiteral("Digits")).toInt(), QLatin1Char('0'));
 }
 
-// A series a hospital has never used is begun first (a statement a posting spares otherwise).
+// One statement whose answer a posting need not wait for (executeLater): the series steps on, and
+// one the hospital has never used is begun and stepped at once.
 void ChargeSlipSeries::advance(const QString& series) {
-    db::Connection& c = owner_.connection();
-    const QString next = QStringLiteral(
-        "UPDATE Inventory.tbPharmaSeries SET NextNumber = NextNumber + 1 WHERE SeriesID = ?");
-    if (c.execute(next, {series}) > 0)
-        return;
-    ensureRow(c, series);
-    c.execute(next, {series});
+    const Start start = startOf(series);
+    owner_.connection().executeLater(
+        QStringLiteral(
+            "INSERT INTO Inventory.tbPharmaSeries (SeriesID, Prefix, NextNumber, Digits) "
+            "VALUES (?, ?, 2, ?) ON CONFLICT (SeriesID) DO UPDATE SET NextNumber = "
+            "tbPharmaSeries.NextNumber + 1"),
+        {series, start.prefix, start.digits});
 }
 
 QString ChargeSlipSeries::CurrentDispensingChargeSlip() const {

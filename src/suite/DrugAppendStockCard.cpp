@@ -139,7 +139,8 @@ void appendStockCardRow(db::Connection& connection, const QVariantList& values) 
     QVariant patientId = text(values, 2);
     if (patientId.toString().trimmed() == QLatin1String("NEWOPD"))
         patientId = walkInVisit(connection, values, postedAt);
-    connection.execute(
+    // The line, its stock on hand and its request go to a server together (executeLater).
+    connection.executeLater(
         QStringLiteral(
             "INSERT INTO Inventory.tbInvStockCard (HospNum, IdNum, ItemID, TransDate, RefNum, "
             "Quantity, QtyIssued, Amount, UnitCost, UserID, DosageID, DoctorID, LocationID, "
@@ -192,8 +193,7 @@ void appendStockCardRow(db::Connection& connection, const QVariantList& values) 
     // issued or withdrew meanwhile stops the posting: it would be charged and dispensed twice.
     const QString requestNumber = at(values, 21).toString().trimmed();
     if (!credit && at(values, 23).toInt() == 1 && !requestNumber.isEmpty())
-        db::changeState(
-            connection,
+        connection.executeLater(
             QStringLiteral("UPDATE Station.tbnursecommunicationfile SET RecordStatus = 'I', "
                            "ReferenceNum = ?, IssuedDate = ?, IssuedBy = ? "
                            "WHERE RequestNum = ? AND RecordStatus = 'P'"),

@@ -153,10 +153,15 @@ TEST_F(StockOnHandTest, ALineAndItsStockMoveStandOrFallTogether) {
         return scalar("SELECT count(*) FROM Inventory.tbInvStockCard WHERE ItemID = '660001'")
             .toInt();
     };
-    {
-        Posting posting(db(), SlipNumberKind::DispensingChargeSlip);
-        EXPECT_THROW(posting.append(charge(2)), platform::AppError);
-    }
+    // (On a server the failure may come with the next statement that needs an answer: the
+    // commit at the latest.)
+    EXPECT_THROW(
+        {
+            Posting posting(db(), SlipNumberKind::DispensingChargeSlip);
+            posting.append(charge(2));
+            posting.commit();
+        },
+        platform::AppError);
     EXPECT_THROW(suite::appendStockCardRow(db(), charge(2).toValues()), platform::AppError);
     EXPECT_FALSE(db().inTransaction());
     EXPECT_EQ(lines(), 0);

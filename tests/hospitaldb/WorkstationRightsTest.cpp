@@ -174,6 +174,18 @@ void readStatements(const QString& sql, QHash<QString, Use>& uses, QStringList& 
             else
                 for (const QString& column : named.captured(1).split(QLatin1Char(',')))
                     use.insert.insert(column.trimmed().toLower());
+            // One that changes the row it meets instead changes the columns it sets there.
+            static const QRegularExpression upsert(
+                QStringLiteral(R"(\bON\s+CONFLICT\b[^;]*?\bDO\s+UPDATE\s+SET\s)"),
+                QRegularExpression::CaseInsensitiveOption);
+            const auto met = upsert.match(sql, m.capturedEnd());
+            if (met.hasMatch()) {
+                use.read = true;
+                const QSet<QString> columns = assigned(sql.mid(met.capturedEnd()));
+                if (columns.isEmpty())
+                    unreadable << sql.simplified();
+                use.update.unite(columns);
+            }
             continue;
         }
         // A DELETE or UPDATE reads the rows it picks.
@@ -261,6 +273,8 @@ TEST(ProgramStatements, AreReadFromTheirLiterals) {
         c.execute(QStringLiteral("Update Patient_Data.dbo.tbD Set Col1 = coalesce(?, 0), "
                                  "col2 = ? WHERE k = (SELECT max(k) FROM Station.tbE)"));
         c.execute("DELETE FROM Inventory.tbF WHERE x = ?");
+        c.execute("INSERT INTO Inventory.tbJ (k, n) VALUES (?, 2) ON CONFLICT (k) DO UPDATE "
+                  "SET n = tbJ.n + 1");
         const char* schema = R"sql(CREATE TABLE IF NOT EXISTS Inventory.tbG (x TEXT);
 CREATE INDEX IF NOT EXISTS Inventory.ixG ON tbG(x);)sql";
         const auto f = QStringLiteral("CREATE FUNCTION f() SECURITY DEFINER AS $$ "
@@ -285,6 +299,8 @@ CREATE INDEX IF NOT EXISTS Inventory.ixG ON tbG(x);)sql";
     EXPECT_TRUE(uses.value("patient_data.tbd").read);
     EXPECT_TRUE(uses.value("station.tbe").read);
     EXPECT_TRUE(uses.value("inventory.tbf").remove);
+    EXPECT_EQ(uses.value("inventory.tbj").insert, (QSet<QString>{"k", "n"}));
+    EXPECT_EQ(uses.value("inventory.tbj").update, QSet<QString>{"n"});
     EXPECT_FALSE(uses.contains("inventory.tbg"));
     EXPECT_FALSE(uses.contains("password.tbh"));
     ASSERT_EQ(unreadable.size(), 3);

@@ -14,6 +14,7 @@
 #include <functional>
 #include <future>
 #include <gtest/gtest.h>
+#include <libpq-fe.h>
 #include <mutex>
 #include <optional>
 #include <sqlite3.h>
@@ -233,6 +234,107 @@ TEST_F(DbLayerTest, NothingRunsInAFailedTransactionUntilItIsRolledBack) {
     add(QStringLiteral("after the inner one"));
     outer.commit();
     EXPECT_EQ(rows(), 3);
+}
+
+// A statement sent later (with the next that needs an answer) is read back by what follows it, and
+// what fails in it fails its transaction as a statement run at once does: the commit throws,
+// nothing is kept, and the connection serves the next transaction.
+TEST_F(DbLayerTest, StatementsSentLaterFailTheirTransactionAsAtOnce) {
+    const QString insert = QStringLiteral("INSERT INTO Inventory.tbNotes (Name) VALUES (?)");
+    add(QStringLiteral("kept"));
+    {
+        db::Transaction t(*conn);
+        conn->executeLater(insert, {QStringLiteral("later")});
+        EXPECT_EQ(rows(), 2);
+    }
+    EXPECT_EQ(rows(), 1);
+
+    struct Case {
+        const char* what;
+        QString sql;
+        QVariantList params;
+        int rows;
+        int number;
+        QString sqlState;
+    };
+    const QList<Case> cases = {
+        {"a row moved on by another",
+         QStringLiteral("UPDATE Inventory.tbNotes SET Note = 'x' WHERE Name = ?"),
+         {QStringLiteral("nobody")},
+         1,
+         platform::AppError::kAlreadyPosted,
+         QString()},
+        {"a duplicate",
+         insert,
+         {QStringLiteral("kept")},
+         -1,
+         platform::AppError::kDatabaseError,
+         QStringLiteral("23505")},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        try {
+            db::Transaction t(*conn);
+            conn->executeLater(insert, {QStringLiteral("before")});
+            conn->executeLater(c.sql, c.params, c.rows, QStringLiteral("Moved on."));
+            conn->executeLater(insert, {QStringLiteral("after")});
+            t.commit();
+            ADD_FAILURE() << "the transaction was committed";
+        } catch (const platform::AppError& e) {
+            EXPECT_EQ(e.number(), c.number) << e.what();
+            if (c.sqlState.isEmpty())
+                EXPECT_EQ(e.description(), QStringLiteral("Moved on."));
+            else
+                EXPECT_EQ(e.sqlState(), c.sqlState) << e.what();
+        }
+        EXPECT_FALSE(conn->inTransaction());
+        EXPECT_EQ(rows(), 1);
+        db::Transaction next(*conn);
+        conn->executeLater(insert, {QString::fromLatin1(c.what)});
+        next.commit();
+        EXPECT_EQ(rows(), 2);
+        conn->execute(QStringLiteral("DELETE FROM Inventory.tbNotes WHERE Name = ?"),
+                      {QString::fromLatin1(c.what)});
+    }
+}
+
+// On a server, statements sent later that wait on another session's row are watched as any
+// statement is: the wait is told, and once the other lets go they go through.
+TEST_F(DbLayerTest, StatementsSentLaterKeptWaitingAreTold) {
+    if (conn->engine() != db::Engine::PostgreSQL)
+        GTEST_SKIP() << "only a server sends statements later";
+    add(QStringLiteral("row"));
+    // Another session holds the row, outside the program's write lock.
+    auto other = hospital.connect();
+    auto* raw = static_cast<pg_conn*>(other->nativeHandle());
+    const auto exec = [raw](const char* sql) { PQclear(PQexec(raw, sql)); };
+    exec("BEGIN");
+    exec("UPDATE inventory.tbnotes SET note = 'other''s' WHERE name = 'row'");
+    int told = 0;
+    const int quiet = db::setLockWaitQuietTime(0);
+    const db::LockWaitHandler before = db::setLockWaitHandler([&](db::LockWait& wait) {
+        ++told;
+        EXPECT_FALSE(wait.take(0));
+        exec("COMMIT");
+        return wait.take(60000);
+    });
+    const auto restore = qScopeGuard([&] {
+        db::setLockWaitHandler(before);
+        db::setLockWaitQuietTime(quiet);
+    });
+    db::Transaction t(*conn);
+    conn->executeLater(QStringLiteral("UPDATE Inventory.tbNotes SET Note = ? WHERE Name = ?"),
+                       {QStringLiteral("mine"), QStringLiteral("row")}, 1);
+    conn->executeLater(QStringLiteral("INSERT INTO Inventory.tbNotes (Name) VALUES (?)"),
+                       {QStringLiteral("second")});
+    t.commit();
+    EXPECT_EQ(told, 1);
+    EXPECT_EQ(conn->open(QStringLiteral("SELECT Note FROM Inventory.tbNotes WHERE Name = ?"),
+                         {QStringLiteral("row")})
+                  .value(0, 0)
+                  .toString(),
+              QStringLiteral("mine"));
+    EXPECT_EQ(rows(), 2);
 }
 
 // Values come back typed as the program reads them, under the names the statement gave them.

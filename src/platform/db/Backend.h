@@ -21,6 +21,11 @@ public:
     virtual void* nativeHandle() const = 0;
     virtual Recordset open(const QString& sql, const QVariantList& params) = 0;
     virtual int execute(const QString& sql, const QVariantList& params) = 0;
+    // Keeps the statement to send with the next one (Connection::executeLater); false: it is not
+    // kept, and is run at once by the caller.
+    virtual bool executeLater(const QString&, const QVariantList&, int, const QString&) {
+        return false;
+    }
     virtual void executeScript(const QString& sql) = 0;
     virtual qint64 lastInsertRowId() = 0;
     virtual void setCommandTimeout(int seconds) = 0;

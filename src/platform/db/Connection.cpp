@@ -411,6 +411,18 @@ int Connection::execute(const QString& sql, const QVariantList& params) {
     return guarded([&] { return backend_->execute(sql, params); });
 }
 
+void Connection::executeLater(const QString& sql, const QVariantList& params, int rows,
+                              const QString& message) {
+    if (trace_)
+        trace_(sql, params);
+    guarded([&] {
+        if (!backend_->executeLater(sql, params, rows, message) &&
+            backend_->execute(sql, params) != rows && rows >= 0)
+            throw rowsMovedOn(message);
+        return 0;
+    });
+}
+
 Recordset Connection::call(const QString& procedure, const QVariantList& args) {
     const auto proc = Registry::procedure(procedure);
     if (!proc)

@@ -94,6 +94,14 @@ public:
     Recordset open(const QString& sql, const QVariantList& params = {});
     // Runs a statement and returns the number of rows it changed.
     int execute(const QString& sql, const QVariantList& params = {});
+    // Runs a statement whose count the caller does not read. Inside a transaction on a server it
+    // is sent with the next statement that needs an answer, or before the commit: several go in
+    // one round trip. Elsewhere it runs at once. With `rows` >= 0 it must change that many rows,
+    // or the transaction fails with AppError kAlreadyPosted and `message` (as changeState says).
+    // Whatever fails is thrown by the call that sent it, at the latest by the commit, which then
+    // commits nothing.
+    void executeLater(const QString& sql, const QVariantList& params, int rows = -1,
+                      const QString& message = {});
     // Runs a stored procedure of the hospital database ("Inventory.Pharma_GetShift").
     Recordset call(const QString& procedure, const QVariantList& args = {});
     // Runs several statements without parameters (schema scripts).

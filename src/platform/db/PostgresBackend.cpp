@@ -9,6 +9,7 @@
 #include "platform/db/Backend.h"
 #include "platform/db/Dates.h"
 #include "platform/db/Registry.h"
+#include "platform/db/Transaction.h"
 
 #include <QDateTime>
 #include <QHash>
@@ -20,6 +21,7 @@
 #include <cstring>
 #include <functional>
 #include <libpq-fe.h>
+#include <optional>
 #include <poll.h>
 #include <vector>
 
@@ -263,6 +265,7 @@ public:
     void* nativeHandle() const override { return conn_; }
 
     Recordset open(const QString& sql, const QVariantList& params) override {
+        sendLater();
         Prepared& p = prepare(sql);
         Result res(run(p, params, sql));
         const int cols = PQnfields(res.get());
@@ -287,18 +290,32 @@ public:
     }
 
     int execute(const QString& sql, const QVariantList& params) override {
+        sendLater();
         Prepared& p = prepare(sql);
         Result res(run(p, params, sql));
         return QByteArray(PQcmdTuples(res.get())).toInt();
     }
 
+    // Inside a transaction the statement waits for the next that needs an answer (sendLater);
+    // a wrong count of values is told at once.
+    bool executeLater(const QString& sql, const QVariantList& params, int rows,
+                      const QString& message) override {
+        if (!inTransaction_)
+            return false;
+        checkCount(prepare(sql), params, sql);
+        later_.append({sql, params, rows, message});
+        return true;
+    }
+
     void executeScript(const QString& sql) override {
+        sendLater();
         refuseWhileWaiting();
         Result res(PQexec(conn_, normalizeNames(sql).toUtf8().constData()));
         check(res.get());
     }
 
     qint64 lastInsertRowId() override {
+        sendLater();
         refuseWhileWaiting();
         Result res(PQexec(conn_, "SELECT lastval()"));
         check(res.get());
@@ -308,6 +325,7 @@ public:
     // The command time-out bounds both the wait for a lock and the run of a statement; a wait
     // for a lock ends a little earlier, so that it is told as a lock not granted.
     void setCommandTimeout(int seconds) override {
+        sendLater();
         timeoutSeconds_ = seconds;
         const QByteArray lock = QByteArray::number(qint64(seconds) * 1000);
         const QByteArray statement = QByteArray::number(qint64(seconds) * 1000 + 500);
@@ -362,6 +380,9 @@ public:
         return false;
     }
     void commit() override {
+        // What waits is sent first: should it fail, nothing is committed and the transaction
+        // stays open to be rolled back.
+        sendLater();
         inTransaction_ = false;
         // A commit may wait for a synchronous standby server: watched as a statement is.
         Result res(lockWaitHandled()
@@ -374,13 +395,22 @@ public:
         check(res.get());
     }
     void rollback() override {
+        later_.clear();
         inTransaction_ = false;
         PQclear(PQexec(conn_, "ROLLBACK"));
         sent_.clear(); // session settings made in the transaction are undone with it
     }
-    void savepoint(const QString& name) override { command("SAVEPOINT " + name.toUtf8()); }
-    void release(const QString& name) override { command("RELEASE SAVEPOINT " + name.toUtf8()); }
+    void savepoint(const QString& name) override {
+        sendLater();
+        command("SAVEPOINT " + name.toUtf8());
+    }
+    void release(const QString& name) override {
+        sendLater();
+        command("RELEASE SAVEPOINT " + name.toUtf8());
+    }
+    // What waits was written after the savepoint, and is undone with it unsent.
     void rollbackTo(const QString& name) override {
+        later_.clear();
         const QByteArray n = name.toUtf8();
         PQclear(PQexec(conn_, "ROLLBACK TO SAVEPOINT " + n + "; RELEASE SAVEPOINT " + n));
         sent_.clear();
@@ -711,7 +741,15 @@ private:
         }
     }
 
-    PGresult* run(const Prepared& p, const QVariantList& params, const QString& sql) {
+    // The statement's values as libpq takes them; `values` points into `texts`.
+    struct Bound {
+        QVector<QByteArray> texts;
+        QVector<const char*> values;
+        QVector<int> lengths;
+        QVector<int> formats;
+    };
+
+    static void checkCount(const Prepared& p, const QVariantList& params, const QString& sql) {
         if (p.parameterCount != params.size())
             throw platform::AppError(
                 platform::AppError::kDatabaseError,
@@ -720,35 +758,44 @@ private:
                     .arg(params.size())
                     .arg(sql.simplified()),
                 QStringLiteral("Connection"), QStringLiteral("08P01"));
+    }
+
+    // Checks that the statement is given as many values as it takes, hands the server the
+    // session values it calls for, and binds the values.
+    Bound bind(const Prepared& p, const QVariantList& params, const QString& sql) {
+        checkCount(p, params, sql);
         sendSessionValues(p);
         const int n = int(params.size());
-        QVector<QByteArray> texts(n);
-        QVector<const char*> values(n);
-        QVector<int> lengths(n);
-        QVector<int> formats(n);
+        Bound b{QVector<QByteArray>(n), QVector<const char*>(n), QVector<int>(n), QVector<int>(n)};
         for (int i = 0; i < n; ++i) {
             const QVariant& v = params.at(i);
             if (v.isNull()) {
-                values[i] = nullptr;
+                b.values[i] = nullptr;
                 continue;
             }
-            texts[i] = parameterText(v, &formats[i]);
-            values[i] = texts[i].constData();
-            lengths[i] = int(texts[i].size());
+            b.texts[i] = parameterText(v, &b.formats[i]);
+            b.values[i] = b.texts[i].constData();
+            b.lengths[i] = int(b.texts[i].size());
         }
+        return b;
+    }
+
+    int sendPrepared(const Prepared& p, const Bound& b) {
+        return PQsendQueryPrepared(conn_, p.name.constData(), int(b.values.size()),
+                                   b.values.constData(), b.lengths.constData(),
+                                   b.formats.constData(), 0);
+    }
+
+    PGresult* run(const Prepared& p, const QVariantList& params, const QString& sql) {
+        const Bound b = bind(p, params, sql);
         // Any statement may wait on another session (a row it changes, a table someone locked),
         // in a transaction or not, or, as it commits, for the standby server: with a handler to
         // tell, each is watched.
         PGresult* res = lockWaitHandled()
-                            ? runWatched(
-                                  [&] {
-                                      return PQsendQueryPrepared(
-                                          conn_, p.name.constData(), n, values.constData(),
-                                          lengths.constData(), formats.constData(), 0);
-                                  },
-                                  false)
-                            : PQexecPrepared(conn_, p.name.constData(), n, values.constData(),
-                                             lengths.constData(), formats.constData(), 0);
+                            ? runWatched([&] { return sendPrepared(p, b); }, false)
+                            : PQexecPrepared(conn_, p.name.constData(), int(b.values.size()),
+                                             b.values.constData(), b.lengths.constData(),
+                                             b.formats.constData(), 0);
         const ExecStatusType status = PQresultStatus(res);
         if (status != PGRES_COMMAND_OK && status != PGRES_TUPLES_OK) {
             const platform::AppError error = errorOf(res);
@@ -756,6 +803,62 @@ private:
             throw error;
         }
         return res;
+    }
+
+    // Sends the statements kept by executeLater, all in one go (libpq's pipeline), and reads
+    // their answers in turn, each waited for as a statement is. The first that fails, or that
+    // changes other rows than it must, is thrown once all are read; those after a failed one the
+    // server skips.
+    void sendLater() {
+        if (later_.isEmpty())
+            return;
+        const QList<Later> batch = std::exchange(later_, {});
+        std::vector<std::pair<QByteArray, Bound>> sends;
+        for (const Later& l : batch) {
+            const Prepared& p = prepare(l.sql);
+            sends.emplace_back(p.name, Bound());
+            sends.back().second = bind(p, l.params, l.sql);
+        }
+        if (!PQenterPipelineMode(conn_))
+            throw lost();
+        const auto done = qScopeGuard([this] { endPipeline(); });
+        for (const auto& [name, b] : sends)
+            if (!PQsendQueryPrepared(conn_, name.constData(), int(b.values.size()),
+                                     b.values.constData(), b.lengths.constData(),
+                                     b.formats.constData(), 0))
+                throw lost();
+        if (!PQpipelineSync(conn_))
+            throw lost();
+        std::optional<platform::AppError> failure;
+        for (const Later& l : batch) {
+            Result res(awaitWatched(false));
+            if (failure)
+                continue;
+            const ExecStatusType status = PQresultStatus(res.get());
+            if (status != PGRES_COMMAND_OK && status != PGRES_TUPLES_OK)
+                failure = errorOf(res.get());
+            else if (l.rows >= 0 && QByteArray(PQcmdTuples(res.get())).toInt() != l.rows)
+                failure = rowsMovedOn(l.message);
+        }
+        if (failure)
+            throw *failure;
+    }
+
+    // Reads what is left of a pipeline up to its end, and leaves pipeline mode.
+    void endPipeline() {
+        for (int nothing = 0; nothing < 2 && PQstatus(conn_) == CONNECTION_OK;) {
+            PGresult* res = PQgetResult(conn_);
+            if (!res) {
+                ++nothing;
+                continue;
+            }
+            nothing = 0;
+            const bool end = PQresultStatus(res) == PGRES_PIPELINE_SYNC;
+            PQclear(res);
+            if (end)
+                break;
+        }
+        PQexitPipelineMode(conn_);
     }
 
     // A statement kept waiting by another session's lock (a row, a table, the write lock): past
@@ -828,8 +931,14 @@ private:
     PGresult* runWatched(const std::function<int()>& send, bool committing) {
         if (!send())
             return PQgetResult(conn_); // nothing was sent: the connection's error
+        return awaitWatched(committing);
+    }
+
+    // The answer to the statement sent, waited for as runWatched says (with no handler to tell,
+    // simply waited for).
+    PGresult* awaitWatched(bool committing) {
         const int quiet = qMax(lockWaitQuietMilliseconds(), kStatementQuietFloor);
-        if (!awaitResult(quiet)) {
+        if (lockWaitHandled() && !awaitResult(quiet)) {
             waiting_ = true;
             // The second log-on asks only while a statement waits: it is not kept.
             const auto done = qScopeGuard([this] {
@@ -1015,6 +1124,14 @@ private:
     QString splitBrain_;  // why the address may not be logged on to just now
     int timeoutSeconds_ = 0;
     QHash<QString, Prepared> statements_;
+    // Statements kept by executeLater, in order, with the rows each must change (-1: any).
+    struct Later {
+        QString sql;
+        QVariantList params;
+        int rows;
+        QString message;
+    };
+    QList<Later> later_;
     QHash<QString, QByteArray> sent_; // session settings as last sent
     QHash<QString, QVariant> pinned_; // overridden server functions
 };

@@ -66,8 +66,12 @@ void refuseCommit(const QString& what) {
 void changeState(Connection& connection, const QString& sql, const QVariantList& params, int rows,
                  const QString& message) {
     if (connection.execute(sql, params) != rows)
-        throw platform::AppError(platform::AppError::kAlreadyPosted, message,
-                                 QStringLiteral("Posting"));
+        throw rowsMovedOn(message);
+}
+
+platform::AppError rowsMovedOn(const QString& message) {
+    return platform::AppError(platform::AppError::kAlreadyPosted, message,
+                              QStringLiteral("Posting"));
 }
 
 } // namespace db

@@ -4,6 +4,10 @@
 #include <QVariantList>
 #include <functional>
 
+namespace platform {
+class AppError;
+}
+
 namespace db {
 
 class Connection;
@@ -34,6 +38,8 @@ private:
 // AppError kAlreadyPosted is thrown with `message`, so that the posting rolls back whole.
 void changeState(Connection& connection, const QString& sql, const QVariantList& params, int rows,
                  const QString& message);
+// The failure changeState throws: another workstation moved the rows on first.
+platform::AppError rowsMovedOn(const QString& message);
 
 // A transaction waiting for the hospital's write lock while another workstation holds it, or (on
 // a server) a statement of a transaction waiting on a row or table another session holds.
