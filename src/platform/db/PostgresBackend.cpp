@@ -808,7 +808,8 @@ private:
     // Sends the statements kept by executeLater, all in one go (libpq's pipeline), and reads
     // their answers in turn, each waited for as a statement is. The first that fails, or that
     // changes other rows than it must, is thrown once all are read; those after a failed one the
-    // server skips.
+    // server skips. (They are written before any answer is read: the answers, a few bytes each,
+    // never fill the connection, so the server never stops to wait for them to be read.)
     void sendLater() {
         if (later_.isEmpty())
             return;
