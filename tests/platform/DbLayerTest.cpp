@@ -299,7 +299,8 @@ TEST_F(DbLayerTest, StatementsSentLaterFailTheirTransactionAsAtOnce) {
 }
 
 // On a server, statements sent later that wait on another session's row are watched as any
-// statement is: the wait is told, and once the other lets go they go through.
+// statement is: the wait is told; stopped, the save is cancelled whole and the connection serves
+// the next; let go on once the other lets go, they go through.
 TEST_F(DbLayerTest, StatementsSentLaterKeptWaitingAreTold) {
     if (conn->engine() != db::Engine::PostgreSQL)
         GTEST_SKIP() << "only a server sends statements later";
@@ -311,10 +312,13 @@ TEST_F(DbLayerTest, StatementsSentLaterKeptWaitingAreTold) {
     exec("BEGIN");
     exec("UPDATE inventory.tbnotes SET note = 'other''s' WHERE name = 'row'");
     int told = 0;
+    bool goOn = false;
     const int quiet = db::setLockWaitQuietTime(0);
     const db::LockWaitHandler before = db::setLockWaitHandler([&](db::LockWait& wait) {
         ++told;
         EXPECT_FALSE(wait.take(0));
+        if (!goOn)
+            return false;
         exec("COMMIT");
         return wait.take(60000);
     });
@@ -322,13 +326,27 @@ TEST_F(DbLayerTest, StatementsSentLaterKeptWaitingAreTold) {
         db::setLockWaitHandler(before);
         db::setLockWaitQuietTime(quiet);
     });
-    db::Transaction t(*conn);
-    conn->executeLater(QStringLiteral("UPDATE Inventory.tbNotes SET Note = ? WHERE Name = ?"),
-                       {QStringLiteral("mine"), QStringLiteral("row")}, 1);
-    conn->executeLater(QStringLiteral("INSERT INTO Inventory.tbNotes (Name) VALUES (?)"),
-                       {QStringLiteral("second")});
-    t.commit();
+    const auto save = [&] {
+        db::Transaction t(*conn);
+        conn->executeLater(QStringLiteral("UPDATE Inventory.tbNotes SET Note = ? WHERE Name = ?"),
+                           {QStringLiteral("mine"), QStringLiteral("row")}, 1);
+        conn->executeLater(QStringLiteral("INSERT INTO Inventory.tbNotes (Name) VALUES (?)"),
+                           {QStringLiteral("second")});
+        t.commit();
+    };
+    try {
+        save();
+        ADD_FAILURE() << "the save went through while another held its row";
+    } catch (const platform::AppError& e) {
+        EXPECT_EQ(e.number(), platform::AppError::kSaveCancelled) << e.what();
+    }
     EXPECT_EQ(told, 1);
+    EXPECT_FALSE(conn->inTransaction());
+    EXPECT_EQ(rows(), 1);
+
+    goOn = true;
+    save();
+    EXPECT_EQ(told, 2);
     EXPECT_EQ(conn->open(QStringLiteral("SELECT Note FROM Inventory.tbNotes WHERE Name = ?"),
                          {QStringLiteral("row")})
                   .value(0, 0)
