@@ -181,10 +181,10 @@ void readStatements(const QString& sql, QHash<QString, Use>& uses, QStringList& 
             const auto met = upsert.match(sql, m.capturedEnd());
             if (met.hasMatch()) {
                 use.read = true;
-                const QSet<QString> columns = assigned(sql.mid(met.capturedEnd()));
-                if (columns.isEmpty())
+                const QSet<QString> set = assigned(sql.mid(met.capturedEnd()));
+                if (set.isEmpty())
                     unreadable << sql.simplified();
-                use.update.unite(columns);
+                use.update.unite(set);
             }
             continue;
         }
