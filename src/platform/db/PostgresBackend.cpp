@@ -355,16 +355,17 @@ public:
     }
     bool tryBegin(int milliseconds) override {
         refuseWhileWaiting();
-        command("BEGIN ISOLATION LEVEL READ COMMITTED");
         const QByteArray key = QByteArray::number(kServerWriteLockKey);
-        // Waiting, the lock is asked for in the server's queue, in turn with the others.
+        // Begun and asked for in one round trip. Waiting, the lock is asked for in the server's
+        // queue, in turn with the others.
         const QByteArray take =
-            milliseconds <= 0
-                ? "SELECT CASE WHEN pg_try_advisory_xact_lock(" + key + ") THEN 1 ELSE 0 END"
-                : "SELECT set_config('lock_timeout', '" + QByteArray::number(milliseconds) +
-                      "', true); SELECT pg_advisory_xact_lock(" + key +
-                      "); SELECT set_config('lock_timeout', '" +
-                      QByteArray::number(qint64(timeoutSeconds_) * 1000) + "', true), 1";
+            "BEGIN ISOLATION LEVEL READ COMMITTED; " +
+            (milliseconds <= 0
+                 ? "SELECT CASE WHEN pg_try_advisory_xact_lock(" + key + ") THEN 1 ELSE 0 END"
+                 : "SELECT set_config('lock_timeout', '" + QByteArray::number(milliseconds) +
+                       "', true); SELECT pg_advisory_xact_lock(" + key +
+                       "); SELECT set_config('lock_timeout', '" +
+                       QByteArray::number(qint64(timeoutSeconds_) * 1000) + "', true), 1");
         Result res(PQexec(conn_, take.constData()));
         if (PQresultStatus(res.get()) == PGRES_TUPLES_OK &&
             QByteArray(PQgetvalue(res.get(), 0, PQnfields(res.get()) - 1)) == "1") {
