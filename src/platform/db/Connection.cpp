@@ -416,8 +416,10 @@ void Connection::executeLater(const QString& sql, const QVariantList& params, in
     if (trace_)
         trace_(sql, params);
     guarded([&] {
-        if (!backend_->executeLater(sql, params, rows, message) &&
-            backend_->execute(sql, params) != rows && rows >= 0)
+        if (backend_->executeLater(sql, params, rows, message))
+            return 0;
+        const int changed = backend_->execute(sql, params);
+        if (rows >= 0 && changed != rows)
             throw rowsMovedOn(message);
         return 0;
     });

@@ -781,8 +781,8 @@ private:
         return b;
     }
 
-    int sendPrepared(const Prepared& p, const Bound& b) {
-        return PQsendQueryPrepared(conn_, p.name.constData(), int(b.values.size()),
+    int sendPrepared(const QByteArray& name, const Bound& b) {
+        return PQsendQueryPrepared(conn_, name.constData(), int(b.values.size()),
                                    b.values.constData(), b.lengths.constData(),
                                    b.formats.constData(), 0);
     }
@@ -793,7 +793,7 @@ private:
         // in a transaction or not, or, as it commits, for the standby server: with a handler to
         // tell, each is watched.
         PGresult* res = lockWaitHandled()
-                            ? runWatched([&] { return sendPrepared(p, b); }, false)
+                            ? runWatched([&] { return sendPrepared(p.name, b); }, false)
                             : PQexecPrepared(conn_, p.name.constData(), int(b.values.size()),
                                              b.values.constData(), b.lengths.constData(),
                                              b.formats.constData(), 0);
@@ -818,16 +818,14 @@ private:
         std::vector<std::pair<QByteArray, Bound>> sends;
         for (const Later& l : batch) {
             const Prepared& p = prepare(l.sql);
-            sends.emplace_back(p.name, Bound());
-            sends.back().second = bind(p, l.params, l.sql);
+            Bound b = bind(p, l.params, l.sql);
+            sends.emplace_back(p.name, std::move(b));
         }
         if (!PQenterPipelineMode(conn_))
             throw lost();
         const auto done = qScopeGuard([this] { endPipeline(); });
         for (const auto& [name, b] : sends)
-            if (!PQsendQueryPrepared(conn_, name.constData(), int(b.values.size()),
-                                     b.values.constData(), b.lengths.constData(),
-                                     b.formats.constData(), 0))
+            if (!sendPrepared(name, b))
                 throw lost();
         if (!PQpipelineSync(conn_))
             throw lost();
