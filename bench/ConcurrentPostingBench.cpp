@@ -2,10 +2,11 @@
 // hospital (a data folder, or the server PHARMACY_BENCH_SERVER names). Each posting is what a ward
 // request writes to two databases: two stock-card lines under a new charge-slip number with their
 // lots in Inventory, the two requests issued in Station. Every workstation is a process of its
-// own; the numbers they took are checked to be all different. On a server each workstation logs on
-// as a log-in of its own that the hospital's grant made, as a hospital runs them, and the record
-// of who wrote each line notes every line; each run is then made again by the owner with the
-// record's triggers off, which gives the record's share of the throughput. The processors the
+// own, which posts once before the clock starts; the numbers they took are checked to be all
+// different. On a server each workstation logs on as a log-in of its own that the hospital's
+// grant made, as a hospital runs them, and the record of who wrote each line notes every line;
+// each run is then made again by the owner with the record's triggers off, which gives the
+// record's share of the throughput. The processors the
 // machine has, and its load when a run starts, are told with each run: the workstations and the
 // server share them.
 //
@@ -74,17 +75,10 @@ int workstation(const QString& location, int slot, double seconds, const QString
         return 1;
     suite::ChargeSlipSeries series(drugs);
     const QString host = QStringLiteral("BENCH-%1").arg(slot);
-    std::printf("READY\n");
-    std::fflush(stdout);
-    while (!QFileInfo::exists(go))
-        QThread::usleep(200);
-
     int request = kFirstRequest + slot * kRequestsPerWorkstation;
     const int slotEnd = request + kRequestsPerWorkstation;
     QStringList numbers;
-    QElapsedTimer timer;
-    timer.start();
-    while (timer.elapsed() < seconds * 1000 && request + 2 <= slotEnd) {
+    const auto post = [&] {
         mdlMain::Posting posting(
             *connection, mdlMain::SlipNumberKind::DispensingChargeSlip, series,
             [&](const QVariantList& v) { suite::appendStockCardRow(*connection, v); });
@@ -92,9 +86,23 @@ int workstation(const QString& location, int slot, double seconds, const QString
             posting.append(requestLine(QString::fromLatin1(item), request++, host));
         posting.commit();
         numbers << posting.number();
-    }
+    };
+    // A workstation at the hospital stays logged on for its shift: its session's first posting,
+    // which has the server prepare its statements and the record's functions, is made before the
+    // clock starts (its number is checked with the others).
+    post();
+    std::printf("READY\n");
+    std::fflush(stdout);
+    while (!QFileInfo::exists(go))
+        QThread::usleep(200);
+
+    const qsizetype first = numbers.size();
+    QElapsedTimer timer;
+    timer.start();
+    while (timer.elapsed() < seconds * 1000 && request + 2 <= slotEnd)
+        post();
     std::printf("ELAPSED %lld\nPOSTED %lld\nNUMBERS %s\n", static_cast<long long>(timer.elapsed()),
-                static_cast<long long>(numbers.size()), qPrintable(numbers.join(' ')));
+                static_cast<long long>(numbers.size() - first), qPrintable(numbers.join(' ')));
     std::fflush(stdout);
     return 0;
 }
