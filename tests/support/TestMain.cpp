@@ -3,11 +3,20 @@
 #include "platform/WriteLockGuard.h"
 
 #include <QApplication>
+#include <QFile>
+#include <QTemporaryDir>
 #include <gtest/gtest.h>
 
 // One QApplication for the whole test executable, offscreen unless told otherwise, on a screen of
 // a workstation's size (1280 x 1024): windows are tested as wide as a screen lets them be.
 int main(int argc, char** argv) {
+    // The settings of the user who runs the tests are never read nor written, by the tests nor by
+    // the programs they start (pharmacy-db keeps a server's hospital.ini beside them): each test
+    // program has a settings folder of its own, empty at its start.
+    const QTemporaryDir settings;
+    if (!settings.isValid())
+        return 1;
+    qputenv("XDG_CONFIG_HOME", QFile::encodeName(settings.path()));
     const QByteArray platform = qgetenv("QT_QPA_PLATFORM");
     if (platform.isEmpty() || (platform.startsWith("offscreen") && !platform.contains(':')))
         qputenv("QT_QPA_PLATFORM",
