@@ -6,9 +6,8 @@
 // different. On a server each workstation logs on as a log-in of its own that the hospital's
 // grant made, as a hospital runs them, and the record of who wrote each line notes every line;
 // each run is then made again by the owner with the record's triggers off, which gives the
-// record's share of the throughput. The processors the
-// machine has, and its load when a run starts, are told with each run: the workstations and the
-// server share them.
+// record's share of the throughput. The processors the machine has, and its load when a run
+// starts, are told with each run: the workstations and the server share them.
 //
 //   build/bench/ConcurrentPostingBench [seconds per run, default 10]
 // PHARMACY_BENCH_LINES changes the size of the stock card (default 1000000).

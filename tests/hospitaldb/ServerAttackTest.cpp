@@ -12,6 +12,7 @@
 #include "platform/db/Transaction.h"
 #include "suite/PasswordCheck.h"
 #include "suite/SessionComponent.h"
+#include "support/LockWaits.h"
 #include "support/TestDataFolder.h"
 
 #include <QCoreApplication>
@@ -267,19 +268,16 @@ TEST_F(ServerAttack, ASaveKeptWaitingOnARowSaysSoAndMayStop) {
     auto program = hospital->connect();
     int told = 0;
     bool goOn = false;
-    const int quiet = db::setLockWaitQuietTime(0);
-    const db::LockWaitHandler previous = db::setLockWaitHandler([&](db::LockWait& wait) {
-        ++told;
-        EXPECT_FALSE(wait.take(0)) << "the row is still held";
-        if (!goOn)
-            return false;
-        hold(false);
-        return wait.take(60000);
-    });
-    const auto restore = qScopeGuard([&] {
-        db::setLockWaitHandler(previous);
-        db::setLockWaitQuietTime(quiet);
-    });
+    const support::LockWaitHandling heard(
+        [&](db::LockWait& wait) {
+            ++told;
+            EXPECT_FALSE(wait.take(0)) << "the row is still held";
+            if (!goOn)
+                return false;
+            hold(false);
+            return wait.take(60000);
+        },
+        0);
     const auto save = [&] {
         db::Transaction t(*program);
         program->execute("UPDATE Inventory.tbinvent SET StockOnHand = StockOnHand - 1 "

@@ -11,6 +11,7 @@
 #include "platform/db/Connection.h"
 #include "platform/db/Transaction.h"
 #include "suite/PasswordCheck.h"
+#include "support/LockWaits.h"
 #include "support/TestDataFolder.h"
 
 #include <QCoreApplication>
@@ -84,17 +85,14 @@ protected:
         QStringList holders;
         std::function<bool(db::LockWait&)> answer = [](db::LockWait&) { return false; };
     };
-    auto hearWaits(ToldWaits& waits) {
-        const int quiet = db::setLockWaitQuietTime(0);
-        const db::LockWaitHandler previous = db::setLockWaitHandler([&waits](db::LockWait& wait) {
-            ++waits.told;
-            waits.holders << wait.holder();
-            return waits.answer(wait);
-        });
-        return qScopeGuard([quiet, previous] {
-            db::setLockWaitHandler(previous);
-            db::setLockWaitQuietTime(quiet);
-        });
+    support::LockWaitHandling hearWaits(ToldWaits& waits) {
+        return support::LockWaitHandling(
+            [&waits](db::LockWait& wait) {
+                ++waits.told;
+                waits.holders << wait.holder();
+                return waits.answer(wait);
+            },
+            0);
     }
 
     std::unique_ptr<TestDataFolder> hospital;

@@ -3,6 +3,7 @@
 #include "platform/db/Connection.h"
 #include "platform/db/Registry.h"
 #include "platform/db/Transaction.h"
+#include "support/LockWaits.h"
 #include "support/TestDataFolder.h"
 
 #include <QDir>
@@ -87,10 +88,9 @@ protected:
         bool goOn = false;
         std::function<void()> release;
     };
-    auto hear(HeardWaits& waits) {
-        const int quiet = db::setLockWaitQuietTime(0);
-        const db::LockWaitHandler before =
-            db::setLockWaitHandler([this, &waits](db::LockWait& wait) {
+    support::LockWaitHandling hear(HeardWaits& waits) {
+        return support::LockWaitHandling(
+            [this, &waits](db::LockWait& wait) {
                 ++waits.told;
                 EXPECT_TRUE(db::lockWaitShowing());
                 EXPECT_FALSE(conn->inTransaction());
@@ -99,11 +99,8 @@ protected:
                     return false;
                 waits.release();
                 return wait.take(60000);
-            });
-        return qScopeGuard([quiet, before] {
-            db::setLockWaitHandler(before);
-            db::setLockWaitQuietTime(quiet);
-        });
+            },
+            0);
     }
 
     support::TestDataFolder hospital{support::TestDataFolder::Content::Bare};
@@ -313,19 +310,16 @@ TEST_F(DbLayerTest, StatementsSentLaterKeptWaitingAreTold) {
     exec("UPDATE inventory.tbnotes SET note = 'other''s' WHERE name = 'row'");
     int told = 0;
     bool goOn = false;
-    const int quiet = db::setLockWaitQuietTime(0);
-    const db::LockWaitHandler before = db::setLockWaitHandler([&](db::LockWait& wait) {
-        ++told;
-        EXPECT_FALSE(wait.take(0));
-        if (!goOn)
-            return false;
-        exec("COMMIT");
-        return wait.take(60000);
-    });
-    const auto restore = qScopeGuard([&] {
-        db::setLockWaitHandler(before);
-        db::setLockWaitQuietTime(quiet);
-    });
+    const support::LockWaitHandling heard(
+        [&](db::LockWait& wait) {
+            ++told;
+            EXPECT_FALSE(wait.take(0));
+            if (!goOn)
+                return false;
+            exec("COMMIT");
+            return wait.take(60000);
+        },
+        0);
     const auto save = [&] {
         db::Transaction t(*conn);
         conn->executeLater(QStringLiteral("UPDATE Inventory.tbNotes SET Note = ? WHERE Name = ?"),

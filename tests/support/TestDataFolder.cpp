@@ -6,6 +6,7 @@
 #include "platform/Settings.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Transaction.h"
+#include "support/LockWaits.h"
 
 #include <QCoreApplication>
 #include <QCryptographicHash>
@@ -142,20 +143,6 @@ QString databaseUrl(const QString& name) {
     return url.toString();
 }
 
-// The test support's own waits on the server (for another test program's template, a role
-// grant, a copy, a drop) are no save of the program's: they wait in silence, however long the
-// machine takes, while the handler the test set stays for the program's own.
-class SilentWaits {
-public:
-    SilentWaits() : handler_(db::setLockWaitHandler({})) {}
-    ~SilentWaits() { db::setLockWaitHandler(handler_); }
-    SilentWaits(const SilentWaits&) = delete;
-    SilentWaits& operator=(const SilentWaits&) = delete;
-
-private:
-    db::LockWaitHandler handler_;
-};
-
 struct Security {
     QString key;
     int seed = -1;
@@ -260,7 +247,10 @@ TestDataFolder::TestDataFolder(Content content) {
                     ADD_FAILURE() << "cannot copy " << file.toStdString();
         }
     } else {
-        const SilentWaits silent;
+        // The test support's own waits on the server (for another test program's template, a role
+        // grant, a copy) are no save of the program's: they wait in silence, however long the
+        // machine takes, while the handler the test set stays for the program's own.
+        const LockWaitHandling silent({});
         static int made = 0;
         database_ = QStringLiteral("pharmacy_test_%1_%2")
                         .arg(QCoreApplication::applicationPid())
@@ -299,7 +289,7 @@ TestDataFolder::TestDataFolder(Content content) {
 TestDataFolder::~TestDataFolder() {
     connection_.reset();
     if (!database_.isEmpty()) {
-        const SilentWaits silent;
+        const LockWaitHandling silent({}); // as the waits above
         try {
             server().executeScript(
                 QStringLiteral("DROP DATABASE IF EXISTS %1 WITH (FORCE)").arg(database_));
