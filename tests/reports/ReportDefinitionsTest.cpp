@@ -365,6 +365,8 @@ TEST_F(ReportDefinitionsTest, DayReportsShowTheDaysRowsAndTotals) {
     }
 }
 
+// This test and the next post on days long before the demo hospital's own history, which runs
+// back a year or more from today, so that no demo line falls into their range whatever the day.
 // The income summary is rebuilt by this workstation for its range: a line per day with the
 // patients' charges and returns, out-patient charges and the cash report date's sales; cash lines
 // on the stock card, the days outside the range and another workstation's rebuild do not count.
@@ -385,17 +387,17 @@ TEST_F(ReportDefinitionsTest, IncomeSummaryShowsThisWorkstationsRebuild) {
                                                    {"LocationID", "20"}});
     };
     const QVariant in, out = QStringLiteral("O");
-    post("IS-1", "2026-03-11 08:00:00", "PH", 100, in);
-    post("IS-1", "2026-03-12 09:00:00", "PC", 40, in);
-    post("IS-2A", "2026-03-12 23:59:59", "PH", 55.5, out);
-    post("IS-2A", "2026-03-12 10:00:00", "PC", 5.5, out);
-    post("CASH", "2026-03-12 10:00:00", "PH", 999, out);
-    post("IS-2A", "2026-03-12 10:00:00", "PH", 888, out, "IS-2A"); // a cash sale's line
-    post("IS-1", "2026-03-10 23:59:59", "PH", 7, in);
-    post("IS-1", "2026-03-13 00:00:00", "PH", 7, in);
+    post("IS-1", "2001-03-11 08:00:00", "PH", 100, in);
+    post("IS-1", "2001-03-12 09:00:00", "PC", 40, in);
+    post("IS-2A", "2001-03-12 23:59:59", "PH", 55.5, out);
+    post("IS-2A", "2001-03-12 10:00:00", "PC", 5.5, out);
+    post("CASH", "2001-03-12 10:00:00", "PH", 999, out);
+    post("IS-2A", "2001-03-12 10:00:00", "PH", 888, out, "IS-2A"); // a cash sale's line
+    post("IS-1", "2001-03-10 23:59:59", "PH", 7, in);
+    post("IS-1", "2001-03-13 00:00:00", "PH", 7, in);
     for (const auto& [reportDate, amount] :
-         {std::pair{"2026-03-10", 1000.0}, std::pair{"2026-03-11", 30.0},
-          std::pair{"2026-03-12", 80.0}, std::pair{"2026-03-13", 1000.0}})
+         {std::pair{"2001-03-10", 1000.0}, std::pair{"2001-03-11", 30.0},
+          std::pair{"2001-03-12", 80.0}, std::pair{"2001-03-13", 1000.0}})
         folder.addRow("Inventory.tbPharmaCashStockCard", {{"CISlip", "IS-CI"},
                                                           {"ItemID", "IS-ITEM"},
                                                           {"Quantity", 1},
@@ -408,18 +410,18 @@ TEST_F(ReportDefinitionsTest, IncomeSummaryShowsThisWorkstationsRebuild) {
         c.call("Inventory.dbo.PharmaIncomeSummary_Load_Two", {start, end});
     };
     const QVariant here = c.open("SELECT Host_ID() AS HostID").value(0, 0);
-    rebuild("03/11/2026", "03/12/2026");
+    rebuild("03/11/2001", "03/12/2001");
     // A second load of the same range replaces its days.
-    c.call("Inventory.dbo.PharmaIncomeSummary_Load", {"03/11/2026", "03/12/2026"});
-    c.call("Inventory.dbo.PharmaIncomeSummary_Load_Two", {"03/11/2026", "03/12/2026"});
+    c.call("Inventory.dbo.PharmaIncomeSummary_Load", {"03/11/2001", "03/12/2001"});
+    c.call("Inventory.dbo.PharmaIncomeSummary_Load_Two", {"03/11/2001", "03/12/2001"});
     // Another workstation rebuilds another range meanwhile.
     c.overrideFunction("Host_ID", "OTHER-PC");
-    rebuild("03/10/2026", "03/13/2026");
+    rebuild("03/10/2001", "03/13/2001");
     c.overrideFunction("Host_ID", here);
 
     door::ReportInputs range;
-    range.StartDate = "03/11/2026";
-    range.EndDate = "03/12/2026";
+    range.StartDate = "03/11/2001";
+    range.EndDate = "03/12/2001";
     auto w = open(6, range);
     ASSERT_TRUE(w->hasReport());
     const PageModel& model = w->viewer()->report();
@@ -431,7 +433,7 @@ TEST_F(ReportDefinitionsTest, IncomeSummaryShowsThisWorkstationsRebuild) {
           std::pair{"GrandTotal", 220.0}})
         EXPECT_NEAR(total(model, name).toDouble(), value, 0.001) << name;
     for (const QString& text :
-         {QStringLiteral("INCOME SUMMARY REPORT"), QStringLiteral("From 03/11/2026 to 03/12/2026"),
+         {QStringLiteral("INCOME SUMMARY REPORT"), QStringLiteral("From 03/11/2001 to 03/12/2001"),
           reportstest::kHospital})
         EXPECT_TRUE(texts(model).contains(text)) << text.toStdString();
     EXPECT_EQ(
@@ -476,17 +478,17 @@ TEST_F(ReportDefinitionsTest, SeniorReportShowsSeniorsLinesBySupplier) {
                                                    {"PatientType", type},
                                                    {"LocationID", "20"}});
     };
-    post("SC-1", "SC-A", "2026-03-12 08:00:00", "PH", 100);
-    post("SC-1", "SC-A", "2026-03-12 09:00:00", "PC", 50);
-    post("SC-1", "SC-B", "2026-03-11 09:00:00", "PH", 30);
-    post("SC-2O", "SC-A", "2026-03-12 10:00:00", "PH", 40, QStringLiteral("O"));
-    post("SC-3", "SC-A", "2026-03-12 10:00:00", "PH", 70);
-    post("SC-1", "SC-A", "2026-03-13 00:00:00", "PH", 900);
+    post("SC-1", "SC-A", "2001-03-12 08:00:00", "PH", 100);
+    post("SC-1", "SC-A", "2001-03-12 09:00:00", "PC", 50);
+    post("SC-1", "SC-B", "2001-03-11 09:00:00", "PH", 30);
+    post("SC-2O", "SC-A", "2001-03-12 10:00:00", "PH", 40, QStringLiteral("O"));
+    post("SC-3", "SC-A", "2001-03-12 10:00:00", "PH", 70);
+    post("SC-1", "SC-A", "2001-03-13 00:00:00", "PH", 900);
 
     auto inputs = [](const QString& supplier) {
         door::ReportInputs in;
-        in.StartDate = "03/11/2026";
-        in.EndDate = "03/12/2026";
+        in.StartDate = "03/11/2001";
+        in.EndDate = "03/12/2001";
         in.SupplierID = supplier;
         return in;
     };
