@@ -147,9 +147,13 @@ void CashLineWindow::cmdPrintSave_Click() {
     post(true);
 }
 
+bool CashLineWindow::settled() {
+    return entry_->SettleEditor();
+}
+
 void CashLineWindow::post(bool print) {
     kit::runGuarded([this, print] {
-        if (!saveLines(print))
+        if (!settled() || !saveLines(print))
             return;
         if (print)
             printSlip();

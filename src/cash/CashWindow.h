@@ -98,6 +98,10 @@ protected:
     // Empties the grid's lines and, with `blnClearAll`, the total; the cursor on the first code.
     void clearLines(bool blnClearAll);
 
+    // Before Save and Print: what the window's boxes show is what it posts. Text typed into the
+    // lines' editor and not entered is entered first, as Enter would (a window adds its lookup
+    // boxes); false when that was refused, and nothing is posted.
+    virtual bool settled();
     // The posting of Save (`print` false) and of Print: False when refused or failed, the window
     // as it stands.
     virtual bool saveLines(bool print) = 0;

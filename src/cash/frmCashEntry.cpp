@@ -187,10 +187,12 @@ void frmCashEntry::SetPatientMode() {
         ui->txtPatName->setFocus();
 }
 
-// Every change of the id, typed or written, lets go of the patient it named.
+// Every change of the id, typed or written, lets go of the patient it named, and of the account
+// the patient is charged to.
 void frmCashEntry::txtIdNumber_Change() {
     ui->txtPatName->clear();
     ui->txtHospNum->clear();
+    ui->txtAccountName->clear();
 }
 
 void frmCashEntry::cmdIdnum_Click() {

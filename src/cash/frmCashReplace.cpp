@@ -51,6 +51,7 @@ frmCashReplace::frmCashReplace(QWidget* parent)
     rules.roundCommittedAmount = true;
     attach(EntryGridLayouts::frmCashReplace(), *ui, std::move(rules), {colAmount});
 
+    receiptBox_ = kit::LookupBox(*ui->txtORNumber, [this] { return lookUpReceipt(); });
     connect(ui->txtORNumber, &QLineEdit::returnPressed, this, &frmCashReplace::cmdORnumber_Click);
     connect(ui->cmdORnumber, &QPushButton::clicked, this, &frmCashReplace::cmdORnumber_Click);
 }
@@ -90,17 +91,25 @@ void frmCashReplace::showEmptyReceipt() {
 // --- the receipt --------------------------------------------------------------------------------
 
 void frmCashReplace::cmdORnumber_Click() {
-    kit::runGuarded([this] {
-        if (!GetItemToReplace(ui->txtORNumber->text())) {
-            platform::MsgBox(kNoReceipt, platform::vbInformation, QStringLiteral("Message"));
-            return;
-        }
-        // The receipt stays loaded until the window closes.
-        ui->txtORNumber->setEnabled(false);
-        TotalToReplace();
-        entry_->SetCurrentCell(1, colCode);
-        entry_->SetGridFocus();
-    });
+    kit::runGuarded([this] { receiptBox_.lookUp(); });
+}
+
+bool frmCashReplace::lookUpReceipt() {
+    if (!GetItemToReplace(ui->txtORNumber->text())) {
+        platform::MsgBox(kNoReceipt, platform::vbInformation, QStringLiteral("Message"));
+        return false;
+    }
+    // The receipt stays loaded until the window closes.
+    ui->txtORNumber->setEnabled(false);
+    TotalToReplace();
+    entry_->SetCurrentCell(1, colCode);
+    entry_->SetGridFocus();
+    return true;
+}
+
+// A receipt number typed and not looked up is looked up first.
+bool frmCashReplace::settled() {
+    return CashLineWindow::settled() && receiptBox_.settle();
 }
 
 bool frmCashReplace::GetItemToReplace(const QString& orNumber) {

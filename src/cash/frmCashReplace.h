@@ -1,6 +1,7 @@
 #pragma once
 
 #include "cash/CashWindow.h"
+#include "core/LookupBox.h"
 
 #include <memory>
 
@@ -59,6 +60,9 @@ private:
     void Form_Load() override;
     void showEmptyReceipt();
     void flexMSEntry_DblClick() override;
+    // The receipt of the number in txtORNumber: true when it was loaded.
+    bool lookUpReceipt();
+    bool settled() override;
 
     // Posting (frmCashReplacePosting.cpp).
     bool saveLines(bool print) override;
@@ -70,4 +74,5 @@ private:
 
     std::unique_ptr<Ui::frmCashReplace> ui;
     int receiptRows_ = 0;
+    kit::LookupBox receiptBox_; // txtORNumber, over the receipt loaded
 };

@@ -109,7 +109,7 @@ bool frmEntry::printChargeSlip(const QString& reportFile, const QString& inputUs
 // taken and the lines stay to be saved.
 void frmEntry::cmdPrintPreview_Click() {
     kit::runGuarded([this] {
-        if (!PostingChecks::RequestingDoctor(*ui->txtDocCode) || !lineChecks())
+        if (!settled() || !PostingChecks::RequestingDoctor(*ui->txtDocCode) || !lineChecks())
             return;
         const Pass pass(*this);
         if (!slipPrinted() && completeLines()) {

@@ -49,6 +49,8 @@ void ManualOutPatientWindow::setUpOutPatient(QLabel& slip) {
 
     for (QLineEdit* box : {txtHospNum_, txtAcctNum_})
         kit::upperCaseAsTyped(*box);
+    patientBox_ = kit::LookupBox(*txtHospNum_, [this] { return lookUpPatient(); });
+    accountBox_ = kit::LookupBox(*txtAcctNum_, [this] { return accountLookup(); });
     connect(txtHospNum_, &QLineEdit::returnPressed, this,
             &ManualOutPatientWindow::cmdHospNum_Click);
     connect(findChild<QPushButton*>(QStringLiteral("cmdHospNum")), &QPushButton::clicked, this,
@@ -118,24 +120,36 @@ void ManualOutPatientWindow::cmdHospNum_Click() {
     kit::runGuarded([this] { patientLookup(); });
 }
 
+// An account refused stays in the box as typed, beside the name of the account taken before: a
+// save looks it up again before it posts.
 void ManualOutPatientWindow::cmdAcctNum_Click() {
-    kit::runGuarded([this] { accountLookup(); });
+    kit::runGuarded([this] {
+        if (accountLookup())
+            accountTaken();
+    });
+}
+
+void ManualOutPatientWindow::accountGone(const QList<QLabel*>& names) {
+    accountBox_.letGo();
+    for (QLabel* name : names)
+        name->clear();
+}
+
+// An account typed over the one taken is looked up; with none taken the window's own checks say
+// what the save makes of the box.
+bool ManualOutPatientWindow::settled() {
+    return ManualEntryWindow::settled() && patientBox_.settle() &&
+           (!accountBox_.holds() || accountBox_.settle());
 }
 
 QString ManualOutPatientWindow::nothingPicked(const QString&) {
     return QString();
 }
 
+// A lookup that took nobody leaves the patient the header shows, whose lines these are: the box
+// shows that patient again, never a refused or unknown number over their lines.
 void ManualOutPatientWindow::patientLookup() {
-    if (lookUpPatient()) {
-        shownInBox_ = txtHospNum_->text();
-        newPatient();
-        return;
-    }
-    // A lookup that took nobody leaves the patient the header shows, whose lines these are: the
-    // box shows that patient again, never a refused or unknown number over their lines.
-    if (patient_)
-        txtHospNum_->setText(shownInBox_);
+    patientBox_.lookUp();
 }
 
 bool ManualOutPatientWindow::lookUpPatient() {
@@ -152,8 +166,12 @@ bool ManualOutPatientWindow::lookUpPatient() {
         pick = nothingPicked(typed);
     if (pick.isEmpty())
         return false;
-    return fromList && PreviousOutPatientListComponent->MasterOrRegistered ? acceptWalkIn(pick)
-                                                                           : acceptVisit(pick);
+    const bool taken = fromList && PreviousOutPatientListComponent->MasterOrRegistered
+                           ? acceptWalkIn(pick)
+                           : acceptVisit(pick);
+    if (taken)
+        newPatient();
+    return taken;
 }
 
 // A number that is no visit changes nothing: the patient shown stays, with their lines.
@@ -222,10 +240,16 @@ void ManualOutPatientWindow::clearPatient(const QList<QLabel*>& labels,
         label->clear();
     for (QLineEdit* box : QList<QLineEdit*>{txtHospNum_, txtAcctNum_} + boxes)
         box->clear();
-    patient_.reset();
+    forgetPatient();
     for (const char* name : {"cmdSave", "cmdPrintSave"})
         findChild<QPushButton*>(QLatin1String(name))->setEnabled(false);
     clearDiscounts();
+}
+
+void ManualOutPatientWindow::forgetPatient() {
+    patient_.reset();
+    patientBox_.letGo();
+    accountBox_.letGo();
 }
 
 // The discount panel as the window opened it: no type ticked, the frames and Apply buttons off,

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/LookupBox.h"
 #include "core/PatientGates.h"
 #include "core/manualentry/ManualEntryWindow.h"
 
@@ -83,7 +84,15 @@ protected:
     // The window takes the visit or the walk-in picked: true when it did (a new patient).
     virtual bool acceptVisit(const QString& pick) = 0;
     virtual bool acceptWalkIn(const QString& pick) = 0;
-    virtual void accountLookup() = 0;
+    // The charge account typed or picked into txtAcctNum: true when the window took it (its name
+    // shows beside the box).
+    virtual bool accountLookup() = 0;
+    // The account the box shows is the one the window took: a visit's own (accountTaken()), or
+    // one the account lookup took.
+    void accountTaken() { accountBox_.took(); }
+    // The account went with the patient: nothing is taken, and the labels `names` that named it
+    // are emptied.
+    void accountGone(const QList<QLabel*>& names);
     // The visit of `pick` is loaded; not found, says so.
     bool findVisit(const QString& pick);
     // The header of a visit or of a master-file patient, and the slip the next posting takes.
@@ -103,9 +112,13 @@ protected:
     // discount panel; Save and Print go off.
     virtual void ClearAll() = 0;
     void clearPatient(const QList<QLabel*>& labels, const QList<QLineEdit*>& boxes);
+    // The window holds no patient, and no account of theirs.
+    void forgetPatient();
     void clearDiscounts();
     // After a save or a print the window waits for the next patient.
     void waitForPatient() override;
+    // The patient and the account typed into their boxes and not looked up are looked up first.
+    bool settled() override;
 
     static QString blankThen(const QString& value);
 
@@ -120,5 +133,6 @@ private:
                      const QString& age);
 
     QLabel* slip_ = nullptr;
-    QString shownInBox_; // the accepted patient as the patient box shows it
+    kit::LookupBox patientBox_; // txtHospNum, over the accepted patient
+    kit::LookupBox accountBox_; // txtAcctNum, over the account taken
 };

@@ -106,9 +106,10 @@ bool frmEmployee::acceptVisit(const QString& pick) {
 
     ui->txtAcctNum->setEnabled(true);
     ui->cmdAcctNum->setEnabled(true);
-    account_.clear();
+    forgetAccount();
     ui->txtAcctNum->setText(visitAccount);
-    accountLookup();
+    if (accountLookup())
+        accountTaken();
     // The box shows the visit's account whatever the lookup said; the save takes only an
     // account the lookup accepted.
     ui->txtAcctNum->setText(blankThen(visitAccount));
@@ -130,10 +131,11 @@ bool frmEmployee::acceptWalkIn(const QString& pick) {
     ui->txtHospNum->setText(QStringLiteral("NEW"));
 
     // The employee's account is found by the first letters of the name.
-    account_.clear();
+    forgetAccount();
     ui->txtAcctNum->setText(ui->lblPatInfo_0->text().left(4));
     ui->txtAcctNum->setEnabled(false);
-    accountLookup();
+    if (accountLookup())
+        accountTaken();
     ui->cmdAcctNum->setEnabled(false);
     entry_->flexMSEntry()->setEnabled(true);
     ui->txtDiscount->setEnabled(true);
@@ -144,7 +146,13 @@ bool frmEmployee::acceptWalkIn(const QString& pick) {
 
 // --- the account --------------------------------------------------------------------------------
 
-void frmEmployee::accountLookup() {
+// The account of the patient before goes with its name: the next patient's is looked up.
+void frmEmployee::forgetAccount() {
+    account_.clear();
+    accountGone({ui->lblAccount_0, ui->lblAccount_1});
+}
+
+bool frmEmployee::accountLookup() {
     suite::CompanyComponent& company = *CompanyComponent;
     const QString employees = QStringLiteral("S");
     const QString typed = ui->txtAcctNum->text().trimmed();
@@ -152,12 +160,12 @@ void frmEmployee::accountLookup() {
         company.Search(typed, employees) ? typed : CompanyListComponent->ShowList(typed, employees);
     if (pick.isEmpty()) {
         focusIfEnabled(ui->txtAcctNum);
-        return;
+        return false;
     }
     if (!company.Search(pick, employees)) {
         platform::MsgBox(QStringLiteral("Account code does not exist."), platform::vbExclamation);
         focusIfEnabled(ui->txtAcctNum);
-        return;
+        return false;
     }
     account_ = company.CompanyCode.trimmed();
     ui->txtAcctNum->setText(company.CompanyCode);
@@ -165,6 +173,7 @@ void frmEmployee::accountLookup() {
     ui->lblAccount_1->setText(blankThen(company.DateEmployed));
     if (entry_->flexMSEntry()->isEnabled())
         entry_->SetGridFocus();
+    return true;
 }
 
 // --- the buttons the lines decide ---------------------------------------------------------------

@@ -73,7 +73,8 @@ private:
     QString nothingPicked(const QString& typed) override;
     bool acceptVisit(const QString& pick) override;
     bool acceptWalkIn(const QString& pick) override;
-    void accountLookup() override;
+    bool accountLookup() override;
+    void forgetAccount();
     void refreshButtons() override;
 
     // Lines and the rate (frmEmployeeLines.cpp).

@@ -104,7 +104,7 @@ void frmEmployee::itemLookup() {
         lines_->StoreEntry(false);
         return;
     }
-    if (!DrugComponent->Drug.SearchDrug(code, QStringLiteral("20"), true) || inactive()) {
+    if (!EntryLines::PharmacyItem(code) || inactive()) {
         lines_->StoreEntry(false);
         return;
     }
@@ -117,7 +117,7 @@ void frmEmployee::itemLookup() {
 // same checks as a code typed into it.
 bool frmEmployee::substituteDrug() {
     return substituteFromList([this](const QString& code) {
-        if (!pharmacyItem(code) || inactive())
+        if (!EntryLines::PharmacyItem(code) || inactive())
             return false;
         takeItem(entry_->Row());
         return true;

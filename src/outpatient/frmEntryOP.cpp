@@ -94,7 +94,7 @@ bool frmEntryOP::acceptVisit(const QString& pick) {
     if (!IsOPDAdmittedToday(opd) && !HasLateCharges(opd)) {
         platform::MsgBox(BillingGates::kBillClosedMessage, platform::vbInformation,
                          BillingGates::kMessageTitle);
-        patient_.reset();
+        forgetPatient();
         for (QLabel* label : {ui->lblPatInfo_0, ui->lblPatInfo_1, ui->lblPatInfo_2,
                               ui->lblPatInfo_3, ui->lblAccount, ui->lblChargeSlip})
             label->clear();
@@ -116,6 +116,7 @@ bool frmEntryOP::acceptVisit(const QString& pick) {
     ui->lblDoctor->setText(blankThen(visit.Doctor));
     ui->txtAcctNum->setText(visit.AccountNumber);
     ui->lblAccount->setText(visit.AccountName);
+    accountTaken();
 
     entry_->flexMSEntry()->setEnabled(true);
     focusIfEnabled(ui->txtAcctNum);
@@ -139,7 +140,10 @@ bool frmEntryOP::acceptWalkIn(const QString& pick) {
     ui->txtAcctNum->setText(blankThen(master.MasterAccountCode));
     patient_ = Patient{
         .walkIn = true, .opdNumber = {}, .hospitalNumber = master.HospitalNumber, .gates = {}};
-    accountLookup();
+    // The account of the patient before goes; the master file's is looked up.
+    accountGone({ui->lblAccount});
+    if (accountLookup())
+        accountTaken();
 
     entry_->flexMSEntry()->setEnabled(true);
     refreshButtons();
@@ -149,7 +153,7 @@ bool frmEntryOP::acceptWalkIn(const QString& pick) {
 
 // --- the account --------------------------------------------------------------------------------
 
-void frmEntryOP::accountLookup() {
+bool frmEntryOP::accountLookup() {
     suite::CompanyComponent& company = *CompanyComponent;
     const QString typed = ui->txtAcctNum->text();
     QString pick = typed.trimmed();
@@ -157,23 +161,24 @@ void frmEntryOP::accountLookup() {
         pick = CompanyListComponent->ShowList(typed);
     if (pick.isEmpty()) {
         focusIfEnabled(ui->txtAcctNum);
-        return;
+        return false;
     }
     if (!company.Search(pick)) {
         platform::MsgBox(QStringLiteral("Account code does not exist."), platform::vbExclamation);
         focusIfEnabled(ui->txtAcctNum);
-        return;
+        return false;
     }
     if (IsEmployeeAccount(pick.trimmed())) {
         platform::MsgBox(kEmployeeAccountMessage, platform::vbInformation,
                          QStringLiteral("Message"));
         focusIfEnabled(ui->txtHospNum);
-        return;
+        return false;
     }
     ui->txtAcctNum->setText(company.CompanyCode);
     ui->lblAccount->setText(blankThen(company.CompanyName));
     if (entry_->flexMSEntry()->isEnabled())
         entry_->SetGridFocus();
+    return true;
 }
 
 // --- the doctor ---------------------------------------------------------------------------------

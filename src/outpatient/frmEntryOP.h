@@ -49,7 +49,7 @@ private:
     void Form_Load();
     bool acceptVisit(const QString& pick) override;
     bool acceptWalkIn(const QString& pick) override;
-    void accountLookup() override;
+    bool accountLookup() override;
     void doctorLookup();
     void refreshButtons() override;
 

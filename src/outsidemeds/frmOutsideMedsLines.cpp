@@ -56,7 +56,7 @@ void frmOutsideMeds::itemLookup() {
     const bool elsewhere = code.isEmpty()
                                ? IsDuplicateGridEntry(*entry_->flexMSEntry(), colCode, code, 1)
                                : lines_->OnAnotherLine(code);
-    if (!elsewhere && DrugComponent->Drug.SearchDrug(code, QStringLiteral("20"), true)) {
+    if (!elsewhere && EntryLines::PharmacyItem(code)) {
         if (DrugComponent->Drug.Invent.Barcode.trimmed().isEmpty()) {
             showNoBarcode();
             lines_->StoreEntry(false);
@@ -86,7 +86,7 @@ bool frmOutsideMeds::takeItem() {
 // barcode, be active and not stand on another line already.
 bool frmOutsideMeds::substituteDrug() {
     return substituteFromList([this](const QString& code) {
-        if (!pharmacyItem(code))
+        if (!EntryLines::PharmacyItem(code))
             return false;
         if (DrugComponent->Drug.Invent.Barcode.trimmed().isEmpty()) {
             showNoBarcode();

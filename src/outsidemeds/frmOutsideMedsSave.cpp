@@ -89,7 +89,7 @@ void frmOutsideMeds::PrintBarcodes() {
 // Saves the lines and prints the charge slip of the number they were recorded under.
 void frmOutsideMeds::cmdPrintPreview_Click() {
     kit::runGuarded([this] {
-        if (!labelChecks() ||
+        if (!settled() || !labelChecks() ||
             !PostingChecks::QtyAmountLimits(*entry_->flexMSEntry(), colQuantity, colAmount))
             return;
         const Pass pass(*this);

@@ -170,10 +170,8 @@ ReprintOutcome GetChargeRecords(ListSide side, const QString& strIdnum, const QS
             SlipPrinting::SlipStationName(stationCode, inPatient ? panel.station : stationCode);
         ReprintOutcome outcome;
         SlipHeader header;
-        // A manual window's out-patient slip (the manual posting's, the employee's): the account
-        // its lines were charged to, as that slip names it.
+        // A manual window's out-patient slip (the manual posting's, the employee's).
         bool manualSlip = false;
-        QString account;
         // The slip reads its lines under one key: every line is written under the first one's.
         if (!inTransaction([&] {
                 return rewritePrintLines(
@@ -184,10 +182,6 @@ ReprintOutcome GetChargeRecords(ListSide side, const QString& strIdnum, const QS
                                              first.text(QStringLiteral("Refnum")));
                         manualSlip =
                             !inPatient && first.field(QStringLiteral("RequestSource")).toInt() != 1;
-                        account = QStringLiteral("(") +
-                                  first.text(QStringLiteral("AccountNum")).trimmed() +
-                                  QStringLiteral(")") +
-                                  first.text(QStringLiteral("AccountName")).trimmed();
                     },
                     [&](const db::Recordset& line, const QString& item,
                         const QString& description) {
@@ -236,10 +230,11 @@ ReprintOutcome GetChargeRecords(ListSide side, const QString& strIdnum, const QS
                         {QStringLiteral("COMPANY"), mdlMain::SearchAccount(patient.id)},
                     };
                 else
-                    // The out-patient slip's room line names the visit's doctor.
+                    // The out-patient slip's room and account lines name the visit's doctor and
+                    // account.
                     parameters << ReportParameters{
                         {QStringLiteral("ROOM"), patient.doctor},
-                        {QStringLiteral("ACCOUNT"), manualSlip ? account : patient.account},
+                        {QStringLiteral("ACCOUNT"), patient.account},
                         {QStringLiteral("@REFNUMBER"), slip},
                         {QStringLiteral("@IDNUM"), patient.id},
                         {QStringLiteral("@VARUSERID"), userKey},

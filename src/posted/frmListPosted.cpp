@@ -67,6 +67,8 @@ frmListPosted::frmListPosted(Kind kind, QWidget* parent)
     grid.setModel(lines_);
     grid.setMouseTracking(kind_ == Kind::InPatient);
 
+    patientBox_ = kit::LookupBox(
+        *ui->txtFind, [this] { return findListed(); }, ui->cmdFind);
     connect(ui->cmdFind, &QPushButton::clicked, this, &frmListPosted::cmdFind_Click);
     connect(ui->txtFind, &QLineEdit::returnPressed, this, &frmListPosted::cmdFind_Click);
     connect(ui->txtFind, &QLineEdit::textChanged, this, [this] { ui->cmdFind->setEnabled(true); });
@@ -313,12 +315,25 @@ void frmListPosted::cmdFind_Click() {
 // A find that finds nobody leaves the patient listed, and the box shows that patient again: the
 // reprints and prints take their patient from the box.
 void frmListPosted::FindPatient() {
-    if (findListed())
-        return;
-    if (!patientId_.isEmpty()) {
-        ui->txtFind->setText(shownInBox_);
-        ui->cmdFind->setEnabled(false);
-    }
+    patientBox_.lookUp();
+}
+
+bool frmListPosted::settled() {
+    return kind_ == Kind::Employee || patientBox_.settle();
+}
+
+bool frmListPosted::lookedUpInstead() {
+    if (kind_ == Kind::Employee || !patientBox_.typedOver())
+        return false;
+    patientBox_.lookUp();
+    return true;
+}
+
+bool frmListPosted::clickedOverTypedNumber(QCheckBox& box) {
+    if (settingFromFind_ || kind_ == Kind::Employee || !patientBox_.typedOver())
+        return false;
+    box.setChecked(!box.isChecked());
+    return lookedUpInstead();
 }
 
 bool frmListPosted::findListed() {
@@ -375,7 +390,6 @@ bool frmListPosted::findListed() {
     }
     ui->txtFind->setEnabled(boxEnabled);
     ui->cmdFind->setEnabled(false);
-    shownInBox_ = ui->txtFind->text();
 
     loadLines(patientId_, 2);
     ui->chkSenior->setEnabled(true);
@@ -476,6 +490,8 @@ void frmListPosted::storeFlag(QCheckBox& box, const QString& sql, const QString&
 
 void frmListPosted::chkSenior_Click() {
     kit::runGuarded([this] {
+        if (clickedOverTypedNumber(*ui->chkSenior))
+            return;
         // Each statement names its table, so that the workstations' rights can be read from it.
         storeFlag(*ui->chkSenior,
                   kind_ == Kind::InPatient
@@ -492,6 +508,8 @@ void frmListPosted::chkSenior_Click() {
 
 void frmListPosted::chkPatientsMed_Click() {
     kit::runGuarded([this] {
+        if (clickedOverTypedNumber(*ui->chkPatientsMed))
+            return;
         storeFlag(
             *ui->chkPatientsMed,
             QStringLiteral("Update Patient_Data..tbPatient2 Set PatientsMed = ? Where IdNum = ?"),
@@ -521,7 +539,8 @@ void frmListPosted::showSeniorIds() {
 
 void frmListPosted::cmdUpdateSC_Click() {
     kit::runGuarded([this] {
-        if (hospitalNumber_.isEmpty())
+        // The numbers typed are for the patient listed.
+        if (lookedUpInstead() || hospitalNumber_.isEmpty())
             return;
         const QString id = ui->txtSCID->text().trimmed();
         const QString booklet = ui->txtBookletNumber->text().trimmed();
@@ -553,6 +572,8 @@ void frmListPosted::cmdUpdateSC_Click() {
 
 void frmListPosted::cdmPrintPosted_Click() {
     kit::runGuarded([this] {
+        if (!settled())
+            return;
         // The figures as the labels show them, thousands commas and all.
         door::ReportInputs in;
         in.TotalPosted = Money::shown(ui->lblTotalPosted->text());
@@ -570,6 +591,8 @@ void frmListPosted::cdmPrintPosted_Click() {
 
 void frmListPosted::cmdDrugProfile_Click() {
     kit::runGuarded([this] {
+        if (!settled())
+            return;
         GetParameters(ui->txtFind->text().trimmed());
         door::ReportInputs in;
         in.PatientName = lblPatInfo(1)->text().trimmed();
@@ -589,6 +612,9 @@ void frmListPosted::cmdPrint_Click() {
 }
 
 void frmListPosted::reprint() {
+    // The line picked is the listed patient's.
+    if (lookedUpInstead())
+        return;
     const platform::ModelGrid& grid = *ui->flexMSHList;
     const int row = grid.Row();
     if (row < 1 || row >= grid.Rows())

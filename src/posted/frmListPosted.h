@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/LookupBox.h"
 #include "platform/Money.h"
 
 #include <QDialog>
@@ -91,6 +92,15 @@ private:
     void Form_Load();
     void FindPatient();
     bool findListed();
+    // What acts acts on the patient the find box shows: a number typed and not looked up is
+    // looked up first, as Enter would; false when that found nobody.
+    bool settled();
+    // A number typed over the find box and not looked up is looked up in place of an action on
+    // the listed patient's own line or values (a reprint, the SC numbers): true when the action
+    // gives way, the user then acting on the list shown.
+    bool lookedUpInstead();
+    // The same for a flag box's click, which is undone.
+    bool clickedOverTypedNumber(QCheckBox& box);
     void loadLines(const QString& id, int option);
     // A box set from the stored flag runs its behaviour only on a change of state.
     void setFlagBox(QCheckBox& box, bool ticked);
@@ -114,7 +124,7 @@ private:
     // The patient loaded by the last find: the flags are written for it, never for the box text.
     QString patientId_;
     QString hospitalNumber_;
-    QString shownInBox_;           // the listed patient as the find box shows them
+    kit::LookupBox patientBox_;    // txtFind, over the listed patient
     bool settingFromFind_ = false; // a box is being set from its stored flag
     // The list's width as first laid out, in twips.
     int gridTwips_ = 0;

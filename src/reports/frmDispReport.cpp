@@ -16,6 +16,7 @@ frmDispReport::frmDispReport(QWidget* parent)
     ui->cmdSearch->setIcon(findPicture());
     fixDialog(*this);
     ui->txtIssued->installEventFilter(this);
+    dispenserBox_ = kit::LookupBox(*ui->txtIssued, [this] { return findDispenser(); });
     connect(ui->cmdSearch, &QToolButton::clicked, this,
             kit::guarded([this] { cmdSearch_Click(); }));
     connect(ui->txtIssued, &QLineEdit::textChanged, this,
@@ -54,28 +55,32 @@ void frmDispReport::optDaily_Click(int Index) {
 // stands when none was found yet), so that a report never goes out for a code under another's
 // name.
 void frmDispReport::cmdSearch_Click() {
+    dispenserBox_.lookUp();
+}
+
+bool frmDispReport::findDispenser() {
     suite::DispensersComponent& dispensers = *mdlMain::DispensersComponent;
     if (dispensers.Search(ui->txtIssued->text().trimmed())) {
-        shownCode_ = ui->txtIssued->text();
         ui->lblIssued->setText(dispensers.DispenserName);
         ui->cmdGenerate->setFocus();
-        return;
+        return true;
     }
     const QString picked =
         mdlMain::DispenserListComponent->ShowList(ui->txtIssued->text()).trimmed();
-    if (picked.isEmpty() || !dispensers.Search(picked)) {
-        if (!ui->lblIssued->text().isEmpty())
-            ui->txtIssued->setText(shownCode_);
-        return;
-    }
+    if (picked.isEmpty() || !dispensers.Search(picked))
+        return false;
     ui->txtIssued->setText(QLatin1Char(' ') + dispensers.Code);
-    shownCode_ = ui->txtIssued->text();
     ui->lblIssued->setText(QLatin1Char(' ') + dispensers.DispenserName);
     ui->cmdGenerate->setFocus();
+    return true;
 }
 
-// The range goes as "mm/dd/yyyy", which the viewer reads back without doubt about day and month.
+// The report is of the dispenser the window names: a code typed and not looked up is looked up
+// first, as Enter would. The range goes as "mm/dd/yyyy", which the viewer reads back without
+// doubt about day and month.
 void frmDispReport::cmdGenerate_Click() {
+    if (!dispenserBox_.settle())
+        return;
     door::ReportInputs inputs;
     inputs.DispenserCode = ui->txtIssued->text().trimmed();
     if (ui->optDaily_0->isChecked()) {

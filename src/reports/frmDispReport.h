@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/LookupBox.h"
+
 #include <QDialog>
 #include <memory>
 
@@ -24,7 +26,9 @@ protected:
 
 private:
     void Form_Load();
+    // The dispenser of the code typed, else one picked from the list: true when found.
+    bool findDispenser();
 
     std::unique_ptr<Ui::frmDispReport> ui;
-    QString shownCode_; // the dispenser whose name the window shows, as the box showed them
+    kit::LookupBox dispenserBox_; // txtIssued, over the dispenser whose name the window shows
 };

@@ -23,6 +23,7 @@ frmPostedDrugs::frmPostedDrugs(QWidget* parent)
     fixDialog(*this);
     kit::upperCaseAsTyped(*ui->txtFind);
     ui->txtFind->installEventFilter(this);
+    drugBox_ = kit::LookupBox(*ui->txtFind, [this] { return findDrug(); });
     connect(ui->cmdFind, &QToolButton::clicked, this, kit::guarded([this] { cmdFind_Click(); }));
     connect(ui->cmdGenerate, &QPushButton::clicked, this,
             kit::guarded([this] { cmdGenerate_Click(); }));
@@ -59,7 +60,13 @@ bool frmPostedDrugs::eventFilter(QObject* watched, QEvent* event) {
     return QDialog::eventFilter(watched, event);
 }
 
+// The box shows the drug the labels show and the report is of, never the code refused.
 void frmPostedDrugs::cmdFind_Click() {
+    if (!drugBox_.lookUp())
+        ui->txtFind->selectAll();
+}
+
+bool frmPostedDrugs::findDrug() {
     suite::DrugObject& drug = mdlMain::DrugComponent->Drug;
     const QString code = ui->txtFind->text().trimmed();
     bool found = drug.SearchDrug(code);
@@ -74,14 +81,9 @@ void frmPostedDrugs::cmdFind_Click() {
     if (!found) {
         platform::MsgBox(QStringLiteral("Drug code not found!"), platform::vbExclamation,
                          QStringLiteral("MESSAGE"));
-        // The box shows the drug the labels show and the report is of, never the code refused.
-        if (!shownCode_.isEmpty())
-            ui->txtFind->setText(shownCode_);
         ui->txtFind->setFocus();
-        ui->txtFind->selectAll();
-        return;
+        return false;
     }
-    shownCode_ = drug.DrugCode;
     ui->txtFind->setText(drug.DrugCode);
     ui->lblDrugName_0->setText(drug.DrugName);
     ui->lblDrugName_1->setText(drug.Description);
@@ -94,10 +96,14 @@ void frmPostedDrugs::cmdFind_Click() {
     state().drugCode = drug.DrugCode;
     ui->cmdGenerate->setEnabled(true);
     ui->cmdGenerate->setFocus();
+    return true;
 }
 
-// The report is of the drug whose name the window shows, whatever was typed after it was found.
+// The report is of the drug whose name the window shows: a code or name typed and not looked up
+// is looked up first, as Enter would.
 void frmPostedDrugs::cmdGenerate_Click() {
+    if (!drugBox_.settle())
+        return;
     door::ReportInputs inputs;
     inputs.DrugCode = state().drugCode;
     inputs.StartDate = db::mdy(ui->dpStart->date());

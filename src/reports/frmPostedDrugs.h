@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/LookupBox.h"
+
 #include <QDialog>
 #include <memory>
 
@@ -32,7 +34,9 @@ protected:
 
 private:
     void Form_Load();
+    // The drug of the code or name typed: true when found (its labels shown).
+    bool findDrug();
 
     std::unique_ptr<Ui::frmPostedDrugs> ui;
-    QString shownCode_; // the drug found in this showing, as the box shows it
+    kit::LookupBox drugBox_; // txtFind, over the drug found in this showing
 };

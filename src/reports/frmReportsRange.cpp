@@ -47,6 +47,7 @@ frmReportsRange::frmReportsRange(QWidget* parent)
     fixReportWindow(*this);
     inputwindows::startOnToday({ui->dpStartDate, ui->dpEndDate});
     ui->txtSupplierCode->installEventFilter(this);
+    supplierBox_ = kit::LookupBox(*ui->txtSupplierCode, [this] { return findSupplier(); });
     connect(ui->cmdGenerate, &QPushButton::clicked, this,
             kit::guarded([this] { cmdGenerate_Click(); }));
     connect(ui->cmdSearch, &QPushButton::clicked, this, [this] { cmdSearch_Click(); });
@@ -77,7 +78,11 @@ QString frmReportsRange::captionFor(qint16 type) {
     }
 }
 
+// The report is of the supplier the window names: a code typed and not looked up is looked up
+// first, as Enter would.
 void frmReportsRange::cmdGenerate_Click() {
+    if (state().ReportType == kSeniorCitizen && !supplierBox_.settle())
+        return;
     const QString start = mdy(ui->dpStartDate->date());
     const QString end = mdy(ui->dpEndDate->date());
     door::ReportInputs inputs;
@@ -146,26 +151,29 @@ void frmReportsRange::generateIncomeSummary(const QString& start, const QString&
     door::ShowReport(6, inputs, this);
 }
 
+// Nothing taken: the box shows the supplier the name below is of again, never a code the report
+// would take under another supplier's name.
 void frmReportsRange::cmdSearch_Click() {
+    supplierBox_.lookUp();
+}
+
+bool frmReportsRange::findSupplier() {
     const QString typed = ui->txtSupplierCode->text();
     if (typed.trimmed().isEmpty()) {
         ui->lblSupplierName->clear();
-        return;
+        return true;
     }
     try {
         clsSupplier supplier;
         supplier.setActiveConnection(&mdlMain::sessionConnection());
-        if (supplier.SearchSupplier(typed)) {
-            ui->txtSupplierCode->setText(supplier.SupplierID);
-            ui->lblSupplierName->setText(supplier.SupplierName);
-        } else if (!ui->lblSupplierName->text().isEmpty()) {
-            // Nothing taken: the box shows the supplier the name below is of again, never a code
-            // the report would take under another supplier's name.
-            ui->txtSupplierCode->setText(shownCode_);
-        }
-        shownCode_ = ui->txtSupplierCode->text();
+        if (!supplier.SearchSupplier(typed))
+            return false;
+        ui->txtSupplierCode->setText(supplier.SupplierID);
+        ui->lblSupplierName->setText(supplier.SupplierName);
+        return true;
     } catch (const platform::AppError& e) {
         platform::MsgBox(e.description());
+        return false;
     }
 }
 

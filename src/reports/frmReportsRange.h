@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/LookupBox.h"
+
 #include <QDialog>
 #include <memory>
 
@@ -37,5 +39,7 @@ private:
     void generateIncomeSummary(const QString& start, const QString& end);
 
     std::unique_ptr<Ui::frmReportsRange> ui;
-    QString shownCode_; // the supplier whose name the window shows
+    // The supplier of the code in the box, or none for an empty box: true when taken.
+    bool findSupplier();
+    kit::LookupBox supplierBox_; // txtSupplierCode, over the supplier whose name the window shows
 };

@@ -77,7 +77,10 @@ bool ReturnWindow::postingChecks(bool withInvalidRow) {
 // --- save ---------------------------------------------------------------------------------------
 
 void ReturnWindow::cmdSave_Click() {
-    kit::runGuarded([this] { Save(); });
+    kit::runGuarded([this] {
+        if (settled())
+            Save();
+    });
 }
 
 // The checks, then the posting unless this patient's lines were posted already.
@@ -219,7 +222,10 @@ QString ReturnPosting::post(db::Connection& connection, const Request& request) 
 // --- print --------------------------------------------------------------------------------------
 
 void ReturnWindow::cmdPrintSave_Click() {
-    kit::runGuarded([this] { Print(); });
+    kit::runGuarded([this] {
+        if (settled())
+            Print();
+    });
 }
 
 // The checks, then a Save and the slip of its posting unless this patient's slip was printed.

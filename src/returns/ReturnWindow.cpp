@@ -72,6 +72,8 @@ void ReturnWindow::attach() {
         txtFind->setText(upper);
         txtFind->setCursorPosition(cursor);
     });
+    patientBox_ = kit::LookupBox(
+        *txtFind, [this] { return findAccepted(); }, cmdFind);
     connect(txtFind, &QLineEdit::returnPressed, this, &ReturnWindow::cmdFind_Click);
     connect(cmdFind, &QPushButton::clicked, this, &ReturnWindow::cmdFind_Click);
     connect(txtDocCode, &QLineEdit::returnPressed, this, &ReturnWindow::cmdDocCode_Click);
@@ -144,20 +146,24 @@ void ReturnWindow::cmdFind_Click() {
 }
 
 // The find: the id typed or picked, the patient looked up and let through the billing gates;
-// the patient accepted fills the header, and the lines start afresh.
+// the patient accepted fills the header, and the lines start afresh. An id not found, or a list
+// closed without a pick, leaves the patient the header shows, whose lines these are: the find box
+// shows that patient again, never another number over their lines. (A refused patient is let go
+// of with the header: nothing is shown then.)
 void ReturnWindow::findPatient() {
-    if (findAccepted()) {
-        shownInBox_ = txtFind->text();
-        findShown_ = cmdFind->isEnabled();
-        return;
+    patientBox_.lookUp();
+}
+
+// What the find box and the lines' editor show is what a Save or a Print posts: text typed and
+// not entered is entered first, as Enter would. An id typed and not looked up is looked up in
+// place of the posting: a patient found starts the lines afresh, so nothing keyed is left to post.
+bool ReturnWindow::settled() {
+    if (patientBox_.typedOver()) {
+        patientBox_.lookUp();
+        return false;
     }
-    // An id not found, or a list closed without a pick, leaves the patient the header shows,
-    // whose lines these are: the find box shows that patient again, never another number over
-    // their lines. (A refused patient is let go of with the header: nothing is shown then.)
-    if (patient_.accepted()) {
-        txtFind->setText(shownInBox_);
-        cmdFind->setEnabled(findShown_);
-    }
+    // Without an accepted patient nothing is posted: the posting's checks say so.
+    return !patient_.accepted() || entry_->SettleEditor();
 }
 
 bool ReturnWindow::findAccepted() {
@@ -184,6 +190,7 @@ bool ReturnWindow::findAccepted() {
 
 void ReturnWindow::forgetPatient() {
     patient_ = Patient();
+    patientBox_.letGo();
     refreshButtons();
 }
 
@@ -260,6 +267,7 @@ QString ReturnWindow::patientName() const {
 void ReturnWindow::ClearAll() {
     header_.clear();
     patient_ = Patient();
+    patientBox_.letGo();
     for (int row = 1; row < entry_->Rows(); ++row)
         clearCells(row, colChargeSlip);
     cmdFind->setEnabled(true);

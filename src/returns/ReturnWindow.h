@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/LookupBox.h"
 #include "core/PatientGates.h"
 #include "core/WindowKit.h"
 #include "core/entrygrid/EntryGridConfig.h"
@@ -170,6 +171,7 @@ private:
     void layOutGrid();
     void findPatient();
     bool findAccepted();
+    bool settled();
     // Nothing posts until a find is accepted.
     void forgetPatient();
     void startLines();
@@ -226,9 +228,7 @@ private:
     EntryGrid* entry_ = nullptr;
     kit::PatientHeader header_;
     Patient patient_;
-    // The accepted patient as the find box showed it, and whether Find was on.
-    QString shownInBox_;
-    bool findShown_ = true;
+    kit::LookupBox patientBox_; // txtFind, over the accepted patient
 
     // The form's controls that both windows have.
     QGroupBox* fraPatInfo = nullptr;

@@ -83,6 +83,24 @@ TEST_F(CashEntryLinesTest, RefusedLookupsKeepTheLine) {
     EXPECT_EQ(cell(2, colStock), "100");
 }
 
+// A code refused over a line's item leaves the editor showing that item, as the line holds it; a
+// code typed over it and not entered is entered by Save first, and the line saved with that item.
+TEST_F(CashEntryLinesTest, ACodeTypedOverALineIsWhatTheSaveTakes) {
+    keyLine(1, kAmoxicillin.code, "3");
+    messages.expect("Item code not found.");
+    enter(1, colCode, "669999");
+    messages.verify();
+    EXPECT_EQ(cell(1, colCode), kAmoxicillin.code);
+    EXPECT_EQ(entry().EditorText(), kAmoxicillin.code);
+
+    entry().txtEntry()->selectAll();
+    support::type(kVitaminC.code);
+    click("cmdSave");
+    db::Recordset lines = assessed("PH1234");
+    ASSERT_EQ(lines.recordCount(), 1);
+    EXPECT_EQ(lines.text("ItemID"), kVitaminC.code);
+}
+
 // The editor shows its cell's text as the cell holds it, letter case included (it showed the
 // description in capitals).
 TEST_F(CashEntryLinesTest, TheEditorShowsItsCellAsItStands) {

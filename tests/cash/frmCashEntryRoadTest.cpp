@@ -160,6 +160,24 @@ TEST_F(CashEntryTest, OutPatientRequestIsAssessed) {
     EXPECT_TRUE(enabled("chkInPatient"));
 }
 
+// The charge account (C/O) goes with the patient: a lookup left in the patient list lets go of the
+// patient, and of the account the header named.
+TEST_F(CashEntryTest, TheAccountGoesWithThePatient) {
+    addRequest(6600001, kAmoxicillin.code, 3);
+    openFor(kOutPatient, "OPD");
+    ASSERT_EQ(text("txtAccountName"), "MEDICARD PHILS");
+    modals.on<frmPatientList>([](frmPatientList&) {
+        frmPatientList::state().HospNumber = QString();
+        frmPatientList::state().isCancel = true;
+        return int(QDialog::Rejected);
+    });
+    control<QLineEdit>("txtIdNumber")->setText("QQQ");
+    click("cmdIdnum");
+    EXPECT_EQ(modals.shown("frmPatientList"), 1);
+    for (const char* box : {"txtIdNumber", "txtHospNum", "txtPatName", "txtAccountName"})
+        EXPECT_EQ(text(box), "") << box;
+}
+
 // A patient lookup failing at the load is told on its own, and the request's lines still come.
 TEST_F(CashEntryTest, AFailingLookupAtTheLoadStillListsTheRequest) {
     addRequest(6600001, kAmoxicillin.code, 3);

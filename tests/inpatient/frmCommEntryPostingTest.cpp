@@ -286,6 +286,22 @@ TEST_F(WardPostingTest, SaveAlonePostsWithoutPrinting) {
     EXPECT_FALSE(frmCommEntry::CancelledForm());
 }
 
+// Save posts what the lines show: an issued quantity typed over a line and not entered is entered
+// first, as Enter would, and posted.
+TEST_F(WardPostingTest, AQuantityTypedAndNotEnteredIsEnteredBeforeTheSave) {
+    workRequest();
+    entry().SetCurrentCell(4, Col::colIssued);
+    ASSERT_TRUE(editorFocused());
+    ASSERT_EQ(entry().EditorText(), "10");
+    entry().txtEntry()->selectAll();
+    support::type("7");
+    click("cmdSave");
+    QList<double> quantities;
+    for (db::Recordset lines = stockCard(); !lines.eof(); lines.moveNext())
+        quantities << lines.field("Quantity").toDouble();
+    EXPECT_EQ(quantities, (QList<double>{6, 3, 7}));
+}
+
 // A delayed line whose drug is inactive stops the posting: nothing is written, neither labels nor
 // slip print, and the window stays open.
 TEST_F(WardPostingTest, InactiveDrugStopsThePosting) {

@@ -93,15 +93,17 @@ TEST_F(EntryLinesTest, ItemCodeLookup) {
     EXPECT_EQ(entry().EditorText(), kAmoxicillin.code);
     EXPECT_TRUE(editorFocused());
 
-    // Inactive and unknown codes are not taken.
+    // Inactive and unknown codes are not taken, with a word; on an empty line the editor keeps
+    // what was typed, to be put right.
     messages.expect("Drug was set to inactive.");
     typeAndEnter(kRetired.code);
     EXPECT_EQ(messages.shown().last().title, "MESSAGE");
     EXPECT_EQ(cell(3, Col::colCode), "");
-    const int shown = int(messages.shown().size());
+    messages.expect("Drug code not found!");
     typeAndEnter("779999");
-    EXPECT_EQ(int(messages.shown().size()), shown);
+    EXPECT_EQ(messages.shown().last().icon, platform::vbExclamation);
     EXPECT_EQ(cell(3, Col::colCode), "");
+    EXPECT_EQ(entry().EditorText(), "779999");
     EXPECT_TRUE(editorFocused());
 
     // A name goes through the drug list.

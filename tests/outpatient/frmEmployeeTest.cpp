@@ -315,12 +315,16 @@ TEST_F(EmployeeTest, AVisitOfAnyDateIsChargedToItsEmployeeAccount) {
     EXPECT_EQ(emp->acceptedAccount(), "S7702");
 }
 
+// The account name goes with the account: the employee shown before takes theirs away.
 TEST_F(EmployeeTest, AVisitOnAnotherAccountIsShownButNotChargedUntilAnEmployeeAccountIsTaken) {
     openEmp();
+    lookUp("77022B");
+    ASSERT_EQ(text("lblAccount_0"), " CRUZ, BEN");
     answerPickLists({""}); // the employee-account list, left
     lookUp(kPatient);
     EXPECT_EQ(modals.shown("PickListDialog"), 1);
     EXPECT_EQ(text("txtAcctNum"), " H7701");
+    EXPECT_TRUE(text("lblAccount_0").isEmpty());
     EXPECT_TRUE(emp->acceptedAccount().isEmpty());
     keyLine(1, kTakesDiscount.code, "2");
     ASSERT_TRUE(empControl("cmdSave")->isEnabled());
@@ -622,8 +626,9 @@ TEST_F(EmployeeTest, PrintPostsThenPrintsTheSlipOfWhatWasPosted) {
     EXPECT_FALSE(empControl("cmdPrintSave")->isEnabled());
 }
 
-// A reprint is the slip as printed: the reprint from the out-patient posted list names the account
-// and the employee who issued the slip as the slip did, "(S7702)CRUZ, BEN" and the code.
+// A reprint is the slip as printed, the employee who issued it named by code as the slip did;
+// its account line names the visit's account, "(S7702) CRUZ, BEN", where the slip named the
+// account taken, "(S7702)CRUZ, BEN".
 TEST_F(EmployeeTest, TheReprintIsTheSlipAsPrinted) {
     openEmp();
     lookUp("77022B");
@@ -639,8 +644,13 @@ TEST_F(EmployeeTest, TheReprintIsTheSlipAsPrinted) {
     ASSERT_EQ(printer->prints("OPDChargeSlip").size(), 2);
     const QString reprinted = printer->lastText();
     support::keepForLooking(printer->prints("OPDChargeSlip").constLast(), "frmEmployee-reprint");
-    EXPECT_TRUE(reprinted.contains("(S7702)CRUZ, BEN")) << reprinted.toStdString();
-    EXPECT_EQ(QString(reprinted).replace("Reprint", "MP").toStdString(), printed.toStdString());
+    EXPECT_TRUE(printed.contains("(S7702)CRUZ, BEN")) << printed.toStdString();
+    EXPECT_TRUE(reprinted.contains("(S7702) CRUZ, BEN")) << reprinted.toStdString();
+    EXPECT_EQ(QString(reprinted)
+                  .replace("Reprint", "MP")
+                  .replace("(S7702) CRUZ", "(S7702)CRUZ")
+                  .toStdString(),
+              printed.toStdString());
 }
 
 // The window asks no quantity-and-amount question and leaves another window's answer as it

@@ -247,6 +247,31 @@ TEST_F(EntryOPTest, ARefusedLookupLeavesThePatientShownWhomTheSaveCharges) {
     EXPECT_FALSE(opControl("cmdSave")->isEnabled());
 }
 
+// Save acts on the patient and the account the boxes show: a visit typed and not looked up is
+// looked up first, and its lines posted for it; an account typed over the visit's and not looked
+// up is looked up too, and when nothing is taken nothing is posted and the box shows the visit's
+// account again.
+TEST_F(EntryOPTest, APatientOrAccountTypedAndNotLookedUpIsLookedUpFirst) {
+    openOP();
+    lookUp(kPatient);
+    keyLine(1, kCefalexin.code, "TID", "2");
+    opControl<QLineEdit>("txtAcctNum")->setText("XX99");
+    support::answerPickList(modals, "");
+    clickOP("cmdSave");
+    EXPECT_EQ(modals.shown("PickListDialog"), 1);
+    EXPECT_EQ(postedRows("00200555").recordCount(), 0);
+    EXPECT_EQ(opControl<QLineEdit>("txtAcctNum")->text(), "H7701");
+    EXPECT_EQ(opControl<QLabel>("lblAccount")->text(), "MEDICARD PHILS");
+
+    opControl<QLineEdit>("txtHospNum")->setText("77011B");
+    clickOP("cmdSave");
+    const db::Recordset saved = postedRows("00200555");
+    ASSERT_EQ(saved.recordCount(), 1);
+    EXPECT_EQ(saved.text("IdNum"), "77011B");
+    EXPECT_EQ(saved.text("HospNum"), "770011");
+    EXPECT_EQ(saved.text("AccountNum"), "H7701");
+}
+
 TEST_F(EntryOPTest, TheOutsideDoctorAloneGetsTheS2Entry) {
     openOP();
     QLineEdit* doctor = opControl<QLineEdit>("txtDocCode");

@@ -87,8 +87,9 @@ struct Refusal {
     const char* line; // the line's code afterwards
 };
 
-// Codes that are not taken: the message, and the editor keeps the text for another try. A
-// regulated item the doctor may not order fills the line, code included, and the save refuses it.
+// Codes that are not taken: the message, and on an empty line the editor keeps the text for
+// another try. A regulated item the doctor may not order fills the line, code included, and the
+// save refuses it.
 TEST_F(LinesTest, CodesThatAreNotTaken) {
     enterCode(1, kLagundi.code);
     control<QLineEdit>("txtDocCode")->setText("9902"); // a doctor without an S2 number
@@ -114,11 +115,12 @@ TEST_F(LinesTest, CodesThatAreNotTaken) {
         EXPECT_TRUE(editorFocused());
     }
     EXPECT_EQ(cell(2, Col::colDescription), "MORPHINE 10MG/ML AMPULE");
-    // An unknown code is not taken either, without a word.
-    const int shown = int(messages.shown().size());
+    // An unknown code is not taken either; the editor shows the item still on the line.
+    messages.expect("Drug code not found!");
     typeAndEnter("889999");
-    EXPECT_EQ(int(messages.shown().size()), shown);
+    messages.verify();
     EXPECT_EQ(cell(2, Col::colCode), kMorphine.code);
+    EXPECT_EQ(entry().EditorText(), kMorphine.code);
 }
 
 // A name goes through the drug list; an item picked there must carry a barcode, and so must the

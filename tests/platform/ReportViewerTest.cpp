@@ -124,37 +124,38 @@ TEST_F(ReportViewerTest, GroupHeadingsOpenTheirPagesUnlessTheTreeIsSwitchedOff) 
     EXPECT_FALSE(part<QToolButton>(viewer, "btnGroupTree")->isEnabled());
 }
 
-// A landscape page at 100 % in a viewer 1280 wide, beside a tree of long headings: the tree gives
-// the page the room it needs, so that no column of the page hides behind it; where the page
-// cannot fit (200 %) the tree keeps its own width.
+// A page at 100 % in a viewer 1280 wide, upright or lying, beside a tree of long headings: the tree
+// gives the page the room it needs, so that the whole paper shows, its right margin too; where the
+// page cannot fit (200 %) the tree keeps its own width.
 TEST_F(ReportViewerTest, TheTreeLeavesThePageItsWidthWhereBothFit) {
-    ReportViewer viewer;
-    viewer.resize(1280, 900);
-    viewer.show();
-    PageModel model =
-        groupedList(3, QStringLiteral("STATION OF THE SOUTH WING FOR MEDICAL AND SURGICAL CASES"));
-    if (model.pageSize.width() < model.pageSize.height())
-        model.pageSize = model.pageSize.transposed(); // the paper lies
-    viewer.setReport(std::move(model));
-    auto* tree = part<QTreeWidget>(viewer, "treGroups");
-    ASSERT_TRUE(tree->isVisible());
-    auto* scroll = viewer.findChild<QScrollArea*>();
-    ASSERT_NE(scroll, nullptr);
-    ASSERT_EQ(viewer.zoom(), 100);
-    // What the page prints (its margin aside) against what the view shows of it from the left.
-    double printed = 0;
-    for (const PageItem& item : viewer.report().pages.at(0).items)
-        printed = std::max(printed, item.rect.right());
-    const auto widthHidden = [&] {
-        return 12 + int(std::ceil(printed * 96 / 72 * viewer.zoom() / 100.0)) -
-               scroll->viewport()->width();
-    };
-    EXPECT_LE(widthHidden(), 0) << "tree " << tree->width();
-    EXPECT_GE(tree->width(), 160);
+    for (const bool lying : {false, true}) {
+        SCOPED_TRACE(lying ? "landscape" : "portrait");
+        ReportViewer viewer;
+        viewer.resize(1280, 900);
+        viewer.show();
+        PageModel model = groupedList(
+            3, QStringLiteral("STATION OF THE SOUTH WING FOR MEDICAL AND SURGICAL CASES"));
+        if (lying != (model.pageSize.width() > model.pageSize.height()))
+            model.pageSize = model.pageSize.transposed();
+        viewer.setReport(std::move(model));
+        auto* tree = part<QTreeWidget>(viewer, "treGroups");
+        ASSERT_TRUE(tree->isVisible());
+        auto* scroll = viewer.findChild<QScrollArea*>();
+        ASSERT_NE(scroll, nullptr);
+        ASSERT_EQ(viewer.zoom(), 100);
+        // The paper, its border around it, against what the view shows of it from the left.
+        const double paper = viewer.report().pageSize.width();
+        const auto widthHidden = [&] {
+            return 24 + int(std::ceil(paper * 96 / 72 * viewer.zoom() / 100.0)) -
+                   scroll->viewport()->width();
+        };
+        EXPECT_LE(widthHidden(), 0) << "tree " << tree->width();
+        EXPECT_GE(tree->width(), 160);
 
-    viewer.setZoom(200);
-    EXPECT_GT(widthHidden(), 0);
-    EXPECT_GT(tree->width(), 280) << "the headings are long: the tree takes its own width";
+        viewer.setZoom(200);
+        EXPECT_GT(widthHidden(), 0);
+        EXPECT_GT(tree->width(), 280) << "the headings are long: the tree takes its own width";
+    }
 }
 
 // A report whose pages are still being found until the test lets the search end (or someone

@@ -149,6 +149,27 @@ TEST_F(ListPostedOPTest, TotalsFlagAndPrintList) {
     EXPECT_EQ(v.AdmNum, kListedVisit);
 }
 
+// Print List is of the visit the box shows: a visit typed and not looked up is listed first, and
+// its own totals go to the report.
+TEST_F(ListPostedOPTest, PrintListIsOfTheVisitTheBoxShows) {
+    frmListPosted& w = open(Kind::OutPatient, "");
+    auto* box = w.findChild<QLineEdit*>("txtFind");
+    box->setText(kListedVisit);
+    w.cmdFind_Click();
+    ASSERT_EQ(total("lblTotalPosted"), "80.00");
+
+    modals.on("frmView", [](QDialog&) { return int(QDialog::Rejected); });
+    frmView::state() = frmView::State();
+    box->setText(kSecondVisit);
+    w.cdmPrintPosted_Click();
+    const frmView::State& v = frmView::state();
+    EXPECT_EQ(v.WhatReport, 10);
+    EXPECT_EQ(v.AdmNum, kSecondVisit);
+    EXPECT_EQ(v.TotalPosted, 10_php);
+    EXPECT_EQ(v.TotalReturned, 0_php);
+    EXPECT_EQ(cell(1, Col::colRefNum), "OP200");
+}
+
 // A text the out-patient search does not find opens the list of visits with it; a cancelled pick
 // empties the box; a visit found through the box goes straight to its list.
 TEST_F(ListPostedOPTest, FindThroughTheVisitList) {

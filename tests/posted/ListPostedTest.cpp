@@ -82,6 +82,19 @@ protected:
                                                    {"Discount", discount}});
     }
 
+    // Print List and the drug profile open empty reports, whose inputs the viewer keeps.
+    void emptyListReports() {
+        const QString dir = scratch.filePath("reports");
+        QDir().mkpath(dir);
+        for (const char* name : {"PostedByIndividual.rpt", "DrugProfile.rpt"}) {
+            QFile f(QDir(dir).filePath(name));
+            ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+            f.write(R"({"parameters": [], "tables": [], "sections": {}})");
+        }
+        SlipPrinting::setReportsFolder(dir);
+        modals.on("frmView", [](QDialog&) { return int(QDialog::Rejected); });
+    }
+
     frmListPosted& open(const QString& id) {
         frmListPosted::state().IDNum = id;
         window = std::make_unique<frmListPosted>();
@@ -159,7 +172,8 @@ TEST_F(ListPostedTest, TotalsAndTheSeniorDiscount) {
 }
 
 // A returned line on a discountable item lowers the discount; the flags are written for the
-// loaded admission whatever the box then reads; the Patients Med box stores its state.
+// loaded admission, never for text typed over the box, which is looked up in place of the click
+// (the click undone); the Patients Med box stores its state.
 TEST_F(ListPostedTest, FlagsAreStoredForTheLoadedAdmission) {
     frmListPosted& w = open("");
     auto* box = w.findChild<QLineEdit*>("txtFind");
@@ -168,7 +182,15 @@ TEST_F(ListPostedTest, FlagsAreStoredForTheLoadedAdmission) {
     EXPECT_FALSE(w.chkSenior().isChecked());
     EXPECT_EQ(total("lblTotal"), "90.00");
 
+    support::answerPickList(modals, "");
     box->setText("2599399' OR '1'='1");
+    w.chkSenior().click();
+    EXPECT_EQ(modals.shown("PickListDialog"), 1);
+    EXPECT_EQ(box->text(), " " + kPlain);
+    EXPECT_FALSE(w.chkSenior().isChecked());
+    EXPECT_EQ(total("lblTotal"), "90.00");
+    EXPECT_EQ(seniorFlag(kPlain), 0);
+
     w.chkSenior().click();
     EXPECT_EQ(cell(2, Col::colAmount), "8.00");
     EXPECT_EQ(total("lblDiscount"), "18.00");
@@ -304,16 +326,7 @@ TEST_F(ListPostedTest, NotFoundEmptyAndCancelledPick) {
 // Print List passes the totals as the labels show them, the discount included, and the
 // admission; the drug profile the patient's labels.
 TEST_F(ListPostedTest, PrintListAndDrugProfilePassTheirInputs) {
-    const QString dir = scratch.filePath("reports");
-    QDir().mkpath(dir);
-    for (const char* name : {"PostedByIndividual.rpt", "DrugProfile.rpt"}) {
-        QFile f(QDir(dir).filePath(name));
-        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-        f.write(R"({"parameters": [], "tables": [], "sections": {}})");
-    }
-    SlipPrinting::setReportsFolder(dir);
-    modals.on("frmView", [](QDialog&) { return int(QDialog::Rejected); });
-
+    ASSERT_NO_FATAL_FAILURE(emptyListReports());
     frmListPosted& w = open(kSenior);
     w.cdmPrintPosted_Click();
     const frmView::State& v = frmView::state();
@@ -329,6 +342,52 @@ TEST_F(ListPostedTest, PrintListAndDrugProfilePassTheirInputs) {
     EXPECT_EQ(v.PatientName, "SANTOS, ANA");
     EXPECT_EQ(v.HospNum, "H" + kSenior);
     EXPECT_EQ(modals.shown("frmView"), 2);
+}
+
+// The prints and the reprint are of the patient the find box shows. A number typed and not looked
+// up is looked up first: Print List and the drug profile then print that patient's list and
+// labels; the reprint of a line picked in the list before gives way to the patient's list, from
+// which a line is picked again.
+TEST_F(ListPostedTest, PrintsAndReprintsAreOfThePatientTheBoxShows) {
+    ASSERT_NO_FATAL_FAILURE(emptyListReports());
+    frmListPosted& w = open("");
+    auto* box = w.findChild<QLineEdit*>("txtFind");
+    box->setText(kSenior);
+    w.cmdFind_Click();
+    ASSERT_EQ(total("lblTotalPosted"), "150.00");
+
+    box->setText(kPlain);
+    w.cdmPrintPosted_Click();
+    const frmView::State& v = frmView::state();
+    EXPECT_EQ(v.WhatReport, 9);
+    EXPECT_EQ(v.AdmNum, kPlain);
+    EXPECT_EQ(v.TotalPosted, 100_php);
+    EXPECT_EQ(v.TotalReturned, 10_php);
+    EXPECT_EQ(box->text(), " " + kPlain);
+
+    box->setText(kSenior);
+    w.cmdDrugProfile_Click();
+    EXPECT_EQ(v.WhatReport, 16);
+    EXPECT_EQ(v.AdmNum, kSenior);
+    EXPECT_EQ(v.PatientName, "SANTOS, ANA");
+    EXPECT_EQ(modals.shown("frmView"), 2);
+
+    // CS100 picked, then another admission typed: the reprint looks it up and prints nothing.
+    w.flexMSHList().setCurrentCell(1, 0);
+    ASSERT_EQ(cell(1, Col::colRefNum), "CS100");
+    box->setText(kPlain);
+    w.findChild<QPushButton*>("cmdPrint")->click();
+    EXPECT_EQ(box->text(), " " + kPlain);
+    EXPECT_EQ(cell(1, Col::colRefNum), "CS200");
+    EXPECT_TRUE(messages.shown().isEmpty());
+
+    // A number nobody has: nothing is printed, and the box shows the patient listed again.
+    box->setText("2599999");
+    messages.expect("Patient number not found!");
+    w.cdmPrintPosted_Click();
+    messages.verify();
+    EXPECT_EQ(modals.shown("frmView"), 2);
+    EXPECT_EQ(box->text(), " " + kPlain);
 }
 
 // Lines given the senior discount when posted (26.66 less 6.67 on a discountable item, 44.26 less

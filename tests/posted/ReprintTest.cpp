@@ -241,15 +241,21 @@ TEST_F(ReprintTest, InPatientCreditMemoAndAdjustmentSlip) {
 }
 
 // The out-patient reprints print their own slips and leave no print lines behind; a station code
-// outside the table prints as it is.
+// outside the table prints as it is. The charge slip's account line names the visit's account,
+// whatever account its lines were posted under (none here).
 TEST_F(ReprintTest, OutPatientSlipsLeaveNoLines) {
+    folder.addRow("Build_File.tbCoCompany",
+                  {{"AccountNum", "H7701"}, {"Company", "MEDICARD PHILS"}, {"Class", "H"}});
+    folder.exec("UPDATE Patient_Data.tbOutPatient SET AccountNum = 'H7701' WHERE IDNum = ?",
+                {kVisit});
     folder.addRow("Station.tbnursecommunicationfile",
                   {{"RequestNum", 88002}, {"IdNum", kVisit}, {"StationID", "or"}});
     folder.exec("UPDATE Inventory.tbInvStockCard SET RequestNum = '88002' WHERE RefNum = 'OP500'");
     posted::GetChargeRecords(ListSide::OutPatient, kVisit, "OP500", {{}, {}, " 40", " M"});
     EXPECT_EQ(chargeLines("OP500"), "");
     QString text = slips->newPrintText();
-    for (const char* shown : {"Reprint", "REYES, JOSE", "AMLODIPINE 5MG TAB (NORVASC)", "or"})
+    for (const char* shown :
+         {"Reprint", "REYES, JOSE", "AMLODIPINE 5MG TAB (NORVASC)", "or", "(H7701) MEDICARD PHILS"})
         EXPECT_TRUE(text.contains(shown)) << shown << "\n" << text.toStdString();
     EXPECT_EQ(slips->prints("OPDChargeSlip").size(), 1);
 

@@ -49,10 +49,14 @@ protected:
         return found;
     }
     static void enter(QLineEdit* box, const QString& text) {
+        typeIn(box, text);
+        QTest::keyClick(box, Qt::Key_Return);
+    }
+    // Typed, and not looked up.
+    static void typeIn(QLineEdit* box, const QString& text) {
         box->setFocus();
         box->clear();
         QTest::keyClicks(box, text);
-        QTest::keyClick(box, Qt::Key_Return);
     }
 
     QList<frmView::State> shownReports;
@@ -188,6 +192,50 @@ TEST_F(DrugReportWindowsTest, DispenserWindowReportsADayOrARange) {
     // The search button follows the box.
     code->clear();
     EXPECT_FALSE(child<QToolButton>(w, "cmdSearch")->isEnabled());
+}
+
+// Generate reports what the box shows: a code typed and not looked up is looked up first, as Enter
+// would, and the report is of the drug or dispenser found, under the name the window then shows;
+// one not found gives no report, and the box shows the one named again.
+TEST_F(DrugReportWindowsTest, GenerateLooksTheTypedCodeUpFirst) {
+    folder.addRow("PASSWORD.tbpasswordmain",
+                  {{"EmployeeID", "RW-D2"}, {"DepartmentID", "15"}, {"Name", "SANTOS, JOSE R."}});
+    frmDispReport dispensers;
+    dispensers.show();
+    auto* code = child<QLineEdit>(dispensers, "txtIssued");
+    auto* name = child<QLabel>(dispensers, "lblIssued");
+    enter(code, "RW-D1");
+    typeIn(code, "RW-D2");
+    child<QPushButton>(dispensers, "cmdGenerate")->click();
+    ASSERT_EQ(shownReports.size(), 1);
+    EXPECT_EQ(shownReports[0].DispenserCode, "RW-D2");
+    EXPECT_EQ(name->text(), "SANTOS, JOSE R.");
+
+    support::answerPickList(modals, "");
+    typeIn(code, "RW-N1");
+    child<QPushButton>(dispensers, "cmdGenerate")->click();
+    EXPECT_EQ(modals.shown("PickListDialog"), 1);
+    EXPECT_EQ(shownReports.size(), 1);
+    EXPECT_EQ(code->text(), "RW-D2");
+    dispensers.close();
+
+    frmPostedDrugs drugs;
+    drugs.show();
+    auto* find = child<QLineEdit>(drugs, "txtFind");
+    enter(find, "RW-1");
+    typeIn(find, "RW-2");
+    child<QPushButton>(drugs, "cmdGenerate")->click();
+    ASSERT_EQ(shownReports.size(), 2);
+    EXPECT_EQ(shownReports[1].DrugCode, "RW-2");
+    EXPECT_EQ(shownReports[1].DrugName, "RWPLAIN 5MG");
+    EXPECT_EQ(child<QLabel>(drugs, "lblDrugName_0")->text(), "RWPLAIN");
+
+    messages.expect("Drug code not found!");
+    typeIn(find, "99999");
+    child<QPushButton>(drugs, "cmdGenerate")->click();
+    messages.verify();
+    EXPECT_EQ(shownReports.size(), 2);
+    EXPECT_EQ(find->text(), "RW-2");
 }
 
 } // namespace

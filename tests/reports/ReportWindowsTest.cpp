@@ -292,8 +292,9 @@ TEST_F(ReportWindowsTest, CancelledRebuildLeavesTheFiguresAsTheyWere) {
     EXPECT_TRUE(w->isVisible());
 }
 
-// The senior-citizen report: the supplier frame, the supplier search and the code passed as
-// typed (trimmed), searched or not.
+// The senior-citizen report: the supplier frame, the supplier search and the supplier the window
+// names passed: a blank box is every supplier, a code typed and not searched is searched first,
+// and one the search does not take gives no report.
 TEST_F(ReportWindowsTest, SeniorCitizenReportTakesTheSupplierGiven) {
     auto w = open<frmReportsRange>(27);
     EXPECT_EQ(w->windowTitle(), "Senior Citizen Dispensed Report");
@@ -301,10 +302,14 @@ TEST_F(ReportWindowsTest, SeniorCitizenReportTakesTheSupplierGiven) {
     auto* code = w->findChild<QLineEdit*>("txtSupplierCode");
     auto* name = w->findChild<QLabel*>("lblSupplierName");
     auto* generate = w->findChild<QPushButton*>("cmdGenerate");
+    modals.on("frmLookup", [](QDialog&) { return int(QDialog::Rejected); });
 
     generate->click();
     code->setText(" 77 ");
     generate->click();
+    EXPECT_EQ(modals.shown("frmLookup"), 1);
+    EXPECT_EQ(code->text(), " 77 ");
+    EXPECT_EQ(name->text(), "");
 
     code->setText("bayview");
     w->cmdSearch_Click(); // one match: no window
@@ -314,21 +319,24 @@ TEST_F(ReportWindowsTest, SeniorCitizenReportTakesTheSupplierGiven) {
 
     // Several matches: the window; cancelled, the name stays and the code box shows its
     // supplier's code again, never a code the report would take under another's name.
-    modals.on("frmLookup", [](QDialog&) { return int(QDialog::Rejected); });
     code->setText("M");
     w->cmdSearch_Click();
-    EXPECT_EQ(modals.shown("frmLookup"), 1);
+    EXPECT_EQ(modals.shown("frmLookup"), 2);
     EXPECT_EQ(code->text(), "2");
     EXPECT_EQ(name->text(), "BAYVIEW PHARMA TRADING CORP.");
+    // Typed over and not searched: Generate searches it first and reports nothing here.
+    code->setText("M");
+    generate->click();
+    EXPECT_EQ(modals.shown("frmLookup"), 3);
+    EXPECT_EQ(code->text(), "2");
     // A blank code clears the name and searches nothing.
     code->setText("  ");
     w->cmdSearch_Click();
     EXPECT_EQ(name->text(), "");
-    EXPECT_EQ(modals.shown("frmLookup"), 1);
+    EXPECT_EQ(modals.shown("frmLookup"), 3);
 
     EXPECT_EQ(shown,
-              QStringList({"27 - 03/15/2026-03/15/2026 []", "27 - 03/15/2026-03/15/2026 [77]",
-                           "27 - 03/15/2026-03/15/2026 [2]"}));
+              QStringList({"27 - 03/15/2026-03/15/2026 []", "27 - 03/15/2026-03/15/2026 [2]"}));
 }
 
 // A failing supplier search shows its description in a plain box; the window stays as it was.

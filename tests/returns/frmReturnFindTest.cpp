@@ -214,6 +214,29 @@ TEST_F(ReturnTest, RequestingDoctorIsLookedUp) {
 
 // Leaving asks only while a line can be posted; No keeps everything, and Esc from the lines then
 // waits on Exit.
+// Save posts for the patient the find box shows. An id typed and not looked up is looked up in
+// place of the posting: unknown, the box shows the patient accepted again, whose lines stay;
+// found, that patient's lines start afresh, and nothing keyed for the patient before is posted.
+TEST_F(ReturnTest, AnIdTypedAndNotLookedUpIsLookedUpInPlaceOfTheSave) {
+    open();
+    search(kPatient);
+    keyLine(1, kSlip2, kCeftriaxone.code);
+    QLineEdit* box = control<QLineEdit>("txtFind");
+    box->setText("2599999");
+    messages.expect("Patient number not found!");
+    click("cmdSave");
+    messages.verify();
+    EXPECT_EQ(box->text(), " " + kPatient);
+    EXPECT_EQ(cell(1, Col::colCode), kCeftriaxone.code);
+
+    box->setText(kLate);
+    click("cmdSave");
+    EXPECT_EQ(box->text(), " " + kLate);
+    EXPECT_EQ(label(0).trimmed(), "990204");
+    EXPECT_EQ(cell(1, Col::colCode), "");
+    EXPECT_EQ(creditLines(), 0);
+}
+
 TEST_F(ReturnTest, LeavingWithUnsavedLinesAsks) {
     open();
     search(kPatient);

@@ -38,6 +38,15 @@ void EntryWindowDriver::typeInto(int row, int col, const QString& text) {
     press(Qt::Key_Return);
 }
 
+bool EntryWindowDriver::leaveTypedText() {
+    EntryGrid& g = grid();
+    if (!g.EditorShown() || g.EditorText() == g.Text(g.Row(), g.Col()))
+        return false;
+    g.txtEntry()->setFocus();
+    press(Qt::Key_Up);
+    return true;
+}
+
 void EntryWindowDriver::cancelLine(int row) {
     grid().SetGridFocus();
     grid().SetCurrentCell(row, columns_.code);

@@ -105,6 +105,10 @@ public:
     virtual void typeRate(const QString& rate) { Q_UNUSED(rate) }
     // "&Cancel Request" on a line.
     virtual void cancelLine(int row);
+    // Text a refused entry left in the open editor (other than its cell's) is left behind with a
+    // move key, as by a pharmacist who goes on to save the lines as they stand: a save would
+    // enter it first. True when there was such text.
+    bool leaveTypedText();
 
     // --- posting ---
     virtual void save() = 0;

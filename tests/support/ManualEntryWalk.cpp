@@ -563,6 +563,10 @@ bool ManualEntryWalk::run(int count) {
 }
 
 void ManualEntryWalk::finish() {
+    // The save enters text left in the editor first, as Enter would (the windows' own tests walk
+    // that); the walk saves the lines as they stand.
+    if (driver_.leaveTypedText())
+        walk_.note(QStringLiteral("typed text left behind"));
     const QList<ShownLine> before = driver_.lines();
     QList<ShownLine> expected;
     for (const ShownLine& l : before)

@@ -83,10 +83,10 @@ EntryGrid::EntryGrid(QWidget& window, EntryGridHost& host, EntryGridConfig confi
             fitEditor();
     });
     connect(editor_, &EntryEditor::DblClick, this,
-            [this] { dispatch([this] { host_.txtEntry_DblClick(); }); });
+            [this] { commitOrLookUp(&EntryGridHost::txtEntry_DblClick); });
     editor_->setNavigation([this](int key) { return txtEntry_KeyDown(key); });
     connect(button_, &QPushButton::clicked, this,
-            [this] { dispatch([this] { host_.cmdEntry_Click(); }); });
+            [this] { commitOrLookUp(&EntryGridHost::cmdEntry_Click); });
     connect(spinner_, &platform::UpDownControl::DownClick, this, &EntryGrid::UpDown_DownClick);
     connect(spinner_, &platform::UpDownControl::UpClick, this, &EntryGrid::UpDown_UpClick);
     lotList_->installEventFilter(this);
@@ -365,6 +365,36 @@ template <typename F> void EntryGrid::dispatch(F&& handler) {
     }
 }
 
+void EntryGrid::commitOrLookUp(void (EntryGridHost::*handler)()) {
+    const bool outermost = dispatchDepth_ == 0;
+    const int row = editRow_;
+    const int col = editCol_;
+    const bool onCode = outermost && EditorShown() && col >= 0 && col == config_.CodeCol;
+    dispatch([this, handler] { (host_.*handler)(); });
+    // Still over the same code: it was not taken. The line keeps its item, and the editor shows
+    // that item's code, never the refused one beside its description (an empty line keeps what
+    // was typed, to be put right).
+    if (!onCode || !EditorShown() || row != editRow_ || col != editCol_)
+        return;
+    const QString item = Text(row, col);
+    if (item.trimmed().isEmpty() || EditorText() == item)
+        return;
+    takeCellText(row, col);
+    if (config_.SelectOnFocus)
+        editor_->selectAll();
+}
+
+bool EntryGrid::SettleEditor() {
+    if (!EditorShown() || editRow_ < 0 || editCol_ < 0 || EditorText() == Text(editRow_, editCol_))
+        return true;
+    const int row = editRow_;
+    const int col = editCol_;
+    const int accepted = accepts_;
+    commitOrLookUp(&EntryGridHost::txtEntry_DblClick);
+    // Taken, or moved on to another cell (a scan confirmed); refused, it stays over its cell.
+    return accepts_ != accepted || !EditorShown() || editRow_ != row || editCol_ != col;
+}
+
 // The editor never shows a value other than its cell's: when the program changes the cell under
 // the open editor (a discount applied, a price changed), the editor takes the new text. Inside
 // the grid's own handlers the check waits until the handler is done (see dispatch).
@@ -595,6 +625,7 @@ void EntryGrid::AcceptEntry() {
 }
 
 void EntryGrid::AcceptEntry(const QString& cellText) {
+    ++accepts_;
     // The move runs when the grid takes the focus from the hidden editor, once the handler that
     // accepted the entry has returned.
     dispatch([&] {

@@ -104,6 +104,10 @@ public:
     void AcceptEntry(const QString& cellText);
     void RequestMove(Move move);
     bool MovePending(Move move) const;
+    // Before the window acts: text typed into the open editor and not entered is committed as
+    // Enter would commit it. True when nothing waited or the commit took it; false when it was
+    // refused (the commit said why) and the editor stays over its cell.
+    bool SettleEditor();
     // Gives the grid the focus when it is enabled, carrying out the pending moves.
     void SetGridFocus();
 
@@ -160,6 +164,9 @@ private:
     void focusGridQuietly();
     void giveGridFocus();
     template <typename F> void dispatch(F&& handler);
+    // The editor's commit or the "..." button's lookup, through dispatch: on the item code, a
+    // code not taken leaves the editor showing the item still on the line.
+    void commitOrLookUp(void (EntryGridHost::*handler)());
 
     QPointer<QWidget> window_;
     EntryGridHost& host_;
@@ -181,6 +188,7 @@ private:
     int takenCol_ = -1;
     QString taken_;
     int focusEvents_ = 0;
+    int accepts_ = 0; // entries accepted (AcceptEntry) so far
     int dispatchDepth_ = 0;
     bool gridFocusOwed_ = false;
     bool quietFocus_ = false;

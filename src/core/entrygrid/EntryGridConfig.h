@@ -67,4 +67,7 @@ struct EntryGridConfig {
     bool SelectOnFocus = true;
     // The column the lot list writes into; -1: the window keeps no lot.
     int LotCol = -1;
+    // The item code column: a code its commit or lookup did not take leaves the editor showing
+    // the item still on the line; -1: the window's lookups say what the editor shows.
+    int CodeCol = 1;
 };

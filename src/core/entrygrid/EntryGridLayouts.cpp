@@ -52,6 +52,8 @@ EntryGridConfig requestLines() {
     c.LockTexts = {LineMarkers::CANCELLED, LineMarkers::DELAYED};
     c.SpaceIsDoubleClick = true;
     c.RemarksCol = 8;
+    // The code cell confirms a scan: each of its answers says what the editor shows.
+    c.CodeCol = -1;
     return c;
 }
 
@@ -140,7 +142,10 @@ EntryGridConfig frmCashEntry() {
 }
 
 EntryGridConfig frmEntryCash() {
-    return cashLines({2, 3, 5, 6, 20, 0}, 4);
+    EntryGridConfig c = cashLines({2, 3, 5, 6, 20, 0}, 4);
+    // A line is a generic order: each refusal of a brand says what the editor offers next.
+    c.CodeCol = -1;
+    return c;
 }
 
 EntryGridConfig frmCashReplace() {
@@ -172,6 +177,8 @@ EntryGridConfig frmUDEntry() {
     // never becomes a line to post again.
     c.RemarksOnlyTexts = {LineMarkers::DISCONTINUED};
     c.RemarksCol = 8;
+    // A lookup that fails puts back what was typed.
+    c.CodeCol = -1;
     return c;
 }
 

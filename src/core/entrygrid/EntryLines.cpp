@@ -129,8 +129,7 @@ void EntryLines::CodeLookup(const QString& doctorCode, QLineEdit* s2Box) {
 }
 
 bool EntryLines::TakeItem(const QString& code) {
-    suite::DrugObject& drug = mdlMain::DrugComponent->Drug;
-    if (!drug.SearchDrug(code, QStringLiteral("20"), true))
+    if (!PharmacyItem(code))
         return false;
     if (Inactive())
         return false;
@@ -152,10 +151,8 @@ bool EntryLines::SubstituteDrug() {
     }
     if (OnAnotherLine(code))
         return false;
-    if (!DrugComponent->Drug.SearchDrug(code, QStringLiteral("20"), true)) {
-        platform::MsgBox(QStringLiteral("Drug code not found!"), platform::vbExclamation);
+    if (!PharmacyItem(code))
         return false;
-    }
     if (Inactive())
         return false;
     FillItem(grid_.Row());
@@ -168,6 +165,14 @@ bool EntryLines::OnAnotherLine(const QString& code) const {
     platform::MsgBox(QStringLiteral("The same medicine was already requested"),
                      platform::vbExclamation);
     return true;
+}
+
+bool EntryLines::PharmacyItem(const QString& code) {
+    if (mdlMain::DrugComponent->Drug.SearchDrug(code, QStringLiteral("20"), true))
+        return true;
+    if (!code.trimmed().isEmpty())
+        platform::MsgBox(QStringLiteral("Drug code not found!"), platform::vbExclamation);
+    return false;
 }
 
 bool EntryLines::Inactive() {

@@ -88,6 +88,9 @@ public:
     bool OnAnotherLine(const QString& code) const;
     // The drug component's current item is inactive: says so and answers true.
     static bool Inactive();
+    // The item of `code` at the pharmacy is in the drug component; a code that is not says
+    // "Drug code not found!" (nothing is said for no code: a list closed without a pick).
+    static bool PharmacyItem(const QString& code);
 
     // The line takes the drug component's current item: its code, description, stock, prices (and
     // barcode), all from that one item. An editor open on the line's code shows the code taken.

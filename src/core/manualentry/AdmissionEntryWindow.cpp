@@ -44,6 +44,8 @@ void AdmissionEntryWindow::setUpAdmission(Admission admission) {
     // No lines before a patient is accepted.
     entry_->flexMSEntry()->setEnabled(false);
 
+    patientBox_ = kit::LookupBox(
+        *txtFind_, [this] { return searchPatient(); }, cmdFind_);
     connect(txtFind_, &QLineEdit::textChanged, this, [this] { cmdFind_->setEnabled(true); });
     kit::upperCaseAsTyped(*txtFind_);
     connect(txtFind_, &QLineEdit::returnPressed, this, [this] {
@@ -64,6 +66,10 @@ void AdmissionEntryWindow::clearLines() {
     entry_->Reset();
     entry_->flexMSEntry()->setEnabled(false);
     // No earlier orders before a line is looked at.
+    clearPreviousOrders();
+}
+
+void AdmissionEntryWindow::clearPreviousOrders() {
     entry_->LoadListProfile(QString(), QString());
     entry_->flexMSHPrevious()->setEnabled(false);
 }
@@ -83,16 +89,14 @@ bool AdmissionEntryWindow::firstGate(const QString&) {
     return true;
 }
 
+// Whatever refused the search, the box shows the patient the header shows and the lines go to: a
+// refused or unknown number never stands over another patient's lines.
 bool AdmissionEntryWindow::patientSearch() {
-    if (searchPatient())
-        return true;
-    // Whatever refused the search, the box shows the patient the header shows and the lines go
-    // to: a refused or unknown number never stands over another patient's lines.
-    if (!patient_.admissionNumber.isEmpty()) {
-        txtFind_->setText(shownInBox_);
-        cmdFind_->setEnabled(false);
-    }
-    return false;
+    return patientBox_.lookUp();
+}
+
+bool AdmissionEntryWindow::settled() {
+    return ManualEntryWindow::settled() && patientBox_.settle();
 }
 
 bool AdmissionEntryWindow::searchPatient() {
@@ -161,8 +165,7 @@ void AdmissionEntryWindow::acceptPatient() {
 
     // Only what the next slip would be: the save settles the number it posts under.
     showPatient();
-    shownInBox_ = QStringLiteral(" ") + p.AdmissionNumber;
-    txtFind_->setText(shownInBox_);
+    txtFind_->setText(QStringLiteral(" ") + p.AdmissionNumber);
     txtDocCode_->setText(p.DoctorID);
     // The S2 number belongs to the prescription of this patient's doctor: an outside doctor
     // taken from the admission gets the entry, a number typed for another patient goes.
@@ -174,6 +177,8 @@ void AdmissionEntryWindow::acceptPatient() {
 
     entry_->SetCurrentCell(1, columns().code);
     entry_->HideEditor();
+    // The earlier orders are this patient's, of the line now looked at.
+    loadProfileOf(entry_->Row());
     cmdFind_->setEnabled(false);
     entry_->flexMSEntry()->setEnabled(true);
     newPatient();
@@ -232,11 +237,14 @@ SlipPrinting::ChargeSlipFields AdmissionEntryWindow::headerSlip(const QString& t
 
 void AdmissionEntryWindow::waitForPatient() {
     patient_ = Patient();
+    patientBox_.letGo();
     entry_->ClearAll();
     header_.clear();
     txtFind_->clear();
     txtRX_->clear();
     txtDocCode_->clear();
+    // The earlier orders go with the patient they were of.
+    clearPreviousOrders();
     buttonsOff();
     entry_->flexMSEntry()->setEnabled(false);
     txtFind_->setFocus();

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/LookupBox.h"
 #include "core/PatientGates.h"
 #include "core/SlipPrinting.h"
 #include "core/WindowKit.h"
@@ -80,7 +81,7 @@ protected:
     // The header of the patient component's admission.
     void showPatient();
 
-    // The earlier orders follow the line being looked at.
+    // The earlier orders follow the line being looked at, of the accepted patient.
     void flexMSEntry_Click() override;
     void loadProfileOf(int row);
     void showTotal();
@@ -92,18 +93,21 @@ protected:
     SlipPrinting::ChargeSlipFields headerSlip(const QString& transactionType,
                                               const QString& inputUser) const;
     // After a save or a print the window waits for the next patient: emptied, its search box
-    // first.
+    // first, no patient accepted.
     void waitForPatient() override;
+    // The admission typed into the search box and not looked up is looked up first.
+    bool settled() override;
 
     kit::PatientHeader header_;
     Patient patient_;
 
 private:
     bool searchPatient();
+    void clearPreviousOrders();
     void acceptPatient();
 
     Admission admission_;
-    QString shownInBox_; // the accepted patient as the search box shows it
+    kit::LookupBox patientBox_; // txtFind, over the accepted patient
     QLineEdit* txtFind_ = nullptr;
     QPushButton* cmdFind_ = nullptr;
     QLineEdit* txtDocCode_ = nullptr;

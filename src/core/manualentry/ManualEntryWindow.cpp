@@ -46,8 +46,10 @@ void ManualEntryWindow::setUpLines(EntryGridConfig layout, EntryLines::Columns c
     if (clearRow_)
         connect(clearRow_, &QPushButton::clicked, this, [this] { cmdClearRow_Click(); });
     connect(save_, &QPushButton::clicked, this, kit::guarded([this] { cmdSave_Click(); }));
-    connect(printSave_, &QPushButton::clicked, this,
-            kit::guarded([this] { cmdPrintSave_Click(); }));
+    connect(printSave_, &QPushButton::clicked, this, kit::guarded([this] {
+                if (settled())
+                    cmdPrintSave_Click();
+            }));
     connect(findChild<QPushButton*>(QStringLiteral("cmdClose")), &QPushButton::clicked, this,
             &ManualEntryWindow::cmdClose_Click);
 }
@@ -83,13 +85,6 @@ bool ManualEntryWindow::substituteFromList(const std::function<bool(const QStrin
     if (lines_->OnAnotherLine(code))
         return false;
     return take(code);
-}
-
-bool ManualEntryWindow::pharmacyItem(const QString& code) {
-    if (mdlMain::DrugComponent->Drug.SearchDrug(code, QStringLiteral("20"), true))
-        return true;
-    platform::MsgBox(QStringLiteral("Drug code not found!"), platform::vbExclamation);
-    return false;
 }
 
 bool ManualEntryWindow::fillActiveItem(int row) {
@@ -146,7 +141,14 @@ ManualEntryWindow::Pass::~Pass() {
 }
 
 void ManualEntryWindow::cmdSave_Click() {
-    kit::runGuarded([this] { Save(); });
+    kit::runGuarded([this] {
+        if (settled())
+            Save();
+    });
+}
+
+bool ManualEntryWindow::settled() {
+    return entry_->SettleEditor();
 }
 
 ManualEntryWindow::Saved ManualEntryWindow::saveLines() {

@@ -40,7 +40,7 @@ public:
 
     // Asks, and blanks the current line.
     virtual void cmdClearRow_Click();
-    // Saves (the window's Save()).
+    // Saves (the window's Save()) what the window's boxes show (settled()).
     void cmdSave_Click();
     virtual void cmdPrintSave_Click() = 0;
     void cmdClose_Click();
@@ -78,10 +78,13 @@ protected:
     // picked from the drug list that stands on no other line, which `take` looks up, checks and
     // puts into the current line (true when it did).
     bool substituteFromList(const std::function<bool(const QString& code)>& take);
-    // The item of `code` at the pharmacy is in the drug component; else "Drug code not found!".
-    static bool pharmacyItem(const QString& code);
     // The drug component's item goes into line `row`, unless it is inactive (then says so).
     bool fillActiveItem(int row);
+
+    // Before the window saves or prints: what its boxes show is what it acts on. Text typed and
+    // not entered is entered first, as Enter would (the editor's; a window adds its lookup
+    // boxes); false when that was refused (it said why), and nothing is to be done.
+    virtual bool settled();
 
     // The buttons the lines decide: clearing a line, saving and printing.
     virtual void refreshButtons();
@@ -90,10 +93,10 @@ protected:
 
     // --- posting ---------------------------------------------------------------------------------
     //
-    // Save runs the window's Save(); Print runs the window's own checks, then saveAndPrint(). The
-    // windows that charge their lines (manual in-patient and out-patient posting, employee's
-    // medicines) end their Save() in saveLines(); the others save in their own way and say what
-    // happened the same way.
+    // Save runs the window's Save(); Print runs the window's own checks, then saveAndPrint(); both
+    // once the window's boxes are settled(). The windows that charge their lines (manual
+    // in-patient and out-patient posting, employee's medicines) end their Save() in saveLines();
+    // the others save in their own way and say what happened the same way.
 
     // What a save did.
     struct Saved {

@@ -359,7 +359,9 @@ private:
 };
 
 Window::PostingOutcome Window::post(PostingMode mode, const QString& doctorMessage, bool saves) {
-    if (!postingChecks(doctorMessage))
+    // What the lines' editor shows is what is posted: text typed and not entered is entered
+    // first, as Enter would; refused, nothing is done.
+    if (!entry_->SettleEditor() || !postingChecks(doctorMessage))
         return Unchecked;
     PostingOutcome outcome = Checked;
     {

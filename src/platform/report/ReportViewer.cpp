@@ -366,8 +366,9 @@ void ReportViewer::buildGroupTree() {
 }
 
 // The tree as wide as its longest heading, so that none is cut, but never more than a third of
-// the viewer, nor more than the page at its zoom leaves beside it where the two fit: no column
-// the page prints then hides behind the tree (a landscape page at 100 % on a screen 1280 wide).
+// the viewer, nor more than the page at its zoom leaves beside it where the two fit: the whole
+// paper, its margins too (a page at 100 % on a screen 1280 wide), else at least what the page
+// prints, so that none of its columns hides behind the tree.
 void ReportViewer::fitTree() {
     constexpr int kNarrowest = 160;
     tree_->resizeColumnToContents(0);
@@ -375,17 +376,24 @@ void ReportViewer::fitTree() {
                        tree_->verticalScrollBar()->sizeHint().width();
     int most = width() / 3;
     if (hasReport_ && pages_->hasPage(0) && zoom_ != 0) {
-        // What the page prints reaches to its last item's right edge (its margin stays blank),
-        // past the paper's border.
+        // The room beside a page `points` wide, shown with the paper's border on each side.
+        const auto roomBeside = [&](double points) {
+            const int page = 24 + int(std::ceil(points * kScreenDpi / 72 * zoom_ / 100.0)) +
+                             2 * scroll_->frameWidth() +
+                             scroll_->verticalScrollBar()->sizeHint().width();
+            return splitter_->width() - splitter_->handleWidth() - page;
+        };
+        // What the page prints reaches to its last item's right edge, short of the paper's.
         double printed = 0;
         for (const PageItem& item : pages_->page(0).items)
             printed = std::max(printed, item.rect.right());
-        const int page = 12 + int(std::ceil(printed * kScreenDpi / 72 * zoom_ / 100.0)) +
-                         2 * scroll_->frameWidth() +
-                         scroll_->verticalScrollBar()->sizeHint().width();
-        const int room = splitter_->width() - splitter_->handleWidth() - page;
-        if (room >= kNarrowest)
-            most = std::min(most, room);
+        for (const double points : {pages_->description().pageSize.width(), printed}) {
+            const int room = roomBeside(points);
+            if (room >= kNarrowest) {
+                most = std::min(most, room);
+                break;
+            }
+        }
     }
     treeWidth_ = std::clamp(wanted, kNarrowest, std::max(kNarrowest, most));
     if (tree_->isVisible())
