@@ -107,27 +107,27 @@ TEST_F(ServerDumpTool, ABackupStoppedWhileItDumpsLeavesNoDumpRunning) {
         auto watcher = db::Connection::openServer(support::testServer());
         QProcess tool;
         tool.start(QStringLiteral(PHARMACY_DB_TOOL),
-                   {QStringLiteral("backup"), QStringLiteral("--server"),
-                    asSuperuser(database()), QDir(folder).filePath(QStringLiteral("h.dump"))});
+                   {QStringLiteral("backup"), QStringLiteral("--server"), asSuperuser(database()),
+                    QDir(folder).filePath(QStringLiteral("h.dump"))});
         ASSERT_TRUE(tool.waitForStarted());
         qint64 dump = 0;
         const bool waiting = waitUntil(
             [&] {
                 dump = dump ? dump : childNamed(tool.processId(), QStringLiteral("pg_dump"));
                 return dump > 0 &&
-                       watcher
-                               ->open(QStringLiteral(
-                                          "SELECT count(*) FROM pg_stat_activity WHERE datname = "
-                                          "? AND application_name = 'pg_dump' AND "
-                                          "wait_event_type = 'Lock'"),
-                                      {database()})
+                       watcher->open(QStringLiteral(
+                                         "SELECT count(*) FROM pg_stat_activity WHERE datname = "
+                                         "? AND application_name = 'pg_dump' AND "
+                                         "wait_event_type = 'Lock'"),
+                                     {database()})
                                .value(0, 0)
                                .toInt() > 0;
             },
             120);
         ::kill(pid_t(tool.processId()), signal);
         EXPECT_TRUE(tool.waitForFinished(tooltest::kToolWaitMilliseconds));
-        const bool ended = dump > 0 && waitUntil([&] { return processState(dump).name.isEmpty(); }, 30);
+        const bool ended =
+            dump > 0 && waitUntil([&] { return processState(dump).name.isEmpty(); }, 30);
         if (dump > 0 && !ended)
             ::kill(pid_t(dump), SIGKILL); // nothing stays behind the test
         holder->executeScript(QStringLiteral("ROLLBACK"));
@@ -135,15 +135,16 @@ TEST_F(ServerDumpTool, ABackupStoppedWhileItDumpsLeavesNoDumpRunning) {
         EXPECT_TRUE(ended) << "pg_dump outlived the tool";
 
         if (signal != SIGKILL) {
-            const QString said = QString::fromLocal8Bit(tool.readAllStandardOutput() +
-                                                        tool.readAllStandardError());
+            const QString said =
+                QString::fromLocal8Bit(tool.readAllStandardOutput() + tool.readAllStandardError());
             EXPECT_EQ(tool.exitStatus(), QProcess::NormalExit);
             EXPECT_EQ(tool.exitCode(), 1) << said.toStdString();
             EXPECT_TRUE(said.contains(QStringLiteral("nothing was backed up")))
                 << said.toStdString();
             const QStringList left =
                 QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
-            EXPECT_TRUE(left.isEmpty()) << "what it wrote is removed: " << left.join(' ').toStdString();
+            EXPECT_TRUE(left.isEmpty())
+                << "what it wrote is removed: " << left.join(' ').toStdString();
         }
     }
 }
@@ -154,14 +155,16 @@ TEST_F(ServerDumpTool, ABackupStoppedWhileItDumpsLeavesNoDumpRunning) {
 TEST_F(ServerDumpTool, ARestoreFoundUnsoundTakesWhatItMadeOutAgain) {
     // The hospital's owner as the README makes it: a role of the server that is no superuser (the
     // test server's own superuser owns objects the server keeps no record of).
-    const QString owner = QStringLiteral("pharmacy_restorer_%1").arg(QCoreApplication::applicationPid());
+    const QString owner =
+        QStringLiteral("pharmacy_restorer_%1").arg(QCoreApplication::applicationPid());
     const QString restored = database() + QStringLiteral("_restored");
     auto superuser = db::Connection::openServer(support::testServer());
     superuser->executeScript(QStringLiteral("DROP ROLE IF EXISTS %1").arg(owner));
     superuser->executeScript(QStringLiteral("CREATE ROLE %1 LOGIN CREATEROLE").arg(owner));
     superuser->executeScript(QStringLiteral("CREATE DATABASE %1 OWNER %2").arg(restored, owner));
     const auto cleanUp = qScopeGuard([&] {
-        superuser->executeScript(QStringLiteral("DROP DATABASE IF EXISTS %1 WITH (FORCE)").arg(restored));
+        superuser->executeScript(
+            QStringLiteral("DROP DATABASE IF EXISTS %1 WITH (FORCE)").arg(restored));
         superuser->executeScript(QStringLiteral("DROP ROLE IF EXISTS %1").arg(owner));
     });
     QUrl asOwner(asSuperuser(restored));
@@ -176,12 +179,14 @@ TEST_F(ServerDumpTool, ARestoreFoundUnsoundTakesWhatItMadeOutAgain) {
         "<> 'information_schema') || ' schemas, ' || (SELECT count(*) FROM pg_proc p JOIN "
         "pg_namespace n ON n.oid = p.pronamespace WHERE n.nspname = 'public') || ' functions, ' "
         "|| (SELECT count(*) FROM pg_extension) || ' extensions'");
-    const auto holds = [&] { return db::Connection::openServer(target)->open(contents).value(0, 0).toString(); };
+    const auto holds = [&] {
+        return db::Connection::openServer(target)->open(contents).value(0, 0).toString();
+    };
     const QString empty = holds();
 
     const QString dump = scratch.filePath(QStringLiteral("hospital.dump"));
-    ToolRun run = runTool({QStringLiteral("backup"), QStringLiteral("--server"),
-                           asSuperuser(database()), dump});
+    ToolRun run = runTool(
+        {QStringLiteral("backup"), QStringLiteral("--server"), asSuperuser(database()), dump});
     ASSERT_EQ(run.exitCode, 0) << run.output.toStdString();
     const QString emptied = scratch.filePath(QStringLiteral("emptied.ini"));
     QFile emptiedFile(emptied);
@@ -193,7 +198,8 @@ TEST_F(ServerDumpTool, ARestoreFoundUnsoundTakesWhatItMadeOutAgain) {
     EXPECT_EQ(run.exitCode, 1) << run.output.toStdString();
     EXPECT_TRUE(run.output.contains(QStringLiteral("not sound"))) << run.output.toStdString();
     EXPECT_TRUE(run.output.contains(QStringLiteral("removed again"))) << run.output.toStdString();
-    EXPECT_EQ(holds().toStdString(), empty.toStdString()) << "the database holds nothing of the restore";
+    EXPECT_EQ(holds().toStdString(), empty.toStdString())
+        << "the database holds nothing of the restore";
 
     run = runTool({QStringLiteral("restore"), dump, QStringLiteral("--server"), target,
                    QStringLiteral("--settings"), hospitaldb::settingsFile(hospital->path())});
