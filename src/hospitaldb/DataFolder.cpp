@@ -90,7 +90,11 @@ void writeSecurity(const QString& file, const QString& key, int seed, bool group
     if (!out.setPermissions(mode))
         refuseFolder(QStringLiteral("Cannot make %1 private: %2").arg(shown, systemError()));
     const QByteArray text =
-        QStringLiteral("[Security]\nCipherKey=%1\nCipherSeed=%2\n").arg(key).arg(seed).toUtf8();
+        QStringLiteral("[Security]\nCipherKey=%1\nCipherSeed=%2\nCipherCheck=%3\n")
+            .arg(key)
+            .arg(seed)
+            .arg(platform::cipherCheck(key, seed))
+            .toUtf8();
     if (out.write(text) != text.size() || !out.flush())
         refuseFolder(QStringLiteral("Cannot write %1.").arg(shown));
 }

@@ -38,11 +38,12 @@ CheckReport checkHospital(db::Connection& connection);
 
 // Judges the hospital's settings file (hospital.ini) as the check judges a database, adding what
 // it found to `report`: a fault, naming the file, when the log-on cannot use it (missing, no
-// cipher key or seed, a key not of the form a hospital's is made in), or when the key and seed
-// fit none of the password table's passwords (each was enciphered with a seed, which leads it,
-// and deciphers into what the log-on types): another hospital's file, or a damaged one. `passwords`
-// (may be null) opens the hospital whose password table is read; the owner's connection, since no
-// workstation reads passwords.
+// cipher key or seed, a key not of the form a hospital's is made in, a key or seed changed since
+// pharmacy-db wrote it), or when the key and seed do not fit every password of the password table
+// (each was enciphered with a seed, which leads it, and deciphers into what the log-on types):
+// another hospital's file when they fit none, a damaged one when they fit some, the employees
+// they do not fit named. `passwords` (may be null) opens the hospital whose password table is
+// read; the owner's connection, since no workstation reads passwords.
 void checkHospitalSettings(const QString& file, db::Connection* passwords, CheckReport& report);
 
 } // namespace hospitaldb

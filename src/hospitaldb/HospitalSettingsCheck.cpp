@@ -1,26 +1,42 @@
 // pharmacy-db check and restore: whether a hospital's settings file (hospital.ini) lets the
 // employees log on. Reads the password table, which only the hospital's owner may.
 
+#include "hospitaldb/EmployeeAccounts.h"
 #include "hospitaldb/HospitalCheck.h"
 
 #include "platform/AppError.h"
 #include "platform/Cipher.h"
 #include "platform/HospitalCipher.h"
+#include "platform/Printable.h"
 #include "platform/db/Connection.h"
 
 #include <QDir>
-#include <algorithm>
+#include <QSet>
 
 namespace hospitaldb {
 namespace {
 
-// Text the log-on could have typed: printable characters of one byte, no small letters (it types
-// capitals).
+// A password as the log-on types it and pharmacy-db employee keeps it: in capitals, of
+// characters of one byte, no blank at either end, no longer than the log-on's box.
 bool typable(const QString& text) {
-    return !text.isEmpty() && std::all_of(text.cbegin(), text.cend(), [](QChar c) {
-        const char16_t u = c.unicode();
-        return ((u >= 0x20 && u < 0x7F) || (u >= 0xA0 && u <= 0xFF)) && !c.isLower();
-    });
+    return passwordProblem(text).isEmpty() && asLogOnTypes(text) == text;
+}
+
+// "the password of employee 2001", "the passwords of employees 2001, 1003 and 2 more", as read
+// from the password table.
+QString passwordsOf(QStringList ids) {
+    ids.removeDuplicates();
+    constexpr int kShown = 5;
+    QStringList shown = ids.mid(0, kShown);
+    for (QString& id : shown)
+        id = platform::printable(id.trimmed());
+    if (ids.size() > kShown)
+        shown << QStringLiteral("%1 more").arg(ids.size() - kShown);
+    if (shown.size() == 1)
+        return QStringLiteral("the password of employee %1").arg(shown.first());
+    const QString last = shown.takeLast();
+    return QStringLiteral("the passwords of employees %1 and %2")
+        .arg(shown.join(QStringLiteral(", ")), last);
 }
 
 } // namespace
@@ -42,20 +58,24 @@ void checkHospitalSettings(const QString& file, db::Connection* passwords, Check
         return;
     }
     // A password the log-on can match was enciphered with this seed, which leads its enciphered
-    // form, and deciphers with this key into what the log-on types.
+    // form, and deciphers with this key into what the log-on types. The key must fit every
+    // employee's: one that fits some and not others was changed since they were set (a letter of
+    // it), and those employees can no longer log on.
     const QString seeded = platform::cipherText(QStringLiteral("E"), cipher.key, {}, *cipher.seed);
-    qint64 kept = 0, deciphered = 0;
+    qint64 kept = 0;
+    QStringList unfit;
     try {
         const db::Recordset rows = passwords->open(
-            QStringLiteral("SELECT Password FROM PASSWORD.tbpasswordmain WHERE Password IS NOT "
-                           "NULL AND Password <> '' ORDER BY EmployeeID, DepartmentID"));
+            QStringLiteral("SELECT EmployeeID, Password FROM PASSWORD.tbpasswordmain WHERE "
+                           "Password IS NOT NULL AND Password <> '' ORDER BY EmployeeID, "
+                           "DepartmentID"));
         for (int r = 0; r < rows.recordCount(); ++r) {
             ++kept;
-            const QString stored = rows.value(r, 0).toString();
-            if (stored.startsWith(seeded) &&
-                typable(
+            const QString stored = rows.value(r, 1).toString();
+            if (!stored.startsWith(seeded) ||
+                !typable(
                     platform::cipherText(QStringLiteral("D"), cipher.key, stored, *cipher.seed)))
-                ++deciphered;
+                unfit << rows.value(r, 0).toString();
         }
     } catch (const platform::AppError& e) {
         report.findings.append(
@@ -64,7 +84,7 @@ void checkHospitalSettings(const QString& file, db::Connection* passwords, Check
                               .arg(shown, e.description())});
         return;
     }
-    if (kept > 0 && deciphered == 0)
+    if (kept > 0 && unfit.size() == kept)
         report.findings.append(
             {Kind::Fault,
              QStringLiteral("%1 does not belong to this hospital: its cipher key and seed fit "
@@ -72,12 +92,27 @@ void checkHospitalSettings(const QString& file, db::Connection* passwords, Check
                             "on with it.")
                  .arg(shown)
                  .arg(kept)});
+    else if (!unfit.isEmpty())
+        report.findings.append(
+            {Kind::Fault,
+             QStringLiteral("%1 is damaged: its cipher key and seed fit %2 of the %3 passwords of "
+                            "the password table but not %4, so %5 cannot log on with it.")
+                 .arg(shown)
+                 .arg(kept - unfit.size())
+                 .arg(kept)
+                 .arg(passwordsOf(unfit), QSet<QString>(unfit.cbegin(), unfit.cend()).size() == 1
+                                              ? QStringLiteral("that employee")
+                                              : QStringLiteral("those employees"))});
+    else if (kept == 0)
+        report.findings.append(
+            {Kind::Sound, QStringLiteral("%1 holds a cipher key and seed the log-on can use (no "
+                                         "employee has a password to try them on).")
+                              .arg(shown)});
     else
         report.findings.append(
-            {Kind::Sound, QStringLiteral("%1 holds the cipher key and seed the log-on uses (%2 "
-                                         "of %3 passwords fit them).")
+            {Kind::Sound, QStringLiteral("%1 holds the cipher key and seed the log-on uses (all %2 "
+                                         "passwords fit them).")
                               .arg(shown)
-                              .arg(deciphered)
                               .arg(kept)});
 }
 

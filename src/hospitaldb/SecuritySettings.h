@@ -14,8 +14,8 @@ int securitySeed(const QString& file); // -1 when missing
 QString newCipherKey();
 int newCipherSeed();
 
-// Writes a new settings file holding the key and seed, which only its owner may read (and its
-// group, with `groupReads`). Refuses a file that exists.
+// Writes a new settings file holding the key and seed, and their check (platform::cipherCheck),
+// which only its owner may read (and its group, with `groupReads`). Refuses a file that exists.
 void writeSecurity(const QString& file, const QString& key, int seed, bool groupReads = false);
 
 } // namespace hospitaldb

@@ -15,12 +15,23 @@ namespace hospitaldb {
 // beside `file` and returns what it did. Throws AppError (nothing written).
 QStringList dumpServer(const QString& url, const QString& file);
 
+// What restoreServer found in the hospital it restored, and what became of it when it is not
+// sound (a fault found): what the restore made is removed again, leaving the database as it was;
+// `left` says what stands when it could not be (empty: nothing).
+struct ServerRestore {
+    QString database; // its name on the server, as it may be shown
+    CheckReport report;
+    bool removed = false;
+    QString left;
+};
+
 // Restores the dump `file` into the server database `url` with pg_restore, in one transaction
 // (all or nothing), every object owned by the role that runs it: the hospital's owner, into a
 // database he owns that holds no hospital (the server's superuser makes it, createdb -O OWNER).
 // Then checks the restored hospital (checkHospital, and checkHospitalSettings of `settings`, the
-// hospital's settings file, unless empty) and returns what the check found. Throws AppError when
-// the restore fails (nothing restored).
-CheckReport restoreServer(const QString& file, const QString& url, const QString& settings);
+// hospital's settings file, unless empty). One that is not sound is removed again: every object
+// the role owns in the database that it did not own before the restore, in one transaction.
+// Throws AppError when the restore fails (nothing restored).
+ServerRestore restoreServer(const QString& file, const QString& url, const QString& settings);
 
 } // namespace hospitaldb

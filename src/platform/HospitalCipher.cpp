@@ -1,5 +1,6 @@
 #include "platform/HospitalCipher.h"
 
+#include <QCryptographicHash>
 #include <QFile>
 #include <QFileInfo>
 #include <QSettings>
@@ -16,6 +17,7 @@ HospitalCipher readHospitalCipher(const QString& file) {
         ini.value(QStringLiteral("Security/CipherSeed")).toString().trimmed().toInt(&ok, 0);
     if (ok && seed >= 0 && seed <= 255)
         cipher.seed = seed;
+    cipher.check = ini.value(QStringLiteral("Security/CipherCheck")).toString().trimmed();
     return cipher;
 }
 
@@ -36,7 +38,16 @@ QString hospitalCipherProblem(const QString& file) {
             .arg(kCipherKeyLength);
     if (!cipher.seed)
         return QStringLiteral("it holds no CipherSeed from 0 to 255 in its Security section");
+    if (!cipher.check.isEmpty() && cipher.check != cipherCheck(cipher.key, *cipher.seed))
+        return QStringLiteral("its CipherKey or CipherSeed was changed since it was written (they "
+                              "do not give its CipherCheck)");
     return {};
+}
+
+QString cipherCheck(const QString& key, int seed) {
+    const QByteArray digest = QCryptographicHash::hash(
+        QStringLiteral("%1:%2").arg(key).arg(seed).toUtf8(), QCryptographicHash::Sha256);
+    return QString::fromLatin1(digest.toHex().left(16));
 }
 
 } // namespace platform

@@ -9,6 +9,10 @@
 #include <QKeyEvent>
 #include <QPainter>
 #include <QPainterPath>
+#include <QScreen>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QStyle>
 
 namespace suite {
 namespace {
@@ -43,7 +47,8 @@ LogOnDialog::LogOnDialog(SessionComponent& session, QWidget* parent)
     ui->setupUi(this);
     setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
                    Qt::CustomizeWindowHint | Qt::WindowCloseButtonHint);
-    setFixedSize(size());
+    designSize_ = size();
+    setFixedSize(designSize_);
     ui->lblEmblem->setPixmap(emblem(56));
 
     // Enter in a field is taken here before the dialog could press a default button; Enter on a
@@ -107,6 +112,54 @@ bool LogOnDialog::eventFilter(QObject* watched, QEvent* event) {
 void LogOnDialog::showMessage(const QString& message) {
     ui->lblMessage->setText(message);
     ui->lblMessage->setVisible(!message.isEmpty());
+    ui->scrMessage->setVisible(!message.isEmpty());
+    fitMessage();
+}
+
+// The message shows whole: the dialog is as tall as the message needs at the dialog's width (and
+// no shorter than its own size), up to the screen's height; a message taller than that scrolls,
+// and so does a word wider than the dialog.
+void LogOnDialog::fitMessage() {
+    if (ui->lblMessage->text().isEmpty()) {
+        setFixedSize(designSize_);
+        return;
+    }
+    ensurePolished();
+    ui->lblMessage->ensurePolished();
+    layout()->activate();
+    QScrollArea& area = *ui->scrMessage;
+    const int width = area.width();
+    const bool wide = ui->lblMessage->minimumSizeHint().width() > width;
+    area.setHorizontalScrollBarPolicy(wide ? Qt::ScrollBarAlwaysOn : Qt::ScrollBarAlwaysOff);
+    area.setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    const int wanted = ui->lblMessage->heightForWidth(width) +
+                       (wide ? area.horizontalScrollBar()->sizeHint().height() : 0);
+    // The dialog's height with the message area that tall (the body's size, which the dialog's
+    // layout keeps, asked afresh).
+    const auto dialogHeight = [&](int messageHeight) {
+        area.setFixedHeight(messageHeight);
+        ui->fraBody->updateGeometry();
+        return qMax(designSize_.height(), layout()->totalMinimumSize().height());
+    };
+    int height = dialogHeight(wanted);
+    // The room the screen gives, less the window's title bar (its height guessed before the
+    // dialog is shown): past it, the message scrolls.
+    if (const QScreen* shown = screen()) {
+        const QRect room = shown->availableGeometry();
+        const int titleBar = isVisible() ? frameGeometry().height() - geometry().height()
+                                         : style()->pixelMetric(QStyle::PM_TitleBarHeight) + 8;
+        if (const int over = height + titleBar - room.height(); over > 0) {
+            area.setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+            height =
+                dialogHeight(qMax(3 * ui->lblMessage->fontMetrics().lineSpacing(), wanted - over));
+        }
+        setFixedSize(designSize_.width(), height);
+        // Grown past the screen's foot, it moves up.
+        if (isVisible() && frameGeometry().bottom() > room.bottom())
+            move(x(), qMax(room.top(), y() - (frameGeometry().bottom() - room.bottom())));
+        return;
+    }
+    setFixedSize(designSize_.width(), height);
 }
 
 void LogOnDialog::cmdLogOn_Click() {

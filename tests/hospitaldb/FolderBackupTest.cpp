@@ -392,6 +392,14 @@ TEST_F(BackupOfAFolder, ABackupWithADamagedSettingsFileOrFileIsRefusedAndNamed) 
                                    .arg(hospitaldb::cipherKey(target))
                                    .arg((hospitaldb::cipherSeed(backup) + 1) % 255)
                                    .toUtf8();
+    // Its own file with one letter of the key changed.
+    QFile own(ini);
+    ASSERT_TRUE(own.open(QIODevice::ReadOnly));
+    const QString key = hospitaldb::cipherKey(backup);
+    QString changed = key;
+    changed[0] = QChar(char16_t(u'A' + (key.at(0).unicode() - u'A' + 1) % 26));
+    const QByteArray oneLetter = own.readAll().replace(key.toLatin1(), changed.toLatin1());
+    own.close();
     QByteArray random(49, '\0');
     for (int i = 0; i < random.size(); ++i)
         random[i] = char((i * 97 + 13) % 256);
@@ -409,6 +417,7 @@ TEST_F(BackupOfAFolder, ABackupWithADamagedSettingsFileOrFileIsRefusedAndNamed) 
          "not a hospital's key"},
         {"no seed", ini, "[Security]\nCipherKey=ABCDEFGHIJKLM\n", "no CipherSeed"},
         {"another hospital's", ini, another, "does not belong to this hospital"},
+        {"one letter of its key changed", ini, oneLetter, "is damaged"},
         {"Inventory.db cut short",
          QDir(backup).filePath(QStringLiteral("Inventory.db")),
          {},

@@ -1,9 +1,14 @@
 // The check of a hospital: sound on the demo hospital, and each way a posting is found torn.
 
 #include "hospitaldb/HospitalCheck.h"
+#include "hospitaldb/SecuritySettings.h"
+#include "platform/Cipher.h"
 #include "platform/db/Connection.h"
 #include "support/TestDataFolder.h"
 
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
 #include <algorithm>
 #include <gtest/gtest.h>
 
@@ -143,6 +148,77 @@ TEST(HospitalCheckTest, EveryTornPostingIsFound) {
     EXPECT_FALSE(report.sound());
     // Everything else still reads sound: each tear is found where it is, and only there.
     EXPECT_EQ(report.faults(Kind::Fault), 8) << findingsOf(report).toStdString();
+}
+
+// A hospital.ini whose key does not fit every employee's password is damaged, and so is one that
+// lacks its key or its seed: each is a fault that names the file. The employees' passwords stand
+// in the table as the key and seed of the hospital's own file enciphered them.
+TEST(HospitalCheckTest, ASettingsFileIsSoundOnlyWhenItsKeyAndSeedFitEveryPassword) {
+    support::TestDataFolder hospital(support::TestDataFolder::Content::Schema);
+    const QString key = QStringLiteral("KQXJRMWBTEPZH");
+    const int seed = 75;
+    for (const auto& [id, password] : {std::pair{"1001", "PHARMA"}, std::pair{"2001", "SUPER26"}})
+        hospital.addRow(
+            QStringLiteral("PASSWORD.tbpasswordmain"),
+            {{QStringLiteral("EmployeeID"), QString::fromLatin1(id)},
+             {QStringLiteral("DepartmentID"), QStringLiteral("15")},
+             {QStringLiteral("Password"),
+              platform::cipherText(QStringLiteral("E"), key, QString::fromLatin1(password), seed)},
+             {QStringLiteral("Name"), QStringLiteral("EMPLOYEE, ONE")}});
+
+    QTemporaryDir dir;
+    const QString file = dir.filePath(QStringLiteral("hospital.ini"));
+    hospitaldb::writeSecurity(file, key, seed);
+    QFile written(file);
+    ASSERT_TRUE(written.open(QIODevice::ReadOnly));
+    const QByteArray own = written.readAll();
+    written.close();
+    ASSERT_TRUE(own.contains("CipherKey=KQXJRMWBTEPZH")) << own.constData();
+    const auto withKey = [&](const char* changed) {
+        return QByteArray(own).replace("CipherKey=KQXJRMWBTEPZH",
+                                       QByteArray("CipherKey=") + changed);
+    };
+    const auto without = [](QByteArray text, const char* name) {
+        const qsizetype at = text.indexOf(name);
+        return at < 0 ? text : text.remove(at, text.indexOf('\n', at) + 1 - at);
+    };
+
+    const struct {
+        const char* what;
+        QByteArray content;
+        bool sound;
+    } cases[] = {
+        {"the hospital's own", own, true},
+        {"its own, as an earlier version wrote it", without(own, "CipherCheck"), true},
+        // Every changed letter below still deciphers both passwords into capitals and signs.
+        {"one letter of the key changed", withKey("LQXJRMWBTEPZH"), false},
+        {"every letter of the key changed", withKey("LRYKSNXCUFQAI"), false},
+        // Without the check the passwords tell: 1001's still deciphers into capitals (a wrong
+        // one, "P8ARMA"), 2001's does not.
+        {"one letter changed in an earlier version's file",
+         without(withKey("KAXJRMWBTEPZH"), "CipherCheck"), false},
+        {"a seed and no key", without(own, "CipherKey"), false},
+        {"a key and no seed", without(own, "CipherSeed"), false},
+        {"another seed, no check",
+         without(own, "CipherCheck").replace("CipherSeed=75", "CipherSeed=76"), false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        QFile ini(file);
+        ASSERT_TRUE(ini.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        ini.write(c.content);
+        ini.close();
+        hospitaldb::CheckReport report;
+        hospitaldb::checkHospitalSettings(file, &hospital.connection(), report);
+        EXPECT_EQ(report.sound(), c.sound) << findingsOf(report).toStdString();
+        if (!c.sound) {
+            EXPECT_TRUE(std::any_of(report.findings.cbegin(), report.findings.cend(),
+                                    [&](const CheckFinding& f) {
+                                        return f.kind == Kind::Fault && f.text.contains(file);
+                                    }))
+                << "names the file: " << findingsOf(report).toStdString();
+        }
+    }
 }
 
 } // namespace

@@ -16,6 +16,9 @@
 #include <QDir>
 #include <QLabel>
 #include <QLineEdit>
+#include <QScreen>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QTest>
 #include <QUrl>
 
@@ -171,6 +174,66 @@ TEST_F(LogOnTest, CaptionsShowWhole) {
     ASSERT_FALSE(session.Connected());
     EXPECT_TRUE(support::savePng(dialog, QDir(pictures).filePath("LogOnDialog-refused.png")));
     EXPECT_EQ(support::cutCaptions(dialog), QStringList());
+}
+
+// A refusal shows whole however long it is: the dialog grows for it, up to the screen's height,
+// and beyond that the message scrolls to its end; a short one afterwards brings the dialog back to
+// its size. (A folder named in many words stands in for a long refusal, as the split brain's is.)
+TEST_F(LogOnTest, ARefusalShowsWholeHoweverLong) {
+    const auto missingFolder = [&](int words) {
+        QStringList path;
+        for (int i = 0; i < words; ++i)
+            path << QStringLiteral("ward %1 pharmacy store").arg(i);
+        return QDir(scratch.path()).filePath(path.join(QLatin1Char(' ')));
+    };
+    // Laid out whole, and what of it the dialog lets be seen.
+    const auto laidOutWhole = [](QLabel& label) {
+        return label.height() >= label.heightForWidth(label.width()) &&
+               label.width() >= label.minimumSizeHint().width();
+    };
+    const auto seen = [](QLabel& label) { return label.visibleRegion().boundingRect(); };
+    const QString ours = folder->path();
+    suite::LogOnDialog dialog(session);
+    dialog.show();
+    const QSize designed = dialog.size();
+    auto* message = child<QLabel>(dialog, "lblMessage");
+    const QRect screen = dialog.screen()->availableGeometry();
+    const QString pictures = qEnvironmentVariable("PHARMACY_SCREENSHOTS", scratch.path());
+
+    // As long as the split brain's refusal (six lines and more): all of it in sight at once.
+    qputenv("PHARMACY_DATA", missingFolder(12).toLocal8Bit());
+    typeDemoLogOn(dialog);
+    ASSERT_TRUE(message->text().contains("cannot be found")) << message->text().toStdString();
+    EXPECT_TRUE(laidOutWhole(*message))
+        << message->height() << " for " << message->heightForWidth(message->width());
+    EXPECT_EQ(seen(*message), message->rect());
+    EXPECT_EQ(dialog.width(), designed.width());
+    EXPECT_TRUE(support::savePng(dialog, QDir(pictures).filePath("LogOnDialog-long-refusal.png")));
+
+    // Longer than the screen is high: the dialog stays on the screen, and the message scrolls to
+    // its last line.
+    qputenv("PHARMACY_DATA", missingFolder(400).toLocal8Bit());
+    QTest::keyClick(child<QLineEdit>(dialog, "txtPassword"), Qt::Key_Return);
+    EXPECT_TRUE(laidOutWhole(*message));
+    EXPECT_LE(dialog.frameGeometry().height(), screen.height());
+    QWidget* up = message->parentWidget();
+    while (up && !qobject_cast<QScrollArea*>(up))
+        up = up->parentWidget();
+    auto* area = qobject_cast<QScrollArea*>(up);
+    ASSERT_NE(area, nullptr) << "nothing scrolls the message";
+    EXPECT_LT(seen(*message).height(), message->height());
+    area->verticalScrollBar()->setValue(area->verticalScrollBar()->maximum());
+    EXPECT_EQ(seen(*message).bottom(), message->rect().bottom());
+
+    // A short one: the dialog as it was.
+    qputenv("PHARMACY_DATA", ours.toLocal8Bit());
+    auto* password = child<QLineEdit>(dialog, "txtPassword");
+    password->clear();
+    QTest::keyClicks(password, "WRONG");
+    QTest::keyClick(password, Qt::Key_Return);
+    EXPECT_EQ(message->text(), "The employee number or password is not correct.");
+    EXPECT_EQ(seen(*message), message->rect());
+    EXPECT_EQ(dialog.size(), designed);
 }
 
 TEST_F(LogOnTest, EscLeavesTheSessionUnconnected) {

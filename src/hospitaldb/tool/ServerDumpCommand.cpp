@@ -63,22 +63,31 @@ int serverDumpCommand(const QString& command, const QStringList& args) {
             settingsFile.clear();
         out() << "Restoring " << shownFile << " into " << shownServer << "\n";
         out().flush();
-        const hospitaldb::CheckReport report =
+        const hospitaldb::ServerRestore restore =
             hospitaldb::restoreServer(file, server, settingsFile);
-        const int faults = printCheckFindings(report);
+        const int faults = printCheckFindings(restore.report);
         if (faults > 0) {
             out() << "The hospital restored into " << shownServer << " is not sound (" << faults
-                  << (faults == 1 ? " fault" : " faults")
-                  << "): do not put it in place. The hospital in use was not touched.\n";
+                  << (faults == 1 ? " fault" : " faults") << "): do not put it in place. ";
+            if (restore.removed)
+                out() << "What the restore made there was removed again: the database is as "
+                         "empty as before, ready for a sound backup.";
+            else
+                out() << "Left in that database: " << restore.left
+                      << ". Remove it as the server's superuser, on the server's own machine: "
+                         "sudo -u postgres dropdb "
+                      << restore.database << " (then make it anew for the next restore).";
+            out() << " The hospital in use was not touched.\n";
             return 1;
         }
         out() << "Restored " << shownFile << " into " << shownServer << "; it checks sound.\n"
               << "Next, as the hospital's owner: pharmacy-db grant --server URL --role GROUP "
                  "(the workstations' rights on it).\n"
               << "Then, with the program closed on every workstation, the server's superuser "
-                 "puts it in place:\n"
-              << "  psql -d postgres -c 'ALTER DATABASE hospital RENAME TO hospital_replaced' "
-                 "-c 'ALTER DATABASE <this database> RENAME TO hospital'\n";
+                 "puts it in place, on the server's own machine:\n"
+              << "  sudo -u postgres psql -d postgres -c 'ALTER DATABASE hospital RENAME TO "
+                 "hospital_replaced' -c 'ALTER DATABASE "
+              << restore.database << " RENAME TO hospital'\n";
         return 0;
     } catch (const platform::AppError& e) {
         err() << "pharmacy-db: " << e.description() << "\n";

@@ -968,16 +968,16 @@ private:
             if (cause == WaitCause::Standby) {
                 StandbyWait wait(*this, committing);
                 const bool goOn = tellLockWait(wait);
-                if (wait.done()) {
-                    // Outside a transaction the step that waited is stopped; a commit was kept.
-                    if (wait.unconfirmed() && !committing)
-                        throw standbyStopped();
-                    return;
-                }
-                if (!goOn) {
+                if (!goOn)
                     wait.stop();
-                    if (wait.unconfirmed() && !committing)
+                if (wait.done() || !goOn) {
+                    // Outside a transaction the step that waited is stopped; a commit was kept.
+                    // The answer the server sent once the wait was cut is read and dropped, so
+                    // that the next statement reads its own.
+                    if (wait.unconfirmed() && !committing) {
+                        PQclear(takeResult());
                         throw standbyStopped();
+                    }
                     return;
                 }
                 awaitResult(-1);

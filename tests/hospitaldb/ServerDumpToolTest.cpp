@@ -1,0 +1,210 @@
+// pharmacy-db backup --server and restore --server when they do not end well: a backup stopped
+// while pg_dump runs leaves no pg_dump behind, and a restore that finds the restored hospital
+// unsound takes it out of the new database again. Needs the test server (PHARMACY_TEST_SERVER).
+
+#include "ToolRun.h"
+
+#include "hospitaldb/HospitalDb.h"
+#include "platform/db/Connection.h"
+#include "support/TestDataFolder.h"
+
+#include <QCoreApplication>
+#include <QDeadlineTimer>
+#include <QDir>
+#include <QFile>
+#include <QScopeGuard>
+#include <QTemporaryDir>
+#include <QThread>
+#include <QUrl>
+#include <QUrlQuery>
+#include <csignal>
+#include <functional>
+
+namespace {
+
+using tooltest::runTool;
+using tooltest::ToolRun;
+
+// Waits until `done` holds, at most `seconds`: whether it did.
+bool waitUntil(const std::function<bool()>& done, int seconds) {
+    const QDeadlineTimer deadline(seconds * 1000);
+    while (!done()) {
+        if (deadline.hasExpired())
+            return false;
+        QThread::msleep(20);
+    }
+    return true;
+}
+
+// The process's name and its parent, as /proc tells them; an empty name when it is gone (or
+// ended and not yet reaped).
+struct ProcessState {
+    QString name;
+    qint64 parent = 0;
+};
+ProcessState processState(qint64 pid) {
+    QFile stat(QStringLiteral("/proc/%1/stat").arg(pid));
+    if (!stat.open(QIODevice::ReadOnly))
+        return {};
+    const QByteArray line = stat.readAll();
+    const qsizetype open = line.indexOf('('), close = line.lastIndexOf(')');
+    if (open < 0 || close < open)
+        return {};
+    const QList<QByteArray> rest = line.mid(close + 2).split(' ');
+    if (rest.size() < 2 || rest.at(0) == "Z" || rest.at(0) == "X")
+        return {};
+    return {QString::fromLocal8Bit(line.mid(open + 1, close - open - 1)), rest.at(1).toLongLong()};
+}
+
+// The process named `name` that `parent` started (0: none).
+qint64 childNamed(qint64 parent, const QString& name) {
+    const QStringList pids = QDir(QStringLiteral("/proc")).entryList(QDir::Dirs);
+    for (const QString& entry : pids) {
+        bool number = false;
+        const qint64 pid = entry.toLongLong(&number);
+        if (!number)
+            continue;
+        const ProcessState state = processState(pid);
+        if (state.parent == parent && state.name == name)
+            return pid;
+    }
+    return 0;
+}
+
+class ServerDumpTool : public ::testing::Test {
+protected:
+    void SetUp() override {
+        if (support::testEngine() != db::Engine::PostgreSQL)
+            GTEST_SKIP() << "a server's dump; a data folder's backup is FolderBackupTest's";
+        hospital = std::make_unique<support::TestDataFolder>();
+    }
+    // The address of a database as the test server's superuser logs on to it.
+    static QString asSuperuser(const QString& database) {
+        QUrl url(support::testServer());
+        url.setPath(QLatin1Char('/') + database);
+        return url.toString();
+    }
+    QString database() const { return QUrl(hospital->path()).path().mid(1); }
+
+    QTemporaryDir scratch;
+    std::unique_ptr<support::TestDataFolder> hospital;
+};
+
+// Stopped while pg_dump runs (the dump waits for a table another session holds), the backup
+// leaves no pg_dump running: ended by a signal, it ends pg_dump first and removes what it had
+// written; killed outright, pg_dump ends with it (what it wrote is the next run's to clear).
+TEST_F(ServerDumpTool, ABackupStoppedWhileItDumpsLeavesNoDumpRunning) {
+    for (const int signal : {SIGTERM, SIGINT, SIGKILL}) {
+        SCOPED_TRACE(signal);
+        const QString folder = scratch.filePath(QStringLiteral("backups-%1").arg(signal));
+        QDir().mkpath(folder);
+        auto holder = db::Connection::openServer(asSuperuser(database()));
+        holder->executeScript(QStringLiteral("BEGIN"));
+        holder->executeScript(
+            QStringLiteral("LOCK TABLE inventory.tbinvent IN ACCESS EXCLUSIVE MODE"));
+
+        // Seen from outside the holder's transaction, which keeps what it read of the sessions.
+        auto watcher = db::Connection::openServer(support::testServer());
+        QProcess tool;
+        tool.start(QStringLiteral(PHARMACY_DB_TOOL),
+                   {QStringLiteral("backup"), QStringLiteral("--server"), asSuperuser(database()),
+                    QDir(folder).filePath(QStringLiteral("h.dump"))});
+        ASSERT_TRUE(tool.waitForStarted());
+        qint64 dump = 0;
+        const bool waiting = waitUntil(
+            [&] {
+                dump = dump ? dump : childNamed(tool.processId(), QStringLiteral("pg_dump"));
+                return dump > 0 &&
+                       watcher->open(QStringLiteral(
+                                         "SELECT count(*) FROM pg_stat_activity WHERE datname = "
+                                         "? AND application_name = 'pg_dump' AND "
+                                         "wait_event_type = 'Lock'"),
+                                     {database()})
+                               .value(0, 0)
+                               .toInt() > 0;
+            },
+            120);
+        ::kill(pid_t(tool.processId()), signal);
+        EXPECT_TRUE(tool.waitForFinished(tooltest::kToolWaitMilliseconds));
+        const bool ended =
+            dump > 0 && waitUntil([&] { return processState(dump).name.isEmpty(); }, 30);
+        if (dump > 0 && !ended)
+            ::kill(pid_t(dump), SIGKILL); // nothing stays behind the test
+        holder->executeScript(QStringLiteral("ROLLBACK"));
+        ASSERT_TRUE(waiting) << "pg_dump was not seen waiting for the table";
+        EXPECT_TRUE(ended) << "pg_dump outlived the tool";
+
+        if (signal != SIGKILL) {
+            const QString said =
+                QString::fromLocal8Bit(tool.readAllStandardOutput() + tool.readAllStandardError());
+            EXPECT_EQ(tool.exitStatus(), QProcess::NormalExit);
+            EXPECT_EQ(tool.exitCode(), 1) << said.toStdString();
+            EXPECT_TRUE(said.contains(QStringLiteral("nothing was backed up")))
+                << said.toStdString();
+            const QStringList left =
+                QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
+            EXPECT_TRUE(left.isEmpty())
+                << "what it wrote is removed: " << left.join(' ').toStdString();
+        }
+    }
+}
+
+// A restore that finds the restored hospital unsound (here: an emptied settings file) takes out
+// of the new database what it made there, so that it is as empty as the superuser made it; a
+// restore into it with the right settings file then goes through.
+TEST_F(ServerDumpTool, ARestoreFoundUnsoundTakesWhatItMadeOutAgain) {
+    // The hospital's owner as the README makes it: a role of the server that is no superuser (the
+    // test server's own superuser owns objects the server keeps no record of).
+    const QString owner =
+        QStringLiteral("pharmacy_restorer_%1").arg(QCoreApplication::applicationPid());
+    const QString restored = database() + QStringLiteral("_restored");
+    auto superuser = db::Connection::openServer(support::testServer());
+    superuser->executeScript(QStringLiteral("DROP ROLE IF EXISTS %1").arg(owner));
+    superuser->executeScript(QStringLiteral("CREATE ROLE %1 LOGIN CREATEROLE").arg(owner));
+    superuser->executeScript(QStringLiteral("CREATE DATABASE %1 OWNER %2").arg(restored, owner));
+    const auto cleanUp = qScopeGuard([&] {
+        superuser->executeScript(
+            QStringLiteral("DROP DATABASE IF EXISTS %1 WITH (FORCE)").arg(restored));
+        superuser->executeScript(QStringLiteral("DROP ROLE IF EXISTS %1").arg(owner));
+    });
+    QUrl asOwner(asSuperuser(restored));
+    QUrlQuery query(asOwner);
+    query.removeQueryItem(QStringLiteral("user"));
+    query.addQueryItem(QStringLiteral("user"), owner);
+    asOwner.setQuery(query);
+    const QString target = asOwner.toString();
+    // What the new database holds before the restore.
+    const QString contents = QStringLiteral(
+        "SELECT (SELECT count(*) FROM pg_namespace WHERE nspname NOT LIKE 'pg\\_%' AND nspname "
+        "<> 'information_schema') || ' schemas, ' || (SELECT count(*) FROM pg_proc p JOIN "
+        "pg_namespace n ON n.oid = p.pronamespace WHERE n.nspname = 'public') || ' functions, ' "
+        "|| (SELECT count(*) FROM pg_extension) || ' extensions'");
+    const auto holds = [&] {
+        return db::Connection::openServer(target)->open(contents).value(0, 0).toString();
+    };
+    const QString empty = holds();
+
+    const QString dump = scratch.filePath(QStringLiteral("hospital.dump"));
+    ToolRun run = runTool(
+        {QStringLiteral("backup"), QStringLiteral("--server"), asSuperuser(database()), dump});
+    ASSERT_EQ(run.exitCode, 0) << run.output.toStdString();
+    const QString emptied = scratch.filePath(QStringLiteral("emptied.ini"));
+    QFile emptiedFile(emptied);
+    ASSERT_TRUE(emptiedFile.open(QIODevice::WriteOnly));
+    emptiedFile.close();
+
+    run = runTool({QStringLiteral("restore"), dump, QStringLiteral("--server"), target,
+                   QStringLiteral("--settings"), emptied});
+    EXPECT_EQ(run.exitCode, 1) << run.output.toStdString();
+    EXPECT_TRUE(run.output.contains(QStringLiteral("not sound"))) << run.output.toStdString();
+    EXPECT_TRUE(run.output.contains(QStringLiteral("removed again"))) << run.output.toStdString();
+    EXPECT_EQ(holds().toStdString(), empty.toStdString())
+        << "the database holds nothing of the restore";
+
+    run = runTool({QStringLiteral("restore"), dump, QStringLiteral("--server"), target,
+                   QStringLiteral("--settings"), hospitaldb::settingsFile(hospital->path())});
+    EXPECT_EQ(run.exitCode, 0) << run.output.toStdString();
+    EXPECT_TRUE(run.output.contains(QStringLiteral("it checks sound"))) << run.output.toStdString();
+}
+
+} // namespace
