@@ -238,10 +238,95 @@ TEST_F(ServerWaitsAttack, TheWriteLockNamesItsHolderAndTheOwnerEndsItsSessions) 
     EXPECT_EQ(waits.told, 1);
 }
 
+// The owner's tools held up: the hostile workstation holds the hospital's write lock, then idles
+// in a transaction that read a table whose rule grant must make again. Neither grant, upgrade
+// nor employee waits out its time-out to end with the server's "canceling statement": each
+// stops, having changed nothing, names the log-in, its host and since when, and says how to end
+// its sessions. Let go, grant runs.
+TEST_F(ServerWaitsAttack, TheOwnersToolsNameWhoHoldsThemUpAndHowToEndIt) {
+    const auto expectHeldUp = [&](const QStringList& args) {
+        SCOPED_TRACE(args.first().toStdString());
+        const tooltest::ToolRun run = runTool(args);
+        EXPECT_EQ(run.exitCode, 1) << run.output.toStdString();
+        EXPECT_TRUE(run.output.contains(" changed nothing")) << run.output.toStdString();
+        EXPECT_TRUE(run.output.contains("It is held by " + hostileRole + " from "))
+            << run.output.toStdString();
+        EXPECT_TRUE(run.output.contains(", since ")) << run.output.toStdString();
+        EXPECT_TRUE(run.output.contains("pharmacy-db sessions --server URL --end " + hostileRole))
+            << run.output.toStdString();
+        EXPECT_FALSE(run.output.contains("canceling")) << run.output.toStdString();
+    };
+    const QStringList grant = {"grant", "--server", ownerUrl(), "--role", hostileGroup};
+    hostile->open("SELECT pg_advisory_lock(?) AS Taken", {db::kServerWriteLockKey});
+    expectHeldUp(grant);
+    expectHeldUp({"upgrade", "--server", ownerUrl()});
+    expectHeldUp({"employee", "disable", "--server", ownerUrl(), "--id", "1004"});
+    hostile->open("SELECT pg_advisory_unlock(?) AS Freed", {db::kServerWriteLockKey});
+    EXPECT_EQ(owner()
+                  .open("SELECT count(*) FROM PASSWORD.tbpasswordmain WHERE EmployeeID = ? AND "
+                        "Password IS NULL",
+                        {"1004"})
+                  .value(0, 0)
+                  .toInt(),
+              0);
+
+    const QString rule =
+        QStringLiteral("SELECT obj_description(oid, 'pg_policy') FROM pg_policy "
+                       "WHERE polrelid = 'inventory.tbpharmachargeprint'::regclass "
+                       "AND polname = 'pharma_own_rows'");
+    owner().executeScript("COMMENT ON POLICY pharma_own_rows ON Inventory.tbPharmaChargePrint IS "
+                          "'an earlier version''s'");
+    hostile->executeScript("BEGIN");
+    hostile->open("SELECT count(*) FROM Inventory.tbPharmaChargePrint");
+    expectHeldUp(grant);
+    EXPECT_EQ(owner().open(rule).value(0, 0).toString(), "an earlier version's");
+    hostile->executeScript("ROLLBACK");
+    const tooltest::ToolRun granted = runTool(grant);
+    EXPECT_EQ(granted.exitCode, 0) << granted.output.toStdString();
+    EXPECT_NE(owner().open(rule).value(0, 0).toString(), "an earlier version's");
+}
+
+// A workstation that may end others' sessions: the refusal of `sessions --end` names the
+// hospital's owner's role as the one to give pg_signal_backend, never the workstation's own; and
+// given it anyway, the workstation is refused by grant however grant is run, until it is taken
+// back.
+TEST_F(ServerWaitsAttack, NoWorkstationIsToldOrLetToEndOthersSessions) {
+    const QString ownerRole =
+        owner()
+            .open("SELECT pg_get_userbyid(nspowner) FROM pg_namespace WHERE nspname = 'inventory'")
+            .value(0, 0)
+            .toString();
+    const tooltest::ToolRun refused =
+        runTool({"sessions", "--server", hostileUrl(), "--end", kWorkstationRole});
+    EXPECT_EQ(refused.exitCode, 1) << refused.output.toStdString();
+    EXPECT_TRUE(refused.output.contains("GRANT pg_signal_backend TO " + ownerRole))
+        << refused.output.toStdString();
+    EXPECT_FALSE(refused.output.contains("TO " + hostileRole)) << refused.output.toStdString();
+
+    owner().executeScript(QStringLiteral("GRANT pg_signal_backend TO %1").arg(hostileRole));
+    const auto revoked = qScopeGuard([&] {
+        owner().executeScript(QStringLiteral("REVOKE pg_signal_backend FROM %1").arg(hostileRole));
+    });
+    for (const QString& workstation : {QString(), hostileRole}) {
+        try {
+            hospitaldb::grantWorkstations(ownerUrl(), hostileGroup, workstation);
+            ADD_FAILURE() << "granted with " << workstation.toStdString();
+        } catch (const platform::AppError& e) {
+            EXPECT_TRUE(e.description().contains("is a member of pg_signal_backend"))
+                << e.description().toStdString();
+        }
+    }
+    const tooltest::ToolRun granted =
+        runTool({"grant", "--server", ownerUrl(), "--role", hostileGroup});
+    EXPECT_EQ(granted.exitCode, 1) << granted.output.toStdString();
+    EXPECT_TRUE(granted.output.contains("--remove-workstation " + hostileRole))
+        << granted.output.toStdString();
+}
+
 // The address's own kind of session: the environment or a service asks for a read-only
 // session, which the test server (a primary) is not. The program, as the driver, finds none;
 // asked for one that takes writes, it logs on. An address of several hosts that says nothing
-// asks for the one that takes writes.
+// asks for the one that takes writes; a service that says "any" gets any.
 TEST_F(ServerWaitsAttack, WhatTheAddressSaysOfTheSessionIsKept) {
     const auto restore = qScopeGuard([] {
         qunsetenv("PGTARGETSESSIONATTRS");

@@ -54,9 +54,9 @@ public:
     // wait is told to the lock-wait handler too. Unset: begin().
     void setWriteLockTaker(std::function<void()> take) { takeWriteLock_ = std::move(take); }
 
-    // Outside a transaction: who holds the hospital's write lock, as LockWait::holder() tells it
-    // (empty: not known).
-    virtual QString writeLockHolder() { return {}; }
+    // Outside a transaction: who holds the hospital's write lock, as LockWait::holders() tells it
+    // (none: not known).
+    virtual QList<LockHolder> writeLockHolders() { return {}; }
 
     // The engine's own check of each database (Connection::checkIntegrity).
     virtual QList<IntegrityReport> checkIntegrity() = 0;

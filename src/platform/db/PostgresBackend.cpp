@@ -21,6 +21,7 @@
 #include <cstring>
 #include <functional>
 #include <libpq-fe.h>
+#include <memory>
 #include <optional>
 #include <poll.h>
 #include <vector>
@@ -310,7 +311,10 @@ public:
     void executeScript(const QString& sql) override {
         sendLater();
         refuseWhileWaiting();
-        Result res(PQexec(conn_, normalizeNames(sql).toUtf8().constData()));
+        const QByteArray text = normalizeNames(sql).toUtf8();
+        // A script waits on another session as any statement may (the owner's DROP POLICY on a
+        // table a workstation read in a transaction left open): with a handler, it is watched.
+        Result res(lockWaitHandled() ? runScriptWatched(text) : PQexec(conn_, text.constData()));
         check(res.get());
     }
 
@@ -453,7 +457,7 @@ public:
         setUpSession();
     }
 
-    QString writeLockHolder() override {
+    QList<LockHolder> writeLockHolders() override {
         if (inTransaction_ || waiting_)
             return {};
         return lockHolders(conn_, QByteArray());
@@ -873,7 +877,9 @@ private:
                 done_ = backend_.awaitResult(qMax(0, milliseconds));
             return done_;
         }
-        QString holder() override { return done_ ? QString() : backend_.blockers(); }
+        QList<LockHolder> holders() override {
+            return done_ ? QList<LockHolder>() : backend_.blockers();
+        }
         bool done() const { return done_; }
 
     protected:
@@ -934,9 +940,40 @@ private:
         return awaitWatched(committing);
     }
 
+    // The statements of a script, sent at once and each watched in turn as a statement is: the
+    // result is the first that failed (the server runs none after it), else the last, as libpq's
+    // PQexec gives it.
+    PGresult* runScriptWatched(const QByteArray& text) {
+        if (!PQsendQuery(conn_, text.constData()))
+            return PQgetResult(conn_);
+        std::unique_ptr<PGresult, decltype(&PQclear)> kept(nullptr, &PQclear);
+        const auto failed = [](const PGresult* res) {
+            const ExecStatusType status = PQresultStatus(res);
+            return status != PGRES_COMMAND_OK && status != PGRES_TUPLES_OK &&
+                   status != PGRES_EMPTY_QUERY;
+        };
+        for (;;) {
+            awaitAnswer(false);
+            PGresult* next = PQgetResult(conn_);
+            if (!next)
+                break;
+            if (kept && failed(kept.get()))
+                PQclear(next);
+            else
+                kept.reset(next);
+        }
+        return kept ? kept.release() : PQmakeEmptyPGresult(conn_, PGRES_EMPTY_QUERY);
+    }
+
     // The answer to the statement sent, waited for as runWatched says (with no handler to tell,
     // simply waited for).
     PGresult* awaitWatched(bool committing) {
+        awaitAnswer(committing);
+        return takeResult();
+    }
+
+    // Waits until the next answer to what was sent can be read, as awaitWatched says.
+    void awaitAnswer(bool committing) {
         const int quiet = qMax(lockWaitQuietMilliseconds(), kStatementQuietFloor);
         if (lockWaitHandled() && !awaitResult(quiet)) {
             waiting_ = true;
@@ -949,7 +986,6 @@ private:
             });
             watchWait(committing);
         }
-        return takeResult();
     }
 
     // While a statement waits with the user told, the window's event loop runs: nothing else
@@ -1084,7 +1120,7 @@ private:
     }
 
     // The sessions that hold what the waiting statement needs, as the second log-on sees them.
-    QString blockers() {
+    QList<LockHolder> blockers() {
         openProbe();
         const QByteArray pid = QByteArray::number(PQbackendPID(conn_));
         return lockHolders(probe_, pid);
@@ -1093,23 +1129,23 @@ private:
     // Who holds the hospital's write lock (no pid), or what the session `pid` waits for, told by
     // the hospital's function, which reads the server's sessions with its owner's sight; nothing
     // when the server cannot tell (a hospital without the function).
-    static QString lockHolders(PGconn* connection, const QByteArray& pid) {
+    static QList<LockHolder> lockHolders(PGconn* connection, const QByteArray& pid) {
         const char* params[] = {pid.isEmpty() ? nullptr : pid.constData()};
         Result res(PQexecParams(connection,
                                 "SELECT LogIn, Host, SinceUtc FROM public.pharma_lockholders($1)",
                                 1, nullptr, params, nullptr, nullptr, 0));
         if (PQresultStatus(res.get()) != PGRES_TUPLES_OK)
             return {};
-        QStringList holders;
+        QList<LockHolder> holders;
         for (int row = 0; row < PQntuples(res.get()); ++row) {
             const auto text = [&](int column) {
                 return PQgetisnull(res.get(), row, column)
                            ? QString()
                            : QString::fromUtf8(PQgetvalue(res.get(), row, column));
             };
-            holders << describedHolder(text(0), text(1), text(2));
+            holders.append({text(0), describedHolder(text(0), text(1), text(2))});
         }
-        return holders.join(QStringLiteral("; "));
+        return holders;
     }
 
     QByteArray url_;
