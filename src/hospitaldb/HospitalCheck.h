@@ -42,7 +42,7 @@ CheckReport checkHospital(db::Connection& connection);
 // fit none of the password table's passwords (each was enciphered with a seed, which leads it,
 // and deciphers into what the log-on types): another hospital's file, or a damaged one. `passwords`
 // (may be null) opens the hospital whose password table is read; the owner's connection, since no
-// workstation reads passwords.
+// workstation reads passwords (a log-in that may not read them leaves that NotChecked).
 void checkHospitalSettings(const QString& file, db::Connection* passwords, CheckReport& report);
 
 } // namespace hospitaldb

@@ -376,15 +376,20 @@ TEST_F(ServerWaitsAttack, TheCheckShowsTheDatabasesControlCharactersEscaped) {
 
 // A log-in's own defaults: the hostile workstation gives its log-in defaults that would end a
 // session at its first error, leave commits unsynced, end a save paused between statements,
-// hide rows and change what "= NULL" means. The program, logged on as that log-in, works as it
-// should, and its check says what it may not read instead of ending as if the server were gone.
+// hide rows, change what "= NULL" means, keep the server's warnings back, write bytes otherwise
+// and quote every name. The program, logged on as that log-in, works as it should, and its check
+// (the hospital's settings file too) says what it may not read, never a fault, instead of ending
+// as if the server were gone.
 TEST_F(ServerWaitsAttack, ALogInsOwnDefaultsTurnNothingAgainstTheProgram) {
     hostile->executeScript(
         QStringLiteral("ALTER ROLE %1 SET exit_on_error = on; "
                        "ALTER ROLE %1 SET synchronous_commit = off; "
                        "ALTER ROLE %1 SET idle_in_transaction_session_timeout = 1; "
                        "ALTER ROLE %1 SET row_security = off; "
-                       "ALTER ROLE %1 SET transform_null_equals = on")
+                       "ALTER ROLE %1 SET transform_null_equals = on; "
+                       "ALTER ROLE %1 SET client_min_messages = error; "
+                       "ALTER ROLE %1 SET bytea_output = escape; "
+                       "ALTER ROLE %1 SET quote_all_identifiers = on")
             .arg(hostileRole));
     auto attacked = db::Connection::openServer(hostileUrl());
     const db::Recordset settings = attacked->open(
@@ -393,12 +398,18 @@ TEST_F(ServerWaitsAttack, ALogInsOwnDefaultsTurnNothingAgainstTheProgram) {
         "current_setting('idle_in_transaction_session_timeout') AS IdleInTransaction, "
         "current_setting('row_security') AS RowSecurity, "
         "current_setting('transform_null_equals') AS NullEquals, "
+        "current_setting('client_min_messages') AS Messages, "
+        "current_setting('bytea_output') AS Bytes, quote_ident('inventory') AS Quoted, "
         "pg_backend_pid() AS Pid");
     EXPECT_EQ(settings.text("ExitOnError"), "off");
     EXPECT_EQ(settings.text("SynchronousCommit"), "on");
     EXPECT_EQ(settings.text("IdleInTransaction"), "0");
     EXPECT_EQ(settings.text("RowSecurity"), "on");
     EXPECT_EQ(settings.text("NullEquals"), "off");
+    // What it reads back: the server's warnings (the standby's wait cut short), bytes, names.
+    EXPECT_EQ(settings.text("Messages"), "notice");
+    EXPECT_EQ(settings.text("Bytes"), "hex");
+    EXPECT_EQ(settings.text("Quoted"), "inventory");
     // An error leaves the session as it was.
     EXPECT_THROW(attacked->open("SELECT CAST('x' AS INTEGER) AS Bad"), platform::AppError);
     EXPECT_EQ(attacked->open("SELECT pg_backend_pid() AS Pid").value(0, 0), settings.field("Pid"));
@@ -406,11 +417,18 @@ TEST_F(ServerWaitsAttack, ALogInsOwnDefaultsTurnNothingAgainstTheProgram) {
     EXPECT_EQ(program->open("SELECT current_setting('synchronous_commit')").value(0, 0).toString(),
               owner().open("SELECT current_setting('synchronous_commit')").value(0, 0).toString());
 
-    const tooltest::ToolRun checked = runTool({"check", "--server", hostileUrl()});
+    // Its check, with the hospital's settings file the workstation has, which it cannot hold
+    // against the password table.
+    const QString settingsFile = hospitaldb::settingsFile(hospital->path());
+    ASSERT_TRUE(QFile::exists(settingsFile));
+    const tooltest::ToolRun checked =
+        runTool({"check", "--server", hostileUrl(), "--settings", settingsFile});
     EXPECT_EQ(checked.exitCode, 1) << checked.output.toStdString();
     EXPECT_FALSE(checked.output.contains("cannot be reached")) << checked.output.toStdString();
     EXPECT_FALSE(checked.output.contains("damaged")) << checked.output.toStdString();
+    EXPECT_FALSE(checked.output.contains("FAULT")) << checked.output.toStdString();
     EXPECT_FALSE(checked.output.contains("Restore the latest")) << checked.output.toStdString();
+    EXPECT_TRUE(checked.output.contains("UNREAD  " + settingsFile)) << checked.output.toStdString();
     EXPECT_TRUE(checked.output.contains("this log-in may not read"))
         << checked.output.toStdString();
     EXPECT_TRUE(checked.output.contains("Run the check as the hospital's owner"))

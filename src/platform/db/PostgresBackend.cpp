@@ -148,14 +148,17 @@ struct Prepared {
 // hidden without a word, a clock of the log-in's choosing) keeps the program from opening or
 // working as it should. Every name is read in the system schema first and then in the hospital's
 // own, the session's temporary schema last; a schema that someone else controls is never
-// searched.
+// searched. What the program reads back is pinned too: the server's warnings (a commit whose wait
+// for the standby server was cut tells it by one), bytes as hex, names quoted only where they
+// must be (the owner's tools compare the names the server quotes).
 constexpr const char* kSessionOptions =
     "-c extra_float_digits=1 -c DateStyle=ISO,\\ MDY -c IntervalStyle=postgres "
     "-c standard_conforming_strings=on -c default_transaction_read_only=off "
     "-c default_transaction_isolation=read\\ committed -c statement_timeout=0 -c lock_timeout=0 "
     "-c idle_session_timeout=0 -c idle_in_transaction_session_timeout=0 -c exit_on_error=off "
     "-c row_security=on -c transform_null_equals=off -c pharmacy.host_id= -c pharmacy.getdate= "
-    "-c search_path=pg_catalog,public,pg_temp";
+    "-c search_path=pg_catalog,public,pg_temp -c client_min_messages=notice "
+    "-c bytea_output=hex -c quote_all_identifiers=off";
 
 // A log-in's own defaults that would make a commit reported as saved less than durable are
 // raised back to the server's plain commit; the server's configuration and the address's options
