@@ -22,6 +22,7 @@
 #include <QUrlQuery>
 #include <functional>
 #include <gtest/gtest.h>
+#include <libpq-fe.h>
 
 namespace {
 
@@ -342,17 +343,38 @@ TEST_F(ServerWaitsAttack, WhatTheAddressSaysOfTheSessionIsKept) {
     QTemporaryDir scratch;
     QFile services(scratch.filePath("pg_service.conf"));
     ASSERT_TRUE(services.open(QIODevice::WriteOnly));
-    services.write("[standby]\ntarget_session_attrs=read-only\n");
+    // The same socket named twice: a list of hosts, of which one takes writes, in the address
+    // and in services that say "any" or nothing of the kind.
+    const QString socket = QUrlQuery(QUrl(url)).queryItemValue("host");
+    services.write(QStringLiteral("[standby]\ntarget_session_attrs=read-only\n"
+                                  "[any]\nhost=%1,%1\ntarget_session_attrs=any\n"
+                                  "[unsaid]\nhost=%1,%1\n")
+                       .arg(socket)
+                       .toUtf8());
     services.close();
     qputenv("PGSERVICEFILE", services.fileName().toLocal8Bit());
     EXPECT_THROW(db::Connection::openServer(url + "&service=standby"), platform::AppError);
 
-    // The same socket named twice: a list of hosts, of which one takes writes.
-    const QString socket = QUrlQuery(QUrl(url)).queryItemValue("host");
+    // The kind of session the program logged on with, as the driver took it.
+    const auto kindOf = [](const QString& address) {
+        auto c = db::Connection::openServer(address);
+        QString kind;
+        PQconninfoOption* options = PQconninfo(static_cast<PGconn*>(c->nativeHandle()));
+        for (const PQconninfoOption* o = options; o && o->keyword; ++o)
+            if (qstrcmp(o->keyword, "target_session_attrs") == 0)
+                kind = QString::fromUtf8(o->val);
+        PQconninfoFree(options);
+        return kind;
+    };
     QString several = url;
     several.replace("host=" + socket, "host=" + socket + "," + socket);
     ASSERT_NE(several, url);
-    EXPECT_NO_THROW(db::Connection::openServer(several));
+    EXPECT_EQ(kindOf(several).toStdString(), "read-write");
+    QString named = url;
+    named.replace("host=" + socket, "service=any");
+    EXPECT_EQ(kindOf(named).toStdString(), "any");
+    named.replace("service=any", "service=unsaid");
+    EXPECT_EQ(kindOf(named).toStdString(), "read-write");
     qputenv("PGTARGETSESSIONATTRS", "read-only");
     EXPECT_THROW(db::Connection::openServer(several), platform::AppError);
 }

@@ -195,11 +195,13 @@ QList<std::pair<QByteArray, QByteArray>> logOnAdditions(const QString& url) {
     QList<std::pair<QByteArray, QByteArray>> added;
     if (!said.contains(QStringLiteral("connect_timeout")))
         added.append(std::pair<QByteArray, QByteArray>("connect_timeout", "10"));
-    // The driver gives "any" when nothing says otherwise.
+    // The driver gives "any" when nothing says otherwise, and a service's own "any" alike: the
+    // service is read for it.
     const QString kind = said.value(QStringLiteral("target_session_attrs"));
     const bool kindSaid = (!kind.isEmpty() && kind != QLatin1String("any")) ||
                           written.contains(QStringLiteral("target_session_attrs")) ||
-                          qEnvironmentVariableIsSet("PGTARGETSESSIONATTRS");
+                          qEnvironmentVariableIsSet("PGTARGETSESSIONATTRS") ||
+                          serviceSetting(url, QStringLiteral("target_session_attrs")).has_value();
     const bool several = said.value(QStringLiteral("host")).contains(QLatin1Char(',')) ||
                          said.value(QStringLiteral("hostaddr")).contains(QLatin1Char(','));
     if (several && !kindSaid)
