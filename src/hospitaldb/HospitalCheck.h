@@ -43,7 +43,8 @@ CheckReport checkHospital(db::Connection& connection);
 // (each was enciphered with a seed, which leads it, and deciphers into what the log-on types):
 // another hospital's file when they fit none, a damaged one when they fit some, the employees
 // they do not fit named. `passwords` (may be null) opens the hospital whose password table is
-// read; the owner's connection, since no workstation reads passwords.
+// read; the owner's connection, since no workstation reads passwords (a log-in that may not
+// read them leaves that NotChecked).
 void checkHospitalSettings(const QString& file, db::Connection* passwords, CheckReport& report);
 
 } // namespace hospitaldb

@@ -78,6 +78,16 @@ void checkHospitalSettings(const QString& file, db::Connection* passwords, Check
                 unfit << rows.value(r, 0).toString();
         }
     } catch (const platform::AppError& e) {
+        // A workstation's log-in reads no password: the file is neither sound nor damaged then.
+        if (e.sqlState() == QLatin1String("42501")) {
+            report.findings.append(
+                {Kind::NotChecked,
+                 QStringLiteral("%1 holds a cipher key and seed the log-on can use; whether they "
+                                "are this hospital's was not checked, this log-in may not read "
+                                "the password table (run the check as the hospital's owner).")
+                     .arg(shown)});
+            return;
+        }
         report.findings.append(
             {Kind::Fault, QStringLiteral("Cannot read the password table to check %1 against it: "
                                          "%2")

@@ -263,33 +263,72 @@ Role roleOf(db::Connection& c, const QString& role) {
             rs.text(QStringLiteral("Owns")).split(QLatin1Char('|'), Qt::SkipEmptyParts)};
 }
 
-// A role with more than a workstation's powers, or with another role's rights through a
-// membership, would give them to every workstation (as the group) or to one (as its log-in).
-void refuseWider(const QString& name, const Role& role, const QString& group) {
+// Why a role may do more than a workstation, or holds rights it would give every workstation (as
+// the group) or one (as its log-in), through a membership or what it owns: empty when it may not.
+QString widerThanAWorkstation(const Role& role, const QString& group) {
     if (role.forbidden)
-        refuseGrant(
-            QStringLiteral("The role %1 is a superuser or owns the hospital; workstations need "
-                           "a role of their own.")
-                .arg(name));
+        return QStringLiteral("is a superuser or owns the hospital");
     if (role.powers)
-        refuseGrant(QStringLiteral("The role %1 may make roles or databases, replicate or pass row "
-                                   "security; workstations need a role of their own.")
-                        .arg(name));
+        return QStringLiteral("may make roles or databases, replicate or pass row security");
     // What a role owns (a schema it may create in, a table it may do anything with) goes with it
     // to whoever holds its rights.
     if (!role.owns.isEmpty())
-        refuseGrant(
-            QStringLiteral("The role %1 owns %2; workstations need a role of their own, "
-                           "which owns nothing.")
-                .arg(name, role.owns.mid(0, 3).join(QStringLiteral(", ")) +
-                               (role.owns.size() > 3 ? QStringLiteral(", ...") : QString())));
+        return QStringLiteral("owns %1").arg(
+            role.owns.mid(0, 3).join(QStringLiteral(", ")) +
+            (role.owns.size() > 3 ? QStringLiteral(", ...") : QString()));
     QStringList others = role.memberOf;
     others.removeAll(group);
-    if (!others.isEmpty())
+    if (others.isEmpty())
+        return {};
+    return QStringLiteral("is a member of %1 and holds its rights%2")
+        .arg(others.join(QStringLiteral(", ")),
+             others.contains(QLatin1String("pg_signal_backend"))
+                 ? QStringLiteral(" (pg_signal_backend ends any session on the server)")
+                 : QString());
+}
+
+void refuseWider(const QString& name, const Role& role, const QString& group) {
+    if (const QString why = widerThanAWorkstation(role, group); !why.isEmpty())
         refuseGrant(
-            QStringLiteral("The role %1 is a member of %2 and holds its rights; workstations "
-                           "need a role of their own.")
-                .arg(name, others.join(QStringLiteral(", "))));
+            QStringLiteral("The role %1 %2; workstations need a role of their own%3.")
+                .arg(name, why,
+                     role.owns.isEmpty() ? QString() : QStringLiteral(", which owns nothing")));
+}
+
+bool splitsMembership(db::Connection& c) {
+    return c.open(QStringLiteral("SELECT current_setting('server_version_num')::int"))
+               .value(0, 0)
+               .toInt() >= 160000;
+}
+
+// The group's workstations: the roles that hold its rights as members. On PostgreSQL 16 and later
+// the role that made the group is a member too, to manage it alone (neither inheriting nor
+// acting as it): that is no workstation, and neither is the role this runs as.
+QStringList membersOf(db::Connection& c, const QString& group) {
+    const db::Recordset rs = c.open(
+        QStringLiteral("SELECT w.rolname FROM pg_auth_members m "
+                       "JOIN pg_roles g ON g.oid = m.roleid "
+                       "JOIN pg_roles w ON w.oid = m.member "
+                       "WHERE g.rolname = ? AND w.rolname <> current_user%1 ORDER BY 1")
+            .arg(splitsMembership(c) ? QStringLiteral(" AND (m.inherit_option OR m.set_option)")
+                                     : QString()),
+        {group});
+    QStringList members;
+    for (int row = 0; row < rs.recordCount(); ++row)
+        members << rs.value(row, 0).toString();
+    return members;
+}
+
+// Every workstation of the group, however grant is run (with one workstation's name or none):
+// a log-in that was given more since it was made (a superuser's GRANT pg_signal_backend, which
+// lets it end any session) is refused until that is taken from it or the workstation removed.
+void refuseWiderMembers(db::Connection& c, const QString& group) {
+    for (const QString& member : membersOf(c, group))
+        if (const QString why = widerThanAWorkstation(roleOf(c, member), group); !why.isEmpty())
+            refuseGrant(QStringLiteral("The workstation's log-in %1 %2, which no workstation may: "
+                                       "take that from it, or remove the workstation "
+                                       "(--remove-workstation %1).")
+                            .arg(member, why));
 }
 
 QVariantList lowerNames(const QStringList& names) {
@@ -603,14 +642,13 @@ QString grantWorkstations(const QString& url, const QString& group, const QStrin
     if (workstationRole.exists && !workstationRole.logsOn)
         refuseGrant(QStringLiteral("The role %1 does not log on, so it is no workstation's log-in.")
                         .arg(workstation));
+    if (groupRole.exists)
+        refuseWiderMembers(*c, group);
 
     const QString groupName = quoted(*c, group);
     const QString database = databaseName(*c);
     // Roles are the server's, not the database's: only what is missing is made.
-    const bool splitMembership =
-        c->open(QStringLiteral("SELECT current_setting('server_version_num')::int"))
-            .value(0, 0)
-            .toInt() >= 160000;
+    const bool splitMembership = splitsMembership(*c);
     QString recorded;
     db::Transaction transaction(*c);
     // A hospital made by an earlier version gets this version's tables and functions, which

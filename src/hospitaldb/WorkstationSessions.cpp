@@ -145,10 +145,26 @@ int endSessions(const QString& url, const QString& logIn) {
     } catch (const platform::AppError& e) {
         if (e.sqlState() != QLatin1String("42501"))
             throw;
-        refuseSessions(QStringLiteral("The role %1 may not end the sessions of %2: the hospital's "
-                                      "owner needs the server's role pg_signal_backend for it (as "
-                                      "a superuser, once: GRANT pg_signal_backend TO %1).")
-                           .arg(self, logIn));
+        // The advice names the hospital's owner (who made its schemas), never the role that ran
+        // this: given to a workstation's log-in, the role would let it end anyone's sessions.
+        const db::Recordset owner = c->open(
+            QStringLiteral("SELECT o.OwnerName, quote_ident(o.OwnerName) AS Owner FROM (SELECT "
+                           "pg_get_userbyid(coalesce((SELECT n.nspowner FROM pg_namespace n "
+                           "WHERE n.nspname = 'inventory'), d.datdba)) AS OwnerName "
+                           "FROM pg_database d WHERE d.datname = current_database()) o"));
+        const QString name = owner.text(QStringLiteral("OwnerName"));
+        const QString advice =
+            QStringLiteral("needs the server's role pg_signal_backend for it (as "
+                           "a superuser, once: GRANT pg_signal_backend TO %1; "
+                           "never to a workstation's log-in)")
+                .arg(owner.text(QStringLiteral("Owner")));
+        if (name == self)
+            refuseSessions(QStringLiteral("The role %1 may not end the sessions of %2: the "
+                                          "hospital's owner %3.")
+                               .arg(self, logIn, advice));
+        refuseSessions(QStringLiteral("The role %1 may not end the sessions of %2: run this as the "
+                                      "hospital's owner, %3, who %4.")
+                           .arg(self, logIn, name, advice));
     }
 }
 

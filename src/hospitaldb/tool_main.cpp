@@ -25,6 +25,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <functional>
+#include <optional>
 
 namespace tool {
 
@@ -480,6 +481,12 @@ int main(int argc, char** argv) {
         out().flush();
         progressLine(step, done, total);
     };
+    // The owner's changes of a hospital on a server in use stop rather than keep the
+    // workstations waiting behind them.
+    std::optional<tool::OwnerWaits> ownerWaits;
+    if (!server.isEmpty() &&
+        (command == QLatin1String("grant") || command == QLatin1String("upgrade")))
+        ownerWaits.emplace(command);
     try {
         hospitaldb::registerStandIns();
         QElapsedTimer timer;
@@ -598,7 +605,8 @@ int main(int argc, char** argv) {
         return 0;
     } catch (const platform::AppError& e) {
         progressLine.finish();
-        err() << "pharmacy-db: " << e.description() << "\n";
+        const QString heldUp = ownerWaits ? ownerWaits->heldUp(e) : QString();
+        err() << "pharmacy-db: " << (heldUp.isEmpty() ? e.description() : heldUp) << "\n";
         return 1;
     } catch (const std::exception& e) {
         progressLine.finish();

@@ -22,6 +22,7 @@
 #include <QUrlQuery>
 #include <functional>
 #include <gtest/gtest.h>
+#include <libpq-fe.h>
 
 namespace {
 
@@ -238,10 +239,95 @@ TEST_F(ServerWaitsAttack, TheWriteLockNamesItsHolderAndTheOwnerEndsItsSessions) 
     EXPECT_EQ(waits.told, 1);
 }
 
+// The owner's tools held up: the hostile workstation holds the hospital's write lock, then idles
+// in a transaction that read a table whose rule grant must make again. Neither grant, upgrade
+// nor employee waits out its time-out to end with the server's "canceling statement": each
+// stops, having changed nothing, names the log-in, its host and since when, and says how to end
+// its sessions. Let go, grant runs.
+TEST_F(ServerWaitsAttack, TheOwnersToolsNameWhoHoldsThemUpAndHowToEndIt) {
+    const auto expectHeldUp = [&](const QStringList& args) {
+        SCOPED_TRACE(args.first().toStdString());
+        const tooltest::ToolRun run = runTool(args);
+        EXPECT_EQ(run.exitCode, 1) << run.output.toStdString();
+        EXPECT_TRUE(run.output.contains(" changed nothing")) << run.output.toStdString();
+        EXPECT_TRUE(run.output.contains("It is held by " + hostileRole + " from "))
+            << run.output.toStdString();
+        EXPECT_TRUE(run.output.contains(", since ")) << run.output.toStdString();
+        EXPECT_TRUE(run.output.contains("pharmacy-db sessions --server URL --end " + hostileRole))
+            << run.output.toStdString();
+        EXPECT_FALSE(run.output.contains("canceling")) << run.output.toStdString();
+    };
+    const QStringList grant = {"grant", "--server", ownerUrl(), "--role", hostileGroup};
+    hostile->open("SELECT pg_advisory_lock(?) AS Taken", {db::kServerWriteLockKey});
+    expectHeldUp(grant);
+    expectHeldUp({"upgrade", "--server", ownerUrl()});
+    expectHeldUp({"employee", "disable", "--server", ownerUrl(), "--id", "1004"});
+    hostile->open("SELECT pg_advisory_unlock(?) AS Freed", {db::kServerWriteLockKey});
+    EXPECT_EQ(owner()
+                  .open("SELECT count(*) FROM PASSWORD.tbpasswordmain WHERE EmployeeID = ? AND "
+                        "Password IS NULL",
+                        {"1004"})
+                  .value(0, 0)
+                  .toInt(),
+              0);
+
+    const QString rule =
+        QStringLiteral("SELECT obj_description(oid, 'pg_policy') FROM pg_policy "
+                       "WHERE polrelid = 'inventory.tbpharmachargeprint'::regclass "
+                       "AND polname = 'pharma_own_rows'");
+    owner().executeScript("COMMENT ON POLICY pharma_own_rows ON Inventory.tbPharmaChargePrint IS "
+                          "'an earlier version''s'");
+    hostile->executeScript("BEGIN");
+    hostile->open("SELECT count(*) FROM Inventory.tbPharmaChargePrint");
+    expectHeldUp(grant);
+    EXPECT_EQ(owner().open(rule).value(0, 0).toString(), "an earlier version's");
+    hostile->executeScript("ROLLBACK");
+    const tooltest::ToolRun granted = runTool(grant);
+    EXPECT_EQ(granted.exitCode, 0) << granted.output.toStdString();
+    EXPECT_NE(owner().open(rule).value(0, 0).toString(), "an earlier version's");
+}
+
+// A workstation that may end others' sessions: the refusal of `sessions --end` names the
+// hospital's owner's role as the one to give pg_signal_backend, never the workstation's own; and
+// given it anyway, the workstation is refused by grant however grant is run, until it is taken
+// back.
+TEST_F(ServerWaitsAttack, NoWorkstationIsToldOrLetToEndOthersSessions) {
+    const QString ownerRole =
+        owner()
+            .open("SELECT pg_get_userbyid(nspowner) FROM pg_namespace WHERE nspname = 'inventory'")
+            .value(0, 0)
+            .toString();
+    const tooltest::ToolRun refused =
+        runTool({"sessions", "--server", hostileUrl(), "--end", kWorkstationRole});
+    EXPECT_EQ(refused.exitCode, 1) << refused.output.toStdString();
+    EXPECT_TRUE(refused.output.contains("GRANT pg_signal_backend TO " + ownerRole))
+        << refused.output.toStdString();
+    EXPECT_FALSE(refused.output.contains("TO " + hostileRole)) << refused.output.toStdString();
+
+    owner().executeScript(QStringLiteral("GRANT pg_signal_backend TO %1").arg(hostileRole));
+    const auto revoked = qScopeGuard([&] {
+        owner().executeScript(QStringLiteral("REVOKE pg_signal_backend FROM %1").arg(hostileRole));
+    });
+    for (const QString& workstation : {QString(), hostileRole}) {
+        try {
+            hospitaldb::grantWorkstations(ownerUrl(), hostileGroup, workstation);
+            ADD_FAILURE() << "granted with " << workstation.toStdString();
+        } catch (const platform::AppError& e) {
+            EXPECT_TRUE(e.description().contains("is a member of pg_signal_backend"))
+                << e.description().toStdString();
+        }
+    }
+    const tooltest::ToolRun granted =
+        runTool({"grant", "--server", ownerUrl(), "--role", hostileGroup});
+    EXPECT_EQ(granted.exitCode, 1) << granted.output.toStdString();
+    EXPECT_TRUE(granted.output.contains("--remove-workstation " + hostileRole))
+        << granted.output.toStdString();
+}
+
 // The address's own kind of session: the environment or a service asks for a read-only
 // session, which the test server (a primary) is not. The program, as the driver, finds none;
 // asked for one that takes writes, it logs on. An address of several hosts that says nothing
-// asks for the one that takes writes.
+// asks for the one that takes writes; a service that says "any" gets any.
 TEST_F(ServerWaitsAttack, WhatTheAddressSaysOfTheSessionIsKept) {
     const auto restore = qScopeGuard([] {
         qunsetenv("PGTARGETSESSIONATTRS");
@@ -257,17 +343,38 @@ TEST_F(ServerWaitsAttack, WhatTheAddressSaysOfTheSessionIsKept) {
     QTemporaryDir scratch;
     QFile services(scratch.filePath("pg_service.conf"));
     ASSERT_TRUE(services.open(QIODevice::WriteOnly));
-    services.write("[standby]\ntarget_session_attrs=read-only\n");
+    // The same socket named twice: a list of hosts, of which one takes writes, in the address
+    // and in services that say "any" or nothing of the kind.
+    const QString socket = QUrlQuery(QUrl(url)).queryItemValue("host");
+    services.write(QStringLiteral("[standby]\ntarget_session_attrs=read-only\n"
+                                  "[any]\nhost=%1,%1\ntarget_session_attrs=any\n"
+                                  "[unsaid]\nhost=%1,%1\n")
+                       .arg(socket)
+                       .toUtf8());
     services.close();
     qputenv("PGSERVICEFILE", services.fileName().toLocal8Bit());
     EXPECT_THROW(db::Connection::openServer(url + "&service=standby"), platform::AppError);
 
-    // The same socket named twice: a list of hosts, of which one takes writes.
-    const QString socket = QUrlQuery(QUrl(url)).queryItemValue("host");
+    // The kind of session the program logged on with, as the driver took it.
+    const auto kindOf = [](const QString& address) {
+        auto c = db::Connection::openServer(address);
+        QString kind;
+        PQconninfoOption* options = PQconninfo(static_cast<PGconn*>(c->nativeHandle()));
+        for (const PQconninfoOption* o = options; o && o->keyword; ++o)
+            if (qstrcmp(o->keyword, "target_session_attrs") == 0)
+                kind = QString::fromUtf8(o->val);
+        PQconninfoFree(options);
+        return kind;
+    };
     QString several = url;
     several.replace("host=" + socket, "host=" + socket + "," + socket);
     ASSERT_NE(several, url);
-    EXPECT_NO_THROW(db::Connection::openServer(several));
+    EXPECT_EQ(kindOf(several).toStdString(), "read-write");
+    QString named = url;
+    named.replace("host=" + socket, "service=any");
+    EXPECT_EQ(kindOf(named).toStdString(), "any");
+    named.replace("service=any", "service=unsaid");
+    EXPECT_EQ(kindOf(named).toStdString(), "read-write");
     qputenv("PGTARGETSESSIONATTRS", "read-only");
     EXPECT_THROW(db::Connection::openServer(several), platform::AppError);
 }
@@ -291,15 +398,20 @@ TEST_F(ServerWaitsAttack, TheCheckShowsTheDatabasesControlCharactersEscaped) {
 
 // A log-in's own defaults: the hostile workstation gives its log-in defaults that would end a
 // session at its first error, leave commits unsynced, end a save paused between statements,
-// hide rows and change what "= NULL" means. The program, logged on as that log-in, works as it
-// should, and its check says what it may not read instead of ending as if the server were gone.
+// hide rows, change what "= NULL" means, keep the server's warnings back, write bytes otherwise
+// and quote every name. The program, logged on as that log-in, works as it should, and its check
+// (the hospital's settings file too) says what it may not read, never a fault, instead of ending
+// as if the server were gone.
 TEST_F(ServerWaitsAttack, ALogInsOwnDefaultsTurnNothingAgainstTheProgram) {
     hostile->executeScript(
         QStringLiteral("ALTER ROLE %1 SET exit_on_error = on; "
                        "ALTER ROLE %1 SET synchronous_commit = off; "
                        "ALTER ROLE %1 SET idle_in_transaction_session_timeout = 1; "
                        "ALTER ROLE %1 SET row_security = off; "
-                       "ALTER ROLE %1 SET transform_null_equals = on")
+                       "ALTER ROLE %1 SET transform_null_equals = on; "
+                       "ALTER ROLE %1 SET client_min_messages = error; "
+                       "ALTER ROLE %1 SET bytea_output = escape; "
+                       "ALTER ROLE %1 SET quote_all_identifiers = on")
             .arg(hostileRole));
     auto attacked = db::Connection::openServer(hostileUrl());
     const db::Recordset settings = attacked->open(
@@ -308,12 +420,18 @@ TEST_F(ServerWaitsAttack, ALogInsOwnDefaultsTurnNothingAgainstTheProgram) {
         "current_setting('idle_in_transaction_session_timeout') AS IdleInTransaction, "
         "current_setting('row_security') AS RowSecurity, "
         "current_setting('transform_null_equals') AS NullEquals, "
+        "current_setting('client_min_messages') AS Messages, "
+        "current_setting('bytea_output') AS Bytes, quote_ident('inventory') AS Quoted, "
         "pg_backend_pid() AS Pid");
     EXPECT_EQ(settings.text("ExitOnError"), "off");
     EXPECT_EQ(settings.text("SynchronousCommit"), "on");
     EXPECT_EQ(settings.text("IdleInTransaction"), "0");
     EXPECT_EQ(settings.text("RowSecurity"), "on");
     EXPECT_EQ(settings.text("NullEquals"), "off");
+    // What it reads back: the server's warnings (the standby's wait cut short), bytes, names.
+    EXPECT_EQ(settings.text("Messages"), "notice");
+    EXPECT_EQ(settings.text("Bytes"), "hex");
+    EXPECT_EQ(settings.text("Quoted"), "inventory");
     // An error leaves the session as it was.
     EXPECT_THROW(attacked->open("SELECT CAST('x' AS INTEGER) AS Bad"), platform::AppError);
     EXPECT_EQ(attacked->open("SELECT pg_backend_pid() AS Pid").value(0, 0), settings.field("Pid"));
@@ -321,11 +439,18 @@ TEST_F(ServerWaitsAttack, ALogInsOwnDefaultsTurnNothingAgainstTheProgram) {
     EXPECT_EQ(program->open("SELECT current_setting('synchronous_commit')").value(0, 0).toString(),
               owner().open("SELECT current_setting('synchronous_commit')").value(0, 0).toString());
 
-    const tooltest::ToolRun checked = runTool({"check", "--server", hostileUrl()});
+    // Its check, with the hospital's settings file the workstation has, which it cannot hold
+    // against the password table.
+    const QString settingsFile = hospitaldb::settingsFile(hospital->path());
+    ASSERT_TRUE(QFile::exists(settingsFile));
+    const tooltest::ToolRun checked =
+        runTool({"check", "--server", hostileUrl(), "--settings", settingsFile});
     EXPECT_EQ(checked.exitCode, 1) << checked.output.toStdString();
     EXPECT_FALSE(checked.output.contains("cannot be reached")) << checked.output.toStdString();
     EXPECT_FALSE(checked.output.contains("damaged")) << checked.output.toStdString();
+    EXPECT_FALSE(checked.output.contains("FAULT")) << checked.output.toStdString();
     EXPECT_FALSE(checked.output.contains("Restore the latest")) << checked.output.toStdString();
+    EXPECT_TRUE(checked.output.contains("UNREAD  " + settingsFile)) << checked.output.toStdString();
     EXPECT_TRUE(checked.output.contains("this log-in may not read"))
         << checked.output.toStdString();
     EXPECT_TRUE(checked.output.contains("Run the check as the hospital's owner"))

@@ -1,6 +1,7 @@
 // A workstation holds on each table what the program's statements do there, no more and no less:
 // the statements are read from the sources at every run, so that one added later is seen.
 
+#include "hospitaldb/HospitalDb.h"
 #include "platform/db/Connection.h"
 #include "support/TestDataFolder.h"
 
@@ -314,7 +315,10 @@ CREATE INDEX IF NOT EXISTS Inventory.ixG ON tbG(x);)sql";
 // program reads (the password table without its password), add rows with the columns the
 // program names (never a key the server generates), take rows away where it deletes them,
 // change the columns it changes and nothing else; nothing at all
-// on a table the program never names (the password guard's tables).
+// on a table the program never names (the password guard's tables). The group held more before,
+// as an earlier version gave it (the stock card's lot, remarks, Rx and S2 numbers to change,
+// print lines to delete, a table's every column, the password guard's failures, a key
+// generator): the grant run again takes it all back.
 TEST(WorkstationRights, AreWhatTheProgramsStatementsDoPerTable) {
     if (support::testEngine() != db::Engine::PostgreSQL)
         GTEST_SKIP() << "needs the test server (PHARMACY_TEST_SERVER)";
@@ -338,6 +342,24 @@ TEST(WorkstationRights, AreWhatTheProgramsStatementsDoPerTable) {
 
     TestDataFolder hospital;
     db::Connection& owner = hospital.connection();
+    owner.executeScript(
+        QStringLiteral("GRANT UPDATE (LotNumber, Remarks, RxNumber, S2Number) ON "
+                       "Inventory.tbInvStockCard TO %1; "
+                       "GRANT DELETE ON Inventory.tbPharmaChargePrint TO %1; "
+                       "GRANT INSERT ON Inventory.tbPharmaOptions TO %1; "
+                       "GRANT SELECT ON PASSWORD.tbPasswordFailures TO %1; "
+                       "GRANT USAGE, UPDATE ON SEQUENCE Inventory.tbinvstockcard_stockcardid_seq "
+                       "TO %1")
+            .arg(support::kWorkstationGroup));
+    hospitaldb::grantWorkstations(owner.dataFolder(), support::kWorkstationGroup);
+    EXPECT_EQ(owner
+                  .open("SELECT CASE WHEN has_sequence_privilege(?, "
+                        "'inventory.tbinvstockcard_stockcardid_seq', 'USAGE, UPDATE, SELECT') "
+                        "THEN 1 ELSE 0 END",
+                        {support::kWorkstationGroup})
+                  .value(0, 0)
+                  .toInt(),
+              0);
     const db::Recordset held = owner.open(
         QStringLiteral(
             "SELECT n.nspname || '.' || c.relname AS Name, a.attname AS Col, "

@@ -10,6 +10,7 @@
 
 #include <QDir>
 #include <cstdio>
+#include <optional>
 #include <unistd.h>
 
 namespace tool {
@@ -179,6 +180,11 @@ int employeeCommand(const QStringList& args) {
         if (const QString wrong = hospitaldb::passwordProblem(password); !wrong.isEmpty())
             return usage(wrong);
     }
+    // On a server in use, a change that another session holds up stops rather than keep the
+    // workstations waiting behind it.
+    std::optional<OwnerWaits> ownerWaits;
+    if (!server.isEmpty())
+        ownerWaits.emplace(QStringLiteral("employee ") + action);
     try {
         hospitaldb::registerStandIns();
         const QString location = server.isEmpty() ? folder : server;
@@ -215,7 +221,8 @@ int employeeCommand(const QStringList& args) {
         }
         return 0;
     } catch (const platform::AppError& e) {
-        err() << "pharmacy-db: " << e.description() << "\n";
+        const QString heldUp = ownerWaits ? ownerWaits->heldUp(e) : QString();
+        err() << "pharmacy-db: " << (heldUp.isEmpty() ? e.description() : heldUp) << "\n";
         return 1;
     }
 }

@@ -6,10 +6,15 @@
 #include <QStringList>
 #include <QTextStream>
 
+#include "platform/db/Transaction.h"
+
 namespace hospitaldb {
 struct Employee;
 struct CheckReport;
 } // namespace hospitaldb
+namespace platform {
+class AppError;
+}
 
 namespace tool {
 
@@ -46,6 +51,28 @@ bool takeFirstEmployeeOption(const QStringList& args, int& i, FirstEmployee& fir
 // wrong (nothing has been made yet then).
 bool completeFirstEmployee(FirstEmployee& first, hospitaldb::Employee& employee, QString& password,
                            QString& problem);
+
+// While it lives, the owner's command `command` ("grant") does not wait out another session on
+// a server: a wait for the hospital's write lock, or for a table or row another session holds,
+// makes every workstation that asks for it next wait behind the command. Past the quiet time the
+// command stops (what it did is rolled back) and heldUp() says who held it up and how to end
+// their sessions. A wait for the standby server to confirm a commit is waited out, said once.
+class OwnerWaits {
+public:
+    explicit OwnerWaits(const QString& command);
+    ~OwnerWaits();
+    OwnerWaits(const OwnerWaits&) = delete;
+    OwnerWaits& operator=(const OwnerWaits&) = delete;
+    // What to say instead of `e` when `e` is that stop: what the command did not do, who held it
+    // up (log-in, host, since when) and how to end their sessions; empty for any other failure.
+    QString heldUp(const platform::AppError& e) const;
+
+private:
+    QString command_;
+    db::LockWaitHandler before_;
+    QList<db::LockHolder> holders_;
+    bool stopped_ = false;
+};
 
 // pharmacy-db employee add|password|disable ... (args: what follows "employee").
 int employeeCommand(const QStringList& args);

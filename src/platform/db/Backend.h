@@ -10,6 +10,7 @@
 #include <QString>
 #include <QVariant>
 #include <QVariantList>
+#include <optional>
 
 namespace db {
 
@@ -54,9 +55,9 @@ public:
     // wait is told to the lock-wait handler too. Unset: begin().
     void setWriteLockTaker(std::function<void()> take) { takeWriteLock_ = std::move(take); }
 
-    // Outside a transaction: who holds the hospital's write lock, as LockWait::holder() tells it
-    // (empty: not known).
-    virtual QString writeLockHolder() { return {}; }
+    // Outside a transaction: who holds the hospital's write lock, as LockWait::holders() tells it
+    // (none: not known).
+    virtual QList<LockHolder> writeLockHolders() { return {}; }
 
     // The engine's own check of each database (Connection::checkIntegrity).
     virtual QList<IntegrityReport> checkIntegrity() = 0;
@@ -86,6 +87,10 @@ std::unique_ptr<Backend> makePostgresBackend(const QString& url);
 // The values the driver reads from a server's URL by itself (keyword: value, the password
 // among them), without a service file or the environment; empty when it cannot read the URL.
 QHash<QString, QString> postgresUrlFields(const QString& url);
+// What the service an address names (?service=NAME, else PGSERVICE) says of the driver's
+// setting `keyword`, read from the service files as the driver reads them (the user's, then the
+// system's); nothing when it says nothing of it (ServiceFile.cpp).
+std::optional<QString> serviceSetting(const QString& url, const QString& keyword);
 // What is wrong with the way a server's URL reaches it (empty: nothing), see
 // Connection::transportWarning.
 QString postgresTransportWarning(const QString& url);

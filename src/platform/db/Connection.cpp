@@ -516,7 +516,9 @@ public:
         return taken_;
     }
     bool taken() const { return taken_; }
-    QString holder() override { return taken_ ? QString() : backend_.writeLockHolder(); }
+    QList<LockHolder> holders() override {
+        return taken_ ? QList<LockHolder>() : backend_.writeLockHolders();
+    }
 
     static platform::AppError notGranted() {
         return platform::AppError(
@@ -566,6 +568,13 @@ platform::AppError saveCancelled() {
                               QStringLiteral("The save was cancelled while another workstation "
                                              "was saving: nothing was saved."),
                               QStringLiteral("Connection"), QStringLiteral("57014"));
+}
+
+QString LockWait::holder() {
+    QStringList described;
+    for (const LockHolder& one : holders())
+        described << one.described;
+    return described.join(QStringLiteral("; "));
 }
 
 LockWaitHandler setLockWaitHandler(LockWaitHandler handler) {

@@ -21,6 +21,7 @@
 #include <cstring>
 #include <functional>
 #include <libpq-fe.h>
+#include <memory>
 #include <optional>
 #include <poll.h>
 #include <vector>
@@ -147,14 +148,17 @@ struct Prepared {
 // hidden without a word, a clock of the log-in's choosing) keeps the program from opening or
 // working as it should. Every name is read in the system schema first and then in the hospital's
 // own, the session's temporary schema last; a schema that someone else controls is never
-// searched.
+// searched. What the program reads back is pinned too: the server's warnings (a commit whose wait
+// for the standby server was cut tells it by one), bytes as hex, names quoted only where they
+// must be (the owner's tools compare the names the server quotes).
 constexpr const char* kSessionOptions =
     "-c extra_float_digits=1 -c DateStyle=ISO,\\ MDY -c IntervalStyle=postgres "
     "-c standard_conforming_strings=on -c default_transaction_read_only=off "
     "-c default_transaction_isolation=read\\ committed -c statement_timeout=0 -c lock_timeout=0 "
     "-c idle_session_timeout=0 -c idle_in_transaction_session_timeout=0 -c exit_on_error=off "
     "-c row_security=on -c transform_null_equals=off -c pharmacy.host_id= -c pharmacy.getdate= "
-    "-c search_path=pg_catalog,public,pg_temp";
+    "-c search_path=pg_catalog,public,pg_temp -c client_min_messages=notice "
+    "-c bytea_output=hex -c quote_all_identifiers=off";
 
 // A log-in's own defaults that would make a commit reported as saved less than durable are
 // raised back to the server's plain commit; the server's configuration and the address's options
@@ -191,11 +195,13 @@ QList<std::pair<QByteArray, QByteArray>> logOnAdditions(const QString& url) {
     QList<std::pair<QByteArray, QByteArray>> added;
     if (!said.contains(QStringLiteral("connect_timeout")))
         added.append(std::pair<QByteArray, QByteArray>("connect_timeout", "10"));
-    // The driver gives "any" when nothing says otherwise.
+    // The driver gives "any" when nothing says otherwise, and a service's own "any" alike: the
+    // service is read for it.
     const QString kind = said.value(QStringLiteral("target_session_attrs"));
     const bool kindSaid = (!kind.isEmpty() && kind != QLatin1String("any")) ||
                           written.contains(QStringLiteral("target_session_attrs")) ||
-                          qEnvironmentVariableIsSet("PGTARGETSESSIONATTRS");
+                          qEnvironmentVariableIsSet("PGTARGETSESSIONATTRS") ||
+                          serviceSetting(url, QStringLiteral("target_session_attrs")).has_value();
     const bool several = said.value(QStringLiteral("host")).contains(QLatin1Char(',')) ||
                          said.value(QStringLiteral("hostaddr")).contains(QLatin1Char(','));
     if (several && !kindSaid)
@@ -310,7 +316,10 @@ public:
     void executeScript(const QString& sql) override {
         sendLater();
         refuseWhileWaiting();
-        Result res(PQexec(conn_, normalizeNames(sql).toUtf8().constData()));
+        const QByteArray text = normalizeNames(sql).toUtf8();
+        // A script waits on another session as any statement may (the owner's DROP POLICY on a
+        // table a workstation read in a transaction left open): with a handler, it is watched.
+        Result res(lockWaitHandled() ? runScriptWatched(text) : PQexec(conn_, text.constData()));
         check(res.get());
     }
 
@@ -453,7 +462,7 @@ public:
         setUpSession();
     }
 
-    QString writeLockHolder() override {
+    QList<LockHolder> writeLockHolders() override {
         if (inTransaction_ || waiting_)
             return {};
         return lockHolders(conn_, QByteArray());
@@ -873,7 +882,9 @@ private:
                 done_ = backend_.awaitResult(qMax(0, milliseconds));
             return done_;
         }
-        QString holder() override { return done_ ? QString() : backend_.blockers(); }
+        QList<LockHolder> holders() override {
+            return done_ ? QList<LockHolder>() : backend_.blockers();
+        }
         bool done() const { return done_; }
 
     protected:
@@ -934,9 +945,40 @@ private:
         return awaitWatched(committing);
     }
 
+    // The statements of a script, sent at once and each watched in turn as a statement is: the
+    // result is the first that failed (the server runs none after it), else the last, as libpq's
+    // PQexec gives it.
+    PGresult* runScriptWatched(const QByteArray& text) {
+        if (!PQsendQuery(conn_, text.constData()))
+            return PQgetResult(conn_);
+        std::unique_ptr<PGresult, decltype(&PQclear)> kept(nullptr, &PQclear);
+        const auto failed = [](const PGresult* res) {
+            const ExecStatusType status = PQresultStatus(res);
+            return status != PGRES_COMMAND_OK && status != PGRES_TUPLES_OK &&
+                   status != PGRES_EMPTY_QUERY;
+        };
+        for (;;) {
+            awaitAnswer(false);
+            PGresult* next = PQgetResult(conn_);
+            if (!next)
+                break;
+            if (kept && failed(kept.get()))
+                PQclear(next);
+            else
+                kept.reset(next);
+        }
+        return kept ? kept.release() : PQmakeEmptyPGresult(conn_, PGRES_EMPTY_QUERY);
+    }
+
     // The answer to the statement sent, waited for as runWatched says (with no handler to tell,
     // simply waited for).
     PGresult* awaitWatched(bool committing) {
+        awaitAnswer(committing);
+        return takeResult();
+    }
+
+    // Waits until the next answer to what was sent can be read, as awaitWatched says.
+    void awaitAnswer(bool committing) {
         const int quiet = qMax(lockWaitQuietMilliseconds(), kStatementQuietFloor);
         if (lockWaitHandled() && !awaitResult(quiet)) {
             waiting_ = true;
@@ -949,7 +991,6 @@ private:
             });
             watchWait(committing);
         }
-        return takeResult();
     }
 
     // While a statement waits with the user told, the window's event loop runs: nothing else
@@ -1084,7 +1125,7 @@ private:
     }
 
     // The sessions that hold what the waiting statement needs, as the second log-on sees them.
-    QString blockers() {
+    QList<LockHolder> blockers() {
         openProbe();
         const QByteArray pid = QByteArray::number(PQbackendPID(conn_));
         return lockHolders(probe_, pid);
@@ -1093,23 +1134,23 @@ private:
     // Who holds the hospital's write lock (no pid), or what the session `pid` waits for, told by
     // the hospital's function, which reads the server's sessions with its owner's sight; nothing
     // when the server cannot tell (a hospital without the function).
-    static QString lockHolders(PGconn* connection, const QByteArray& pid) {
+    static QList<LockHolder> lockHolders(PGconn* connection, const QByteArray& pid) {
         const char* params[] = {pid.isEmpty() ? nullptr : pid.constData()};
         Result res(PQexecParams(connection,
                                 "SELECT LogIn, Host, SinceUtc FROM public.pharma_lockholders($1)",
                                 1, nullptr, params, nullptr, nullptr, 0));
         if (PQresultStatus(res.get()) != PGRES_TUPLES_OK)
             return {};
-        QStringList holders;
+        QList<LockHolder> holders;
         for (int row = 0; row < PQntuples(res.get()); ++row) {
             const auto text = [&](int column) {
                 return PQgetisnull(res.get(), row, column)
                            ? QString()
                            : QString::fromUtf8(PQgetvalue(res.get(), row, column));
             };
-            holders << describedHolder(text(0), text(1), text(2));
+            holders.append({text(0), describedHolder(text(0), text(1), text(2))});
         }
-        return holders.join(QStringLiteral("; "));
+        return holders;
     }
 
     QByteArray url_;

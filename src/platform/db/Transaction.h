@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QList>
 #include <QString>
 #include <QVariantList>
 #include <functional>
@@ -41,6 +42,13 @@ void changeState(Connection& connection, const QString& sql, const QVariantList&
 // The failure changeState throws: another workstation moved the rows on first.
 platform::AppError rowsMovedOn(const QString& message);
 
+// One session that holds what a wait is for: its server log-in, and the log-in, the host it logged
+// on from and since when, as the user is told ("ws1 from WS1 at 10.0.0.7, since 10:42:13").
+struct LockHolder {
+    QString logIn;
+    QString described;
+};
+
 // A transaction waiting for the hospital's write lock while another workstation holds it, or (on
 // a server) a statement of a transaction waiting on a row or table another session holds.
 class LockWait {
@@ -51,11 +59,13 @@ public:
     // time-out has passed since the transaction asked for the write lock, throws AppError with
     // SQLSTATE 55P03 (a statement's wait ends in its own failure, thrown when it is read).
     virtual bool take(int milliseconds) = 0;
-    // Who holds what the wait is for, as it may be shown: each holder's server log-in, the host
-    // it logged on from and since when ("ws1 on 10.0.0.7 since 10:42:13"); empty when that cannot
-    // be told (a data folder has no log-ins). Asked again while the wait lasts: the holder may
-    // change.
-    virtual QString holder() { return {}; }
+    // Who holds what the wait is for: each holder's server log-in and how it is shown; none when
+    // that cannot be told (a data folder has no log-ins). Asked again while the wait lasts: the
+    // holder may change.
+    virtual QList<LockHolder> holders() { return {}; }
+    // The same as it may be shown, the holders apart by "; " ("ws1 from WS1 at 10.0.0.7, since
+    // 10:42:13"); empty when it cannot be told.
+    QString holder();
     // What the user is told while it waits; empty: that another workstation is saving. (A server
     // that waits for its standby server to confirm a commit says so.)
     virtual QString waitingText() const { return {}; }

@@ -1,0 +1,93 @@
+// The service an address names (?service=NAME, or PGSERVICE), read from the service files as the
+// server's client library reads them, to tell what the service itself says: the library reports
+// a setting the service gives and the same setting left to its default alike.
+
+#include "platform/db/Backend.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <pwd.h>
+#include <unistd.h>
+#include <vector>
+
+#ifndef PHARMACY_PG_SYSCONFDIR
+#define PHARMACY_PG_SYSCONFDIR "/etc/postgresql-common"
+#endif
+
+namespace db {
+namespace {
+
+// The user's own service file: PGSERVICEFILE, else .pg_service.conf in the home folder of the
+// user the program runs as (the library asks the system for it, whatever HOME says).
+QString userServiceFile() {
+    if (qEnvironmentVariableIsSet("PGSERVICEFILE"))
+        return qEnvironmentVariable("PGSERVICEFILE");
+    std::vector<char> buffer(16384);
+    passwd entry{};
+    passwd* found = nullptr;
+    if (getpwuid_r(geteuid(), &entry, buffer.data(), buffer.size(), &found) != 0 || !found)
+        return {};
+    return QFile::decodeName(found->pw_dir) + QStringLiteral("/.pg_service.conf");
+}
+
+QString systemServiceFile() {
+    const QString folder = qEnvironmentVariableIsSet("PGSYSCONFDIR")
+                               ? qEnvironmentVariable("PGSYSCONFDIR")
+                               : QStringLiteral(PHARMACY_PG_SYSCONFDIR);
+    return folder + QStringLiteral("/pg_service.conf");
+}
+
+// The lines of the service's group in `file`, as the library takes them: blanks at either end
+// of a line dropped, comments and empty lines passed over, a group from its "[NAME]" to the next
+// "[". Whether the group is there at all goes into `found`.
+QStringList groupLines(const QString& file, const QString& service, bool& found) {
+    found = false;
+    QFile f(file);
+    if (!f.open(QIODevice::ReadOnly))
+        return {};
+    QStringList lines;
+    bool inGroup = false;
+    while (!f.atEnd()) {
+        const QString line = QString::fromUtf8(f.readLine()).trimmed();
+        if (line.isEmpty() || line.startsWith(QLatin1Char('#')))
+            continue;
+        if (line.startsWith(QLatin1Char('['))) {
+            if (inGroup)
+                break;
+            inGroup = line.startsWith(QLatin1Char('[') + service + QLatin1Char(']'));
+            found = found || inGroup;
+            continue;
+        }
+        if (inGroup)
+            lines << line;
+    }
+    return lines;
+}
+
+} // namespace
+
+std::optional<QString> serviceSetting(const QString& url, const QString& keyword) {
+    QString service = postgresUrlFields(url).value(QStringLiteral("service"));
+    if (service.isEmpty())
+        service = qEnvironmentVariable("PGSERVICE");
+    if (service.isEmpty())
+        return std::nullopt;
+    // The user's file first; the system's only when the user's has no such group.
+    for (const QString& file : {userServiceFile(), systemServiceFile()}) {
+        if (file.isEmpty() || !QFileInfo::exists(file))
+            continue;
+        bool found = false;
+        const QStringList lines = groupLines(file, service, found);
+        if (!found)
+            continue;
+        for (const QString& line : lines) {
+            const qsizetype equals = line.indexOf(QLatin1Char('='));
+            if (equals > 0 && line.left(equals) == keyword)
+                return line.mid(equals + 1);
+        }
+        return std::nullopt;
+    }
+    return std::nullopt;
+}
+
+} // namespace db
