@@ -34,6 +34,7 @@
 #include <functional>
 #include <iterator>
 #include <memory>
+#include <unistd.h>
 #include <vector>
 
 namespace {
@@ -92,8 +93,13 @@ int workstation(const QString& location, int slot, double seconds, const QString
     post();
     std::printf("READY\n");
     std::fflush(stdout);
-    while (!QFileInfo::exists(go))
+    // The bench says go; one that has gone (killed, or failed) never will: its workstations go too.
+    const pid_t bench = getppid();
+    while (!QFileInfo::exists(go)) {
+        if (getppid() != bench)
+            return 1;
         QThread::usleep(200);
+    }
 
     const qsizetype first = numbers.size();
     QElapsedTimer timer;

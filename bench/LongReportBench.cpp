@@ -244,8 +244,12 @@ int main(int argc, char** argv) {
             child.start(QCoreApplication::applicationFilePath(),
                         {QStringLiteral("--report"), QString::number(code), scratch->path(),
                          hospital.location()});
-            if (!child.waitForFinished(-1) || child.exitStatus() != QProcess::NormalExit ||
-                child.exitCode() != 0) {
+            // Far past what the largest hospital's report takes: one that has not ended then
+            // never will, and goes with the bench.
+            if (!child.waitForFinished(60 * 60 * 1000)) {
+                std::fprintf(stderr, "report %d did not end within an hour\n", code);
+                status = 1;
+            } else if (child.exitStatus() != QProcess::NormalExit || child.exitCode() != 0) {
                 std::fprintf(stderr, "report %d failed\n", code);
                 status = 1;
             }

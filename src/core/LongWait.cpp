@@ -84,9 +84,14 @@ bool waitForSteps(QWidget* parent, const QString& label, int steps, const StepWo
     const std::unique_ptr<QThread> thread(QThread::create([&] {
         try {
             work([&] {
+                // A step told after the Cancel moves nothing: the dialog the Cancel took down
+                // would show again.
                 QMetaObject::invokeMethod(
                     shown,
-                    [shown] { shown->setValue(std::min(shown->value() + 1, shown->maximum())); },
+                    [shown] {
+                        if (!shown->wasCanceled())
+                            shown->setValue(std::min(shown->value() + 1, shown->maximum()));
+                    },
                     Qt::QueuedConnection);
                 return !cancelled.load();
             });

@@ -132,8 +132,13 @@ BEGIN
         RETURN 'C:' || issued;
     END IF;
     BEGIN
-        INSERT INTO password.tbpasswordfailures (EmployeeID, LogIn, Failures)
-        VALUES (who, session_user, 0) ON CONFLICT DO NOTHING;
+        -- Made only when it is not there: an insert meeting the count another check holds
+        -- changed would wait for that check to end.
+        IF NOT EXISTS (SELECT 1 FROM password.tbpasswordfailures f
+                       WHERE f.EmployeeID = who AND f.LogIn = session_user) THEN
+            INSERT INTO password.tbpasswordfailures (EmployeeID, LogIn, Failures)
+            VALUES (who, session_user, 0) ON CONFLICT DO NOTHING;
+        END IF;
         SELECT f.Failures, f.LastFailure::timestamp INTO counted, last_at
         FROM password.tbpasswordfailures f
         WHERE f.EmployeeID = who AND f.LogIn = session_user FOR UPDATE NOWAIT;

@@ -17,6 +17,7 @@
 #include <QTemporaryDir>
 #include <QUrl>
 #include <QUrlQuery>
+#include <optional>
 
 namespace {
 
@@ -41,17 +42,33 @@ QString writeFile(const QTemporaryDir& dir, const QString& name, const QByteArra
 }
 
 // A new hospital's first employee, a supervisor, from the options and a password file; without
-// him, and no terminal to ask on, nothing is made.
+// him, and no terminal to ask on, nothing is made. In a new data folder, or on a database of the
+// test server that holds no hospital yet, its settings file (the key) where the log-on reads it.
 TEST(PharmacyDbEmployees, InitMakesTheFirstEmployeeWhoLogsOn) {
-    if (support::testEngine() != db::Engine::SQLite)
-        GTEST_SKIP() << "a data folder; a server's init is the same command";
     QTemporaryDir dir;
-    const QString folder = dir.filePath(QStringLiteral("hospital"));
     const QString secret = writeFile(dir, QStringLiteral("secret"), "Rosario-26\n");
     // The log-on finds the hospital in the environment, no user's settings naming another.
     const QString settings = platform::settings::filePath();
     platform::settings::setFilePath(dir.filePath(QStringLiteral("user.ini")));
     const auto restore = qScopeGuard([&] { platform::settings::setFilePath(settings); });
+    std::optional<support::TestDataFolder> server;
+    QString folder = dir.filePath(QStringLiteral("hospital"));
+    QStringList hospital{folder};
+    if (support::testEngine() == db::Engine::PostgreSQL) {
+        server.emplace(support::TestDataFolder::Content::Bare);
+        folder = server->path();
+        hospital = {QStringLiteral("--server"), folder, QStringLiteral("--settings"),
+                    hospitaldb::settingsFile(folder)};
+    }
+    const auto nothingMade = [&] {
+        if (!server)
+            return !QFileInfo::exists(folder);
+        return !QFileInfo::exists(hospitaldb::settingsFile(folder)) &&
+               server->query("SELECT count(*) AS n FROM information_schema.tables "
+                             "WHERE table_schema NOT IN ('pg_catalog', 'information_schema')")
+                       .field("n")
+                       .toInt() == 0;
+    };
 
     struct Refused {
         QStringList args;
@@ -73,16 +90,17 @@ TEST(PharmacyDbEmployees, InitMakesTheFirstEmployeeWhoLogsOn) {
                   "unknown option"},
           Refused{{QStringLiteral("--demo"), QStringLiteral("--employee"), QStringLiteral("2001")},
                   "without --demo"}}) {
-        const ToolRun run = runTool(QStringList{QStringLiteral("init"), folder} + r.args);
+        const ToolRun run = runTool(QStringList{QStringLiteral("init")} + hospital + r.args);
         EXPECT_EQ(run.exitCode, 2) << r.args.join(QLatin1Char(' ')).toStdString();
         EXPECT_TRUE(run.output.contains(QString::fromLatin1(r.says))) << run.output.toStdString();
-        EXPECT_FALSE(QFileInfo::exists(folder)) << r.args.join(QLatin1Char(' ')).toStdString();
+        EXPECT_TRUE(nothingMade()) << r.args.join(QLatin1Char(' ')).toStdString();
     }
 
     const ToolRun made =
-        runTool({QStringLiteral("init"), folder, QStringLiteral("--employee"),
-                 QStringLiteral("2001"), QStringLiteral("--name"),
-                 QStringLiteral("GARCIA, ROSARIO T."), QStringLiteral("--password-file"), secret});
+        runTool(QStringList{QStringLiteral("init")} + hospital +
+                QStringList{QStringLiteral("--employee"), QStringLiteral("2001"),
+                            QStringLiteral("--name"), QStringLiteral("GARCIA, ROSARIO T."),
+                            QStringLiteral("--password-file"), secret});
     ASSERT_EQ(made.exitCode, 0) << made.output.toStdString();
     EXPECT_FALSE(made.output.contains(QStringLiteral("Rosario"), Qt::CaseInsensitive) &&
                  made.output.contains(QStringLiteral("26")))
@@ -90,7 +108,7 @@ TEST(PharmacyDbEmployees, InitMakesTheFirstEmployeeWhoLogsOn) {
     qputenv("PHARMACY_DATA", folder.toLocal8Bit());
     EXPECT_TRUE(logsOn(QStringLiteral("2001"), QStringLiteral("rosario-26")));
     EXPECT_FALSE(logsOn(QStringLiteral("2001"), QStringLiteral("ROSARIO-27")));
-    auto c = db::Connection::openFolder(folder);
+    auto c = db::Connection::openLocation(folder);
     const db::Recordset row = c->open(
         QStringLiteral("SELECT DepartmentID, Name, Initials, Rights, Right_Code1, Right_Code2 "
                        "FROM PASSWORD.tbpasswordmain"));

@@ -20,9 +20,12 @@
 #include <QTemporaryDir>
 #include <QUrl>
 #include <QUrlQuery>
+#include <chrono>
 #include <functional>
+#include <future>
 #include <gtest/gtest.h>
 #include <libpq-fe.h>
+#include <utility>
 
 namespace {
 
@@ -159,6 +162,53 @@ TEST_F(ServerWaitsAttack, AnOpenTransactionHoldsNoOtherWorkstationsLogOn) {
         logOn(*sameLogIn, TestDataFolder::kDemoEmployee, TestDataFolder::kDemoPassword);
     EXPECT_TRUE(there.refused());
     EXPECT_TRUE(there.message.contains("Please try again")) << there.message.toStdString();
+    EXPECT_EQ(refusals("being checked elsewhere", hostileRole), 1);
+}
+
+// The count a check holds is never queued for: with the count of the employee at the hostile's
+// log-in held by a check in a transaction kept open, a second check at that log-in is refused,
+// and the refusal kept, without waiting for the first to let go. The challenge's own lock
+// time-out is made long here, so that a check that queued would be seen queued however busy the
+// machine; seen so, the first lets go, and the second would go through.
+TEST_F(ServerWaitsAttack, ASecondCheckAtTheSameLogInDoesNotQueueForTheCount) {
+    owner().executeScript("ALTER FUNCTION public.pharma_passwordchallenge(text) "
+                          "SET lock_timeout = '10min'");
+    attacker::PasswordSteps steps{*hostile, *hospital};
+    steps.challenge(); // the count is there
+    hostile->executeScript("BEGIN");
+    steps.challenge(); // and held, counting another failure
+    bool held = true;
+    const auto letGo = [&] {
+        if (std::exchange(held, false))
+            hostile->executeScript("ROLLBACK");
+    };
+    const auto lettingGo = qScopeGuard(letGo);
+
+    auto sameLogIn = db::Connection::openServer(hostileUrl());
+    const QVariant session = sameLogIn->open("SELECT pg_backend_pid()").value(0, 0);
+    std::future<suite::PasswordCheck> second = std::async(std::launch::async, [&] {
+        return logOn(*sameLogIn, TestDataFolder::kDemoEmployee, TestDataFolder::kDemoPassword);
+    });
+    bool queued = false;
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    while (second.wait_for(std::chrono::milliseconds(10)) != std::future_status::ready) {
+        if (owner()
+                .open("SELECT count(*) FROM pg_catalog.pg_locks WHERE NOT granted AND pid = ?",
+                      {session})
+                .value(0, 0)
+                .toInt() > 0) {
+            queued = true;
+            break;
+        }
+        if (std::chrono::steady_clock::now() > deadline) {
+            ADD_FAILURE() << "the second check neither ended nor queued in a minute";
+            break;
+        }
+    }
+    letGo();
+    const suite::PasswordCheck there = second.get();
+    EXPECT_FALSE(queued) << "the second check queued for the count the first holds";
+    EXPECT_TRUE(there.refused()) << there.message.toStdString();
     EXPECT_EQ(refusals("being checked elsewhere", hostileRole), 1);
 }
 

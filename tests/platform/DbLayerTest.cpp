@@ -22,11 +22,13 @@
 
 namespace {
 
-// The embedded engine's connection that waits for another's lock sleeps between its tries:
-// while this lives, the first such sleep is told.
+// The embedded engine's connection that waits for another's lock sleeps a millisecond or more
+// between its tries: while this lives, the watch is told once such sleeps have come `sleeps` times
+// (the waiter has then waited at least as many milliseconds).
 class LockWaitWatch {
 public:
-    LockWaitWatch() : base_(sqlite3_vfs_find(nullptr)), vfs_(*base_) {
+    explicit LockWaitWatch(int sleeps = 1)
+        : sleeps_(sleeps), base_(sqlite3_vfs_find(nullptr)), vfs_(*base_) {
         vfs_.zName = "lockwaitwatch";
         vfs_.pNext = nullptr;
         vfs_.xSleep = &sleep;
@@ -41,7 +43,7 @@ public:
     LockWaitWatch(const LockWaitWatch&) = delete;
     LockWaitWatch& operator=(const LockWaitWatch&) = delete;
 
-    std::future<void> firstWait() { return slept_.get_future(); }
+    std::future<void> waited() { return slept_.get_future(); }
     // Tells it anyway (the waiting side ended), so that nobody waits for it in vain.
     void giveUp() {
         std::call_once(once_, [this] { slept_.set_value(); });
@@ -50,11 +52,15 @@ public:
 private:
     static int sleep(sqlite3_vfs*, int microseconds) {
         LockWaitWatch* watch = current;
-        watch->giveUp();
-        return watch->base_->xSleep(watch->base_, microseconds);
+        const int slept = watch->base_->xSleep(watch->base_, microseconds);
+        if (++watch->sleepsSeen_ >= watch->sleeps_)
+            watch->giveUp();
+        return slept;
     }
 
     static inline std::atomic<LockWaitWatch*> current{nullptr};
+    const int sleeps_;
+    std::atomic<int> sleepsSeen_{0};
     sqlite3_vfs* base_;
     sqlite3_vfs vfs_;
     std::promise<void> slept_;
@@ -413,6 +419,29 @@ TEST_F(DbLayerTest, AnInnerTransactionIsASavepoint) {
     EXPECT_EQ(rs.value(1, 0).toString(), QStringLiteral("inner, kept"));
 }
 
+// Statements sent later go with the transaction level that wrote them: those an inner one wrote
+// are undone with it, those the outer one wrote before it stay, and the outer one commits without
+// the inner one's.
+TEST_F(DbLayerTest, AnInnerTransactionRolledBackTakesItsStatementsSentLaterWithIt) {
+    const QString insert = QStringLiteral("INSERT INTO Inventory.tbNotes (Name) VALUES (?)");
+    {
+        db::Transaction outer(*conn);
+        conn->executeLater(insert, {QStringLiteral("outer, before")});
+        {
+            db::Transaction inner(*conn);
+            conn->executeLater(insert, {QStringLiteral("inner, dropped")});
+        }
+        conn->executeLater(insert, {QStringLiteral("outer, after")});
+        outer.commit();
+    }
+    const db::Recordset rs =
+        conn->open(QStringLiteral("SELECT Name FROM Inventory.tbNotes ORDER BY ID"));
+    QStringList names;
+    for (int r = 0; r < rs.recordCount(); ++r)
+        names << rs.value(r, 0).toString();
+    EXPECT_EQ(names.join(QStringLiteral("; ")).toStdString(), "outer, before; outer, after");
+}
+
 TEST_F(DbLayerTest, ABadStatementThrowsTheDriverText) {
     const QStringList bad = {QStringLiteral("SELECT * FROM Inventory.tbMissing"),
                              QStringLiteral("SELEC Name FROM Inventory.tbNotes"),
@@ -490,7 +519,7 @@ TEST_F(DbLayerTest, ASecondConnectionWaitsForTheWriteLockAndThenFails) {
             ? QVariant()
             : other->open(QStringLiteral("SELECT pg_backend_pid() AS Pid")).value(0, 0);
     LockWaitWatch watch;
-    std::future<void> waiting = watch.firstWait();
+    std::future<void> waiting = watch.waited();
     db::Transaction holding(*conn);
     add(QStringLiteral("second"));
     std::promise<void> asking;
@@ -600,6 +629,74 @@ TEST_F(DbLayerTest, AStatementOutsideATransactionKeptWaitingIsToldToo) {
     write();
     EXPECT_EQ(waits.told, 2);
     EXPECT_EQ(note(), QStringLiteral("mine"));
+}
+
+// A save whose lock-wait handler is told only past a quiet time (the program's 3000 ms) asks for
+// the write lock with a wait that short; once it has the lock, a wait inside the save is no longer
+// cut at that time. On a server a row another session holds is told past the quiet time, and the
+// save goes through once the row is let go; in a data folder the commit waits in silence for a
+// reader of the file it writes, far past the quiet time, until the reader lets go.
+TEST_F(DbLayerTest, AWaitInsideASaveIsNotCutAtTheQuietTime) {
+    constexpr int quiet = 200;
+    add(QStringLiteral("row"));
+    int told = 0;
+    std::function<void()> release;
+    const support::LockWaitHandling heard(
+        [&](db::LockWait& wait) {
+            ++told;
+            EXPECT_FALSE(wait.take(0));
+            release();
+            return wait.take(60000);
+        },
+        quiet);
+    const auto save = [&] {
+        try {
+            db::Transaction t(*conn);
+            conn->execute(QStringLiteral("UPDATE Inventory.tbNotes SET Note = ? WHERE Name = ?"),
+                          {QStringLiteral("mine"), QStringLiteral("row")});
+            t.commit();
+        } catch (const platform::AppError& e) {
+            ADD_FAILURE() << "the wait inside the save was cut short: " << e.what();
+        }
+    };
+
+    if (conn->engine() == db::Engine::PostgreSQL) {
+        auto other = hospital.connect();
+        auto* raw = static_cast<pg_conn*>(other->nativeHandle());
+        PQclear(PQexec(raw, "BEGIN"));
+        PQclear(PQexec(raw, "UPDATE inventory.tbnotes SET note = 'other''s' WHERE name = 'row'"));
+        release = [raw] { PQclear(PQexec(raw, "COMMIT")); };
+        save();
+        EXPECT_EQ(told, 1);
+    } else {
+        // The reader lets go once the commit has slept more milliseconds than the quiet time.
+        LockWaitWatch watch(quiet + 1);
+        std::future<void> waitedPastQuiet = watch.waited();
+        std::promise<void> reading;
+        std::future<void> reader = std::async(std::launch::async, [&] {
+            sqlite3* db = nullptr;
+            sqlite3_open(
+                QFile::encodeName(QDir(hospital.path()).filePath("Inventory.db")).constData(), &db);
+            const auto closed = qScopeGuard([db] { sqlite3_close(db); });
+            EXPECT_EQ(
+                sqlite3_exec(db, "BEGIN; SELECT count(*) FROM tbNotes", nullptr, nullptr, nullptr),
+                SQLITE_OK);
+            reading.set_value();
+            EXPECT_EQ(waitedPastQuiet.wait_for(std::chrono::seconds(60)), std::future_status::ready)
+                << "the commit did not wait for the reader";
+            sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr);
+        });
+        reading.get_future().wait();
+        save();
+        watch.giveUp(); // the reader goes whatever became of the save
+        reader.get();
+        EXPECT_EQ(told, 0);
+    }
+    EXPECT_EQ(conn->open(QStringLiteral("SELECT Note FROM Inventory.tbNotes WHERE Name = ?"),
+                         {QStringLiteral("row")})
+                  .value(0, 0)
+                  .toString(),
+              QStringLiteral("mine"));
 }
 
 TEST(ConnectionStrings, NameAFolderOrAServerAndNeverShowAPassword) {
