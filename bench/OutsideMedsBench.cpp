@@ -65,6 +65,8 @@ void addRecordedLines(db::Connection& c) {
                   QStringLiteral("1"), kHost});
     }
     rows.flush();
+    // The counter is one row: the demo's gives way to the history's.
+    c.execute(QStringLiteral("DELETE FROM Inventory.tbInvOutsideMedsChargeSlip"));
     c.execute(QStringLiteral(
                   "INSERT INTO Inventory.tbInvOutsideMedsChargeSlip (ChargeslipNumber) VALUES (?)"),
               {kRecordedRows / 3 + 1});

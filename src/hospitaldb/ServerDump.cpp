@@ -110,6 +110,16 @@ CheckReport restoreServer(const QString& file, const QString& url, const QString
                                   "into %2: %3")
                        .arg(shownDumpPath(file), db::Connection::displayLocation(url), failed));
     const auto connection = db::Connection::openServer(url);
+    // The dump names each recorded workstation's role by its oid, which is another role's on
+    // another server: the log-ins are named by their names until grant records their roles.
+    if (connection
+            ->open(QStringLiteral("SELECT count(*) FROM pg_attribute WHERE attrelid = "
+                                  "to_regclass('inventory.tbworkstationhosts') AND attname = "
+                                  "'roleid'"))
+            .value(0, 0)
+            .toInt() > 0)
+        connection->execute(QStringLiteral("UPDATE inventory.tbworkstationhosts SET RoleID = NULL "
+                                           "WHERE RoleID IS NOT NULL"));
     CheckReport report = checkHospital(*connection);
     if (settings.isEmpty())
         report.findings.append({CheckFinding::Kind::Sound,
