@@ -127,8 +127,9 @@ void registerHospitalNumbers() {
 Module hospitalNumbersModule() {
     Module module;
     module.name = QStringLiteral("hospital numbers");
-    module.serverFunctions = {QString::fromLatin1(kTakeOpdNumber).arg(QLatin1String(kOwnersSettings)),
-                              QString::fromLatin1(kRecordCashGroup).arg(QLatin1String(kOwnersSettings))};
+    module.serverFunctions = {
+        QString::fromLatin1(kTakeOpdNumber).arg(QLatin1String(kOwnersSettings)),
+        QString::fromLatin1(kRecordCashGroup).arg(QLatin1String(kOwnersSettings))};
     module.registerStandIns = &registerHospitalNumbers;
     return module;
 }

@@ -32,29 +32,69 @@ const QHash<QString, int>& bounds() {
         QHash<QString, int> b;
         for (const char* c : {"hostid", "hostname"})
             b.insert(QLatin1String(c), kHostLength);
-        for (const char* c : {"admdate", "cleardate", "dateissued", "discontinueddate", "groupdate",
-                              "issueddate", "pharmadiscontinueddate", "reportdate", "summarydate",
-                              "transdate"})
+        for (const char* c :
+             {"admdate", "cleardate", "dateissued", "discontinueddate", "groupdate", "issueddate",
+              "pharmadiscontinueddate", "reportdate", "summarydate", "transdate"})
             b.insert(QLatin1String(c), kMomentLength);
-        for (const char* c :
-             {"accountnum",    "age",          "assessrefnum",   "cashidnum",   "chargeslip",
-              "cislip",        "completionstatus", "creditflag", "creditmemonum", "discontinuedby",
-              "doctorid",      "dosageid",     "druggroup",      "hospnum",     "idnum",
-              "issuedby",      "itemid",       "linecode",       "locationid",  "nondruggroup",
-              "ornumber",      "patienttype",  "pharmadiscontinuedby", "prefix", "recordstatus",
-              "referencenum",  "refnum",       "requestitemid",  "requestnum",  "revenueid",
-              "roomid",        "seriesid",     "shift",          "stationid",   "status",
-              "suffix",        "summarycode",  "supplierid",     "transmark",   "userid",
-              "verifyid"})
+        for (const char* c : {"accountnum",
+                              "age",
+                              "assessrefnum",
+                              "cashidnum",
+                              "chargeslip",
+                              "cislip",
+                              "completionstatus",
+                              "creditflag",
+                              "creditmemonum",
+                              "discontinuedby",
+                              "doctorid",
+                              "dosageid",
+                              "druggroup",
+                              "hospnum",
+                              "idnum",
+                              "issuedby",
+                              "itemid",
+                              "linecode",
+                              "locationid",
+                              "nondruggroup",
+                              "ornumber",
+                              "patienttype",
+                              "pharmadiscontinuedby",
+                              "prefix",
+                              "recordstatus",
+                              "referencenum",
+                              "refnum",
+                              "requestitemid",
+                              "requestnum",
+                              "revenueid",
+                              "roomid",
+                              "seriesid",
+                              "shift",
+                              "stationid",
+                              "status",
+                              "suffix",
+                              "summarycode",
+                              "supplierid",
+                              "transmark",
+                              "userid",
+                              "verifyid"})
             b.insert(QLatin1String(c), kCodeLength);
-        for (const char* c :
-             {"address1", "address2",   "address3",  "amounttext",      "clearremarks",
-              "contactperson", "description", "doctor", "doctorname",   "dohsuppliercode",
-              "dosage",   "field17",    "field18",   "field19",         "field20",
-              "field22",  "field23",    "field24",   "field25",         "field26",
-              "lotnumber", "patientname", "pdeanum", "quantity",        "remarks",
-              "rxnumber", "s2number",   "scbookletnumber", "seniorcitizenid", "suppliername",
-              "suppliertype", "telnum", "terms",     "tin"})
+        for (const char* c : {"address1",        "address2",
+                              "address3",        "amounttext",
+                              "clearremarks",    "contactperson",
+                              "description",     "doctor",
+                              "doctorname",      "dohsuppliercode",
+                              "dosage",          "field17",
+                              "field18",         "field19",
+                              "field20",         "field22",
+                              "field23",         "field24",
+                              "field25",         "field26",
+                              "lotnumber",       "patientname",
+                              "pdeanum",         "quantity",
+                              "remarks",         "rxnumber",
+                              "s2number",        "scbookletnumber",
+                              "seniorcitizenid", "suppliername",
+                              "suppliertype",    "telnum",
+                              "terms",           "tin"})
             b.insert(QLatin1String(c), kTextLength);
         return b;
     }();
@@ -99,6 +139,16 @@ const NumberRule kNumberRules[] = {
      "The out-patient number %s was not given by the hospital''s out-patient numbering: a visit "
      "is registered under the number sp_aopd_GetNewOPDID gives.",
      "NEW.idnum"},
+    // An assessment's lines stand under an assessment already there (a transcription note's), or
+    // under "PH" and a number the assessment numbers gave (a new assessment takes its number
+    // before it writes its lines), never the next one.
+    {"billing.tbcashcommunication",
+     "NOT EXISTS (SELECT 1 FROM billing.tbcashcommunication x WHERE x.refnum = NEW.refnum) AND "
+     "CASE WHEN NEW.refnum ~ '^PH[0-9]{1,18}$' THEN substr(NEW.refnum, 3)::bigint >= "
+     "coalesce((SELECT max(a.assessmentnum) FROM billing.tbassessmentnum a), 0) ELSE true END",
+     "The assessment number %s was not given by the hospital''s assessment numbers: an "
+     "assessment''s lines stand under the number it took.",
+     "NEW.refnum"},
     // A new supplier takes the next supplier id: the largest (numeric) id plus one.
     {"inventory.tbinvsupplier",
      "NEW.supplierid IS DISTINCT FROM (SELECT (coalesce(max(trim(s.supplierid)::numeric), 0) + "
@@ -184,9 +234,9 @@ QString hostCheck(const QString& table, bool insert) {
         if (QLatin1String(h.table) != table)
             continue;
         const QString column = QLatin1String(h.column);
-        const QString changed =
-            insert ? QStringLiteral("true")
-                   : QStringLiteral("NEW.%1 IS DISTINCT FROM OLD.%1").arg(column);
+        const QString changed = insert
+                                    ? QStringLiteral("true")
+                                    : QStringLiteral("NEW.%1 IS DISTINCT FROM OLD.%1").arg(column);
         if (h.own)
             checks += QStringLiteral(
                           "        IF own IS NOT NULL AND %2 THEN\n"
@@ -241,9 +291,8 @@ QString rulesOf(db::Connection& c, const QString& tableName, const QStringList& 
     const QHash<QString, QString> text = textColumnsOf(c, table);
     const QString onInsert = lengthCheck(lengthsOf(tableName, text, inserted, false)) +
                              hostCheck(table, true) + numberCheck(table);
-    const QString onUpdate =
-        lengthCheck(lengthsOf(tableName, text, updated, true)) +
-        (updated.isEmpty() ? QString() : hostCheck(table, false));
+    const QString onUpdate = lengthCheck(lengthsOf(tableName, text, updated, true)) +
+                             (updated.isEmpty() ? QString() : hostCheck(table, false));
     QStringList on;
     if (!onInsert.isEmpty())
         on << QStringLiteral("INSERT");
@@ -252,13 +301,13 @@ QString rulesOf(db::Connection& c, const QString& tableName, const QStringList& 
     events = on.join(QStringLiteral(" OR "));
     if (on.isEmpty())
         return QString();
-    const QString own = namesHost(table)
-                            ? QStringLiteral(
-                                  "    SELECT h.HostID INTO own FROM inventory.tbworkstationhosts "
-                                  "h JOIN pg_catalog.pg_roles r ON r.oid = h.RoleID OR (h.RoleID "
-                                  "IS NULL AND r.rolname = h.LogIn) WHERE r.rolname = "
-                                  "session_user;\n")
-                            : QString();
+    const QString own =
+        namesHost(table)
+            ? QStringLiteral("    SELECT h.HostID INTO own FROM inventory.tbworkstationhosts "
+                             "h JOIN pg_catalog.pg_roles r ON r.oid = h.RoleID OR (h.RoleID "
+                             "IS NULL AND r.rolname = h.LogIn) WHERE r.rolname = "
+                             "session_user;\n")
+            : QString();
     return QStringLiteral(R"sql(CREATE OR REPLACE FUNCTION public.%1() RETURNS trigger
 LANGUAGE plpgsql VOLATILE SECURITY DEFINER SET search_path = pg_catalog, public, pg_temp AS $f$
 DECLARE
@@ -302,8 +351,7 @@ void installWorkstationRules(db::Connection& c) {
                        QStringLiteral("SELECT count(*) FROM pg_trigger WHERE tgrelid = "
                                       "?::regclass AND tgname = 'pharma_rules'"),
                        {table}))
-                c.executeScript(
-                    QStringLiteral("DROP TRIGGER pharma_rules ON %1").arg(table));
+                c.executeScript(QStringLiteral("DROP TRIGGER pharma_rules ON %1").arg(table));
             continue;
         }
         putTriggerFunctionInPlace(c, function, create);

@@ -42,20 +42,21 @@ protected:
 // the other's summary nor tell which days the other summarised.
 TEST_F(ServerColumnsAttack, AColumnThatNamesAWorkstationNamesTheLogInsOwn) {
     summarise("12/14/2026", "12/20/2026");
-    const int summarised =
-        count("SELECT count(*) FROM Inventory.tbPharmaIncomeSummary WHERE LogIn = ?", {other.logIn});
+    const int summarised = count(
+        "SELECT count(*) FROM Inventory.tbPharmaIncomeSummary WHERE LogIn = ?", {other.logIn});
     expectRefused(*hostile.c,
                   "INSERT INTO Inventory.tbPharmaIncomeSummary (HostID, SummaryDate) SELECT ?, "
                   "to_char(d, 'YYYY-MM-DD') FROM generate_series(date '2026-12-14', "
                   "date '2027-12-31', interval '1 day') d",
                   {other.host}, "42501", other.host);
-    for (const auto& [table, column] : {std::pair{"Inventory.tbInvStockCard", "HostID"},
-                                        std::pair{"Inventory.tbPharmaCashStockCard", "HostID"},
-                                        std::pair{"Inventory.tbPharmaChargePreview", "HostID"},
-                                        std::pair{"Inventory.tbinvOutSideMedsStockCard", "HostName"},
-                                        std::pair{"Inventory.tbPharmaChargePrint", "UserID"},
-                                        std::pair{"Inventory.tbPharmaCMPrint", "UserID"},
-                                        std::pair{"Inventory.tbPharmaCashPrint", "UserID"}})
+    for (const auto& [table, column] :
+         {std::pair{"Inventory.tbInvStockCard", "HostID"},
+          std::pair{"Inventory.tbPharmaCashStockCard", "HostID"},
+          std::pair{"Inventory.tbPharmaChargePreview", "HostID"},
+          std::pair{"Inventory.tbinvOutSideMedsStockCard", "HostName"},
+          std::pair{"Inventory.tbPharmaChargePrint", "UserID"},
+          std::pair{"Inventory.tbPharmaCMPrint", "UserID"},
+          std::pair{"Inventory.tbPharmaCashPrint", "UserID"}})
         expectRefused(*hostile.c,
                       QStringLiteral("INSERT INTO %1 (%2) VALUES (?)")
                           .arg(QLatin1String(table), QLatin1String(column)),
@@ -64,9 +65,9 @@ TEST_F(ServerColumnsAttack, AColumnThatNamesAWorkstationNamesTheLogInsOwn) {
     // A line without a host is its own; a print line's key may be an employee's.
     hostile.c->execute("INSERT INTO Inventory.tbInvStockCard (IdNum, ItemID, RefNum) VALUES "
                        "('2500001', '10001', '00109993')");
-    EXPECT_EQ(scalar("SELECT HostID FROM Inventory.tbInvStockCard WHERE RefNum = '00109993'")
-                  .toString(),
-              hostile.host);
+    EXPECT_EQ(
+        scalar("SELECT HostID FROM Inventory.tbInvStockCard WHERE RefNum = '00109993'").toString(),
+        hostile.host);
     EXPECT_EQ(hostile.c->execute("INSERT INTO Inventory.tbPharmaChargePrint (UserID, RefNum) "
                                  "VALUES ('1001', 'PH99991')"),
               1);
@@ -82,8 +83,9 @@ TEST_F(ServerColumnsAttack, AColumnThatNamesAWorkstationNamesTheLogInsOwn) {
     EXPECT_GE(count("SELECT count(*) FROM Inventory.tbPharmaIncomeSummary WHERE LogIn = ?",
                     {other.logIn}),
               summarised);
-    EXPECT_EQ(other.c->open("SELECT count(*) FROM Inventory.tbPharmaIncomeSummary WHERE HostID <> ?",
-                            {other.host})
+    EXPECT_EQ(other.c
+                  ->open("SELECT count(*) FROM Inventory.tbPharmaIncomeSummary WHERE HostID <> ?",
+                         {other.host})
                   .value(0, 0)
                   .toInt(),
               0);
@@ -91,10 +93,11 @@ TEST_F(ServerColumnsAttack, AColumnThatNamesAWorkstationNamesTheLogInsOwn) {
 
 // 2. Numbers the next workstation needs, taken ahead: the hostile workstation registers fifty
 // out-patient visits under the numbers the numbering gives next, moves the numbering, records
-// the number groups of future cash slips (and of the slip the other sells on next), adds a
-// supplier whose id no number follows, and begins a number series that deals out another's
-// numbers. Each is refused or undone by the other's own save: the other registers under the
-// next number, records its sale's group with its own host, and adds the next supplier.
+// the number groups of future cash slips (and of the slip the other sells on next), writes
+// assessment lines under the next assessment numbers, adds a supplier whose id no number
+// follows, and begins a number series that deals out another's numbers. Each is refused or
+// undone by the other's own save: the other registers under the next number, records its sale's
+// group with its own host, assesses under its number, and adds the next supplier.
 TEST_F(ServerColumnsAttack, NoWorkstationTakesTheNumberAnotherNeedsNext) {
     const qint64 last = scalar("SELECT LastNumber FROM Patient_Data.tbOPDNumber").toLongLong();
     expectRefused(*hostile.c,
@@ -131,10 +134,11 @@ TEST_F(ServerColumnsAttack, NoWorkstationTakesTheNumberAnotherNeedsNext) {
     const auto slip = [](qint64 n) {
         return QStringLiteral("PH") + QString::number(n).rightJustified(8, QLatin1Char('0'));
     };
-    expectNoRight(*hostile.c,
-                  QStringLiteral("INSERT INTO Inventory.tbPharmaCashNumberGroup (CISlip) SELECT "
-                                 "'PH' || lpad((%1 + g)::text, 8, '0') FROM generate_series(0, 99) g")
-                      .arg(cash));
+    expectNoRight(
+        *hostile.c,
+        QStringLiteral("INSERT INTO Inventory.tbPharmaCashNumberGroup (CISlip) SELECT "
+                       "'PH' || lpad((%1 + g)::text, 8, '0') FROM generate_series(0, 99) g")
+            .arg(cash));
     try {
         hostile.c->open("SELECT Pharma_RecordCashGroup(?, ?)", {slip(cash + 1), "2026-03-12"});
         ADD_FAILURE() << "a group was recorded on a slip the numbers do not give yet";
@@ -162,6 +166,23 @@ TEST_F(ServerColumnsAttack, NoWorkstationTakesTheNumberAnotherNeedsNext) {
     hostile.c->open("SELECT Pharma_RecordCashGroup(?, ?)", {slip(cash), "2026-03-12"});
     EXPECT_EQ(groupHost(), other.host) << "a sale's group was replaced";
 
+    // Lines under the assessment number the other takes next; its assessment takes the number,
+    // then writes its lines under it.
+    const qint64 assessment =
+        scalar("SELECT AssessmentNum FROM Billing.tbAssessmentNum").toLongLong();
+    expectRefused(*hostile.c,
+                  "INSERT INTO Billing.tbCashCommunication (Refnum, ItemID, Amount) SELECT 'PH' || "
+                  "(? + g), '10001', 99999 FROM generate_series(0, 9) g",
+                  {assessment}, "23514", QStringLiteral("PH%1").arg(assessment));
+    {
+        db::Transaction assess(*other.c);
+        other.c->execute("UPDATE Billing.tbAssessmentNum SET AssessmentNum = ?", {assessment + 1});
+        other.c->execute("INSERT INTO Billing.tbCashCommunication (Refnum, ItemID, Amount) VALUES "
+                         "(?, '10001', 12.5)",
+                         {QStringLiteral("PH%1").arg(assessment)});
+        assess.commit();
+    }
+
     // A supplier id no number follows, or one far ahead.
     for (const char* id : {"X", "99999999999999999999"})
         expectRefused(*hostile.c,
@@ -187,9 +208,10 @@ TEST_F(ServerColumnsAttack, NoWorkstationTakesTheNumberAnotherNeedsNext) {
 // what every workstation sees: it is recorded like any other change, with the text as it was
 // and became.
 TEST_F(ServerColumnsAttack, AChangeOfLetterCaseIsRecorded) {
-    const QString supplier = scalar("SELECT min(SupplierID) FROM Inventory.tbInvSupplier WHERE "
-                                    "CAST(SupplierName AS TEXT) <> lower(CAST(SupplierName AS TEXT))")
-                                 .toString();
+    const QString supplier =
+        scalar("SELECT min(SupplierID) FROM Inventory.tbInvSupplier WHERE "
+               "CAST(SupplierName AS TEXT) <> lower(CAST(SupplierName AS TEXT))")
+            .toString();
     ASSERT_FALSE(supplier.isEmpty());
     const QString name =
         scalar("SELECT SupplierName FROM Inventory.tbInvSupplier WHERE SupplierID = ?", {supplier})
@@ -247,8 +269,9 @@ TEST_F(ServerColumnsAttack, ARenamedLogInKeepsItsHostAndItsRows) {
     owner().executeScript(QStringLiteral("ALTER ROLE %1 RENAME TO %2").arg(earlier, other.logIn));
     other.c = db::Connection::openServer(support::urlAs(hospital->path(), other.logIn));
     const auto ownPrintLines = [&](db::Connection& c) {
-        return c.open("SELECT count(*) FROM Inventory.tbPharmaChargePrint WHERE RefNum = "
-                      "'00109994'")
+        return c
+            .open("SELECT count(*) FROM Inventory.tbPharmaChargePrint WHERE RefNum = "
+                  "'00109994'")
             .value(0, 0)
             .toInt();
     };
@@ -270,10 +293,10 @@ TEST_F(ServerColumnsAttack, ARenamedLogInKeepsItsHostAndItsRows) {
     hospitaldb::removeWorkstation(ownerUrl(), kWorkstationGroup, earlier);
 
     hospitaldb::grantWorkstations(ownerUrl(), kWorkstationGroup);
-    EXPECT_EQ(scalar("SELECT LogIn FROM Inventory.tbWorkstationHosts WHERE HostID = ?",
-                     {other.host})
-                  .toString(),
-              other.logIn);
+    EXPECT_EQ(
+        scalar("SELECT LogIn FROM Inventory.tbWorkstationHosts WHERE HostID = ?", {other.host})
+            .toString(),
+        other.logIn);
     EXPECT_EQ(count("SELECT count(*) FROM Inventory.tbPharmaIncomeSummary WHERE LogIn = ?",
                     {other.logIn}),
               days);
