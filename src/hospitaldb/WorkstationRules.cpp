@@ -149,6 +149,16 @@ const NumberRule kNumberRules[] = {
      "The assessment number %s was not given by the hospital''s assessment numbers: an "
      "assessment''s lines stand under the number it took.",
      "NEW.refnum"},
+    // A save of outside medicines stands under a number already there, or "OM" and a number the
+    // counter gave (the save takes its number before it writes its lines).
+    {"inventory.tbinvoutsidemedsstockcard",
+     "NOT EXISTS (SELECT 1 FROM inventory.tbinvoutsidemedsstockcard x WHERE x.refnum = "
+     "NEW.refnum) AND CASE WHEN NEW.refnum ~ '^OM[0-9]{1,18}$' THEN substr(NEW.refnum, 3)::bigint "
+     "> coalesce((SELECT max(o.chargeslipnumber) FROM inventory.tbinvoutsidemedschargeslip o), 0) "
+     "ELSE true END",
+     "The outside medicines'' number %s was not given by the hospital''s counter: a save''s "
+     "lines stand under the number it took.",
+     "NEW.refnum"},
     // A new supplier takes the next supplier id: the largest (numeric) id plus one.
     {"inventory.tbinvsupplier",
      "NEW.supplierid IS DISTINCT FROM (SELECT (coalesce(max(trim(s.supplierid)::numeric), 0) + "

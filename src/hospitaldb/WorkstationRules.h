@@ -16,8 +16,8 @@ namespace hospitaldb {
 //   fills in when none is given, and a log-in the owner recorded no host for names no recorded
 //   host; a print line's key, which may name a host, names no other log-in's;
 // - a number a workstation writes under is one the hospital's numbering gave: an out-patient
-//   visit's, an assessment's, a new supplier's (the next one), a number series' start (as the
-//   program begins it).
+//   visit's, an assessment's, a save of outside medicines', a new supplier's (the next one), a
+//   number series' start (as the program begins it).
 // The owner's own writes (install, copy, upgrade, the demo) are held to none of them. What
 // already stands as this version makes it is left alone.
 void installWorkstationRules(db::Connection& connection);

@@ -530,6 +530,9 @@ TEST_F(ServerAttack, EveryLineAWorkstationWritesNamesItsLogIn) {
     expectNoRight(*hostile, QStringLiteral("UPDATE Inventory.tbInvStockCard SET Remarks = "
                                            "'altered' WHERE StockCardID = %1")
                                 .arg(earlier));
+    // Under a number the counter gave (set by the owner, whose writes are not recorded).
+    owner().execute(
+        "INSERT INTO Inventory.tbInvOutsideMedsChargeSlip (ChargeslipNumber) VALUES (9)");
     hostile->execute("INSERT INTO Inventory.tbinvOutSideMedsStockCard (Refnum, Idnum, Itemid) "
                      "VALUES (?, ?, ?)",
                      {"OM9", "2500001", "10001"});

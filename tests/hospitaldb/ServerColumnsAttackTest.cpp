@@ -94,10 +94,11 @@ TEST_F(ServerColumnsAttack, AColumnThatNamesAWorkstationNamesTheLogInsOwn) {
 // 2. Numbers the next workstation needs, taken ahead: the hostile workstation registers fifty
 // out-patient visits under the numbers the numbering gives next, moves the numbering, records
 // the number groups of future cash slips (and of the slip the other sells on next), writes
-// assessment lines under the next assessment numbers, adds a supplier whose id no number
-// follows, and begins a number series that deals out another's numbers. Each is refused or
-// undone by the other's own save: the other registers under the next number, records its sale's
-// group with its own host, assesses under its number, and adds the next supplier.
+// assessment and outside-medicine lines under the numbers the other takes next, adds a supplier
+// whose id no number follows, and begins a number series that deals out another's numbers. Each
+// is refused or undone by the other's own save: the other registers under the next number,
+// records its sale's group with its own host, assesses and saves under its numbers, and adds the
+// next supplier.
 TEST_F(ServerColumnsAttack, NoWorkstationTakesTheNumberAnotherNeedsNext) {
     const qint64 last = scalar("SELECT LastNumber FROM Patient_Data.tbOPDNumber").toLongLong();
     expectRefused(*hostile.c,
@@ -181,6 +182,24 @@ TEST_F(ServerColumnsAttack, NoWorkstationTakesTheNumberAnotherNeedsNext) {
                          "(?, '10001', 12.5)",
                          {QStringLiteral("PH%1").arg(assessment)});
         assess.commit();
+    }
+
+    // Outside medicines under the number the other's next save takes; its save takes the number,
+    // then writes its lines under it.
+    owner().execute("INSERT INTO Inventory.tbInvOutsideMedsChargeSlip (ChargeslipNumber) VALUES "
+                    "(90)");
+    expectRefused(*hostile.c,
+                  "INSERT INTO Inventory.tbinvOutSideMedsStockCard (Refnum, Idnum, Itemid) VALUES "
+                  "('OM91', '2500001', '10001')",
+                  {}, "23514", "OM91");
+    {
+        db::Transaction save(*other.c);
+        other.c->execute("UPDATE Inventory.tbInvOutsideMedsChargeSlip SET ChargeslipNumber = "
+                         "ChargeslipNumber + 1");
+        other.c->execute("INSERT INTO Inventory.tbinvOutSideMedsStockCard (Refnum, Idnum, Itemid, "
+                         "HostName) VALUES ('OM91', '2500001', '10001', ?)",
+                         {other.host});
+        save.commit();
     }
 
     // A supplier id no number follows, or one far ahead.
