@@ -217,10 +217,11 @@ public:
                                       .arg(QCoreApplication::applicationPid())
                                       .arg(n + 1);
             logIns_ << logIn;
-            // Each workstation a host of its own, as the hospital's IT person gives them.
+            // Each workstation a host of its own, as the hospital's IT person gives them: the
+            // first the one the single-workstation benches post under (BENCH-01).
             hospitaldb::grantWorkstations(owner_, group_, logIn,
                                           hospitaldb::kWorkstationConnections,
-                                          QStringLiteral("BENCH%1").arg(n + 1));
+                                          QStringLiteral("BENCH-%1").arg(n + 1, 2, 10, QChar('0')));
         }
         location_ = workstationLocation(0);
         std::fprintf(stderr, "workstations log on as %s (the grant's log-ins of group %s)\n",

@@ -74,7 +74,11 @@ int workstation(const QString& location, int slot, double seconds, const QString
     if (!drugs.InitConnect(connection->connectionString()))
         return 1;
     suite::ChargeSlipSeries series(drugs);
-    const QString host = QStringLiteral("BENCH-%1").arg(slot);
+    // The host its lines name, as the program takes it: the one the server recorded for the
+    // log-in, else its own.
+    connection->overrideFunction(QStringLiteral("Host_ID"), QStringLiteral("BENCH-%1").arg(slot));
+    const QString host =
+        connection->open(QStringLiteral("SELECT Host_ID() AS HostID")).value(0, 0).toString();
     int request = kFirstRequest + slot * kRequestsPerWorkstation;
     const int slotEnd = request + kRequestsPerWorkstation;
     QStringList numbers;

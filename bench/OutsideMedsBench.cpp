@@ -65,6 +65,8 @@ void addRecordedLines(db::Connection& c) {
                   QStringLiteral("1"), kHost});
     }
     rows.flush();
+    // The counter is one row: the demo's gives way to the history's.
+    c.execute(QStringLiteral("DELETE FROM Inventory.tbInvOutsideMedsChargeSlip"));
     c.execute(QStringLiteral(
                   "INSERT INTO Inventory.tbInvOutsideMedsChargeSlip (ChargeslipNumber) VALUES (?)"),
               {kRecordedRows / 3 + 1});
@@ -82,8 +84,11 @@ public:
         db_.begin();
         QByteArray number;
         for (const QByteArray& item : std::as_const(items_)) {
-            if (number.isEmpty())
+            if (number.isEmpty()) {
                 number = nextNumber();
+                db_.run(db_.statement("update inventory.tbInvOutsideMedsChargeSlip set "
+                                      "ChargeslipNumber = coalesce(ChargeslipNumber,0) + 1"));
+            }
             sqlite3_stmt* st = db_.statement(
                 "Insert into inventory.tbinvOutSideMedsStockCard (SummaryCode, Hospnum, Idnum, "
                 "Itemid, Transdate, Revenueid, Refnum, Quantity, UserID, DosageID, LocationID, "
@@ -95,8 +100,6 @@ public:
             bind(st, 11, host_);
             db_.run(st);
         }
-        db_.run(db_.statement("update inventory.tbInvOutsideMedsChargeSlip set ChargeslipNumber = "
-                              "coalesce(ChargeslipNumber,0) + 1"));
         db_.commit();
         return number;
     }

@@ -116,6 +116,8 @@ CREATE TABLE IF NOT EXISTS Inventory.tbPharmaOptions (
     CommunicationTimer INTEGER NOT NULL DEFAULT 1,    -- minutes
     SeniorCitizenDiscount INTEGER NOT NULL DEFAULT 20 -- percent
 );
+-- One row, which every reader reads: no second row can be added.
+CREATE UNIQUE INDEX IF NOT EXISTS Inventory.ixPharmaOptionsOneRow ON tbPharmaOptions((1));
 -- Start hours and minutes of the three shifts.
 CREATE TABLE IF NOT EXISTS Inventory.tbPharmaShift (
     FirstHr INTEGER NOT NULL, FirstMin INTEGER NOT NULL DEFAULT 0,
@@ -260,11 +262,12 @@ CREATE TABLE IF NOT EXISTS Patient_Data.tbOutPatient (
     Complaint TEXT
 );
 CREATE INDEX IF NOT EXISTS Patient_Data.ixOutPatientHospNum ON tbOutPatient(HospNum);
--- The last OPD number given.
+-- The last OPD number given (one row).
 CREATE TABLE IF NOT EXISTS Patient_Data.tbOPDNumber (
     LastNumber INTEGER NOT NULL,
     Suffix TEXT NOT NULL
 );
+CREATE UNIQUE INDEX IF NOT EXISTS Patient_Data.ixOPDNumberOneRow ON tbOPDNumber((1));
 
 CREATE TABLE IF NOT EXISTS Patient_Data.tbHospitalInfo (
     Company TEXT,

@@ -52,8 +52,10 @@ void analyzeServer(db::Connection& connection);
 // (SUPERUSER, CREATEROLE, CREATEDB, REPLICATION, BYPASSRLS) or a member of any role but the
 // group, a group that logs on and a log-in that does not.
 // The log-in is also recorded as one workstation's (its host id, which the server's Host_ID()
-// answers for it whatever the workstation says): `host` when given, else the one recorded, else
-// its name in capitals cut to ten characters; a host another log-in has is refused. What
+// answers for it whatever the workstation says, and the only one its rows may name), by its role,
+// so that a rename keeps it (a grant takes the new name into the record and the log-in's rows):
+// `host` when given, else the one recorded, else its name in capitals cut to ten characters; a
+// host another log-in has is refused. What
 // already stands is left as it is, so that a grant run again changes nothing. Returns the
 // workstation's host (empty without a workstation).
 constexpr int kWorkstationConnections = 6;

@@ -5,6 +5,7 @@
 #include "hospitaldb/DialogsModule.h"
 #include "hospitaldb/DischargeModule.h"
 #include "hospitaldb/EmployeeModule.h"
+#include "hospitaldb/HospitalNumbersModule.h"
 #include "hospitaldb/LookupsModule.h"
 #include "hospitaldb/ManualPostingModule.h"
 #include "hospitaldb/Module.h"
@@ -90,6 +91,7 @@ const std::vector<Module>& modules() {
         reportsModule(),
         lookupsModule(),
         cashSalesModule(),
+        hospitalNumbersModule(),
         outsideMedsModule(),
         outPatientModule(),
         postedModule(),

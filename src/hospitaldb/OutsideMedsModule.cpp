@@ -32,6 +32,8 @@ CREATE INDEX IF NOT EXISTS Inventory.ixOutsideMedsRefnum ON tbinvOutSideMedsStoc
 CREATE TABLE IF NOT EXISTS Inventory.tbInvOutsideMedsChargeSlip (
     ChargeslipNumber INTEGER
 );
+CREATE UNIQUE INDEX IF NOT EXISTS Inventory.ixOutsideMedsChargeSlipOneRow
+    ON tbInvOutsideMedsChargeSlip((1));
 )sql";
 
 } // namespace

@@ -31,7 +31,9 @@ CREATE TABLE IF NOT EXISTS PASSWORD.tbPasswordRefusals (
     Reason TEXT NOT NULL,                         -- 'wrong password' or 'too many failures'
     Failures INTEGER NOT NULL,
     LogIn TEXT,                                   -- the server log-in of the workstation
-    HostID TEXT                                   -- the workstation, as Host_ID() answers it
+    HostID TEXT,                                  -- the workstation, as Host_ID() answers it
+    Times INTEGER NOT NULL DEFAULT 1,             -- refusals the row counts (a server's)
+    LastRefusedAt TEXT                            -- UTC, the last of them
 );
 CREATE TABLE IF NOT EXISTS PASSWORD.tbPasswordChallenges (
     Challenge TEXT NOT NULL PRIMARY KEY,
@@ -58,12 +60,43 @@ const QString kTime = QStringLiteral("'YYYY-MM-DD HH24:MI:SS'");
 // verdict, in a later transaction, reads what the guardAnswer committed. A right verdict taken in a
 // committed transaction clears the count and takes its row back.
 //
+// A refusal the workstation can ask for again at once, without a failure counted (a check while
+// the employee is held, a check while another holds the count), adds to the row of the same
+// refusal at the same log-in within the hold rather than a row of its own, so that asking again
+// and again grows a count and not the table; the row another transaction holds is passed by.
+//
 // The count is kept per employee and log-in: what one workstation asks counts at that
 // workstation alone, so that no workstation can hold an employee out of the others, by guessing
 // nor by keeping its own rows locked in an open transaction. The other rows they write are new
 // (a challenge, a refusal) or skipped while another transaction holds them (the purge). The one
 // lock they need, the count of this employee at this log-in, is not waited for: a second check
 // of the same employee at the same log-in is refused at once, and the refusal is kept.
+// The PL/pgSQL that keeps a refusal of `reason` (a literal) at `moment` for the employee `who`
+// at the session's log-in and host, with `failures`, into the variable `refusal`: added to the
+// latest row of the same refusal there within the hold, or a row of its own.
+QString keepRefusal(const QString& who, const QString& reason, const QString& moment,
+                    const QString& failures, const QString& host) {
+    return QStringLiteral(R"sql(
+    SELECT x.RefusalID INTO refusal FROM password.tbpasswordrefusals x
+    WHERE x.EmployeeID = %1 AND x.LogIn = session_user AND x.Reason = %2
+      AND x.HostID IS NOT DISTINCT FROM %5
+      AND coalesce(x.LastRefusedAt, x.RefusedAt) >= to_char(%3 - interval '%6 minutes', %7)
+    ORDER BY x.RefusalID DESC LIMIT 1 FOR UPDATE SKIP LOCKED;
+    IF refusal IS NOT NULL THEN
+        UPDATE password.tbpasswordrefusals SET Times = Times + 1,
+                                               LastRefusedAt = to_char(%3, %7), Failures = %4
+        WHERE RefusalID = refusal;
+    ELSE
+        INSERT INTO password.tbpasswordrefusals (EmployeeID, RefusedAt, Reason, Failures, LogIn,
+                                                 HostID)
+        VALUES (%1, to_char(%3, %7), %2, %4, session_user, %5)
+        RETURNING RefusalID INTO refusal;
+    END IF;)sql")
+        .arg(who, reason, moment, failures, host)
+        .arg(kRefuseMinutes)
+        .arg(kTime);
+}
+
 QStringList serverFunctions() {
     const QString now =
         QStringLiteral("date_trunc('second', clock_timestamp() AT TIME ZONE 'UTC')");
@@ -78,6 +111,13 @@ QStringList serverFunctions() {
         // The check of an earlier version compared the stored form itself.
         QStringLiteral("DROP FUNCTION IF EXISTS public.pharma_checkpassword(text, text, text)"),
         // Who asked for each challenge, what the guardAnswer decided, and its refusal row.
+        // How many refusals a row counts, and the last of them.
+        QStringLiteral("ALTER TABLE password.tbpasswordrefusals "
+                       "ADD COLUMN IF NOT EXISTS Times BIGINT NOT NULL DEFAULT 1, "
+                       "ADD COLUMN IF NOT EXISTS LastRefusedAt TEXT COLLATE \"C\""),
+        // The refusals of an employee at a log-in, the latest first.
+        QStringLiteral("CREATE INDEX IF NOT EXISTS ixpasswordrefusalsemployee ON "
+                       "password.tbpasswordrefusals (EmployeeID, LogIn, RefusalID)"),
         QStringLiteral("ALTER TABLE password.tbpasswordchallenges "
                        "ADD COLUMN IF NOT EXISTS LogIn TEXT COLLATE \"C\", "
                        "ADD COLUMN IF NOT EXISTS HostID TEXT COLLATE \"C\", "
@@ -105,6 +145,7 @@ LANGUAGE plpgsql VOLATILE %9 AS $f$
 DECLARE
     moment timestamp := %1;
     who text;
+    refusal bigint;
     counted bigint;
     last_at timestamp;
     until_at timestamp;
@@ -146,10 +187,7 @@ BEGIN
         -- Another check of the same employee at this log-in holds the count: refused, and kept.
         SELECT f.Failures INTO counted FROM password.tbpasswordfailures f
         WHERE f.EmployeeID = who AND f.LogIn = session_user;
-        INSERT INTO password.tbpasswordrefusals (EmployeeID, RefusedAt, Reason, Failures, LogIn,
-                                                 HostID)
-        VALUES (who, to_char(moment, %2), 'being checked elsewhere', coalesce(counted, 0),
-                session_user, %7);
+%10
         RETURN 'B:';
     END;
     until_at := CASE WHEN counted >= %3 THEN last_at + interval '%4 minutes'
@@ -178,7 +216,10 @@ END $f$)sql")
             .arg(kDelaySeconds)
             .arg(host)
             .arg(kChallengeMinutes)
-            .arg(settings),
+            .arg(settings,
+                 keepRefusal(QStringLiteral("who"), QStringLiteral("'being checked elsewhere'"),
+                             QStringLiteral("moment"), QStringLiteral("coalesce(counted, 0)"),
+                             host)),
         QStringLiteral(R"sql(
 CREATE OR REPLACE FUNCTION public.pharma_passwordanswer(given_challenge text, given_department text,
                                                         given_answer text)
@@ -217,10 +258,15 @@ BEGIN
         decided := 'wrong';
         reason := 'wrong password';
     END IF;
-    INSERT INTO password.tbpasswordrefusals (EmployeeID, RefusedAt, Reason, Failures, LogIn,
-                                             HostID)
-    VALUES (c.EmployeeID, to_char(%1, %2), reason, coalesce(c.Failures, 0), session_user, %4)
-    RETURNING RefusalID INTO refusal;
+    IF decided = 'refused' THEN
+%6
+    ELSE
+        INSERT INTO password.tbpasswordrefusals (EmployeeID, RefusedAt, Reason, Failures, LogIn,
+                                                 HostID)
+        VALUES (c.EmployeeID, to_char(%1, %2), reason, coalesce(c.Failures, 0), session_user,
+                %4)
+        RETURNING RefusalID INTO refusal;
+    END IF;
     UPDATE password.tbpasswordchallenges x
     SET DepartmentID = given_department, Answer = lower(given_answer),
         AnsweredIn = pg_current_xact_id()::text, Verdict = decided, RefusalID = refusal
@@ -229,7 +275,9 @@ BEGIN
 END $f$)sql")
             .arg(now, kTime)
             .arg(kChallengeMinutes)
-            .arg(host, settings),
+            .arg(host, settings,
+                 keepRefusal(QStringLiteral("c.EmployeeID"), QStringLiteral("'too many failures'"),
+                             now, QStringLiteral("coalesce(c.Failures, 0)"), host)),
         QStringLiteral(R"sql(
 CREATE OR REPLACE FUNCTION public.pharma_checkpassword(given_challenge text) RETURNS integer
 LANGUAGE plpgsql VOLATILE %2 AS $f$

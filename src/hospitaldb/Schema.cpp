@@ -178,9 +178,22 @@ QStringList allStatements() {
 }
 
 // Whether `script` only adds columns ("ALTER TABLE t ADD COLUMN IF NOT EXISTS c ..., ...") and
-// the table has every one: the server locks the whole table for an ALTER TABLE even when it
-// then adds nothing, so one that would add nothing is not run.
+// the table has every one, or only makes an index ("CREATE INDEX IF NOT EXISTS ix ON s.t ...")
+// that stands: the server locks the whole table for an ALTER TABLE or a CREATE INDEX even when
+// it then adds nothing, so one that would add nothing is not run.
 bool columnsStand(db::Connection& connection, const QString& script) {
+    static const QRegularExpression index(
+        QStringLiteral(
+            "^\\s*CREATE\\s+(?:UNIQUE\\s+)?INDEX\\s+IF\\s+NOT\\s+EXISTS\\s+(\\w+)\\s+ON\\s+"
+            "(\\w+)\\.\\w+\\b"),
+        QRegularExpression::CaseInsensitiveOption);
+    if (const auto m = index.match(script); m.hasMatch())
+        return connection
+                   .open(QStringLiteral("SELECT count(*) FROM pg_class WHERE relname = ? AND "
+                                        "relnamespace = to_regnamespace(?)"),
+                         {m.captured(1).toLower(), m.captured(2).toLower()})
+                   .value(0, 0)
+                   .toInt() > 0;
     static const QRegularExpression alter(
         QStringLiteral("^\\s*ALTER\\s+TABLE\\s+([\\w.]+)\\s+(.*)$"),
         QRegularExpression::CaseInsensitiveOption | QRegularExpression::DotMatchesEverythingOption);
@@ -268,6 +281,20 @@ QList<QPair<QString, QString>> generatedKeys() {
                              item.section(QLatin1Char(' '), 0, 0)});
     }
     return keys;
+}
+
+QList<OneRowTable> oneRowTables() {
+    static const QRegularExpression oneRow(
+        QStringLiteral(
+            "^CREATE\\s+UNIQUE\\s+INDEX\\s+IF\\s+NOT\\s+EXISTS\\s+(\\w+)\\.(\\w+)\\s+ON\\s+"
+            "(\\w+)\\s*\\(\\s*\\(\\s*1\\s*\\)\\s*\\)\\s*$"),
+        QRegularExpression::CaseInsensitiveOption);
+    QList<OneRowTable> list;
+    for (const QString& statement : allStatements())
+        if (const auto m = oneRow.match(statement); m.hasMatch())
+            list.append({m.captured(1) + QLatin1Char('.') + m.captured(3),
+                         m.captured(1) + QLatin1Char('.') + m.captured(2), statement});
+    return list;
 }
 
 void apply(db::Connection& connection) {

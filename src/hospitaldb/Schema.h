@@ -33,6 +33,14 @@ QStringList indexesOf(const QString& table);
 QList<QPair<QString, QString>> moneyColumns();
 // The tables' generated keys ("Inventory.tbInvStockCard", "StockCardID").
 QList<QPair<QString, QString>> generatedKeys();
+// The tables the hospital keeps one row in (its options, its counters), each with the index that
+// holds it to one, "CREATE UNIQUE INDEX IF NOT EXISTS Db.ixName ON tbName((1))".
+struct OneRowTable {
+    QString table; // "Inventory.tbPharmaOptions"
+    QString index; // "Inventory.ixPharmaOptionsOneRow"
+    QString statement;
+};
+QList<OneRowTable> oneRowTables();
 
 // Creates what the connection's hospital lacks: on a server the schemas and the citext type
 // first, every module's tables, the server functions, and the version of every database.
@@ -67,6 +75,14 @@ void installServerFunctions(db::Connection& connection);
 // The tables a workstation adds rows to or changes (ServerGrant.cpp's list), whose every write
 // the server records.
 QStringList workstationWrittenTables();
+// The columns a workstation writes, per table ("Inventory.tbInvStockCard"): those it names in
+// the rows it adds, and those it changes.
+struct WrittenColumns {
+    QString table;
+    QStringList inserted;
+    QStringList updated;
+};
+QList<WrittenColumns> workstationWrittenColumns();
 
 // After rows were written with their keys given (the demo, a copy, a workstation of an earlier
 // version), a server's key generators are moved past the largest key of each table; one already

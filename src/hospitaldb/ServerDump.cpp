@@ -298,6 +298,16 @@ ServerRestore restoreServer(const QString& file, const QString& url, const QStri
         platform::printable(connection->open(QStringLiteral("SELECT pg_catalog.current_database()"))
                                 .value(0, 0)
                                 .toString());
+    // The dump names each recorded workstation's role by its oid, which is another role's on
+    // another server: the log-ins are named by their names until grant records their roles.
+    if (connection
+            ->open(QStringLiteral("SELECT count(*) FROM pg_attribute WHERE attrelid = "
+                                  "to_regclass('inventory.tbworkstationhosts') AND attname = "
+                                  "'roleid'"))
+            .value(0, 0)
+            .toInt() > 0)
+        connection->execute(QStringLiteral("UPDATE inventory.tbworkstationhosts SET RoleID = NULL "
+                                           "WHERE RoleID IS NOT NULL"));
     restore.report = checkHospital(*connection);
     if (settings.isEmpty())
         restore.report.findings.append(

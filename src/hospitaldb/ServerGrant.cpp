@@ -37,7 +37,9 @@ struct TableRights {
 
 // Per table what the program does there, and nothing more (tests/hospitaldb/WorkstationRightsTest
 // reads the program's statements and holds this list to them). A table not named here is none
-// of the workstations' business: the password guard's tables. The password table is read without
+// of the workstations' business: the password guard's tables, and the counters and rows the
+// server's own functions write for them (the out-patient numbering, the cash number groups:
+// HospitalNumbersModule). The password table is read without
 // its password; the schema versions are read when the hospital is opened. No table is deleted
 // from: DELETE (as UPDATE of a whole table) would let a workstation lock the table against every
 // other (LOCK TABLE), so the work tables' rows go through Pharma_DeleteLines. Rows are added
@@ -112,10 +114,6 @@ const QList<TableRights>& workstationRights() {
          {"NoDays", "Status", "Terms"}},
         {"Inventory.tbinvUnitOfMeasure", Read, {}, {}},
         {"Inventory.tbPharmaCardType", Read, {}, {}},
-        {"Inventory.tbPharmaCashNumberGroup",
-         None,
-         {"CISlip", "DrugGroup", "HostID", "NonDrugGroup", "ReportDate", "TransDate"},
-         {}},
         {"Inventory.tbPharmaCashNumbers",
          Read,
          {"CashNumber", "DrugNumber", "NonDrugNumber", "NumbersID"},
@@ -168,7 +166,6 @@ const QList<TableRights>& workstationRights() {
         {"PASSWORD.tbpasswordmain", Read, {}, {}},
         {"Patient_Data.tbHospitalInfo", Read, {}, {}},
         {"Patient_Data.tbMaster", Read, {}, {"SCBookletNumber", "SeniorCitizenID"}},
-        {"Patient_Data.tbOPDNumber", Read, {"LastNumber", "Suffix"}, {"LastNumber"}},
         {"Patient_Data.tbOutPatient",
          Read,
          {"AccountNum", "AdmDate", "Age", "HospNum", "IDNum", "PatientType"},
@@ -549,13 +546,18 @@ QString databaseName(db::Connection& c) {
 // recorded, else (a log-in grant names for the first time) its name in capitals, cut to a host
 // id's ten characters. No two log-ins are one host.
 QString recordHost(db::Connection& c, const QString& workstation, const QString& given) {
+    // The row of the log-in's role, or one an earlier version (or a role since dropped) left
+    // under its name: install has moved every renamed role's row to its present name.
     const db::Recordset recorded =
-        c.open(QStringLiteral("SELECT HostID FROM inventory.tbworkstationhosts WHERE LogIn = ?"),
+        c.open(QStringLiteral("SELECT h.HostID, CASE WHEN h.RoleID = r.oid THEN 1 ELSE 0 END FROM "
+                              "inventory.tbworkstationhosts h, pg_roles r WHERE r.rolname = ? AND "
+                              "(h.RoleID = r.oid OR h.LogIn = r.rolname) ORDER BY 2 DESC LIMIT 1"),
                {workstation});
     const QString host = !given.isEmpty() ? given
                          : recorded.eof() ? workstation.toUpper().left(10)
                                           : recorded.value(0, 0).toString();
-    if (!recorded.eof() && recorded.value(0, 0).toString() == host)
+    if (!recorded.eof() && recorded.value(0, 0).toString() == host &&
+        recorded.value(0, 1).toInt() == 1)
         return host;
     const db::Recordset other =
         c.open(QStringLiteral("SELECT LogIn FROM inventory.tbworkstationhosts WHERE HostID = ? AND "
@@ -566,11 +568,14 @@ QString recordHost(db::Connection& c, const QString& workstation, const QString&
                                    "(--host).")
                         .arg(host, other.value(0, 0).toString(), workstation));
     // Since: the record's last row, after which the log-in's lines name this host.
-    c.execute(QStringLiteral("INSERT INTO inventory.tbworkstationhosts (LogIn, HostID, Since) "
-                             "SELECT ?, ?, coalesce(max(WriteID), 0) FROM inventory.tblinewriters "
+    c.execute(QStringLiteral("INSERT INTO inventory.tbworkstationhosts (LogIn, HostID, Since, "
+                             "RoleID) SELECT ?, ?, coalesce(max(WriteID), 0), (SELECT oid FROM "
+                             "pg_roles WHERE rolname = ?) FROM inventory.tblinewriters "
                              "ON CONFLICT (LogIn) DO UPDATE SET HostID = excluded.HostID, "
-                             "Since = excluded.Since"),
-              {workstation, host});
+                             "Since = CASE WHEN tbworkstationhosts.HostID = excluded.HostID THEN "
+                             "tbworkstationhosts.Since ELSE excluded.Since END, "
+                             "RoleID = excluded.RoleID"),
+              {workstation, host, workstation});
     return host;
 }
 
@@ -605,9 +610,16 @@ void closeDatabase(db::Connection& connection) {
 
 QStringList workstationWrittenTables() {
     QStringList tables;
+    for (const WrittenColumns& t : workstationWrittenColumns())
+        tables << t.table;
+    return tables;
+}
+
+QList<WrittenColumns> workstationWrittenColumns() {
+    QList<WrittenColumns> tables;
     for (const TableRights& t : workstationRights())
         if (!t.insert.isEmpty() || !t.update.isEmpty())
-            tables << QString::fromLatin1(t.table);
+            tables.append({QString::fromLatin1(t.table), t.insert, t.update});
     return tables;
 }
 
@@ -717,8 +729,21 @@ bool removeWorkstation(const QString& url, const QString& group, const QString& 
                                    "NULL"))
                 .value(0, 0)
                 .toBool())
-            c->execute(QStringLiteral("DELETE FROM inventory.tbworkstationhosts WHERE LogIn = ?"),
-                       {workstation});
+            c->execute(
+                c->open(QStringLiteral("SELECT count(*) FROM pg_attribute WHERE attrelid = "
+                                       "'inventory.tbworkstationhosts'::regclass AND attname = "
+                                       "'roleid'"))
+                            .value(0, 0)
+                            .toInt() > 0
+                    // Its role's row; one under its name belongs to it only when no role (or a
+                    // role since dropped) is recorded there: a role renamed away keeps its own.
+                    ? QStringLiteral("DELETE FROM inventory.tbworkstationhosts h WHERE h.RoleID = "
+                                     "(SELECT oid FROM pg_roles WHERE rolname = ?) OR (h.LogIn = ? "
+                                     "AND NOT EXISTS (SELECT 1 FROM pg_roles r WHERE r.oid = "
+                                     "h.RoleID))")
+                    : QStringLiteral("DELETE FROM inventory.tbworkstationhosts WHERE LogIn = ? OR "
+                                     "LogIn = ?"),
+                {workstation, workstation});
         transaction.commit();
     }
     // A log-in that still works elsewhere on the server (another hospital's) is kept.

@@ -7,15 +7,18 @@
 #include "hospitaldb/WorkstationWritesModule.h"
 
 #include "hospitaldb/Schema.h"
+#include "hospitaldb/ServerRules.h"
+#include "hospitaldb/WorkstationRules.h"
 #include "platform/AppError.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Registry.h"
 
-#include <QCryptographicHash>
 #include <algorithm>
 
 namespace hospitaldb {
 namespace {
+
+using namespace serverrules;
 
 // The work lines a workstation may take away, by kind: the table, and the condition on the keys
 // given (?1 to ?3, as text; a key the kind does not use is left out). `owned`: the rows are the
@@ -69,7 +72,7 @@ QString deleteLinesFunction() {
         // Its own lines, or the hospital's (written by the owner, as lines of an earlier version
         // were): never another workstation's.
         if (k.owned)
-            condition += QStringLiteral(" AND %1 IN (session_user, current_user)")
+            condition += QStringLiteral(" AND %1 IN (public.pharma_login(), current_user)")
                              .arg(QLatin1String(kLogInColumn));
         cases += QStringLiteral("    WHEN '%1' THEN\n").arg(QLatin1String(k.kind));
         if (k.refusedWhen)
@@ -151,74 +154,56 @@ void registerWorkstationWrites() {
     db::Registry::addFunction(QStringLiteral("Pharma_DeleteLines"), 4, &deleteLines);
 }
 
-// The mark an object this version made carries (its comment): what made it, so that a later
-// install sees it stands as this version would make it and leaves it alone.
-QString madeBy(const QString& statement) {
-    return QStringLiteral("pharmacy ") +
-           QString::fromLatin1(
-               QCryptographicHash::hash(statement.toUtf8(), QCryptographicHash::Sha256).toHex());
-}
-
-bool exists(db::Connection& c, const QString& sql, const QVariantList& params) {
-    return c.open(sql, params).value(0, 0).toLongLong() > 0;
-}
-
-// The rule `name` on `table` (a trigger or a policy, `kind`), made by `create` unless it
-// already stands as `create` makes it.
-void putInPlace(db::Connection& c, const char* kind, const QString& name, const QString& table,
-                const QString& create) {
-    const bool trigger = QLatin1String(kind) == QLatin1String("TRIGGER");
-    const QString mark = madeBy(create);
-    const QString catalog =
-        trigger ? QStringLiteral("SELECT count(*) FROM pg_trigger WHERE tgrelid = ?::regclass AND "
-                                 "tgname = ? AND obj_description(oid, 'pg_trigger') = ?")
-                : QStringLiteral("SELECT count(*) FROM pg_policy WHERE polrelid = ?::regclass AND "
-                                 "polname = ? AND obj_description(oid, 'pg_policy') = ?");
-    if (exists(c, catalog, {table, name, mark}))
-        return;
-    c.executeScript(QStringLiteral("DROP %1 IF EXISTS %2 ON %3; %4; COMMENT ON %1 %2 ON %3 IS '%5'")
-                        .arg(QLatin1String(kind), name, table, create, mark));
-}
-
-bool hasColumn(db::Connection& c, const QString& table, const QString& column) {
-    return exists(c,
-                  QStringLiteral("SELECT count(*) FROM pg_attribute WHERE attrelid = ?::regclass "
-                                 "AND attname = ? AND NOT attisdropped"),
-                  {table, column});
-}
-
 // A table's column, as the record names it (a literal) and as a statement names it; where it
-// stands in the table's key (0: no part of it), and whether it is a whole number.
+// stands in the table's key (0: no part of it), whether it is a whole number, and whether it
+// compares without regard to case (citext), so that equal values may be stored differently.
 struct Column {
     QString literal;
     QString name;
     int keyPosition;
     bool whole;
+    bool caseBlind;
 };
+
+QList<Column> columnsOf(db::Connection& c, const QString& table) {
+    const db::Recordset rows = c.open(
+        QStringLiteral("SELECT quote_literal(a.attname), quote_ident(a.attname), "
+                       // The key's columns (int2vector counts from 0): 1, 2, ...; others 0.
+                       "coalesce(array_position(i.indkey::int2[], a.attnum) - "
+                       "array_lower(i.indkey::int2[], 1) + 1, 0), "
+                       "CASE WHEN a.atttypid IN ('int2'::regtype, 'int4'::regtype, "
+                       "'int8'::regtype) THEN 1 ELSE 0 END, "
+                       "CASE WHEN a.atttypid = to_regtype('public.citext') THEN 1 ELSE 0 END "
+                       "FROM pg_attribute a LEFT JOIN pg_index i ON i.indrelid = a.attrelid "
+                       "AND i.indisprimary WHERE a.attrelid = ?::regclass AND a.attnum > 0 "
+                       "AND NOT a.attisdropped ORDER BY a.attnum"),
+        {table});
+    QList<Column> columns;
+    for (const QVector<QVariant>& row : rows.rows())
+        columns.append({row.at(0).toString(), row.at(1).toString(), row.at(2).toInt(),
+                        row.at(3).toInt() == 1, row.at(4).toInt() == 1});
+    return columns;
+}
+
+// Whether a column's value differs between the rows `a` and `b` (NEW, OLD) as it is stored: a
+// case-blind column's text compared byte by byte, so that a change of letter case counts.
+QString differs(const Column& column, const QString& a, const QString& b) {
+    return column.caseBlind
+               ? QStringLiteral("%1.%3::text COLLATE \"C\" IS DISTINCT FROM %2.%3::text COLLATE "
+                                "\"C\"")
+                     .arg(a, b, column.name)
+               : QStringLiteral("%1.%3 IS DISTINCT FROM %2.%3").arg(a, b, column.name);
+}
 
 // The function that records the writes on `table`, written for its columns, so that a row is
 // read column by column rather than turned whole into JSON at every write: a change compares
 // each column, an addition names its key. (The statements of a posting add and change a row at a
 // time; this is most of what the record costs them.)
-QString recorderOf(db::Connection& c, const QString& table, const QString& function) {
-    const db::Recordset rows =
-        c.open(QStringLiteral("SELECT quote_literal(a.attname), quote_ident(a.attname), "
-                              // The key's columns (int2vector counts from 0): 1, 2, ...; others 0.
-                              "coalesce(array_position(i.indkey::int2[], a.attnum) - "
-                              "array_lower(i.indkey::int2[], 1) + 1, 0), "
-                              "CASE WHEN a.atttypid IN ('int2'::regtype, 'int4'::regtype, "
-                              "'int8'::regtype) THEN 1 ELSE 0 END "
-                              "FROM pg_attribute a LEFT JOIN pg_index i ON i.indrelid = a.attrelid "
-                              "AND i.indisprimary WHERE a.attrelid = ?::regclass AND a.attnum > 0 "
-                              "AND NOT a.attisdropped ORDER BY a.attnum"),
-               {table});
-    QList<Column> columns, key;
-    for (const QVector<QVariant>& row : rows.rows()) {
-        columns.append({row.at(0).toString(), row.at(1).toString(), row.at(2).toInt(),
-                        row.at(3).toInt() == 1});
-        if (columns.last().keyPosition > 0)
-            key.append(columns.last());
-    }
+QString recorderOf(const QList<Column>& columns, const QString& function) {
+    QList<Column> key;
+    for (const Column& column : columns)
+        if (column.keyPosition > 0)
+            key.append(column);
     std::sort(key.begin(), key.end(),
               [](const Column& x, const Column& y) { return x.keyPosition < y.keyPosition; });
     // LineID and LineKey of the row `row` (NEW, OLD, or a transition table's alias).
@@ -238,9 +223,10 @@ QString recorderOf(db::Connection& c, const QString& table, const QString& funct
     const auto changed = [&](const QString& row) {
         QStringList parts;
         for (const Column& column : std::as_const(columns))
-            parts << QStringLiteral("CASE WHEN NEW.%1 IS DISTINCT FROM OLD.%1 THEN "
-                                    "jsonb_build_object(%2, %3.%1) ELSE '{}'::jsonb END")
-                         .arg(column.name, column.literal, row);
+            parts << QStringLiteral("CASE WHEN %1 THEN jsonb_build_object(%2, %3.%4) ELSE "
+                                    "'{}'::jsonb END")
+                         .arg(differs(column, QStringLiteral("NEW"), QStringLiteral("OLD")),
+                              column.literal, row, column.name);
         return parts.join(QStringLiteral("\n            || "));
     };
     return QStringLiteral(R"sql(CREATE OR REPLACE FUNCTION public.%1() RETURNS trigger
@@ -283,21 +269,16 @@ END $f$)sql")
 }
 
 void recordWritesOn(db::Connection& c, const QString& table) {
-    QString function = QStringLiteral("pharma_writers_") + QString(table).replace('.', '_');
-    if (function.size() > 63)
-        throw platform::AppError(
-            platform::AppError::kDatabaseError,
-            QStringLiteral("The name %1 is too long for the server.").arg(function),
-            QStringLiteral("Schema"));
-    const QString create = recorderOf(c, table, function);
-    const QString mark = madeBy(create);
-    if (!exists(c,
-                QStringLiteral("SELECT count(*) FROM pg_proc WHERE oid = to_regprocedure(?) AND "
-                               "obj_description(oid, 'pg_proc') = ?"),
-                {QStringLiteral("public.%1()").arg(function), mark}))
-        c.executeScript(QStringLiteral("%1;\nREVOKE ALL ON FUNCTION public.%2() FROM PUBLIC;\n"
-                                       "COMMENT ON FUNCTION public.%2() IS '%3'")
-                            .arg(create, function, mark));
+    const QString function = tableFunctionName(QStringLiteral("pharma_writers_"), table);
+    const QList<Column> columns = columnsOf(c, table);
+    putTriggerFunctionInPlace(c, function, recorderOf(columns, function));
+    // A change the row's own comparison misses (a case-blind column's change of letter case) is
+    // a change all the same.
+    QString changedRow = QStringLiteral("OLD.* IS DISTINCT FROM NEW.*");
+    for (const Column& column : columns)
+        if (column.caseBlind)
+            changedRow += QStringLiteral(" OR ") +
+                          differs(column, QStringLiteral("OLD"), QStringLiteral("NEW"));
     putInPlace(c, "TRIGGER", QStringLiteral("pharma_writers_added"), table,
                QStringLiteral("CREATE TRIGGER pharma_writers_added AFTER INSERT ON %1 "
                               "REFERENCING NEW TABLE AS written FOR EACH STATEMENT "
@@ -305,9 +286,8 @@ void recordWritesOn(db::Connection& c, const QString& table) {
                    .arg(table, function));
     putInPlace(c, "TRIGGER", QStringLiteral("pharma_writers_changed"), table,
                QStringLiteral("CREATE TRIGGER pharma_writers_changed AFTER UPDATE ON %1 "
-                              "FOR EACH ROW WHEN (OLD.* IS DISTINCT FROM NEW.*) "
-                              "EXECUTE FUNCTION public.%2()")
-                   .arg(table, function));
+                              "FOR EACH ROW WHEN (%3) EXECUTE FUNCTION public.%2()")
+                   .arg(table, function, changedRow));
     putInPlace(c, "TRIGGER", QStringLiteral("pharma_writers_removed"), table,
                QStringLiteral("CREATE TRIGGER pharma_writers_removed AFTER DELETE ON %1 "
                               "REFERENCING OLD TABLE AS earlier FOR EACH STATEMENT "
@@ -315,15 +295,25 @@ void recordWritesOn(db::Connection& c, const QString& table) {
                    .arg(table, function));
 }
 
-// A work table's rows are the log-in's that wrote them: the server names it in each row, and a
-// workstation adds and changes its own rows alone, and sees its own and the hospital's owner's
-// (rows of an earlier version, a copy), never another workstation's.
+// A work table's rows are the log-in's that wrote them: the server names it in each row (the name
+// its role is recorded under, which a rename of the role does not change), and a workstation adds
+// and changes its own rows alone, and sees its own and the hospital's owner's (rows of an earlier
+// version, a copy), never another workstation's.
 void ownRowsOf(db::Connection& c, const QString& table) {
     const QString column = QLatin1String(kLogInColumn);
+    const QString logIn = QStringLiteral("public.pharma_login()");
     if (!hasColumn(c, table, column))
         c.executeScript(QStringLiteral("ALTER TABLE %1 ADD COLUMN %2 TEXT COLLATE \"C\" NOT NULL "
-                                       "DEFAULT session_user")
-                            .arg(table, column));
+                                       "DEFAULT %3")
+                            .arg(table, column, logIn));
+    else if (!exists(c,
+                     QStringLiteral("SELECT count(*) FROM pg_attrdef d JOIN pg_attribute a ON "
+                                    "a.attrelid = d.adrelid AND a.attnum = d.adnum WHERE "
+                                    "d.adrelid = ?::regclass AND a.attname = ? AND "
+                                    "pg_get_expr(d.adbin, d.adrelid) IN (?, ?)"),
+                     {table, column, logIn, QStringLiteral("pharma_login()")}))
+        c.executeScript(QStringLiteral("ALTER TABLE %1 ALTER COLUMN %2 SET DEFAULT %3")
+                            .arg(table, column, logIn));
     if (!exists(c,
                 QStringLiteral("SELECT count(*) FROM pg_class WHERE oid = ?::regclass AND "
                                "relrowsecurity"),
@@ -335,18 +325,116 @@ void ownRowsOf(db::Connection& c, const QString& table) {
                {table})
             .value(0, 0)
             .toString();
+    // The log-in's name once per statement, not once per row.
+    const QString own = QStringLiteral("(SELECT %1)").arg(logIn);
     putInPlace(c, "POLICY", QStringLiteral("pharma_own_rows"), table,
-               QStringLiteral("CREATE POLICY pharma_own_rows ON %1 FOR SELECT USING (%2 = "
-                              "session_user OR %2 = %3)")
-                   .arg(table, column, owner));
+               QStringLiteral("CREATE POLICY pharma_own_rows ON %1 FOR SELECT USING (%2 = %4 OR "
+                              "%2 = %3)")
+                   .arg(table, column, owner, own));
     putInPlace(c, "POLICY", QStringLiteral("pharma_own_rows_added"), table,
                QStringLiteral("CREATE POLICY pharma_own_rows_added ON %1 FOR INSERT WITH CHECK "
-                              "(%2 = session_user)")
-                   .arg(table, column));
+                              "(%2 = %3)")
+                   .arg(table, column, own));
     putInPlace(c, "POLICY", QStringLiteral("pharma_own_rows_changed"), table,
                QStringLiteral("CREATE POLICY pharma_own_rows_changed ON %1 FOR UPDATE USING (%2 = "
-                              "session_user) WITH CHECK (%2 = session_user)")
-                   .arg(table, column));
+                              "%3) WITH CHECK (%2 = %3)")
+                   .arg(table, column, own));
+}
+
+// The columns of a table's primary key, in order ("login,hostid,summarydate").
+QString primaryKeyOf(db::Connection& c, const QString& table) {
+    return c
+        .open(
+            QStringLiteral("SELECT string_agg(a.attname, ',' ORDER BY k.n) FROM pg_index i, "
+                           "unnest(i.indkey::int2[]) WITH ORDINALITY k(attnum, n), pg_attribute a "
+                           "WHERE i.indrelid = ?::regclass AND i.indisprimary AND a.attrelid = "
+                           "i.indrelid AND a.attnum = k.attnum"),
+            {table})
+        .value(0, 0)
+        .toString();
+}
+
+// No key a workstation writes spans log-ins: the days of a workstation's income summary are its
+// log-in's, so that no other log-in can take a day ahead of it nor learn from a refused row which
+// days it summarised.
+void keyOwnRowsByLogIn(db::Connection& c) {
+    const QString table = QStringLiteral("inventory.tbpharmaincomesummary");
+    const QString wanted = QStringLiteral("login,hostid,summarydate");
+    if (primaryKeyOf(c, table) == wanted)
+        return;
+    const QString constraint =
+        c.open(QStringLiteral("SELECT quote_ident(conname) FROM pg_constraint WHERE conrelid = "
+                              "?::regclass AND contype = 'p'"),
+               {table})
+            .value(0, 0)
+            .toString();
+    c.executeScript(QStringLiteral("ALTER TABLE %1 %2ADD PRIMARY KEY (%3)")
+                        .arg(table,
+                             constraint.isEmpty()
+                                 ? QString()
+                                 : QStringLiteral("DROP CONSTRAINT %1, ").arg(constraint),
+                             wanted));
+}
+
+// Which role each recorded log-in is: a row an earlier version recorded by name alone gets its
+// role, and a role the owner renamed takes its new name into its record and its work rows.
+void followRenamedLogIns(db::Connection& c, const QStringList& ownedTables) {
+    const QString hosts = QStringLiteral("inventory.tbworkstationhosts");
+    if (exists(c, QStringLiteral("SELECT count(*) FROM %1 h JOIN pg_roles r ON r.rolname = h.LogIn "
+                                 "WHERE h.RoleID IS NULL")
+                      .arg(hosts)))
+        c.execute(QStringLiteral("UPDATE %1 h SET RoleID = r.oid FROM pg_roles r WHERE "
+                                 "h.RoleID IS NULL AND r.rolname = h.LogIn")
+                      .arg(hosts));
+    const db::Recordset renamed =
+        c.open(QStringLiteral("SELECT h.LogIn, r.rolname FROM %1 h JOIN pg_roles r ON r.oid = "
+                              "h.RoleID WHERE r.rolname <> h.LogIn")
+                   .arg(hosts));
+    for (const QVector<QVariant>& row : renamed.rows()) {
+        const QVariantList names{row.at(1), row.at(0)};
+        // A row left under the new name by a role that no longer is.
+        c.execute(QStringLiteral("DELETE FROM %1 h WHERE h.LogIn = ? AND NOT EXISTS (SELECT 1 "
+                                 "FROM pg_roles r WHERE r.oid = h.RoleID)")
+                      .arg(hosts),
+                  {row.at(1)});
+        c.execute(QStringLiteral("UPDATE %1 SET LogIn = ? WHERE LogIn = ?").arg(hosts), names);
+        for (const QString& table : ownedTables)
+            c.execute(QStringLiteral("UPDATE %1 SET %2 = ? WHERE %2 = ?")
+                          .arg(table, QLatin1String(kLogInColumn)),
+                      names);
+    }
+}
+
+// The tables of one row (options, counters): the server keeps them so, an index that takes one
+// row alone. A table that holds more (a workstation of an earlier version added them) is not
+// changed: the owner is told which to keep.
+void keepOneRow(db::Connection& c) {
+    for (const schema::OneRowTable& one : schema::oneRowTables()) {
+        const QString table = one.table.toLower();
+        if (exists(c,
+                   QStringLiteral("SELECT count(*) FROM pg_class WHERE relname = ? AND "
+                                  "relnamespace = to_regnamespace(?)"),
+                   {one.index.section(QLatin1Char('.'), 1).toLower(),
+                    one.index.section(QLatin1Char('.'), 0, 0).toLower()}))
+            continue;
+        const db::Recordset rows =
+            c.open(QStringLiteral("SELECT row_to_json(t)::text FROM %1 t").arg(table));
+        if (rows.recordCount() > 1) {
+            QStringList held;
+            for (const QVector<QVariant>& row : rows.rows())
+                held << row.at(0).toString();
+            throw platform::AppError(
+                platform::AppError::kDatabaseError,
+                QStringLiteral("%1 holds %2 rows where the hospital keeps one: %3. Nothing was "
+                               "changed. Delete every row but the right one (as the owner), then "
+                               "run this again.")
+                    .arg(one.table)
+                    .arg(rows.recordCount())
+                    .arg(held.join(QStringLiteral(", "))),
+                QStringLiteral("Schema"));
+        }
+        c.executeScript(schema::translate(one.statement, c.engine()));
+    }
 }
 
 } // namespace
@@ -391,21 +479,32 @@ void installWorkstationRows(db::Connection& c) {
                                        "NOT VALID")
                             .arg(numbers, QStringLiteral("tbpharmacashnumbers_numbersid_check")));
 
+    QStringList owned;
     for (const LineKind& k : kLineKinds)
         if (k.owned)
-            ownRowsOf(c, QString::fromLatin1(k.table).toLower());
+            owned << QString::fromLatin1(k.table).toLower();
+    for (const QString& table : std::as_const(owned))
+        ownRowsOf(c, table);
+    keyOwnRowsByLogIn(c);
+    followRenamedLogIns(c, owned);
+    keepOneRow(c);
+    installWorkstationRules(c);
+
     QStringList recorded;
     for (const QString& table : schema::workstationWrittenTables())
         recorded << table.toLower();
     for (const LineKind& k : kLineKinds)
         recorded << QString::fromLatin1(k.table).toLower();
+    // What the hospital's functions write for a workstation: the numbers they give.
+    recorded << QStringLiteral("inventory.tbpharmacashnumbergroup")
+             << QStringLiteral("patient_data.tbopdnumber");
     recorded.removeDuplicates();
     for (const QString& table : std::as_const(recorded))
         recordWritesOn(c, table);
 }
 
 QString serverScriptMark(const QString& script) {
-    return madeBy(script);
+    return serverrules::madeBy(script);
 }
 
 Module workstationWritesModule() {

@@ -23,8 +23,12 @@ qint64 deleteLines(db::Connection& connection, const QString& kind, const QVaria
 
 // On a server, as its owner: the record of who writes each row (its columns and index), the key
 // generators past every key, the work tables' rows their log-ins' own (a column naming the log-in,
-// row security), and the record's triggers on every table a workstation writes. What already
-// stands as this version makes it is left alone: nothing is written and no table locked.
+// row security, the income summary keyed by it), the recorded log-ins following their roles (a
+// role renamed takes its rows along), the one-row tables held to one row, the rules every row a
+// workstation writes is held to (WorkstationRules.h), and the record's triggers on every table a
+// workstation writes. What already stands as this version makes it is left alone: nothing is
+// written and no table locked. A table that should hold one row and holds more is refused, and
+// nothing changed.
 void installWorkstationRows(db::Connection& connection);
 
 // The mark (a comment) of a server object made by `statement`, by which a later install sees

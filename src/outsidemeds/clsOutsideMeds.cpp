@@ -53,9 +53,13 @@ bool clsOutsideMeds::Save(const QTableWidget& flexMSEntry, const QString& strHos
             const QString code = grid::cellText(flexMSEntry, row, colCode);
             if (code.trimmed().isEmpty())
                 continue;
-            // Read under the write lock that the posting holds: no other save can take it too.
-            if (number.isEmpty())
+            // Read under the write lock that the posting holds: no other save can take it too. The
+            // number is taken before its lines are written under it (the server takes no line
+            // under a number the counter has not given).
+            if (number.isEmpty()) {
                 number = getChargeSlip();
+                updateChargeSlip();
+            }
             connection.execute(
                 QStringLiteral(
                     "Insert into inventory..tbinvOutSideMedsStockCard (SummaryCode, Hospnum, "
@@ -71,7 +75,6 @@ bool clsOutsideMeds::Save(const QTableWidget& flexMSEntry, const QString& strHos
         }
         if (number.isEmpty())
             return true;
-        updateChargeSlip();
         posting.commit();
         savedNumber_ = number;
         return true;

@@ -43,32 +43,25 @@ void CashNumbersComponent::GetNumbers() {
     NonDrugNumber = rs.field(QStringLiteral("NonDrugNumber")).toDouble();
 }
 
-void CashNumbersComponent::UpdateNumberGroup(const QString& slip, const QString& drugGroup,
-                                             const QString& nonDrugGroup, QString& reportDate) {
+void CashNumbersComponent::UpdateNumberGroup(const QString& slip, const QString& /*drugGroup*/,
+                                             const QString& /*nonDrugGroup*/, QString& reportDate) {
     db::Connection& c = connection();
     ensureNumbers(c);
     const QDate day = db::parseDate(reportDate);
     const QString iso = day.isValid() ? db::isoDate(day) : reportDate.trimmed();
-    QString drug = drugGroup.trimmed();
-    QString nonDrug = nonDrugGroup.trimmed();
     // A later report date than the groups': that date's groups begin.
-    const int started =
-        c.execute(QStringLiteral("UPDATE Inventory.tbPharmaCashNumbers SET DrugNumber = "
-                                 "DrugNumber + 1, NonDrugNumber = NonDrugNumber + 1, GroupDate = ? "
-                                 "WHERE NumbersID = 1 AND GroupDate IS NOT NULL AND GroupDate < ?"),
-                  {iso, iso});
+    c.execute(QStringLiteral("UPDATE Inventory.tbPharmaCashNumbers SET DrugNumber = "
+                             "DrugNumber + 1, NonDrugNumber = NonDrugNumber + 1, GroupDate = ? "
+                             "WHERE NumbersID = 1 AND GroupDate IS NOT NULL AND GroupDate < ?"),
+              {iso, iso});
     c.execute(QStringLiteral("UPDATE Inventory.tbPharmaCashNumbers SET GroupDate = ? WHERE "
                              "NumbersID = 1 AND GroupDate IS NULL"),
               {iso});
-    if (started > 0) {
-        GetNumbers();
-        drug = QStringLiteral("PH") + QString::number(qlonglong(DrugNumber));
-        nonDrug = QStringLiteral("SC") + QString::number(qlonglong(NonDrugNumber));
-    }
-    c.execute(QStringLiteral("INSERT INTO Inventory.tbPharmaCashNumberGroup (CISlip, DrugGroup, "
-                             "NonDrugGroup, ReportDate, HostID, TransDate) VALUES (?, ?, ?, ?, "
-                             "Host_ID(), Getdate()) ON CONFLICT DO NOTHING"),
-              {slip.trimmed(), drug, nonDrug, iso});
+    // The groups are the ones the cash numbers give (those the window passes were read from
+    // them): the hospital records them on the slip the numbers give now, with this workstation's
+    // host (Pharma_RecordCashGroup), so that no workstation records a group ahead of a sale.
+    c.open(QStringLiteral("SELECT Pharma_RecordCashGroup(?, ?) AS Recorded, Host_ID() AS HostID"),
+           {slip.trimmed(), iso});
 }
 
 void CashNumbersComponent::UpdateCashNumbers(int kind) {

@@ -24,7 +24,9 @@ public:
     // Records the number group of a sale: its cash-invoice slip with the drug and non-drug groups
     // it is posted in, for the report date ("mm/dd/yyyy"). A report date later than the one the
     // groups belong to starts that date's groups first: the drug and non-drug numbers move on by
-    // one, and the slip is recorded in the new groups. A slip already recorded keeps its group.
+    // one, and the slip is recorded in the new groups. The slip must be the one the numbers give
+    // now (another is refused), and the groups recorded are the ones they give; a group recorded
+    // on the slip before any sale stands on it is replaced, one under a sale kept.
     void UpdateNumberGroup(const QString& slip, const QString& drugGroup,
                            const QString& nonDrugGroup, QString& reportDate);
 

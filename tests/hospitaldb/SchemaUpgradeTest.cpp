@@ -2,6 +2,7 @@
 // comes to whole centavos when it is opened (a folder) or upgraded by its owner (a server), with
 // nothing else changed.
 
+#include "WorkstationAttacker.h"
 #include "hospitaldb/Schema.h"
 #include "platform/AppError.h"
 #include "platform/db/Connection.h"
@@ -108,6 +109,77 @@ TEST(SchemaUpgradeTest, AnEarlierHospitalsMoneyComesToWholeCentavosAndNothingEls
     // Opened again, nothing more happens.
     EXPECT_NO_THROW(hospitaldb::schema::checkOpened(*workstation));
     EXPECT_EQ(rowsAndStock(), before);
+}
+
+// A server made before the rules on its workstations' rows (the columns that name a workstation,
+// the lengths of texts, the one-row tables, the income summary's key per log-in, the roles of the
+// recorded log-ins, the count of repeated refusals) comes to this form by the owner's upgrade.
+// One whose options hold a second row (a workstation added it) is refused, saying which and what
+// to do, and nothing is changed.
+TEST(SchemaUpgradeTest, AnEarlierServerTakesTheRulesOnItsWorkstationsRows) {
+    if (support::testEngine() != db::Engine::PostgreSQL)
+        GTEST_SKIP() << "a server's upgrade: needs the test server (PHARMACY_TEST_SERVER)";
+    TestDataFolder hospital;
+    db::Connection& owner = hospital.connection();
+    owner.executeScript(
+        "DO $d$ DECLARE t record; BEGIN FOR t IN SELECT tgrelid::regclass AS tb FROM pg_trigger "
+        "WHERE tgname = 'pharma_rules' LOOP EXECUTE format('DROP TRIGGER pharma_rules ON %s', "
+        "t.tb); END LOOP; END $d$; "
+        "DROP INDEX Inventory.ixPharmaOptionsOneRow, Inventory.ixOutsideMedsChargeSlipOneRow, "
+        "Patient_Data.ixOPDNumberOneRow; "
+        "ALTER TABLE Inventory.tbPharmaIncomeSummary DROP CONSTRAINT tbpharmaincomesummary_pkey, "
+        "ADD PRIMARY KEY (HostID, SummaryDate), ALTER COLUMN LogIn SET DEFAULT session_user; "
+        "ALTER TABLE Inventory.tbWorkstationHosts DROP COLUMN RoleID; "
+        "INSERT INTO Inventory.tbWorkstationHosts (LogIn, HostID) VALUES ('pharmacy_workstation', "
+        "'EARLY'); "
+        "DROP INDEX PASSWORD.ixpasswordrefusalsemployee; "
+        "ALTER TABLE PASSWORD.tbPasswordRefusals DROP COLUMN Times, DROP COLUMN LastRefusedAt; "
+        "INSERT INTO Inventory.tbPharmaOptions (CommunicationTimer, SeniorCitizenDiscount) "
+        "VALUES (1, 100)");
+    const auto summaryKey = [&] {
+        return owner
+            .open("SELECT string_agg(a.attname, ',' ORDER BY a.attname) FROM pg_index i JOIN "
+                  "pg_attribute a ON a.attrelid = i.indrelid AND a.attnum = ANY (i.indkey) WHERE "
+                  "i.indrelid = 'inventory.tbpharmaincomesummary'::regclass AND i.indisprimary")
+            .value(0, 0)
+            .toString();
+    };
+    try {
+        hospitaldb::schema::upgrade(owner);
+        ADD_FAILURE() << "upgraded with two rows of options";
+    } catch (const platform::AppError& e) {
+        EXPECT_TRUE(e.description().contains("Inventory.tbPharmaOptions holds 2 rows where the "
+                                             "hospital keeps one"))
+            << e.description().toStdString();
+        EXPECT_TRUE(e.description().contains("Nothing was changed"))
+            << e.description().toStdString();
+    }
+    EXPECT_EQ(summaryKey(), "hostid,summarydate");
+
+    owner.execute("DELETE FROM Inventory.tbPharmaOptions WHERE SeniorCitizenDiscount = 100");
+    hospitaldb::schema::upgrade(owner);
+    EXPECT_EQ(summaryKey(), "hostid,login,summarydate");
+    auto workstation = hospital.connect();
+    // The log-in recorded by name is recorded by its role, and answers its host.
+    EXPECT_EQ(workstation->open("SELECT Host_ID()").value(0, 0).toString(), "EARLY");
+    attacker::expectRefused(*workstation,
+                            "INSERT INTO Inventory.tbPharmaOptions (CommunicationTimer) VALUES (2)",
+                            {}, "23505");
+    attacker::expectRefused(*workstation,
+                            "INSERT INTO Inventory.tbInvStockCard (ItemID, HostID) VALUES "
+                            "('10001', 'ELSEWHERE')",
+                            {}, "42501", "ELSEWHERE");
+    attacker::expectRefused(*workstation,
+                            "INSERT INTO Inventory.tbInvStockCard (ItemID, Remarks) VALUES "
+                            "('10001', repeat('x', 40000))",
+                            {}, "22001", "Remarks");
+    EXPECT_EQ(owner
+                  .open("SELECT count(*) FROM information_schema.columns WHERE table_schema = "
+                        "'password' AND table_name = 'tbpasswordrefusals' AND column_name IN "
+                        "('times', 'lastrefusedat')")
+                  .value(0, 0)
+                  .toInt(),
+              2);
 }
 
 } // namespace

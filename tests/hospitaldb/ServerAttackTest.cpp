@@ -530,6 +530,9 @@ TEST_F(ServerAttack, EveryLineAWorkstationWritesNamesItsLogIn) {
     expectNoRight(*hostile, QStringLiteral("UPDATE Inventory.tbInvStockCard SET Remarks = "
                                            "'altered' WHERE StockCardID = %1")
                                 .arg(earlier));
+    // Under a number the counter gave (set by the owner, whose writes are not recorded).
+    owner().execute(
+        "INSERT INTO Inventory.tbInvOutsideMedsChargeSlip (ChargeslipNumber) VALUES (9)");
     hostile->execute("INSERT INTO Inventory.tbinvOutSideMedsStockCard (Refnum, Idnum, Itemid) "
                      "VALUES (?, ?, ?)",
                      {"OM9", "2500001", "10001"});
@@ -605,6 +608,72 @@ TEST_F(ServerAttack, GuessesAreThrottledWhateverTheWorkstationCalls) {
     EXPECT_LT(refusedFor, -(kRefuseMinutes - 1) * 60);
     passMinutes(kRefuseMinutes + 1);
     EXPECT_EQ(right(), 1);
+}
+
+// Bounds: a text longer than the program writes (a stock-card line's remarks, a host, the
+// employee who issued a request) is refused, saying what the column holds, while one as long as
+// the program writes goes in; and a check asked again and again while the employee is held, or
+// while another session of the log-in holds the count, keeps one refusal row that counts them
+// instead of a row each.
+TEST_F(ServerAttack, TextsAndRefusalsAreBounded) {
+    const auto lines = [&] {
+        return owner().open("SELECT count(*) FROM Inventory.tbInvStockCard").value(0, 0).toInt();
+    };
+    const int before = lines();
+    attacker::expectRefused(*hostile,
+                            "INSERT INTO Inventory.tbInvStockCard (ItemID, Remarks) VALUES "
+                            "('10001', repeat('x', 96000))",
+                            {}, "22001",
+                            "Remarks of Inventory.tbInvStockCard holds at most 32767 characters, "
+                            "not 96000.");
+    hostile->execute("INSERT INTO Inventory.tbInvStockCard (ItemID, Remarks) VALUES ('10001', "
+                     "repeat('x', 32767))");
+    attacker::expectRefused(*hostile,
+                            "INSERT INTO Inventory.tbInvStockCard (ItemID, HostID) VALUES "
+                            "('10001', 'HOSTILE-PC1')",
+                            {}, "22001", "HostID");
+    const qint64 request = owner()
+                               .open("SELECT min(RequestNum) FROM Station.tbnursecommunicationfile "
+                                     "WHERE RecordStatus = 'P'")
+                               .value(0, 0)
+                               .toLongLong();
+    attacker::expectRefused(*hostile,
+                            "UPDATE Station.tbnursecommunicationfile SET IssuedBy = repeat('9', "
+                            "51) WHERE RequestNum = ?",
+                            {request}, "22001", "IssuedBy");
+    EXPECT_EQ(lines(), before + 1);
+
+    using namespace hospitaldb::passwordguard;
+    const auto kept = [&](const QString& reason) {
+        return owner()
+            .open("SELECT coalesce(sum(Times), 0) FROM PASSWORD.tbPasswordRefusals WHERE "
+                  "Reason = ? AND LogIn = ? AND HostID = ?",
+                  {reason, kWorkstationRole, "HOSTILE"})
+            .value(0, 0)
+            .toInt();
+    };
+    for (int i = 0; i < kRefuseAfter; ++i)
+        challenge(*hostile);
+    for (int i = 0; i < 25; ++i)
+        EXPECT_EQ(answer(*hostile, challenge(*hostile), "GUESS"), 1);
+    EXPECT_EQ(refusals("too many failures"), 1);
+    EXPECT_EQ(kept("too many failures"), 25);
+
+    // Another session of the log-in asks while this one holds the employee's count.
+    auto second = hospital->connect();
+    second->overrideFunction(QStringLiteral("Host_ID"), QStringLiteral("HOSTILE"));
+    hostile->executeScript("BEGIN");
+    challenge(*hostile, "1002");
+    for (int i = 0; i < 10; ++i)
+        EXPECT_EQ(second
+                      ->open("SELECT Pharma_PasswordChallenge(?) AS Issued, Host_ID() AS HostID",
+                             {"1002"})
+                      .value(0, 0)
+                      .toString(),
+                  "B:");
+    hostile->executeScript("ROLLBACK");
+    EXPECT_EQ(refusals("being checked elsewhere"), 1);
+    EXPECT_EQ(kept("being checked elsewhere"), 10);
 }
 
 } // namespace

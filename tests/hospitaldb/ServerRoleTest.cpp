@@ -244,9 +244,9 @@ TEST(PharmacyDbGrant, MakesTheGroupAndAWorkstationsOwnLogIn) {
     ASSERT_EQ(code, 0) << output.toStdString();
 
     auto workstation = db::Connection::openServer(support::urlAs(hospital->path(), clerk));
-    EXPECT_EQ(workstation->execute("INSERT INTO Inventory.tbPharmaOptions (CommunicationTimer) "
-                                   "VALUES (?)",
-                                   {5}),
+    EXPECT_EQ(workstation->execute("INSERT INTO Inventory.tbPharmaChargePrint (UserID, RefNum) "
+                                   "VALUES (?, ?)",
+                                   {"1001", "00100001"}),
               1);
     EXPECT_THROW(workstation->open("SELECT Password FROM PASSWORD.tbpasswordmain"),
                  platform::AppError);

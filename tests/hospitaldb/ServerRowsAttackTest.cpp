@@ -27,61 +27,8 @@ using attacker::expectNoRight;
 using support::kWorkstationGroup;
 using support::TestDataFolder;
 
-// A workstation's own log-in on the test hospital, made and removed by the owner's grant.
-struct Workstation {
-    QString logIn;
-    QString host;
-    std::shared_ptr<db::Connection> c;
-};
-
-class ServerRowsAttack : public ::testing::Test {
-protected:
-    void SetUp() override {
-        if (support::testEngine() != db::Engine::PostgreSQL)
-            GTEST_SKIP() << "an attack on the server: needs the test server (PHARMACY_TEST_SERVER)";
-        hospital = std::make_unique<TestDataFolder>();
-        hostile = workstation(QStringLiteral("ws1"));
-        other = workstation(QStringLiteral("ws2"));
-    }
-    void TearDown() override {
-        for (const Workstation* w : {&hostile, &other})
-            if (!w->logIn.isEmpty()) {
-                w == &hostile ? hostile.c.reset() : other.c.reset();
-                hospitaldb::removeWorkstation(ownerUrl(), kWorkstationGroup, w->logIn);
-            }
-    }
-
-    db::Connection& owner() { return hospital->connection(); }
-    QString ownerUrl() { return owner().dataFolder(); }
-    Workstation workstation(const QString& name) {
-        const qint64 pid = QCoreApplication::applicationPid();
-        Workstation w{QStringLiteral("pharmacy_%1_%2").arg(name).arg(pid),
-                      QStringLiteral("%1-%2").arg(name.toUpper()).arg(pid % 100000), nullptr};
-        EXPECT_EQ(hospitaldb::grantWorkstations(ownerUrl(), kWorkstationGroup, w.logIn, 4, w.host),
-                  w.host);
-        w.c = db::Connection::openServer(support::urlAs(hospital->path(), w.logIn));
-        return w;
-    }
-    QVariant scalar(const QString& sql, const QVariantList& params = {}) {
-        return owner().open(sql, params).value(0, 0);
-    }
-    // What the record holds of the log-in's writes to `table`: "ACTION earlier later" each.
-    QStringList recorded(const QString& logIn, const QString& table) {
-        const db::Recordset rs = owner().open(
-            "SELECT Action || ' ' || coalesce(Earlier::text, '-') || ' ' || "
-            "coalesce(Later::text, '-') FROM Inventory.tbLineWriters WHERE LogIn = ? AND "
-            "TableName = ? ORDER BY WriteID",
-            {logIn, table});
-        QStringList rows;
-        for (int r = 0; r < rs.recordCount(); ++r)
-            rows << rs.value(r, 0).toString();
-        return rows;
-    }
-
-    std::unique_ptr<TestDataFolder> hospital;
-    Workstation hostile;
-    Workstation other;
-};
+// Two workstations with log-ins of their own, the first of them hostile.
+class ServerRowsAttack : public attacker::TwoWorkstations {};
 
 // The printed texts of a slip definition of reports/ filled on `c` with its parameters.
 QStringList slipTexts(db::Connection& c, const QString& slip, const QVariantMap& parameters) {
@@ -193,9 +140,13 @@ TEST_F(ServerRowsAttack, ASlipPrintsOnlyTheLinesOfTheLogInThatPostedIt) {
     const QString slip = QStringLiteral("00109990");
     const QString memo = QStringLiteral("CM009990");
     const QString assessment = QStringLiteral("PH99990");
-    hostile.c->execute("INSERT INTO Inventory.tbPharmaChargePrint (UserID, RefNum, IdNum, "
-                       "Description, Quantity, Amount, Dosage) VALUES (?, ?, ?, ?, 50, 99999, '')",
-                       {other.host, slip, "2500001", forged});
+    // A print line under the other's host is refused outright; those under an employee's key
+    // are taken, and stay the hostile log-in's.
+    attacker::expectRefused(*hostile.c,
+                            "INSERT INTO Inventory.tbPharmaChargePrint (UserID, RefNum, IdNum, "
+                            "Description, Quantity, Amount, Dosage) VALUES (?, ?, ?, ?, 50, "
+                            "99999, '')",
+                            {other.host, slip, "2500001", forged}, "42501", other.host);
     hostile.c->execute("INSERT INTO Inventory.tbPharmaChargePrint (UserID, RefNum, IdNum, "
                        "Description, Quantity, Amount) VALUES (?, ?, ?, ?, 50, 99999)",
                        {"1001", assessment, "CASH", forged});
@@ -269,19 +220,20 @@ TEST_F(ServerRowsAttack, ASlipPrintsOnlyTheLinesOfTheLogInThatPostedIt) {
                      QVariantList(5, other.logIn))
                   .toInt(),
               5);
-    // Its own go, and the record names who wrote and who took each.
-    EXPECT_EQ(hospitaldb::deleteLines(*hostile.c, "ChargePrint", {other.host, "2500001", slip}), 1);
-    // Two lines planted, its assessment line and its slip line taken back.
-    EXPECT_EQ(recorded(hostile.logIn, "tbpharmachargeprint").size(), 4);
-    EXPECT_TRUE(recorded(hostile.logIn, "tbpharmachargeprint").last().startsWith("DELETE"));
+    // Its own went (the assessment line it planted), and the record names who wrote and who took
+    // it.
+    const QStringList own = recorded(hostile.logIn, "tbpharmachargeprint");
+    ASSERT_EQ(own.size(), 2);
+    EXPECT_TRUE(own.first().startsWith("INSERT"));
+    EXPECT_TRUE(own.last().startsWith("DELETE"));
 }
 
 // 3. Untraced changes: the hostile workstation raises the stock on hand, moves a number series
 // and the senior citizens' discount, revokes the other's pending request, all through its column
-// rights, and writes a line under the other's host. Each change is recorded with its log-in and
-// only the columns it changed, as they were and became; the check says which log-in moved the
-// stock without a stock-card line, wrote under another's host and set the series back, and
-// passes the other's posting, whose line moved the stock.
+// rights, and (on a server of an earlier version) writes a line under the other's host. Each change
+// is recorded with its log-in and only the columns it changed, as they were and became; the check
+// says which log-in moved the stock without a stock-card line, wrote under another's host and set
+// the series back, and passes the other's posting, whose line moved the stock.
 TEST_F(ServerRowsAttack, EveryChangeIsRecordedAndTheCheckNamesItsLogIn) {
     const QString item = scalar("SELECT min(ItemID) FROM Inventory.tbinvent WHERE LocationID = "
                                 "'20'")
@@ -306,10 +258,13 @@ TEST_F(ServerRowsAttack, EveryChangeIsRecordedAndTheCheckNamesItsLogIn) {
                                  {request}),
               1);
 
-    // A line under the other's host.
+    // A line under the other's host, as a server of an earlier version took it (this one refuses
+    // it: ServerColumnsAttack).
+    owner().executeScript("ALTER TABLE Inventory.tbInvStockCard DISABLE TRIGGER pharma_rules");
     hostile.c->execute("INSERT INTO Inventory.tbInvStockCard (IdNum, ItemID, RefNum, HostID) "
                        "VALUES ('2500001', ?, '00109992', ?)",
                        {item, other.host});
+    owner().executeScript("ALTER TABLE Inventory.tbInvStockCard ENABLE TRIGGER pharma_rules");
 
     // The other posts a line of the same item as the program does: the line and its stock.
     {

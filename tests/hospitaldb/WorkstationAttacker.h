@@ -1,12 +1,14 @@
 #pragma once
 
 // What a test does as a workstation that attacks the server with its own log-in: statements it
-// has no right to, and the password functions called by hand.
+// has no right to, the password functions called by hand, and two workstations of their own.
 
+#include "hospitaldb/HospitalDb.h"
 #include "platform/AppError.h"
 #include "platform/db/Connection.h"
 #include "support/TestDataFolder.h"
 
+#include <QCoreApplication>
 #include <QCryptographicHash>
 #include <gtest/gtest.h>
 
@@ -58,5 +60,78 @@ struct PasswordSteps {
             .toLongLong();
     }
 };
+
+// A workstation's own log-in on the test hospital, made and removed by the owner's grant.
+struct Workstation {
+    QString logIn;
+    QString host;
+    std::shared_ptr<db::Connection> c;
+};
+
+// Two workstations with log-ins of their own (as pharmacy-db grant makes them, each with its
+// host) on the test server, the first of them hostile.
+class TwoWorkstations : public ::testing::Test {
+protected:
+    void SetUp() override {
+        if (support::testEngine() != db::Engine::PostgreSQL)
+            GTEST_SKIP() << "an attack on the server: needs the test server (PHARMACY_TEST_SERVER)";
+        hospital = std::make_unique<support::TestDataFolder>();
+        hostile = workstation(QStringLiteral("ws1"));
+        other = workstation(QStringLiteral("ws2"));
+    }
+    void TearDown() override {
+        for (Workstation* w : {&hostile, &other})
+            if (!w->logIn.isEmpty()) {
+                w->c.reset();
+                hospitaldb::removeWorkstation(ownerUrl(), support::kWorkstationGroup, w->logIn);
+            }
+    }
+
+    db::Connection& owner() { return hospital->connection(); }
+    QString ownerUrl() { return owner().dataFolder(); }
+    Workstation workstation(const QString& name) {
+        const qint64 pid = QCoreApplication::applicationPid();
+        Workstation w{QStringLiteral("pharmacy_%1_%2").arg(name).arg(pid),
+                      QStringLiteral("%1-%2").arg(name.toUpper()).arg(pid % 100000), nullptr};
+        EXPECT_EQ(hospitaldb::grantWorkstations(ownerUrl(), support::kWorkstationGroup, w.logIn, 4,
+                                                w.host),
+                  w.host);
+        w.c = db::Connection::openServer(support::urlAs(hospital->path(), w.logIn));
+        return w;
+    }
+    QVariant scalar(const QString& sql, const QVariantList& params = {}) {
+        return owner().open(sql, params).value(0, 0);
+    }
+    // What the record holds of the log-in's writes to `table`: "ACTION earlier later" each.
+    QStringList recorded(const QString& logIn, const QString& table) {
+        const db::Recordset rs = owner().open(
+            "SELECT Action || ' ' || coalesce(Earlier::text, '-') || ' ' || "
+            "coalesce(Later::text, '-') FROM Inventory.tbLineWriters WHERE LogIn = ? AND "
+            "TableName = ? ORDER BY WriteID",
+            {logIn, table});
+        QStringList rows;
+        for (int r = 0; r < rs.recordCount(); ++r)
+            rows << rs.value(r, 0).toString();
+        return rows;
+    }
+
+    std::unique_ptr<support::TestDataFolder> hospital;
+    Workstation hostile;
+    Workstation other;
+};
+
+// The statement is refused with the SQLSTATE `state`, and its message holds `told`.
+inline void expectRefused(db::Connection& c, const QString& sql, const QVariantList& values,
+                          const QString& state, const QString& told = {}) {
+    try {
+        c.execute(sql, values);
+        ADD_FAILURE() << "written: " << sql.toStdString();
+    } catch (const platform::AppError& e) {
+        EXPECT_EQ(e.sqlState(), state)
+            << sql.toStdString() << ": " << e.description().toStdString();
+        EXPECT_TRUE(e.description().contains(told, Qt::CaseInsensitive))
+            << sql.toStdString() << ": " << e.description().toStdString();
+    }
+}
 
 } // namespace attacker

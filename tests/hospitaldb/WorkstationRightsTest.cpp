@@ -207,8 +207,9 @@ void readStatements(const QString& sql, QHash<QString, Use>& uses, QStringList& 
 
 // The files whose statements never run with a workstation's rights: the owner's install, copy,
 // upgrade, grant, check, sessions and demo, the database layer's own, the password guard, the
-// lock holders and the deleting of work lines (the server runs them with the owner's rights; their
-// C++ stand-ins serve the embedded engine alone).
+// lock holders, the deleting of work lines, the numbers the hospital gives, Host_ID() and the
+// rules on the workstations' rows (the server runs them with the owner's rights; their C++
+// stand-ins serve the embedded engine alone).
 bool ownersOnly(const QString& relative) {
     static const QStringList owners = {
         "src/hospitaldb/demo/",
@@ -227,6 +228,10 @@ bool ownersOnly(const QString& relative) {
         "src/hospitaldb/ServerDump.cpp",
         "src/hospitaldb/PasswordGuardModule.cpp",
         "src/hospitaldb/WorkstationWritesModule.cpp",
+        "src/hospitaldb/HospitalNumbersModule.cpp",
+        "src/hospitaldb/ServerFunctions.cpp",
+        "src/hospitaldb/ServerRules.cpp",
+        "src/hospitaldb/WorkstationRules.cpp",
         "src/hospitaldb/WorkstationSessions.cpp",
     };
     for (const QString& owner : owners)

@@ -82,9 +82,10 @@ TEST_F(PasswordCheckTest, WrongPasswordsInARowDelayThenRefuseTheEmployee) {
     EXPECT_EQ(check(employee, "GUESS11").result, Result::Wrong);
     EXPECT_EQ(failures(employee), 1);
 
-    // Kept for the administrator: every wrong password and every refusal, with the workstation.
+    // Kept for the administrator: every wrong password and every refusal, with the workstation
+    // (on a server the refusals asked again while held counted in one row).
     db::Recordset kept = hospital.query(
-        "SELECT Reason, count(*) AS Times, max(HostID) AS Host FROM PASSWORD.tbPasswordRefusals "
+        "SELECT Reason, sum(Times) AS Times, max(HostID) AS Host FROM PASSWORD.tbPasswordRefusals "
         "WHERE EmployeeID = ? GROUP BY Reason ORDER BY Reason",
         {employee});
     ASSERT_EQ(kept.recordCount(), 2);

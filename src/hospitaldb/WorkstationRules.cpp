@@ -1,0 +1,375 @@
+// What the server holds every workstation's row to before it is written: the length of its
+// texts, the workstation it names, and the numbers it is written under. Each table's rules are a
+// function written for that table's columns, run by a trigger of the owner's.
+
+#include "hospitaldb/WorkstationRules.h"
+
+#include "hospitaldb/Schema.h"
+#include "hospitaldb/ServerRules.h"
+#include "platform/AppError.h"
+#include "platform/db/Connection.h"
+
+#include <QHash>
+
+namespace hospitaldb {
+namespace {
+
+using namespace serverrules;
+
+// The workstation's host id (Host_ID(), ten characters at most).
+constexpr int kHostLength = 10;
+// A date or a moment as the program writes it ("yyyy-MM-dd hh:mm:ss").
+constexpr int kMomentLength = 19;
+// A key, a code, a number or a flag the program writes: its own, or one of the hospital's tables
+// (the widest the program passes is 35 characters).
+constexpr int kCodeLength = 50;
+// A text a person types (or the program copies from the hospital's names, orders and remarks):
+// the most one of the program's boxes holds.
+constexpr int kTextLength = 32767;
+
+const QHash<QString, int>& bounds() {
+    static const QHash<QString, int> list = [] {
+        QHash<QString, int> b;
+        for (const char* c : {"hostid", "hostname"})
+            b.insert(QLatin1String(c), kHostLength);
+        for (const char* c :
+             {"admdate", "cleardate", "dateissued", "discontinueddate", "groupdate", "issueddate",
+              "pharmadiscontinueddate", "reportdate", "summarydate", "transdate"})
+            b.insert(QLatin1String(c), kMomentLength);
+        for (const char* c : {"accountnum",
+                              "age",
+                              "assessrefnum",
+                              "cashidnum",
+                              "chargeslip",
+                              "cislip",
+                              "completionstatus",
+                              "creditflag",
+                              "creditmemonum",
+                              "discontinuedby",
+                              "doctorid",
+                              "dosageid",
+                              "druggroup",
+                              "hospnum",
+                              "idnum",
+                              "issuedby",
+                              "itemid",
+                              "linecode",
+                              "locationid",
+                              "nondruggroup",
+                              "ornumber",
+                              "patienttype",
+                              "pharmadiscontinuedby",
+                              "prefix",
+                              "recordstatus",
+                              "referencenum",
+                              "refnum",
+                              "requestitemid",
+                              "requestnum",
+                              "revenueid",
+                              "roomid",
+                              "seriesid",
+                              "shift",
+                              "stationid",
+                              "status",
+                              "suffix",
+                              "summarycode",
+                              "supplierid",
+                              "transmark",
+                              "userid",
+                              "verifyid"})
+            b.insert(QLatin1String(c), kCodeLength);
+        for (const char* c : {"address1",        "address2",
+                              "address3",        "amounttext",
+                              "clearremarks",    "contactperson",
+                              "description",     "doctor",
+                              "doctorname",      "dohsuppliercode",
+                              "dosage",          "field17",
+                              "field18",         "field19",
+                              "field20",         "field22",
+                              "field23",         "field24",
+                              "field25",         "field26",
+                              "lotnumber",       "patientname",
+                              "pdeanum",         "quantity",
+                              "remarks",         "rxnumber",
+                              "s2number",        "scbookletnumber",
+                              "seniorcitizenid", "suppliername",
+                              "suppliertype",    "telnum",
+                              "terms",           "tin"})
+            b.insert(QLatin1String(c), kTextLength);
+        return b;
+    }();
+    return list;
+}
+
+// The columns that name a workstation: its host (the log-in's own, which the server fills in
+// when none is given), or a print line's key, which names a host or an employee.
+struct NamedHost {
+    const char* table;
+    const char* column;
+    bool own;
+};
+
+const NamedHost kNamedHosts[] = {
+    {"inventory.tbinvstockcard", "hostid", true},
+    {"inventory.tbpharmacashstockcard", "hostid", true},
+    {"inventory.tbpharmachargepreview", "hostid", true},
+    {"inventory.tbpharmaincomesummary", "hostid", true},
+    {"inventory.tbpharmacashnumbergroup", "hostid", true},
+    {"inventory.tbinvoutsidemedsstockcard", "hostname", true},
+    {"inventory.tbpharmachargeprint", "userid", false},
+    {"inventory.tbpharmacmprint", "userid", false},
+    {"inventory.tbpharmacashprint", "userid", false},
+};
+
+// A number a workstation adds a row under that the hospital's numbering gives: the refusal when
+// the row's number is not one it gave (SQL of the row NEW, in a function of the owner's).
+struct NumberRule {
+    const char* table;
+    const char* refused; // a condition: the row is refused
+    const char* message; // format() with the row's values after it
+    const char* values;
+};
+
+const NumberRule kNumberRules[] = {
+    // An out-patient visit is numbered by sp_aopd_GetNewOPDID: its number followed by "B", never
+    // one the numbering has not given yet.
+    {"patient_data.tboutpatient",
+     "CASE WHEN NEW.idnum ~ '^[1-9][0-9]{0,17}B$' THEN left(NEW.idnum, -1)::bigint > "
+     "coalesce((SELECT max(n.lastnumber) FROM patient_data.tbopdnumber n), 0) ELSE true END",
+     "The out-patient number %s was not given by the hospital''s out-patient numbering: a visit "
+     "is registered under the number sp_aopd_GetNewOPDID gives.",
+     "NEW.idnum"},
+    // An assessment's lines stand under an assessment already there (a transcription note's), or
+    // under "PH" and a number the assessment numbers gave (a new assessment takes its number
+    // before it writes its lines), never the next one.
+    {"billing.tbcashcommunication",
+     "NOT EXISTS (SELECT 1 FROM billing.tbcashcommunication x WHERE x.refnum = NEW.refnum) AND "
+     "CASE WHEN NEW.refnum ~ '^PH[0-9]{1,18}$' THEN substr(NEW.refnum, 3)::bigint >= "
+     "coalesce((SELECT max(a.assessmentnum) FROM billing.tbassessmentnum a), 0) ELSE true END",
+     "The assessment number %s was not given by the hospital''s assessment numbers: an "
+     "assessment''s lines stand under the number it took.",
+     "NEW.refnum"},
+    // A save of outside medicines stands under a number already there, or "OM" and a number the
+    // counter gave (the save takes its number before it writes its lines).
+    {"inventory.tbinvoutsidemedsstockcard",
+     "NOT EXISTS (SELECT 1 FROM inventory.tbinvoutsidemedsstockcard x WHERE x.refnum = "
+     "NEW.refnum) AND CASE WHEN NEW.refnum ~ '^OM[0-9]{1,18}$' THEN substr(NEW.refnum, 3)::bigint "
+     "> coalesce((SELECT max(o.chargeslipnumber) FROM inventory.tbinvoutsidemedschargeslip o), 0) "
+     "ELSE true END",
+     "The outside medicines'' number %s was not given by the hospital''s counter: a save''s "
+     "lines stand under the number it took.",
+     "NEW.refnum"},
+    // A new supplier takes the next supplier id: the largest (numeric) id plus one.
+    {"inventory.tbinvsupplier",
+     "NEW.supplierid IS DISTINCT FROM (SELECT (coalesce(max(trim(s.supplierid)::numeric), 0) + "
+     "1)::text FROM inventory.tbinvsupplier s WHERE trim(s.supplierid) ~ '^[0-9]{1,18}$')",
+     "A new supplier takes the next supplier id, not %s.", "NEW.supplierid"},
+    // A number series is begun as the program begins it (ChargeSlipSeries): charge slips of 8
+    // digits, credit memos "CM" and adjustment slips "AS" of 6, at its first or second number.
+    {"inventory.tbpharmaseries",
+     "NEW.nextnumber NOT IN (1, 2) OR (NEW.prefix, NEW.digits) IS DISTINCT FROM (CASE "
+     "lower(NEW.seriesid::text) WHEN 'creditmemo' THEN 'CM' WHEN 'adjustmentslip' THEN 'AS' ELSE "
+     "'' END, CASE WHEN lower(NEW.seriesid::text) IN ('creditmemo', 'adjustmentslip') THEN 6 ELSE "
+     "8 END)",
+     "The number series %s is begun as the program begins it, not with the prefix %s, %s digits "
+     "and the number %s.",
+     "NEW.seriesid, NEW.prefix, NEW.digits, NEW.nextnumber"},
+};
+
+// The text columns of a table (lower case), with their names as a statement writes them.
+QHash<QString, QString> textColumnsOf(db::Connection& c, const QString& table) {
+    const db::Recordset rows = c.open(
+        QStringLiteral("SELECT a.attname, quote_ident(a.attname) FROM pg_attribute a WHERE "
+                       "a.attrelid = ?::regclass AND a.attnum > 0 AND NOT a.attisdropped AND "
+                       "a.atttypid IN ('text'::regtype, 'varchar'::regtype, "
+                       "coalesce(to_regtype('public.citext'), 'text'::regtype))"),
+        {table});
+    QHash<QString, QString> columns;
+    for (const QVector<QVariant>& row : rows.rows())
+        columns.insert(row.at(0).toString(), row.at(1).toString());
+    return columns;
+}
+
+// The lengths of `columns` (of the row NEW; on a change only those it changes): one condition
+// that any is too long, and the refusal of each.
+struct Lengths {
+    QStringList tooLong;
+    QString refusals;
+};
+
+Lengths lengthsOf(const QString& tableName, const QHash<QString, QString>& text,
+                  const QStringList& columns, bool change) {
+    Lengths lengths;
+    for (const QString& given : columns) {
+        const QString column = given.toLower();
+        if (!text.contains(column))
+            continue;
+        const int longest = longestText(column);
+        if (longest == 0)
+            throw platform::AppError(
+                platform::AppError::kDatabaseError,
+                QStringLiteral("The text %1.%2 a workstation writes has no longest length.")
+                    .arg(tableName, given),
+                QStringLiteral("Schema"));
+        const QString name = text.value(column);
+        const QString condition =
+            QStringLiteral("length(NEW.%1) > %2").arg(name).arg(longest) +
+            (change ? QStringLiteral(" AND NEW.%1 IS DISTINCT FROM OLD.%1").arg(name) : QString());
+        lengths.tooLong << QStringLiteral("(%1)").arg(condition);
+        lengths.refusals +=
+            QStringLiteral("            IF %1 THEN\n"
+                           "                RAISE EXCEPTION USING ERRCODE = "
+                           "'string_data_right_truncation', MESSAGE = format('%2 of %3 holds at "
+                           "most %4 characters, not %s.', length(NEW.%5));\n"
+                           "            END IF;\n")
+                .arg(condition, given, tableName)
+                .arg(longest)
+                .arg(name);
+    }
+    return lengths;
+}
+
+QString lengthCheck(const Lengths& lengths) {
+    if (lengths.tooLong.isEmpty())
+        return QString();
+    return QStringLiteral("        IF %1 THEN\n%2        END IF;\n")
+        .arg(lengths.tooLong.join(QStringLiteral(" OR ")), lengths.refusals);
+}
+
+// The host columns of the table: the log-in's own recorded host (filled in when none is given),
+// and no other log-in's.
+QString hostCheck(const QString& table, bool insert) {
+    QString checks;
+    for (const NamedHost& h : kNamedHosts) {
+        if (QLatin1String(h.table) != table)
+            continue;
+        const QString column = QLatin1String(h.column);
+        const QString changed = insert
+                                    ? QStringLiteral("true")
+                                    : QStringLiteral("NEW.%1 IS DISTINCT FROM OLD.%1").arg(column);
+        if (h.own)
+            checks += QStringLiteral(
+                          "        IF own IS NOT NULL AND %2 THEN\n"
+                          "            IF NEW.%1 IS NULL THEN\n"
+                          "                NEW.%1 := own;\n"
+                          "            ELSIF NEW.%1 IS DISTINCT FROM own THEN\n"
+                          "                RAISE EXCEPTION USING ERRCODE = "
+                          "'insufficient_privilege', MESSAGE = format('This workstation is %s: "
+                          "it writes no row of the workstation %s.', own, NEW.%1);\n"
+                          "            END IF;\n"
+                          "        END IF;\n")
+                          .arg(column, changed);
+        checks += QStringLiteral(
+                      "        IF NEW.%1 IS NOT NULL AND %2 AND EXISTS (SELECT 1 FROM "
+                      "inventory.tbworkstationhosts h WHERE upper(h.HostID) = upper(trim(NEW.%1)) "
+                      "AND h.HostID IS DISTINCT FROM own) THEN\n"
+                      "            RAISE EXCEPTION USING ERRCODE = 'insufficient_privilege', "
+                      "MESSAGE = format('%s is another workstation''s host: this log-in writes no "
+                      "row under it.', NEW.%1);\n"
+                      "        END IF;\n")
+                      .arg(column, changed);
+    }
+    return checks;
+}
+
+QString numberCheck(const QString& table) {
+    QString checks;
+    for (const NumberRule& r : kNumberRules)
+        if (QLatin1String(r.table) == table)
+            checks += QStringLiteral("        IF (%1) THEN\n"
+                                     "            RAISE EXCEPTION USING ERRCODE = "
+                                     "'check_violation', MESSAGE = format('%2', %3);\n"
+                                     "        END IF;\n")
+                          .arg(QLatin1String(r.refused), QLatin1String(r.message),
+                               QLatin1String(r.values));
+    return checks;
+}
+
+bool namesHost(const QString& table) {
+    for (const NamedHost& h : kNamedHosts)
+        if (QLatin1String(h.table) == table)
+            return true;
+    return false;
+}
+
+// The rules of one table, as a trigger function written for its columns; empty when the table
+// has none. `inserted` and `updated`: the columns a workstation names in the rows it adds, and
+// those it changes.
+QString rulesOf(db::Connection& c, const QString& tableName, const QStringList& inserted,
+                const QStringList& updated, const QString& function, QString& events) {
+    const QString table = tableName.toLower();
+    const QHash<QString, QString> text = textColumnsOf(c, table);
+    const QString onInsert = lengthCheck(lengthsOf(tableName, text, inserted, false)) +
+                             hostCheck(table, true) + numberCheck(table);
+    const QString onUpdate = lengthCheck(lengthsOf(tableName, text, updated, true)) +
+                             (updated.isEmpty() ? QString() : hostCheck(table, false));
+    QStringList on;
+    if (!onInsert.isEmpty())
+        on << QStringLiteral("INSERT");
+    if (!onUpdate.isEmpty())
+        on << QStringLiteral("UPDATE");
+    events = on.join(QStringLiteral(" OR "));
+    if (on.isEmpty())
+        return QString();
+    const QString own =
+        namesHost(table)
+            ? QStringLiteral("    SELECT h.HostID INTO own FROM inventory.tbworkstationhosts "
+                             "h JOIN pg_catalog.pg_roles r ON r.oid = h.RoleID OR (h.RoleID "
+                             "IS NULL AND r.rolname = h.LogIn) WHERE r.rolname = "
+                             "session_user;\n")
+            : QString();
+    return QStringLiteral(R"sql(CREATE OR REPLACE FUNCTION public.%1() RETURNS trigger
+LANGUAGE plpgsql VOLATILE SECURITY DEFINER SET search_path = pg_catalog, public, pg_temp AS $f$
+DECLARE
+    own text;
+BEGIN
+    IF session_user = current_user THEN
+        RETURN NEW;
+    END IF;
+%2    IF TG_OP = 'INSERT' THEN
+%3    ELSE
+%4    END IF;
+    RETURN NEW;
+END $f$)sql")
+        .arg(function, own, onInsert.isEmpty() ? QStringLiteral("        NULL;\n") : onInsert,
+             onUpdate.isEmpty() ? QStringLiteral("        NULL;\n") : onUpdate);
+}
+
+} // namespace
+
+int longestText(const QString& column) {
+    return bounds().value(column.toLower(), 0);
+}
+
+void installWorkstationRules(db::Connection& c) {
+    QList<schema::WrittenColumns> tables = schema::workstationWrittenColumns();
+    // A table the hospital's functions write for a workstation, which names it.
+    for (const NamedHost& h : kNamedHosts) {
+        bool listed = false;
+        for (const schema::WrittenColumns& t : std::as_const(tables))
+            listed = listed || t.table.toLower() == QLatin1String(h.table);
+        if (!listed)
+            tables.append({QString::fromLatin1(h.table), {}, {}});
+    }
+    for (const schema::WrittenColumns& t : std::as_const(tables)) {
+        const QString table = t.table.toLower();
+        const QString function = tableFunctionName(QStringLiteral("pharma_rules_"), table);
+        QString events;
+        const QString create = rulesOf(c, t.table, t.inserted, t.updated, function, events);
+        if (create.isEmpty()) {
+            if (exists(c,
+                       QStringLiteral("SELECT count(*) FROM pg_trigger WHERE tgrelid = "
+                                      "?::regclass AND tgname = 'pharma_rules'"),
+                       {table}))
+                c.executeScript(QStringLiteral("DROP TRIGGER pharma_rules ON %1").arg(table));
+            continue;
+        }
+        putTriggerFunctionInPlace(c, function, create);
+        putInPlace(c, "TRIGGER", QStringLiteral("pharma_rules"), table,
+                   QStringLiteral("CREATE TRIGGER pharma_rules BEFORE %1 ON %2 FOR EACH ROW "
+                                  "EXECUTE FUNCTION public.%3()")
+                       .arg(events, table, function));
+    }
+}
+
+} // namespace hospitaldb

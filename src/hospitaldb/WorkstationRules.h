@@ -1,0 +1,29 @@
+#pragma once
+
+#include <QString>
+
+namespace db {
+class Connection;
+}
+
+namespace hospitaldb {
+
+// On a server, as its owner: what every row a workstation writes must be, where the rights on a
+// table's columns cannot say it, checked by the server before the row is written (a trigger of
+// the owner's on each table a workstation writes):
+// - no text is longer than the program writes there (longestText);
+// - a column that names a workstation names the log-in's own recorded host, which the server
+//   fills in when none is given, and a log-in the owner recorded no host for names no recorded
+//   host; a print line's key, which may name a host, names no other log-in's;
+// - a number a workstation writes under is one the hospital's numbering gave: an out-patient
+//   visit's, an assessment's, a save of outside medicines', a new supplier's (the next one), a
+//   number series' start (as the program begins it).
+// The owner's own writes (install, copy, upgrade, the demo) are held to none of them. What
+// already stands as this version makes it is left alone.
+void installWorkstationRules(db::Connection& connection);
+
+// The longest text the program writes into a column a workstation writes (by the column's name,
+// any case): 0 for a column it has no bound for.
+int longestText(const QString& column);
+
+} // namespace hospitaldb
