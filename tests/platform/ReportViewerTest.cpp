@@ -124,18 +124,27 @@ TEST_F(ReportViewerTest, GroupHeadingsOpenTheirPagesUnlessTheTreeIsSwitchedOff) 
     EXPECT_FALSE(part<QToolButton>(viewer, "btnGroupTree")->isEnabled());
 }
 
-// A page at 100 % in a viewer 1280 wide, upright or lying, beside a tree of long headings: the tree
-// gives the page the room it needs, so that the whole paper shows, its right margin too; where the
-// page cannot fit (200 %) the tree keeps its own width.
+// A page at 100 % in a viewer 1280 wide, upright or lying, beside a tree of a station's heading:
+// the tree gives the page the room it needs, so that the whole paper shows, its right margin too,
+// and the heading shows whole beside it. Headings too long for both: the tree leaves the page what
+// it prints (its margin may hide behind the tree, never a column). Where the page cannot fit
+// (200 %) the tree keeps its own width.
 TEST_F(ReportViewerTest, TheTreeLeavesThePageItsWidthWhereBothFit) {
-    for (const bool lying : {false, true}) {
-        SCOPED_TRACE(lying ? "landscape" : "portrait");
+    const struct {
+        bool lying;
+        QString heading;
+        bool paperWhole;
+    } cases[] = {
+        {false, QStringLiteral("STATION: Intensive Care Unit"), true},
+        {true, QStringLiteral("STATION: Intensive Care Unit"), true},
+        {true, QStringLiteral("STATION OF THE SOUTH WING FOR MEDICAL AND SURGICAL CASES"), false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE((c.lying ? "landscape " : "portrait ") + c.heading.toStdString());
         ReportViewer viewer;
         viewer.resize(1280, 900);
         viewer.show();
-        PageModel model = groupedList(
-            3, QStringLiteral("STATION OF THE SOUTH WING FOR MEDICAL AND SURGICAL CASES"));
-        if (lying != (model.pageSize.width() > model.pageSize.height()))
+        PageModel model = groupedList(3, c.heading);
+        if (c.lying != (model.pageSize.width() > model.pageSize.height()))
             model.pageSize = model.pageSize.transposed();
         viewer.setReport(std::move(model));
         auto* tree = part<QTreeWidget>(viewer, "treGroups");
@@ -143,18 +152,32 @@ TEST_F(ReportViewerTest, TheTreeLeavesThePageItsWidthWhereBothFit) {
         auto* scroll = viewer.findChild<QScrollArea*>();
         ASSERT_NE(scroll, nullptr);
         ASSERT_EQ(viewer.zoom(), 100);
-        // The paper, its border around it, against what the view shows of it from the left.
+        // What the page prints (its margin aside), and the paper with its border around it,
+        // against what the view shows of it from the left.
+        double printed = 0;
+        for (const PageItem& item : viewer.report().pages.at(0).items)
+            printed = std::max(printed, item.rect.right());
         const double paper = viewer.report().pageSize.width();
-        const auto widthHidden = [&] {
-            return 24 + int(std::ceil(paper * 96 / 72 * viewer.zoom() / 100.0)) -
+        const auto hidden = [&](double points, int border) {
+            return border + int(std::ceil(points * 96 / 72 * viewer.zoom() / 100.0)) -
                    scroll->viewport()->width();
         };
-        EXPECT_LE(widthHidden(), 0) << "tree " << tree->width();
+        EXPECT_LE(hidden(printed, 12), 0) << "tree " << tree->width();
+        if (c.paperWhole) {
+            EXPECT_LE(hidden(paper, 24), 0) << "tree " << tree->width();
+            QTreeWidgetItem* station = tree->topLevelItem(0)->child(0);
+            ASSERT_NE(station, nullptr);
+            EXPECT_LE(tree->visualItemRect(station).left() +
+                          tree->fontMetrics().horizontalAdvance(station->text(0)),
+                      tree->viewport()->width())
+                << "the heading is cut";
+        }
         EXPECT_GE(tree->width(), 160);
 
         viewer.setZoom(200);
-        EXPECT_GT(widthHidden(), 0);
-        EXPECT_GT(tree->width(), 280) << "the headings are long: the tree takes its own width";
+        EXPECT_GT(hidden(paper, 24), 0);
+        if (!c.paperWhole)
+            EXPECT_GT(tree->width(), 280) << "the headings are long: the tree takes its own width";
     }
 }
 

@@ -18,6 +18,7 @@
 #include <QStyle>
 #include <QToolButton>
 #include <QTreeWidget>
+#include <QTreeWidgetItemIterator>
 #include <QVBoxLayout>
 #include <cmath>
 
@@ -153,6 +154,9 @@ ReportViewer::ReportViewer(QWidget* parent) : QWidget(parent) {
     tree_->setObjectName(QStringLiteral("treGroups"));
     tree_->setHeaderHidden(true);
     tree_->setUniformRowHeights(true); // a long report lists thousands of headings
+    // Headings two levels deep keep their text near the edge, so that the tree beside a whole
+    // page at 100 % on a screen 1280 wide still shows them whole.
+    tree_->setIndentation(10);
     tree_->setFocusPolicy(Qt::NoFocus);
     scroll_ = new QScrollArea(splitter_);
     scroll_->setObjectName(QStringLiteral("scrPage"));
@@ -367,13 +371,20 @@ void ReportViewer::buildGroupTree() {
 
 // The tree as wide as its longest heading, so that none is cut, but never more than a third of
 // the viewer, nor more than the page at its zoom leaves beside it where the two fit: the whole
-// paper, its margins too (a page at 100 % on a screen 1280 wide), else at least what the page
-// prints, so that none of its columns hides behind the tree.
+// paper, its margins too (a page at 100 % on a screen 1280 wide), where the headings still show
+// whole beside it, else at least what the page prints, so that none of its columns hides behind
+// the tree.
 void ReportViewer::fitTree() {
     constexpr int kNarrowest = 160;
     tree_->resizeColumnToContents(0);
+    // The tree's scroll bar takes room only where its headings are more than it shows.
+    int rows = 0;
+    for (QTreeWidgetItemIterator it(tree_); *it; ++it)
+        ++rows;
+    const bool scrolls = rows * std::max(1, tree_->sizeHintForRow(0)) >
+                         splitter_->height() - 2 * tree_->frameWidth();
     const int wanted = tree_->columnWidth(0) + 2 * tree_->frameWidth() +
-                       tree_->verticalScrollBar()->sizeHint().width();
+                       (scrolls ? tree_->verticalScrollBar()->sizeHint().width() : 0);
     int most = width() / 3;
     if (hasReport_ && pages_->hasPage(0) && zoom_ != 0) {
         // The room beside a page `points` wide, shown with the paper's border on each side.
@@ -387,13 +398,12 @@ void ReportViewer::fitTree() {
         double printed = 0;
         for (const PageItem& item : pages_->page(0).items)
             printed = std::max(printed, item.rect.right());
-        for (const double points : {pages_->description().pageSize.width(), printed}) {
-            const int room = roomBeside(points);
-            if (room >= kNarrowest) {
-                most = std::min(most, room);
-                break;
-            }
-        }
+        const int paperRoom = roomBeside(pages_->description().pageSize.width());
+        const int printedRoom = roomBeside(printed);
+        if (paperRoom >= std::max(kNarrowest, std::min(wanted, most)))
+            most = std::min(most, paperRoom);
+        else if (printedRoom >= kNarrowest)
+            most = std::min(most, printedRoom);
     }
     treeWidth_ = std::clamp(wanted, kNarrowest, std::max(kNarrowest, most));
     if (tree_->isVisible())
