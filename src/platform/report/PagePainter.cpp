@@ -4,6 +4,7 @@
 #include "platform/report/TextMeasure.h"
 
 #include <QDir>
+#include <QPaintEngine>
 #include <QPainter>
 #include <QPainterPath>
 #include <QPdfWriter>
