@@ -725,6 +725,9 @@ TEST(ConnectionStrings, ExactlyThePasswordTheDriverReadsIsMasked) {
         {"host=db password='a b\\'c' dbname=hospital", "the password a b'c of hospital",
          "the password **** of hospital", nullptr},
         {"host=db password = S3cret\\ x", "S3cret x and S3cret\\ x", "**** and ****", nullptr},
+        // A user name the same as the password shows no more of it.
+        {"postgresql://Sekret7:Sekret7@db/hospital", "user Sekret7 at db", "user **** at db",
+         "postgresql://****:****@db/hospital"},
         // No password: nothing is masked.
         {"postgresql://ws@db/hospital?sslmode=require", "the hospital's ws at db",
          "the hospital's ws at db", "postgresql://ws@db/hospital?sslmode=require"},

@@ -78,22 +78,6 @@ namespace {
 
 const QString kHidden = QStringLiteral("****");
 
-// The text with each stretch a password is written in masked (stretches that overlap, as one).
-QString maskedWhereWritten(const QString& text, QList<WrittenPassword> passwords) {
-    std::sort(passwords.begin(), passwords.end(),
-              [](const WrittenPassword& a, const WrittenPassword& b) { return a.start < b.start; });
-    QString shown;
-    qsizetype at = 0;
-    for (const WrittenPassword& p : std::as_const(passwords)) {
-        if (p.length == 0 || p.start + p.length <= at)
-            continue;
-        if (p.start >= at)
-            shown += text.mid(at, p.start - at) + kHidden;
-        at = p.start + p.length;
-    }
-    return shown + text.mid(at);
-}
-
 // Each password as written and as the driver reads it, wherever it stands in the text: the
 // longest that begins at a place is masked.
 QString maskedWherever(const QString& text, const QList<WrittenPassword>& passwords,
@@ -115,6 +99,24 @@ QString maskedWherever(const QString& text, const QList<WrittenPassword>& passwo
         at += std::max<qsizetype>(longest, 1);
     }
     return shown;
+}
+
+// The address with each stretch a password is written in masked (stretches that overlap, as
+// one), and a password that stands in another part too (a user name the same as it) masked
+// there as well.
+QString maskedWhereWritten(const QString& address, QList<WrittenPassword> passwords) {
+    std::sort(passwords.begin(), passwords.end(),
+              [](const WrittenPassword& a, const WrittenPassword& b) { return a.start < b.start; });
+    QString shown;
+    qsizetype at = 0;
+    for (const WrittenPassword& p : std::as_const(passwords)) {
+        if (p.length == 0 || p.start + p.length <= at)
+            continue;
+        if (p.start >= at)
+            shown += maskedWherever(address.mid(at, p.start - at), passwords, address) + kHidden;
+        at = p.start + p.length;
+    }
+    return shown + maskedWherever(address.mid(at), passwords, address);
 }
 
 // A server's address as it is read, a data folder's (perhaps keyword = value pairs) as given.

@@ -107,16 +107,16 @@ Given addressOf(const QString& password, const QString& user, const QString& hos
     const bool query = form == u'q';
     bool (*keep)(char) = query ? keptInQuery : keptInUserInformation;
     const QString asItIs = password;
-    const bool mayStandAsItIs =
-        writing == u'r' && !asItIs.contains(u'%') &&
-        (query ? !asItIs.contains(u'&') && !asItIs.contains(u'=')
-               : !asItIs.contains(u'@') && !asItIs.contains(u'/'));
-    given.written = writing == u'a'    ? percentEncoded(password, nothing)
+    const bool mayStandAsItIs = writing == u'r' && !asItIs.contains(u'%') &&
+                                (query ? !asItIs.contains(u'&') && !asItIs.contains(u'=')
+                                       : !asItIs.contains(u'@') && !asItIs.contains(u'/'));
+    given.written = writing == u'a'  ? percentEncoded(password, nothing)
                     : mayStandAsItIs ? asItIs
                                      : percentEncoded(password, keep);
     if (query) {
-        const QString keyword = writing == u'a' ? percentEncoded(QStringLiteral("password"), nothing)
-                                                : QStringLiteral("password");
+        const QString keyword = writing == u'a'
+                                    ? percentEncoded(QStringLiteral("password"), nothing)
+                                    : QStringLiteral("password");
         given.address = QStringLiteral("postgresql://%1/%2?user=%3&%4=")
                             .arg(encodedHost, encodedDatabase, encodedUser, keyword);
         given.writtenAt = given.address.size();
@@ -160,8 +160,8 @@ QString writtenThroughOut(const QString& text) {
     ::close(saved);
     QFile written(QFile::decodeName(path));
     fuzz::require(written.open(QIODevice::ReadOnly), "the scratch file read back");
-    return QStringDecoder(QStringDecoder::Utf8, QStringDecoder::Flag::ConvertInitialBom)(
-        written.readAll());
+    return QStringDecoder(QStringDecoder::Utf8,
+                          QStringDecoder::Flag::ConvertInitialBom)(written.readAll());
 }
 
 // Text as the filter writes it: each line's control characters escaped.
@@ -187,16 +187,18 @@ QStringList secretPieces(const QString& secret, const QString& publicText) {
 
 struct Segment {
     QString text;
-    QString shown;       // what may show of it: a literal as it is, a secret not at all
+    QString shown; // what may show of it: a literal as it is, a secret not at all
     bool literal = true;
-    qsizetype at = 0;    // where it stands in the text written
+    qsizetype at = 0; // where it stands in the text written
 };
 
 void judgeInput(const uint8_t* data, size_t size) {
     fuzz::needCore();
     const QStringList parts = fuzz::lines(fuzz::text(data, size), 6);
     // Each part is a C string to the driver, and well-formed text.
-    const auto part = [&](int i) { return QString::fromUtf8(parts.value(i).toUtf8()).remove(QChar(0)); };
+    const auto part = [&](int i) {
+        return QString::fromUtf8(parts.value(i).toUtf8()).remove(QChar(0));
+    };
     const QString password = part(0);
     const QString choice = parts.value(4);
     const auto picked = [&](int i) { return i < choice.size() ? choice.at(i) : QChar(); };
@@ -204,8 +206,7 @@ void judgeInput(const uint8_t* data, size_t size) {
     const Given given = addressOf(password, part(1), part(2), part(3), form, writing);
     if (!password.isEmpty())
         fuzz::require(driversPassword(given.address) == password,
-                      "the driver reads the password the address was written with",
-                      given.address);
+                      "the driver reads the password the address was written with", given.address);
 
     QStringList arguments{QStringLiteral("check")};
     if (how == u'=')
