@@ -13,7 +13,8 @@
 //
 // Public, and so free to show, is only what is: the address without its passwords (as written and
 // as a URL's reader decodes it), the words of the program's own messages about an address, the
-// driver's keywords and the words this target puts around the values it quotes.
+// driver's keywords and the words this target puts around the values it quotes. A data folder
+// named as the driver's keyword = value pairs are read shows no password either.
 //
 // Input: line 1 the password, line 2 the user, line 3 the host (and port), line 4 what follows it
 // (the database and the query), line 5 the scheme (postgresql when empty), line 6 "query" to put
@@ -24,6 +25,7 @@
 
 #include "platform/db/Connection.h"
 
+#include <QDir>
 #include <QUrl>
 #include <cctype>
 #include <libpq-fe.h>
@@ -185,13 +187,23 @@ void checkAddress(const QString& address, std::optional<std::pair<qsizetype, qsi
     const QString message = words.join(QLatin1Char('\n'));
     const QString masked = db::Connection::displayMessage(message, address);
     const QString warning = db::Connection::transportWarning(address);
-    // Blanks around a location are no part of it.
+    // Blanks around a location are no part of it; a folder is named by its absolute path.
     if (address == address.trimmed())
         fuzz::check(db::Connection::dataFolderOf(db::Connection::connectionStringFor(address)) ==
-                        (server ? address : shown),
+                        (server ? address : QDir(address).absolutePath()),
                     "the connection string names the location", address);
-    if (!server)
+    if (!server) {
+        // A folder the driver would read as keyword = value pairs shows no password either.
+        const DriverReading pairs =
+            address.contains(QLatin1Char('=')) ? driverReading(address) : DriverReading{};
+        if (!pairs.password.isEmpty())
+            checkHidden(shown,
+                        secretPieces(pairs.password, without(address, pairs.password) +
+                                                         QLatin1Char('\n') + QDir::currentPath() +
+                                                         QLatin1Char('\n') + fixedWords()),
+                        "displayLocation hides the password of keyword = value pairs", address);
         return;
+    }
 
     QStringList all;
     QString rest = address;
