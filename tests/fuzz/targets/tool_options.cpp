@@ -152,9 +152,20 @@ void checkCommandLine(const QString& input) {
                     arguments.join(u'|') + QStringLiteral(", expected ") + expected.join(u'|'));
         return;
     }
-    fuzz::check(problem.contains(refusedOption) &&
-                    (refusedValue.isEmpty() || refusedOption.contains(refusedValue) ||
-                     !problem.contains(refusedValue)),
+    // The refusal's own words, as it says them of a value that is no secret.
+    QString words = refusedOption;
+    for (const QString& harmless : {refusedOption + QStringLiteral("=x"), refusedOption + u'='}) {
+        QStringList one{harmless};
+        QString said;
+        hospitaldb::tool::splitOptionValues(one, flags, said);
+        words += u'\n' + said;
+    }
+    bool quoted = false;
+    const qsizetype run = std::min<qsizetype>(4, refusedValue.size());
+    for (qsizetype i = 0; run > 0 && i + run <= refusedValue.size(); ++i)
+        quoted = quoted || (problem.contains(refusedValue.mid(i, run)) &&
+                            !words.contains(refusedValue.mid(i, run)));
+    fuzz::check(problem.contains(refusedOption) && !quoted,
                 "a refusal names the option and never its value", problem);
 }
 
