@@ -78,25 +78,22 @@ namespace {
 
 const QString kHidden = QStringLiteral("****");
 
-// Each password as written and as the driver reads it, wherever it stands in the text: the
-// longest that begins at a place is masked.
+// Each password as written and as the driver reads it, wherever it stands in the text: every
+// stretch that one of them covers (overlapping ones too, "aa" in "aaa") is masked, as one.
 QString maskedWherever(const QString& text, const QList<WrittenPassword>& passwords,
                        const QString& address) {
-    QStringList forms;
+    QList<bool> covered(text.size(), false);
     for (const WrittenPassword& p : passwords)
-        forms << address.mid(p.start, p.length) << p.value;
-    forms.removeAll(QString());
+        for (const QString& form : {address.mid(p.start, p.length), p.value})
+            for (qsizetype found = form.isEmpty() ? -1 : text.indexOf(form); found >= 0;
+                 found = text.indexOf(form, found + 1))
+                std::fill(covered.begin() + found, covered.begin() + found + form.size(), true);
     QString shown;
-    for (qsizetype at = 0; at < text.size();) {
-        qsizetype longest = 0;
-        for (const QString& form : std::as_const(forms))
-            if (form.size() > longest && QStringView(text).mid(at).startsWith(form))
-                longest = form.size();
-        if (longest > 0)
-            shown += kHidden;
-        else
+    for (qsizetype at = 0; at < text.size(); ++at) {
+        if (!covered.at(at))
             shown += text.at(at);
-        at += std::max<qsizetype>(longest, 1);
+        else if (at == 0 || !covered.at(at - 1))
+            shown += kHidden;
     }
     return shown;
 }
