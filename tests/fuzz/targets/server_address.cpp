@@ -197,11 +197,11 @@ void checkAddress(const QString& address, std::optional<std::pair<qsizetype, qsi
         const DriverReading pairs =
             address.contains(QLatin1Char('=')) ? driverReading(address) : DriverReading{};
         if (!pairs.password.isEmpty())
-            checkHidden(
-                shown,
-                secretPieces(pairs.password, QDir(without(address, pairs.password)).absolutePath() +
-                                                 QLatin1Char('\n') + fixedWords()),
-                "displayLocation hides the password of keyword = value pairs", address);
+            checkHidden(shown,
+                        secretPieces(pairs.password, QDir::currentPath() + QLatin1Char('/') +
+                                                         without(address, pairs.password) +
+                                                         QLatin1Char('\n') + fixedWords()),
+                        "displayLocation hides the password of keyword = value pairs", address);
         return;
     }
 
