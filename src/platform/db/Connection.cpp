@@ -82,12 +82,16 @@ const QString kHidden = QStringLiteral("****");
 // stretch that one of them covers (overlapping ones too, "aa" in "aaa") is masked, as one.
 QString maskedWherever(const QString& text, const QList<WrittenPassword>& passwords,
                        const QString& address) {
-    QList<bool> covered(text.size(), false);
+    // The driver reads a string only as far as a NUL: what stands before one is a form too.
+    QStringList forms;
     for (const WrittenPassword& p : passwords)
         for (const QString& form : {address.mid(p.start, p.length), p.value})
-            for (qsizetype found = form.isEmpty() ? -1 : text.indexOf(form); found >= 0;
-                 found = text.indexOf(form, found + 1))
-                std::fill(covered.begin() + found, covered.begin() + found + form.size(), true);
+            forms << form << form.section(QChar(0), 0, 0);
+    QList<bool> covered(text.size(), false);
+    for (const QString& form : std::as_const(forms))
+        for (qsizetype found = form.isEmpty() ? -1 : text.indexOf(form); found >= 0;
+             found = text.indexOf(form, found + 1))
+            std::fill(covered.begin() + found, covered.begin() + found + form.size(), true);
     QString shown;
     for (qsizetype at = 0; at < text.size(); ++at) {
         if (!covered.at(at))
