@@ -78,11 +78,11 @@ namespace {
 
 const QString kHidden = QStringLiteral("****");
 
-// Each password as written and as the driver reads it, wherever it stands in the text: every
-// stretch that one of them covers (overlapping ones too, "aa" in "aaa") is masked, as one.
-QString maskedWherever(const QString& text, const QList<WrittenPassword>& passwords,
-                       const QString& address) {
-    // The driver reads a string only as far as a NUL: what stands before one is a form too.
+// The characters of the text that a password covers: each of its forms (as written, as the
+// driver reads it, and as far as a NUL in either, where the driver stops) wherever it stands,
+// overlapping stretches too ("aa" in "aaa").
+QList<bool> coveredByPasswords(const QString& text, const QList<WrittenPassword>& passwords,
+                               const QString& address) {
     QStringList forms;
     for (const WrittenPassword& p : passwords)
         for (const QString& form : {address.mid(p.start, p.length), p.value})
@@ -92,6 +92,11 @@ QString maskedWherever(const QString& text, const QList<WrittenPassword>& passwo
         for (qsizetype found = form.isEmpty() ? -1 : text.indexOf(form); found >= 0;
              found = text.indexOf(form, found + 1))
             std::fill(covered.begin() + found, covered.begin() + found + form.size(), true);
+    return covered;
+}
+
+// The text with each covered stretch masked, as one.
+QString maskedWhereCovered(const QString& text, const QList<bool>& covered) {
     QString shown;
     for (qsizetype at = 0; at < text.size(); ++at) {
         if (!covered.at(at))
@@ -102,22 +107,19 @@ QString maskedWherever(const QString& text, const QList<WrittenPassword>& passwo
     return shown;
 }
 
-// The address with each stretch a password is written in masked (stretches that overlap, as
-// one), and a password that stands in another part too (a user name the same as it) masked
+QString maskedWherever(const QString& text, const QList<WrittenPassword>& passwords,
+                       const QString& address) {
+    return maskedWhereCovered(text, coveredByPasswords(text, passwords, address));
+}
+
+// The address with each stretch a password is written in masked, and a password that stands
+// elsewhere in it too (a user name the same as it, a database's name that holds it) masked
 // there as well.
-QString maskedWhereWritten(const QString& address, QList<WrittenPassword> passwords) {
-    std::sort(passwords.begin(), passwords.end(),
-              [](const WrittenPassword& a, const WrittenPassword& b) { return a.start < b.start; });
-    QString shown;
-    qsizetype at = 0;
-    for (const WrittenPassword& p : std::as_const(passwords)) {
-        if (p.length == 0 || p.start + p.length <= at)
-            continue;
-        if (p.start >= at)
-            shown += maskedWherever(address.mid(at, p.start - at), passwords, address) + kHidden;
-        at = p.start + p.length;
-    }
-    return shown + maskedWherever(address.mid(at), passwords, address);
+QString maskedWhereWritten(const QString& address, const QList<WrittenPassword>& passwords) {
+    QList<bool> covered = coveredByPasswords(address, passwords, address);
+    for (const WrittenPassword& p : passwords)
+        std::fill(covered.begin() + p.start, covered.begin() + p.start + p.length, true);
+    return maskedWhereCovered(address, covered);
 }
 
 // A server's address as it is read, a data folder's (perhaps keyword = value pairs) as given.

@@ -92,8 +92,8 @@ Given addressOf(const QString& password, const QString& user, const QString& hos
         if (bare)
             value = password;
         else if (writing == u'a')
-            for (const QChar c : password)
-                value += QLatin1Char('\\') + c;
+            for (const char32_t c : password.toUcs4())
+                value += QLatin1Char('\\') + QString::fromUcs4(&c, 1);
         else
             value = quoted(password);
         given.address = QStringLiteral("host='%1' dbname='%2' user='%3' password=%4")
