@@ -221,11 +221,16 @@ void checkAddress(const QString& address, std::optional<std::pair<qsizetype, qsi
         all << driver.password;
         rest = without(rest, driver.password);
     }
+    QString known = fixedWords();
     if (const QString stretch = misreadStretch(address.trimmed(), driver); !stretch.isEmpty()) {
         all << stretch << QUrl::fromPercentEncoding(stretch.toUtf8());
         rest = without(rest, stretch);
+    } else {
+        // What the driver reads as the server, the user and the database is theirs, not the
+        // password's, however much of the password it repeats.
+        known += QLatin1Char('\n') + driver.values.join(QLatin1Char('\n'));
     }
-    const QString known = withDecoded(rest) + QLatin1Char('\n') + fixedWords();
+    known += QLatin1Char('\n') + withDecoded(rest);
     QStringList pieces;
     for (const QString& secret : std::as_const(all))
         pieces << secretPieces(secret, known);
