@@ -152,7 +152,9 @@ QList<WrittenPassword> readKeywords(const QString& text) {
 
 } // namespace
 
-QList<WrittenPassword> writtenPasswords(const QString& text) {
+namespace {
+
+QList<WrittenPassword> passwordsRead(const QString& text) {
     const qsizetype start = addressStart(text);
     if (start < 0)
         return text.contains(u'=') ? readKeywords(text) : QList<WrittenPassword>();
@@ -165,6 +167,17 @@ QList<WrittenPassword> writtenPasswords(const QString& text) {
                                           colon + 1, reading.lastMisreadAt - colon - 1))});
     }
     return reading.passwords;
+}
+
+} // namespace
+
+QList<WrittenPassword> writtenPasswords(const QString& text) {
+    // The driver reads a string only as far as a NUL, which may end a password written further
+    // on sooner, or a user name as one; read both ways.
+    QList<WrittenPassword> passwords = passwordsRead(text);
+    if (const qsizetype nul = text.indexOf(QChar(0)); nul >= 0)
+        passwords << passwordsRead(text.left(nul));
+    return passwords;
 }
 
 bool misreadAt(const QString& address) {

@@ -23,7 +23,8 @@ struct WrittenPassword {
 // A string of keyword = value pairs (anything else holding an "=") gives one in each pair whose
 // keyword is "password", its value ending at a blank or quoted with '...', a backslash taking
 // the character after it as it is. The driver uses the last; every one is a password. Read on
-// past whatever would stop the driver, so that a string it cannot read keeps its passwords too.
+// past whatever would stop the driver, so that a string it cannot read keeps its passwords too,
+// and also as far as a NUL, where the driver stops reading.
 // An address whose "@" the driver would read into the server's name, its port or the database
 // (misreadAt) also gives, as a password, all that follows its first ":" up to the last such "@":
 // a user name or password written with a raw "@" or "/" reads there.
