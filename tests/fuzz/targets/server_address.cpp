@@ -140,7 +140,11 @@ void checkHidden(const QString& shown, const QStringList& pieces, const char* wh
                  const QString& address) {
     // The mask's stars are none of the password's, whatever stands beside them.
     QString seen = shown;
-    seen.replace(QStringLiteral("****"), QString(4, QChar(0xFFFF)));
+    // Taken for characters no piece holds.
+    char16_t outside = 0xFFFF;
+    while (pieces.join(QString()).contains(QChar(outside)))
+        --outside;
+    seen.replace(QStringLiteral("****"), QString(4, QChar(outside)));
     for (const QString& piece : pieces)
         fuzz::check(
             !seen.contains(piece), what,

@@ -272,7 +272,11 @@ void judgeInput(const uint8_t* data, size_t size) {
     for (const QString& form : {password, given.written, asShown(password), asShown(given.written)})
         pieces << secretPieces(form, publicText);
     QString seen = shown;
-    seen.replace(QStringLiteral("****"), QString(4, QChar(0xFFFF)));
+    // Taken for characters no piece holds.
+    char16_t outside = 0xFFFF;
+    while (pieces.join(QString()).contains(QChar(outside)))
+        --outside;
+    seen.replace(QStringLiteral("****"), QString(4, QChar(outside)));
     for (const QString& piece : std::as_const(pieces))
         fuzz::check(!seen.contains(piece), "no piece of the password shows",
                     QStringLiteral("%1 -> \"%2\" shows \"%3\"").arg(given.address, shown, piece));
