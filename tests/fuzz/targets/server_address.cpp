@@ -91,6 +91,9 @@ const QString& fixedWords() {
             Connection::serverLocationProblem(QStringLiteral("postgresql://h") + QChar(1)),
             Connection::serverLocationProblem(QStringLiteral("postgresql://a@b@h")),
             Connection::transportWarning(QStringLiteral("postgresql://h/?sslmode=disable")),
+            Connection::transportWarning(QStringLiteral("postgresql://h/?sslmode=prefer")),
+            Connection::transportWarning(QStringLiteral("postgresql://h/?sslmode=require")),
+            Connection::transportWarning(QStringLiteral("postgresql://h/?sslmode=allow")),
             // The mask, and the words for an address the driver cannot read.
             Connection::displayLocation(QStringLiteral("postgresql://u:x@h")),
             Connection::displayMessage(QStringLiteral("?"), QStringLiteral("postgresql://u:x@[h")),
