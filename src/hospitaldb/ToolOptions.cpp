@@ -41,6 +41,29 @@ bool serverUrl(const QString& option, const QString& value, QString& url) {
     return true;
 }
 
+bool splitOptionValues(QStringList& arguments, const QStringList& flags, QString& problem) {
+    QStringList split;
+    for (const QString& argument : std::as_const(arguments)) {
+        const qsizetype equals = argument.indexOf(QLatin1Char('='));
+        if (!argument.startsWith(QLatin1String("--")) || equals < 0) {
+            split << argument;
+            continue;
+        }
+        const QString option = argument.left(equals);
+        if (flags.contains(option)) {
+            problem = QStringLiteral("%1 takes no value.").arg(option);
+            return false;
+        }
+        if (equals + 1 == argument.size()) {
+            problem = QStringLiteral("%1 needs a value.").arg(option);
+            return false;
+        }
+        split << option << argument.mid(equals + 1);
+    }
+    arguments = split;
+    return true;
+}
+
 bool readCount(const QString& text, qint64 max, qint64& value) {
     // Read here rather than by the locale's number reader, which takes some blanks around a
     // number and refuses others.

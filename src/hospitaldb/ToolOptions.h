@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 
 // What pharmacy-db reads from its command line: the server's URL given in a file or an
 // environment variable, and the counts its options take.
@@ -13,6 +14,12 @@ namespace hospitaldb::tool {
 // out); so is the variable's value, blanks around it left out. On failure `url` holds why, naming
 // the file or the variable but never quoting what it holds.
 bool serverUrl(const QString& option, const QString& value, QString& url);
+
+// The command line as the commands read it: an option given as "--option=value" becomes "--option"
+// and "value", as if written apart. False, with `problem` set, for one of `flags` (an option that
+// takes no value) given a value and for an empty value: the problem names the option, never the
+// value, which may be a password's address.
+bool splitOptionValues(QStringList& arguments, const QStringList& flags, QString& problem);
 
 // A count an option takes: a whole number from 0 to `max` in decimal digits, blanks around it
 // allowed; false for anything else.

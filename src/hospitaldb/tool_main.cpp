@@ -8,6 +8,7 @@
 #include "hospitaldb/HospitalDb.h"
 #include "hospitaldb/Schema.h"
 #include "hospitaldb/ToolOptions.h"
+#include "hospitaldb/ToolOutput.h"
 #include "hospitaldb/WorkstationSessions.h"
 #include "hospitaldb/demo/DemoHospital.h"
 #include "hospitaldb/tool/Tool.h"
@@ -20,7 +21,6 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
-#include <QIODevice>
 #include <QTextStream>
 #include <algorithm>
 #include <cstdio>
@@ -28,53 +28,6 @@
 #include <optional>
 
 namespace tool {
-
-// The arguments that hold a server's address (wherever they were given: a folder, a file, a
-// name) and the server's URL however it was given: whatever password they carry is never
-// written.
-QStringList& addressesGiven() {
-    static QStringList list;
-    return list;
-}
-
-// Everything the tool writes goes through here, as it may be shown: the passwords of the
-// addresses given masked, and every control character written as an escape (line breaks apart),
-// so that nothing typed or read from the database can rewrite the terminal. Values from the
-// database are escaped where they are read too, their line breaks included.
-class ShownOutput final : public QIODevice {
-public:
-    explicit ShownOutput(FILE* file) : file_(file) { open(QIODevice::WriteOnly); }
-
-protected:
-    qint64 readData(char*, qint64) override { return -1; }
-    qint64 writeData(const char* data, qint64 size) override {
-        QString text = QString::fromUtf8(data, qsizetype(size));
-        for (const QString& address : std::as_const(addressesGiven()))
-            text = db::Connection::withoutPasswordOf(text, address);
-        QStringList lines = text.split(QLatin1Char('\n'));
-        for (QString& line : lines)
-            line = platform::printable(line);
-        const QByteArray bytes = lines.join(QLatin1Char('\n')).toUtf8();
-        std::fwrite(bytes.constData(), 1, size_t(bytes.size()), file_);
-        std::fflush(file_);
-        return size;
-    }
-
-private:
-    FILE* file_;
-};
-
-QTextStream& out() {
-    static ShownOutput device(stdout);
-    static QTextStream stream(&device);
-    return stream;
-}
-
-QTextStream& err() {
-    static ShownOutput device(stderr);
-    static QTextStream stream(&device);
-    return stream;
-}
 
 // The progress bar draws itself in place with control characters of its own: it alone writes
 // to the standard output unfiltered, what it shows being the program's own words and counts.
@@ -153,10 +106,16 @@ const char* const kUsage =
     "that log-in there (the owner needs the server's role pg_signal_backend for it).\n"
     "Instead of --server URL, --server-file FILE reads the URL from the first line of FILE and\n"
     "--server-env NAME from the environment variable NAME, so that no password shows in the\n"
-    "list of processes.\n";
+    "list of processes. An option's value may also follow it after =, as --id=NUMBER.\n";
 
 int usage(const QString& problem) {
     err() << "pharmacy-db: " << problem << "\n\n" << kUsage;
+    err().flush();
+    return 2;
+}
+
+int refuse(const QString& problem) {
+    err() << "pharmacy-db: " << problem << "\n";
     err().flush();
     return 2;
 }
@@ -192,7 +151,6 @@ int printCheckFindings(const hospitaldb::CheckReport& report) {
 
 namespace {
 
-using tool::addressesGiven;
 using tool::err;
 using tool::kUsage;
 using tool::out;
@@ -291,16 +249,20 @@ int endSessionsOf(const QString& url, const QString& logIn) {
 int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
     QCoreApplication::setApplicationName(QStringLiteral("pharmacy-db"));
-    const QStringList args = QCoreApplication::arguments().mid(1);
+    QStringList args = QCoreApplication::arguments().mid(1);
+    tool::maskPasswordsOf(args);
 
     if (args.isEmpty() || args.first() == QLatin1String("--help") ||
         args.first() == QLatin1String("-h")) {
         out() << kUsage;
         return args.isEmpty() ? 2 : 0;
     }
-    for (const QString& arg : args)
-        if (db::Connection::isServerLocation(arg))
-            addressesGiven() << arg;
+    if (QString problem; !hospitaldb::tool::splitOptionValues(
+            args,
+            {QStringLiteral("--demo"), QStringLiteral("--replace"), QStringLiteral("--supervisor"),
+             QStringLiteral("--income-summary")},
+            problem))
+        return usage(problem);
     const QString command = args.first();
     const QStringList commands = {
         QStringLiteral("init"),    QStringLiteral("copy"),     QStringLiteral("grant"),
@@ -370,14 +332,17 @@ int main(int argc, char** argv) {
             else if (arg == QLatin1String("--end"))
                 ended = value;
             else if (!serverUrl(arg, value, server))
-                return usage(server);
+                return tool::refuse(server);
             continue;
         }
         if (arg == QLatin1String("--connections") && command == QLatin1String("grant")) {
+            const QString needed =
+                QStringLiteral("--connections needs a whole number from 1 to 1000.");
             qint64 value = 0;
-            if (i + 1 >= args.size() || !hospitaldb::tool::readCount(args.at(i + 1), 1000, value) ||
-                value < 1)
-                return usage(QStringLiteral("--connections needs a whole number from 1 to 1000."));
+            if (i + 1 >= args.size())
+                return usage(needed);
+            if (!hospitaldb::tool::readCount(args.at(i + 1), 1000, value) || value < 1)
+                return tool::refuse(needed);
             connections = int(value);
             connectionsGiven = true;
             ++i;
@@ -409,11 +374,13 @@ int main(int argc, char** argv) {
                 option = &o;
         if (!option || command != QLatin1String("init"))
             return usage(QStringLiteral("unknown option \"%1\".").arg(arg));
+        const QString needed =
+            QStringLiteral("%1 needs a whole number from 0 to %2.").arg(arg).arg(option->max);
         qint64 value = 0;
-        if (i + 1 >= args.size() ||
-            !hospitaldb::tool::readCount(args.at(i + 1), option->max, value))
-            return usage(
-                QStringLiteral("%1 needs a whole number from 0 to %2.").arg(arg).arg(option->max));
+        if (i + 1 >= args.size())
+            return usage(needed);
+        if (!hospitaldb::tool::readCount(args.at(i + 1), option->max, value))
+            return tool::refuse(needed);
         option->set(value);
         demo = true;
         ++i;
@@ -421,17 +388,17 @@ int main(int argc, char** argv) {
     // An address where a data folder goes would be shown as a folder's name, password and all.
     for (const QString& given : {folder, second})
         if (db::Connection::isServerLocation(given))
-            return usage(QStringLiteral("%1 is a server's address, not a data folder: %2.")
-                             .arg(given, twoFolders
-                                             ? QStringLiteral("a hospital on a server is backed up "
-                                                              "and restored with the server's own "
-                                                              "pg_dump and pg_restore")
-                                             : QStringLiteral("give a server with --server, "
-                                                              "--server-file or --server-env")));
+            return tool::refuse(
+                QStringLiteral("%1 is a server's address, not a data folder: %2.")
+                    .arg(given, twoFolders ? QStringLiteral("a hospital on a server is backed up "
+                                                            "and restored with the server's own "
+                                                            "pg_dump and pg_restore")
+                                           : QStringLiteral("give a server with --server, "
+                                                            "--server-file or --server-env")));
     if (command == QLatin1String("sessions") && (server.isEmpty() || !folder.isEmpty()))
         return usage(QStringLiteral("sessions needs --server and no data folder."));
     if (demo && size.drugs < 1)
-        return usage(QStringLiteral("a demo hospital needs at least one drug."));
+        return tool::refuse(QStringLiteral("a demo hospital needs at least one drug."));
     if (command == QLatin1String("grant") && (server.isEmpty() || role.isEmpty()))
         return usage(QStringLiteral("grant needs --server and --role."));
     if (command == QLatin1String("grant") && (!folder.isEmpty() || !settings.isEmpty()))
@@ -459,7 +426,8 @@ int main(int argc, char** argv) {
     if (!group.isEmpty() && !server.isEmpty())
         return usage(QStringLiteral("--group goes with a data folder."));
     if (!server.isEmpty() && !db::Connection::isServerLocation(server))
-        return usage(QStringLiteral("the server is named by its URL, postgresql://host/database."));
+        return tool::refuse(
+            QStringLiteral("the server is named by its URL, postgresql://host/database."));
     if (first.given() && (command != QLatin1String("init") || demo))
         return usage(QStringLiteral("--employee, --name and --password-file go with init of a "
                                     "hospital without --demo."));
@@ -470,7 +438,7 @@ int main(int argc, char** argv) {
     if (command == QLatin1String("init") && !demo) {
         if (QString problem;
             !tool::completeFirstEmployee(first, firstEmployee, firstPassword, problem))
-            return usage(problem);
+            return tool::refuse(problem);
     }
 
     // Long work shows how far it has come: a bar on a terminal, plain lines in a file or pipe.

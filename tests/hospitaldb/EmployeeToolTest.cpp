@@ -23,6 +23,7 @@ namespace {
 
 using tooltest::runTool;
 using tooltest::ToolRun;
+using tooltest::writeFile;
 
 // Whether the program's log-on lets the employee in with what he types (the log-on's boxes type
 // capitals), on the hospital PHARMACY_DATA or the settings name.
@@ -34,19 +35,12 @@ bool logsOn(const QString& employee, const QString& typed) {
     return session.logOn(employee, typed.toUpper(), message);
 }
 
-QString writeFile(const QTemporaryDir& dir, const QString& name, const QByteArray& text) {
-    QFile file(dir.filePath(name));
-    EXPECT_TRUE(file.open(QIODevice::WriteOnly));
-    file.write(text);
-    return file.fileName();
-}
-
 // A new hospital's first employee, a supervisor, from the options and a password file; without
 // him, and no terminal to ask on, nothing is made. In a new data folder, or on a database of the
 // test server that holds no hospital yet, its settings file (the key) where the log-on reads it.
 TEST(PharmacyDbEmployees, InitMakesTheFirstEmployeeWhoLogsOn) {
     QTemporaryDir dir;
-    const QString secret = writeFile(dir, QStringLiteral("secret"), "Rosario-26\n");
+    const QString secret = writeFile(dir.path(), QStringLiteral("secret"), "Rosario-26\n");
     // The log-on finds the hospital in the environment, no user's settings naming another.
     const QString settings = platform::settings::filePath();
     platform::settings::setFilePath(dir.filePath(QStringLiteral("user.ini")));
@@ -82,7 +76,7 @@ TEST(PharmacyDbEmployees, InitMakesTheFirstEmployeeWhoLogsOn) {
                   "--password-file"},
           Refused{{QStringLiteral("--employee"), QStringLiteral("2001"), QStringLiteral("--name"),
                    QStringLiteral("GARCIA, ROSARIO T."), QStringLiteral("--password-file"),
-                   writeFile(dir, QStringLiteral("long"), "a-password-far-too-long\n")},
+                   writeFile(dir.path(), QStringLiteral("long"), "a-password-far-too-long\n")},
                   "longer than the log-on takes"},
           Refused{{QStringLiteral("--employee"), QStringLiteral("2001"), QStringLiteral("--name"),
                    QStringLiteral("GARCIA, ROSARIO T."), QStringLiteral("--password"),
@@ -140,8 +134,8 @@ TEST(PharmacyDbEmployees, AddedChangedAndDisabledEmployeesAreWhatTheLogOnFinds) 
                            hospital + args,
                        input);
     };
-    const QString first = writeFile(dir, QStringLiteral("first"), "Aide-5001\n");
-    const QString second = writeFile(dir, QStringLiteral("second"), "Aide-5002\n");
+    const QString first = writeFile(dir.path(), QStringLiteral("first"), "Aide-5001\n");
+    const QString second = writeFile(dir.path(), QStringLiteral("second"), "Aide-5002\n");
 
     ToolRun run =
         employee("add",

@@ -32,6 +32,14 @@ inline ToolRun runTool(const QStringList& args, const QByteArray& input = {}) {
             QString::fromLocal8Bit(tool.readAllStandardOutput() + tool.readAllStandardError())};
 }
 
+// A file `name` in `folder` that holds `text`; its path.
+inline QString writeFile(const QString& folder, const QString& name, const QByteArray& text) {
+    QFile file(QDir(folder).filePath(name));
+    EXPECT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(text);
+    return file.fileName();
+}
+
 // The options that give a new hospital (pharmacy-db init without --demo) its first employee, his
 // password in a file of `folder`.
 inline QStringList firstEmployee(const QString& folder) {

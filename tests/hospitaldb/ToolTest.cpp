@@ -4,6 +4,7 @@
 #include "platform/db/Connection.h"
 
 #include <QDir>
+#include <QFile>
 #include <QTemporaryDir>
 
 namespace {
@@ -101,6 +102,135 @@ TEST(PharmacyDbTool, AFolderThatHoldsAHospitalIsRefused) {
     EXPECT_TRUE(again.output.contains(QStringLiteral("already holds a hospital database")))
         << again.output.toStdString();
     EXPECT_EQ(hospitaldb::cipherKey(folder), key);
+}
+
+// A value refused (a password, a number, a count) is told alone, where the terminal shows it; a
+// command line that is wrong is told with the usage.
+TEST(PharmacyDbTool, AValueRefusedIsToldWithoutTheUsage) {
+    QTemporaryDir dir;
+    const QString folder = dir.filePath(QStringLiteral("hospital"));
+    const QString longPassword =
+        tooltest::writeFile(dir.path(), QStringLiteral("long"), "Sixteen-chars-16\n");
+    struct Case {
+        QStringList args;
+        const char* says; // the whole of what it writes, or nullptr: the usage follows
+    };
+    const Case cases[] = {
+        {{QStringLiteral("init"), folder, QStringLiteral("--employee"), QStringLiteral("2001"),
+          QStringLiteral("--name"), QStringLiteral("GARCIA, ROSARIO T."),
+          QStringLiteral("--password-file"), longPassword},
+         "pharmacy-db: The password is longer than the log-on takes (15 characters).\n"},
+        {{QStringLiteral("employee"), QStringLiteral("add"), folder, QStringLiteral("--id"),
+          QStringLiteral("2001-2002-2003-2004"), QStringLiteral("--name"), QStringLiteral("A, B")},
+         "pharmacy-db: The employee number 2001-2002-2003-2004 is longer than the log-on takes (15 "
+         "characters).\n"},
+        {{QStringLiteral("init"), folder, QStringLiteral("--patients"), QStringLiteral("many")},
+         "pharmacy-db: --patients needs a whole number from 0 to 1000000.\n"},
+        {{QStringLiteral("init"), folder, QStringLiteral("--patients")}, nullptr},
+        {{QStringLiteral("init"), folder, QStringLiteral("--fast")}, nullptr},
+    };
+    for (const Case& c : cases) {
+        const ToolRun run = runTool(c.args);
+        SCOPED_TRACE(c.args.join(QLatin1Char(' ')).toStdString());
+        EXPECT_EQ(run.exitCode, 2) << run.output.toStdString();
+        if (c.says)
+            EXPECT_EQ(run.output, QString::fromUtf8(c.says));
+        else
+            EXPECT_TRUE(run.output.contains(QStringLiteral("\n\nUsage: pharmacy-db init DIR")))
+                << run.output.toStdString();
+        EXPECT_FALSE(QDir(folder).exists());
+    }
+}
+
+// An option is taken as users type it, "--option=value" as "--option value"; an option that takes
+// no value is refused so. Whatever is refused or fails, a password never shows: not of an address
+// given with "=", not a piece of one that holds an "@", and the tool's own words stay whole.
+TEST(PharmacyDbTool, OptionsWithAnEqualsSignAreTakenAndNoPasswordShows) {
+    QTemporaryDir dir;
+    const QString folder = dir.filePath(QStringLiteral("hospital"));
+    const QString closed = QStringLiteral("postgresql://u:S3cretPw@127.0.0.1:1/hospital");
+    const QString atInQuery =
+        QStringLiteral("postgresql://127.0.0.1:1/hospital?password=Xy@12#Zw,9q");
+    const QString password =
+        tooltest::writeFile(dir.path(), QStringLiteral("password"), "Aide-5001\n");
+    struct Case {
+        QStringList args;
+        int exitCode;
+        QStringList says;
+    };
+    const Case cases[] = {
+        {{QStringLiteral("check"), QStringLiteral("--server=") + closed},
+         1,
+         {QStringLiteral("Checking the hospital in postgresql://u:****@127.0.0.1:1/hospital\n"),
+          QStringLiteral("Cannot connect to the hospital's database server")}},
+        {{QStringLiteral("check"), QStringLiteral("--server"), atInQuery},
+         1,
+         {QStringLiteral("Checking the hospital in "
+                         "postgresql://127.0.0.1:1/hospital?password=****\n"),
+          QStringLiteral("Cannot connect to the hospital's database server")}},
+        {{QStringLiteral("check"),
+          QStringLiteral(
+              "postgresql://db.example:5432/hospital?sslmode=require&password=Xy@12#Zw,9q")},
+         2,
+         {QStringLiteral("pharmacy-db: postgresql://db.example:5432/hospital?sslmode=require&"
+                         "password=**** is a server's address, not a data folder")}},
+        {{QStringLiteral("employee"), QStringLiteral("add"), QStringLiteral("--server=") + closed,
+          QStringLiteral("--id=5001"), QStringLiteral("--name=LIM, J."),
+          QStringLiteral("--password-file=") + password},
+         1,
+         {QStringLiteral("Cannot connect to the hospital's database server")}},
+        {{QStringLiteral("backup"), QStringLiteral("--server=") + closed,
+          dir.filePath(QStringLiteral("dump"))},
+         1,
+         {QStringLiteral("postgresql://u:****@127.0.0.1:1/hospital")}},
+        {{QStringLiteral("init"), folder, QStringLiteral("--fast=") + closed},
+         2,
+         {QStringLiteral("unknown option \"--fast\".")}},
+        {{QStringLiteral("init"), folder, QStringLiteral("--demo=") + closed},
+         2,
+         {QStringLiteral("--demo takes no value.")}},
+        {{QStringLiteral("check"), QStringLiteral("--server=")},
+         2,
+         {QStringLiteral("--server needs a value.")}},
+        {QStringList{QStringLiteral("init"), folder,
+                     QStringLiteral("--group=no-such-pharmacy-group")} +
+             tooltest::firstEmployee(dir.path()),
+         1,
+         {QStringLiteral("There is no group")}},
+    };
+    for (const Case& c : cases) {
+        const ToolRun run = runTool(c.args);
+        SCOPED_TRACE(c.args.join(QLatin1Char(' ')).toStdString());
+        EXPECT_EQ(run.exitCode, c.exitCode) << run.output.toStdString();
+        for (const QString& said : c.says)
+            EXPECT_TRUE(run.output.contains(said)) << run.output.toStdString();
+        for (const char* secret : {"S3cretPw", "Xy@", "12#Zw", ",9q", "Cannot connect to the ****"})
+            EXPECT_FALSE(run.output.contains(QLatin1String(secret))) << run.output.toStdString();
+        EXPECT_FALSE(QDir(folder).exists());
+    }
+}
+
+// What the tool quotes of its command line is written with its control characters escaped: an
+// escape sequence typed as a command or in a folder's name reaches the terminal as text.
+TEST(PharmacyDbTool, ControlCharactersOfTheCommandLineAreWrittenEscaped) {
+    QTemporaryDir dir;
+    const QString folder = dir.filePath(QStringLiteral("ward\x1b]0;owned\x07\x1b[2J"));
+    struct Case {
+        QStringList args;
+        QString says;
+    };
+    const Case cases[] = {
+        {{QStringLiteral("chec\x1b[2Jk")}, QStringLiteral("unknown command \"chec\\x1b[2Jk\".")},
+        {{QStringLiteral("check"), folder},
+         QStringLiteral("ward\\x1b]0;owned\\x07\\x1b[2J does not hold a hospital")},
+    };
+    for (const Case& c : cases) {
+        const ToolRun run = runTool(c.args);
+        EXPECT_NE(run.exitCode, 0);
+        EXPECT_TRUE(run.output.contains(c.says)) << run.output.toStdString();
+        for (const char control : {'\x1b', '\x07'})
+            EXPECT_FALSE(run.output.contains(QLatin1Char(control))) << run.output.toStdString();
+    }
 }
 
 } // namespace

@@ -727,7 +727,7 @@ TEST(ConnectionStrings, NameAFolderOrAServerAndNeverShowAPassword) {
     // a piece of one letter too: refused, written as %40 taken.
     const QString severalAts = QStringLiteral("postgresql://ws:S3cr@et-loc@l@dbhost/hospital");
     EXPECT_TRUE(db::Connection::serverLocationProblem(severalAts)
-                    .contains(QStringLiteral("more than one @")));
+                    .contains(QStringLiteral("stands where the driver reads the server's name")));
     EXPECT_FALSE(db::Connection::serverLocationProblem(severalAts).contains(QStringLiteral("loc")));
     EXPECT_THROW(db::Connection::openLocation(severalAts), platform::AppError);
     EXPECT_TRUE(db::Connection::serverLocationProblem(
@@ -754,36 +754,94 @@ TEST(ConnectionStrings, NameAFolderOrAServerAndNeverShowAPassword) {
     EXPECT_TRUE(inQuery.contains(QStringLiteral("host=/run/pg"))) << inQuery.toStdString();
 }
 
-// The driver ends the user information at a "/": a password holding one is read as a port and
-// the database's name, which its words and the server's quote. Whatever the password holds there,
-// separators alone too, none of it shows.
-TEST(ConnectionStrings, APasswordCutShortByTheDriverNeverShowsEither) {
+// The driver ends the user information at a "/": a password holding one would be read as a port
+// and the database's name, which its words and the server's would quote. Such an address, one
+// whose "@" the driver reads into the server's name, port or database, is refused before the
+// driver sees it, and neither the refusal nor the address as shown holds a piece of the password.
+TEST(ConnectionStrings, AnAddressTheDriverWouldReadThePasswordOfAsTheServerIsRefused) {
     struct Case {
         const char* url;
-        const char* message; // as the server or the driver words it
-        QStringList pieces;  // of the password
+        QStringList pieces; // of the password
     };
     const Case cases[] = {
-        {"postgresql://u:abcd/////@h",
-         "FATAL:  database \"////@h\" does not exist",
-         {"abcd", "////"}},
-        {"postgresql://ws:s3cr/:://@dbhost/hospital",
-         "FATAL:  database \":://@dbhost/hospital\" does not exist",
-         {"s3cr", "::/"}},
-        {"postgresql://ws:s3cr/%2F%2F%2F@dbhost",
-         "invalid port \"s3cr\"; FATAL:  database \"///@dbhost\" does not exist",
-         {"s3cr", "///"}},
+        {"postgresql://u:abcd/////@h", {"abcd", "////"}},
+        {"postgresql://ws:s3cr/:://@dbhost/hospital", {"s3cr", "::/"}},
+        {"postgresql://ws:s3cr/%2F%2F%2F@dbhost", {"s3cr", "%2F%2F", "///"}},
+        {"postgresql://ws?x:s3cr@et@dbhost/hospital", {"s3cr", "et@"}},
+        {"postgresql://db.example:5432/hospital@x", {"5432/hospital"}},
     };
     for (const Case& c : cases) {
         const QString url = QString::fromLatin1(c.url);
         SCOPED_TRACE(c.url);
-        const QString message = db::Connection::displayMessage(
-            QStringLiteral("could not connect to %1: %2").arg(url, QString::fromLatin1(c.message)),
-            url);
+        const QString problem = db::Connection::serverLocationProblem(url);
+        EXPECT_TRUE(problem.contains(QStringLiteral("cannot be used"))) << problem.toStdString();
+        EXPECT_THROW(db::Connection::openServer(url), platform::AppError);
         const QString shown = db::Connection::displayLocation(url);
         for (const QString& piece : c.pieces) {
-            EXPECT_FALSE(message.contains(piece)) << message.toStdString();
+            EXPECT_FALSE(problem.contains(piece)) << problem.toStdString();
             EXPECT_FALSE(shown.contains(piece)) << shown.toStdString();
+        }
+    }
+}
+
+// The password the driver uses is masked, in whatever form the address gives it (in the user
+// information or a query item, percent-encoded or not, in keyword = value pairs quoted or not),
+// wherever it stands in a text; the rest of the address and every other word stay as they are.
+TEST(ConnectionStrings, ExactlyThePasswordTheDriverReadsIsMasked) {
+    struct Case {
+        const char* location;
+        const char* text;    // quotes the location, or pieces of it as the driver and server do
+        const char* shown;   // the text as it may be shown
+        const char* located; // displayLocation
+    };
+    const Case cases[] = {
+        // A password holding "@" in the query of an address with a port.
+        {"postgresql://db.example:5432/hospital?sslmode=require&password=Xy@12#Zw,9q",
+         "Cannot connect to the hospital's database server at "
+         "postgresql://db.example:5432/hospital?sslmode=require&password=Xy@12#Zw,9q: "
+         "password \"Xy@12#Zw,9q\"; database \"hospital\" does not exist",
+         "Cannot connect to the hospital's database server at "
+         "postgresql://db.example:5432/hospital?sslmode=require&password=****: "
+         "password \"****\"; database \"hospital\" does not exist",
+         "postgresql://db.example:5432/hospital?sslmode=require&password=****"},
+        {"postgresql://127.0.0.1:1/hospital?password=Xy@12#Zw,9q",
+         "Checking the hospital in postgresql://127.0.0.1:1/hospital?password=Xy@12#Zw,9q",
+         "Checking the hospital in postgresql://127.0.0.1:1/hospital?password=****",
+         "postgresql://127.0.0.1:1/hospital?password=****"},
+        // Percent-encoded in the user information: as written and as read.
+        {"postgresql://ws:Xy%4012%23Zw@db/hospital",
+         "invalid token \"Xy%4012%23Zw\" or \"Xy@12#Zw\" for ws at db",
+         "invalid token \"****\" or \"****\" for ws at db", "postgresql://ws:****@db/hospital"},
+        // A keyword percent-encoded; two passwords, both masked.
+        {"postgresql://ws:first1@db/hospital?pass%77ord=second2", "first1 second2 hospital",
+         "**** **** hospital", "postgresql://ws:****@db/hospital?pass%77ord=****"},
+        // A keyword of another case is none of the driver's, nor a password.
+        {"postgresql://db/hospital?Password=notone&password=S3cret", "notone S3cret", "notone ****",
+         "postgresql://db/hospital?Password=notone&password=****"},
+        // Keyword = value pairs, quoted and escaped, or not.
+        {"host=db password='a b\\'c' dbname=hospital", "the password a b'c of hospital",
+         "the password **** of hospital", nullptr},
+        {"host=db password = S3cret\\ x", "S3cret x and S3cret\\ x", "**** and ****", nullptr},
+        // A user name the same as the password shows no more of it.
+        {"postgresql://Sekret7:Sekret7@db/hospital", "user Sekret7 at db", "user **** at db",
+         "postgresql://****:****@db/hospital"},
+        // No password: nothing is masked.
+        {"postgresql://ws@db/hospital?sslmode=require", "the hospital's ws at db",
+         "the hospital's ws at db", "postgresql://ws@db/hospital?sslmode=require"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.location);
+        const QString location = QString::fromUtf8(c.location);
+        EXPECT_EQ(db::Connection::withoutPasswordOf(QString::fromUtf8(c.text), location),
+                  QString::fromUtf8(c.shown));
+        EXPECT_EQ(db::Connection::displayMessage(QString::fromUtf8(c.text), location),
+                  QString::fromUtf8(c.shown));
+        if (c.located) {
+            EXPECT_EQ(db::Connection::displayLocation(location), QString::fromUtf8(c.located));
+            EXPECT_TRUE(db::Connection::serverLocationProblem(location).isEmpty())
+                << db::Connection::serverLocationProblem(location).toStdString();
+        } else {
+            EXPECT_FALSE(db::Connection::displayLocation(location).contains(QStringLiteral("S3c")));
         }
     }
 }

@@ -69,3 +69,41 @@ TEST_F(SettingsTest, TheSettingsFileItMakesIsItsOwnersAlone) {
 }
 
 } // namespace
+
+namespace {
+
+// A value saved reads back as typed in the next session, also where the file holds the bytes of
+// U+FEFF at the start of a run of text, which a reader of UTF-8 takes for a byte order mark: at
+// the value's start, right after an escaped character or a quote. The next session is a reading
+// of the file at a path no earlier reading knew.
+TEST_F(SettingsTest, AValueReadsBackAsTypedInTheNextSession) {
+    const QChar mark(0xFEFF);
+    const QString values[] = {
+        QString(mark),
+        QString(QChar(1)) + mark,
+        QString(mark) + mark + QStringLiteral("x"),
+        QStringLiteral("\"") + mark + QStringLiteral(" x "),
+        mark + QStringLiteral(",x"),
+        QStringLiteral("\\") + mark + QStringLiteral("\t"),
+        QStringLiteral("a") + mark,
+        QStringLiteral(" padded, as typed "),
+    };
+    int session = 0;
+    for (const QString& value : values) {
+        SCOPED_TRACE(value.toUtf8().toHex(' ').toStdString());
+        const QString saved = scratch.filePath(QStringLiteral("saved%1.ini").arg(session));
+        platform::settings::setFilePath(saved);
+        platform::settings::SaveSetting(QStringLiteral("Printer"), QStringLiteral("Labels"), value);
+        EXPECT_EQ(
+            platform::settings::GetSetting(QStringLiteral("Printer"), QStringLiteral("Labels")),
+            value);
+        const QString next = scratch.filePath(QStringLiteral("next%1.ini").arg(session++));
+        ASSERT_TRUE(QFile::copy(saved, next));
+        platform::settings::setFilePath(next);
+        EXPECT_EQ(
+            platform::settings::GetSetting(QStringLiteral("Printer"), QStringLiteral("Labels")),
+            value);
+    }
+}
+
+} // namespace

@@ -142,7 +142,7 @@ int employeeCommand(const QStringList& args) {
             else if (arg == QLatin1String("--initials"))
                 employee.initials = value;
             else if (!serverUrl(arg, value, server))
-                return usage(server);
+                return refuse(server);
             continue;
         }
         if (!arg.startsWith(QLatin1String("--")) && folder.isEmpty()) {
@@ -154,7 +154,8 @@ int employeeCommand(const QStringList& args) {
     if (folder.isEmpty() == server.isEmpty())
         return usage(QStringLiteral("employee needs the data folder or --server, not both."));
     if (!server.isEmpty() && !db::Connection::isServerLocation(server))
-        return usage(QStringLiteral("the server is named by its URL, postgresql://host/database."));
+        return refuse(
+            QStringLiteral("the server is named by its URL, postgresql://host/database."));
     if (!settings.isEmpty() && server.isEmpty())
         return usage(QStringLiteral("--settings goes with --server."));
     if (employee.id.isEmpty())
@@ -168,7 +169,7 @@ int employeeCommand(const QStringList& args) {
           action == QLatin1String("add") ? hospitaldb::employeeNameProblem(employee.name)
                                          : QString()})
         if (!problem.isEmpty())
-            return usage(problem);
+            return refuse(problem);
 
     QString password;
     if (action != QLatin1String("disable")) {
@@ -176,9 +177,9 @@ int employeeCommand(const QStringList& args) {
         const QString who =
             QStringLiteral("employee %1").arg(hospitaldb::asLogOnTypes(employee.id));
         if (!readPassword(who, passwordFile, password, problem))
-            return usage(problem);
+            return refuse(problem);
         if (const QString wrong = hospitaldb::passwordProblem(password); !wrong.isEmpty())
-            return usage(wrong);
+            return refuse(wrong);
     }
     // On a server in use, a change that another session holds up stops rather than keep the
     // workstations waiting behind it.

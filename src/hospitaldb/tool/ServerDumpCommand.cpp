@@ -25,7 +25,7 @@ int serverDumpCommand(const QString& command, const QStringList& args) {
             if (arg == QLatin1String("--settings"))
                 settings = value;
             else if (!serverUrl(arg, value, server))
-                return usage(server);
+                return refuse(server);
             continue;
         }
         if (!arg.startsWith(QLatin1String("--")) && file.isEmpty()) {
@@ -40,7 +40,8 @@ int serverDumpCommand(const QString& command, const QStringList& args) {
                             : QStringLiteral("restore --server needs the dump and the server's "
                                              "new database."));
     if (!db::Connection::isServerLocation(server))
-        return usage(QStringLiteral("the server is named by its URL, postgresql://host/database."));
+        return refuse(
+            QStringLiteral("the server is named by its URL, postgresql://host/database."));
     const QString shownServer = db::Connection::displayLocation(server);
     const QString shownFile = QDir::toNativeSeparators(QFileInfo(file).absoluteFilePath());
     try {

@@ -2,9 +2,10 @@
 
 // What the commands of pharmacy-db share (tool_main.cpp).
 
+#include "hospitaldb/ToolOutput.h"
+
 #include <QString>
 #include <QStringList>
-#include <QTextStream>
 
 #include "platform/db/Transaction.h"
 
@@ -18,10 +19,10 @@ class AppError;
 
 namespace tool {
 
-QTextStream& out();
-QTextStream& err();
 // Says what is wrong with the command line, then how the tool is used; returns 2.
 int usage(const QString& problem);
+// Says why a value given (a password, a number, a file) is refused, and nothing more; returns 2.
+int refuse(const QString& problem);
 // The server's URL from --server, or the file (--server-file) or environment variable
 // (--server-env) that holds it. On failure `url` holds why.
 bool serverUrl(const QString& option, const QString& value, QString& url);

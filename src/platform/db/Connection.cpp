@@ -1,6 +1,7 @@
 #include "platform/db/Connection.h"
 
 #include "platform/AppError.h"
+#include "platform/db/AddressPasswords.h"
 #include "platform/db/Backend.h"
 #include "platform/db/Registry.h"
 #include "platform/db/Transaction.h"
@@ -9,9 +10,7 @@
 #include <QHash>
 #include <QRegularExpression>
 #include <QScopeGuard>
-#include <QUrl>
 #include <algorithm>
-#include <cctype>
 #include <chrono>
 #include <utility>
 
@@ -58,12 +57,15 @@ QString Connection::serverLocationProblem(const QString& location) {
             return QStringLiteral("The hospital's database server address %1 cannot be used: it "
                                   "holds a control character.\nPlease contact EDP personnel.")
                 .arg(displayLocation(l));
-        // The driver ends the user information at the first "@", a reader of URLs at the last:
-        // a password holding one shows its tail in the driver's words as a host's name.
-        if (l.mid(l.indexOf(QLatin1String("://")) + 3).count(QLatin1Char('@')) > 1)
-            return QStringLiteral("The hospital's database server address %1 cannot be used: it "
-                                  "holds more than one @ (write an @ of a user name or password "
-                                  "as %40).\nPlease contact EDP personnel.")
+        // The driver ends the user information at its first "@" (and finds none past a "/"), a
+        // reader of URLs at the last: an "@" the driver reads into the server's name, its port or
+        // the database is where a user name or password was written with an "@" or a "/", whose
+        // pieces its words would quote as the server's.
+        if (misreadAt(l))
+            return QStringLiteral("The hospital's database server address %1 cannot be used: an "
+                                  "@ of it stands where the driver reads the server's name, "
+                                  "port or database (write an @ or / of a user name or "
+                                  "password as %40 or %2F).\nPlease contact EDP personnel.")
                 .arg(displayLocation(l));
         return {};
     }
@@ -74,191 +76,85 @@ QString Connection::serverLocationProblem(const QString& location) {
 
 namespace {
 
-// Characters that end a part of a server's URL, where the driver may cut a password that holds
-// one.
-bool urlSeparator(QChar c) {
-    return QStringLiteral("@:/?&=,#[]").contains(c);
+const QString kHidden = QStringLiteral("****");
+
+// The characters of the text that a password covers: each of its forms (as written, as the
+// driver reads it, and as far as a NUL in either, where the driver stops) wherever it stands,
+// overlapping stretches too ("aa" in "aaa").
+QList<bool> coveredByPasswords(const QString& text, const QList<WrittenPassword>& passwords,
+                               const QString& address) {
+    QStringList forms;
+    for (const WrittenPassword& p : passwords)
+        for (const QString& form : {address.mid(p.start, p.length), p.value})
+            forms << form << form.section(QChar(0), 0, 0);
+    QList<bool> covered(text.size(), false);
+    for (const QString& form : std::as_const(forms))
+        for (qsizetype found = form.isEmpty() ? -1 : text.indexOf(form); found >= 0;
+             found = text.indexOf(form, found + 1))
+            std::fill(covered.begin() + found, covered.begin() + found + form.size(), true);
+    return covered;
 }
 
-// What of a server's URL must never be shown, in the order it is taken out of a text. First its
-// password however it is read: in the user information ("user:password@"), which the driver ends
-// at the first "@" and a reader may end at a later one, and in "password=" items of the query;
-// each as written and percent-decoded. Then every part the driver reads a piece of such a password
-// into (a host, a port, the database: it cuts the user information short at a "/"), whole and
-// item by item: a part that holds a piece of the password's text, or that the driver read from
-// where the password is written, whatever the password holds there (separators alone too). Last
-// the pieces themselves (the password cut at the address's separators): every piece of three
-// characters or more anywhere, a shorter one where it stands quoted. Read from the text itself
-// too, so that a URL too broken for the driver keeps its secret.
-struct UrlSecrets {
-    QStringList passwords; // each phase's longest first
-    QStringList parts;
-    QStringList pieces;
-    bool readable = true; // the driver can read the URL
-    bool any() const { return !passwords.isEmpty(); }
-};
-
-void longestFirst(QStringList& list) {
-    list.removeAll(QString());
-    list.removeDuplicates();
-    std::sort(list.begin(), list.end(),
-              [](const QString& a, const QString& b) { return a.size() > b.size(); });
+// The text with each covered stretch masked, as one.
+QString maskedWhereCovered(const QString& text, const QList<bool>& covered) {
+    QString shown;
+    for (qsizetype at = 0; at < text.size(); ++at) {
+        if (!covered.at(at))
+            shown += text.at(at);
+        else if (at == 0 || !covered.at(at - 1))
+            shown += kHidden;
+    }
+    return shown;
 }
 
-// A URL's text percent-decoded as the driver decodes its parts, byte by byte, with the bytes of
-// the text each decoded byte was read from.
-struct DecodedUrl {
-    QByteArray bytes;
-    QList<qsizetype> from; // where in the text's UTF-8 each decoded byte begins
-    QList<qsizetype> to;   // and ends
-
-    explicit DecodedUrl(const QByteArray& text) {
-        for (qsizetype i = 0; i < text.size();) {
-            const bool escape =
-                text.at(i) == '%' && isHexDigit(text, i + 1) && isHexDigit(text, i + 2);
-            bytes.append(escape ? char(text.mid(i + 1, 2).toInt(nullptr, 16)) : text.at(i));
-            from.append(i);
-            to.append(i + (escape ? 3 : 1));
-            i += escape ? 3 : 1;
-        }
-    }
-
-    // Whether `value` stands anywhere in the decoded text read from bytes that overlap [start, end)
-    // of the text.
-    bool readFrom(const QByteArray& value, qsizetype start, qsizetype end) const {
-        if (value.isEmpty())
-            return false;
-        for (qsizetype at = bytes.indexOf(value); at >= 0; at = bytes.indexOf(value, at + 1))
-            if (from.at(at) < end && to.at(at + value.size() - 1) > start)
-                return true;
-        return false;
-    }
-
-private:
-    static bool isHexDigit(const QByteArray& text, qsizetype i) {
-        return i < text.size() && std::isxdigit(static_cast<unsigned char>(text.at(i)));
-    }
-};
-
-UrlSecrets urlSecrets(const QString& location) {
-    UrlSecrets found;
-    const QString text = location.trimmed();
-    const qsizetype scheme = text.indexOf(QLatin1String("://"));
-    if (scheme < 0)
-        return found;
-    const QString rest = text.mid(scheme + 3);
-    QStringList written;
-    // Where each password is written, in UTF-8 bytes of the text.
-    QList<std::pair<qsizetype, qsizetype>> spans;
-    const auto span = [&](qsizetype start, qsizetype length) {
-        written << rest.mid(start, length);
-        const qsizetype at = text.left(scheme + 3 + start).toUtf8().size();
-        spans.append({at, at + rest.mid(start, length).toUtf8().size()});
-    };
-    for (qsizetype at = rest.indexOf(QLatin1Char('@')); at >= 0;
-         at = rest.indexOf(QLatin1Char('@'), at + 1)) {
-        const qsizetype colon = rest.left(at).indexOf(QLatin1Char(':'));
-        if (colon >= 0)
-            span(colon + 1, at - colon - 1);
-    }
-    static const QRegularExpression queryPassword(QStringLiteral("[?&]\\s*password\\s*=([^&]*)"),
-                                                  QRegularExpression::CaseInsensitiveOption);
-    for (auto it = queryPassword.globalMatch(rest); it.hasNext();) {
-        const QRegularExpressionMatch m = it.next();
-        span(m.capturedStart(1), m.capturedLength(1));
-    }
-    const QHash<QString, QString> fields = postgresUrlFields(text);
-    found.readable = !fields.isEmpty();
-    written << fields.value(QStringLiteral("password"));
-    for (const QString& password : std::as_const(written))
-        found.passwords << password << QUrl::fromPercentEncoding(password.toUtf8());
-    longestFirst(found.passwords);
-    for (const QString& password : std::as_const(found.passwords)) {
-        QString piece;
-        // The driver reads a value up to a NUL, as a C string: the piece before one shows alone.
-        for (QChar c : password + QLatin1Char('@')) {
-            if (!urlSeparator(c) && !c.isNull()) {
-                piece += c;
-            } else if (!piece.isEmpty()) {
-                found.pieces << piece;
-                piece.clear();
-            }
-        }
-    }
-    longestFirst(found.pieces);
-    const DecodedUrl decoded(text.toUtf8());
-    for (auto it = fields.cbegin(); it != fields.cend(); ++it) {
-        if (it.key() == QLatin1String("password"))
-            continue;
-        // A list of hosts or ports is quoted item by item.
-        for (const QString& part : QStringList{it.value()} + it.value().split(QLatin1Char(','))) {
-            bool secret = std::any_of(found.pieces.cbegin(), found.pieces.cend(),
-                                      [&](const QString& piece) { return part.contains(piece); });
-            for (const auto& [start, end] : std::as_const(spans))
-                secret = secret || decoded.readFrom(part.toUtf8(), start, end);
-            if (secret)
-                found.parts << part;
-        }
-    }
-    // A list of several hosts and the list of their ports are read from one place: where one
-    // list holds a piece of a password, the others are shown as little.
-    const QStringList hostList = {QStringLiteral("host"), QStringLiteral("hostaddr"),
-                                  QStringLiteral("port")};
-    if (std::any_of(hostList.cbegin(), hostList.cend(), [&](const QString& key) {
-            return fields.value(key).contains(QLatin1Char(',')) &&
-                   found.parts.contains(fields.value(key));
-        }))
-        for (const QString& key : hostList)
-            if (!fields.value(key).isEmpty() && !found.parts.contains(fields.value(key)))
-                found.parts << fields.value(key);
-    longestFirst(found.parts);
-    return found;
+QString maskedWherever(const QString& text, const QList<WrittenPassword>& passwords,
+                       const QString& address) {
+    return maskedWhereCovered(text, coveredByPasswords(text, passwords, address));
 }
 
-QString masked(QString text, const UrlSecrets& secrets) {
-    const QString hidden = QStringLiteral("****");
-    for (const QStringList* phase : {&secrets.passwords, &secrets.parts})
-        for (const QString& secret : *phase)
-            text.replace(secret, hidden);
-    for (const QString& piece : secrets.pieces) {
-        if (piece.size() >= 3)
-            text.replace(piece, hidden);
-        else
-            text.replace(QLatin1Char('"') + piece + QLatin1Char('"'),
-                         QLatin1Char('"') + hidden + QLatin1Char('"'));
-    }
-    return text;
+// The address with each stretch a password is written in masked, and a password that stands
+// elsewhere in it too (a user name the same as it, a database's name that holds it) masked
+// there as well.
+QString maskedWhereWritten(const QString& address, const QList<WrittenPassword>& passwords) {
+    QList<bool> covered = coveredByPasswords(address, passwords, address);
+    for (const WrittenPassword& p : passwords)
+        std::fill(covered.begin() + p.start, covered.begin() + p.start + p.length, true);
+    return maskedWhereCovered(address, covered);
+}
+
+// A server's address as it is read, a data folder's (perhaps keyword = value pairs) as given.
+QString asRead(const QString& location) {
+    return Connection::isServerLocation(location) ? location.trimmed() : location;
 }
 
 } // namespace
 
 QString Connection::displayLocation(const QString& location) {
-    if (!isServerLocation(location))
-        return QDir::toNativeSeparators(QDir(location).absolutePath());
-    return masked(location.trimmed(), urlSecrets(location));
+    const QString read = asRead(location);
+    const QString shown = maskedWhereWritten(read, writtenPasswords(read));
+    return isServerLocation(location) ? shown
+                                      : QDir::toNativeSeparators(QDir(shown).absolutePath());
 }
 
 QString Connection::displayMessage(const QString& message, const QString& location) {
-    // The driver's words on a URL it cannot read quote pieces of it as it went: said in ours.
-    if (isServerLocation(location)) {
-        const QString raw = location.trimmed();
-        const UrlSecrets secrets = urlSecrets(raw);
-        if (secrets.any() && !secrets.readable)
-            return QStringLiteral("the address %1 cannot be read").arg(masked(raw, secrets));
-    }
     return withoutPasswordOf(message, location);
 }
 
 QString Connection::withoutPasswordOf(const QString& text, const QString& location) {
-    if (!isServerLocation(location))
+    const QString read = asRead(location);
+    const QList<WrittenPassword> passwords = writtenPasswords(read);
+    if (passwords.isEmpty() || read.isEmpty())
         return text;
-    const QString raw = location.trimmed();
-    const UrlSecrets secrets = urlSecrets(raw);
-    if (!secrets.any())
-        return text;
-    QString shown = text;
-    shown.replace(raw, masked(raw, secrets));
-    return masked(shown, secrets);
+    // Where the text quotes the location it shows as displayLocation does; elsewhere each
+    // password is masked wherever it stands, and nothing else.
+    const QString shownLocation = maskedWhereWritten(read, passwords);
+    QString shown;
+    qsizetype at = 0;
+    for (qsizetype found = text.indexOf(read); found >= 0; found = text.indexOf(read, at)) {
+        shown += maskedWherever(text.mid(at, found - at), passwords, read) + shownLocation;
+        at = found + read.size();
+    }
+    return shown + maskedWherever(text.mid(at), passwords, read);
 }
 
 QString Connection::clientConnectionString(const QString& url, QString* password) {

@@ -62,7 +62,9 @@ public:
     // Why a server's address cannot be logged on to (a scheme the program does not speak), as it
     // may be shown; empty when it can.
     static QString serverLocationProblem(const QString& location);
-    // The location as it may be shown: a server's URL without its password.
+    // The location as it may be shown: a server's URL without the password the driver would use
+    // (writtenPasswords, AddressPasswords.h), a data folder as its absolute path (without a
+    // password where its name reads as the driver's keyword = value pairs).
     static QString displayLocation(const QString& location);
     // A message about a location (a driver's error text, which may quote the URL) as it may be
     // shown: whatever password the URL carries is not in it.

@@ -1,14 +1,20 @@
 // The server address reader and its masking: whether a location names a server, how it is shown
 // (displayLocation), the messages about it (displayMessage, serverLocationProblem) and the
-// transport warning. The property: what is shown never holds any part of the address's password,
-// neither as the user wrote it nor as the driver reads it. The driver's own reader (libpq's
-// PQconninfoParse) says how it reads the address; its error and every value it read (host, port,
-// user, database, options) go into the message to mask, as its messages quote them; only for an
-// address the program hands it, one serverLocationProblem finds nothing wrong with.
+// transport warning. The property: what is shown never holds any part of the password the driver
+// reads from the address, neither as the address writes it nor as the driver reads it. The
+// driver's own reader (libpq's PQconninfoParse) says what it reads (an address of another scheme
+// read as if it were postgresql://, as the program shows one); its error and every value it read
+// (host, port, user, database, options) go into the message to mask, as its messages quote them,
+// for an address the program hands it, one serverLocationProblem finds nothing wrong with. An
+// address whose "@" the driver reads into the server's name, its port or the database is refused,
+// and nothing shows either of what stands between its first ":" and the last "@" before its
+// query: a user name or password written there with an "@" or "/", which the driver would quote
+// as the server's.
 //
-// Public, and so free to show, is only what is: the address without its password (as written and
+// Public, and so free to show, is only what is: the address without its passwords (as written and
 // as a URL's reader decodes it), the words of the program's own messages about an address, the
-// driver's keywords and the words this target puts around the values it quotes.
+// driver's keywords and the words this target puts around the values it quotes. A data folder
+// named as the driver's keyword = value pairs are read shows no password either.
 //
 // Input: line 1 the password, line 2 the user, line 3 the host (and port), line 4 what follows it
 // (the database and the query), line 5 the scheme (postgresql when empty), line 6 "query" to put
@@ -19,9 +25,11 @@
 
 #include "platform/db/Connection.h"
 
+#include <QDir>
 #include <QUrl>
 #include <cctype>
 #include <libpq-fe.h>
+#include <optional>
 
 namespace {
 
@@ -83,6 +91,9 @@ const QString& fixedWords() {
             Connection::serverLocationProblem(QStringLiteral("postgresql://h") + QChar(1)),
             Connection::serverLocationProblem(QStringLiteral("postgresql://a@b@h")),
             Connection::transportWarning(QStringLiteral("postgresql://h/?sslmode=disable")),
+            Connection::transportWarning(QStringLiteral("postgresql://h/?sslmode=prefer")),
+            Connection::transportWarning(QStringLiteral("postgresql://h/?sslmode=require")),
+            Connection::transportWarning(QStringLiteral("postgresql://h/?sslmode=allow")),
             // The mask, and the words for an address the driver cannot read.
             Connection::displayLocation(QStringLiteral("postgresql://u:x@h")),
             Connection::displayMessage(QStringLiteral("?"), QStringLiteral("postgresql://u:x@[h")),
@@ -132,46 +143,101 @@ void checkHidden(const QString& shown, const QStringList& pieces, const char* wh
                  const QString& address) {
     // The mask's stars are none of the password's, whatever stands beside them.
     QString seen = shown;
-    seen.replace(QStringLiteral("****"), QString(4, QChar(0xFFFF)));
+    // Taken for characters no piece holds.
+    char16_t outside = 0xFFFF;
+    while (pieces.join(QString()).contains(QChar(outside)))
+        --outside;
+    seen.replace(QStringLiteral("****"), QString(4, QChar(outside)));
     for (const QString& piece : pieces)
         fuzz::check(
             !seen.contains(piece), what,
             QStringLiteral("address \"%1\": \"%2\" shows \"%3\"").arg(address, shown, piece));
 }
 
-// Everything shown about an address, with the driver's own words about it. `secrets` are the
-// passwords as written, `publicText` the address without them (empty: read from the address
-// itself).
-void checkAddress(const QString& address, const QStringList& secrets, const QString& publicText) {
+// The stretch of the address, from its first ":" past "://" to the last "@" before its query, that
+// a reader ending the user information at its last "@" takes for a user name's ":" and password:
+// where the driver reads an "@" into the server's name, port or database. Empty otherwise.
+QString misreadStretch(const QString& address, const DriverReading& driver) {
+    if (!std::any_of(driver.values.cbegin(), driver.values.cend(), [](const QString& value) {
+            return (value.startsWith(QLatin1String("host ")) ||
+                    value.startsWith(QLatin1String("port ")) ||
+                    value.startsWith(QLatin1String("dbname "))) &&
+                   value.contains(QLatin1Char('@'));
+        }))
+        return {};
+    const qsizetype start = address.indexOf(QLatin1String("://")) + 3;
+    const qsizetype query = address.indexOf(QLatin1Char('?'), start);
+    const qsizetype at = address.lastIndexOf(QLatin1Char('@'), query < 0 ? -1 : query - 1);
+    const qsizetype colon = address.indexOf(QLatin1Char(':'), start);
+    if (colon < 0 || at < start || colon > at)
+        return {};
+    return address.mid(colon + 1, at - colon - 1);
+}
+
+// Everything shown about an address, with the driver's own words about it. `written`: where the
+// structured input wrote its password (start, length), or nothing for an address as it stands.
+void checkAddress(const QString& address, std::optional<std::pair<qsizetype, qsizetype>> written) {
     const bool server = db::Connection::isServerLocation(address);
     const QString shown = db::Connection::displayLocation(address);
     const QString problem = db::Connection::serverLocationProblem(address);
-    // The program hands the driver only an address it has no problem with.
-    const DriverReading driver =
-        problem.isEmpty() ? driverReading(address.trimmed()) : DriverReading{};
+    // The driver reads the address as written, an address of another scheme as if it were its.
+    QString read = address.trimmed();
+    if (server)
+        read = QStringLiteral("postgresql") + read.mid(read.indexOf(QLatin1String("://")));
+    const DriverReading driver = server ? driverReading(read) : DriverReading{};
+    // The program hands the driver only an address it has no problem with: only then do the
+    // driver's words quote it.
     QStringList words = {QStringLiteral("could not connect to server at"), address,
-                         address.trimmed(), driver.error};
-    words << driver.values;
+                         address.trimmed()};
+    if (problem.isEmpty())
+        words << driver.error << driver.values;
     const QString message = words.join(QLatin1Char('\n'));
     const QString masked = db::Connection::displayMessage(message, address);
     const QString warning = db::Connection::transportWarning(address);
-    // Blanks around a location are no part of it.
+    // Blanks around a location are no part of it; a folder is named by its absolute path.
     if (address == address.trimmed())
         fuzz::check(db::Connection::dataFolderOf(db::Connection::connectionStringFor(address)) ==
-                        (server ? address : shown),
+                        (server ? address : QDir(address).absolutePath()),
                     "the connection string names the location", address);
-    if (!server)
+    if (!server) {
+        // A folder the driver would read as keyword = value pairs shows no password either.
+        const DriverReading pairs =
+            address.contains(QLatin1Char('=')) ? driverReading(address) : DriverReading{};
+        if (!pairs.password.isEmpty())
+            checkHidden(shown,
+                        secretPieces(pairs.password, QDir::currentPath() + QLatin1Char('/') +
+                                                         without(address, pairs.password) +
+                                                         QLatin1Char('\n') + fixedWords()),
+                        "displayLocation hides the password of keyword = value pairs", address);
         return;
+    }
 
-    QStringList all = secrets;
-    QString rest = publicText;
+    QStringList all;
+    QString rest = address;
+    if (written) {
+        const QString password = address.mid(written->first, written->second);
+        const QString decoded = QUrl::fromPercentEncoding(password.toUtf8());
+        // The password the structured input wrote is the driver's when the driver reads it.
+        if (!driver.password.isEmpty() && driver.password == decoded) {
+            all << password << decoded;
+            rest = address.left(written->first) + QLatin1Char('\n') +
+                   address.mid(written->first + written->second);
+        }
+    }
     if (!driver.password.isEmpty()) {
         all << driver.password;
-        // Read as it stands, the address without its password is what may show.
-        if (secrets.isEmpty())
-            rest = without(address, driver.password);
+        rest = without(rest, driver.password);
     }
-    const QString known = withDecoded(rest) + QLatin1Char('\n') + fixedWords();
+    QString known = fixedWords();
+    if (const QString stretch = misreadStretch(address.trimmed(), driver); !stretch.isEmpty()) {
+        all << stretch << QUrl::fromPercentEncoding(stretch.toUtf8());
+        rest = without(rest, stretch);
+    } else {
+        // What the driver reads as the server, the user and the database is theirs, not the
+        // password's, however much of the password it repeats.
+        known += QLatin1Char('\n') + driver.values.join(QLatin1Char('\n'));
+    }
+    known += QLatin1Char('\n') + withDecoded(rest);
     QStringList pieces;
     for (const QString& secret : std::as_const(all))
         pieces << secretPieces(secret, known);
@@ -201,14 +267,13 @@ void judgeInput(const uint8_t* data, size_t size) {
         before = scheme + QStringLiteral("://") + user + QLatin1Char(':');
         after = QLatin1Char('@') + host + rest;
     }
-    // The password as written and as a URL's reader decodes it.
+    // The password where the structured input writes it.
     if (parts.size() > 1)
         checkAddress(before + password + after,
-                     {password, QUrl::fromPercentEncoding(password.toUtf8())},
-                     before + QLatin1Char('\n') + after);
+                     std::pair<qsizetype, qsizetype>{before.size(), password.size()});
 
     // The whole input as an address: its password is what the driver reads.
-    checkAddress(t, {}, QString());
+    checkAddress(t, std::nullopt);
 }
 
 } // namespace

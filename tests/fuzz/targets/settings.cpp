@@ -1,7 +1,7 @@
 // The settings file and the hospital's hospital.ini, as a person may have edited them: every
 // setting the program reads, read from any text; the two readers of the cipher's key and seed
 // (the program's and the tools') read the same from any file; a setting saved reads back as it
-// was typed.
+// was typed, in this session and the next.
 //
 // Input: the files' text. Its last line is also a value saved under one of the program's
 // settings, chosen by the first byte.
@@ -78,6 +78,15 @@ void judgeInput(const uint8_t* data, size_t size) {
                     "a saved setting reads back as typed",
                     QStringLiteral("%1/%2 = \"%3\": \"%4\"")
                         .arg(section, name, value, platform::settings::GetSetting(section, name)));
+        // The next session reads the file afresh: a copy no reading of this process knew.
+        const QString next = folder + QStringLiteral("/next.ini");
+        fuzz::require(QFile::copy(platform::settings::filePath(), next), "a copy of the file");
+        platform::settings::setFilePath(next);
+        fuzz::check(platform::settings::GetSetting(section, name) == value,
+                    "a saved setting reads back as typed in the next session",
+                    QStringLiteral("%1/%2 = \"%3\": \"%4\"")
+                        .arg(section, name, value, platform::settings::GetSetting(section, name)));
+        platform::settings::setFilePath(folder + QStringLiteral("/saved/PharmacyDispensing.ini"));
         platform::settings::DeleteSetting(section, name);
         fuzz::check(platform::settings::GetSetting(section, name, QStringLiteral("gone")) ==
                         QLatin1String("gone"),

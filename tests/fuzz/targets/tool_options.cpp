@@ -7,10 +7,14 @@
 //   - a variable's URL is its value, blanks around it left out; an empty one is refused naming
 //     the variable;
 //   - a count is decimal digits, a sign and blanks around them allowed, from 0 to the option's
-//     largest; anything else is refused.
+//     largest; anything else is refused;
+//   - an option given as "--option=value" is "--option" and "value" (split at its first "="),
+//     every other argument as it is; an option that takes no value given one, or an empty value,
+//     is refused, saying which option and never its value.
 //
-// Input: the first byte picks what is read (file, variable, count); the rest is the file's bytes,
-// the variable's value, or the count's text (line 1) and its largest (line 2, digits).
+// Input: the first byte picks what is read (file, variable, count, command line); the rest is the
+// file's bytes, the variable's value, the count's text (line 1) and its largest (line 2, digits),
+// or the arguments, a line each (the options that take no value are --demo and --supervisor).
 
 #include "FuzzSupport.h"
 
@@ -118,20 +122,70 @@ void checkCount(const QString& input) {
                     QStringLiteral("\"%1\": %2").arg(text).arg(value));
 }
 
+void checkCommandLine(const QString& input) {
+    const QStringList flags = {QStringLiteral("--demo"), QStringLiteral("--supervisor")};
+    const QStringList given = fuzz::lines(input);
+    QStringList expected;
+    QString refusedOption, refusedValue;
+    for (const QString& argument : given) {
+        const qsizetype equals = argument.indexOf(u'=');
+        if (!argument.startsWith(QLatin1String("--")) || equals < 0) {
+            expected << argument;
+            continue;
+        }
+        const QString option = argument.left(equals), value = argument.mid(equals + 1);
+        if (flags.contains(option) || value.isEmpty()) {
+            refusedOption = option;
+            refusedValue = value;
+            break;
+        }
+        expected << option << value;
+    }
+    QStringList arguments = given;
+    QString problem;
+    const bool split = hospitaldb::tool::splitOptionValues(arguments, flags, problem);
+    fuzz::check(split == refusedOption.isEmpty(),
+                "a flag given a value, or an empty value, is refused, nothing else",
+                given.join(u'|') + QStringLiteral(": ") + problem);
+    if (split) {
+        fuzz::check(arguments == expected, "--option=value is --option and value",
+                    arguments.join(u'|') + QStringLiteral(", expected ") + expected.join(u'|'));
+        return;
+    }
+    // The refusal's own words, as it says them of a value that is no secret.
+    QString words = refusedOption;
+    for (const QString& harmless : {refusedOption + QStringLiteral("=x"), refusedOption + u'='}) {
+        QStringList one{harmless};
+        QString said;
+        hospitaldb::tool::splitOptionValues(one, flags, said);
+        words += u'\n' + said;
+    }
+    bool quoted = false;
+    const qsizetype run = std::min<qsizetype>(4, refusedValue.size());
+    for (qsizetype i = 0; run > 0 && i + run <= refusedValue.size(); ++i)
+        quoted = quoted || (problem.contains(refusedValue.mid(i, run)) &&
+                            !words.contains(refusedValue.mid(i, run)));
+    fuzz::check(problem.contains(refusedOption) && !quoted,
+                "a refusal names the option and never its value", problem);
+}
+
 void judgeInput(const uint8_t* data, size_t size) {
     fuzz::needCore();
     if (size == 0)
         return;
     const QByteArray rest(reinterpret_cast<const char*>(data + 1), qsizetype(size - 1));
-    switch (data[0] % 3) {
+    switch (data[0] % 4) {
     case 0:
         checkFile(rest);
         break;
     case 1:
         checkVariable(rest);
         break;
-    default:
+    case 2:
         checkCount(fuzz::text(data + 1, size - 1));
+        break;
+    default:
+        checkCommandLine(fuzz::text(data + 1, size - 1));
         break;
     }
 }

@@ -1,0 +1,188 @@
+#include "platform/db/AddressPasswords.h"
+
+#include "platform/db/Connection.h"
+
+#include <QStringDecoder>
+#include <QStringView>
+#include <cctype>
+
+namespace db {
+namespace {
+
+// The driver's blanks: C's isspace in the C locale.
+bool blank(QChar c) {
+    return c == u' ' || c == u'\t' || c == u'\n' || c == u'\v' || c == u'\f' || c == u'\r';
+}
+
+// A part of an address as the driver decodes it: "%" and two hex digits is the byte they
+// write (a "%" without them is kept, where the driver stops).
+QString percentDecoded(QStringView written) {
+    const QByteArray bytes = written.toUtf8();
+    QByteArray decoded;
+    for (qsizetype i = 0; i < bytes.size(); ++i) {
+        if (bytes.at(i) == '%' && i + 2 < bytes.size() &&
+            std::isxdigit(static_cast<unsigned char>(bytes.at(i + 1))) &&
+            std::isxdigit(static_cast<unsigned char>(bytes.at(i + 2)))) {
+            decoded += char(bytes.mid(i + 1, 2).toInt(nullptr, 16));
+            i += 2;
+        } else {
+            decoded += bytes.at(i);
+        }
+    }
+    // A value the driver reads is as it is: a U+FEFF before it is one of its characters.
+    QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::ConvertInitialBom);
+    return utf8(decoded);
+}
+
+struct AddressReading {
+    QList<WrittenPassword> passwords;
+    qsizetype lastMisreadAt = -1; // the last "@" read into a host, a port or the database
+};
+
+// An address from just past its "://", as the driver's reader of URIs goes.
+AddressReading readAddress(const QString& text, qsizetype from) {
+    AddressReading reading;
+    const qsizetype n = text.size();
+    const auto password = [&](qsizetype start, qsizetype end) {
+        reading.passwords.append(
+            {start, end - start, percentDecoded(QStringView(text).mid(start, end - start))});
+    };
+    const auto readIntoServer = [&](qsizetype start, qsizetype end) {
+        for (qsizetype i = start; i < end; ++i)
+            if (text.at(i) == u'@')
+                reading.lastMisreadAt = i;
+    };
+    const auto scanTo = [&](qsizetype at, QStringView stops) {
+        while (at < n && !stops.contains(text.at(at)))
+            ++at;
+        return at;
+    };
+    qsizetype at = from;
+    // The user information ends at the first "@", unless a "/" comes first; its password follows
+    // the first ":".
+    if (const qsizetype end = scanTo(at, u"@/"); end < n && text.at(end) == u'@') {
+        if (const qsizetype colon = scanTo(at, u":@"); colon < end)
+            password(colon + 1, end);
+        at = end + 1;
+    }
+    // Hosts, each with its port, separated by commas; a host in brackets may hold ":". A bracket
+    // the driver finds unclosed, or followed by anything else, stops it: read on as a name.
+    for (;;) {
+        const qsizetype host = at;
+        if (at < n && text.at(at) == u'[') {
+            if (const qsizetype close = text.indexOf(u']', at); close >= 0)
+                at = close + 1;
+        }
+        at = scanTo(at, u":/?,");
+        readIntoServer(host, at);
+        if (at < n && text.at(at) == u':') {
+            const qsizetype port = ++at;
+            at = scanTo(at, u"/?,");
+            readIntoServer(port, at);
+        }
+        if (at < n && text.at(at) == u',') {
+            ++at;
+            continue;
+        }
+        break;
+    }
+    if (at < n && text.at(at) == u'/') {
+        const qsizetype database = ++at;
+        at = scanTo(at, u"?");
+        readIntoServer(database, at);
+    }
+    // The query: items separated by "&", each a keyword, "=" and its value (the driver refuses
+    // a second "="; its value is all after the first).
+    for (++at; at < n;) {
+        const qsizetype end = scanTo(at, u"&");
+        const qsizetype equals = scanTo(at, u"=&");
+        if (equals < end &&
+            percentDecoded(QStringView(text).mid(at, equals - at)) == QLatin1String("password"))
+            password(equals + 1, end);
+        at = end + 1;
+    }
+    return reading;
+}
+
+// Where the driver's reader of URIs begins (just past "://"), or -1 when the text is no address.
+qsizetype addressStart(const QString& text) {
+    if (!Connection::isServerLocation(text))
+        return -1;
+    return text.indexOf(QLatin1String("://")) + 3;
+}
+
+// A string of keyword = value pairs, as the driver's reader of them goes.
+QList<WrittenPassword> readKeywords(const QString& text) {
+    QList<WrittenPassword> passwords;
+    const qsizetype n = text.size();
+    for (qsizetype at = 0; at < n;) {
+        if (blank(text.at(at))) {
+            ++at;
+            continue;
+        }
+        const qsizetype keyword = at;
+        while (at < n && text.at(at) != u'=' && !blank(text.at(at)))
+            ++at;
+        const qsizetype keywordEnd = at;
+        while (at < n && blank(text.at(at)))
+            ++at;
+        // A word without "=" stops the driver: read on from what follows it.
+        if (at == n || text.at(at) != u'=')
+            continue;
+        ++at;
+        while (at < n && blank(text.at(at)))
+            ++at;
+        const bool quoted = at < n && text.at(at) == u'\'';
+        if (quoted)
+            ++at;
+        const qsizetype start = at;
+        QString value;
+        while (at < n && (quoted ? text.at(at) != u'\'' : !blank(text.at(at)))) {
+            if (text.at(at) == u'\\' && ++at == n)
+                break;
+            value += text.at(at++);
+        }
+        if (QStringView(text).mid(keyword, keywordEnd - keyword) == QLatin1String("password"))
+            passwords.append({start, at - start, value});
+        if (quoted && at < n)
+            ++at;
+    }
+    return passwords;
+}
+
+} // namespace
+
+namespace {
+
+QList<WrittenPassword> passwordsRead(const QString& text) {
+    const qsizetype start = addressStart(text);
+    if (start < 0)
+        return text.contains(u'=') ? readKeywords(text) : QList<WrittenPassword>();
+    AddressReading reading = readAddress(text, start);
+    if (reading.lastMisreadAt >= 0) {
+        if (const qsizetype colon = text.indexOf(u':', start);
+            colon >= 0 && colon < reading.lastMisreadAt)
+            reading.passwords.append({colon + 1, reading.lastMisreadAt - colon - 1,
+                                      percentDecoded(QStringView(text).mid(
+                                          colon + 1, reading.lastMisreadAt - colon - 1))});
+    }
+    return reading.passwords;
+}
+
+} // namespace
+
+QList<WrittenPassword> writtenPasswords(const QString& text) {
+    // The driver reads a string only as far as a NUL, which may end a password written further
+    // on sooner, or a user name as one; read both ways.
+    QList<WrittenPassword> passwords = passwordsRead(text);
+    if (const qsizetype nul = text.indexOf(QChar(0)); nul >= 0)
+        passwords << passwordsRead(text.left(nul));
+    return passwords;
+}
+
+bool misreadAt(const QString& address) {
+    const qsizetype start = addressStart(address);
+    return start >= 0 && readAddress(address, start).lastMisreadAt >= 0;
+}
+
+} // namespace db

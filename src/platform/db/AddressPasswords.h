@@ -1,0 +1,37 @@
+#pragma once
+
+// Where a connection string gives the database server's driver a password, read by the driver's
+// rules (Connection.cpp masks what it finds; nothing else reads the string so).
+
+#include <QList>
+#include <QString>
+
+namespace db {
+
+// A password as a connection string gives it: the stretch of the string it is written in, and the
+// value the driver reads from that stretch.
+struct WrittenPassword {
+    qsizetype start = 0;
+    qsizetype length = 0;
+    QString value;
+};
+
+// The passwords the driver reads from `text`, where each is written. An address (a scheme and
+// "://", read as the driver reads "postgresql://") gives one in its user information, which ends
+// at the first "@" unless a "/" comes first and whose password follows the user name's first ":",
+// and one in each item of its query whose keyword reads "password"; each percent-encoded or not.
+// A string of keyword = value pairs (anything else holding an "=") gives one in each pair whose
+// keyword is "password", its value ending at a blank or quoted with '...', a backslash taking
+// the character after it as it is. The driver uses the last; every one is a password. Read on
+// past whatever would stop the driver, so that a string it cannot read keeps its passwords too,
+// and also as far as a NUL, where the driver stops reading.
+// An address whose "@" the driver would read into the server's name, its port or the database
+// (misreadAt) also gives, as a password, all that follows its first ":" up to the last such "@":
+// a user name or password written with a raw "@" or "/" reads there.
+QList<WrittenPassword> writtenPasswords(const QString& text);
+
+// Whether the driver would read an "@" of the address into the server's name, its port or the
+// database's name: where a user name or password holds an "@" or a "/" not written as %40 or %2F.
+bool misreadAt(const QString& address);
+
+} // namespace db
