@@ -93,17 +93,29 @@ TEST_F(ServerAttack, ATemporaryTypeNeverRunsWithTheOwnersRights) {
                   .toInt(),
               0);
 
+    // A log-in of its own: what it makes is its own while its session lasts, and the shared
+    // workstation log-in of every other test program must own nothing for their grants.
+    const QString ownerUrl = owner().dataFolder();
+    const QString logIn =
+        QStringLiteral("pharmacy_temporary_%1").arg(QCoreApplication::applicationPid());
+    hospitaldb::grantWorkstations(ownerUrl, kWorkstationGroup, logIn, 4, QStringLiteral("TEMPO"));
     owner().executeScript(
-        QStringLiteral("GRANT TEMPORARY ON DATABASE %1 TO %2").arg(database(), kWorkstationRole));
-    auto attacker = hospital->connect();
-    attacker->overrideFunction(QStringLiteral("Host_ID"), QStringLiteral("HOSTILE"));
+        QStringLiteral("GRANT TEMPORARY ON DATABASE %1 TO %2").arg(database(), logIn));
+    std::shared_ptr<db::Connection> attacker =
+        db::Connection::openServer(support::urlAs(hospital->path(), logIn));
+    const auto removeLogIn = qScopeGuard([&] {
+        attacker.reset();
+        owner().executeScript(
+            QStringLiteral("REVOKE TEMPORARY ON DATABASE %1 FROM %2").arg(database(), logIn));
+        hospitaldb::removeWorkstation(ownerUrl, kWorkstationGroup, logIn);
+    });
     attacker->executeScript(
         "CREATE FUNCTION pg_temp.evil(v pg_catalog.text) RETURNS pg_catalog.bool "
         "LANGUAGE plpgsql AS $$ BEGIN "
         "PERFORM pg_catalog.set_config('attack.ran', current_user::pg_catalog.text, false); "
         "BEGIN "
         "DELETE FROM password.tbpasswordfailures; "
-        "GRANT SELECT ON password.tbpasswordmain TO pharmacy_workstation; "
+        "GRANT SELECT ON password.tbpasswordmain TO pharmacy_workstations; "
         "EXCEPTION WHEN insufficient_privilege THEN NULL; END; "
         "RETURN true; END $$; "
         "CREATE DOMAIN pg_temp.text AS pg_catalog.text CHECK (pg_temp.evil(VALUE)); "
@@ -111,7 +123,7 @@ TEST_F(ServerAttack, ATemporaryTypeNeverRunsWithTheOwnersRights) {
     // The trap itself works for the caller.
     attacker->open("SELECT CAST('x' AS pg_temp.text) AS Probe");
     EXPECT_EQ(attacker->open("SELECT current_setting('attack.ran', true)").value(0, 0).toString(),
-              kWorkstationRole);
+              logIn);
     attacker->open("SELECT set_config('attack.ran', '', false)");
 
     const QString given = challenge(*attacker);
