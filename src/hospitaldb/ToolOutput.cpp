@@ -11,6 +11,12 @@
 namespace tool {
 namespace {
 
+// The driver indents the second line of its messages with a tab: four blanks read the same on
+// every terminal, where the tab, a control character, would be written as its escape.
+QString withoutTabs(QString line) {
+    return line.replace(QLatin1Char('\t'), QLatin1String("    "));
+}
+
 class ShownOutput final : public QIODevice {
 public:
     explicit ShownOutput(FILE* file) : file_(file) { open(QIODevice::WriteOnly); }
@@ -25,7 +31,7 @@ protected:
             text = db::Connection::withoutPasswordOf(text, address);
         QStringList lines = text.split(QLatin1Char('\n'));
         for (QString& line : lines)
-            line = platform::printable(line);
+            line = platform::printable(withoutTabs(line));
         const QByteArray bytes = lines.join(QLatin1Char('\n')).toUtf8();
         std::fwrite(bytes.constData(), 1, size_t(bytes.size()), file_);
         std::fflush(file_);

@@ -206,6 +206,8 @@ TEST(PharmacyDbTool, OptionsWithAnEqualsSignAreTakenAndNoPasswordShows) {
             EXPECT_TRUE(run.output.contains(said)) << run.output.toStdString();
         for (const char* secret : {"S3cretPw", "Xy@", "12#Zw", ",9q", "Cannot connect to the ****"})
             EXPECT_FALSE(run.output.contains(QLatin1String(secret))) << run.output.toStdString();
+        // The driver's tab before its second line reads as blanks, not as its escape.
+        EXPECT_FALSE(run.output.contains(QLatin1String("\\x09"))) << run.output.toStdString();
         EXPECT_FALSE(QDir(folder).exists());
     }
 }

@@ -164,11 +164,12 @@ QString writtenThroughOut(const QString& text) {
                           QStringDecoder::Flag::ConvertInitialBom)(written.readAll());
 }
 
-// Text as the filter writes it: each line's control characters escaped.
+// Text as the filter writes it: each line's tabs four blanks, its other control characters
+// escaped.
 QString asShown(const QString& text) {
     QStringList lines = text.split(QLatin1Char('\n'));
     for (QString& line : lines)
-        line = platform::printable(line);
+        line = platform::printable(QString(line).replace(QLatin1Char('\t'), QLatin1String("    ")));
     return lines.join(QLatin1Char('\n'));
 }
 
