@@ -88,7 +88,9 @@ std::optional<QString> valueWithItsMark(const QByteArray& written) {
         }
         return QChar(value);
     };
-    static const QByteArray kEscapes = "a\ab\bf\fn\nr\rt\tv\v\"\"??''\\\\";
+    // Each escape letter followed by what it stands for ("?\?" keeps the compiler from reading a
+    // trigraph).
+    static const QByteArray kEscapes = "a\ab\bf\fn\nr\rt\tv\v\"\"?\?''\\\\";
     QString value;
     qsizetype chopFrom = 0;
     bool quoted = false, anyQuote = false, runRead = false, markLeftOut = false;
