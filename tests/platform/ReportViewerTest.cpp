@@ -176,8 +176,9 @@ TEST_F(ReportViewerTest, TheTreeLeavesThePageItsWidthWhereBothFit) {
 
         viewer.setZoom(200);
         EXPECT_GT(hidden(paper, 24), 0);
-        if (!c.paperWhole)
+        if (!c.paperWhole) {
             EXPECT_GT(tree->width(), 280) << "the headings are long: the tree takes its own width";
+        }
     }
 }
 
