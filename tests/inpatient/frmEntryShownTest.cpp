@@ -76,12 +76,12 @@ TEST_F(EntryShownTest, ARefusedCodeLeavesTheLinesItemAndATypedOneIsEnteredFirst)
     keyLine(1, kAmoxicillin.code, "TID", "3");
     keyLine(2, kCeftriaxone.code, "TID", "1");
 
-    struct Refusal {
+    struct TypedRefusal {
         const char* typed;
         const char* message;
     } refusals[] = {{"779999", "Drug code not found!"},
                     {kCeftriaxone.code, "The same medicine was already requested"}};
-    for (const Refusal& refusal : refusals) {
+    for (const TypedRefusal& refusal : refusals) {
         SCOPED_TRACE(refusal.typed);
         entry().SetCurrentCell(1, Col::colCode);
         messages.expect(refusal.message);

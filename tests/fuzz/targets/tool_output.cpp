@@ -270,8 +270,9 @@ void judgeInput(const uint8_t* data, size_t size) {
     publicText += QLatin1Char('\n') + asShown(publicText) + QLatin1Char('\n') + shownAddress +
                   QLatin1Char('\n') + asShown(shownAddress);
     QStringList pieces;
-    for (const QString& form : {password, given.written, asShown(password), asShown(given.written)})
-        pieces << secretPieces(form, publicText);
+    for (const QString& passwordForm :
+         {password, given.written, asShown(password), asShown(given.written)})
+        pieces << secretPieces(passwordForm, publicText);
     QString seen = shown;
     // Taken for characters no piece holds.
     char16_t outside = 0xFFFF;
