@@ -1,4 +1,4 @@
-#include "hospitaldb/ToolOutput.h"
+#include "pharmacydb/ToolOutput.h"
 
 #include "platform/Printable.h"
 #include "platform/db/Connection.h"

@@ -1,6 +1,6 @@
 // What the owner's tool does when another session holds what it needs on a server.
 
-#include "hospitaldb/tool/Tool.h"
+#include "pharmacydb/Tool.h"
 
 #include "platform/AppError.h"
 

@@ -2,7 +2,7 @@
 
 // What the commands of pharmacy-db share (tool_main.cpp).
 
-#include "hospitaldb/ToolOutput.h"
+#include "pharmacydb/ToolOutput.h"
 
 #include <QString>
 #include <QStringList>

@@ -1,4 +1,4 @@
-#include "hospitaldb/ToolOptions.h"
+#include "pharmacydb/ToolOptions.h"
 
 #include <QFile>
 

@@ -1,7 +1,7 @@
 // A password for pharmacy-db: never from the command line, which every local user can read, but
 // from a file, the standard input, or the terminal without showing it.
 
-#include "hospitaldb/tool/Tool.h"
+#include "pharmacydb/Tool.h"
 
 #include <QFile>
 #include <csignal>

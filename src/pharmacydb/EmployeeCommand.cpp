@@ -4,7 +4,7 @@
 #include "hospitaldb/EmployeeAccounts.h"
 #include "hospitaldb/FolderBackup.h"
 #include "hospitaldb/HospitalDb.h"
-#include "hospitaldb/tool/Tool.h"
+#include "pharmacydb/Tool.h"
 #include "platform/AppError.h"
 #include "platform/db/Connection.h"
 

@@ -3,7 +3,7 @@
 
 #include "hospitaldb/HospitalDb.h"
 #include "hospitaldb/ServerDump.h"
-#include "hospitaldb/tool/Tool.h"
+#include "pharmacydb/Tool.h"
 #include "platform/AppError.h"
 #include "platform/db/Connection.h"
 
