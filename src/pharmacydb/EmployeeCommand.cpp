@@ -1,8 +1,9 @@
 // pharmacy-db employee: the owner adds an employee who logs on, gives one a new password or keeps
 // one from logging on; and the first employee of a new hospital, for init.
 
-#include "hospitaldb/EmployeeAccounts.h"
-#include "hospitaldb/FolderBackup.h"
+#include "hospitaladmin/DataFolder.h"
+#include "hospitaladmin/EmployeeAccounts.h"
+#include "hospitaladmin/FolderBackup.h"
 #include "hospitaldb/HospitalDb.h"
 #include "pharmacydb/Tool.h"
 #include "platform/AppError.h"

@@ -1,8 +1,9 @@
 // pharmacy-db backup --server and restore --server: a hospital on a server written into a dump
 // with the server's pg_dump, and a dump restored into a new database with pg_restore.
 
+#include "hospitaladmin/DataFolder.h"
+#include "hospitaladmin/ServerDump.h"
 #include "hospitaldb/HospitalDb.h"
-#include "hospitaldb/ServerDump.h"
 #include "pharmacydb/Tool.h"
 #include "platform/AppError.h"
 #include "platform/db/Connection.h"

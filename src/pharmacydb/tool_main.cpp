@@ -2,13 +2,16 @@
 // with the demo hospital, copies a data folder into a server, and backs up, restores and checks a
 // hospital.
 
-#include "hospitaldb/EmployeeAccounts.h"
-#include "hospitaldb/FolderBackup.h"
-#include "hospitaldb/HospitalCheck.h"
+#include "hospitaladmin/DataFolder.h"
+#include "hospitaladmin/EmployeeAccounts.h"
+#include "hospitaladmin/FolderBackup.h"
+#include "hospitaladmin/HospitalCheck.h"
+#include "hospitaladmin/ServerGrant.h"
+#include "hospitaladmin/ServerInstall.h"
+#include "hospitaladmin/WorkstationSessions.h"
+#include "hospitaladmin/demo/DemoHospital.h"
 #include "hospitaldb/HospitalDb.h"
 #include "hospitaldb/Schema.h"
-#include "hospitaldb/WorkstationSessions.h"
-#include "hospitaldb/demo/DemoHospital.h"
 #include "pharmacydb/Tool.h"
 #include "pharmacydb/ToolOptions.h"
 #include "pharmacydb/ToolOutput.h"

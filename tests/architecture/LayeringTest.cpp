@@ -1,9 +1,9 @@
 // The layers of src/, read from the includes. The program's: platform < suite, hospitaldb < core
-// < subsystem folders < board < app; the owner's tool beside them: platform, hospitaldb <
-// pharmacydb. A folder includes its own files and those of lower layers only; a subsystem folder
-// includes no other subsystem folder; the program's folders include none of the tool's, and the
-// tool's none of the program's above the hospital's database; only the database layer speaks to
-// the database engines.
+// < subsystem folders < board < app; the owner's beside them: platform, hospitaldb <
+// hospitaladmin < pharmacydb. A folder includes its own files and those of lower layers only; a
+// subsystem folder includes no other subsystem folder; the program's folders include none of the
+// owner's, and the owner's none of the program's above the hospital's database; only the
+// database layer speaks to the database engines.
 
 #include <QDirIterator>
 #include <QFile>
@@ -16,16 +16,18 @@ namespace {
 
 const QMap<QString, int>& layers() {
     static const QMap<QString, int> ranks = {
-        {"platform", 0},   {"suite", 1},       {"hospitaldb", 1}, {"core", 2},   {"inpatient", 3},
-        {"outpatient", 3}, {"cash", 3},        {"returns", 3},    {"posted", 3}, {"reports", 3},
-        {"wardorders", 3}, {"outsidemeds", 3}, {"board", 4},      {"app", 5},    {"pharmacydb", 2},
+        {"platform", 0},  {"suite", 1},      {"hospitaldb", 1},    {"core", 2},
+        {"inpatient", 3}, {"outpatient", 3}, {"cash", 3},          {"returns", 3},
+        {"posted", 3},    {"reports", 3},    {"wardorders", 3},    {"outsidemeds", 3},
+        {"board", 4},     {"app", 5},        {"hospitaladmin", 2}, {"pharmacydb", 3},
     };
     return ranks;
 }
 
-// The folders of the owner's tool, which the program neither includes nor links.
+// The folders of the owner's administration and tool, which the program neither includes nor
+// links.
 const QStringList& ownersFolders() {
-    static const QStringList folders = {"pharmacydb"};
+    static const QStringList folders = {"hospitaladmin", "pharmacydb"};
     return folders;
 }
 
