@@ -19,7 +19,7 @@
 #include "core/entrygrid/EntryGrid.h"
 #include "core/frmLogOff.h"
 #include "core/mdlMain.h"
-#include "hospitaldb/BulkInsert.h"
+#include "hospitaladmin/BulkInsert.h"
 #include "platform/MsgBox.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Transaction.h"

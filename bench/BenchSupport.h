@@ -6,8 +6,11 @@
 
 #include "core/frmShift.h"
 #include "core/mdlMain.h"
+#include "hospitaladmin/DataFolder.h"
+#include "hospitaladmin/ServerGrant.h"
+#include "hospitaladmin/ServerInstall.h"
+#include "hospitaladmin/demo/DemoHospital.h"
 #include "hospitaldb/HospitalDb.h"
-#include "hospitaldb/demo/DemoHospital.h"
 #include "platform/Settings.h"
 #include "platform/WriteLockGuard.h"
 #include "platform/db/Connection.h"

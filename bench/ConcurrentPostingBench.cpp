@@ -15,7 +15,7 @@
 #include "BenchSupport.h"
 #include "core/Posting.h"
 #include "core/StockCard.h"
-#include "hospitaldb/BulkInsert.h"
+#include "hospitaladmin/BulkInsert.h"
 #include "platform/db/Transaction.h"
 #include "suite/ChargeSlipSeries.h"
 #include "suite/DrugComponent.h"

@@ -10,7 +10,7 @@
 //   scripts/bench LookupBench
 
 #include "BenchSupport.h"
-#include "hospitaldb/BulkInsert.h"
+#include "hospitaladmin/BulkInsert.h"
 #include "platform/Modal.h"
 #include "platform/db/Transaction.h"
 #include "suite/ComponentNames.h"

@@ -14,7 +14,6 @@
 #include "core/entrygrid/EntryGrid.h"
 #include "core/frmShift.h"
 #include "core/mdlMain.h"
-#include "hospitaldb/HospitalDb.h"
 #include "outpatient/ChargePrintLines.h"
 #include "outpatient/frmCommEntryOP.h"
 #include "platform/MsgBox.h"

@@ -15,7 +15,7 @@
 #include "core/SharedDb.h"
 #include "core/frmShift.h"
 #include "core/mdlMain.h"
-#include "hospitaldb/BulkInsert.h"
+#include "hospitaladmin/BulkInsert.h"
 #include "outsidemeds/clsOutsideMeds.h"
 #include "platform/Clock.h"
 #include "platform/MsgBox.h"

@@ -16,7 +16,7 @@
 #include "core/SharedDb.h"
 #include "core/SlipPrinting.h"
 #include "core/mdlMain.h"
-#include "hospitaldb/BulkInsert.h"
+#include "hospitaladmin/BulkInsert.h"
 #include "platform/MsgBox.h"
 #include "platform/db/Connection.h"
 #include "platform/printing/Printers.h"

@@ -28,7 +28,7 @@
 #include "core/SlipPrintLines.h"
 #include "core/StockCard.h"
 #include "core/mdlMain.h"
-#include "hospitaldb/BulkInsert.h"
+#include "hospitaladmin/BulkInsert.h"
 #include "platform/MsgBox.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Transaction.h"

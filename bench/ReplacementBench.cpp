@@ -16,7 +16,7 @@
 #include "core/entrygrid/EntryGrid.h"
 #include "core/frmShift.h"
 #include "core/mdlMain.h"
-#include "hospitaldb/BulkInsert.h"
+#include "hospitaladmin/BulkInsert.h"
 #include "platform/MsgBox.h"
 #include "platform/db/Connection.h"
 #include "suite/SessionComponent.h"

@@ -18,7 +18,6 @@
 #include "core/entrygrid/EntryGrid.h"
 #include "core/frmShift.h"
 #include "core/mdlMain.h"
-#include "hospitaldb/HospitalDb.h"
 #include "inpatient/frmCommEntry.h"
 #include "platform/MsgBox.h"
 #include "platform/Settings.h"

@@ -30,9 +30,10 @@ if(DEFINED ENV{CI} AND CMAKE_BUILD_TYPE STREQUAL "RelWithDebInfo")
   add_compile_options(-g1)
 endif()
 
-# A developer's build links the program's own libraries (platform, suite, hospitaldb, pharmacy)
-# shared, and a program is not linked again when a shared library it uses changes: a changed file
-# then rebuilds its batch and links its library alone, not every program and test (45 of them).
+# A developer's build links the project's own libraries (platform, suite, hospitaldb,
+# hospitaladmin, pharmacy) shared, and a program is not linked again when a shared library it uses
+# changes: a changed file then rebuilds its batch and links its library alone, not every program
+# and test (45 of them).
 # A Release build (the Debian package, the benchmarks) links them static, as a hospital runs the
 # program. Configure with -DPHARMACY_SHARED_LIBRARIES=OFF to have a developer's build static too.
 if(CMAKE_BUILD_TYPE STREQUAL "Release")

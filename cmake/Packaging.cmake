@@ -22,7 +22,7 @@ set(PHARMACY_DOC share/doc/${PHARMACY_PACKAGE})
 install(TARGETS PharmacyDispensing pharmacy-db RUNTIME DESTINATION bin)
 # A developer's build links its own libraries shared (cmake/BuildSpeed.cmake): they go beside.
 if(PHARMACY_SHARED_LIBRARIES)
-  install(TARGETS pharmacy suite hospitaldb platform LIBRARY DESTINATION ${PHARMACY_LIBRARY_DIR})
+  install(TARGETS pharmacy suite hospitaladmin hospitaldb platform LIBRARY DESTINATION ${PHARMACY_LIBRARY_DIR})
 endif()
 install(DIRECTORY ${PHARMACY_REPORTS_DIR}/ DESTINATION ${PHARMACY_SHARE}/reports
         FILE_PERMISSIONS OWNER_READ OWNER_WRITE GROUP_READ WORLD_READ)

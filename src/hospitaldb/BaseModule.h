@@ -3,7 +3,7 @@
 #include "hospitaldb/Module.h"
 
 // The base module: the tables the pharmacy reads and writes, the server functions and the stock on
-// hand's rule (its demo hospital is in demo/BaseDemo.h).
+// hand's rule (its demo hospital is in hospitaladmin/demo/BaseDemo.h).
 namespace hospitaldb::base {
 
 QStringList schema();

@@ -13,7 +13,7 @@ namespace hospitaldb {
 // One part of the hospital database: its tables and its stand-in procedures and functions. Every
 // module lives in files of its own and is listed once in Modules.cpp; initDataFolder and
 // registerStandIns run all of them in list order. Its share of the demo hospital is a filler of
-// the demo library (demo/DemoModule.h), which only pharmacy-db and the tests link.
+// the demo library (hospitaladmin/demo/DemoModule.h), which only pharmacy-db and the tests link.
 struct Module {
     QString name;
     // Schema scripts in the embedded engine's form, which hospitaldb::schema translates for a

@@ -19,7 +19,7 @@
 #include "hospitaldb/SharedRulesModule.h"
 #include "hospitaldb/TranscriptionModule.h"
 #include "hospitaldb/WardOrdersModule.h"
-#include "hospitaldb/WorkstationSessions.h"
+#include "hospitaldb/WorkstationSessionsModule.h"
 #include "hospitaldb/WorkstationWritesModule.h"
 
 #include "platform/AppError.h"

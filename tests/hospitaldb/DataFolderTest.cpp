@@ -1,4 +1,4 @@
-#include "hospitaldb/HospitalDb.h"
+#include "hospitaladmin/DataFolder.h"
 #include "hospitaldb/Schema.h"
 #include "platform/AppError.h"
 #include "platform/db/Connection.h"

@@ -5,6 +5,7 @@
 
 #include "ToolRun.h"
 
+#include "hospitaladmin/DataFolder.h"
 #include "hospitaldb/HospitalDb.h"
 #include "platform/Settings.h"
 #include "platform/db/Connection.h"

@@ -3,10 +3,10 @@
 
 #include "ToolRun.h"
 
-#include "hospitaldb/FolderBackup.h"
-#include "hospitaldb/HospitalCheck.h"
-#include "hospitaldb/HospitalDb.h"
-#include "hospitaldb/Staging.h"
+#include "hospitaladmin/DataFolder.h"
+#include "hospitaladmin/FolderBackup.h"
+#include "hospitaladmin/HospitalCheck.h"
+#include "hospitaladmin/Staging.h"
 #include "platform/AppError.h"
 #include "platform/db/Connection.h"
 #include "support/ChildWorkstation.h"

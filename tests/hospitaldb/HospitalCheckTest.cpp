@@ -1,7 +1,7 @@
 // The check of a hospital: sound on the demo hospital, and each way a posting is found torn.
 
-#include "hospitaldb/HospitalCheck.h"
-#include "hospitaldb/SecuritySettings.h"
+#include "hospitaladmin/HospitalCheck.h"
+#include "hospitaladmin/SecuritySettings.h"
 #include "platform/Cipher.h"
 #include "platform/db/Connection.h"
 #include "support/TestDataFolder.h"

@@ -3,6 +3,9 @@
 // made and after the workstations' grant. (The other test hospitals are copies of a template,
 // which the test support closes itself: a test on them would check the support.)
 
+#include "hospitaladmin/DataFolder.h"
+#include "hospitaladmin/ServerGrant.h"
+#include "hospitaladmin/ServerInstall.h"
 #include "hospitaldb/HospitalDb.h"
 #include "platform/AppError.h"
 #include "platform/db/Connection.h"

@@ -1,4 +1,4 @@
-#include "hospitaldb/Progress.h"
+#include "hospitaladmin/Progress.h"
 
 #include <QStringList>
 #include <QTextStream>

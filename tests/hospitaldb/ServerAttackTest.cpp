@@ -5,7 +5,7 @@
 // program's check in PasswordCheckTest.
 
 #include "WorkstationAttacker.h"
-#include "hospitaldb/HospitalDb.h"
+#include "hospitaladmin/ServerGrant.h"
 #include "hospitaldb/PasswordGuardModule.h"
 #include "platform/AppError.h"
 #include "platform/db/Connection.h"

@@ -4,7 +4,7 @@
 // change, the owner's rename of a log-in); it fails when the attack works.
 
 #include "WorkstationAttacker.h"
-#include "hospitaldb/HospitalDb.h"
+#include "hospitaladmin/ServerGrant.h"
 #include "hospitaldb/WorkstationWritesModule.h"
 #include "platform/AppError.h"
 #include "platform/db/Connection.h"

@@ -4,7 +4,7 @@
 
 #include "ToolRun.h"
 
-#include "hospitaldb/HospitalDb.h"
+#include "hospitaladmin/DataFolder.h"
 #include "platform/db/Connection.h"
 #include "support/TestDataFolder.h"
 

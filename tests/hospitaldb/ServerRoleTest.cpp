@@ -3,6 +3,8 @@
 // Needs the test server (PHARMACY_TEST_SERVER); the tests' hospitals grant that role already.
 
 #include "WorkstationAttacker.h"
+#include "hospitaladmin/ServerGrant.h"
+#include "hospitaladmin/ServerInstall.h"
 #include "hospitaldb/HospitalDb.h"
 #include "hospitaldb/Schema.h"
 #include "platform/AppError.h"

@@ -5,8 +5,8 @@
 // works.
 
 #include "WorkstationAttacker.h"
-#include "hospitaldb/HospitalCheck.h"
-#include "hospitaldb/HospitalDb.h"
+#include "hospitaladmin/HospitalCheck.h"
+#include "hospitaladmin/ServerGrant.h"
 #include "hospitaldb/Schema.h"
 #include "hospitaldb/WorkstationWritesModule.h"
 #include "platform/AppError.h"

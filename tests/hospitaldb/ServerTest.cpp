@@ -1,9 +1,11 @@
 // A hospital on a database server, made by pharmacy-db: empty, with the demo, or copied from a
 // data folder. Needs the test server (PHARMACY_TEST_SERVER).
 
+#include "hospitaladmin/DataFolder.h"
+#include "hospitaladmin/ServerInstall.h"
+#include "hospitaladmin/demo/DemoHospital.h"
 #include "hospitaldb/HospitalDb.h"
 #include "hospitaldb/Schema.h"
-#include "hospitaldb/demo/DemoHospital.h"
 #include "platform/AppError.h"
 #include "platform/db/Connection.h"
 #include "support/TestDataFolder.h"

@@ -5,7 +5,8 @@
 
 #include "ToolRun.h"
 #include "WorkstationAttacker.h"
-#include "hospitaldb/HospitalDb.h"
+#include "hospitaladmin/DataFolder.h"
+#include "hospitaladmin/ServerGrant.h"
 #include "hospitaldb/PasswordGuardModule.h"
 #include "platform/AppError.h"
 #include "platform/db/Connection.h"

@@ -1,6 +1,6 @@
 #include "ToolRun.h"
 
-#include "hospitaldb/HospitalDb.h"
+#include "hospitaladmin/DataFolder.h"
 #include "platform/db/Connection.h"
 
 #include <QDir>

@@ -3,7 +3,7 @@
 // What a test does as a workstation that attacks the server with its own log-in: statements it
 // has no right to, the password functions called by hand, and two workstations of their own.
 
-#include "hospitaldb/HospitalDb.h"
+#include "hospitaladmin/ServerGrant.h"
 #include "platform/AppError.h"
 #include "platform/db/Connection.h"
 #include "support/TestDataFolder.h"

@@ -1,7 +1,7 @@
 // A workstation holds on each table what the program's statements do there, no more and no less:
 // the statements are read from the sources at every run, so that one added later is seen.
 
-#include "hospitaldb/HospitalDb.h"
+#include "hospitaladmin/ServerGrant.h"
 #include "platform/db/Connection.h"
 #include "support/TestDataFolder.h"
 
@@ -205,34 +205,27 @@ void readStatements(const QString& sql, QHash<QString, Use>& uses, QStringList& 
     }
 }
 
-// The files whose statements never run with a workstation's rights: the owner's install, copy,
-// upgrade, grant, check, sessions and demo, the database layer's own, the password guard, the
-// lock holders, the deleting of work lines, the numbers the hospital gives, Host_ID() and the
-// rules on the workstations' rows (the server runs them with the owner's rights; their C++
-// stand-ins serve the embedded engine alone).
+// The files whose statements never run with a workstation's rights: the owner's administration
+// and pharmacy-db (install, copy, grant, check, sessions, the demo), the schema and its upgrade,
+// the workstations' rights, the database layer's own, the password guard, the lock holders, the
+// deleting of work lines, the numbers the hospital gives, Host_ID() and the rules on the
+// workstations' rows (the server runs them with the owner's rights; their C++ stand-ins serve the
+// embedded engine alone).
 bool ownersOnly(const QString& relative) {
     static const QStringList owners = {
-        "src/hospitaldb/demo/",
+        "src/hospitaladmin/",
+        "src/pharmacydb/",
         "src/platform/db/",
         "src/hospitaldb/Schema.cpp",
         "src/hospitaldb/SchemaUpgrade.cpp",
-        "src/hospitaldb/ServerGrant.cpp",
-        "src/hospitaldb/HospitalCheck.cpp",
-        "src/hospitaldb/ServerInstall.cpp",
-        "src/hospitaldb/BulkInsert.cpp",
-        "src/hospitaldb/DataFolder.cpp",
-        "src/hospitaldb/tool_main.cpp",
-        "src/hospitaldb/tool/",
-        "src/hospitaldb/EmployeeAccounts.cpp",
-        "src/hospitaldb/HospitalSettingsCheck.cpp",
-        "src/hospitaldb/ServerDump.cpp",
+        "src/hospitaldb/WorkstationRights.cpp",
         "src/hospitaldb/PasswordGuardModule.cpp",
         "src/hospitaldb/WorkstationWritesModule.cpp",
         "src/hospitaldb/HospitalNumbersModule.cpp",
         "src/hospitaldb/ServerFunctions.cpp",
         "src/hospitaldb/ServerRules.cpp",
         "src/hospitaldb/WorkstationRules.cpp",
-        "src/hospitaldb/WorkstationSessions.cpp",
+        "src/hospitaldb/WorkstationSessionsModule.cpp",
     };
     for (const QString& owner : owners)
         if (relative.startsWith(owner))
@@ -434,9 +427,10 @@ TEST(WorkstationRights, AreWhatTheProgramsStatementsDoPerTable) {
         for (const QString& column : insertable.value(table) - added)
             wrong << QStringLiteral("%1: INSERT of %2 given").arg(table, column);
     }
-    EXPECT_TRUE(wrong.isEmpty()) << "the workstations' rights (src/hospitaldb/ServerGrant.cpp) "
-                                    "differ from the program's statements:\n"
-                                 << wrong.join("\n").toStdString();
+    EXPECT_TRUE(wrong.isEmpty())
+        << "the workstations' rights (src/hospitaldb/WorkstationRights.cpp) "
+           "differ from the program's statements:\n"
+        << wrong.join("\n").toStdString();
     EXPECT_TRUE(tables.contains("inventory.tbschemaversion"));
     EXPECT_TRUE(tables.contains("password.tbpasswordfailures"));
 }

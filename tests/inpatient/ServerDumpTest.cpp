@@ -5,7 +5,7 @@
 
 #include "frmEntryTest.h"
 
-#include "hospitaldb/HospitalDb.h"
+#include "hospitaladmin/DataFolder.h"
 #include "platform/db/Connection.h"
 
 #include <QDir>

@@ -1,5 +1,6 @@
+#include "hospitaladmin/DataFolder.h"
+#include "hospitaladmin/demo/DemoHospital.h"
 #include "hospitaldb/HospitalDb.h"
-#include "hospitaldb/demo/DemoHospital.h"
 #include "platform/db/Connection.h"
 #include "suite/ComponentNames.h"
 #include "suite/PatientComponent.h"

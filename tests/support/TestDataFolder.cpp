@@ -1,7 +1,10 @@
 #include "support/TestDataFolder.h"
 
+#include "hospitaladmin/DataFolder.h"
+#include "hospitaladmin/ServerGrant.h"
+#include "hospitaladmin/ServerInstall.h"
+#include "hospitaladmin/demo/DemoHospital.h"
 #include "hospitaldb/HospitalDb.h"
-#include "hospitaldb/demo/DemoHospital.h"
 #include "platform/Cipher.h"
 #include "platform/Settings.h"
 #include "platform/db/Connection.h"

@@ -8,8 +8,8 @@
 
 #include "FuzzSupport.h"
 
-#include "hospitaldb/HospitalDb.h"
-#include "hospitaldb/SecuritySettings.h"
+#include "hospitaladmin/DataFolder.h"
+#include "hospitaladmin/SecuritySettings.h"
 #include "platform/Settings.h"
 #include "suite/FolderSettings.h"
 

@@ -18,7 +18,7 @@
 
 #include "FuzzSupport.h"
 
-#include "hospitaldb/ToolOptions.h"
+#include "pharmacydb/ToolOptions.h"
 
 #include <QFile>
 #include <algorithm>

@@ -21,7 +21,7 @@
 
 #include "FuzzSupport.h"
 
-#include "hospitaldb/ToolOutput.h"
+#include "pharmacydb/ToolOutput.h"
 #include "platform/Printable.h"
 
 #include <QFile>

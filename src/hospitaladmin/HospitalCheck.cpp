@@ -1,0 +1,617 @@
+// pharmacy-db check: whether a hospital (a data folder, a backup of one, or a server's) is sound.
+
+#include "hospitaladmin/HospitalCheck.h"
+
+#include "hospitaldb/Schema.h"
+#include "hospitaldb/StockOnHand.h"
+#include "platform/AppError.h"
+#include "platform/Printable.h"
+#include "platform/db/Connection.h"
+
+#include <QHash>
+#include <QLocale>
+#include <QSet>
+#include <algorithm>
+#include <functional>
+#include <limits>
+
+namespace hospitaldb {
+namespace {
+
+using Kind = CheckFinding::Kind;
+
+// The first few of what a check found, to look at first.
+QString firstFewFound(QStringList items) {
+    constexpr int kShown = 5;
+    const qsizetype more = items.size() - kShown;
+    if (more > 0)
+        items = items.mid(0, kShown) << QStringLiteral("and %1 more").arg(more);
+    return items.join(QStringLiteral("; "));
+}
+
+QString countOf(qint64 n) {
+    return QLocale::c().toString(n);
+}
+
+// The charge-slip series' next number, for the requests' check (-1 when there is none).
+struct CheckedSeries {
+    qint64 nextChargeSlip = -1;
+};
+
+// On a server, who wrote a row: the record of the workstations' writes (Inventory.tbLineWriters),
+// read where the check may read it (the owner; a workstation may not). Empty where nothing is
+// recorded: a data folder, a row the owner wrote, a row from before the record.
+class Writers {
+public:
+    explicit Writers(db::Connection& connection) : connection_(connection) {
+        readable_ =
+            connection.engine() == db::Engine::PostgreSQL &&
+            connection
+                    .open(QStringLiteral(
+                        "SELECT CASE WHEN to_regclass('inventory.tblinewriters') IS NOT NULL "
+                        "AND has_table_privilege('inventory.tblinewriters', 'SELECT') "
+                        "THEN 1 ELSE 0 END"))
+                    .value(0, 0)
+                    .toInt() == 1;
+    }
+    bool readable() const { return readable_; }
+    // " (written by ws1)", for a stock-card line's key; empty when no log-in is recorded.
+    QString ofLine(qint64 line) const {
+        if (!readable_)
+            return {};
+        return named(connection_.open(
+            QStringLiteral("SELECT DISTINCT LogIn FROM inventory.tblinewriters WHERE TableName = "
+                           "'tbinvstockcard' AND LineID = ? AND Action = 'INSERT' ORDER BY 1"),
+            {line}));
+    }
+    // The same for every line of the stock card that `where` picks (one bound value).
+    QString ofLines(const QString& where, const QVariant& value) const {
+        if (!readable_)
+            return {};
+        return named(connection_.open(
+            QStringLiteral("SELECT DISTINCT w.LogIn FROM inventory.tbinvstockcard s JOIN "
+                           "inventory.tblinewriters w ON w.TableName = 'tbinvstockcard' AND "
+                           "w.LineID = s.StockCardID AND w.Action = 'INSERT' WHERE %1 ORDER BY 1")
+                .arg(where),
+            {value}));
+    }
+
+    // " (set last by ws1 at ... UTC)": the latest change a workstation recorded on the counter
+    // `table` (its row of the key `seriesID` where given); empty when none is recorded.
+    QString lastSetOf(const QString& table, const QString& seriesID = {}) const {
+        if (!readable_)
+            return {};
+        const db::Recordset last = connection_.open(
+            QStringLiteral("SELECT LogIn, WrittenAt FROM inventory.tblinewriters WHERE TableName "
+                           "= ? AND Action <> 'DELETE' AND (? = '' OR lower(LineKey ->> "
+                           "'seriesid') = lower(?)) ORDER BY WriteID DESC LIMIT 1"),
+            {table, seriesID, seriesID});
+        return last.eof() ? QString()
+                          : QStringLiteral(" (set last by %1 at %2 UTC)")
+                                .arg(last.value(0, 0).toString(), last.value(0, 1).toString());
+    }
+
+private:
+    static QString named(const db::Recordset& logIns) {
+        QStringList names;
+        for (int r = 0; r < logIns.recordCount(); ++r)
+            names << logIns.value(r, 0).toString();
+        return names.isEmpty()
+                   ? QString()
+                   : QStringLiteral(" (written by %1)").arg(names.join(QStringLiteral(", ")));
+    }
+    db::Connection& connection_;
+    bool readable_ = false;
+};
+
+// What the log-in that runs the check may not read is neither sound nor damaged: it was not
+// checked, and the check says by whom it can be.
+const QString kRunAsOwner = QStringLiteral("run the check as the hospital's owner");
+
+void checkEngineIntegrity(db::Connection& connection, CheckReport& report) {
+    for (const db::IntegrityReport& found : connection.checkIntegrity()) {
+        if (!found.problems.isEmpty())
+            report.findings.append(
+                {Kind::Fault, QStringLiteral("%1: the database engine finds "
+                                             "it damaged: %2")
+                                  .arg(found.file.isEmpty() ? found.database : found.file,
+                                       firstFewFound(found.problems))});
+        if (!found.unreadable.isEmpty())
+            report.findings.append(
+                {Kind::NotChecked,
+                 QStringLiteral("%1: not checked, this log-in may not read %2; %3.")
+                     .arg(found.database, firstFewFound(found.unreadable), kRunAsOwner)});
+        if (found.problems.isEmpty() && found.unreadable.isEmpty())
+            report.findings.append({Kind::Sound, QStringLiteral("%1: the database engine finds it "
+                                                                "sound (%2).")
+                                                     .arg(found.database, found.checked)});
+    }
+}
+
+void checkSchemaVersions(db::Connection& connection, CheckReport& report) {
+    bool allCurrent = true;
+    for (const QString& database : db::kDatabases) {
+        const int version = schema::version(connection, database);
+        if (version == schema::kVersion)
+            continue;
+        allCurrent = false;
+        if (version > schema::kVersion)
+            report.findings.append(
+                {Kind::Fault, QStringLiteral("%1 was made by a later version of the program "
+                                             "(version %2; this program keeps version %3).")
+                                  .arg(database)
+                                  .arg(version)
+                                  .arg(schema::kVersion)});
+        else
+            report.findings.append(
+                {Kind::EarlierVersion,
+                 QStringLiteral("%1 is at version %2 and this program keeps version %3: the "
+                                "program brings a data folder up when it opens it, pharmacy-db "
+                                "upgrade does it at once (and is the way on a server).")
+                     .arg(database)
+                     .arg(version)
+                     .arg(schema::kVersion)});
+    }
+    if (allCurrent)
+        report.findings.append({Kind::Sound, QStringLiteral("Every database is at version %1, "
+                                                            "this program's.")
+                                                 .arg(schema::kVersion)});
+}
+
+// The highest number "<prefix><width digits>" that `column` of `table` holds (-1: none). Read
+// through the column's index, from the top.
+qint64 highestNumberOfWidth(db::Connection& connection, const QString& table, const QString& column,
+                            const QString& prefix, int width) {
+    const db::Recordset top = connection.open(
+        QStringLiteral("SELECT %2 AS Number FROM %1 WHERE %2 >= ? AND %2 <= ? AND length(%2) = ? "
+                       "ORDER BY %2 DESC LIMIT 1")
+            .arg(table, column),
+        {prefix + QString(width, QLatin1Char('0')), prefix + QString(width, QLatin1Char('9')),
+         int(prefix.size()) + width});
+    if (top.eof())
+        return -1;
+    bool ok = false;
+    const qint64 number = top.text(QStringLiteral("Number")).mid(prefix.size()).toLongLong(&ok);
+    return ok ? number : -1;
+}
+
+// A series that gives `next` (written with at least `digits` digits after `prefix`) has moved
+// past every number it gave when no number of it in `column` is `next` or higher. Numbers with
+// fewer digits than `next` are below it: only the widths from its own up are read.
+void checkSeriesPast(db::Connection& connection, CheckReport& report, const QString& what,
+                     const QString& table, const QString& column, const QString& prefix, int digits,
+                     qint64 next, const QString& setBy = {}) {
+    const auto written = [&](qint64 n) {
+        return prefix + QString::number(n).rightJustified(digits, QLatin1Char('0'));
+    };
+    const int width = int(qMax<qsizetype>(digits, QString::number(next).size()));
+    qint64 highest = -1;
+    for (int w = width; w <= width + 2; ++w)
+        highest = qMax(highest, highestNumberOfWidth(connection, table, column, prefix, w));
+    if (highest >= next)
+        report.findings.append(
+            {Kind::Fault,
+             QStringLiteral("The %1 gives %2 next%6, but %3 already holds %4%5: a "
+                            "posting that took it did not move the series on.")
+                 .arg(what, written(next), table, written(highest),
+                      table == QLatin1String("Inventory.tbInvStockCard")
+                          ? Writers(connection)
+                                .ofLines(QStringLiteral("s.%1 = ?").arg(column), written(highest))
+                          : QString(),
+                      setBy)});
+    else
+        report.findings.append({Kind::Sound, QStringLiteral("The %1 gives %2 next, past every "
+                                                            "number %3 holds.")
+                                                 .arg(what, written(next), table)});
+}
+
+void checkNumberSeries(db::Connection& connection, CheckReport& report, CheckedSeries& series) {
+    // The pharmacy's own series, and where their numbers stand.
+    struct Known {
+        const char* id;
+        const char* what;
+        const char* column;
+    };
+    static const Known kKnown[] = {
+        {"DispensingChargeSlip", "charge-slip series", "RefNum"},
+        {"CreditMemo", "credit-memo series", "CreditMemoNum"},
+        {"AdjustmentSlip", "adjustment-slip series", "CreditMemoNum"},
+    };
+    const db::Recordset rows = connection.open(
+        QStringLiteral("SELECT SeriesID, Prefix, NextNumber, Digits FROM Inventory.tbPharmaSeries "
+                       "ORDER BY SeriesID"));
+    const Writers writers(connection);
+    for (int r = 0; r < rows.recordCount(); ++r) {
+        const QString id = rows.value(r, 0).toString();
+        const auto known = std::find_if(std::begin(kKnown), std::end(kKnown), [&](const Known& k) {
+            return id.compare(QLatin1String(k.id), Qt::CaseInsensitive) == 0;
+        });
+        if (known == std::end(kKnown))
+            continue;
+        const qint64 next = rows.value(r, 2).toLongLong();
+        if (id.compare(QLatin1String("DispensingChargeSlip"), Qt::CaseInsensitive) == 0)
+            series.nextChargeSlip = next;
+        checkSeriesPast(connection, report, QLatin1String(known->what),
+                        QStringLiteral("Inventory.tbInvStockCard"), QLatin1String(known->column),
+                        rows.value(r, 1).toString(), rows.value(r, 3).toInt(), next,
+                        writers.lastSetOf(QStringLiteral("tbpharmaseries"), id));
+    }
+    // The assessments' numbers, kept as the next one to give.
+    const db::Recordset assessment =
+        connection.open(QStringLiteral("SELECT max(AssessmentNum) FROM Billing.tbAssessmentNum"));
+    if (!assessment.eof() && !assessment.value(0, 0).isNull())
+        checkSeriesPast(connection, report, QStringLiteral("assessment numbering"),
+                        QStringLiteral("Billing.tbCashCommunication"), QStringLiteral("Refnum"),
+                        QStringLiteral("PH"), 0, assessment.value(0, 0).toLongLong(),
+                        writers.lastSetOf(QStringLiteral("tbassessmentnum")));
+    // The outside medicines' numbers, kept as the last one given.
+    const db::Recordset outside = connection.open(
+        QStringLiteral("SELECT max(ChargeslipNumber) FROM Inventory.tbInvOutsideMedsChargeSlip"));
+    if (!outside.eof() && !outside.value(0, 0).isNull())
+        checkSeriesPast(connection, report, QStringLiteral("outside medicines' numbering"),
+                        QStringLiteral("Inventory.tbinvOutSideMedsStockCard"),
+                        QStringLiteral("Refnum"), QStringLiteral("OM"), 0,
+                        outside.value(0, 0).toLongLong() + 1,
+                        writers.lastSetOf(QStringLiteral("tbinvoutsidemedschargeslip")));
+}
+
+// Runs `sql` (which reads the rows after a key, "WHERE Key > ? ... ORDER BY Key LIMIT %1", the key
+// in its first column) a page at a time, so that a table of millions of rows is never held whole.
+void forEachRowInPages(db::Connection& connection, const QString& sql,
+                       const std::function<void(const db::Recordset& page, int row)>& take) {
+    constexpr int kPage = 20000;
+    qint64 after = std::numeric_limits<qint64>::min();
+    for (;;) {
+        const db::Recordset page = connection.open(sql.arg(kPage), {after});
+        for (int r = 0; r < page.recordCount(); ++r) {
+            after = page.value(r, 0).toLongLong();
+            take(page, r);
+        }
+        if (page.recordCount() < kPage)
+            return;
+    }
+}
+
+// A station request's posting writes two databases: its lines on the stock card (Inventory) and
+// the request issued under their slip (Station). Whole, each line's request is issued under the
+// line's slip, no request is served by two slips, and no request is issued under a slip whose
+// lines are missing. Lines of requests older than the oldest kept, and requests issued under
+// slips older than the stock card, are history the check cannot judge; a request newer than the
+// newest kept cannot be history.
+void checkRequestPostings(db::Connection& connection, CheckReport& report,
+                          const CheckedSeries& series) {
+    struct RequestState {
+        QString status;
+        QString slip;
+    };
+    QHash<qint64, RequestState> requests;
+    qint64 newestRequest = -1;
+    forEachRowInPages(
+        connection,
+        QStringLiteral("SELECT RequestNum, RecordStatus, ReferenceNum FROM "
+                       "Station.tbnursecommunicationfile WHERE RequestNum > ? ORDER BY RequestNum "
+                       "LIMIT %1"),
+        [&](const db::Recordset& page, int r) {
+            const qint64 number = page.value(r, 0).toLongLong();
+            requests.insert(number, {page.value(r, 1).toString().trimmed(),
+                                     page.value(r, 2).toString().trimmed()});
+            newestRequest = qMax(newestRequest, number);
+        });
+
+    const Writers writers(connection);
+    QHash<qint64, QString> servedBy;
+    QStringList notIssued, twice;
+    qint64 lines = 0, ofOlderRequests = 0;
+    forEachRowInPages(
+        connection,
+        QStringLiteral("SELECT StockCardID, RefNum, RequestNum FROM Inventory.tbInvStockCard "
+                       "WHERE StockCardID > ? AND RequestSource = 1 AND "
+                       "coalesce(TransactionKind, 0) NOT IN (2, 3) ORDER BY StockCardID LIMIT %1"),
+        [&](const db::Recordset& page, int r) {
+            bool numbered = false;
+            const qint64 request = page.value(r, 2).toString().trimmed().toLongLong(&numbered);
+            if (!numbered)
+                return;
+            const QString slip = page.value(r, 1).toString().trimmed();
+            const qint64 line = page.value(r, 0).toLongLong();
+            ++lines;
+            const auto earlier = servedBy.constFind(request);
+            if (earlier != servedBy.constEnd() && *earlier != slip)
+                twice << QStringLiteral("request %1 on slips %2 and %3")
+                             .arg(request)
+                             .arg(*earlier, slip);
+            servedBy.insert(request, slip);
+            const auto state = requests.constFind(request);
+            if (state == requests.constEnd()) {
+                if (request > newestRequest)
+                    notIssued << QStringLiteral("slip %1 serves request %2, which the "
+                                                "requests do not hold")
+                                     .arg(slip)
+                                     .arg(request);
+                else
+                    ++ofOlderRequests;
+            } else if (state->status != QLatin1String("I")) {
+                notIssued << QStringLiteral("slip %1 serves request %2, which is not issued%3")
+                                 .arg(slip)
+                                 .arg(request)
+                                 .arg(writers.ofLine(line));
+            } else if (state->slip != slip) {
+                notIssued << QStringLiteral("slip %1 serves request %2, issued under %3%4")
+                                 .arg(slip)
+                                 .arg(request)
+                                 .arg(state->slip, writers.ofLine(line));
+            }
+        });
+
+    QStringList linesMissing;
+    qint64 beforeHistory = 0;
+    for (auto it = requests.cbegin(); it != requests.cend(); ++it) {
+        if (it->status != QLatin1String("I") || servedBy.contains(it.key()))
+            continue;
+        bool numbered = false;
+        const qint64 number = it->slip.toLongLong(&numbered);
+        if (numbered && series.nextChargeSlip >= 0 && number >= series.nextChargeSlip) {
+            linesMissing << QStringLiteral("request %1 is issued under %2, a slip the series has "
+                                           "not given yet")
+                                .arg(it.key())
+                                .arg(it->slip);
+            continue;
+        }
+        const db::Recordset held = connection.open(
+            QStringLiteral("SELECT count(*) FROM Inventory.tbInvStockCard WHERE RefNum = ?"),
+            {it->slip});
+        if (held.value(0, 0).toLongLong() > 0)
+            linesMissing << QStringLiteral("request %1 is issued under %2, whose lines do not "
+                                           "serve it")
+                                .arg(it.key())
+                                .arg(it->slip);
+        else
+            ++beforeHistory; // its slip's lines were never on this stock card
+    }
+    std::sort(notIssued.begin(), notIssued.end());
+    std::sort(twice.begin(), twice.end());
+    std::sort(linesMissing.begin(), linesMissing.end());
+    if (!notIssued.isEmpty())
+        report.findings.append(
+            {Kind::Fault, QStringLiteral("%1 stock-card lines serve station "
+                                         "requests not issued under their "
+                                         "slip: %2")
+                              .arg(countOf(notIssued.size()), firstFewFound(notIssued))});
+    if (!twice.isEmpty())
+        report.findings.append(
+            {Kind::Fault, QStringLiteral("%1 station requests were posted "
+                                         "twice: %2")
+                              .arg(countOf(twice.size()), firstFewFound(twice))});
+    if (!linesMissing.isEmpty())
+        report.findings.append(
+            {Kind::Fault, QStringLiteral("%1 issued station requests lack "
+                                         "their stock-card lines: %2")
+                              .arg(countOf(linesMissing.size()), firstFewFound(linesMissing))});
+    if (notIssued.isEmpty() && twice.isEmpty() && linesMissing.isEmpty())
+        report.findings.append(
+            {Kind::Sound,
+             QStringLiteral("%1 stock-card lines serve station requests: each request kept is "
+                            "issued once, under its line's slip (%2 lines serve requests older "
+                            "than those kept, %3 issued requests slips older than the stock "
+                            "card).")
+                 .arg(countOf(lines), countOf(ofOlderRequests), countOf(beforeHistory))});
+
+    // An assessment takes requests over under its number, in Billing.
+    const db::Recordset assessed = connection.open(QStringLiteral(
+        "SELECT r.RequestNum, r.ReferenceNum FROM Station.tbnursecommunicationfile r "
+        "WHERE r.RecordStatus = 'X' AND NOT EXISTS (SELECT 1 FROM Billing.tbCashCommunication c "
+        "WHERE c.Refnum = r.ReferenceNum) ORDER BY r.RequestNum"));
+    if (assessed.recordCount() > 0) {
+        QStringList orphans;
+        for (int r = 0; r < assessed.recordCount(); ++r)
+            orphans << QStringLiteral("request %1 under %2")
+                           .arg(assessed.value(r, 0).toLongLong())
+                           .arg(assessed.value(r, 1).toString());
+        report.findings.append(
+            {Kind::Fault, QStringLiteral("%1 station requests are taken over "
+                                         "by assessments that do not exist: %2")
+                              .arg(countOf(orphans.size()), firstFewFound(orphans))});
+    }
+}
+
+// Print lines are written with their posting (or after it, from its lines): each names a posted
+// slip, a credit memo or adjustment slip, or an assessment.
+void checkPrintLines(db::Connection& connection, CheckReport& report) {
+    const auto orphans = [&](const QString& sql) {
+        QStringList numbers;
+        const db::Recordset rs = connection.open(sql);
+        for (int r = 0; r < rs.recordCount(); ++r)
+            numbers << rs.value(r, 0).toString();
+        return numbers;
+    };
+    // On a server each print line names the log-in that wrote it.
+    const QString number = Writers(connection).readable()
+                               ? QStringLiteral("p.RefNum || ' (written by ' || p.LogIn || ')'")
+                               : QStringLiteral("p.RefNum");
+    const QStringList charges = orphans(
+        QStringLiteral("SELECT DISTINCT %1 FROM Inventory.tbPharmaChargePrint p WHERE NOT EXISTS "
+                       "(SELECT 1 FROM Inventory.tbInvStockCard s WHERE s.RefNum = p.RefNum) AND "
+                       "NOT EXISTS (SELECT 1 FROM Billing.tbCashCommunication c WHERE c.Refnum = "
+                       "p.RefNum) ORDER BY 1")
+            .arg(number));
+    const QStringList credits = orphans(
+        QStringLiteral("SELECT DISTINCT %1 FROM Inventory.tbPharmaCMPrint p WHERE NOT EXISTS "
+                       "(SELECT 1 FROM Inventory.tbInvStockCard s WHERE s.CreditMemoNum = "
+                       "p.RefNum) ORDER BY 1")
+            .arg(number));
+    if (charges.isEmpty() && credits.isEmpty()) {
+        report.findings.append({Kind::Sound, QStringLiteral("Every print line belongs to a posted "
+                                                            "slip or an assessment.")});
+        return;
+    }
+    if (!charges.isEmpty())
+        report.findings.append({Kind::Fault, QStringLiteral("Charge print lines name slips that "
+                                                            "were never posted: %1")
+                                                 .arg(firstFewFound(charges))});
+    if (!credits.isEmpty())
+        report.findings.append({Kind::Fault, QStringLiteral("Credit-memo print lines name numbers "
+                                                            "that were never posted: %1")
+                                                 .arg(firstFewFound(credits))});
+}
+
+// One posting takes one number: the lines under a number are of one patient, posted at one
+// workstation.
+void checkSlipOwners(db::Connection& connection, CheckReport& report) {
+    QStringList shared;
+    for (const auto& [column, kind] :
+         {std::pair{QStringLiteral("RefNum"), QStringLiteral("coalesce(TransactionKind, 0) NOT "
+                                                             "IN (2, 3) AND RefNum IS NOT NULL")},
+          std::pair{QStringLiteral("CreditMemoNum"),
+                    QStringLiteral("CreditMemoNum IS NOT NULL")}}) {
+        const db::Recordset rs = connection.open(
+            QStringLiteral("SELECT %1 FROM Inventory.tbInvStockCard WHERE %2 GROUP BY %1 HAVING "
+                           "count(DISTINCT IdNum) > 1 OR count(DISTINCT HostID) > 1 ORDER BY %1")
+                .arg(column, kind));
+        const Writers writers(connection);
+        for (int r = 0; r < rs.recordCount(); ++r)
+            shared << rs.value(r, 0).toString() +
+                          (r < 5 ? writers.ofLines(QStringLiteral("s.%1 = ?").arg(column),
+                                                   rs.value(r, 0))
+                                 : QString());
+    }
+    if (shared.isEmpty())
+        report.findings.append({Kind::Sound, QStringLiteral("The lines of every number are of one "
+                                                            "patient and one workstation.")});
+    else
+        report.findings.append(
+            {Kind::Fault, QStringLiteral("%1 numbers carry the lines of "
+                                         "several patients or workstations: %2")
+                              .arg(countOf(shared.size()), firstFewFound(shared))});
+}
+
+// On a server, what each workstation's transaction did to the stock on hand is what the
+// stock-card lines it wrote move, item by item (the rule of StockOnHand.h): the record keeps both,
+// the stock as it was and became, and the lines' keys. A change of the stock without its lines,
+// or lines without their change, names the log-in that made it.
+void checkStockOnHandMoves(db::Connection& connection, CheckReport& report) {
+    if (!Writers(connection).readable())
+        return;
+    const QString comesBack = stockCardLineKinds(QStringLiteral("s")).comesBack;
+    const db::Recordset rs = connection.open(
+        QStringLiteral(
+            "WITH lines AS (SELECT w.TransactionID AS tx, min(w.LogIn) AS LogIn, "
+            "min(w.WrittenAt) AS WrittenAt, lower(trim(CAST(s.ItemID AS TEXT))) AS Item, "
+            "trim(s.LocationID) AS Location, sum(CASE WHEN %1 THEN s.Quantity ELSE -s.Quantity "
+            "END) AS Moved FROM inventory.tblinewriters w JOIN inventory.tbinvstockcard s ON "
+            "s.StockCardID = w.LineID WHERE w.TableName = 'tbinvstockcard' AND w.Action = "
+            "'INSERT' GROUP BY w.TransactionID, lower(trim(CAST(s.ItemID AS TEXT))), "
+            "trim(s.LocationID)), "
+            "stock AS (SELECT w.TransactionID AS tx, min(w.LogIn) AS LogIn, min(w.WrittenAt) AS "
+            "WrittenAt, lower(trim(w.LineKey ->> 'itemid')) AS Item, trim(w.LineKey ->> "
+            "'locationid') AS Location, sum(CAST(w.Later ->> 'stockonhand' AS DOUBLE PRECISION) "
+            "- CAST(w.Earlier ->> 'stockonhand' AS DOUBLE PRECISION)) AS Changed FROM "
+            "inventory.tblinewriters w WHERE w.TableName = 'tbinvent' AND w.Action = 'UPDATE' "
+            "AND (w.Earlier ->> 'stockonhand') IS NOT NULL GROUP BY w.TransactionID, "
+            "lower(trim(w.LineKey ->> 'itemid')), trim(w.LineKey ->> 'locationid')) "
+            "SELECT coalesce(k.LogIn, l.LogIn) AS LogIn, coalesce(k.WrittenAt, l.WrittenAt) AS "
+            "WrittenAt, coalesce(k.Item, l.Item) AS Item, coalesce(k.Location, l.Location) AS "
+            "Location, coalesce(l.Moved, 0) AS Moved, coalesce(k.Changed, 0) AS Changed "
+            "FROM lines l FULL JOIN stock k ON k.tx = l.tx AND k.Item = l.Item AND k.Location = "
+            "l.Location WHERE abs(coalesce(l.Moved, 0) - coalesce(k.Changed, 0)) > 0.0001 AND "
+            "(k.tx IS NOT NULL OR EXISTS (SELECT 1 FROM inventory.tbinvent i WHERE "
+            "lower(trim(CAST(i.ItemID AS TEXT))) = l.Item AND i.LocationID = l.Location)) "
+            "ORDER BY 2, 1, 3")
+            .arg(comesBack));
+    QStringList moved;
+    for (int r = 0; r < rs.recordCount(); ++r)
+        moved << QStringLiteral("%1 at %2 UTC moved item %3 at %4 by %5 where its stock-card "
+                                "lines move it by %6")
+                     .arg(rs.value(r, 0).toString(), rs.value(r, 1).toString(),
+                          rs.value(r, 2).toString(), rs.value(r, 3).toString())
+                     .arg(rs.value(r, 5).toDouble())
+                     .arg(rs.value(r, 4).toDouble());
+    if (moved.isEmpty())
+        report.findings.append(
+            {Kind::Sound, QStringLiteral("Every change the workstations made to the stock on hand "
+                                         "is what their stock-card lines move.")});
+    else
+        report.findings.append(
+            {Kind::Fault, QStringLiteral("%1 changes of the stock on hand differ from the "
+                                         "stock-card lines written with them: %2")
+                              .arg(countOf(moved.size()), firstFewFound(moved))});
+}
+
+// On a server, a workstation's lines name its host: the one the owner recorded for its log-in
+// (lines it wrote before the host was recorded may name the one it gave itself then).
+void checkLineHosts(db::Connection& connection, CheckReport& report) {
+    if (!Writers(connection).readable() ||
+        connection.open(QStringLiteral("SELECT count(*) FROM inventory.tbworkstationhosts"))
+                .value(0, 0)
+                .toInt() == 0)
+        return;
+    const db::Recordset rs = connection.open(QStringLiteral(
+        "SELECT s.StockCardID, coalesce(s.RefNum, ''), coalesce(s.HostID, ''), w.LogIn, h.HostID "
+        "FROM inventory.tblinewriters w JOIN inventory.tbworkstationhosts h ON h.LogIn = w.LogIn "
+        "JOIN inventory.tbinvstockcard s ON s.StockCardID = w.LineID WHERE w.TableName = "
+        "'tbinvstockcard' AND w.Action = 'INSERT' AND w.WriteID > h.Since AND s.HostID IS "
+        "DISTINCT FROM h.HostID "
+        "ORDER BY 1"));
+    QStringList foreign;
+    for (int r = 0; r < rs.recordCount(); ++r)
+        foreign << QStringLiteral("line %1 of %2 names the host %3, written by %4 (host %5)")
+                       .arg(rs.value(r, 0).toLongLong())
+                       .arg(rs.value(r, 1).toString(), rs.value(r, 2).toString(),
+                            rs.value(r, 3).toString(), rs.value(r, 4).toString());
+    if (foreign.isEmpty())
+        report.findings.append({Kind::Sound, QStringLiteral("Every stock-card line a workstation "
+                                                            "wrote names its own host.")});
+    else
+        report.findings.append(
+            {Kind::Fault, QStringLiteral("%1 stock-card lines name another workstation's host: %2")
+                              .arg(countOf(foreign.size()), firstFewFound(foreign))});
+}
+
+} // namespace
+
+int CheckReport::faults(CheckFinding::Kind kind) const {
+    return int(std::count_if(findings.cbegin(), findings.cend(),
+                             [kind](const CheckFinding& f) { return f.kind == kind; }));
+}
+
+bool CheckReport::sound() const {
+    return faults(Kind::Sound) == findings.size();
+}
+
+CheckReport checkHospital(db::Connection& connection) {
+    CheckReport report;
+    checkEngineIntegrity(connection, report);
+    // The rest reads the tables: a database the engine cannot read fails its part alone.
+    CheckedSeries series;
+    const std::pair<const char*, std::function<void()>> parts[] = {
+        {"the version", [&] { checkSchemaVersions(connection, report); }},
+        {"the number series", [&] { checkNumberSeries(connection, report, series); }},
+        {"the station requests' postings",
+         [&] { checkRequestPostings(connection, report, series); }},
+        {"the print lines", [&] { checkPrintLines(connection, report); }},
+        {"the numbers' lines", [&] { checkSlipOwners(connection, report); }},
+        {"the stock on hand", [&] { checkStockOnHandMoves(connection, report); }},
+        {"the lines' hosts", [&] { checkLineHosts(connection, report); }},
+    };
+    for (const auto& [what, check] : parts) {
+        try {
+            check();
+        } catch (const platform::AppError& e) {
+            if (e.sqlState() == QLatin1String("42501"))
+                report.findings.append(
+                    {Kind::NotChecked,
+                     QStringLiteral("Cannot check %1, this log-in may not read "
+                                    "what it needs: %2 (%3).")
+                         .arg(QLatin1String(what), e.description(), kRunAsOwner)});
+            else
+                report.findings.append(
+                    {Kind::Fault, QStringLiteral("Cannot check %1: %2")
+                                      .arg(QLatin1String(what), e.description())});
+        }
+    }
+    // What the hospital's rows hold is shown as text, never as a terminal's commands.
+    for (CheckFinding& finding : report.findings)
+        finding.text = platform::printable(finding.text);
+    return report;
+}
+
+} // namespace hospitaldb

@@ -1,0 +1,37 @@
+#pragma once
+
+#include "hospitaladmin/HospitalCheck.h"
+
+#include <QString>
+#include <QStringList>
+
+namespace hospitaldb {
+
+// Writes the hospital of the server database `url` into the new file `file` with the server's
+// own pg_dump (its custom format): one consistent snapshot, taken while the workstations go on
+// posting. Run as the hospital's owner. The dump is written beside `file` under a hidden name,
+// readable by its owner alone (0600), and renamed to `file` once whole; a file that exists is
+// refused. No password goes on pg_dump's command line. First clears what stopped runs left
+// beside `file` and returns what it did. Throws AppError (nothing written).
+QStringList dumpServer(const QString& url, const QString& file);
+
+// What restoreServer found in the hospital it restored, and what became of it when it is not
+// sound (a fault found): what the restore made is removed again, leaving the database as it was;
+// `left` says what stands when it could not be (empty: nothing).
+struct ServerRestore {
+    QString database; // its name on the server, as it may be shown
+    CheckReport report;
+    bool removed = false;
+    QString left;
+};
+
+// Restores the dump `file` into the server database `url` with pg_restore, in one transaction
+// (all or nothing), every object owned by the role that runs it: the hospital's owner, into a
+// database he owns that holds no hospital (the server's superuser makes it, createdb -O OWNER).
+// Then checks the restored hospital (checkHospital, and checkHospitalSettings of `settings`, the
+// hospital's settings file, unless empty). One that is not sound is removed again: every object
+// the role owns in the database that it did not own before the restore, in one transaction.
+// Throws AppError when the restore fails (nothing restored).
+ServerRestore restoreServer(const QString& file, const QString& url, const QString& settings);
+
+} // namespace hospitaldb

@@ -1,0 +1,120 @@
+// The workstations' sessions as the owner sees them.
+
+#include "hospitaladmin/WorkstationSessions.h"
+
+#include "hospitaldb/WorkstationSessionsModule.h"
+#include "platform/AppError.h"
+#include "platform/db/Connection.h"
+
+namespace hospitaldb {
+namespace {
+
+using namespace sessions;
+
+[[noreturn]] void refuseSessions(const QString& text) {
+    throw platform::AppError(platform::AppError::kDatabaseError, text,
+                             QStringLiteral("hospitaldb.sessions"));
+}
+
+std::shared_ptr<db::Connection> sessionsServer(const QString& url) {
+    if (!db::Connection::isServerLocation(url))
+        refuseSessions(QStringLiteral("%1 is not a server's URL (postgresql://host/database).")
+                           .arg(db::Connection::displayLocation(url)));
+    return db::Connection::openServer(url);
+}
+
+} // namespace
+
+QList<WorkstationSession> workstationSessions(const QString& url) {
+    auto c = sessionsServer(url);
+    const db::Recordset rs = c->open(
+        QStringLiteral(
+            "SELECT a.pid AS Pid, a.usename::text AS LogIn, %2 AS Host, "
+            "a.application_name AS Program, "
+            "to_char(a.backend_start, 'YYYY-MM-DD HH24:MI:SS') AS LoggedOn, a.state AS State, "
+            "to_char(a.xact_start, 'YYYY-MM-DD HH24:MI:SS') AS InTransactionSince, "
+            "%3 AS HeldSince, "
+            "CASE WHEN EXISTS (SELECT 1 FROM pg_locks l WHERE l.pid = a.pid AND l.granted AND %1) "
+            "THEN 1 ELSE 0 END AS Holds, "
+            "CASE WHEN EXISTS (SELECT 1 FROM pg_locks l WHERE l.pid = a.pid AND NOT l.granted "
+            "AND %1) THEN 1 ELSE 0 END AS Waits "
+            "FROM pg_stat_activity a WHERE a.datname = current_database() "
+            "AND a.pid <> pg_backend_pid() AND (a.backend_type = 'client backend' OR "
+            "(a.backend_type IS NULL AND a.usename IS NOT NULL)) "
+            "ORDER BY a.backend_start, a.pid")
+            .arg(writeLockCondition(QStringLiteral("l")),
+                 QString::fromLatin1(kSessionHost).arg(QLatin1String(kSessionAddress)),
+                 QLatin1String(kSessionHeldSince)));
+    QList<WorkstationSession> sessions;
+    for (int r = 0; r < rs.recordCount(); ++r) {
+        WorkstationSession s;
+        s.pid = rs.value(r, 0).toInt();
+        s.logIn = rs.value(r, 1).toString();
+        s.host = rs.value(r, 2).toString();
+        s.program = rs.value(r, 3).toString();
+        s.since = rs.value(r, 4).toString();
+        const QString state = rs.value(r, 5).toString();
+        const QString inTransaction = rs.value(r, 6).toString();
+        if (state.isEmpty())
+            s.state = QStringLiteral("its state, host and times hidden from this log-in "
+                                     "(pg_read_all_stats shows them)");
+        else if (state.startsWith(QLatin1String("idle in transaction")) && !inTransaction.isEmpty())
+            s.state = QStringLiteral("%1 since %2").arg(state, inTransaction);
+        else
+            s.state = state;
+        s.holdsWriteLock = rs.value(r, 8).toInt() == 1;
+        s.waitsForWriteLock = rs.value(r, 9).toInt() == 1;
+        if (s.holdsWriteLock)
+            s.heldSince = rs.value(r, 7).toString();
+        sessions << s;
+    }
+    return sessions;
+}
+
+int endSessions(const QString& url, const QString& logIn) {
+    auto c = sessionsServer(url);
+    const QString self = c->open(QStringLiteral("SELECT current_user")).value(0, 0).toString();
+    if (logIn == self)
+        refuseSessions(QStringLiteral("%1 is the role this runs as: its own sessions are not "
+                                      "ended this way.")
+                           .arg(logIn));
+    try {
+        // The sessions are chosen first, whole, so that no other is ended whatever order the
+        // server tests the conditions in; each ended one is waited for (at most 5 seconds), so
+        // that what it held is free once this returns.
+        return c
+            ->open(QStringLiteral("WITH chosen AS MATERIALIZED (SELECT a.pid FROM "
+                                  "pg_stat_activity a WHERE a.datname = current_database() "
+                                  "AND a.usename = ? AND a.pid <> pg_backend_pid()) "
+                                  "SELECT count(*) FROM chosen "
+                                  "WHERE pg_terminate_backend(chosen.pid, 5000)"),
+                   {logIn})
+            .value(0, 0)
+            .toInt();
+    } catch (const platform::AppError& e) {
+        if (e.sqlState() != QLatin1String("42501"))
+            throw;
+        // The advice names the hospital's owner (who made its schemas), never the role that ran
+        // this: given to a workstation's log-in, the role would let it end anyone's sessions.
+        const db::Recordset owner = c->open(
+            QStringLiteral("SELECT o.OwnerName, quote_ident(o.OwnerName) AS Owner FROM (SELECT "
+                           "pg_get_userbyid(coalesce((SELECT n.nspowner FROM pg_namespace n "
+                           "WHERE n.nspname = 'inventory'), d.datdba)) AS OwnerName "
+                           "FROM pg_database d WHERE d.datname = current_database()) o"));
+        const QString name = owner.text(QStringLiteral("OwnerName"));
+        const QString advice =
+            QStringLiteral("needs the server's role pg_signal_backend for it (as "
+                           "a superuser, once: GRANT pg_signal_backend TO %1; "
+                           "never to a workstation's log-in)")
+                .arg(owner.text(QStringLiteral("Owner")));
+        if (name == self)
+            refuseSessions(QStringLiteral("The role %1 may not end the sessions of %2: the "
+                                          "hospital's owner %3.")
+                               .arg(self, logIn, advice));
+        refuseSessions(QStringLiteral("The role %1 may not end the sessions of %2: run this as the "
+                                      "hospital's owner, %3, who %4.")
+                           .arg(self, logIn, name, advice));
+    }
+}
+
+} // namespace hospitaldb

@@ -1,0 +1,100 @@
+// pharmacy-db backup --server and restore --server: a hospital on a server written into a dump
+// with the server's pg_dump, and a dump restored into a new database with pg_restore.
+
+#include "hospitaladmin/DataFolder.h"
+#include "hospitaladmin/ServerDump.h"
+#include "hospitaldb/HospitalDb.h"
+#include "pharmacydb/Tool.h"
+#include "platform/AppError.h"
+#include "platform/db/Connection.h"
+
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFileInfo>
+
+namespace tool {
+
+int serverDumpCommand(const QString& command, const QStringList& args) {
+    const bool backup = command == QLatin1String("backup");
+    QString server, file, settings;
+    for (int i = 1; i < args.size(); ++i) {
+        const QString& arg = args.at(i);
+        if (isServerOption(arg) || (!backup && arg == QLatin1String("--settings"))) {
+            if (i + 1 >= args.size() || args.at(i + 1).startsWith(QLatin1String("--")))
+                return usage(QStringLiteral("%1 needs a value.").arg(arg));
+            const QString value = args.at(++i);
+            if (arg == QLatin1String("--settings"))
+                settings = value;
+            else if (!serverUrl(arg, value, server))
+                return refuse(server);
+            continue;
+        }
+        if (!arg.startsWith(QLatin1String("--")) && file.isEmpty()) {
+            file = arg;
+            continue;
+        }
+        return usage(QStringLiteral("unknown option \"%1\".").arg(arg));
+    }
+    if (server.isEmpty() || file.isEmpty())
+        return usage(backup ? QStringLiteral("backup --server needs the server and the dump's "
+                                             "new file.")
+                            : QStringLiteral("restore --server needs the dump and the server's "
+                                             "new database."));
+    if (!db::Connection::isServerLocation(server))
+        return refuse(
+            QStringLiteral("the server is named by its URL, postgresql://host/database."));
+    const QString shownServer = db::Connection::displayLocation(server);
+    const QString shownFile = QDir::toNativeSeparators(QFileInfo(file).absoluteFilePath());
+    try {
+        hospitaldb::registerStandIns();
+        if (backup) {
+            QElapsedTimer timer;
+            timer.start();
+            for (const QString& line : hospitaldb::dumpServer(server, file))
+                out() << line << "\n";
+            out() << "Backed up the hospital in " << shownServer << " into " << shownFile
+                  << " (readable by you alone) in "
+                  << QString::number(double(timer.elapsed()) / 1000.0, 'f', 2) << " s\n"
+                  << "Keep the hospital's hospital.ini (its cipher key) with the backups.\n";
+            return 0;
+        }
+        // The hospital's settings file: the one named, else the one beside this user's settings
+        // when there is one.
+        QString settingsFile = settings.isEmpty() ? hospitaldb::settingsFile(server) : settings;
+        if (settings.isEmpty() && !QFileInfo::exists(settingsFile))
+            settingsFile.clear();
+        out() << "Restoring " << shownFile << " into " << shownServer << "\n";
+        out().flush();
+        const hospitaldb::ServerRestore restore =
+            hospitaldb::restoreServer(file, server, settingsFile);
+        const int faults = printCheckFindings(restore.report);
+        if (faults > 0) {
+            out() << "The hospital restored into " << shownServer << " is not sound (" << faults
+                  << (faults == 1 ? " fault" : " faults") << "): do not put it in place. ";
+            if (restore.removed)
+                out() << "What the restore made there was removed again: the database is as "
+                         "empty as before, ready for a sound backup.";
+            else
+                out() << "Left in that database: " << restore.left
+                      << ". Remove it as the server's superuser, on the server's own machine: "
+                         "sudo -u postgres dropdb "
+                      << restore.database << " (then make it anew for the next restore).";
+            out() << " The hospital in use was not touched.\n";
+            return 1;
+        }
+        out() << "Restored " << shownFile << " into " << shownServer << "; it checks sound.\n"
+              << "Next, as the hospital's owner: pharmacy-db grant --server URL --role GROUP "
+                 "(the workstations' rights on it).\n"
+              << "Then, with the program closed on every workstation, the server's superuser "
+                 "puts it in place, on the server's own machine:\n"
+              << "  sudo -u postgres psql -d postgres -c 'ALTER DATABASE hospital RENAME TO "
+                 "hospital_replaced' -c 'ALTER DATABASE "
+              << restore.database << " RENAME TO hospital'\n";
+        return 0;
+    } catch (const platform::AppError& e) {
+        err() << "pharmacy-db: " << e.description() << "\n";
+        return 1;
+    }
+}
+
+} // namespace tool

@@ -1,0 +1,83 @@
+#pragma once
+
+// What the commands of pharmacy-db share (tool_main.cpp).
+
+#include "pharmacydb/ToolOutput.h"
+
+#include <QString>
+#include <QStringList>
+
+#include "platform/db/Transaction.h"
+
+namespace hospitaldb {
+struct Employee;
+struct CheckReport;
+} // namespace hospitaldb
+namespace platform {
+class AppError;
+}
+
+namespace tool {
+
+// Says what is wrong with the command line, then how the tool is used; returns 2.
+int usage(const QString& problem);
+// Says why a value given (a password, a number, a file) is refused, and nothing more; returns 2.
+int refuse(const QString& problem);
+// The server's URL from --server, or the file (--server-file) or environment variable
+// (--server-env) that holds it. On failure `url` holds why.
+bool serverUrl(const QString& option, const QString& value, QString& url);
+// Whether `option` names the server (--server, --server-file or --server-env).
+bool isServerOption(const QString& option);
+
+// Prints every finding of a check on a line of its own; returns how many are faults.
+int printCheckFindings(const hospitaldb::CheckReport& report);
+
+// The password for `who`, from the first line of `file` ("-": the standard input), else asked
+// twice on the terminal without showing it. False, with `problem` set, when none can be had.
+bool readPassword(const QString& who, const QString& file, QString& password, QString& problem);
+
+// The first employee of a new hospital, from init's options or asked on the terminal.
+struct FirstEmployee {
+    QString id;
+    QString name;
+    QString passwordFile;
+    bool given() const { return !id.isEmpty() || !name.isEmpty() || !passwordFile.isEmpty(); }
+};
+// Takes init's option args[i] (--employee, --name, --password-file) and its value; false when
+// it is none of them. A missing value is put in `problem`.
+bool takeFirstEmployeeOption(const QStringList& args, int& i, FirstEmployee& first,
+                             QString& problem);
+// The first employee, a supervisor who may see the income summary, with his password: from the
+// options, the rest asked on a terminal. False, with `problem` set, when something is missing or
+// wrong (nothing has been made yet then).
+bool completeFirstEmployee(FirstEmployee& first, hospitaldb::Employee& employee, QString& password,
+                           QString& problem);
+
+// While it lives, the owner's command `command` ("grant") does not wait out another session on
+// a server: a wait for the hospital's write lock, or for a table or row another session holds,
+// makes every workstation that asks for it next wait behind the command. Past the quiet time the
+// command stops (what it did is rolled back) and heldUp() says who held it up and how to end
+// their sessions. A wait for the standby server to confirm a commit is waited out, said once.
+class OwnerWaits {
+public:
+    explicit OwnerWaits(const QString& command);
+    ~OwnerWaits();
+    OwnerWaits(const OwnerWaits&) = delete;
+    OwnerWaits& operator=(const OwnerWaits&) = delete;
+    // What to say instead of `e` when `e` is that stop: what the command did not do, who held it
+    // up (log-in, host, since when) and how to end their sessions; empty for any other failure.
+    QString heldUp(const platform::AppError& e) const;
+
+private:
+    QString command_;
+    db::LockWaitHandler before_;
+    QList<db::LockHolder> holders_;
+    bool stopped_ = false;
+};
+
+// pharmacy-db employee add|password|disable ... (args: what follows "employee").
+int employeeCommand(const QStringList& args);
+// pharmacy-db backup --server URL FILE, restore --server FILE URL.
+int serverDumpCommand(const QString& command, const QStringList& args);
+
+} // namespace tool

@@ -1,0 +1,587 @@
+// pharmacy-db: makes a hospital data folder or a hospital on a database server, empty or filled
+// with the demo hospital, copies a data folder into a server, and backs up, restores and checks a
+// hospital.
+
+#include "hospitaladmin/DataFolder.h"
+#include "hospitaladmin/EmployeeAccounts.h"
+#include "hospitaladmin/FolderBackup.h"
+#include "hospitaladmin/HospitalCheck.h"
+#include "hospitaladmin/ServerGrant.h"
+#include "hospitaladmin/ServerInstall.h"
+#include "hospitaladmin/WorkstationSessions.h"
+#include "hospitaladmin/demo/DemoHospital.h"
+#include "hospitaldb/HospitalDb.h"
+#include "hospitaldb/Schema.h"
+#include "pharmacydb/Tool.h"
+#include "pharmacydb/ToolOptions.h"
+#include "pharmacydb/ToolOutput.h"
+#include "platform/AppError.h"
+#include "platform/Printable.h"
+#include "platform/db/Connection.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QFileInfo>
+#include <QTextStream>
+#include <algorithm>
+#include <cstdio>
+#include <functional>
+#include <optional>
+
+namespace tool {
+
+// The progress bar draws itself in place with control characters of its own: it alone writes
+// to the standard output unfiltered, what it shows being the program's own words and counts.
+QTextStream& progressOut() {
+    static QTextStream stream(stdout);
+    return stream;
+}
+
+const char* const kUsage =
+    "Usage: pharmacy-db init DIR [--group NAME] [--demo] [--patients N] [--outpatients N]\n"
+    "                            [--drugs N] [--requests N] [--stockcard N] [--seed N]\n"
+    "       pharmacy-db init --server URL [--settings FILE] [--demo] [size options]\n"
+    "       pharmacy-db copy DIR --server URL [--settings FILE]\n"
+    "       pharmacy-db grant --server URL --role GROUP [--workstation NAME [--connections N]\n"
+    "                                                    [--host HOSTID]]\n"
+    "       pharmacy-db grant --server URL --role GROUP --remove-workstation NAME\n"
+    "       pharmacy-db upgrade DIR | --server URL\n"
+    "       pharmacy-db employee add DIR | --server URL [--settings FILE] --id NUMBER\n"
+    "                   --name \"LAST, FIRST M.\" [--initials XYZ] [--department CODE]\n"
+    "                   [--supervisor] [--income-summary] [--password-file FILE]\n"
+    "       pharmacy-db employee password DIR | --server URL [--settings FILE] --id NUMBER\n"
+    "                   [--department CODE] [--password-file FILE]\n"
+    "       pharmacy-db employee disable DIR | --server URL --id NUMBER [--department CODE]\n"
+    "       pharmacy-db backup DIR DEST\n"
+    "       pharmacy-db backup --server URL FILE\n"
+    "       pharmacy-db restore DEST DIR [--replace]\n"
+    "       pharmacy-db restore FILE --server URL [--settings FILE]\n"
+    "       pharmacy-db check DIR | --server URL [--settings FILE]\n"
+    "       pharmacy-db sessions --server URL [--end LOGIN]\n"
+    "\n"
+    "init DIR makes a hospital data folder: the seven database files and hospital.ini with a\n"
+    "new cipher key. The folder is yours alone (0700, files 0600); with --group its group's too\n"
+    "(2770, files 0660, hospital.ini 0640). DIR may exist but must not hold a hospital yet.\n"
+    "init --server makes the hospital in the PostgreSQL database URL\n"
+    "(postgresql://host/database), which must exist and hold no hospital yet; its cipher key\n"
+    "goes into FILE (default: hospital.ini beside your settings file), readable by you only.\n"
+    "Without --demo, init also adds the first employee, a supervisor who may see the income\n"
+    "summary: --employee NUMBER --name \"LAST, FIRST M.\" and his password from the first line\n"
+    "of --password-file FILE (- for the standard input); on a terminal it asks for what is not\n"
+    "given, the password without showing it. A password is never taken on the command line.\n"
+    "--demo fills the new hospital with the demo hospital; the size options (which imply\n"
+    "--demo) set how many admitted patients, out-patients, drugs, pending requests and\n"
+    "stock-card lines it gets.\n"
+    "copy puts the hospital of the data folder DIR into the empty database URL, and the\n"
+    "folder's cipher key into FILE.\n"
+    "grant makes the server role GROUP (when it does not exist; nobody logs on as it) hold what\n"
+    "the workstations may do: per table what the program does there, never a password, and\n"
+    "nothing created. --workstation NAME also makes NAME (when it does not exist) a log-in of\n"
+    "that workstation's own, a member of GROUP, with at most N sessions at once (default 6),\n"
+    "and records which workstation it is: the host id HOSTID (the server gives it for that\n"
+    "log-in whatever the workstation says; default: the one recorded, else NAME in capitals);\n"
+    "--remove-workstation NAME takes it out and drops it (a member of GROUP only). Run it as\n"
+    "the hospital's owner (who needs CREATEROLE), and again after an upgrade.\n"
+    "upgrade brings a hospital made by an earlier version of the program up to this one, in one\n"
+    "transaction (a data folder is also brought up when the program opens it); run it as the\n"
+    "hospital's owner.\n"
+    "employee add makes an employee who logs on (department 15, the pharmacy, unless given);\n"
+    "employee password gives one a new password, employee disable keeps one from logging on\n"
+    "(every department of his, unless --department is given). Passwords are kept enciphered\n"
+    "with the hospital's key, in capitals as the log-on types them; the password is read as\n"
+    "init reads it. Run it as the hospital's owner.\n"
+    "backup copies the hospital of the data folder DIR into the new folder DEST as one snapshot,\n"
+    "while the workstations go on posting. restore puts the backup DEST in place as the data\n"
+    "folder DIR once it checks sound, hospital.ini included; a folder that holds a hospital is\n"
+    "replaced only with --replace, and is then kept beside it as DIR.replaced-<date>-<time>.\n"
+    "Close the program on every workstation first. Both first clear what stopped runs left.\n"
+    "backup --server writes the server's hospital into the new FILE with pg_dump, readable by\n"
+    "you alone; restore --server restores it with pg_restore into the new, empty database URL\n"
+    "and checks it. Run both as the hospital's owner; the server's superuser makes that\n"
+    "database (createdb -O OWNER) and puts it in place (ALTER DATABASE ... RENAME).\n"
+    "check runs the database engine's own check of every database, checks the version of the\n"
+    "hospital, that every posting is whole and that hospital.ini lets the employees log on,\n"
+    "says what it found, and exits with 1 when anything is wrong.\n"
+    "sessions lists the sessions on a server's hospital: each one's log-in, host, program and\n"
+    "since when, and which holds the hospital's write lock; --end LOGIN ends every session of\n"
+    "that log-in there (the owner needs the server's role pg_signal_backend for it).\n"
+    "Instead of --server URL, --server-file FILE reads the URL from the first line of FILE and\n"
+    "--server-env NAME from the environment variable NAME, so that no password shows in the\n"
+    "list of processes. An option's value may also follow it after =, as --id=NUMBER.\n";
+
+int usage(const QString& problem) {
+    err() << "pharmacy-db: " << problem << "\n\n" << kUsage;
+    err().flush();
+    return 2;
+}
+
+int refuse(const QString& problem) {
+    err() << "pharmacy-db: " << problem << "\n";
+    err().flush();
+    return 2;
+}
+
+// The server's URL from --server, or the file or environment variable that holds it; a URL read
+// so is masked in everything the tool writes, as one given on the command line is.
+bool serverUrl(const QString& option, const QString& value, QString& url) {
+    if (!hospitaldb::tool::serverUrl(option, value, url))
+        return false;
+    if (option != QLatin1String("--server"))
+        addressesGiven() << url;
+    return true;
+}
+
+bool isServerOption(const QString& option) {
+    return option == QLatin1String("--server") || option == QLatin1String("--server-file") ||
+           option == QLatin1String("--server-env");
+}
+
+int printCheckFindings(const hospitaldb::CheckReport& report) {
+    using Kind = hospitaldb::CheckFinding::Kind;
+    for (const hospitaldb::CheckFinding& finding : report.findings) {
+        const char* mark = finding.kind == Kind::Sound        ? "ok      "
+                           : finding.kind == Kind::Fault      ? "FAULT   "
+                           : finding.kind == Kind::NotChecked ? "UNREAD  "
+                                                              : "UPGRADE ";
+        out() << "  " << mark << finding.text << "\n";
+    }
+    return report.faults(Kind::Fault);
+}
+
+} // namespace tool
+
+namespace {
+
+using tool::err;
+using tool::kUsage;
+using tool::out;
+using tool::progressOut;
+using tool::serverUrl;
+using tool::usage;
+
+// pharmacy-db check: every finding on a line of its own, then the verdict; 1 when anything is to
+// be mended or brought up. The hospital's settings file is judged too: a data folder's own, or on
+// a server the one named (else the one beside the user's settings, when there is one).
+int checkHospitalAt(const QString& location, const QString& settings) {
+    const bool onServer = db::Connection::isServerLocation(location);
+    // Opening a folder would make the databases it lacks.
+    if (const QString missing = onServer ? QString() : hospitaldb::missingHospitalFile(location);
+        !missing.isEmpty()) {
+        err() << "pharmacy-db: the folder " << QDir(location).absolutePath()
+              << " does not hold a hospital (" << missing << " is missing).\n";
+        return 1;
+    }
+    out() << "Checking the hospital in "
+          << (onServer ? db::Connection::displayLocation(location) : QDir(location).absolutePath())
+          << "\n";
+    out().flush();
+    const auto connection = db::Connection::openLocation(location);
+    hospitaldb::CheckReport report = hospitaldb::checkHospital(*connection);
+    const QString file = !settings.isEmpty() ? settings
+                         : onServer          ? hospitaldb::settingsFile(location)
+                                    : hospitaldb::settingsFile(QDir(location).absolutePath());
+    if (onServer && settings.isEmpty() && !QFileInfo::exists(file))
+        report.findings.append(
+            {hospitaldb::CheckFinding::Kind::Sound,
+             QStringLiteral("The hospital's settings file was not checked: there is none at %1 "
+                            "(name it with --settings FILE).")
+                 .arg(QDir::toNativeSeparators(file))});
+    else
+        hospitaldb::checkHospitalSettings(file, connection.get(), report);
+    using Kind = hospitaldb::CheckFinding::Kind;
+    const int faults = tool::printCheckFindings(report);
+    if (faults > 0)
+        out() << faults << (faults == 1 ? " fault" : " faults")
+              << " found. Restore the latest sound backup, or ask the EDP staff to mend it.\n";
+    else if (report.faults(Kind::NotChecked) > 0)
+        out() << "Part of the hospital was not checked: this log-in may not read it. Run the "
+                 "check as the hospital's owner.\n";
+    else if (report.faults(Kind::EarlierVersion) > 0)
+        out() << "The hospital is sound but was made by an earlier version: pharmacy-db upgrade "
+                 "brings it up.\n";
+    else
+        out() << "The hospital is sound.\n";
+    return report.sound() ? 0 : 1;
+}
+
+// pharmacy-db sessions: one line per session on the hospital, what holds the write lock marked.
+int listSessions(const QString& url) {
+    const QList<hospitaldb::WorkstationSession> sessions = hospitaldb::workstationSessions(url);
+    if (sessions.isEmpty()) {
+        out() << "No other session is open on the hospital in "
+              << db::Connection::displayLocation(url) << ".\n";
+        return 0;
+    }
+    out() << "Sessions on the hospital in " << db::Connection::displayLocation(url) << ":\n";
+    for (const hospitaldb::WorkstationSession& session : sessions) {
+        using platform::printable;
+        out() << "  " << session.pid << "  " << printable(session.logIn);
+        if (!session.host.isEmpty())
+            out() << " from " << printable(session.host);
+        if (!session.program.isEmpty())
+            out() << " (" << printable(session.program) << ")";
+        if (!session.since.isEmpty())
+            out() << ", logged on " << session.since;
+        out() << ": " << session.state;
+        if (session.holdsWriteLock)
+            out() << "; HOLDS THE HOSPITAL'S WRITE LOCK"
+                  << (session.heldSince.isEmpty() ? QString() : " since " + session.heldSince);
+        if (session.waitsForWriteLock)
+            out() << "; waits for the write lock";
+        out() << "\n";
+    }
+    out() << "End a log-in's sessions with pharmacy-db sessions --server URL --end LOGIN.\n";
+    return 0;
+}
+
+int endSessionsOf(const QString& url, const QString& logIn) {
+    const int ended = hospitaldb::endSessions(url, logIn);
+    out() << "Ended " << ended << (ended == 1 ? " session" : " sessions") << " of "
+          << platform::printable(logIn) << " on the hospital in "
+          << db::Connection::displayLocation(url) << ".\n";
+    if (ended > 0)
+        out() << "It may log on again: to keep it out, remove its workstation (pharmacy-db grant "
+                 "--remove-workstation) or change its password.\n";
+    return 0;
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    QCoreApplication app(argc, argv);
+    QCoreApplication::setApplicationName(QStringLiteral("pharmacy-db"));
+    QStringList args = QCoreApplication::arguments().mid(1);
+    tool::maskPasswordsOf(args);
+
+    if (args.isEmpty() || args.first() == QLatin1String("--help") ||
+        args.first() == QLatin1String("-h")) {
+        out() << kUsage;
+        return args.isEmpty() ? 2 : 0;
+    }
+    if (QString problem; !hospitaldb::tool::splitOptionValues(
+            args,
+            {QStringLiteral("--demo"), QStringLiteral("--replace"), QStringLiteral("--supervisor"),
+             QStringLiteral("--income-summary")},
+            problem))
+        return usage(problem);
+    const QString command = args.first();
+    const QStringList commands = {
+        QStringLiteral("init"),    QStringLiteral("copy"),     QStringLiteral("grant"),
+        QStringLiteral("upgrade"), QStringLiteral("backup"),   QStringLiteral("restore"),
+        QStringLiteral("check"),   QStringLiteral("sessions"), QStringLiteral("employee")};
+    if (!commands.contains(command))
+        return usage(QStringLiteral("unknown command \"%1\".").arg(command));
+    if (command == QLatin1String("employee"))
+        return tool::employeeCommand(args.mid(1));
+    if ((command == QLatin1String("backup") || command == QLatin1String("restore")) &&
+        std::any_of(args.cbegin(), args.cend(), tool::isServerOption))
+        return tool::serverDumpCommand(command, args);
+
+    QString folder, second, server, settings, role, workstation, removed, host, ended;
+    int connections = hospitaldb::kWorkstationConnections;
+    bool connectionsGiven = false;
+    bool demo = false;
+    bool replace = false;
+    // backup DIR DEST and restore DEST DIR name two folders.
+    const bool twoFolders =
+        command == QLatin1String("backup") || command == QLatin1String("restore");
+    QString group;
+    tool::FirstEmployee first;
+    hospitaldb::DemoSize size;
+    struct Option {
+        const char* name;
+        qint64 max;
+        std::function<void(qint64)> set;
+    };
+    const Option options[] = {
+        {"--patients", 1000000, [&](qint64 v) { size.admittedPatients = int(v); }},
+        {"--outpatients", 1000000, [&](qint64 v) { size.outPatients = int(v); }},
+        {"--drugs", 100000, [&](qint64 v) { size.drugs = int(v); }},
+        {"--requests", 10000000, [&](qint64 v) { size.pendingRequests = int(v); }},
+        {"--stockcard", 90000000, [&](qint64 v) { size.stockCardLines = v; }},
+        {"--seed", 4294967295LL, [&](qint64 v) { size.seed = unsigned(v); }},
+    };
+    for (int i = 1; i < args.size(); ++i) {
+        const QString& arg = args.at(i);
+        if (arg == QLatin1String("--demo") && command == QLatin1String("init")) {
+            demo = true;
+            continue;
+        }
+        if (arg == QLatin1String("--replace") && command == QLatin1String("restore")) {
+            replace = true;
+            continue;
+        }
+        if (arg == QLatin1String("--server") || arg == QLatin1String("--settings") ||
+            arg == QLatin1String("--server-file") || arg == QLatin1String("--server-env") ||
+            ((arg == QLatin1String("--role") || arg == QLatin1String("--workstation") ||
+              arg == QLatin1String("--remove-workstation") || arg == QLatin1String("--host")) &&
+             command == QLatin1String("grant")) ||
+            (arg == QLatin1String("--end") && command == QLatin1String("sessions"))) {
+            if (i + 1 >= args.size() || args.at(i + 1).startsWith(QLatin1String("--")))
+                return usage(QStringLiteral("%1 needs a value.").arg(arg));
+            const QString value = args.at(++i);
+            if (arg == QLatin1String("--settings"))
+                settings = value;
+            else if (arg == QLatin1String("--role"))
+                role = value;
+            else if (arg == QLatin1String("--workstation"))
+                workstation = value;
+            else if (arg == QLatin1String("--remove-workstation"))
+                removed = value;
+            else if (arg == QLatin1String("--host"))
+                host = value;
+            else if (arg == QLatin1String("--end"))
+                ended = value;
+            else if (!serverUrl(arg, value, server))
+                return tool::refuse(server);
+            continue;
+        }
+        if (arg == QLatin1String("--connections") && command == QLatin1String("grant")) {
+            const QString needed =
+                QStringLiteral("--connections needs a whole number from 1 to 1000.");
+            qint64 value = 0;
+            if (i + 1 >= args.size())
+                return usage(needed);
+            if (!hospitaldb::tool::readCount(args.at(i + 1), 1000, value) || value < 1)
+                return tool::refuse(needed);
+            connections = int(value);
+            connectionsGiven = true;
+            ++i;
+            continue;
+        }
+        if (QString problem; command == QLatin1String("init") &&
+                             tool::takeFirstEmployeeOption(args, i, first, problem)) {
+            if (!problem.isEmpty())
+                return usage(problem);
+            continue;
+        }
+        if (arg == QLatin1String("--group") && command == QLatin1String("init")) {
+            if (i + 1 >= args.size() || args.at(i + 1).startsWith(QLatin1String("--")))
+                return usage(QStringLiteral("--group needs the name of a group."));
+            group = args.at(++i);
+            continue;
+        }
+        if (!arg.startsWith(QLatin1String("--")) && folder.isEmpty()) {
+            folder = arg;
+            continue;
+        }
+        if (!arg.startsWith(QLatin1String("--")) && twoFolders && second.isEmpty()) {
+            second = arg;
+            continue;
+        }
+        const Option* option = nullptr;
+        for (const Option& o : options)
+            if (arg == QLatin1String(o.name))
+                option = &o;
+        if (!option || command != QLatin1String("init"))
+            return usage(QStringLiteral("unknown option \"%1\".").arg(arg));
+        const QString needed =
+            QStringLiteral("%1 needs a whole number from 0 to %2.").arg(arg).arg(option->max);
+        qint64 value = 0;
+        if (i + 1 >= args.size())
+            return usage(needed);
+        if (!hospitaldb::tool::readCount(args.at(i + 1), option->max, value))
+            return tool::refuse(needed);
+        option->set(value);
+        demo = true;
+        ++i;
+    }
+    // An address where a data folder goes would be shown as a folder's name, password and all.
+    for (const QString& given : {folder, second})
+        if (db::Connection::isServerLocation(given))
+            return tool::refuse(
+                QStringLiteral("%1 is a server's address, not a data folder: %2.")
+                    .arg(given, twoFolders ? QStringLiteral("a hospital on a server is backed up "
+                                                            "and restored with the server's own "
+                                                            "pg_dump and pg_restore")
+                                           : QStringLiteral("give a server with --server, "
+                                                            "--server-file or --server-env")));
+    if (command == QLatin1String("sessions") && (server.isEmpty() || !folder.isEmpty()))
+        return usage(QStringLiteral("sessions needs --server and no data folder."));
+    if (demo && size.drugs < 1)
+        return tool::refuse(QStringLiteral("a demo hospital needs at least one drug."));
+    if (command == QLatin1String("grant") && (server.isEmpty() || role.isEmpty()))
+        return usage(QStringLiteral("grant needs --server and --role."));
+    if (command == QLatin1String("grant") && (!folder.isEmpty() || !settings.isEmpty()))
+        return usage(QStringLiteral("grant takes no data folder and no settings file."));
+    if (command == QLatin1String("upgrade") && folder.isEmpty() == server.isEmpty())
+        return usage(QStringLiteral("upgrade needs the data folder or --server, not both."));
+    if (!workstation.isEmpty() && !removed.isEmpty())
+        return usage(QStringLiteral("grant adds a workstation or removes one, not both."));
+    if (connectionsGiven && workstation.isEmpty())
+        return usage(QStringLiteral("--connections goes with --workstation."));
+    if (!host.isEmpty() && workstation.isEmpty())
+        return usage(QStringLiteral("--host goes with --workstation."));
+    if (command == QLatin1String("backup") && second.isEmpty())
+        return usage(QStringLiteral("backup needs the data folder and the backup's new folder."));
+    if (command == QLatin1String("restore") && second.isEmpty())
+        return usage(QStringLiteral("restore needs the backup folder and the data folder."));
+    if (command == QLatin1String("check") && folder.isEmpty() == server.isEmpty())
+        return usage(QStringLiteral("check needs the data folder or --server, not both."));
+    if (command == QLatin1String("copy") && (folder.isEmpty() || server.isEmpty()))
+        return usage(QStringLiteral("copy needs the data folder and --server."));
+    if (command == QLatin1String("init") && folder.isEmpty() == server.isEmpty())
+        return usage(QStringLiteral("init needs the data folder or --server, not both."));
+    if (!settings.isEmpty() && server.isEmpty())
+        return usage(QStringLiteral("--settings goes with --server."));
+    if (!group.isEmpty() && !server.isEmpty())
+        return usage(QStringLiteral("--group goes with a data folder."));
+    if (!server.isEmpty() && !db::Connection::isServerLocation(server))
+        return tool::refuse(
+            QStringLiteral("the server is named by its URL, postgresql://host/database."));
+    if (first.given() && (command != QLatin1String("init") || demo))
+        return usage(QStringLiteral("--employee, --name and --password-file go with init of a "
+                                    "hospital without --demo."));
+    // A new hospital without the demo's employees gets its first one, asked for before anything
+    // is made.
+    hospitaldb::Employee firstEmployee;
+    QString firstPassword;
+    if (command == QLatin1String("init") && !demo) {
+        if (QString problem;
+            !tool::completeFirstEmployee(first, firstEmployee, firstPassword, problem))
+            return tool::refuse(problem);
+    }
+
+    // Long work shows how far it has come: a bar on a terminal, plain lines in a file or pipe.
+    hospitaldb::ProgressLine progressLine(progressOut(),
+                                          hospitaldb::ProgressLine::stdoutIsTerminal());
+    // What the tool wrote before goes out first.
+    const hospitaldb::Progress progress = [&](const QString& step, qint64 done, qint64 total) {
+        out().flush();
+        progressLine(step, done, total);
+    };
+    // The owner's changes of a hospital on a server in use stop rather than keep the
+    // workstations waiting behind them.
+    std::optional<tool::OwnerWaits> ownerWaits;
+    if (!server.isEmpty() &&
+        (command == QLatin1String("grant") || command == QLatin1String("upgrade")))
+        ownerWaits.emplace(command);
+    try {
+        hospitaldb::registerStandIns();
+        QElapsedTimer timer;
+        timer.start();
+        const QString shownServer = db::Connection::displayLocation(server);
+        const QString settingsFile =
+            settings.isEmpty() && !server.isEmpty() ? hospitaldb::settingsFile(server) : settings;
+        if (command == QLatin1String("grant") && !removed.isEmpty()) {
+            const bool dropped = hospitaldb::removeWorkstation(server, role, removed);
+            out() << "The log-in " << removed << " no longer works on the hospital in "
+                  << shownServer
+                  << (dropped ? " and was dropped.\n"
+                              : "; it still holds rights elsewhere on the "
+                                "server, so the role was kept.\n");
+            return 0;
+        }
+        if (command == QLatin1String("grant")) {
+            const QString hostOf =
+                hospitaldb::grantWorkstations(server, role, workstation, connections, host);
+            out() << "The group " << role
+                  << " holds what the workstations may do on the hospital in " << shownServer
+                  << ".\n";
+            if (!workstation.isEmpty())
+                out() << "Run that workstation as " << workstation << " (a member of " << role
+                      << ", at most " << connections << " sessions at once, host " << hostOf
+                      << "); give it a password of its own.\n";
+            else
+                out() << "Give each workstation a log-in of its own with --workstation NAME.\n";
+            out() << "Install and upgrade the hospital as its owner.\n";
+            return 0;
+        }
+        if (command == QLatin1String("backup")) {
+            for (const QString& line : hospitaldb::backupDataFolder(folder, second))
+                out() << line << "\n";
+            out() << "Backed up the hospital of " << QDir(folder).absolutePath() << " into "
+                  << QDir(second).absolutePath() << " in "
+                  << QString::number(double(timer.elapsed()) / 1000.0, 'f', 2) << " s\n";
+            return 0;
+        }
+        if (command == QLatin1String("restore")) {
+            const hospitaldb::RestoreResult restored =
+                hospitaldb::restoreDataFolder(folder, second, replace);
+            for (const QString& line : restored.cleared)
+                out() << line << "\n";
+            out() << "Restored the backup " << QDir(folder).absolutePath() << " as the data folder "
+                  << QDir(second).absolutePath() << "; it checks sound.\n";
+            if (!restored.replacedBy.isEmpty())
+                out() << "The hospital it replaced is kept in " << restored.replacedBy
+                      << "; remove that folder once it is no longer needed.\n";
+            return 0;
+        }
+        if (command == QLatin1String("check"))
+            return checkHospitalAt(server.isEmpty() ? folder : server, settings);
+        if (command == QLatin1String("sessions"))
+            return ended.isEmpty() ? listSessions(server) : endSessionsOf(server, ended);
+        if (command == QLatin1String("upgrade")) {
+            auto connection = db::Connection::openLocation(server.isEmpty() ? folder : server);
+            const int was = hospitaldb::schema::hospitalVersion(*connection);
+            hospitaldb::schema::upgrade(*connection);
+            const QString shown = server.isEmpty() ? QDir(folder).absolutePath() : shownServer;
+            if (was >= hospitaldb::schema::kVersion)
+                out() << "The hospital in " << shown << " is up to date.\n";
+            else
+                out() << "Brought the hospital in " << shown << " from version " << was << " to "
+                      << hospitaldb::schema::kVersion << ".\n";
+            return 0;
+        }
+        if (command == QLatin1String("copy")) {
+            hospitaldb::copyToServer(folder, server, settingsFile, progress);
+            progressLine.finish();
+            out() << "Copied the hospital of " << QDir(folder).absolutePath() << " into "
+                  << shownServer << " in "
+                  << QString::number(double(timer.elapsed()) / 1000.0, 'f', 2) << " s\n"
+                  << "Its cipher key is in " << settingsFile
+                  << "; every workstation needs that file beside its settings.\n";
+            return 0;
+        }
+        if (server.isEmpty()) {
+            hospitaldb::initDataFolder(folder, group);
+            out() << "Created the hospital data folder " << QDir(folder).absolutePath() << "\n";
+        } else {
+            hospitaldb::initServer(server, settingsFile);
+            out() << "Created the hospital in " << shownServer << "\n"
+                  << "Its cipher key is in " << settingsFile
+                  << "; every workstation needs that file beside its settings.\n";
+        }
+        if (!demo) {
+            auto connection = db::Connection::openLocation(server.isEmpty() ? folder : server);
+            hospitaldb::addEmployee(
+                *connection, server.isEmpty() ? hospitaldb::settingsFile(folder) : settingsFile,
+                firstEmployee, firstPassword);
+            out() << "Employee " << hospitaldb::asLogOnTypes(firstEmployee.id) << ", "
+                  << firstEmployee.name.trimmed()
+                  << ", a supervisor, logs on first (the password is kept in capitals, as the "
+                     "log-on types it); add the others with pharmacy-db employee add.\n";
+        }
+        if (demo) {
+            out() << "Filling the demo hospital (" << size.admittedPatients
+                  << " admitted patients, " << size.outPatients << " out-patients, " << size.drugs
+                  << " drugs, " << size.pendingRequests << " pending requests, "
+                  << size.stockCardLines << " stock-card lines)...\n";
+            out().flush();
+            timer.restart();
+            auto connection = db::Connection::openLocation(server.isEmpty() ? folder : server);
+            hospitaldb::fillDemo(*connection, size, server.isEmpty() ? QString() : settingsFile,
+                                 progress);
+            progressLine.finish();
+            out() << QStringLiteral("Done in %1 s. The demo log-on is in the README.\n")
+                         .arg(double(timer.elapsed()) / 1000.0, 0, 'f', 2);
+        }
+        if (!server.isEmpty()) {
+            progress(QStringLiteral("Gathering the server's statistics"), 0, 0);
+            hospitaldb::analyzeServer(*db::Connection::openServer(server));
+            progressLine.finish();
+        }
+        return 0;
+    } catch (const platform::AppError& e) {
+        progressLine.finish();
+        const QString heldUp = ownerWaits ? ownerWaits->heldUp(e) : QString();
+        err() << "pharmacy-db: " << (heldUp.isEmpty() ? e.description() : heldUp) << "\n";
+        return 1;
+    } catch (const std::exception& e) {
+        progressLine.finish();
+        err() << "pharmacy-db: " << e.what() << "\n";
+        return 1;
+    }
+}
