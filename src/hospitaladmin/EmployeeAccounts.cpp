@@ -3,6 +3,8 @@
 
 #include "hospitaladmin/EmployeeAccounts.h"
 
+#include "hospitaladmin/HospitalCheck.h"
+
 #include "platform/AppError.h"
 #include "platform/Cipher.h"
 #include "platform/HospitalCipher.h"
@@ -10,6 +12,7 @@
 #include "platform/db/Transaction.h"
 
 #include <QDir>
+#include <QFileInfo>
 #include <algorithm>
 
 namespace hospitaldb {
@@ -39,6 +42,26 @@ QString enciphered(const QString& settings, const QString& password) {
     const platform::HospitalCipher cipher = platform::readHospitalCipher(settings);
     return platform::cipherText(QStringLiteral("E"), cipher.key, asLogOnTypes(password),
                                 *cipher.seed);
+}
+
+// A password is written only with the key of the hospital it is written to: a settings file
+// another hospital's, or damaged since, would encipher it so that the right file no longer fits.
+void requireFittingSettings(db::Connection& connection, const QString& settings,
+                            const QString& replacedId = {},
+                            const QString& replacedDepartment = {}) {
+    const QString file = QFileInfo(settings).absoluteFilePath();
+    if (const QString misfit = settingsMisfit(file, connection, replacedId, replacedDepartment);
+        !misfit.isEmpty())
+        refuseEmployee(
+            QStringLiteral("The settings file %1 does not fit the hospital in %2, so nothing was "
+                           "changed: %3 %4")
+                .arg(QDir::toNativeSeparators(file),
+                     db::Connection::displayLocation(connection.dataFolder()), misfit,
+                     connection.engine() == db::Engine::PostgreSQL
+                         ? QStringLiteral("Name the hospital's own settings file with --settings "
+                                          "FILE.")
+                         : QStringLiteral("Put the hospital's own hospital.ini back into the "
+                                          "folder (a sound backup holds it).")));
 }
 
 // The employee's rows: all of them, or the department's.
@@ -130,6 +153,7 @@ void addEmployee(db::Connection& connection, const QString& settings, const Empl
     const QString id = asLogOnTypes(employee.id);
     const QString department = employee.department.trimmed();
     db::Transaction transaction(connection);
+    requireFittingSettings(connection, settings);
     if (!connection
              .open(QStringLiteral("SELECT EmployeeID FROM PASSWORD.tbpasswordmain "
                                   "WHERE EmployeeID = ? AND DepartmentID = ?"),
@@ -158,6 +182,7 @@ int setEmployeePassword(db::Connection& connection, const QString& settings, con
     refuseBadInput(passwordProblem(password));
     const QString stored = enciphered(settings, password);
     db::Transaction transaction(connection);
+    requireFittingSettings(connection, settings, asLogOnTypes(id), department.trimmed());
     const int changed =
         connection.execute(QStringLiteral("UPDATE PASSWORD.tbpasswordmain SET Password = ? ") +
                                whereEmployee(department),

@@ -35,6 +35,16 @@ QString lastSystemError() {
     return QString::fromLocal8Bit(std::strerror(errno));
 }
 
+// A message of the engine's ("database disk image is malformed") ended as a sentence, so that
+// the next one stands apart from it.
+QString asSentence(const QString& text) {
+    const QString trimmed = text.trimmed();
+    return trimmed.endsWith(QLatin1Char('.')) || trimmed.endsWith(QLatin1Char('!')) ||
+                   trimmed.endsWith(QLatin1Char('?'))
+               ? trimmed
+               : trimmed + QLatin1Char('.');
+}
+
 // The files that make a hospital's data folder: the seven databases and hospital.ini.
 QStringList hospitalFileNames() {
     QStringList names;
@@ -157,7 +167,7 @@ bool holdsHospitalFile(const QString& folder) {
     return false;
 }
 
-QStringList backupDataFolder(const QString& folder, const QString& destination) {
+void backupDataFolder(const QString& folder, const QString& destination, const Tell& tell) {
     const QString source = QDir(folder).absolutePath();
     const QString target = QDir(destination).absolutePath();
     // Opening a folder makes the databases it lacks: a folder without a hospital is not one.
@@ -170,9 +180,9 @@ QStringList backupDataFolder(const QString& folder, const QString& destination) 
                                     "nothing was backed up."));
     requireEmptyOrAbsent(target, QStringLiteral("name a new folder for the backup. Nothing was "
                                                 "backed up."));
-    QStringList cleared = clearLeftovers(QFileInfo(target).absolutePath());
+    clearLeftovers(QFileInfo(target).absolutePath(), tell);
     if (QFileInfo(source).absolutePath() != QFileInfo(target).absolutePath())
-        cleared << clearLeftovers(QFileInfo(source).absolutePath());
+        clearLeftovers(QFileInfo(source).absolutePath(), tell);
 
     Staging staging(target, QStringLiteral("backup"));
     giveAccessOf(source, staging.path());
@@ -180,7 +190,7 @@ QStringList backupDataFolder(const QString& folder, const QString& destination) 
         const auto connection = db::Connection::openFolder(source);
         connection->backupFolder(staging.path());
     } catch (const platform::AppError& e) {
-        refuseBackup(e.description() + QStringLiteral(" Nothing was backed up."));
+        refuseBackup(asSentence(e.description()) + QStringLiteral(" Nothing was backed up."));
     }
     // The settings never change once the folder is made.
     const QString settings = QFileInfo(settingsFile(source)).fileName();
@@ -190,10 +200,10 @@ QStringList backupDataFolder(const QString& folder, const QString& destination) 
     staging.movedTo(target);
     staging.keep();
     syncToDisk(QFileInfo(target).absolutePath());
-    return cleared;
 }
 
-RestoreResult restoreDataFolder(const QString& backup, const QString& folder, bool replace) {
+QString restoreDataFolder(const QString& backup, const QString& folder, bool replace,
+                          const Tell& tell) {
     const QString source = QDir(backup).absolutePath();
     const QString target = QDir(folder).absolutePath();
     if (!QFileInfo(source).isDir())
@@ -206,8 +216,7 @@ RestoreResult restoreDataFolder(const QString& backup, const QString& folder, bo
     if (target == source)
         refuseBackup(QStringLiteral("The backup cannot be restored onto itself, so nothing was "
                                     "restored."));
-    RestoreResult result;
-    result.cleared = clearLeftovers(QFileInfo(target).absolutePath());
+    clearLeftovers(QFileInfo(target).absolutePath(), tell);
     const bool replacing = QFileInfo(target).isDir() && holdsHospitalFile(target);
     if (replacing && !replace)
         refuseBackup(QStringLiteral("The folder %1 holds a hospital, so nothing was restored. "
@@ -223,6 +232,7 @@ RestoreResult restoreDataFolder(const QString& backup, const QString& folder, bo
     Staging staging(target, QStringLiteral("restore"));
     giveAccessOf(source, staging.path());
     const QString mark = QDir(staging.path()).filePath(QLatin1String(kUnfinishedRestore));
+    QString replacedBy;
     {
         QFile marker(mark);
         if (!marker.open(QIODevice::WriteOnly))
@@ -239,11 +249,11 @@ RestoreResult restoreDataFolder(const QString& backup, const QString& folder, bo
         renameInto(staging.path(), target);
         staging.movedTo(target);
     } else {
-        result.replacedBy = replacedName(target);
+        replacedBy = replacedName(target);
         const bool closed = db::Connection::whileFolderClosed(target, [&] {
-            renameInto(staging.path(), result.replacedBy);
-            staging.movedTo(result.replacedBy);
-            swapFolders(staging, result.replacedBy, target);
+            renameInto(staging.path(), replacedBy);
+            staging.movedTo(replacedBy);
+            swapFolders(staging, replacedBy, target);
         });
         if (!closed)
             refuseBackup(QStringLiteral("A program has the data folder %1 open, so nothing was "
@@ -255,7 +265,7 @@ RestoreResult restoreDataFolder(const QString& backup, const QString& folder, bo
     QFile::remove(QDir(target).filePath(QLatin1String(kUnfinishedRestore)));
     syncToDisk(target);
     syncToDisk(QFileInfo(target).absolutePath());
-    return result;
+    return replacedBy;
 }
 
 } // namespace hospitaldb

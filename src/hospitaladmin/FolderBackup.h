@@ -1,5 +1,7 @@
 #pragma once
 
+#include "hospitaladmin/Staging.h"
+
 #include <QString>
 #include <QStringList>
 
@@ -11,8 +13,8 @@ namespace hospitaldb {
 // hospital.ini; the backup gets the folder's access. It is written beside `destination` and
 // renamed to it once whole, so that no half backup ever stands there. `destination` must not
 // exist, or be an empty folder. First clears what stopped runs left beside both folders
-// (clearLeftovers) and returns what it did there. Throws AppError.
-QStringList backupDataFolder(const QString& folder, const QString& destination);
+// (clearLeftovers) and tells what it did there as it does it, whatever follows. Throws AppError.
+void backupDataFolder(const QString& folder, const QString& destination, const Tell& tell = {});
 
 // Puts the backup `backup` in place as the data folder `folder`: copied into a new folder beside
 // it and checked there (checkHospital and checkHospitalSettings: a fault refuses it, naming it,
@@ -21,13 +23,12 @@ QStringList backupDataFolder(const QString& folder, const QString& destination);
 // `replace`; replaced, its hospital is kept beside it as "<folder>.replaced-<date>-<time>" (the
 // copy takes that name first and is exchanged with the folder in one step, so that the replaced
 // hospital is under no other name at any moment), and no program may have the folder open at
-// that moment. First clears what stopped runs left beside the folder (clearLeftovers). Throws
-// AppError, and nothing is changed then.
-struct RestoreResult {
-    QString replacedBy;  // where the replaced hospital is kept (empty: nothing was replaced)
-    QStringList cleared; // what was done with what stopped runs had left
-};
-RestoreResult restoreDataFolder(const QString& backup, const QString& folder, bool replace);
+// that moment. First clears what stopped runs left beside the folder (clearLeftovers) and tells
+// what it did there as it does it, whatever follows. Throws AppError, and nothing is changed then
+// (but what stopped runs had left). Returns where the replaced hospital is kept (empty: nothing
+// was replaced).
+QString restoreDataFolder(const QString& backup, const QString& folder, bool replace,
+                          const Tell& tell = {});
 
 // The first of a hospital's files (the seven databases and hospital.ini) that `folder` lacks;
 // empty when it holds them all. Opening a folder would make the databases it lacks.

@@ -47,4 +47,13 @@ CheckReport checkHospital(db::Connection& connection);
 // read them leaves that NotChecked).
 void checkHospitalSettings(const QString& file, db::Connection* passwords, CheckReport& report);
 
+// Why the settings file `file` does not fit the hospital the connection opens, before a password
+// enciphered with its key is written there, as it may be shown (empty: it fits): a file the
+// log-on cannot use, or one whose key and seed do not fit every password already there (as
+// checkHospitalSettings judges them). The rows a new password replaces (`replacedId`, of
+// `replacedDepartment` when given) count only when no other employee has a password. Throws
+// AppError when the password table cannot be read.
+QString settingsMisfit(const QString& file, db::Connection& connection,
+                       const QString& replacedId = {}, const QString& replacedDepartment = {});
+
 } // namespace hospitaldb

@@ -39,44 +39,108 @@ QString passwordsOf(QStringList ids) {
         .arg(shown.join(QStringLiteral(", ")), last);
 }
 
+// The passwords of the password table that `cipher` fits and does not: a password the log-on can
+// match was enciphered with this seed, which leads its enciphered form, and deciphers with this
+// key into what the log-on types. Rows of `left` (an employee, and his department when given)
+// are left out. Throws AppError.
+struct PasswordsFit {
+    qint64 kept = 0;
+    QStringList unfit; // the employees whose passwords it does not fit
+};
+PasswordsFit passwordsFit(const platform::HospitalCipher& cipher, db::Connection& passwords,
+                          const QString& leftId = {}, const QString& leftDepartment = {}) {
+    const QString seeded = platform::cipherText(QStringLiteral("E"), cipher.key, {}, *cipher.seed);
+    PasswordsFit fit;
+    const db::Recordset rows = passwords.open(
+        QStringLiteral("SELECT EmployeeID, Password, DepartmentID FROM PASSWORD.tbpasswordmain "
+                       "WHERE Password IS NOT NULL AND Password <> '' ORDER BY EmployeeID, "
+                       "DepartmentID"));
+    for (int r = 0; r < rows.recordCount(); ++r) {
+        if (!leftId.isEmpty() && rows.value(r, 0).toString().trimmed() == leftId &&
+            (leftDepartment.isEmpty() || rows.value(r, 2).toString().trimmed() == leftDepartment))
+            continue;
+        ++fit.kept;
+        const QString stored = rows.value(r, 1).toString();
+        if (!stored.startsWith(seeded) ||
+            !typable(platform::cipherText(QStringLiteral("D"), cipher.key, stored, *cipher.seed)))
+            fit.unfit << rows.value(r, 0).toString();
+    }
+    return fit;
+}
+
+// What is wrong with a settings file whose key and seed fit `fit` of the passwords (empty:
+// nothing), as it may be shown.
+QString misfitText(const QString& shown, const PasswordsFit& fit) {
+    if (fit.kept > 0 && fit.unfit.size() == fit.kept)
+        return QStringLiteral("%1 does not belong to this hospital: its cipher key and seed fit "
+                              "none of the %2 passwords of the password table, so nobody can log "
+                              "on with it.")
+            .arg(shown)
+            .arg(fit.kept);
+    if (!fit.unfit.isEmpty())
+        return QStringLiteral("%1 is damaged: its cipher key and seed fit %2 of the %3 passwords "
+                              "of the password table but not %4, so %5 cannot log on with it.")
+            .arg(shown)
+            .arg(fit.kept - fit.unfit.size())
+            .arg(fit.kept)
+            .arg(passwordsOf(fit.unfit),
+                 QSet<QString>(fit.unfit.cbegin(), fit.unfit.cend()).size() == 1
+                     ? QStringLiteral("that employee")
+                     : QStringLiteral("those employees"));
+    return {};
+}
+
+// What a damaged file keeps from the log-on: nothing works without a key or seed; a key or seed
+// changed since the file was written matches no password set before the change that it changes
+// (a changed seed every one, a changed letter of the key those long enough to reach it).
+QString damageText(const QString& shown, const QString& problem,
+                   const platform::HospitalCipher& cipher) {
+    const bool changed = !cipher.check.isEmpty() && !cipher.key.isEmpty() && cipher.seed &&
+                         cipher.check != platform::cipherCheck(cipher.key, *cipher.seed);
+    return changed ? QStringLiteral("%1 is damaged: %2, so it does not match the passwords set "
+                                    "before the change: a changed seed keeps every employee from "
+                                    "logging on, a changed letter of the key every employee whose "
+                                    "password is long enough to reach that letter.")
+                         .arg(shown, problem)
+                   : QStringLiteral("%1 is damaged: %2, so nobody can log on with it.")
+                         .arg(shown, problem);
+}
+
 } // namespace
+
+QString settingsMisfit(const QString& file, db::Connection& connection, const QString& replacedId,
+                       const QString& replacedDepartment) {
+    const QString shown = QDir::toNativeSeparators(file);
+    const platform::HospitalCipher cipher = platform::readHospitalCipher(file);
+    if (const QString problem = platform::hospitalCipherProblem(file); !problem.isEmpty())
+        return damageText(shown, problem, cipher);
+    // The rows the new password replaces are judged only when there is nothing else to judge
+    // by: a password that another file wrote is mended so.
+    PasswordsFit fit = passwordsFit(cipher, connection, replacedId, replacedDepartment);
+    if (fit.kept == 0 && !replacedId.isEmpty())
+        fit = passwordsFit(cipher, connection);
+    return misfitText(shown, fit);
+}
 
 void checkHospitalSettings(const QString& file, db::Connection* passwords, CheckReport& report) {
     using Kind = CheckFinding::Kind;
     const QString shown = QDir::toNativeSeparators(file);
+    const platform::HospitalCipher cipher = platform::readHospitalCipher(file);
     if (const QString problem = platform::hospitalCipherProblem(file); !problem.isEmpty()) {
-        report.findings.append(
-            {Kind::Fault, QStringLiteral("%1 is damaged: %2, so nobody can log on with it.")
-                              .arg(shown, problem)});
+        report.findings.append({Kind::Fault, damageText(shown, problem, cipher)});
         return;
     }
-    const platform::HospitalCipher cipher = platform::readHospitalCipher(file);
     if (!passwords) {
         report.findings.append({Kind::Sound, QStringLiteral("%1 holds a cipher key and seed the "
                                                             "log-on can use.")
                                                  .arg(shown)});
         return;
     }
-    // A password the log-on can match was enciphered with this seed, which leads its enciphered
-    // form, and deciphers with this key into what the log-on types. The key must fit every
-    // employee's: one that fits some and not others was changed since they were set (a letter of
-    // it), and those employees can no longer log on.
-    const QString seeded = platform::cipherText(QStringLiteral("E"), cipher.key, {}, *cipher.seed);
-    qint64 kept = 0;
-    QStringList unfit;
+    // The key must fit every employee's: one that fits some and not others was changed since
+    // they were set (a letter of it), and those employees can no longer log on.
+    PasswordsFit fit;
     try {
-        const db::Recordset rows = passwords->open(
-            QStringLiteral("SELECT EmployeeID, Password FROM PASSWORD.tbpasswordmain WHERE "
-                           "Password IS NOT NULL AND Password <> '' ORDER BY EmployeeID, "
-                           "DepartmentID"));
-        for (int r = 0; r < rows.recordCount(); ++r) {
-            ++kept;
-            const QString stored = rows.value(r, 1).toString();
-            if (!stored.startsWith(seeded) ||
-                !typable(
-                    platform::cipherText(QStringLiteral("D"), cipher.key, stored, *cipher.seed)))
-                unfit << rows.value(r, 0).toString();
-        }
+        fit = passwordsFit(cipher, *passwords);
     } catch (const platform::AppError& e) {
         // A workstation's log-in reads no password: the file is neither sound nor damaged then.
         if (e.sqlState() == QLatin1String("42501")) {
@@ -94,26 +158,9 @@ void checkHospitalSettings(const QString& file, db::Connection* passwords, Check
                               .arg(shown, e.description())});
         return;
     }
-    if (kept > 0 && unfit.size() == kept)
-        report.findings.append(
-            {Kind::Fault,
-             QStringLiteral("%1 does not belong to this hospital: its cipher key and seed fit "
-                            "none of the %2 passwords of the password table, so nobody can log "
-                            "on with it.")
-                 .arg(shown)
-                 .arg(kept)});
-    else if (!unfit.isEmpty())
-        report.findings.append(
-            {Kind::Fault,
-             QStringLiteral("%1 is damaged: its cipher key and seed fit %2 of the %3 passwords of "
-                            "the password table but not %4, so %5 cannot log on with it.")
-                 .arg(shown)
-                 .arg(kept - unfit.size())
-                 .arg(kept)
-                 .arg(passwordsOf(unfit), QSet<QString>(unfit.cbegin(), unfit.cend()).size() == 1
-                                              ? QStringLiteral("that employee")
-                                              : QStringLiteral("those employees"))});
-    else if (kept == 0)
+    if (const QString misfit = misfitText(shown, fit); !misfit.isEmpty())
+        report.findings.append({Kind::Fault, misfit});
+    else if (fit.kept == 0)
         report.findings.append(
             {Kind::Sound, QStringLiteral("%1 holds a cipher key and seed the log-on can use (no "
                                          "employee has a password to try them on).")
@@ -123,7 +170,7 @@ void checkHospitalSettings(const QString& file, db::Connection* passwords, Check
             {Kind::Sound, QStringLiteral("%1 holds the cipher key and seed the log-on uses (all %2 "
                                          "passwords fit them).")
                               .arg(shown)
-                              .arg(kept)});
+                              .arg(fit.kept)});
 }
 
 } // namespace hospitaldb

@@ -6,6 +6,7 @@
 #include "platform/AppError.h"
 #include "platform/Printable.h"
 #include "platform/db/Connection.h"
+#include "platform/db/StatementStop.h"
 
 #include <QDir>
 #include <QFile>
@@ -35,36 +36,40 @@ QString shownDumpPath(const QString& path) {
 }
 
 // The server's program running now, which a signal that ends the tool ends first, and the
-// signal that came while it ran (0: none).
+// signal that came while a run was guarded (0: none).
 volatile sig_atomic_t runningProgram = 0;
 volatile sig_atomic_t stoppedBy = 0;
 
-extern "C" void stopServerProgram(int number) {
+extern "C" void stopServerRun(int number) {
     stoppedBy = number;
     if (const pid_t program = runningProgram; program > 0)
         ::kill(program, SIGTERM);
+    // The check of a restored hospital, where one runs.
+    db::StatementStop::stopFromSignal();
 }
 
-// While a server's program runs, nothing the tool started outlives it: ended by a signal
-// (SIGTERM, SIGINT, SIGHUP), the tool ends the program first and then fails as any failure does,
-// clearing what it wrote; killed outright (SIGKILL), the kernel ends the program with it.
-class ProgramGuard {
+// While a run of backup --server or restore --server lives, the signals that ask the tool to end
+// (SIGTERM, SIGINT, SIGHUP) are the run's: they end the server's program it runs and stop the
+// statements it runs, and the run then undoes what it made and fails as any failure does, at
+// whatever moment they came. Killed outright (SIGKILL), the kernel ends the program with the
+// tool.
+class RunGuard {
 public:
-    ProgramGuard() {
+    RunGuard() {
         stoppedBy = 0;
         struct sigaction stop = {};
-        stop.sa_handler = stopServerProgram;
+        stop.sa_handler = stopServerRun;
         sigemptyset(&stop.sa_mask);
         for (std::size_t i = 0; i < std::size(kSignals); ++i)
             ::sigaction(kSignals[i], &stop, &previous_[i]);
     }
-    ~ProgramGuard() {
+    ~RunGuard() {
         runningProgram = 0;
         for (std::size_t i = 0; i < std::size(kSignals); ++i)
             ::sigaction(kSignals[i], &previous_[i], nullptr);
     }
-    ProgramGuard(const ProgramGuard&) = delete;
-    ProgramGuard& operator=(const ProgramGuard&) = delete;
+    RunGuard(const RunGuard&) = delete;
+    RunGuard& operator=(const RunGuard&) = delete;
 
     // Set before the program is started; the program dies with the tool (the kernel sends it
     // SIGKILL), and one whose tool went before that was set ends at once.
@@ -82,15 +87,31 @@ public:
         if (stoppedBy != 0)
             ::kill(pid_t(runningProgram), SIGTERM);
     }
-    static int caught() { return stoppedBy; }
+    static void ended() { runningProgram = 0; }
+    // The signal that came, as it may be shown (empty: none).
+    static QString caught() {
+        const int caught = stoppedBy;
+        return caught == 0        ? QString()
+               : caught == SIGINT ? QStringLiteral("SIGINT")
+               : caught == SIGHUP ? QStringLiteral("SIGHUP")
+                                  : QStringLiteral("SIGTERM");
+    }
 
 private:
     static constexpr int kSignals[] = {SIGTERM, SIGINT, SIGHUP};
     struct sigaction previous_[std::size(kSignals)] = {};
 };
 
-// Runs one of the server's programs on the server's database; what it said when it failed.
+// What a stopped run says of itself.
+QString stoppedText(const QString& signal) {
+    return QStringLiteral("pharmacy-db was asked to end (%1)").arg(signal);
+}
+
+// Runs one of the server's programs on the server's database, inside a RunGuard; what it said
+// when it failed.
 QString runServerProgram(const QString& program, QStringList args, const QString& url) {
+    if (const QString caught = RunGuard::caught(); !caught.isEmpty())
+        return QStringLiteral("%1 was not started, since %2").arg(program, stoppedText(caught));
     QString password;
     const QString connection = db::Connection::clientConnectionString(url, &password);
     if (connection.isEmpty())
@@ -100,24 +121,21 @@ QString runServerProgram(const QString& program, QStringList args, const QString
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     if (!password.isEmpty())
         environment.insert(QStringLiteral("PGPASSWORD"), password);
-    const ProgramGuard guard;
     QProcess process;
     process.setProcessEnvironment(environment);
     process.setProcessChannelMode(QProcess::MergedChannels);
-    ProgramGuard::bindToTool(process);
+    RunGuard::bindToTool(process);
     process.start(program, args);
     if (!process.waitForStarted())
         return QStringLiteral("%1 cannot be run (%2): install the server's client programs "
                               "(postgresql-client)")
             .arg(program, process.errorString());
-    ProgramGuard::started(process);
+    RunGuard::started(process);
     process.closeWriteChannel();
     process.waitForFinished(-1);
-    if (const int caught = ProgramGuard::caught(); caught != 0)
-        return QStringLiteral("%1 was stopped, since pharmacy-db was asked to end (%2)")
-            .arg(program, QLatin1String(caught == SIGINT   ? "SIGINT"
-                                        : caught == SIGHUP ? "SIGHUP"
-                                                           : "SIGTERM"));
+    RunGuard::ended();
+    if (const QString caught = RunGuard::caught(); !caught.isEmpty())
+        return QStringLiteral("%1 was stopped, since %2").arg(program, stoppedText(caught));
     if (process.exitStatus() == QProcess::NormalExit && process.exitCode() == 0)
         return {};
     const QString said = QString::fromLocal8Bit(process.readAll()).trimmed();
@@ -236,24 +254,62 @@ QString removeRestored(db::Connection& connection, const QSet<QString>& before) 
     return {};
 }
 
+// The database's comment while a restore into it has not passed its check: what a killed run
+// left is then told from a hospital that stands there checked.
+constexpr char kUnfinishedRestoreMark[] = "pharmacy-db: a restore not yet checked";
+
+QString restoreMark(db::Connection& connection) {
+    return connection
+        .open(QStringLiteral("SELECT pg_catalog.shobj_description(d.oid, 'pg_database') FROM "
+                             "pg_catalog.pg_database d WHERE d.datname = "
+                             "pg_catalog.current_database()"))
+        .value(0, 0)
+        .toString();
+}
+
+// Sets the database's comment (empty: none), quoted by the server. A role that does not own the
+// database may not: the restore then goes on without the mark.
+void markRestore(db::Connection& connection, const QString& mark) {
+    const QString statement =
+        connection
+            .open(QStringLiteral("SELECT pg_catalog.format('COMMENT ON DATABASE %I IS %L', "
+                                 "pg_catalog.current_database(), CAST(? AS text))"),
+                  {mark.isEmpty() ? QVariant() : QVariant(mark)})
+            .value(0, 0)
+            .toString();
+    try {
+        connection.executeScript(statement);
+    } catch (const platform::AppError& e) {
+        if (e.sqlState() != QLatin1String("42501"))
+            throw;
+    }
+}
+
 } // namespace
 
-QStringList dumpServer(const QString& url, const QString& file) {
+void dumpServer(const QString& url, const QString& file, const Tell& tell) {
+    const RunGuard guard;
     const QString target = QFileInfo(file).absoluteFilePath();
     if (QFileInfo::exists(target) || QFileInfo(target).isSymLink())
         refuseDump(QStringLiteral("%1 exists already: name a new file for the dump. Nothing was "
                                   "backed up.")
                        .arg(shownDumpPath(target)));
-    const QStringList cleared = clearLeftovers(QFileInfo(target).absolutePath());
+    clearLeftovers(QFileInfo(target).absolutePath(), tell);
     Staging staging(target, QStringLiteral("dump"), Staging::Kind::File);
+    const auto couldNot = [&](const QString& why) {
+        refuseDump(QStringLiteral("pg_dump could not back up the hospital in %1, so nothing was "
+                                  "backed up: %2")
+                       .arg(db::Connection::displayLocation(url), why));
+    };
     if (const QString failed = runServerProgram(
             QStringLiteral("pg_dump"),
             {QStringLiteral("--format=custom"), QStringLiteral("--file=") + staging.path()}, url);
         !failed.isEmpty())
-        refuseDump(QStringLiteral("pg_dump could not back up the hospital in %1, so nothing was "
-                                  "backed up: %2")
-                       .arg(db::Connection::displayLocation(url), failed));
+        couldNot(failed);
     syncToDisk(staging.path());
+    // Stopped once pg_dump was done: the dump is not put in place.
+    if (const QString caught = RunGuard::caught(); !caught.isEmpty())
+        couldNot(QStringLiteral("%1 before the dump was in place").arg(stoppedText(caught)));
     // Never over a file that came meanwhile.
     if (::renameat2(AT_FDCWD, QFile::encodeName(staging.path()).constData(), AT_FDCWD,
                     QFile::encodeName(target).constData(), RENAME_NOREPLACE) != 0)
@@ -262,63 +318,105 @@ QStringList dumpServer(const QString& url, const QString& file) {
     staging.movedTo(target);
     staging.keep();
     syncToDisk(QFileInfo(target).absolutePath());
-    return cleared;
 }
 
 ServerRestore restoreServer(const QString& file, const QString& url, const QString& settings) {
+    const RunGuard guard;
     if (!QFileInfo(file).isFile() || !QFileInfo(file).isReadable())
         refuseDump(QStringLiteral("There is no dump %1 to read, so nothing was restored.")
                        .arg(shownDumpPath(file)));
+    const QString shownUrl = db::Connection::displayLocation(url);
+    ServerRestore restore;
     QSet<QString> before;
     {
         const auto connection = db::Connection::openServer(url);
+        restore.database = platform::printable(
+            connection->open(QStringLiteral("SELECT pg_catalog.current_database()"))
+                .value(0, 0)
+                .toString());
         if (connection
                 ->open(QStringLiteral("SELECT count(*) FROM information_schema.schemata "
                                       "WHERE schema_name = ?"),
                        {QStringLiteral("inventory")})
                 .value(0, 0)
-                .toInt() > 0)
+                .toInt() > 0) {
+            if (restoreMark(*connection) == QLatin1String(kUnfinishedRestoreMark))
+                refuseDump(QStringLiteral(
+                               "The database %1 holds a hospital that a restore left unchecked: "
+                               "that run was killed before its check had passed. Do not put it "
+                               "in place. Nothing was restored. Remove it as the server's "
+                               "superuser, on the server's own machine: sudo -u postgres dropdb "
+                               "%2, then sudo -u postgres createdb -O OWNER %2, and restore "
+                               "again.")
+                               .arg(shownUrl, restore.database));
             refuseDump(QStringLiteral("The database %1 holds a hospital already, so nothing was "
                                       "restored: restore into a new, empty database.")
-                           .arg(db::Connection::displayLocation(url)));
+                           .arg(shownUrl));
+        }
         before = ownedKeys(*connection);
+        // Taken out again once the check has passed: a run killed before that leaves it.
+        markRestore(*connection, QLatin1String(kUnfinishedRestoreMark));
     }
     if (const QString failed = runServerProgram(
             QStringLiteral("pg_restore"),
             {QStringLiteral("--single-transaction"), QStringLiteral("--exit-on-error"),
              QStringLiteral("--no-owner"), QFileInfo(file).absoluteFilePath()},
             url);
-        !failed.isEmpty())
+        !failed.isEmpty()) {
+        // Nothing was restored (one transaction): the mark goes too, where the server answers.
+        try {
+            markRestore(*db::Connection::openServer(url), {});
+        } catch (const platform::AppError&) {
+        }
         refuseDump(QStringLiteral("pg_restore could not restore %1, so nothing was restored "
                                   "into %2: %3")
-                       .arg(shownDumpPath(file), db::Connection::displayLocation(url), failed));
-    const auto connection = db::Connection::openServer(url);
-    ServerRestore restore;
-    restore.database =
-        platform::printable(connection->open(QStringLiteral("SELECT pg_catalog.current_database()"))
-                                .value(0, 0)
-                                .toString());
-    // The dump names each recorded workstation's role by its oid, which is another role's on
-    // another server: the log-ins are named by their names until grant records their roles.
-    if (connection
-            ->open(QStringLiteral("SELECT count(*) FROM pg_attribute WHERE attrelid = "
-                                  "to_regclass('inventory.tbworkstationhosts') AND attname = "
-                                  "'roleid'"))
-            .value(0, 0)
-            .toInt() > 0)
-        connection->execute(QStringLiteral("UPDATE inventory.tbworkstationhosts SET RoleID = NULL "
-                                           "WHERE RoleID IS NOT NULL"));
-    restore.report = checkHospital(*connection);
-    if (settings.isEmpty())
-        restore.report.findings.append(
-            {CheckFinding::Kind::Sound, QStringLiteral("The hospital's settings file was not "
-                                                       "checked (name it with --settings FILE).")});
-    else
-        checkHospitalSettings(settings, connection.get(), restore.report);
-    if (restore.report.faults(CheckFinding::Kind::Fault) == 0)
-        return restore;
+                       .arg(shownDumpPath(file), shownUrl, failed));
+    }
+
+    // From here the restored hospital stands in the database: every way out of the check
+    // leaves it sound, or removes it, or says what is left.
+    std::shared_ptr<db::Connection> connection;
     try {
+        connection = db::Connection::openServer(url);
+        const db::StatementStop stop(*connection);
+        // The dump names each recorded workstation's role by its oid, which is another role's
+        // on another server: the log-ins are named by their names until grant records them.
+        if (connection
+                ->open(QStringLiteral("SELECT count(*) FROM pg_attribute WHERE attrelid = "
+                                      "to_regclass('inventory.tbworkstationhosts') AND attname = "
+                                      "'roleid'"))
+                .value(0, 0)
+                .toInt() > 0)
+            connection->execute(QStringLiteral("UPDATE inventory.tbworkstationhosts SET RoleID = "
+                                               "NULL WHERE RoleID IS NOT NULL"));
+        restore.report = checkHospital(*connection);
+        if (settings.isEmpty())
+            restore.report.findings.append(
+                {CheckFinding::Kind::Sound,
+                 QStringLiteral("The hospital's settings file was not checked (name it with "
+                                "--settings FILE).")});
+        else
+            checkHospitalSettings(settings, connection.get(), restore.report);
+    } catch (const platform::AppError& e) {
+        restore.failed = e.description();
+    }
+    restore.stoppedBy = RunGuard::caught();
+    if (!restore.stoppedBy.isEmpty())
+        restore.failed.clear();
+    if (restore.sound()) {
+        try {
+            markRestore(*connection, {});
+        } catch (const platform::AppError&) {
+            // Left: a later restore into this database is refused as into any hospital's.
+        }
+        return restore;
+    }
+    try {
+        if (!connection)
+            connection = db::Connection::openServer(url);
         restore.left = removeRestored(*connection, before);
+        if (restore.left.isEmpty())
+            markRestore(*connection, {});
     } catch (const platform::AppError& e) {
         restore.left = QStringLiteral("the restored hospital (%1)").arg(e.description());
     }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "hospitaladmin/HospitalCheck.h"
+#include "hospitaladmin/Staging.h"
 
 #include <QString>
 #include <QStringList>
@@ -12,26 +13,39 @@ namespace hospitaldb {
 // posting. Run as the hospital's owner. The dump is written beside `file` under a hidden name,
 // readable by its owner alone (0600), and renamed to `file` once whole; a file that exists is
 // refused. No password goes on pg_dump's command line. First clears what stopped runs left
-// beside `file` and returns what it did. Throws AppError (nothing written).
-QStringList dumpServer(const QString& url, const QString& file);
+// beside `file` and tells what it did as it does it, whatever follows. Ended by SIGTERM, SIGINT
+// or SIGHUP at any moment before the dump is in place, it stops pg_dump and fails as any failure
+// does. Throws AppError (nothing written).
+void dumpServer(const QString& url, const QString& file, const Tell& tell = {});
 
 // What restoreServer found in the hospital it restored, and what became of it when it is not
-// sound (a fault found): what the restore made is removed again, leaving the database as it was;
-// `left` says what stands when it could not be (empty: nothing).
+// sound (a fault found), when its check did not end (`failed`: why) or when it was stopped by a
+// signal while it checked (`stoppedBy`): what the restore made is removed again, leaving the
+// database as it was; `left` says what stands when it could not be (empty: nothing).
 struct ServerRestore {
     QString database; // its name on the server, as it may be shown
     CheckReport report;
+    QString stoppedBy; // "SIGTERM", "SIGINT" or "SIGHUP" (empty: not stopped)
+    QString failed;    // why the check did not end (empty: it ended)
     bool removed = false;
     QString left;
+    // Whether the restored hospital stands, checked and sound.
+    bool sound() const {
+        return stoppedBy.isEmpty() && failed.isEmpty() &&
+               report.faults(CheckFinding::Kind::Fault) == 0;
+    }
 };
 
 // Restores the dump `file` into the server database `url` with pg_restore, in one transaction
 // (all or nothing), every object owned by the role that runs it: the hospital's owner, into a
 // database he owns that holds no hospital (the server's superuser makes it, createdb -O OWNER).
 // Then checks the restored hospital (checkHospital, and checkHospitalSettings of `settings`, the
-// hospital's settings file, unless empty). One that is not sound is removed again: every object
-// the role owns in the database that it did not own before the restore, in one transaction.
-// Throws AppError when the restore fails (nothing restored).
+// hospital's settings file, unless empty). One that is not sound, or whose check did not end, is
+// removed again: every object the role owns in the database that it did not own before the
+// restore, in one transaction. Ended by SIGTERM, SIGINT or SIGHUP at any moment, it stops
+// pg_restore (which restores nothing then) or the check, and removes what it made. Until the
+// check has passed the database carries a mark (its comment), so that a later restore into it
+// names what a killed run left there. Throws AppError when nothing was restored.
 ServerRestore restoreServer(const QString& file, const QString& url, const QString& settings);
 
 } // namespace hospitaldb

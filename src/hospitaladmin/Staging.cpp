@@ -127,20 +127,23 @@ void syncToDisk(const QString& path) {
     ::close(fd);
 }
 
-QStringList clearLeftovers(const QString& folder) {
+void clearLeftovers(const QString& folder, const Tell& tell) {
     static const QRegularExpression stagingName(
         QStringLiteral("^\\.(.+)\\.(backup|restore|dump)-[A-Za-z0-9]{6}(\\.old)?$"));
-    QStringList done;
     const QDir dir(folder);
     if (!dir.exists())
-        return done;
+        return;
+    const auto done = [&](const QString& line) {
+        if (tell)
+            tell(line);
+    };
     const auto removeOrName = [&](const QFileInfo& entry, const QString& what) {
         if (removeEntry(entry))
-            done << QStringLiteral("Removed %1, %2.")
-                        .arg(shownStaged(entry.absoluteFilePath()), what);
+            done(
+                QStringLiteral("Removed %1, %2.").arg(shownStaged(entry.absoluteFilePath()), what));
         else
-            done << QStringLiteral("Could not remove %1 (%2): remove it by hand.")
-                        .arg(shownStaged(entry.absoluteFilePath()), what);
+            done(QStringLiteral("Could not remove %1 (%2): remove it by hand.")
+                     .arg(shownStaged(entry.absoluteFilePath()), what));
     };
     for (const QFileInfo& entry : dir.entryInfoList(
              QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::Name)) {
@@ -160,14 +163,13 @@ QStringList clearLeftovers(const QString& folder) {
                     replacedName(dir.filePath(staged.captured(1)), entry.lastModified());
                 if (::rename(QFile::encodeName(entry.absoluteFilePath()).constData(),
                              QFile::encodeName(kept).constData()) == 0)
-                    done << QStringLiteral("Kept %1, which may be the hospital a stopped restore "
-                                           "replaced, as %2.")
-                                .arg(shownStaged(entry.absoluteFilePath()), shownStaged(kept));
+                    done(QStringLiteral("Kept %1, which may be the hospital a stopped restore "
+                                        "replaced, as %2.")
+                             .arg(shownStaged(entry.absoluteFilePath()), shownStaged(kept)));
                 else
-                    done << QStringLiteral("%1 may be the hospital a stopped restore replaced, "
-                                           "and cannot be renamed: look at it before you "
-                                           "remove it.")
-                                .arg(shownStaged(entry.absoluteFilePath()));
+                    done(QStringLiteral("%1 may be the hospital a stopped restore replaced, and "
+                                        "cannot be renamed: look at it before you remove it.")
+                             .arg(shownStaged(entry.absoluteFilePath())));
                 continue;
             }
             removeOrName(entry,
@@ -188,11 +190,10 @@ QStringList clearLeftovers(const QString& folder) {
         }
         // A restore stopped after the exchange: the backup is in place, the mark was left in it.
         if (QFile::remove(QDir(entry.absoluteFilePath()).filePath(kUnfinishedRestore)))
-            done << QStringLiteral("%1 holds the backup a stopped restore put in place; took the "
-                                   "restore's mark out of it.")
-                        .arg(shownStaged(entry.absoluteFilePath()));
+            done(QStringLiteral("%1 holds the backup a stopped restore put in place; took the "
+                                "restore's mark out of it.")
+                     .arg(shownStaged(entry.absoluteFilePath())));
     }
-    return done;
 }
 
 } // namespace hospitaldb

@@ -2,6 +2,7 @@
 
 #include <QString>
 #include <QStringList>
+#include <functional>
 
 namespace hospitaldb {
 
@@ -36,13 +37,17 @@ private:
 // it is a staged copy, never a hospital that was replaced.
 inline constexpr char kUnfinishedRestore[] = ".restore-unfinished";
 
+// What a run did, one line each, to be shown at once: whatever the run does next (a refusal, a
+// failure, a signal), what it did before is said.
+using Tell = std::function<void(const QString& line)>;
+
 // Clears what stopped runs of backup, restore and a server's dump left in `folder` (the folder
 // their targets stand in): unfinished copies that no running pharmacy-db holds are removed; a
 // hidden folder that may hold a hospital a stopped restore had replaced (one made by an earlier
 // version) is renamed "<name>.replaced-<date>-<time>" instead; the marker of an unfinished
-// restore is taken out of a data folder it was left in. Returns what was done, one line each,
-// to be shown; a leftover that cannot be removed is named there too, and the run goes on.
-QStringList clearLeftovers(const QString& folder);
+// restore is taken out of a data folder it was left in. Tells what was done as it is done (a
+// leftover that cannot be removed is named there too, and the run goes on).
+void clearLeftovers(const QString& folder, const Tell& tell);
 
 // A name "<path>.replaced-<date>-<time>" that nothing stands at yet.
 QString replacedName(const QString& path);

@@ -47,11 +47,11 @@ int serverDumpCommand(const QString& command, const QStringList& args) {
     const QString shownFile = QDir::toNativeSeparators(QFileInfo(file).absoluteFilePath());
     try {
         hospitaldb::registerStandIns();
+        const hospitaldb::Tell tell = toldAtOnce();
         if (backup) {
             QElapsedTimer timer;
             timer.start();
-            for (const QString& line : hospitaldb::dumpServer(server, file))
-                out() << line << "\n";
+            hospitaldb::dumpServer(server, file, tell);
             out() << "Backed up the hospital in " << shownServer << " into " << shownFile
                   << " (readable by you alone) in "
                   << QString::number(double(timer.elapsed()) / 1000.0, 'f', 2) << " s\n"
@@ -67,30 +67,40 @@ int serverDumpCommand(const QString& command, const QStringList& args) {
         out().flush();
         const hospitaldb::ServerRestore restore =
             hospitaldb::restoreServer(file, server, settingsFile);
-        const int faults = printCheckFindings(restore.report);
-        if (faults > 0) {
+        if (restore.sound()) {
+            printCheckFindings(restore.report);
+            out() << "Restored " << shownFile << " into " << shownServer << "; it checks sound.\n"
+                  << "Next, as the hospital's owner: pharmacy-db grant --server URL --role GROUP "
+                     "(the workstations' rights on it).\n"
+                  << "Then, with the program closed on every workstation, the server's superuser "
+                     "puts it in place, on the server's own machine:\n"
+                  << "  sudo -u postgres psql -d postgres -c 'ALTER DATABASE hospital RENAME TO "
+                     "hospital_replaced' -c 'ALTER DATABASE "
+                  << restore.database << " RENAME TO hospital'\n";
+            return 0;
+        }
+        if (!restore.stoppedBy.isEmpty()) {
+            out() << "pharmacy-db was asked to end (" << restore.stoppedBy
+                  << ") while it checked the hospital restored into " << shownServer
+                  << ", so nothing was restored. ";
+        } else if (!restore.failed.isEmpty()) {
+            out() << "The check of the hospital restored into " << shownServer << " did not end ("
+                  << restore.failed << "), so nothing was restored. ";
+        } else {
+            const int faults = printCheckFindings(restore.report);
             out() << "The hospital restored into " << shownServer << " is not sound (" << faults
                   << (faults == 1 ? " fault" : " faults") << "): do not put it in place. ";
-            if (restore.removed)
-                out() << "What the restore made there was removed again: the database is as "
-                         "empty as before, ready for a sound backup.";
-            else
-                out() << "Left in that database: " << restore.left
-                      << ". Remove it as the server's superuser, on the server's own machine: "
-                         "sudo -u postgres dropdb "
-                      << restore.database << " (then make it anew for the next restore).";
-            out() << " The hospital in use was not touched.\n";
-            return 1;
         }
-        out() << "Restored " << shownFile << " into " << shownServer << "; it checks sound.\n"
-              << "Next, as the hospital's owner: pharmacy-db grant --server URL --role GROUP "
-                 "(the workstations' rights on it).\n"
-              << "Then, with the program closed on every workstation, the server's superuser "
-                 "puts it in place, on the server's own machine:\n"
-              << "  sudo -u postgres psql -d postgres -c 'ALTER DATABASE hospital RENAME TO "
-                 "hospital_replaced' -c 'ALTER DATABASE "
-              << restore.database << " RENAME TO hospital'\n";
-        return 0;
+        if (restore.removed)
+            out() << "What the restore made there was removed again: the database is as "
+                     "empty as before, ready for a sound backup.";
+        else
+            out() << "Left in that database: " << restore.left
+                  << ". Do not put it in place. Remove it as the server's superuser, on the "
+                     "server's own machine: sudo -u postgres dropdb "
+                  << restore.database << " (then make it anew for the next restore).";
+        out() << " The hospital in use was not touched.\n";
+        return 1;
     } catch (const platform::AppError& e) {
         err() << "pharmacy-db: " << e.description() << "\n";
         return 1;

@@ -2,6 +2,7 @@
 
 // What the commands of pharmacy-db share (tool_main.cpp).
 
+#include "hospitaladmin/Staging.h"
 #include "pharmacydb/ToolOutput.h"
 
 #include <QString>
@@ -28,6 +29,10 @@ int refuse(const QString& problem);
 bool serverUrl(const QString& option, const QString& value, QString& url);
 // Whether `option` names the server (--server, --server-file or --server-env).
 bool isServerOption(const QString& option);
+
+// What a run did (what stopped runs had left, cleared), written at once: said whatever the run
+// does next.
+hospitaldb::Tell toldAtOnce();
 
 // Prints every finding of a check on a line of its own; returns how many are faults.
 int printCheckFindings(const hospitaldb::CheckReport& report);

@@ -40,17 +40,21 @@ QTextStream& progressOut() {
 }
 
 const char* const kUsage =
-    "Usage: pharmacy-db init DIR [--group NAME] [--demo] [--patients N] [--outpatients N]\n"
+    "Usage: pharmacy-db init DIR [--group NAME] [--employee NUMBER] [--name NAME]\n"
+    "                            [--password-file FILE]\n"
+    "       pharmacy-db init DIR [--group NAME] --demo [--patients N] [--outpatients N]\n"
     "                            [--drugs N] [--requests N] [--stockcard N] [--seed N]\n"
-    "       pharmacy-db init --server URL [--settings FILE] [--demo] [size options]\n"
+    "       pharmacy-db init --server URL [--settings FILE] [--employee NUMBER] [--name NAME]\n"
+    "                            [--password-file FILE]\n"
+    "       pharmacy-db init --server URL [--settings FILE] --demo [size options]\n"
     "       pharmacy-db copy DIR --server URL [--settings FILE]\n"
     "       pharmacy-db grant --server URL --role GROUP [--workstation NAME [--connections N]\n"
     "                                                    [--host HOSTID]]\n"
     "       pharmacy-db grant --server URL --role GROUP --remove-workstation NAME\n"
     "       pharmacy-db upgrade DIR | --server URL\n"
     "       pharmacy-db employee add DIR | --server URL [--settings FILE] --id NUMBER\n"
-    "                   --name \"LAST, FIRST M.\" [--initials XYZ] [--department CODE]\n"
-    "                   [--supervisor] [--income-summary] [--password-file FILE]\n"
+    "                   --name NAME [--initials XYZ] [--department CODE] [--supervisor]\n"
+    "                   [--income-summary] [--password-file FILE]\n"
     "       pharmacy-db employee password DIR | --server URL [--settings FILE] --id NUMBER\n"
     "                   [--department CODE] [--password-file FILE]\n"
     "       pharmacy-db employee disable DIR | --server URL --id NUMBER [--department CODE]\n"
@@ -87,11 +91,14 @@ const char* const kUsage =
     "upgrade brings a hospital made by an earlier version of the program up to this one, in one\n"
     "transaction (a data folder is also brought up when the program opens it); run it as the\n"
     "hospital's owner.\n"
-    "employee add makes an employee who logs on (department 15, the pharmacy, unless given);\n"
+    "employee add makes an employee who logs on, --name \"LAST, FIRST M.\" (department 15,\n"
+    "the pharmacy, unless given; --initials as the slips print them, else from the name);\n"
     "employee password gives one a new password, employee disable keeps one from logging on\n"
     "(every department of his, unless --department is given). Passwords are kept enciphered\n"
     "with the hospital's key, in capitals as the log-on types them; the password is read as\n"
-    "init reads it. Run it as the hospital's owner.\n"
+    "init reads it. On a server --settings names the hospital's settings file (default: the\n"
+    "one beside your settings); one that does not fit the hospital (its key and seed do not\n"
+    "fit the passwords there) is refused. Run it as the hospital's owner.\n"
     "backup copies the hospital of the data folder DIR into the new folder DEST as one snapshot,\n"
     "while the workstations go on posting. restore puts the backup DEST in place as the data\n"
     "folder DIR once it checks sound, hospital.ini included; a folder that holds a hospital is\n"
@@ -99,8 +106,10 @@ const char* const kUsage =
     "Close the program on every workstation first. Both first clear what stopped runs left.\n"
     "backup --server writes the server's hospital into the new FILE with pg_dump, readable by\n"
     "you alone; restore --server restores it with pg_restore into the new, empty database URL\n"
-    "and checks it. Run both as the hospital's owner; the server's superuser makes that\n"
-    "database (createdb -O OWNER) and puts it in place (ALTER DATABASE ... RENAME).\n"
+    "and checks it, hospital.ini included (--settings FILE, default: the one beside your\n"
+    "settings); one that does not check sound is removed again. Run both as the hospital's\n"
+    "owner; the server's superuser makes that database (createdb -O OWNER) and puts it in\n"
+    "place (ALTER DATABASE ... RENAME). Stopped (Ctrl-C, kill), both undo what they made.\n"
     "check runs the database engine's own check of every database, checks the version of the\n"
     "hospital, that every posting is whole and that hospital.ini lets the employees log on,\n"
     "says what it found, and exits with 1 when anything is wrong.\n"
@@ -136,6 +145,13 @@ bool serverUrl(const QString& option, const QString& value, QString& url) {
 bool isServerOption(const QString& option) {
     return option == QLatin1String("--server") || option == QLatin1String("--server-file") ||
            option == QLatin1String("--server-env");
+}
+
+hospitaldb::Tell toldAtOnce() {
+    return [](const QString& line) {
+        out() << line << "\n";
+        out().flush();
+    };
 }
 
 int printCheckFindings(const hospitaldb::CheckReport& report) {
@@ -489,23 +505,20 @@ int main(int argc, char** argv) {
             out() << "Install and upgrade the hospital as its owner.\n";
             return 0;
         }
+        const hospitaldb::Tell tell = tool::toldAtOnce();
         if (command == QLatin1String("backup")) {
-            for (const QString& line : hospitaldb::backupDataFolder(folder, second))
-                out() << line << "\n";
+            hospitaldb::backupDataFolder(folder, second, tell);
             out() << "Backed up the hospital of " << QDir(folder).absolutePath() << " into "
                   << QDir(second).absolutePath() << " in "
                   << QString::number(double(timer.elapsed()) / 1000.0, 'f', 2) << " s\n";
             return 0;
         }
         if (command == QLatin1String("restore")) {
-            const hospitaldb::RestoreResult restored =
-                hospitaldb::restoreDataFolder(folder, second, replace);
-            for (const QString& line : restored.cleared)
-                out() << line << "\n";
+            const QString replacedBy = hospitaldb::restoreDataFolder(folder, second, replace, tell);
             out() << "Restored the backup " << QDir(folder).absolutePath() << " as the data folder "
                   << QDir(second).absolutePath() << "; it checks sound.\n";
-            if (!restored.replacedBy.isEmpty())
-                out() << "The hospital it replaced is kept in " << restored.replacedBy
+            if (!replacedBy.isEmpty())
+                out() << "The hospital it replaced is kept in " << replacedBy
                       << "; remove that folder once it is no longer needed.\n";
             return 0;
         }

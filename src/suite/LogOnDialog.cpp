@@ -109,6 +109,13 @@ bool LogOnDialog::eventFilter(QObject* watched, QEvent* event) {
     return QDialog::eventFilter(watched, event);
 }
 
+// A message given before the dialog is first shown (the warning of an unverified connection) was
+// fitted before its layout had given the message its width: it is fitted again at that width.
+void LogOnDialog::showEvent(QShowEvent* event) {
+    QDialog::showEvent(event);
+    fitMessage();
+}
+
 void LogOnDialog::showMessage(const QString& message) {
     ui->lblMessage->setText(message);
     ui->lblMessage->setVisible(!message.isEmpty());

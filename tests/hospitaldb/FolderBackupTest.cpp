@@ -155,8 +155,7 @@ TEST(FolderBackupTest, BackupsTakenWhileWorkstationsPostHoldWholePostingsUpToThe
         // It restores, and checks sound where it was restored.
         const QString restored = backup.path + QStringLiteral("-restored");
         try {
-            EXPECT_EQ(hospitaldb::restoreDataFolder(backup.path, restored, false).replacedBy,
-                      QString());
+            EXPECT_EQ(hospitaldb::restoreDataFolder(backup.path, restored, false), QString());
         } catch (const platform::AppError& e) {
             ADD_FAILURE() << e.description().toStdString();
             continue;

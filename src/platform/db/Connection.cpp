@@ -4,6 +4,7 @@
 #include "platform/db/AddressPasswords.h"
 #include "platform/db/Backend.h"
 #include "platform/db/Registry.h"
+#include "platform/db/StatementStop.h"
 #include "platform/db/Transaction.h"
 
 #include <QDir>
@@ -284,6 +285,8 @@ void Connection::setCommandTimeout(int seconds) {
 template <typename Run> auto Connection::guarded(Run run) {
     if (failedDepth_ > 0)
         failedTransaction();
+    if (statementsStopped())
+        throw statementsStoppedError();
     try {
         if (transactionDepth_ == 0)
             backend_->reconnectIfLost();

@@ -9,6 +9,7 @@
 #include "platform/db/Backend.h"
 #include "platform/db/Dates.h"
 #include "platform/db/Registry.h"
+#include "platform/db/StatementStop.h"
 #include "platform/db/Transaction.h"
 
 #include <QDateTime>
@@ -496,6 +497,8 @@ public:
                 1, nullptr, params, nullptr, nullptr, 0));
             check(relations.get());
             for (int r = 0; r < PQntuples(relations.get()); ++r) {
+                if (statementsStopped())
+                    throw statementsStoppedError();
                 const QByteArray relation = PQgetvalue(relations.get(), r, 0);
                 const bool table = PQgetvalue(relations.get(), r, 1)[0] == 'r';
                 if (!table && checker.isEmpty())

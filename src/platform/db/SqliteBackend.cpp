@@ -369,7 +369,10 @@ public:
     // table. A file too damaged to be read at all says so instead.
     QList<IntegrityReport> checkIntegrity() override {
         QList<IntegrityReport> reports;
-        for (const QString& name : kDatabases) {
+        // Main.db too: it holds no data, but the write lock every posting takes.
+        const QStringList files = QStringList(kDatabases) << QStringLiteral("Main");
+        for (const QString& name : files) {
+            const bool main = name == QLatin1String("Main");
             IntegrityReport report{
                 name,
                 QStringLiteral("every page and index of %1.db").arg(name),
@@ -377,8 +380,9 @@ public:
                 {},
                 QDir::toNativeSeparators(QDir(folder_).filePath(name + QStringLiteral(".db")))};
             try {
-                const Recordset found =
-                    open(QStringLiteral("PRAGMA %1.integrity_check").arg(name), {});
+                const Recordset found = open(QStringLiteral("PRAGMA %1.integrity_check")
+                                                 .arg(main ? QStringLiteral("main") : name),
+                                             {});
                 for (int row = 0; row < found.recordCount(); ++row)
                     if (const QString text = found.value(row, 0).toString();
                         text != QLatin1String("ok"))
@@ -478,24 +482,32 @@ private:
             giveFolderMode(mainFile);
         sqlite3_extended_result_codes(db_, 1);
         setCommandTimeout(timeoutSeconds_);
-        useRollbackJournal(QStringLiteral("main"));
-        executeScript(kWriteLockTable);
-        executeScript(QStringLiteral("PRAGMA main.synchronous=OFF"));
+        namingFile(mainFile, [&] {
+            useRollbackJournal(QStringLiteral("main"));
+            executeScript(kWriteLockTable);
+            executeScript(QStringLiteral("PRAGMA main.synchronous=OFF"));
+        });
         for (const QString& name : kDatabases) {
             const QString file = QDir(folder_).filePath(name + QStringLiteral(".db"));
             const bool existed = QFile::exists(file);
-            // A file that cannot be opened (damaged, cut short) is named.
-            try {
+            namingFile(file, [&] {
                 execute(QStringLiteral("ATTACH DATABASE ? AS ") + name, {file});
                 if (!existed)
                     giveFolderMode(file);
                 useRollbackJournal(name);
-            } catch (const platform::AppError& e) {
-                throw platform::AppError(
-                    e.number(),
-                    QStringLiteral("%1: %2").arg(QDir::toNativeSeparators(file), e.description()),
-                    e.source(), e.sqlState());
-            }
+            });
+        }
+    }
+
+    // A file that cannot be opened (damaged, cut short, not a database) is named.
+    static void namingFile(const QString& file, const std::function<void()>& work) {
+        try {
+            work();
+        } catch (const platform::AppError& e) {
+            throw platform::AppError(
+                e.number(),
+                QStringLiteral("%1: %2").arg(QDir::toNativeSeparators(file), e.description()),
+                e.source(), e.sqlState());
         }
     }
 

@@ -1,0 +1,191 @@
+// pharmacy-db restore --server stopped while it checks the hospital it restored (on a large
+// hospital the longest part of a restore): stopped by a signal it stops the check and removes
+// what it made; killed outright, the next restore into that database names what is left there and
+// how to remove it. Needs the test server (PHARMACY_TEST_SERVER).
+
+#include "ToolProcesses.h"
+#include "ToolRun.h"
+
+#include "hospitaladmin/DataFolder.h"
+#include "platform/db/Connection.h"
+#include "support/TestDataFolder.h"
+
+#include <QCoreApplication>
+#include <QProcess>
+#include <QScopeGuard>
+#include <QTemporaryDir>
+#include <QUrl>
+#include <QUrlQuery>
+#include <csignal>
+
+namespace {
+
+using tooltest::liveChildNamed;
+using tooltest::liveProcess;
+using tooltest::runTool;
+using tooltest::ToolRun;
+using tooltest::waitUntilDone;
+
+class ServerRestoreStopped : public ::testing::Test {
+protected:
+    void SetUp() override {
+        if (support::testEngine() != db::Engine::PostgreSQL)
+            GTEST_SKIP() << "a server's restore";
+        hospital = std::make_unique<support::TestDataFolder>();
+        superuser = db::Connection::openServer(support::testServer());
+        superuser->executeScript(QStringLiteral("DROP ROLE IF EXISTS %1").arg(owner));
+        superuser->executeScript(QStringLiteral("CREATE ROLE %1 LOGIN CREATEROLE").arg(owner));
+        makeRestoredDatabase();
+        const ToolRun run = runTool({QStringLiteral("backup"), QStringLiteral("--server"),
+                                     asSuperuser(database()), dump});
+        ASSERT_EQ(run.exitCode, 0) << run.output.toStdString();
+    }
+    void TearDown() override {
+        if (!superuser)
+            return;
+        superuser->executeScript(
+            QStringLiteral("DROP DATABASE IF EXISTS %1 WITH (FORCE)").arg(restored));
+        superuser->executeScript(QStringLiteral("DROP ROLE IF EXISTS %1").arg(owner));
+    }
+
+    void makeRestoredDatabase() {
+        superuser->executeScript(
+            QStringLiteral("DROP DATABASE IF EXISTS %1 WITH (FORCE)").arg(restored));
+        superuser->executeScript(
+            QStringLiteral("CREATE DATABASE %1 OWNER %2").arg(restored, owner));
+    }
+    static QString asSuperuser(const QString& database) {
+        QUrl url(support::testServer());
+        url.setPath(QLatin1Char('/') + database);
+        return url.toString();
+    }
+    QString database() const { return QUrl(hospital->path()).path().mid(1); }
+    // The new database as its owner logs on to it, as the README restores.
+    QString asOwner() const {
+        QUrl url(asSuperuser(restored));
+        QUrlQuery query(url);
+        query.removeQueryItem(QStringLiteral("user"));
+        query.addQueryItem(QStringLiteral("user"), owner);
+        url.setQuery(query);
+        return url.toString();
+    }
+    // What the new database holds of a hospital.
+    QString holds() const {
+        return db::Connection::openServer(asSuperuser(restored))
+            ->open(QStringLiteral(
+                "SELECT (SELECT count(*) FROM pg_namespace WHERE nspname NOT LIKE 'pg\\_%' AND "
+                "nspname NOT IN ('information_schema', 'public')) || ' schemas, ' || (SELECT "
+                "count(*) FROM pg_proc p JOIN pg_namespace n ON n.oid = p.pronamespace WHERE "
+                "n.nspname = 'public') || ' functions, ' || (SELECT count(*) FROM pg_extension "
+                "WHERE extname <> 'plpgsql') || ' extensions'"))
+            .value(0, 0)
+            .toString();
+    }
+    QStringList restoreArgs() const {
+        return {QStringLiteral("restore"), dump, QStringLiteral("--server"), asOwner(),
+                QStringLiteral("--settings"), hospitaldb::settingsFile(hospital->path())};
+    }
+
+    // Runs the restore and ends it with `signal` while its check waits for a table another
+    // session holds: the tool is held still once pg_restore runs, so that the table is taken
+    // after the restore committed and before the check reads it. Returns what it said.
+    ToolRun stopWhileItChecks(int signal) {
+        QProcess tool;
+        tool.start(QStringLiteral(PHARMACY_DB_TOOL), restoreArgs());
+        EXPECT_TRUE(tool.waitForStarted());
+        const qint64 pid = tool.processId();
+        auto holder = db::Connection::openServer(asSuperuser(restored));
+        bool holding = false;
+        const auto leaveNothing = qScopeGuard([&] {
+            if (holding)
+                holder->executeScript(QStringLiteral("ROLLBACK"));
+            if (tool.state() != QProcess::NotRunning) {
+                ::kill(pid_t(pid), SIGCONT);
+                ::kill(pid_t(pid), SIGKILL);
+                tool.waitForFinished(tooltest::kToolWaitMilliseconds);
+            }
+        });
+        qint64 restoring = 0;
+        const bool started = waitUntilDone(
+            [&] { return (restoring = liveChildNamed(pid, QStringLiteral("pg_restore"))) > 0; },
+            120);
+        EXPECT_TRUE(started) << "pg_restore was not seen";
+        if (!started)
+            return {};
+        ::kill(pid_t(pid), SIGSTOP);
+        EXPECT_TRUE(waitUntilDone([&] { return liveProcess(restoring).name.isEmpty(); }, 120))
+            << "pg_restore did not end";
+        holder->executeScript(QStringLiteral("BEGIN"));
+        holding = true;
+        holder->executeScript(
+            QStringLiteral("LOCK TABLE inventory.tbinvent IN ACCESS EXCLUSIVE MODE"));
+        ::kill(pid_t(pid), SIGCONT);
+        auto watcher = db::Connection::openServer(support::testServer());
+        const bool checking = waitUntilDone(
+            [&] {
+                return watcher
+                           ->open(QStringLiteral("SELECT count(*) FROM pg_stat_activity WHERE "
+                                                 "datname = ? AND usename = ? AND "
+                                                 "wait_event_type = 'Lock'"),
+                                  {restored, owner})
+                           .value(0, 0)
+                           .toInt() > 0;
+            },
+            120);
+        EXPECT_TRUE(checking) << "the check was not seen waiting for the table";
+        ::kill(pid_t(pid), signal);
+        // What it removes waits for the table too.
+        holder->executeScript(QStringLiteral("ROLLBACK"));
+        holding = false;
+        EXPECT_TRUE(tool.waitForFinished(tooltest::kToolWaitMilliseconds));
+        return {tool.exitStatus() == QProcess::NormalExit ? tool.exitCode() : -1,
+                QString::fromLocal8Bit(tool.readAllStandardOutput() +
+                                       tool.readAllStandardError())};
+    }
+
+    const QString owner =
+        QStringLiteral("pharmacy_restorer_%1").arg(QCoreApplication::applicationPid());
+    std::unique_ptr<support::TestDataFolder> hospital;
+    std::shared_ptr<db::Connection> superuser;
+    QString restored = QStringLiteral("restore_stopped_%1").arg(QCoreApplication::applicationPid());
+    QTemporaryDir scratch;
+    const QString dump = scratch.filePath(QStringLiteral("hospital.dump"));
+};
+
+// Ended by SIGTERM, SIGINT or SIGHUP while it checks: it says it was stopped, that nothing was
+// restored, and the database holds nothing of the restore; a restore after it goes through.
+TEST_F(ServerRestoreStopped, StoppedWhileItChecksItRemovesWhatItMade) {
+    const QString empty = holds();
+    for (const int signal : {SIGTERM, SIGINT, SIGHUP}) {
+        SCOPED_TRACE(signal);
+        const ToolRun run = stopWhileItChecks(signal);
+        EXPECT_EQ(run.exitCode, 1) << run.output.toStdString();
+        EXPECT_TRUE(run.output.contains(QStringLiteral("asked to end"))) << run.output.toStdString();
+        EXPECT_TRUE(run.output.contains(QStringLiteral("nothing was restored")))
+            << run.output.toStdString();
+        EXPECT_TRUE(run.output.contains(QStringLiteral("removed again")))
+            << run.output.toStdString();
+        EXPECT_EQ(holds().toStdString(), empty.toStdString());
+    }
+    const ToolRun run = runTool(restoreArgs());
+    EXPECT_EQ(run.exitCode, 0) << run.output.toStdString();
+    EXPECT_TRUE(run.output.contains(QStringLiteral("it checks sound"))) << run.output.toStdString();
+}
+
+// Killed outright while it checks, it can say nothing: the next restore into that database names
+// the unchecked hospital left there and how to remove it, and restores nothing over it.
+TEST_F(ServerRestoreStopped, KilledWhileItChecksTheNextRestoreNamesWhatIsLeft) {
+    stopWhileItChecks(SIGKILL);
+    const QString left = holds();
+    const ToolRun run = runTool(restoreArgs());
+    EXPECT_EQ(run.exitCode, 1) << run.output.toStdString();
+    EXPECT_TRUE(run.output.contains(QStringLiteral("left unchecked"))) << run.output.toStdString();
+    EXPECT_TRUE(run.output.contains(QStringLiteral("dropdb ") + restored))
+        << run.output.toStdString();
+    EXPECT_EQ(holds(), left);
+    // Removed as it says (the test's superuser stands for the server's), it restores again.
+    makeRestoredDatabase();
+    EXPECT_EQ(runTool(restoreArgs()).exitCode, 0);
+}
+
+} // namespace

@@ -1,0 +1,59 @@
+#pragma once
+
+// The processes a run of pharmacy-db starts, as /proc tells them, and waits with a deadline.
+
+#include <QDeadlineTimer>
+#include <QDir>
+#include <QFile>
+#include <QString>
+#include <QThread>
+#include <functional>
+
+namespace tooltest {
+
+// Waits until `done` holds, at most `seconds`: whether it did.
+inline bool waitUntilDone(const std::function<bool()>& done, int seconds) {
+    const QDeadlineTimer deadline(qint64(seconds) * 1000);
+    while (!done()) {
+        if (deadline.hasExpired())
+            return false;
+        QThread::msleep(20);
+    }
+    return true;
+}
+
+// The process's name and its parent, as /proc tells them; an empty name when it is gone (or
+// ended and not yet reaped).
+struct LiveProcess {
+    QString name;
+    qint64 parent = 0;
+};
+inline LiveProcess liveProcess(qint64 pid) {
+    QFile stat(QStringLiteral("/proc/%1/stat").arg(pid));
+    if (!stat.open(QIODevice::ReadOnly))
+        return {};
+    const QByteArray line = stat.readAll();
+    const qsizetype open = line.indexOf('('), close = line.lastIndexOf(')');
+    if (open < 0 || close < open)
+        return {};
+    const QList<QByteArray> rest = line.mid(close + 2).split(' ');
+    if (rest.size() < 2 || rest.at(0) == "Z" || rest.at(0) == "X")
+        return {};
+    return {QString::fromLocal8Bit(line.mid(open + 1, close - open - 1)), rest.at(1).toLongLong()};
+}
+
+// The live process named `name` that `parent` started (0: none).
+inline qint64 liveChildNamed(qint64 parent, const QString& name) {
+    for (const QString& entry : QDir(QStringLiteral("/proc")).entryList(QDir::Dirs)) {
+        bool number = false;
+        const qint64 pid = entry.toLongLong(&number);
+        if (!number)
+            continue;
+        const LiveProcess state = liveProcess(pid);
+        if (state.parent == parent && state.name == name)
+            return pid;
+    }
+    return 0;
+}
+
+} // namespace tooltest
