@@ -8,8 +8,8 @@
 
 #include <QDir>
 #include <QFile>
-#include <QTemporaryDir>
 #include <QRegularExpression>
+#include <QTemporaryDir>
 
 namespace {
 
@@ -21,10 +21,10 @@ TEST(DamagedMainFile, IsNamedByCheckAndBackup) {
         GTEST_SKIP() << "a data folder's file";
     QTemporaryDir dir;
     const QString hospital = dir.filePath(QStringLiteral("hospital"));
-    ASSERT_EQ(runTool(QStringList{QStringLiteral("init"), hospital} +
-                      tooltest::firstEmployee(dir.path()))
-                  .exitCode,
-              0);
+    ASSERT_EQ(
+        runTool(QStringList{QStringLiteral("init"), hospital} + tooltest::firstEmployee(dir.path()))
+            .exitCode,
+        0);
     const QString main = QDir(hospital).filePath(QStringLiteral("Main.db"));
     QFile file(main);
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
@@ -67,8 +67,8 @@ TEST(DamagedMainFile, IsNamedByCheckAndBackup) {
             EXPECT_TRUE(run.output.contains(QStringLiteral("pharmacy-db: ") + main))
                 << run.output.toStdString();
             // A sentence of its own after the engine's words.
-            EXPECT_TRUE(run.output.contains(QRegularExpression(QStringLiteral(
-                "[a-z]\\. Nothing was backed up\\.\\n"))))
+            EXPECT_TRUE(run.output.contains(
+                QRegularExpression(QStringLiteral("[a-z]\\. Nothing was backed up\\.\\n"))))
                 << run.output.toStdString();
         }
     }

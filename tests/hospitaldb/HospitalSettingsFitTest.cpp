@@ -148,8 +148,8 @@ TEST_F(SettingsFit, APasswordAnotherFileWroteIsMendedWithTheOwnFile) {
     EXPECT_EQ(run.exitCode, 1) << run.output.toStdString();
     EXPECT_TRUE(run.output.contains(QStringLiteral("employee 1001"))) << run.output.toStdString();
 
-    run = employee({QStringLiteral("password"), QStringLiteral("--id"), QStringLiteral("1001")},
-                   own);
+    run =
+        employee({QStringLiteral("password"), QStringLiteral("--id"), QStringLiteral("1001")}, own);
     EXPECT_EQ(run.exitCode, 0) << run.output.toStdString();
     hospitaldb::CheckReport report;
     hospitaldb::checkHospitalSettings(own, &hospital.connection(), report);
@@ -164,10 +164,10 @@ TEST(SettingsDamage, AChangedKeySaysWhomItKeepsOut) {
         GTEST_SKIP() << "a settings file is judged alike for both engines";
     QTemporaryDir dir;
     const QString hospital = dir.filePath(QStringLiteral("h"));
-    ASSERT_EQ(runTool(QStringList{QStringLiteral("init"), hospital} +
-                      tooltest::firstEmployee(dir.path()))
-                  .exitCode,
-              0);
+    ASSERT_EQ(
+        runTool(QStringList{QStringLiteral("init"), hospital} + tooltest::firstEmployee(dir.path()))
+            .exitCode,
+        0);
     const QString file = hospitaldb::settingsFile(hospital);
     QFile ini(file);
     ASSERT_TRUE(ini.open(QIODevice::ReadOnly));

@@ -89,8 +89,8 @@ TEST(PharmacyDbManual, TheSynopsisIsTheHelpsUsageFormByForm) {
     static const QRegularExpression option(QStringLiteral("--[a-z][a-z-]*[a-z]"));
     for (auto it = option.globalMatch(help.output); it.hasNext();) {
         const QString named = it.next().captured();
-        EXPECT_TRUE(pageText.contains(QRegularExpression(QRegularExpression::escape(named) +
-                                                         QStringLiteral("(?![a-z-])"))))
+        EXPECT_TRUE(pageText.contains(
+            QRegularExpression(QRegularExpression::escape(named) + QStringLiteral("(?![a-z-])"))))
             << named.toStdString();
     }
 }

@@ -36,8 +36,8 @@ protected:
         superuser->executeScript(QStringLiteral("DROP ROLE IF EXISTS %1").arg(owner));
         superuser->executeScript(QStringLiteral("CREATE ROLE %1 LOGIN CREATEROLE").arg(owner));
         makeRestoredDatabase();
-        const ToolRun run = runTool({QStringLiteral("backup"), QStringLiteral("--server"),
-                                     asSuperuser(database()), dump});
+        const ToolRun run = runTool(
+            {QStringLiteral("backup"), QStringLiteral("--server"), asSuperuser(database()), dump});
         ASSERT_EQ(run.exitCode, 0) << run.output.toStdString();
     }
     void TearDown() override {
@@ -82,7 +82,8 @@ protected:
             .toString();
     }
     QStringList restoreArgs() const {
-        return {QStringLiteral("restore"), dump, QStringLiteral("--server"), asOwner(),
+        return {QStringLiteral("restore"),    dump,
+                QStringLiteral("--server"),   asOwner(),
                 QStringLiteral("--settings"), hospitaldb::settingsFile(hospital->path())};
     }
 
@@ -105,10 +106,17 @@ protected:
                 tool.waitForFinished(tooltest::kToolWaitMilliseconds);
             }
         });
+        // Each wait ends too when the tool has ended (a restore refused).
+        const auto toolGone = [&] { return liveProcess(pid).name.isEmpty(); };
         qint64 restoring = 0;
-        const bool started = waitUntilDone(
-            [&] { return (restoring = liveChildNamed(pid, QStringLiteral("pg_restore"))) > 0; },
-            120);
+        const bool started =
+            waitUntilDone(
+                [&] {
+                    return (restoring = liveChildNamed(pid, QStringLiteral("pg_restore"))) > 0 ||
+                           toolGone();
+                },
+                120) &&
+            restoring > 0;
         EXPECT_TRUE(started) << "pg_restore was not seen";
         if (!started)
             return {};
@@ -121,26 +129,29 @@ protected:
             QStringLiteral("LOCK TABLE inventory.tbinvent IN ACCESS EXCLUSIVE MODE"));
         ::kill(pid_t(pid), SIGCONT);
         auto watcher = db::Connection::openServer(support::testServer());
-        const bool checking = waitUntilDone(
-            [&] {
-                return watcher
-                           ->open(QStringLiteral("SELECT count(*) FROM pg_stat_activity WHERE "
-                                                 "datname = ? AND usename = ? AND "
-                                                 "wait_event_type = 'Lock'"),
-                                  {restored, owner})
-                           .value(0, 0)
-                           .toInt() > 0;
-            },
-            120);
+        const bool checking =
+            waitUntilDone(
+                [&] {
+                    return toolGone() ||
+                           watcher->open(
+                                      QStringLiteral("SELECT count(*) FROM pg_stat_activity WHERE "
+                                                     "datname = ? AND usename = ? AND "
+                                                     "wait_event_type = 'Lock'"),
+                                      {restored, owner})
+                                   .value(0, 0)
+                                   .toInt() > 0;
+                },
+                120) &&
+            !toolGone();
         EXPECT_TRUE(checking) << "the check was not seen waiting for the table";
-        ::kill(pid_t(pid), signal);
+        if (checking)
+            ::kill(pid_t(pid), signal);
         // What it removes waits for the table too.
         holder->executeScript(QStringLiteral("ROLLBACK"));
         holding = false;
         EXPECT_TRUE(tool.waitForFinished(tooltest::kToolWaitMilliseconds));
         return {tool.exitStatus() == QProcess::NormalExit ? tool.exitCode() : -1,
-                QString::fromLocal8Bit(tool.readAllStandardOutput() +
-                                       tool.readAllStandardError())};
+                QString::fromLocal8Bit(tool.readAllStandardOutput() + tool.readAllStandardError())};
     }
 
     const QString owner =
@@ -160,7 +171,8 @@ TEST_F(ServerRestoreStopped, StoppedWhileItChecksItRemovesWhatItMade) {
         SCOPED_TRACE(signal);
         const ToolRun run = stopWhileItChecks(signal);
         EXPECT_EQ(run.exitCode, 1) << run.output.toStdString();
-        EXPECT_TRUE(run.output.contains(QStringLiteral("asked to end"))) << run.output.toStdString();
+        EXPECT_TRUE(run.output.contains(QStringLiteral("asked to end")))
+            << run.output.toStdString();
         EXPECT_TRUE(run.output.contains(QStringLiteral("nothing was restored")))
             << run.output.toStdString();
         EXPECT_TRUE(run.output.contains(QStringLiteral("removed again")))

@@ -2,8 +2,8 @@
 // unverified server connection fits the window's width, as tall as its lines; and a damaged file
 // of the data folder is named.
 
-#include "suite/LogOnDialog.h"
 #include "platform/db/Connection.h"
+#include "suite/LogOnDialog.h"
 #include "suite/SessionComponent.h"
 #include "support/PharmacyTest.h"
 #include "support/Screenshot.h"
@@ -55,8 +55,8 @@ TEST_F(LogOnMessageFit, ADamagedMainFileIsNamed) {
     const QString damaged = QDir(scratch.path()).filePath(QStringLiteral("damaged"));
     ASSERT_TRUE(QDir().mkpath(damaged));
     for (const QString& name : QDir(hospital.path()).entryList(QDir::Files))
-        ASSERT_TRUE(QFile::copy(QDir(hospital.path()).filePath(name),
-                                QDir(damaged).filePath(name)));
+        ASSERT_TRUE(
+            QFile::copy(QDir(hospital.path()).filePath(name), QDir(damaged).filePath(name)));
     const QString main = QDir(damaged).filePath(QStringLiteral("Main.db"));
     QFile file(main);
     ASSERT_TRUE(file.open(QIODevice::ReadWrite));
