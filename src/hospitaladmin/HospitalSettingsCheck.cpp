@@ -71,6 +71,11 @@ PasswordsFit passwordsFit(const platform::HospitalCipher& cipher, db::Connection
 // What is wrong with a settings file whose key and seed fit `fit` of the passwords (empty:
 // nothing), as it may be shown.
 QString misfitText(const QString& shown, const PasswordsFit& fit) {
+    if (fit.kept == 1 && fit.unfit.size() == 1)
+        return QStringLiteral("%1 does not belong to this hospital: its cipher key and seed do not "
+                              "fit the one password of the password table, so nobody can log on "
+                              "with it.")
+            .arg(shown);
     if (fit.kept > 0 && fit.unfit.size() == fit.kept)
         return QStringLiteral("%1 does not belong to this hospital: its cipher key and seed fit "
                               "none of the %2 passwords of the password table, so nobody can log "

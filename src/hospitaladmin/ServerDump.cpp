@@ -341,14 +341,18 @@ ServerRestore restoreServer(const QString& file, const QString& url, const QStri
                 .value(0, 0)
                 .toInt() > 0) {
             if (restoreMark(*connection) == QLatin1String(kUnfinishedRestoreMark))
-                refuseDump(QStringLiteral(
-                               "The database %1 holds a hospital that a restore left unchecked: "
-                               "that run was killed before its check had passed. Do not put it "
-                               "in place. Nothing was restored. Remove it as the server's "
-                               "superuser, on the server's own machine: sudo -u postgres dropdb "
-                               "%2, then sudo -u postgres createdb -O OWNER %2, and restore "
-                               "again.")
-                               .arg(shownUrl, restore.database));
+                refuseDump(
+                    QStringLiteral(
+                        "The database %1 holds a hospital that a restore left unchecked: that "
+                        "run was killed before its check had passed. Do not put it in place. "
+                        "Nothing was restored. Remove it as the server's superuser, on the "
+                        "server's own machine: sudo -u postgres dropdb %2, then sudo -u postgres "
+                        "createdb -O %3 %2, and restore again.")
+                        .arg(shownUrl, restore.database,
+                             platform::printable(
+                                 connection->open(QStringLiteral("SELECT CURRENT_USER"))
+                                     .value(0, 0)
+                                     .toString())));
             refuseDump(QStringLiteral("The database %1 holds a hospital already, so nothing was "
                                       "restored: restore into a new, empty database.")
                            .arg(shownUrl));
