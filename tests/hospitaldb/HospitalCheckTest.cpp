@@ -30,12 +30,12 @@ TEST(HospitalCheckTest, TheDemoHospitalIsSound) {
         support::TestDataFolder folder(content);
         const hospitaldb::CheckReport report = hospitaldb::checkHospital(folder.connection());
         EXPECT_TRUE(report.sound()) << findingsOf(report).toStdString();
-        // Every database was read by the engine.
+        // Every database was read by the engine (a data folder's Main.db too).
         EXPECT_EQ(std::count_if(report.findings.cbegin(), report.findings.cend(),
                                 [](const CheckFinding& f) {
                                     return f.text.contains(QStringLiteral("database engine"));
                                 }),
-                  7)
+                  folder.engine() == db::Engine::SQLite ? 8 : 7)
             << findingsOf(report).toStdString();
     }
 }
