@@ -12,7 +12,9 @@
 #include <QFileInfo>
 #include <QHash>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QSet>
+#include <QTemporaryFile>
 #include <cerrno>
 #include <csignal>
 #include <cstdio>
@@ -90,7 +92,9 @@ private:
 };
 
 // Runs one of the server's programs on the server's database; what it said when it failed.
-QString runServerProgram(const QString& program, QStringList args, const QString& url) {
+// `output`, when given, takes what it wrote on its standard output.
+QString runServerProgram(const QString& program, QStringList args, const QString& url,
+                         QByteArray* output = nullptr) {
     QString password;
     const QString connection = db::Connection::clientConnectionString(url, &password);
     if (connection.isEmpty())
@@ -103,7 +107,7 @@ QString runServerProgram(const QString& program, QStringList args, const QString
     const ProgramGuard guard;
     QProcess process;
     process.setProcessEnvironment(environment);
-    process.setProcessChannelMode(QProcess::MergedChannels);
+    process.setProcessChannelMode(output ? QProcess::SeparateChannels : QProcess::MergedChannels);
     ProgramGuard::bindToTool(process);
     process.start(program, args);
     if (!process.waitForStarted())
@@ -118,9 +122,13 @@ QString runServerProgram(const QString& program, QStringList args, const QString
             .arg(program, QLatin1String(caught == SIGINT   ? "SIGINT"
                                         : caught == SIGHUP ? "SIGHUP"
                                                            : "SIGTERM"));
+    if (output)
+        *output = process.readAllStandardOutput();
     if (process.exitStatus() == QProcess::NormalExit && process.exitCode() == 0)
         return {};
-    const QString said = QString::fromLocal8Bit(process.readAll()).trimmed();
+    const QString said =
+        QString::fromLocal8Bit(output ? process.readAllStandardError() : process.readAll())
+            .trimmed();
     return db::Connection::displayMessage(
         said.isEmpty() ? QStringLiteral("%1 failed").arg(program) : said, url);
 }
@@ -283,12 +291,33 @@ ServerRestore restoreServer(const QString& file, const QString& url, const QStri
                            .arg(db::Connection::displayLocation(url)));
         before = ownedKeys(*connection);
     }
-    if (const QString failed = runServerProgram(
-            QStringLiteral("pg_restore"),
-            {QStringLiteral("--single-transaction"), QStringLiteral("--exit-on-error"),
-             QStringLiteral("--no-owner"), QFileInfo(file).absoluteFilePath()},
-            url);
-        !failed.isEmpty())
+    // The dump's contents but the rights on the server's own functions (pg_catalog's): those are
+    // the server's superuser's to set, in each database (the advisory locks it takes from
+    // PUBLIC), and the owner, who restores, may not set them.
+    QByteArray contents;
+    QString failed = runServerProgram(
+        QStringLiteral("pg_restore"),
+        {QStringLiteral("--list"), QFileInfo(file).absoluteFilePath()}, url, &contents);
+    QTemporaryFile list;
+    if (failed.isEmpty()) {
+        static const QRegularExpression serversOwn(
+            QStringLiteral("^\\d+;\\s+\\d+\\s+\\d+\\s+ACL\\s+pg_catalog\\s"));
+        if (!list.open())
+            refuseDump(QStringLiteral("Cannot write the list of what to restore: %1. Nothing was "
+                                      "restored.")
+                           .arg(list.errorString()));
+        for (const QByteArray& line : contents.split('\n'))
+            if (!serversOwn.match(QString::fromUtf8(line)).hasMatch())
+                list.write(line + '\n');
+        list.flush();
+        failed = runServerProgram(QStringLiteral("pg_restore"),
+                                  {QStringLiteral("--single-transaction"),
+                                   QStringLiteral("--exit-on-error"), QStringLiteral("--no-owner"),
+                                   QStringLiteral("--use-list=") + list.fileName(),
+                                   QFileInfo(file).absoluteFilePath()},
+                                  url);
+    }
+    if (!failed.isEmpty())
         refuseDump(QStringLiteral("pg_restore could not restore %1, so nothing was restored "
                                   "into %2: %3")
                        .arg(shownDumpPath(file), db::Connection::displayLocation(url), failed));
