@@ -29,8 +29,9 @@ QString writtenBy(db::Connection& connection, const QString& admission, const QS
     QStringList names;
     for (int r = 0; r < rs.recordCount(); ++r)
         names << rs.value(r, 0).toString();
-    return names.isEmpty() ? QString()
-                           : QStringLiteral(" (written by %1)").arg(names.join(QStringLiteral(", ")));
+    return names.isEmpty()
+               ? QString()
+               : QStringLiteral(" (written by %1)").arg(names.join(QStringLiteral(", ")));
 }
 
 } // namespace
@@ -53,11 +54,11 @@ void checkClearances(db::Connection& connection, CheckReport& report) {
         const qint64 pending = rs.value(r, 3).toLongLong();
         if (!noNotice && pending == 0)
             continue;
-        QString why = noNotice ? QStringLiteral("without a discharge notice")
-                               : QString();
+        QString why = noNotice ? QStringLiteral("without a discharge notice") : QString();
         if (pending > 0)
-            why += (why.isEmpty() ? QString() : QStringLiteral(" and ")) +
-                   QStringLiteral("while %1 requests to %2 were pending").arg(pending).arg(department);
+            why +=
+                (why.isEmpty() ? QString() : QStringLiteral(" and ")) +
+                QStringLiteral("while %1 requests to %2 were pending").arg(pending).arg(department);
         if (found.size() < 5)
             why += writtenBy(connection, admission, department);
         found << QStringLiteral("%1 cleared for %2 %3").arg(admission, department, why);

@@ -87,15 +87,14 @@ QString checksOf(const QString& table, const QHash<QString, NumericColumn>& nume
         }
         const QString value = QStringLiteral("NEW.%1").arg(found->name);
         // NaN is above every number on the server, and is no number between two.
-        const QString outside =
+        const QString outside = range->lowest.isEmpty()
+                                    ? QStringLiteral("%1::text IN ('NaN', 'Infinity', '-Infinity')")
+                                    : QStringLiteral("NOT (%1 BETWEEN %2 AND %3)")
+                                          .arg(QStringLiteral("%1"), range->lowest, range->highest);
+        const QString held =
             range->lowest.isEmpty()
-                ? QStringLiteral("%1::text IN ('NaN', 'Infinity', '-Infinity')")
-                : QStringLiteral("NOT (%1 BETWEEN %2 AND %3)").arg(QStringLiteral("%1"),
-                                                                     range->lowest, range->highest);
-        const QString held = range->lowest.isEmpty()
-                                 ? QStringLiteral("a finite number")
-                                 : QStringLiteral("a number from %1 to %2")
-                                       .arg(range->lowest, range->highest);
+                ? QStringLiteral("a finite number")
+                : QStringLiteral("a number from %1 to %2").arg(range->lowest, range->highest);
         // On a change, only a number it changes, and only from one within them: a number another
         // system left outside moves on with the postings, as a longer text stays.
         const QString old = QStringLiteral("OLD.%1").arg(found->name);

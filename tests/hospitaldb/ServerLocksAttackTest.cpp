@@ -78,8 +78,9 @@ TEST_F(ServerLocksAttack, AWorkstationTakesNoLockButTheHospitalsWriteLock) {
           "pg_advisory_xact_lock_shared", "pg_try_advisory_lock", "pg_try_advisory_lock_shared",
           "pg_try_advisory_xact_lock", "pg_try_advisory_xact_lock_shared"})
         for (const char* key : {"42", "4, 2"})
-            expectNoRight(*hostile.c, QStringLiteral("SELECT %1(%2)")
-                                          .arg(QLatin1String(function), QLatin1String(key)));
+            expectNoRight(
+                *hostile.c,
+                QStringLiteral("SELECT %1(%2)").arg(QLatin1String(function), QLatin1String(key)));
     expectNoRight(*hostile.c, "DO $$ BEGIN FOR i IN 1..1000000 LOOP PERFORM pg_advisory_lock(i); "
                               "END LOOP; END $$");
 
@@ -113,10 +114,9 @@ TEST_F(ServerLocksAttack, AWorkstationTakesNoLockButTheHospitalsWriteLock) {
         "BEGIN; DO $$ DECLARE r record; BEGIN FOR r IN SELECT c.oid::regclass AS name FROM "
         "pg_class c LOOP BEGIN EXECUTE format('LOCK TABLE %s IN ACCESS SHARE MODE', r.name); "
         "EXCEPTION WHEN others THEN NULL; END; END LOOP; END $$");
-    const int held =
-        hostile.c->open("SELECT count(*) FROM pg_locks WHERE pid = pg_backend_pid()")
-            .value(0, 0)
-            .toInt();
+    const int held = hostile.c->open("SELECT count(*) FROM pg_locks WHERE pid = pg_backend_pid()")
+                         .value(0, 0)
+                         .toInt();
     hostile.c->executeScript("ROLLBACK");
     EXPECT_GT(held, 100) << "the hostile session read the hospital's tables";
     EXPECT_LE(held, kRelationLocksOfASession);
@@ -228,8 +228,7 @@ TEST_F(ServerLocksAttack, NoWorkstationWritesANumberNoWindowWrites) {
          "Quantity"},
         {"INSERT INTO Inventory.tbInvStockCard (ItemID, QtyIssued) VALUES ('10001', 'Infinity')",
          "QtyIssued"},
-        {"INSERT INTO Inventory.tbInvStockCard (ItemID, Amount) VALUES ('10001', 'NaN')",
-         "Amount"},
+        {"INSERT INTO Inventory.tbInvStockCard (ItemID, Amount) VALUES ('10001', 'NaN')", "Amount"},
         {"INSERT INTO Inventory.tbInvStockCard (ItemID, UnitCost) VALUES ('10001', 1e12)",
          "UnitCost"},
         {"INSERT INTO Inventory.tbPharmaCashStockCard (ItemID, Discount) VALUES ('10001', 'NaN')",
@@ -357,9 +356,10 @@ TEST_F(ServerLocksAttack, AnEarlierServerComesToThisFormByUpgradeAndGrant) {
                   .toString(),
               "numeric");
     db::Transaction save(*other.c);
-    EXPECT_EQ(other.c->open("SELECT count(*) FROM pg_locks l JOIN pg_stat_activity a ON a.pid = "
-                            "l.pid WHERE l.locktype = 'advisory' AND l.granted AND a.usename = ?",
-                            {other.logIn})
+    EXPECT_EQ(other.c
+                  ->open("SELECT count(*) FROM pg_locks l JOIN pg_stat_activity a ON a.pid = "
+                         "l.pid WHERE l.locktype = 'advisory' AND l.granted AND a.usename = ?",
+                         {other.logIn})
                   .value(0, 0)
                   .toInt(),
               1);

@@ -57,13 +57,16 @@ void writeFile(const QString& path, const QByteArray& text) {
 // PGSERVICEFILE before either, and the system's file where the user's has no such group: each
 // as the library reads it.
 TEST(ServiceFile, TheServiceIsReadWhereTheClientLibraryReadsIt) {
-    const QString service = QStringLiteral("pharmacy_service_test_%1").arg(QCoreApplication::applicationPid());
+    const QString service =
+        QStringLiteral("pharmacy_service_test_%1").arg(QCoreApplication::applicationPid());
     QTemporaryDir scratch;
     const QDir dir(scratch.path());
     for (const char* folder : {"home", "bare", "other", "system"})
         ASSERT_TRUE(dir.mkpath(QLatin1String(folder)));
     const auto group = [&](const char* host) {
-        return QStringLiteral("[%1]\nhost=/nonexistent/%2\n").arg(service, QLatin1String(host)).toUtf8();
+        return QStringLiteral("[%1]\nhost=/nonexistent/%2\n")
+            .arg(service, QLatin1String(host))
+            .toUtf8();
     };
     writeFile(dir.filePath("home/.pg_service.conf"), group("home"));
     writeFile(dir.filePath("other/.pg_service.conf"), "[another]\nhost=/nonexistent/another\n");
@@ -78,9 +81,9 @@ TEST(ServiceFile, TheServiceIsReadWhereTheClientLibraryReadsIt) {
         const char* expected;    // where the library goes ("": nowhere; nullptr: not said)
     };
     const Case cases[] = {
-        {"home", nullptr, "home"},   {"bare", nullptr, "system"}, {"other", nullptr, "system"},
-        {"", nullptr, nullptr},      {nullptr, nullptr, nullptr}, {"home", "named.conf", "named"},
-        {"bare", "", ""}, {"home", "missing.conf", ""},
+        {"home", nullptr, "home"}, {"bare", nullptr, "system"},  {"other", nullptr, "system"},
+        {"", nullptr, nullptr},    {nullptr, nullptr, nullptr},  {"home", "named.conf", "named"},
+        {"bare", "", ""},          {"home", "missing.conf", ""},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string("HOME ") + (c.home ? c.home : "unset") + ", PGSERVICEFILE " +
@@ -88,19 +91,18 @@ TEST(ServiceFile, TheServiceIsReadWhereTheClientLibraryReadsIt) {
         const Environment home("HOME", c.home ? std::optional<QByteArray>(QFile::encodeName(
                                                     *c.home ? dir.filePath(c.home) : QString()))
                                               : std::nullopt);
-        const Environment file(
-            "PGSERVICEFILE",
-            c.serviceFile ? std::optional<QByteArray>(QFile::encodeName(
-                                *c.serviceFile ? dir.filePath(c.serviceFile) : QString()))
-                          : std::nullopt);
+        const Environment file("PGSERVICEFILE",
+                               c.serviceFile
+                                   ? std::optional<QByteArray>(QFile::encodeName(
+                                         *c.serviceFile ? dir.filePath(c.serviceFile) : QString()))
+                                   : std::nullopt);
         const QString library = libraryHost(service);
         if (c.expected) {
             EXPECT_EQ(library.toStdString(),
                       *c.expected ? "/nonexistent/" + std::string(c.expected) : std::string());
         }
-        const std::optional<QString> read =
-            db::serviceSetting(QStringLiteral("postgresql:///?service=") + service,
-                               QStringLiteral("host"));
+        const std::optional<QString> read = db::serviceSetting(
+            QStringLiteral("postgresql:///?service=") + service, QStringLiteral("host"));
         EXPECT_EQ(read.value_or(QString()).toStdString(), library.toStdString());
     }
 }
