@@ -17,15 +17,15 @@ using Kind = CheckFinding::Kind;
 // bigint key and on two integers), and large objects (disk no table of the hospital's keeps).
 struct SharedTaking {
     const char* functions; // a condition on pg_proc p
-    const char* what;      // what a log-in that may run them does
+    const char* what;      // what a log-in that may run them may do
 };
 
 const SharedTaking kSharedTakings[] = {
     {"p.proname ~ '^pg_(try_)?advisory_(xact_)?lock(_shared)?$'",
-     "may take advisory locks on the server themselves, with which one workstation fills the "
-     "server's lock table and stops every log-on"},
+     "take advisory locks on the server themselves (with which one workstation fills the "
+     "server's lock table and stops every log-on)"},
     {"p.proname IN ('lo_create', 'lo_creat', 'lo_from_bytea')",
-     "may make large objects, which fill the server's disk with nothing recorded"},
+     "make large objects (which fill the server's disk with nothing recorded)"},
 };
 
 // The log-ins that may take them on this database: every role that may log on to it, but
@@ -55,9 +55,9 @@ void checkServerSetup(db::Connection& connection, CheckReport& report) {
         taken = true;
         report.findings.append(
             {Kind::ServerSetup,
-             QStringLiteral("%1 log-ins %2 (%3): the server's superuser takes those functions "
-                            "from PUBLIC on this database, and from any role given them.")
-                 .arg(logIns.size())
+             QStringLiteral("Log-ins that may %1: %2. The server's superuser takes those "
+                            "functions from PUBLIC on this database, and from any role given "
+                            "them.")
                  .arg(QLatin1String(t.what), firstFewFound(logIns))});
     }
     if (!taken)
