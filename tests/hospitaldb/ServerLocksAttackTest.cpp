@@ -68,10 +68,11 @@ protected:
 
 // 1. The lock table filled: the hostile workstation takes a million advisory locks in one
 // statement (every variant: session and transaction, shared, try, on a bigint key and on two
-// integers) and would keep every log-on out, the superuser's too. Each is refused. It takes the
-// hospital's write lock through the owner's function alone, and that is the lock the other's save
-// waits for. Reading every relation it may read in a session holds no more locks than the database
-// has relations. The owner's check names a server where a log-in may still take them.
+// integers) and would keep every log-on out, the superuser's too. Each is refused, and so are
+// large objects (disk nothing records). It takes the hospital's write lock through the owner's
+// function alone, and that is the lock the other's save waits for. Reading every relation it may
+// read in a session holds no more locks than the database has relations. The owner's check names a
+// server where a log-in may still take them.
 TEST_F(ServerLocksAttack, AWorkstationTakesNoLockButTheHospitalsWriteLock) {
     for (const char* function :
          {"pg_advisory_lock", "pg_advisory_lock_shared", "pg_advisory_xact_lock",
@@ -83,6 +84,9 @@ TEST_F(ServerLocksAttack, AWorkstationTakesNoLockButTheHospitalsWriteLock) {
                 QStringLiteral("SELECT %1(%2)").arg(QLatin1String(function), QLatin1String(key)));
     expectNoRight(*hostile.c, "DO $$ BEGIN FOR i IN 1..1000000 LOOP PERFORM pg_advisory_lock(i); "
                               "END LOOP; END $$");
+    // Nor disk beside the hospital's tables, where nothing records it.
+    for (const char* largeObject : {"lo_create(0)", "lo_creat(-1)", "lo_from_bytea(0, 'x'::bytea)"})
+        expectNoRight(*hostile.c, QStringLiteral("SELECT %1").arg(QLatin1String(largeObject)));
 
     // The hospital's write lock, held by the hostile workstation: the other's save waits for it
     // and says so in the program's words.
