@@ -366,16 +366,14 @@ public:
         return trace;
     }
     QString settings() const override {
-        return QStringLiteral("libpq, one connection, READ COMMITTED with the advisory write lock");
+        return QStringLiteral("libpq, one connection, READ COMMITTED with the owner's write lock");
     }
 
     QByteArray post(bool issuing) override {
         regulatedItems();
         for (const char* key : {"14", "15"})
             PQclear(db_.run(statements::kSwitch, {key}));
-        db_.exec(("BEGIN ISOLATION LEVEL READ COMMITTED; SELECT pg_advisory_xact_lock(" +
-                  QByteArray::number(db::kServerWriteLockKey) + ")")
-                     .constData());
+        db_.exec("BEGIN ISOLATION LEVEL READ COMMITTED; SELECT public.pharma_writelock()");
         slip_ = currentNumber();
         while (posted(slip_)) {
             advance();

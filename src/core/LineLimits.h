@@ -1,5 +1,6 @@
 #pragma once
 
+#include "hospitaldb/ValueLimits.h"
 #include "platform/Money.h"
 
 #include <QString>
@@ -10,12 +11,12 @@ class QWidget;
 // quantity cell a quantity past them, with a word, keeping what was typed.
 namespace limits {
 
-// The largest amount the hospital stores: the server keeps money as NUMERIC(12,2), so every
-// amount stays below 10,000,000,000.00, a typed price and every line computed from one alike.
-constexpr platform::Money kLargestAmount = platform::Money::fromCentavos(999'999'999'999);
-// The largest quantity of a line: its labels and its credit memo count it as a 16-bit whole
-// number.
-constexpr double kLargestQuantity = 32767;
+// The largest amount the hospital stores, a typed price and every line computed from one alike
+// (hospitaldb/ValueLimits.h: the server holds the workstations' rows to the same).
+constexpr platform::Money kLargestAmount =
+    platform::Money::fromCentavos(hospitaldb::limits::kLargestAmountCentavos);
+// The largest quantity of a line.
+constexpr double kLargestQuantity = hospitaldb::limits::kLargestQuantity;
 
 inline const QString kAmountTooLargeMessage =
     QStringLiteral("The amount is too large. Please enter an amount below 10,000,000,000.00.");

@@ -2,6 +2,8 @@
 
 #include "hospitaladmin/HospitalCheck.h"
 
+#include "hospitaladmin/ClearanceCheck.h"
+#include "hospitaladmin/ServerSetupCheck.h"
 #include "hospitaldb/Schema.h"
 #include "hospitaldb/StockOnHand.h"
 #include "platform/AppError.h"
@@ -16,11 +18,7 @@
 #include <limits>
 
 namespace hospitaldb {
-namespace {
 
-using Kind = CheckFinding::Kind;
-
-// The first few of what a check found, to look at first.
 QString firstFewFound(QStringList items) {
     constexpr int kShown = 5;
     const qsizetype more = items.size() - kShown;
@@ -28,6 +26,10 @@ QString firstFewFound(QStringList items) {
         items = items.mid(0, kShown) << QStringLiteral("and %1 more").arg(more);
     return items.join(QStringLiteral("; "));
 }
+
+namespace {
+
+using Kind = CheckFinding::Kind;
 
 QString countOf(qint64 n) {
     return QLocale::c().toString(n);
@@ -591,6 +593,8 @@ CheckReport checkHospital(db::Connection& connection) {
         {"the numbers' lines", [&] { checkSlipOwners(connection, report); }},
         {"the stock on hand", [&] { checkStockOnHandMoves(connection, report); }},
         {"the lines' hosts", [&] { checkLineHosts(connection, report); }},
+        {"the discharge clearances", [&] { checkClearances(connection, report); }},
+        {"the server's setup", [&] { checkServerSetup(connection, report); }},
     };
     for (const auto& [what, check] : parts) {
         try {

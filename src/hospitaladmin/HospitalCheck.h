@@ -2,6 +2,7 @@
 
 #include <QList>
 #include <QString>
+#include <QStringList>
 
 namespace db {
 class Connection;
@@ -16,6 +17,8 @@ struct CheckFinding {
         Fault,          // damaged, or a posting not whole
         EarlierVersion, // made by an earlier version: the program brings it up when it opens it
         NotChecked,     // the log-in that runs the check may not read it (a workstation's)
+        ServerSetup,    // the server lets a workstation do more than the hospital gives it: for
+                        // the server's superuser to mend as docs/DATABASE.md's setup says
     };
     Kind kind = Kind::Sound;
     QString text;
@@ -28,6 +31,9 @@ struct CheckReport {
     // Whether nothing but sound findings were made.
     bool sound() const;
 };
+
+// The first few of what a check found, to look at first ("a; b; c; d; e; and 3 more").
+QString firstFewFound(QStringList items);
 
 // Checks the hospital that the connection opens, on either engine: the engine's own integrity
 // check of every database; the version of every database's schema; and that every posting is

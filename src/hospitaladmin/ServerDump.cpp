@@ -13,7 +13,9 @@
 #include <QFileInfo>
 #include <QHash>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QSet>
+#include <QTemporaryFile>
 #include <cerrno>
 #include <csignal>
 #include <cstdio>
@@ -108,8 +110,9 @@ QString stoppedText(const QString& signal) {
 }
 
 // Runs one of the server's programs on the server's database, inside a RunGuard; what it said
-// when it failed.
-QString runServerProgram(const QString& program, QStringList args, const QString& url) {
+// when it failed. `output`, when given, takes what it wrote on its standard output.
+QString runServerProgram(const QString& program, QStringList args, const QString& url,
+                         QByteArray* output = nullptr) {
     if (const QString caught = RunGuard::caught(); !caught.isEmpty())
         return QStringLiteral("%1 was not started, since %2").arg(program, stoppedText(caught));
     QString password;
@@ -123,7 +126,7 @@ QString runServerProgram(const QString& program, QStringList args, const QString
         environment.insert(QStringLiteral("PGPASSWORD"), password);
     QProcess process;
     process.setProcessEnvironment(environment);
-    process.setProcessChannelMode(QProcess::MergedChannels);
+    process.setProcessChannelMode(output ? QProcess::SeparateChannels : QProcess::MergedChannels);
     RunGuard::bindToTool(process);
     process.start(program, args);
     if (!process.waitForStarted())
@@ -136,9 +139,13 @@ QString runServerProgram(const QString& program, QStringList args, const QString
     RunGuard::ended();
     if (const QString caught = RunGuard::caught(); !caught.isEmpty())
         return QStringLiteral("%1 was stopped, since %2").arg(program, stoppedText(caught));
+    if (output)
+        *output = process.readAllStandardOutput();
     if (process.exitStatus() == QProcess::NormalExit && process.exitCode() == 0)
         return {};
-    const QString said = QString::fromLocal8Bit(process.readAll()).trimmed();
+    const QString said =
+        QString::fromLocal8Bit(output ? process.readAllStandardError() : process.readAll())
+            .trimmed();
     return db::Connection::displayMessage(
         said.isEmpty() ? QStringLiteral("%1 failed").arg(program) : said, url);
 }
@@ -361,12 +368,34 @@ ServerRestore restoreServer(const QString& file, const QString& url, const QStri
         // Taken out again once the check has passed: a run killed before that leaves it.
         markRestore(*connection, QLatin1String(kUnfinishedRestoreMark));
     }
-    if (const QString failed = runServerProgram(
-            QStringLiteral("pg_restore"),
-            {QStringLiteral("--single-transaction"), QStringLiteral("--exit-on-error"),
-             QStringLiteral("--no-owner"), QFileInfo(file).absoluteFilePath()},
-            url);
-        !failed.isEmpty()) {
+    // The dump's contents but the rights on the server's own functions (pg_catalog's): those are
+    // the server's superuser's to set, in each database (the advisory locks it takes from
+    // PUBLIC), and the owner, who restores, may not set them.
+    QByteArray contents;
+    QString failed = runServerProgram(
+        QStringLiteral("pg_restore"),
+        {QStringLiteral("--list"), QFileInfo(file).absoluteFilePath()}, url, &contents);
+    QTemporaryFile list;
+    if (failed.isEmpty()) {
+        static const QRegularExpression serversOwn(
+            QStringLiteral("^\\d+;\\s+\\d+\\s+\\d+\\s+ACL\\s+pg_catalog\\s"));
+        if (!list.open()) {
+            failed = QStringLiteral("the list of what to restore cannot be written (%1)")
+                         .arg(list.errorString());
+        } else {
+            for (const QByteArray& line : contents.split('\n'))
+                if (!serversOwn.match(QString::fromUtf8(line)).hasMatch())
+                    list.write(line + '\n');
+            list.flush();
+            failed = runServerProgram(
+                QStringLiteral("pg_restore"),
+                {QStringLiteral("--single-transaction"), QStringLiteral("--exit-on-error"),
+                 QStringLiteral("--no-owner"), QStringLiteral("--use-list=") + list.fileName(),
+                 QFileInfo(file).absoluteFilePath()},
+                url);
+        }
+    }
+    if (!failed.isEmpty()) {
         // Nothing was restored (one transaction): the mark goes too, where the server answers.
         try {
             markRestore(*db::Connection::openServer(url), {});

@@ -1,8 +1,7 @@
 #include "hospitaldb/DischargeModule.h"
 
-#include "platform/Clock.h"
+#include "hospitaldb/DischargeClearance.h"
 #include "platform/db/Connection.h"
-#include "platform/db/Dates.h"
 #include "platform/db/Registry.h"
 #include "platform/db/Transaction.h"
 
@@ -14,24 +13,7 @@ namespace {
 using db::Connection;
 using db::Recordset;
 
-// What Inventory.Pharma_ClearPatientForDischarge answers in its column Result.
-enum class ClearanceResult : int {
-    Cleared = 0,        // the clearance is recorded
-    WithPending = 1,    // the patient has requests still pending (their number in Total)
-    AlreadyCleared = 2, // the department cleared the patient before
-    NoNotice = 3,       // the patient has no discharge notice
-};
-
-// The department a call names; the pharmacy when it names none.
-QString department(const QVariantList& a, int index) {
-    const QString id = argKey(a, index);
-    return id.isEmpty() ? QStringLiteral("PH") : id;
-}
-
-// The requests of an admission to a department that are still pending.
-const QString kPendingRequests =
-    QStringLiteral(" FROM Station.tbnursecommunicationfile r WHERE r.IdNum = ? AND r.RevenueID = ? "
-                   "AND r.RecordStatus = 'P'");
+using clearance::department;
 
 // Inventory..Pharma_LoadDischargeNotice (department): the admitted patients with a discharge
 // notice, oldest notice first, with the department's clearance (ClearDate NULL while none).
@@ -52,7 +34,7 @@ Recordset loadDischargeNotice(Connection& c, const QVariantList& a) {
 // Inventory..Pharma_CheckWithPending (admission, department): one row, Total the number of the
 // admission's requests to the department still pending.
 Recordset checkWithPending(Connection& c, const QVariantList& a) {
-    return c.open(QStringLiteral("SELECT count(*) AS Total") + kPendingRequests,
+    return c.open(QStringLiteral("SELECT count(*) AS Total") + clearance::kPendingRequests,
                   {argKey(a, 0), department(a, 1)});
 }
 
@@ -78,44 +60,32 @@ Recordset loadDischargeNoticePatient(Connection& c, const QVariantList& a) {
         {department(a, 1), argKey(a, 0)});
 }
 
+using clearance::ClearanceResult;
+
 Recordset clearanceAnswer(ClearanceResult result, int pending = 0) {
     return Recordset({QStringLiteral("Result"), QStringLiteral("Total")}, {{int(result), pending}});
 }
 
 // Inventory..Pharma_ClearPatientForDischarge (admission, department, employee, remarks): records
-// the department's clearance of a noticed patient without pending requests, once. The checks and
-// the record are one statement under the write lock, so a request or a clearance that another
-// workstation makes meanwhile is seen; the clearanceAnswer says which check refused.
+// the department's clearance through Pharma_ClearPatient, under the write lock; the
+// clearanceAnswer says which check refused.
 Recordset clearPatientForDischarge(Connection& c, const QVariantList& a) {
-    const QString id = argKey(a, 0);
-    const QString revenue = department(a, 1);
     std::optional<db::Transaction> own;
     if (!c.inTransaction())
         own.emplace(c);
-    const int recorded = c.execute(
-        QStringLiteral("INSERT INTO Billing.tbClearance (IDNum, RevenueID, UserID, ClearDate, "
-                       "ClearRemarks) SELECT n.IDNum, ?, ?, ?, ? FROM Station.tbDischargeNotice "
-                       "n WHERE n.IDNum = ? AND NOT EXISTS (SELECT 1") +
-            kPendingRequests + QStringLiteral(") ON CONFLICT DO NOTHING"),
-        {revenue, argKey(a, 2), db::isoDateTime(platform::clock::serverNow()), argText(a, 3), id,
-         id, revenue});
-    if (recorded > 0) {
-        if (own)
-            own->commit();
-        return clearanceAnswer(ClearanceResult::Cleared);
-    }
-    if (c.open(QStringLiteral("SELECT IDNum FROM Billing.tbClearance WHERE IDNum = ? AND "
-                              "RevenueID = ?"),
-               {id, revenue})
-            .recordCount() > 0)
-        return clearanceAnswer(ClearanceResult::AlreadyCleared);
-    const int pending =
-        c.open(QStringLiteral("SELECT count(*) AS Total") + kPendingRequests, {id, revenue})
+    // Getdate(): the server's function dates the clearance with the session's clock.
+    const auto result = ClearanceResult(
+        c.open(QStringLiteral("SELECT Pharma_ClearPatient(?, ?, ?, ?) AS Result, Getdate() AS "
+                              "ClearDate"),
+               {argKey(a, 0), department(a, 1), argKey(a, 2), argText(a, 3)})
             .value(0, 0)
-            .toInt();
-    if (pending > 0)
-        return clearanceAnswer(ClearanceResult::WithPending, pending);
-    return clearanceAnswer(ClearanceResult::NoNotice);
+            .toInt());
+    if (own)
+        own->commit();
+    return clearanceAnswer(result,
+                           result == ClearanceResult::WithPending
+                               ? clearance::pendingRequests(c, argKey(a, 0), department(a, 1))
+                               : 0);
 }
 
 void registerDischargeStandIns() {
@@ -126,6 +96,7 @@ void registerDischargeStandIns() {
                  &loadDischargeNoticePatient);
     addProcedure(QStringLiteral("Inventory.Pharma_ClearPatientForDischarge"),
                  &clearPatientForDischarge);
+    db::Registry::addFunction(QStringLiteral("Pharma_ClearPatient"), 4, &clearance::clearPatient);
 }
 
 } // namespace
@@ -133,6 +104,7 @@ void registerDischargeStandIns() {
 Module dischargeModule() {
     Module module;
     module.name = QStringLiteral("discharge clearance");
+    module.serverFunctions = {clearance::serverFunction()};
     module.registerStandIns = &registerDischargeStandIns;
     return module;
 }

@@ -672,6 +672,12 @@ Module reportsModule() {
     Module module;
     module.name = QStringLiteral("reports");
     module.schema = {QString::fromUtf8(kReportsSchema)};
+    // A day's sums on a server: as many pesos as the day's lines add up to (each line below
+    // 10,000,000,000.00, a day's total may be more), never a numeric field overflow.
+    module.serverFunctions = {QStringLiteral(
+        "ALTER TABLE inventory.tbpharmaincomesummary ALTER COLUMN inpatientcharges TYPE NUMERIC, "
+        "ALTER COLUMN chargereturns TYPE NUMERIC, ALTER COLUMN opdcharges TYPE NUMERIC, "
+        "ALTER COLUMN cashsales TYPE NUMERIC")};
     module.registerStandIns = &registerReportStandIns;
     return module;
 }

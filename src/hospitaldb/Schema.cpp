@@ -177,10 +177,11 @@ QStringList allStatements() {
     return all;
 }
 
-// Whether `script` only adds columns ("ALTER TABLE t ADD COLUMN IF NOT EXISTS c ..., ...") and
-// the table has every one, or only makes an index ("CREATE INDEX IF NOT EXISTS ix ON s.t ...")
-// that stands: the server locks the whole table for an ALTER TABLE or a CREATE INDEX even when
-// it then adds nothing, so one that would add nothing is not run.
+// Whether `script` only adds columns ("ALTER TABLE t ADD COLUMN IF NOT EXISTS c ..., ...") or
+// gives them a type ("ALTER COLUMN c TYPE NUMERIC") and the table has every one so, or only
+// makes an index ("CREATE INDEX IF NOT EXISTS ix ON s.t ...") that stands: the server locks the
+// whole table for an ALTER TABLE or a CREATE INDEX even when it then adds nothing, so one that
+// would add nothing is not run.
 bool columnsStand(db::Connection& connection, const QString& script) {
     static const QRegularExpression index(
         QStringLiteral(
@@ -200,10 +201,26 @@ bool columnsStand(db::Connection& connection, const QString& script) {
     static const QRegularExpression added(
         QStringLiteral("^ADD\\s+COLUMN\\s+IF\\s+NOT\\s+EXISTS\\s+(\\w+)\\b"),
         QRegularExpression::CaseInsensitiveOption);
+    static const QRegularExpression retyped(
+        QStringLiteral("^ALTER\\s+COLUMN\\s+(\\w+)\\s+TYPE\\s+(\\w+(?:\\s*\\([\\d,\\s]+\\))?)$"),
+        QRegularExpression::CaseInsensitiveOption);
     const auto m = alter.match(script);
     if (!m.hasMatch())
         return false;
     for (const QString& clause : topLevelItems(m.captured(2))) {
+        // A column of that type already.
+        if (const auto type = retyped.match(clause.trimmed()); type.hasMatch()) {
+            if (connection
+                    .open(QStringLiteral("SELECT count(*) FROM pg_attribute WHERE attrelid = "
+                                         "to_regclass(?) AND attname = ? AND NOT attisdropped "
+                                         "AND format_type(atttypid, atttypmod) = ?"),
+                          {m.captured(1).toLower(), type.captured(1).toLower(),
+                           type.captured(2).toLower().remove(QLatin1Char(' '))})
+                    .value(0, 0)
+                    .toInt() == 0)
+                return false;
+            continue;
+        }
         const auto column = added.match(clause);
         if (!column.hasMatch() ||
             connection

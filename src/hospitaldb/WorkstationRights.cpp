@@ -64,10 +64,10 @@ WHERE p.pronamespace = 'public'::regnamespace AND a.grantee = r.oid
 // reads the program's statements and holds this list to them). A table not named here is none
 // of the workstations' business: the password guard's tables, and the counters and rows the
 // server's own functions write for them (the out-patient numbering, the cash number groups:
-// HospitalNumbersModule). The password table is read without
-// its password; the schema versions are read when the hospital is opened. No table is deleted
-// from: DELETE (as UPDATE of a whole table) would let a workstation lock the table against every
-// other (LOCK TABLE), so the work tables' rows go through Pharma_DeleteLines. Rows are added
+// HospitalNumbersModule; the discharge clearances: DischargeClearance). The password table is
+// read without its password; the schema versions are read when the hospital is opened. No table is
+// deleted from: DELETE (as UPDATE of a whole table) would let a workstation lock the table against
+// every other (LOCK TABLE), so the work tables' rows go through Pharma_DeleteLines. Rows are added
 // with the columns the program names alone: a generated key is the server's to give.
 const QList<TableRights>& workstationRights() {
     static const QList<TableRights> list = {
@@ -86,10 +86,7 @@ const QList<TableRights>& workstationRights() {
           "RevenueID", "Refnum",           "RoomID",      "RxNumber",    "S2Number",   "StationID",
           "TransDate", "UnitPrice",        "UserID"},
          {"RecordStatus"}},
-        {"Billing.tbClearance",
-         Read,
-         {"ClearDate", "ClearRemarks", "IDNum", "RevenueID", "UserID"},
-         {}},
+        {"Billing.tbClearance", Read, {}, {}},
         {"Billing.tbPARSDocument", Read, {}, {}},
         {"Build_File.tbCoCompany", Read, {}, {}},
         {"Build_File.tbcodoctor", Read, {}, {}},

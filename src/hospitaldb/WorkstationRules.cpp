@@ -1,11 +1,13 @@
 // What the server holds every workstation's row to before it is written: the length of its
-// texts, the workstation it names, and the numbers it is written under. Each table's rules are a
-// function written for that table's columns, run by a trigger of the owner's.
+// texts, its numbers (WorkstationValues), the workstation it names, and the numbers it is
+// written under. Each table's rules are a function written for that table's columns, run by a
+// trigger of the owner's.
 
 #include "hospitaldb/WorkstationRules.h"
 
 #include "hospitaldb/Schema.h"
 #include "hospitaldb/ServerRules.h"
+#include "hospitaldb/WorkstationValues.h"
 #include "platform/AppError.h"
 #include "platform/db/Connection.h"
 
@@ -299,9 +301,11 @@ QString rulesOf(db::Connection& c, const QString& tableName, const QStringList& 
                 const QStringList& updated, const QString& function, QString& events) {
     const QString table = tableName.toLower();
     const QHash<QString, QString> text = textColumnsOf(c, table);
+    const ValueChecks values = valueChecks(c, tableName, inserted, updated);
     const QString onInsert = lengthCheck(lengthsOf(tableName, text, inserted, false)) +
-                             hostCheck(table, true) + numberCheck(table);
+                             values.onInsert + hostCheck(table, true) + numberCheck(table);
     const QString onUpdate = lengthCheck(lengthsOf(tableName, text, updated, true)) +
+                             values.onUpdate +
                              (updated.isEmpty() ? QString() : hostCheck(table, false));
     QStringList on;
     if (!onInsert.isEmpty())
@@ -343,6 +347,12 @@ int longestText(const QString& column) {
 
 void installWorkstationRules(db::Connection& c) {
     QList<schema::WrittenColumns> tables = schema::workstationWrittenColumns();
+    // What the hospital's functions write with a workstation's values (DischargeClearance):
+    // called by a workstation, the row is its own, held to the same rules.
+    tables.append({QStringLiteral("Billing.tbClearance"),
+                   {QStringLiteral("ClearDate"), QStringLiteral("ClearRemarks"),
+                    QStringLiteral("IDNum"), QStringLiteral("RevenueID"), QStringLiteral("UserID")},
+                   {}});
     // A table the hospital's functions write for a workstation, which names it.
     for (const NamedHost& h : kNamedHosts) {
         bool listed = false;

@@ -61,12 +61,31 @@ $f$)sql")
              QLatin1String(kSessionHeldSinceUtc));
 }
 
+// The hospital's write lock, for the length of the caller's transaction: the one advisory lock a
+// workstation may take (the server's superuser takes the advisory-lock functions from PUBLIC on
+// the hospital's database, docs/DATABASE.md), so that no workstation fills the server's lock
+// table. Pharma_WriteLock waits for it (up to the session's lock_timeout);
+// Pharma_TryWriteLock answers at once, 1 when taken.
+QStringList writeLockFunctions() {
+    const QString key = QString::number(db::kServerWriteLockKey);
+    return {QStringLiteral("CREATE OR REPLACE FUNCTION public.pharma_writelock() RETURNS integer "
+                           "LANGUAGE sql VOLATILE SECURITY DEFINER SET search_path = pg_catalog, "
+                           "public, pg_temp AS $f$ SELECT 1 FROM "
+                           "pg_catalog.pg_advisory_xact_lock(%1) $f$")
+                .arg(key),
+            QStringLiteral("CREATE OR REPLACE FUNCTION public.pharma_trywritelock() RETURNS "
+                           "integer LANGUAGE sql VOLATILE SECURITY DEFINER SET search_path = "
+                           "pg_catalog, public, pg_temp AS $f$ SELECT CASE WHEN "
+                           "pg_catalog.pg_try_advisory_xact_lock(%1) THEN 1 ELSE 0 END $f$")
+                .arg(key)};
+}
+
 } // namespace
 
 Module workstationSessionsModule() {
     Module module;
     module.name = QStringLiteral("workstation sessions");
-    module.serverFunctions = {lockHoldersFunction()};
+    module.serverFunctions = QStringList{lockHoldersFunction()} + writeLockFunctions();
     return module;
 }
 

@@ -11,7 +11,9 @@ namespace hospitaldb {
 // Pharma_LockHolders(pid) (holders of the write lock when pid is NULL, else the sessions pid
 // waits for): each one's log-in, the host it logged on from and since when it has held it, as
 // far as the owner may see the server's sessions (pg_read_all_stats; without it, the log-in
-// alone). Nothing on the embedded engine, which has no log-ins.
+// alone). The write lock itself is taken through the owner's functions Pharma_WriteLock() and
+// Pharma_TryWriteLock(), which take it on the hospital's key alone, for the caller's
+// transaction. Nothing on the embedded engine, which has no log-ins.
 Module workstationSessionsModule();
 
 // What the function and the owner's list of the sessions (pharmacy-db sessions) read alike, in

@@ -159,10 +159,11 @@ hospitaldb::Tell toldAtOnce() {
 int printCheckFindings(const hospitaldb::CheckReport& report) {
     using Kind = hospitaldb::CheckFinding::Kind;
     for (const hospitaldb::CheckFinding& finding : report.findings) {
-        const char* mark = finding.kind == Kind::Sound        ? "ok      "
-                           : finding.kind == Kind::Fault      ? "FAULT   "
-                           : finding.kind == Kind::NotChecked ? "UNREAD  "
-                                                              : "UPGRADE ";
+        const char* mark = finding.kind == Kind::Sound         ? "ok      "
+                           : finding.kind == Kind::Fault       ? "FAULT   "
+                           : finding.kind == Kind::NotChecked  ? "UNREAD  "
+                           : finding.kind == Kind::ServerSetup ? "SETUP   "
+                                                               : "UPGRADE ";
         out() << "  " << mark << finding.text << "\n";
     }
     return report.faults(Kind::Fault);
@@ -216,6 +217,9 @@ int checkHospitalAt(const QString& location, const QString& settings) {
     else if (report.faults(Kind::NotChecked) > 0)
         out() << "Part of the hospital was not checked: this log-in may not read it. Run the "
                  "check as the hospital's owner.\n";
+    else if (report.faults(Kind::ServerSetup) > 0)
+        out() << "The hospital is sound, but the server lets its workstations do more than the "
+                 "hospital gives them (SETUP above): the server's superuser mends that.\n";
     else if (report.faults(Kind::EarlierVersion) > 0)
         out() << "The hospital is sound but was made by an earlier version: pharmacy-db upgrade "
                  "brings it up.\n";

@@ -5,6 +5,7 @@
 #include <QStringView>
 #include <QVariant>
 #include <compare>
+#include <limits>
 #include <optional>
 
 namespace platform {
@@ -73,23 +74,34 @@ public:
 
     constexpr bool isZero() const { return centavos_ == 0; }
     constexpr Money operator-() const { return fromCentavos(-centavos_); }
+    // A sum past what a Money holds (92,233,720,368,547,758.07 either way) stays at the largest
+    // amount of its sign, as every amount read past it does: a total of absurd lines is shown as
+    // that, never wrapped round.
     constexpr Money operator+(Money other) const {
-        return fromCentavos(centavos_ + other.centavos_);
+        qint64 sum = 0;
+        return fromCentavos(__builtin_add_overflow(centavos_, other.centavos_, &sum)
+                                ? largestOfSign(centavos_)
+                                : bounded(sum));
     }
     constexpr Money operator-(Money other) const {
-        return fromCentavos(centavos_ - other.centavos_);
+        qint64 difference = 0;
+        return fromCentavos(__builtin_sub_overflow(centavos_, other.centavos_, &difference)
+                                ? largestOfSign(centavos_)
+                                : bounded(difference));
     }
-    constexpr Money& operator+=(Money other) {
-        centavos_ += other.centavos_;
-        return *this;
-    }
-    constexpr Money& operator-=(Money other) {
-        centavos_ -= other.centavos_;
-        return *this;
-    }
+    constexpr Money& operator+=(Money other) { return *this = *this + other; }
+    constexpr Money& operator-=(Money other) { return *this = *this - other; }
     constexpr auto operator<=>(const Money&) const = default;
 
 private:
+    static constexpr qint64 kMostCentavos = std::numeric_limits<qint64>::max();
+    static constexpr qint64 largestOfSign(qint64 centavos) {
+        return centavos < 0 ? -kMostCentavos : kMostCentavos;
+    }
+    static constexpr qint64 bounded(qint64 centavos) {
+        return centavos < -kMostCentavos ? -kMostCentavos : centavos;
+    }
+
     qint64 centavos_ = 0;
 };
 

@@ -254,11 +254,13 @@ TEST_F(ServerWaitsAttack, AStatementOutsideATransactionSaysItWaitsAndOnWhom) {
     EXPECT_EQ(mark(), 1);
 }
 
-// The hospital's write lock held for good: the hostile workstation takes it in a session of its
-// own and idles. A save that waits names the log-in, its host and since when; the owner lists the
-// sessions, sees which holds the lock, and ends them, and the save goes through.
+// The hospital's write lock held for good: the hostile workstation takes it (through the owner's
+// function, the one way a workstation may) in a transaction of its own and idles. A save that waits
+// names the log-in, its host and since when; the owner lists the sessions, sees which holds the
+// lock, and ends them, and the save goes through.
 TEST_F(ServerWaitsAttack, TheWriteLockNamesItsHolderAndTheOwnerEndsItsSessions) {
-    hostile->open("SELECT pg_advisory_lock(?) AS Taken", {db::kServerWriteLockKey});
+    hostile->executeScript("BEGIN");
+    hostile->open("SELECT Pharma_WriteLock() AS Taken");
     ToldWaits waits;
     const auto heard = hearWaits(waits);
     expectCancelled([&] { db::Transaction save(*program); });
@@ -309,11 +311,12 @@ TEST_F(ServerWaitsAttack, TheOwnersToolsNameWhoHoldsThemUpAndHowToEndIt) {
         EXPECT_FALSE(run.output.contains("canceling")) << run.output.toStdString();
     };
     const QStringList grant = {"grant", "--server", ownerUrl(), "--role", hostileGroup};
-    hostile->open("SELECT pg_advisory_lock(?) AS Taken", {db::kServerWriteLockKey});
+    hostile->executeScript("BEGIN");
+    hostile->open("SELECT Pharma_WriteLock() AS Taken");
     expectHeldUp(grant);
     expectHeldUp({"upgrade", "--server", ownerUrl()});
     expectHeldUp({"employee", "disable", "--server", ownerUrl(), "--id", "1004"});
-    hostile->open("SELECT pg_advisory_unlock(?) AS Freed", {db::kServerWriteLockKey});
+    hostile->executeScript("ROLLBACK");
     EXPECT_EQ(owner()
                   .open("SELECT count(*) FROM PASSWORD.tbpasswordmain WHERE EmployeeID = ? AND "
                         "Password IS NULL",

@@ -208,9 +208,9 @@ void readStatements(const QString& sql, QHash<QString, Use>& uses, QStringList& 
 // The files whose statements never run with a workstation's rights: the owner's administration
 // and pharmacy-db (install, copy, grant, check, sessions, the demo), the schema and its upgrade,
 // the workstations' rights, the database layer's own, the password guard, the lock holders, the
-// deleting of work lines, the numbers the hospital gives, Host_ID() and the rules on the
-// workstations' rows (the server runs them with the owner's rights; their C++ stand-ins serve the
-// embedded engine alone).
+// deleting of work lines, the numbers the hospital gives, the discharge clearance, Host_ID() and
+// the rules on the workstations' rows (the server runs them with the owner's rights; their C++
+// stand-ins serve the embedded engine alone).
 bool ownersOnly(const QString& relative) {
     static const QStringList owners = {
         "src/hospitaladmin/",
@@ -222,6 +222,7 @@ bool ownersOnly(const QString& relative) {
         "src/hospitaldb/PasswordGuardModule.cpp",
         "src/hospitaldb/WorkstationWritesModule.cpp",
         "src/hospitaldb/HospitalNumbersModule.cpp",
+        "src/hospitaldb/DischargeClearance.cpp",
         "src/hospitaldb/ServerFunctions.cpp",
         "src/hospitaldb/ServerRules.cpp",
         "src/hospitaldb/WorkstationRules.cpp",

@@ -72,6 +72,9 @@ protected:
         addPatient(kLate, "990104", "GARCIA", "ELENA", "F", "58",
                    {.billed = "2026-03-11", .lateCharges = true});
         addPatient(kCleared, "990105", "MENDOZA", "RICO", "M", "33");
+        // Cleared as the clearance clears: on the patient's discharge notice.
+        folder.addRow("Station.tbDischargeNotice",
+                      {{"IDNum", kCleared}, {"NoticeDate", "2026-03-12 08:00:00"}});
         folder.addRow("Billing.tbClearance", {{"IDNum", kCleared},
                                               {"RevenueID", "PH"},
                                               {"UserID", "1001"},

@@ -230,6 +230,32 @@ TEST_F(ReportFigures, IncomeSummaryAddsUpEachDayOfTheRange) {
                    {"SummaryDate", "InPatient", "Returns", "OPD", "Cash", "Total"});
 }
 
+// Report 6 over a day of two charges of the largest amount a line holds: the day's sums are what
+// its lines add up to (more than one line holds), never the server's "numeric field overflow".
+TEST_F(ReportFigures, IncomeSummaryAddsUpADayPastWhatALineHolds) {
+    const QDate day = today.addDays(40); // a day of no other line
+    const platform::Money largest = platform::Money::fromCentavos(999'999'999'999);
+    db::Connection& c = folder.connection();
+    for (const char* slip : {"00999991", "00999992"})
+        c.execute("INSERT INTO Inventory.tbInvStockCard (IdNum, HospNum, ItemID, RefNum, "
+                  "TransDate, Quantity, Amount, SummaryCode, LocationID) VALUES (?, 'H1', ?, ?, "
+                  "?, 1, ?, 'PH', '20')",
+                  {kInPatient, kTablet, QString::fromLatin1(slip), iso(day) + " 10:00:00",
+                   largest.toValue()});
+    c.call("Inventory.dbo.PharmaIncomeSummary_Delete");
+    c.call("Inventory.dbo.PharmaIncomeSummary_Load", {mdy(day), mdy(day)});
+    c.call("Inventory.dbo.PharmaIncomeSummary_Load_Two", {mdy(day), mdy(day)});
+
+    const double sum = (largest + largest).toDouble();
+    Expectation expected({}, {{"GrandInPatient", "InPatient"}, {"GrandTotal", "Total"}});
+    expected.add({}, {iso(day), money(sum), money(0), money(0), money(0), money(sum)},
+                 {{"InPatient", sum}, {"Total", sum}});
+    door::ReportInputs in;
+    in.StartDate = mdy(day);
+    in.EndDate = mdy(day);
+    expected.check(show(6, in), {"SummaryDate", "InPatient", "Returns", "OPD", "Cash", "Total"});
+}
+
 // Reports 7, 22 and 23: one item's lines at the pharmacy (or, ticked, the other location) in the
 // range, each in the column of what it is; the logbook names the line's own doctor, his S2 number
 // (or the one typed for an outside doctor) and the dispenser. Report 25 adds the balance after

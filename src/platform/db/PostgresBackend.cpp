@@ -180,6 +180,16 @@ const QString kLostWhileCommitting = QStringLiteral(
     "The connection to the hospital's database server was lost while saving: the save may or may "
     "not have been kept. Please look at what was saved before saving again.");
 
+// A wait for a lock past the command time-out, told as the program tells its other waits (the
+// server's own words are "canceling statement due to lock timeout"): the hospital's write lock, or
+// a row or table another session holds.
+const QString kWriteLockTimedOut =
+    QStringLiteral("Another workstation held the hospital's write lock too long: nothing was "
+                   "saved. Please try again.");
+const QString kRowLockTimedOut =
+    QStringLiteral("Another workstation held a record this needs too long: nothing was saved. "
+                   "Please try again.");
+
 // SQLSTATEs of a server that is going away (administrator command, crash, starting up).
 bool serverGoing(const QString& state) {
     return state == QLatin1String("57P01") || state == QLatin1String("57P02") ||
@@ -353,43 +363,74 @@ public:
     // one writer at a time.
     void begin() override {
         refuseWhileWaiting();
-        Result res(PQexec(conn_, QByteArray("BEGIN ISOLATION LEVEL READ COMMITTED; "
-                                            "SELECT pg_advisory_xact_lock(") +
-                                     QByteArray::number(kServerWriteLockKey) + ")"));
-        if (PQresultStatus(res.get()) != PGRES_TUPLES_OK) {
-            const platform::AppError error = errorOf(res.get());
+        for (;;) {
+            Result res(PQexec(conn_, "BEGIN ISOLATION LEVEL READ COMMITTED; " + writeLock(true)));
+            if (PQresultStatus(res.get()) == PGRES_TUPLES_OK)
+                break;
+            const bool functionless = lockedThroughFunctions(res.get());
+            const platform::AppError error = writeLockError(errorOf(res.get()));
             rollback();
-            throw error;
+            if (!functionless)
+                throw error;
         }
         inTransaction_ = true;
     }
     bool tryBegin(int milliseconds) override {
         refuseWhileWaiting();
-        const QByteArray key = QByteArray::number(kServerWriteLockKey);
-        // Begun and asked for in one round trip. Waiting, the lock is asked for in the server's
-        // queue, in turn with the others.
-        const QByteArray take =
-            "BEGIN ISOLATION LEVEL READ COMMITTED; " +
-            (milliseconds <= 0
-                 ? "SELECT CASE WHEN pg_try_advisory_xact_lock(" + key + ") THEN 1 ELSE 0 END"
-                 : "SELECT set_config('lock_timeout', '" + QByteArray::number(milliseconds) +
-                       "', true); SELECT pg_advisory_xact_lock(" + key +
-                       "); SELECT set_config('lock_timeout', '" +
-                       QByteArray::number(qint64(timeoutSeconds_) * 1000) + "', true), 1");
-        Result res(PQexec(conn_, take.constData()));
-        if (PQresultStatus(res.get()) == PGRES_TUPLES_OK &&
-            QByteArray(PQgetvalue(res.get(), 0, PQnfields(res.get()) - 1)) == "1") {
-            inTransaction_ = true;
-            return true;
+        for (;;) {
+            // Begun and asked for in one round trip. Waiting, the lock is asked for in the
+            // server's queue, in turn with the others.
+            const QByteArray take =
+                "BEGIN ISOLATION LEVEL READ COMMITTED; " +
+                (milliseconds <= 0
+                     ? writeLock(false)
+                     : "SELECT set_config('lock_timeout', '" + QByteArray::number(milliseconds) +
+                           "', true); " + writeLock(true) +
+                           "; SELECT set_config('lock_timeout', '" +
+                           QByteArray::number(qint64(timeoutSeconds_) * 1000) + "', true), 1");
+            Result res(PQexec(conn_, take.constData()));
+            if (PQresultStatus(res.get()) == PGRES_TUPLES_OK &&
+                QByteArray(PQgetvalue(res.get(), 0, PQnfields(res.get()) - 1)) == "1") {
+                inTransaction_ = true;
+                return true;
+            }
+            const bool functionless = lockedThroughFunctions(res.get());
+            const bool held =
+                PQresultStatus(res.get()) == PGRES_TUPLES_OK ||
+                QByteArray(PQresultErrorField(res.get(), PG_DIAG_SQLSTATE)) == "55P03";
+            const platform::AppError error = writeLockError(errorOf(res.get()));
+            rollback();
+            if (functionless)
+                continue;
+            if (!held)
+                throw error;
+            return false;
         }
-        const bool held = PQresultStatus(res.get()) == PGRES_TUPLES_OK ||
-                          QByteArray(PQresultErrorField(res.get(), PG_DIAG_SQLSTATE)) == "55P03";
-        const platform::AppError error = errorOf(res.get());
-        rollback();
-        if (!held)
-            throw error;
-        return false;
     }
+
+    // The statement that takes the hospital's write lock (`waiting`: up to the lock time-out,
+    // else at once, answering 1 when taken). A workstation takes it through the owner's
+    // functions, the one advisory lock it may take (the server's superuser takes the rest from
+    // it, docs/DATABASE.md); a hospital without them yet (being made, or of an earlier version
+    // until its owner upgrades it) is locked as the earlier version locked it, on the same key.
+    QByteArray writeLock(bool waiting) const {
+        if (lockFunctions_)
+            return waiting ? "SELECT public.pharma_writelock()"
+                           : "SELECT public.pharma_trywritelock()";
+        const QByteArray key = QByteArray::number(kServerWriteLockKey);
+        return waiting
+                   ? "SELECT pg_advisory_xact_lock(" + key + ")"
+                   : "SELECT CASE WHEN pg_try_advisory_xact_lock(" + key + ") THEN 1 ELSE 0 END";
+    }
+    // Whether the write lock failed for want of the owner's functions, which the session then
+    // asks no more (until it logs on again).
+    bool lockedThroughFunctions(const PGresult* res) {
+        if (!lockFunctions_ || QByteArray(PQresultErrorField(res, PG_DIAG_SQLSTATE)) != "42883")
+            return false;
+        lockFunctions_ = false;
+        return true;
+    }
+
     void commit() override {
         // What waits is sent first: should it fail, nothing is committed and the transaction
         // stays open to be rolled back.
@@ -454,6 +495,7 @@ public:
         statements_.clear();
         sent_.clear();
         ended_ = false;
+        lockFunctions_ = true;
         PQreset(conn_);
         if (PQstatus(conn_) != CONNECTION_OK)
             throw lost();
@@ -693,8 +735,31 @@ private:
             state = QStringLiteral("08006"); // the connection failed
         if (serverGoing(state))
             return lost();
+        // The lock time-out ends the wait where the server checks for interrupts; a NOWAIT
+        // refusal (the same SQLSTATE) keeps the server's words.
+        if (state == QLatin1String("55P03") && res &&
+            qstrcmp(PQresultErrorField(res, PG_DIAG_SOURCE_FUNCTION), "ProcessInterrupts") == 0)
+            message = kRowLockTimedOut;
         return platform::AppError(platform::AppError::kDatabaseError, message,
                                   QStringLiteral("Connection"), state);
+    }
+
+    // A failure to take the hospital's write lock, told as such: a wait past the time-out, or a
+    // server whose setup gives this log-in no way to take it.
+    static platform::AppError writeLockError(const platform::AppError& error) {
+        if (error.sqlState() == QLatin1String("55P03"))
+            return platform::AppError(platform::AppError::kDatabaseError, kWriteLockTimedOut,
+                                      QStringLiteral("Connection"), error.sqlState());
+        if (error.sqlState() == QLatin1String("42501"))
+            return platform::AppError(
+                platform::AppError::kDatabaseError,
+                QStringLiteral("The hospital's write lock cannot be taken on the server (%1), so "
+                               "nothing was saved. Please ask its administrator to set the "
+                               "server up as the hospital's database guide says and to run "
+                               "\"pharmacy-db upgrade\" on it.")
+                    .arg(error.description()),
+                QStringLiteral("Connection"), error.sqlState());
+        return error;
     }
 
     void check(const PGresult* res) const {
@@ -1163,9 +1228,10 @@ private:
     PGconn* probe_ = nullptr;
     bool inTransaction_ = false;
     bool waiting_ = false;
-    bool warned_ = false; // a warning came since it was last cleared
-    bool ended_ = false;  // the server said it ends the session
-    QString splitBrain_;  // why the address may not be logged on to just now
+    bool warned_ = false;       // a warning came since it was last cleared
+    bool ended_ = false;        // the server said it ends the session
+    bool lockFunctions_ = true; // the write lock is the owner's functions' to take
+    QString splitBrain_;        // why the address may not be logged on to just now
     int timeoutSeconds_ = 0;
     QHash<QString, Prepared> statements_;
     // Statements kept by executeLater, in order, with the rows each must change (-1: any).

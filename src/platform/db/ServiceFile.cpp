@@ -17,17 +17,22 @@
 namespace db {
 namespace {
 
-// The user's own service file: PGSERVICEFILE, else .pg_service.conf in the home folder of the
-// user the program runs as (the library asks the system for it, whatever HOME says).
+// The user's own service file: PGSERVICEFILE, else .pg_service.conf in the user's home folder as
+// the library finds it: HOME from the environment, and only where that is unset or empty the home
+// folder of the user the program runs as (the system's passwd entry).
 QString userServiceFile() {
     if (qEnvironmentVariableIsSet("PGSERVICEFILE"))
         return qEnvironmentVariable("PGSERVICEFILE");
-    std::vector<char> buffer(16384);
-    passwd entry{};
-    passwd* found = nullptr;
-    if (getpwuid_r(geteuid(), &entry, buffer.data(), buffer.size(), &found) != 0 || !found)
-        return {};
-    return QFile::decodeName(found->pw_dir) + QStringLiteral("/.pg_service.conf");
+    QString home = QFile::decodeName(qgetenv("HOME"));
+    if (home.isEmpty()) {
+        std::vector<char> buffer(16384);
+        passwd entry{};
+        passwd* found = nullptr;
+        if (getpwuid_r(geteuid(), &entry, buffer.data(), buffer.size(), &found) != 0 || !found)
+            return {};
+        home = QFile::decodeName(found->pw_dir);
+    }
+    return home + QStringLiteral("/.pg_service.conf");
 }
 
 QString systemServiceFile() {
@@ -72,7 +77,10 @@ std::optional<QString> serviceSetting(const QString& url, const QString& keyword
         service = qEnvironmentVariable("PGSERVICE");
     if (service.isEmpty())
         return std::nullopt;
-    // The user's file first; the system's only when the user's has no such group.
+    // The user's file first; the system's only when the user's has no such group. A file
+    // PGSERVICEFILE names that is not there is the library's failure to log on: no setting.
+    if (qEnvironmentVariableIsSet("PGSERVICEFILE") && !QFileInfo::exists(userServiceFile()))
+        return std::nullopt;
     for (const QString& file : {userServiceFile(), systemServiceFile()}) {
         if (file.isEmpty() || !QFileInfo::exists(file))
             continue;

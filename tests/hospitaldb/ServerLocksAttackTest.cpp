@@ -1,0 +1,373 @@
+// Two workstations with log-ins of their own on the test server, one of them hostile: each test
+// attacks what every workstation shares beyond its rows (the server's lock table, a patient's
+// discharge clearance, the numbers every report adds up), with the hostile log-in's own rights,
+// and fails when the attack works. The test server is set up as docs/DATABASE.md sets up a
+// hospital's (scripts/test-server): no workstation may take an advisory lock itself.
+
+#include "WorkstationAttacker.h"
+#include "hospitaladmin/HospitalCheck.h"
+#include "hospitaladmin/ServerGrant.h"
+#include "hospitaldb/Schema.h"
+#include "platform/AppError.h"
+#include "platform/Money.h"
+#include "platform/db/Connection.h"
+#include "platform/db/Transaction.h"
+#include "support/LockWaits.h"
+#include "support/TestDataFolder.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using attacker::expectNoRight;
+using attacker::expectRefused;
+using support::kWorkstationGroup;
+
+// What one session may lock by reading every relation of the hospital's database it may read
+// (docs/DATABASE.md, "What one workstation can still do to another"): the database's relations
+// and the server's catalogs, some 700, well below this.
+constexpr int kRelationLocksOfASession = 1000;
+
+class ServerLocksAttack : public attacker::TwoWorkstations {
+protected:
+    // What the check finds of the kind `kind`, each finding's text.
+    QStringList found(hospitaldb::CheckFinding::Kind kind) {
+        QStringList texts;
+        for (const hospitaldb::CheckFinding& f : hospitaldb::checkHospital(owner()).findings)
+            if (f.kind == kind)
+                texts << f.text;
+        return texts;
+    }
+    // An admission with a request to the pharmacy pending and no discharge notice, as the demo
+    // leaves several.
+    QString noticeless() {
+        const QString admission =
+            scalar("SELECT min(p.IDNum) FROM Patient_Data.tbPatient p WHERE p.DischargeDate IS "
+                   "NULL AND NOT EXISTS (SELECT 1 FROM Station.tbDischargeNotice n WHERE n.IDNum "
+                   "= p.IDNum) AND NOT EXISTS (SELECT 1 FROM Billing.tbClearance k WHERE k.IDNum "
+                   "= p.IDNum) AND EXISTS (SELECT 1 FROM Station.tbnursecommunicationfile r WHERE "
+                   "r.IdNum = p.IDNum AND r.RevenueID = 'PH' AND r.RecordStatus = 'P')")
+                .toString();
+        EXPECT_FALSE(admission.isEmpty()) << "the demo has an admission with a request pending";
+        return admission;
+    }
+    int clearances(const QString& admission) {
+        return scalar("SELECT count(*) FROM Billing.tbClearance WHERE IDNum = ?", {admission})
+            .toInt();
+    }
+    // The clearance as a workstation calls the hospital's function itself: its answer.
+    int clear(db::Connection& c, const QString& admission, const QString& department,
+              const QString& remarks = QStringLiteral("planted")) {
+        return c
+            .open("SELECT Pharma_ClearPatient(?, ?, ?, ?) AS Result",
+                  {admission, department, QStringLiteral("1001"), remarks})
+            .value(0, 0)
+            .toInt();
+    }
+};
+
+// 1. The lock table filled: the hostile workstation takes a million advisory locks in one
+// statement (every variant: session and transaction, shared, try, on a bigint key and on two
+// integers) and would keep every log-on out, the superuser's too. Each is refused, and so are
+// large objects (disk nothing records). It takes the hospital's write lock through the owner's
+// function alone, and that is the lock the other's save waits for. Reading every relation it may
+// read in a session holds no more locks than the database has relations. The owner's check names a
+// server where a log-in may still take them.
+TEST_F(ServerLocksAttack, AWorkstationTakesNoLockButTheHospitalsWriteLock) {
+    for (const char* function :
+         {"pg_advisory_lock", "pg_advisory_lock_shared", "pg_advisory_xact_lock",
+          "pg_advisory_xact_lock_shared", "pg_try_advisory_lock", "pg_try_advisory_lock_shared",
+          "pg_try_advisory_xact_lock", "pg_try_advisory_xact_lock_shared"})
+        for (const char* key : {"42", "4, 2"})
+            expectNoRight(
+                *hostile.c,
+                QStringLiteral("SELECT %1(%2)").arg(QLatin1String(function), QLatin1String(key)));
+    expectNoRight(*hostile.c, "DO $$ BEGIN FOR i IN 1..1000000 LOOP PERFORM pg_advisory_lock(i); "
+                              "END LOOP; END $$");
+    // Nor disk beside the hospital's tables, where nothing records it.
+    for (const char* largeObject : {"lo_create(0)", "lo_creat(-1)", "lo_from_bytea(0, 'x'::bytea)"})
+        expectNoRight(*hostile.c, QStringLiteral("SELECT %1").arg(QLatin1String(largeObject)));
+
+    // The hospital's write lock, held by the hostile workstation: the other's save waits for it
+    // and says so in the program's words.
+    hostile.c->executeScript("BEGIN");
+    EXPECT_EQ(hostile.c->open("SELECT Pharma_WriteLock() AS Taken").value(0, 0).toInt(), 1);
+    EXPECT_EQ(hostile.c->open("SELECT Pharma_TryWriteLock() AS Taken").value(0, 0).toInt(), 1);
+    {
+        const support::LockWaitHandling silent({});
+        other.c->setCommandTimeout(1);
+        try {
+            db::Transaction save(*other.c);
+            ADD_FAILURE() << "two workstations held the hospital's write lock";
+        } catch (const platform::AppError& e) {
+            EXPECT_EQ(e.sqlState(), QStringLiteral("55P03"));
+            EXPECT_EQ(e.description().toStdString(),
+                      "Another workstation held the hospital's write lock too long: nothing was "
+                      "saved. Please try again.");
+        }
+        other.c->setCommandTimeout(30);
+    }
+    hostile.c->executeScript("ROLLBACK");
+    {
+        db::Transaction save(*other.c);
+        save.commit();
+    }
+
+    // Every relation it may read, locked in one transaction of a session.
+    hostile.c->executeScript(
+        "BEGIN; DO $$ DECLARE r record; BEGIN FOR r IN SELECT c.oid::regclass AS name FROM "
+        "pg_class c LOOP BEGIN EXECUTE format('LOCK TABLE %s IN ACCESS SHARE MODE', r.name); "
+        "EXCEPTION WHEN others THEN NULL; END; END LOOP; END $$");
+    const int held = hostile.c->open("SELECT count(*) FROM pg_locks WHERE pid = pg_backend_pid()")
+                         .value(0, 0)
+                         .toInt();
+    hostile.c->executeScript("ROLLBACK");
+    EXPECT_GT(held, 100) << "the hostile session read the hospital's tables";
+    EXPECT_LE(held, kRelationLocksOfASession);
+
+    // Set up as the docs say, the server leaves no log-in an advisory lock of its own; one given
+    // a function again is named.
+    EXPECT_TRUE(found(hospitaldb::CheckFinding::Kind::ServerSetup).isEmpty())
+        << found(hospitaldb::CheckFinding::Kind::ServerSetup).join('\n').toStdString();
+    owner().executeScript(
+        QStringLiteral(
+            "GRANT EXECUTE ON FUNCTION pg_catalog.pg_try_advisory_lock_shared(integer, integer) "
+            "TO %1")
+            .arg(hostile.logIn));
+    EXPECT_EQ(hostile.c->open("SELECT count(*) FROM pg_try_advisory_lock_shared(4, 2)")
+                  .value(0, 0)
+                  .toInt(),
+              1);
+    const QString named = found(hospitaldb::CheckFinding::Kind::ServerSetup).join('\n');
+    EXPECT_TRUE(named.contains(hostile.logIn)) << named.toStdString();
+    EXPECT_TRUE(named.contains("advisory locks")) << named.toStdString();
+    // The log-in goes with the test: it keeps no right of the database's own.
+    owner().executeScript(
+        QStringLiteral(
+            "REVOKE EXECUTE ON FUNCTION pg_catalog.pg_try_advisory_lock_shared(integer, integer) "
+            "FROM %1")
+            .arg(hostile.logIn));
+}
+
+// 4. A clearance planted: the hostile workstation inserts the pharmacy's clearance of an
+// admission that has no discharge notice and a request pending, which would refuse every
+// workstation's charges to it ("The Patient is already cleared."), or of every open admission at
+// once. It may add no clearance row; the hospital's function clears only by the window's rules,
+// and for the pharmacy alone. The other clears a noticed patient with nothing pending, once.
+TEST_F(ServerLocksAttack, AClearanceIsWrittenByTheClearancesRulesAlone) {
+    const QString patient = noticeless();
+    expectNoRight(*hostile.c, QStringLiteral("INSERT INTO Billing.tbClearance (IDNum, RevenueID, "
+                                             "UserID, ClearDate) VALUES ('%1', 'PH', '1001', "
+                                             "'2026-10-06 10:00:00')")
+                                  .arg(patient));
+    expectNoRight(*hostile.c, "INSERT INTO Billing.tbClearance (IDNum, RevenueID) SELECT IDNum, "
+                              "'PH' FROM Patient_Data.tbPatient WHERE DischargeDate IS NULL");
+
+    EXPECT_EQ(clear(*hostile.c, "2599999", "PH"), 3) << "no discharge notice";
+    EXPECT_EQ(clear(*hostile.c, patient, "PH"), 1) << "requests pending";
+    owner().execute("INSERT INTO Station.tbDischargeNotice (IDNum, NoticeDate) VALUES (?, "
+                    "'2026-10-06 09:00:00')",
+                    {patient});
+    EXPECT_EQ(clear(*hostile.c, patient, "PH"), 1) << "requests pending";
+    try {
+        clear(*hostile.c, patient, "BILLING");
+        ADD_FAILURE() << "a pharmacy workstation cleared a patient for billing";
+    } catch (const platform::AppError& e) {
+        EXPECT_EQ(e.sqlState(), QStringLiteral("42501")) << e.description().toStdString();
+        EXPECT_TRUE(e.description().contains("for the pharmacy (PH) alone"))
+            << e.description().toStdString();
+    }
+    EXPECT_EQ(clearances(patient), 0);
+    EXPECT_EQ(other.c->call("Inventory.Pharma_CheckClearance", {patient}).recordCount(), 0);
+
+    // Nothing pending: the window's save clears once, with the server's date; a second says so.
+    owner().execute("UPDATE Station.tbnursecommunicationfile SET RecordStatus = 'R' WHERE IdNum "
+                    "= ? AND RecordStatus = 'P'",
+                    {patient});
+    try {
+        clear(*other.c, patient, "PH", QString(40000, QLatin1Char('x')));
+        ADD_FAILURE() << "a clearance's remarks of 40000 characters";
+    } catch (const platform::AppError& e) {
+        EXPECT_EQ(e.sqlState(), QStringLiteral("22001")) << e.description().toStdString();
+        EXPECT_TRUE(e.description().contains("ClearRemarks")) << e.description().toStdString();
+    }
+    const auto answer = [&] {
+        return other.c
+            ->call("Inventory.Pharma_ClearPatientForDischarge", {patient, "PH", "1001", "ok"})
+            .value(0, 0)
+            .toInt();
+    };
+    EXPECT_EQ(answer(), 0);
+    EXPECT_EQ(answer(), 2);
+    EXPECT_EQ(clearances(patient), 1);
+    EXPECT_EQ(recorded(other.logIn, "tbclearance").size(), 1);
+
+    // The check names a clearance that stands on no notice.
+    owner().execute("INSERT INTO Billing.tbClearance (IDNum, RevenueID, UserID, ClearDate) VALUES "
+                    "('2599999', 'PH', '1001', '2026-10-06 10:00:00')");
+    const QString faults = found(hospitaldb::CheckFinding::Kind::Fault).join('\n');
+    EXPECT_TRUE(faults.contains("2599999 cleared for PH without a discharge notice"))
+        << faults.toStdString();
+    EXPECT_FALSE(faults.contains(patient)) << faults.toStdString();
+}
+
+// 5. Values no posting writes: the hostile workstation writes lines, stock, options and its own
+// summary with numbers no window of the program writes (NaN, infinity, a quantity no line holds,
+// an amount no price gives, a stock no grid shows), which would show "nan" for good or stop the
+// others' reports. Each is refused, naming the column; the stock still moves as a posting moves
+// it. Two charges of the largest amount a line holds on one day do not stop the other's income
+// summary.
+TEST_F(ServerLocksAttack, NoWorkstationWritesANumberNoWindowWrites) {
+    const QString patient = noticeless();
+    struct Case {
+        const char* sql;
+        const char* column;
+    };
+    const QString item =
+        scalar("SELECT min(ItemID) FROM Inventory.tbinvent WHERE LocationID = '20'").toString();
+    const Case cases[] = {
+        {"INSERT INTO Inventory.tbInvStockCard (ItemID, Quantity) VALUES ('10001', 'NaN')",
+         "Quantity"},
+        {"INSERT INTO Inventory.tbInvStockCard (ItemID, Quantity) VALUES ('10001', 40000)",
+         "Quantity"},
+        {"INSERT INTO Inventory.tbInvStockCard (ItemID, QtyIssued) VALUES ('10001', 'Infinity')",
+         "QtyIssued"},
+        {"INSERT INTO Inventory.tbInvStockCard (ItemID, Amount) VALUES ('10001', 'NaN')", "Amount"},
+        {"INSERT INTO Inventory.tbInvStockCard (ItemID, UnitCost) VALUES ('10001', 1e12)",
+         "UnitCost"},
+        {"INSERT INTO Inventory.tbPharmaCashStockCard (ItemID, Discount) VALUES ('10001', 'NaN')",
+         "Discount"},
+        {"INSERT INTO Billing.tbCashCommunication (Refnum, Quantity) VALUES ('PH1', '-Infinity')",
+         "Quantity"},
+        {"INSERT INTO Inventory.tbPharmaChargePrint (RefNum, Quantity) VALUES ('1', 'NaN')",
+         "Quantity"},
+        {"INSERT INTO Inventory.tbPharmaIncomeSummary (SummaryDate, CashSales) VALUES "
+         "('2031-10-06', 'NaN')",
+         "CashSales"},
+        {"UPDATE Inventory.tbinvent SET StockOnHand = 'NaN' WHERE ItemID = ?", "StockOnHand"},
+        {"UPDATE Inventory.tbinvent SET StockOnHand = 1e16 WHERE ItemID = ?", "StockOnHand"},
+        {"UPDATE Inventory.tbPharmaOptions SET SeniorCitizenDiscount = 40000", "SeniorCitizen"},
+        {"UPDATE Inventory.tbInvSupplier SET SSL = 'NaN'", "SSL"},
+    };
+    for (const Case& c : cases) {
+        const QString sql = QString::fromLatin1(c.sql);
+        expectRefused(*hostile.c, sql, sql.contains('?') ? QVariantList{item} : QVariantList{},
+                      "22003", QLatin1String(c.column));
+    }
+    EXPECT_EQ(hostile.c->execute("UPDATE Inventory.tbinvent SET StockOnHand = StockOnHand - 5 "
+                                 "WHERE ItemID = ? AND LocationID = '20'",
+                                 {item}),
+              1);
+
+    // Two charges of the largest amount a line holds, on a day of their own.
+    const platform::Money largest = platform::Money::fromCentavos(999'999'999'999);
+    for (const char* slip : {"00999991", "00999992"})
+        owner().execute("INSERT INTO Inventory.tbInvStockCard (IdNum, HospNum, ItemID, RefNum, "
+                        "TransDate, Quantity, Amount, SummaryCode, LocationID) VALUES (?, 'H1', "
+                        "'10001', ?, '2031-10-06 10:00:00', 1, ?, 'PH', '20')",
+                        {patient, QString::fromLatin1(slip), largest.toValue()});
+    {
+        db::Transaction rebuild(*other.c);
+        other.c->call("Inventory.PharmaIncomeSummary_Delete");
+        other.c->call("Inventory.PharmaIncomeSummary_Load", {"10/06/2031", "10/06/2031"});
+        other.c->call("Inventory.PharmaIncomeSummary_Load_Two", {"10/06/2031", "10/06/2031"});
+        rebuild.commit();
+    }
+    const db::Recordset day = other.c->open(
+        "SELECT InPatientCharges, InPatientCharges - ChargeReturns + OPDCharges + CashSales AS "
+        "Total FROM Inventory.tbPharmaIncomeSummary WHERE SummaryDate = '2031-10-06'");
+    ASSERT_EQ(day.recordCount(), 1);
+    EXPECT_EQ(day.money(QStringLiteral("InPatientCharges")), largest + largest);
+    EXPECT_EQ(day.money(QStringLiteral("Total")), largest + largest);
+}
+
+// A row the hostile workstation holds in a transaction it leaves open: the other's save waits
+// for it, told as every wait is, and past the command time-out it ends in the program's words,
+// not the server's "canceling statement due to lock timeout".
+TEST_F(ServerLocksAttack, ARowHeldTooLongIsToldAsTheProgramTellsItsWaits) {
+    hostile.c->executeScript("BEGIN");
+    hostile.c->open("SELECT StockOnHand FROM Inventory.tbinvent WHERE ItemID = '10001' AND "
+                    "LocationID = '20' FOR UPDATE");
+    int told = 0;
+    const support::LockWaitHandling waiting(
+        [&](db::LockWait& wait) {
+            ++told;
+            while (!wait.take(100)) {
+            }
+            return true;
+        },
+        100);
+    other.c->setCommandTimeout(1);
+    try {
+        db::Transaction save(*other.c);
+        other.c->execute("UPDATE Inventory.tbinvent SET StockOnHand = StockOnHand - 1 WHERE "
+                         "ItemID = '10001' AND LocationID = '20'");
+        save.commit();
+        ADD_FAILURE() << "the save changed a row another workstation held";
+    } catch (const platform::AppError& e) {
+        EXPECT_EQ(e.sqlState(), QStringLiteral("55P03"));
+        EXPECT_EQ(e.description().toStdString(),
+                  "Another workstation held a record this needs too long: nothing was saved. "
+                  "Please try again.");
+    }
+    EXPECT_EQ(told, 1);
+    other.c->setCommandTimeout(30);
+    hostile.c->executeScript("ROLLBACK");
+}
+
+// An earlier server comes to this form by the owner's upgrade and grant: the write lock's
+// functions and the clearance's are made, the rules on the numbers put in place, the income
+// summary's sums widened, and the right to add clearances taken back. Before, the hostile
+// workstation plants a clearance and a stock of NaN; after, it can do neither, and a save of the
+// other takes the write lock through the owner's function.
+TEST_F(ServerLocksAttack, AnEarlierServerComesToThisFormByUpgradeAndGrant) {
+    const QString patient = noticeless();
+    owner().executeScript(
+        QStringLiteral(
+            "DROP FUNCTION public.pharma_writelock(); DROP FUNCTION public.pharma_trywritelock(); "
+            "DROP FUNCTION public.pharma_clearpatient(text, text, text, text); "
+            "DROP TRIGGER pharma_rules ON Inventory.tbinvent; "
+            "ALTER TABLE Inventory.tbPharmaIncomeSummary ALTER COLUMN InPatientCharges TYPE "
+            "NUMERIC(12,2); "
+            "GRANT INSERT (IDNum, RevenueID, UserID, ClearDate, ClearRemarks) ON "
+            "Billing.tbClearance TO %1")
+            .arg(kWorkstationGroup));
+    EXPECT_EQ(hostile.c->execute("INSERT INTO Billing.tbClearance (IDNum, RevenueID) VALUES (?, "
+                                 "'PH')",
+                                 {patient}),
+              1);
+    EXPECT_EQ(hostile.c->execute("UPDATE Inventory.tbinvent SET StockOnHand = 'NaN' WHERE "
+                                 "LocationID = '20' AND ItemID = '10001'"),
+              1);
+    owner().execute("DELETE FROM Billing.tbClearance WHERE IDNum = ?", {patient});
+    owner().execute("UPDATE Inventory.tbinvent SET StockOnHand = 100 WHERE LocationID = '20' AND "
+                    "ItemID = '10001'");
+
+    hospitaldb::schema::upgrade(owner());
+    hospitaldb::grantWorkstations(ownerUrl(), kWorkstationGroup);
+
+    expectNoRight(*hostile.c, QStringLiteral("INSERT INTO Billing.tbClearance (IDNum, RevenueID) "
+                                             "VALUES ('%1', 'PH')")
+                                  .arg(patient));
+    expectRefused(*hostile.c,
+                  "UPDATE Inventory.tbinvent SET StockOnHand = 'NaN' WHERE LocationID = '20' AND "
+                  "ItemID = '10001'",
+                  {}, "22003", "StockOnHand");
+    EXPECT_EQ(clear(*hostile.c, patient, "PH"), 1);
+    EXPECT_EQ(scalar("SELECT format_type(atttypid, atttypmod) FROM pg_attribute WHERE attrelid = "
+                     "'inventory.tbpharmaincomesummary'::regclass AND attname = "
+                     "'inpatientcharges'")
+                  .toString(),
+              "numeric");
+    db::Transaction save(*other.c);
+    EXPECT_EQ(other.c
+                  ->open("SELECT count(*) FROM pg_locks l JOIN pg_stat_activity a ON a.pid = "
+                         "l.pid WHERE l.locktype = 'advisory' AND l.granted AND a.usename = ?",
+                         {other.logIn})
+                  .value(0, 0)
+                  .toInt(),
+              1);
+    save.commit();
+}
+
+} // namespace
