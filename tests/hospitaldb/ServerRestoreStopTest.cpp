@@ -89,7 +89,8 @@ protected:
 
     // Runs the restore and ends it with `signal` while its check waits for a table another
     // session holds: the tool is held still once pg_restore runs, so that the table is taken
-    // after the restore committed and before the check reads it. Returns what it said.
+    // after the restore committed and before the check reads it (the pg_restore that restores,
+    // in one transaction, not the one that lists the dump). Returns what it said.
     ToolRun stopWhileItChecks(int signal) {
         QProcess tool;
         tool.start(QStringLiteral(PHARMACY_DB_TOOL), restoreArgs());
@@ -112,7 +113,9 @@ protected:
         const bool started =
             waitUntilDone(
                 [&] {
-                    return (restoring = liveChildNamed(pid, QStringLiteral("pg_restore"))) > 0 ||
+                    return (restoring = liveChildNamed(pid, QStringLiteral("pg_restore"),
+                                                       QStringLiteral("--single-transaction"))) >
+                               0 ||
                            toolGone();
                 },
                 120) &&

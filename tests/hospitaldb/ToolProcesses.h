@@ -42,15 +42,25 @@ inline LiveProcess liveProcess(qint64 pid) {
     return {QString::fromLocal8Bit(line.mid(open + 1, close - open - 1)), rest.at(1).toLongLong()};
 }
 
-// The live process named `name` that `parent` started (0: none).
-inline qint64 liveChildNamed(qint64 parent, const QString& name) {
+// Whether the process was started with `argument` among its arguments.
+inline bool startedWith(qint64 pid, const QString& argument) {
+    QFile cmdline(QStringLiteral("/proc/%1/cmdline").arg(pid));
+    return cmdline.open(QIODevice::ReadOnly) &&
+           cmdline.readAll().split('\0').contains(argument.toLocal8Bit());
+}
+
+// The live process named `name` that `parent` started (0: none), with `argument` among its
+// arguments where one is given.
+inline qint64 liveChildNamed(qint64 parent, const QString& name,
+                             const QString& argument = QString()) {
     for (const QString& entry : QDir(QStringLiteral("/proc")).entryList(QDir::Dirs)) {
         bool number = false;
         const qint64 pid = entry.toLongLong(&number);
         if (!number)
             continue;
         const LiveProcess state = liveProcess(pid);
-        if (state.parent == parent && state.name == name)
+        if (state.parent == parent && state.name == name &&
+            (argument.isEmpty() || startedWith(pid, argument)))
             return pid;
     }
     return 0;
