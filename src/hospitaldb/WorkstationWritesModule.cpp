@@ -495,9 +495,14 @@ void installWorkstationRows(db::Connection& c) {
         recorded << table.toLower();
     for (const LineKind& k : kLineKinds)
         recorded << QString::fromLatin1(k.table).toLower();
-    // What the hospital's functions write for a workstation: the numbers they give.
+    // What the hospital's functions write for a workstation: the numbers they give, and the
+    // counters they move.
     recorded << QStringLiteral("inventory.tbpharmacashnumbergroup")
-             << QStringLiteral("patient_data.tbopdnumber");
+             << QStringLiteral("patient_data.tbopdnumber")
+             << QStringLiteral("inventory.tbpharmaseries")
+             << QStringLiteral("inventory.tbpharmacashnumbers")
+             << QStringLiteral("billing.tbassessmentnum")
+             << QStringLiteral("inventory.tbinvoutsidemedschargeslip");
     recorded.removeDuplicates();
     for (const QString& table : std::as_const(recorded))
         recordWritesOn(c, table);
