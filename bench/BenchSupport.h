@@ -22,6 +22,7 @@
 #include <QElapsedTimer>
 #include <QHash>
 #include <QLocale>
+#include <QSet>
 #include <QStringList>
 #include <QTemporaryDir>
 #include <QThread>
@@ -609,6 +610,93 @@ private:
     QHash<QByteArray, sqlite3_stmt*> statements_;
     QStringList settings_;
 };
+
+// The hospital's numbering on the raw connection, as the embedded engine's function runs it
+// (hospitaldb/NumberTaking.cpp): Pharma_TakeNumber(series, '') with the same statements, so that
+// the baseline takes its number as the program does. For a number series and the outside medicines.
+inline void addRawNumbering(RawConnection& raw) {
+    sqlite3_create_function_v2(
+        raw.handle(), "Pharma_TakeNumber", 2, SQLITE_UTF8, &raw,
+        [](sqlite3_context* context, int, sqlite3_value** values) {
+            auto& db = *static_cast<RawConnection*>(sqlite3_user_data(context));
+            const QByteArray series(reinterpret_cast<const char*>(sqlite3_value_text(values[0])));
+            const bool outside = series == "OutsideMedicine";
+            const auto text = [](sqlite3_stmt* st, int i, const QByteArray& value) {
+                sqlite3_bind_text(st, i, value.constData(), int(value.size()), SQLITE_TRANSIENT);
+            };
+            sqlite3_stmt* read = db.statement(
+                outside ? "SELECT coalesce(max(ChargeslipNumber), 0) + 1, count(*) FROM "
+                          "Inventory.tbInvOutsideMedsChargeSlip"
+                        : "SELECT max(NextNumber), count(*), max(Prefix), max(Digits) "
+                          "FROM Inventory.tbPharmaSeries WHERE lower(SeriesID) = ?");
+            if (!outside)
+                text(read, 1, series.toLower());
+            if (sqlite3_step(read) != SQLITE_ROW)
+                db.fail("the counter");
+            qint64 number = sqlite3_column_int64(read, 0);
+            const QByteArray prefix =
+                outside ? QByteArray("OM")
+                        : QByteArray(reinterpret_cast<const char*>(sqlite3_column_text(read, 2)));
+            const int digits = outside ? 0 : sqlite3_column_int(read, 3);
+            sqlite3_reset(read);
+            const QByteArray table =
+                outside ? "Inventory.tbinvOutSideMedsStockCard" : "Inventory.tbInvStockCard";
+            const QByteArray column = outside                            ? "Refnum"
+                                      : series == "DispensingChargeSlip" ? "RefNum"
+                                                                         : "CreditMemoNum";
+            const int width = std::max<int>(digits, int(QByteArray::number(number).size()));
+            sqlite3_stmt* used =
+                db.statement("SELECT " + column + " AS c FROM " + table + " WHERE " + column +
+                             " >= ? AND " + column +
+                             " <= ? UNION SELECT Number FROM Inventory.tbPharmaNumbersTaken WHERE "
+                             "SeriesID = ? AND Number >= ? AND Number <= ?");
+            const QByteArray lo = prefix + QByteArray::number(number).rightJustified(width, '0');
+            const QByteArray hi = prefix + QByteArray(width, '9');
+            text(used, 1, lo), text(used, 2, hi), text(used, 3, series), text(used, 4, lo);
+            text(used, 5, hi);
+            QSet<qint64> held;
+            while (sqlite3_step(used) == SQLITE_ROW) {
+                const QByteArray c(reinterpret_cast<const char*>(sqlite3_column_text(used, 0)));
+                if (c.size() == lo.size())
+                    held.insert(c.mid(prefix.size()).toLongLong());
+            }
+            sqlite3_reset(used);
+            while (held.contains(number))
+                ++number;
+            sqlite3_stmt* advance = db.statement(
+                outside ? "UPDATE Inventory.tbInvOutsideMedsChargeSlip SET ChargeslipNumber = ? "
+                          "WHERE coalesce(ChargeslipNumber, 0) < ?"
+                        : "UPDATE Inventory.tbPharmaSeries SET NextNumber = ? WHERE "
+                          "lower(SeriesID) = ? AND NextNumber < ?");
+            const qint64 stored = outside ? number : number + 1;
+            sqlite3_bind_int64(advance, 1, stored);
+            if (outside) {
+                sqlite3_bind_int64(advance, 2, stored);
+            } else {
+                text(advance, 2, series.toLower());
+                sqlite3_bind_int64(advance, 3, stored);
+            }
+            db.run(advance);
+            const QByteArray taken =
+                prefix + QByteArray::number(number).rightJustified(digits, '0');
+            sqlite3_stmt* record =
+                db.statement("INSERT INTO Inventory.tbPharmaNumbersTaken (SeriesID, Number) VALUES "
+                             "(?, ?) ON CONFLICT (SeriesID, Number) DO NOTHING");
+            text(record, 1, series), text(record, 2, taken);
+            db.run(record);
+            sqlite3_result_text(context, taken.constData(), int(taken.size()), SQLITE_TRANSIENT);
+        },
+        nullptr, nullptr, nullptr);
+}
+
+// A replay of the program's statements leaves out its calls of the hospital's numbering: the
+// statements the function ran are replayed themselves, after them.
+inline void withoutNumberingCalls(QStringList& statements) {
+    statements.removeIf([](const QString& sql) {
+        return sql.startsWith(QLatin1String("SELECT Pharma_TakeNumber(")) ||
+               sql.startsWith(QLatin1String("SELECT Pharma_GiveBackNumber("));
+    });
+}
 
 } // namespace benchsupport
 

@@ -78,17 +78,15 @@ public:
     RawSave(benchsupport::RawConnection& db, const QStringList& items) : db_(db) {
         for (const QString& item : items)
             items_ << item.toUtf8();
+        benchsupport::addRawNumbering(db_);
     }
 
     QByteArray save() {
         db_.begin();
         QByteArray number;
         for (const QByteArray& item : std::as_const(items_)) {
-            if (number.isEmpty()) {
+            if (number.isEmpty())
                 number = nextNumber();
-                db_.run(db_.statement("update inventory.tbInvOutsideMedsChargeSlip set "
-                                      "ChargeslipNumber = coalesce(ChargeslipNumber,0) + 1"));
-            }
             sqlite3_stmt* st = db_.statement(
                 "Insert into inventory.tbinvOutSideMedsStockCard (SummaryCode, Hospnum, Idnum, "
                 "Itemid, Transdate, Revenueid, Refnum, Quantity, UserID, DosageID, LocationID, "
@@ -112,13 +110,13 @@ private:
         sqlite3_bind_text(st, i, text, -1, SQLITE_STATIC);
     }
 
+    // Taken from the hospital's numbering, as the save takes it.
     QByteArray nextNumber() {
         sqlite3_stmt* st =
-            db_.statement("select coalesce(ChargeslipNumber,0) + 1 as ChargeSlipNum from "
-                          "inventory.tbInvOutsideMedsChargeSlip ");
+            db_.statement("SELECT Pharma_TakeNumber('OutsideMedicine', '') AS Number");
         if (sqlite3_step(st) != SQLITE_ROW)
-            db_.fail("no counter");
-        const QByteArray number = "OM" + QByteArray::number(sqlite3_column_int64(st, 0));
+            db_.fail("no number taken");
+        const QByteArray number(reinterpret_cast<const char*>(sqlite3_column_text(st, 0)));
         sqlite3_reset(st);
         return number;
     }

@@ -118,12 +118,8 @@ namespace statements {
 const QByteArray kSwitch =
     "Select coalesce(KeyValue,'0') KeyValue from Inventory.tbPharmaSwitch Where IDKey = ?";
 const QByteArray kRegulatedQuery = " select Fn_Inv_PDEASQL(?) as PDEA ";
-const QByteArray kSeries =
-    "SELECT Prefix, NextNumber, Digits FROM Inventory.tbPharmaSeries WHERE SeriesID = ?";
-const QByteArray kProbe = "Select IdNum from INVENTORY.tbInvStockCard Where RefNum = ? LIMIT 1";
-const QByteArray kStep =
-    "INSERT INTO Inventory.tbPharmaSeries (SeriesID, Prefix, NextNumber, Digits) VALUES (?, ?, 2, "
-    "?) ON CONFLICT (SeriesID) DO UPDATE SET NextNumber = tbPharmaSeries.NextNumber + 1";
+// The slip's number, taken from the hospital's numbering.
+const QByteArray kTake = "SELECT Pharma_TakeNumber(?, ?) AS Number";
 // The print lines go through the hospital's function, which deletes them.
 const QByteArray kEraseCall = "SELECT Pharma_DeleteLines(?, ?, ?, ?) AS Deleted";
 const QByteArray kErase =
@@ -167,6 +163,7 @@ public:
         : db_(db), pdeaFilter_(std::move(pdeaFilter)) {
         for (const QString& item : items)
             items_ << item.toUtf8();
+        benchsupport::addRawNumbering(db_);
         // The server function that the regulated-items check asks for its query, as the
         // database's own function: it answers the same text.
         sqlite3_create_function_v2(
@@ -209,26 +206,18 @@ public:
         }
 
         db_.begin();
-        slip_ = currentNumber();
-        while (posted(slip_)) {
-            advance();
-            slip_ = currentNumber();
-        }
+        slip_ = takeNumber();
         sqlite3_stmt* erase = db_.statement(statements::kEraseCall);
         bind(erase, 1, "ChargePrint"), bind(erase, 2, kEmployee8), bind(erase, 3, kPatient8),
             bind(erase, 4, slip_);
         db_.run(erase);
 
-        bool first = true;
         for (const QByteArray& item : std::as_const(items_)) {
             const QByteArray request = issuing ? QByteArray::number(nextRequest++) : QByteArray();
             addLine(item, request);
             takeOffStock(item);
             if (!request.isEmpty())
                 issue(request);
-            if (first)
-                advance();
-            first = false;
             addPrintLine(item);
         }
         db_.commit();
@@ -262,32 +251,14 @@ private:
             db_.fail("regulated items");
     }
 
-    QByteArray currentNumber() {
-        sqlite3_stmt* st = db_.statement(statements::kSeries);
-        bind(st, 1, kSeries);
+    QByteArray takeNumber() {
+        sqlite3_stmt* st = db_.statement(statements::kTake);
+        bind(st, 1, kSeries), bind(st, 2, "");
         if (sqlite3_step(st) != SQLITE_ROW)
-            db_.fail("no DispensingChargeSlip series");
-        const QByteArray number = reinterpret_cast<const char*>(sqlite3_column_text(st, 0)) +
-                                  QByteArray::number(sqlite3_column_int64(st, 1))
-                                      .rightJustified(sqlite3_column_int(st, 2), '0');
+            db_.fail("no number taken");
+        const QByteArray number(reinterpret_cast<const char*>(sqlite3_column_text(st, 0)));
         sqlite3_reset(st);
         return number;
-    }
-
-    bool posted(const QByteArray& number) {
-        sqlite3_stmt* st = db_.statement(statements::kProbe);
-        bind(st, 1, number);
-        const int rc = sqlite3_step(st);
-        if (rc != SQLITE_ROW && rc != SQLITE_DONE)
-            db_.fail("probe");
-        sqlite3_reset(st);
-        return rc == SQLITE_ROW;
-    }
-
-    void advance() {
-        sqlite3_stmt* step = db_.statement(statements::kStep);
-        bind(step, 1, kSeries), bind(step, 2, ""), sqlite3_bind_int(step, 3, 8);
-        db_.run(step);
     }
 
     void addLine(const QByteArray& item, const QByteArray& request) {
@@ -374,14 +345,9 @@ public:
         for (const char* key : {"14", "15"})
             PQclear(db_.run(statements::kSwitch, {key}));
         db_.exec("BEGIN ISOLATION LEVEL READ COMMITTED; SELECT public.pharma_writelock()");
-        slip_ = currentNumber();
-        while (posted(slip_)) {
-            advance();
-            slip_ = currentNumber();
-        }
+        slip_ = takeNumber();
         PQclear(db_.run(statements::kEraseCall,
                         {"ChargePrint", kEmployee8, kPatient8, slip_.constData()}));
-        bool first = true;
         for (const QByteArray& item : std::as_const(items_)) {
             const QByteArray request = issuing ? QByteArray::number(nextRequest++) : QByteArray();
             PQclear(db_.run(statements::kLine, {kHospNum8,
@@ -428,9 +394,6 @@ public:
                 if (!one)
                     db_.fail("the request was not pending");
             }
-            if (first)
-                advance();
-            first = false;
             PQclear(
                 db_.run(statements::kPrintLine, {kEmployee8, slip_.constData(), item.constData(),
                                                  "2", "25", kPatient8, item.constData(), "TID"}));
@@ -453,26 +416,16 @@ private:
         if (rows > 0)
             db_.fail("regulated items");
     }
-    QByteArray currentNumber() {
-        PGresult* res = db_.run(statements::kSeries, {kSeries});
+    QByteArray takeNumber() {
+        PGresult* res = db_.run(statements::kTake, {kSeries, ""});
         if (PQntuples(res) != 1) {
             PQclear(res);
-            db_.fail("no DispensingChargeSlip series");
+            db_.fail("no number taken");
         }
-        const QByteArray number =
-            QByteArray(PQgetvalue(res, 0, 0)) +
-            QByteArray(PQgetvalue(res, 0, 1))
-                .rightJustified(QByteArray(PQgetvalue(res, 0, 2)).toInt(), '0');
+        const QByteArray number(PQgetvalue(res, 0, 0));
         PQclear(res);
         return number;
     }
-    bool posted(const QByteArray& number) {
-        PGresult* res = db_.run(statements::kProbe, {number.constData()});
-        const bool found = PQntuples(res) > 0;
-        PQclear(res);
-        return found;
-    }
-    void advance() { PQclear(db_.run(statements::kStep, {kSeries, "", "8"})); }
 
     static constexpr const char* kSeries = "DispensingChargeSlip";
     const QByteArray kPatientBytes = kPatient.toUtf8();

@@ -235,6 +235,7 @@ int main(int argc, char** argv) {
         if (state.rawStatements.isEmpty() ||
             !state.rawStatements.first().startsWith(QLatin1String("BEGIN")))
             throw std::runtime_error("the posting ran outside one transaction");
+        benchsupport::withoutNumberingCalls(state.rawStatements);
         std::fprintf(stderr, "one posting runs %lld statements\n",
                      static_cast<long long>(state.rawStatements.size()));
         benchmark::RegisterBenchmark("BM_CreditMemoBesideRaw", BM_CreditMemoBesideRaw)

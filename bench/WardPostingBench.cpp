@@ -224,8 +224,8 @@ qint64 unitDoseSave(QString* slip = nullptr) {
 // raw baseline runs them prepared once, each time under a number of its own.
 void captureDoseStatements() {
     QString slip;
-    const QStringList run =
-        benchsupport::statementsRun(programHandle(), [&] { unitDoseSave(&slip); });
+    QStringList run = benchsupport::statementsRun(programHandle(), [&] { unitDoseSave(&slip); });
+    benchsupport::withoutNumberingCalls(run);
     const QString quoted = QLatin1Char('\'') + slip + QLatin1Char('\'');
     for (QString sql : run)
         bench->doseStatements << sql.replace(quoted, QStringLiteral("?")).toUtf8();

@@ -17,6 +17,7 @@
 #include "platform/db/Connection.h"
 #include "platform/db/Recordset.h"
 #include "platform/widgets/FlexGrid.h"
+#include "suite/HospitalNumbers.h"
 #include "ui_frmCashEntry.h"
 
 using namespace mdlMain;
@@ -105,17 +106,8 @@ QString frmCashEntry::postAssessment(bool printLines) {
     db::Connection& connection = sessionConnection();
     Posting posting(connection);
 
-    db::Recordset counter =
-        connection.open(QStringLiteral("SELECT AssessmentNum FROM Billing.tbAssessmentNum"));
-    if (counter.recordCount() == 0)
-        throw platform::AppError(platform::AppError::kDatabaseError,
-                                 QStringLiteral("The assessment numbers are not set up: "
-                                                "Billing.tbAssessmentNum has no row."),
-                                 QStringLiteral("frmCashEntry.SaveAssessment"));
-    const qint64 number = counter.field(QStringLiteral("AssessmentNum")).toLongLong();
-    const QString reference = kPrefix + QString::number(number);
-    connection.execute(QStringLiteral("UPDATE Billing.tbAssessmentNum SET AssessmentNum = ?"),
-                       {number + 1});
+    // "PH" and the next free assessment number, taken from the hospital's numbering.
+    const QString reference = suite::numbers::take(connection, suite::numbers::kAssessment);
 
     if (printLines)
         EraseCharge(gstrEmployeeCode, kCashSavePatient, reference);

@@ -16,6 +16,7 @@
 #include "platform/MsgBox.h"
 #include "platform/db/Connection.h"
 #include "platform/widgets/FlexGrid.h"
+#include "suite/HospitalNumbers.h"
 #include "ui_frmCashReplace.h"
 
 using namespace mdlMain;
@@ -114,6 +115,8 @@ void frmCashReplace::postReplacement(const QString& number) {
                                                 "workstation. Nothing was saved.")
                                      .arg(number),
                                  QStringLiteral("frmCashReplace.SaveReplacement"));
+    // The receipt's number, taken once: the server writes no line under it but this replacement's.
+    suite::numbers::take(connection, suite::numbers::kReceipt, number);
 
     const platform::FlexGrid& receipt = *ui->flexGrdReplace;
     suite::DrugObject& drug = DrugComponent->Drug;

@@ -20,7 +20,6 @@
 #include "platform/db/Connection.h"
 #include "platform/db/Dates.h"
 #include "platform/db/Recordset.h"
-#include "platform/db/Transaction.h"
 #include "platform/widgets/FlexGrid.h"
 #include "ui_frmEntryCash.h"
 
@@ -238,21 +237,10 @@ void frmEntryCash::ClearAll(bool blnClearAll) {
     entry_->HideEditor();
     entry_->SetEditorText(QString());
 
-    suite::CashNumbersComponent& numbers = *CashNumbersComponent;
-    numbers.GetNumbers();
+    // The slip the numbers give next. The sale takes its slips and records its group when it
+    // posts: a window left without a sale takes no number and leaves no group behind.
+    CashNumbersComponent->GetNumbers();
     showSlipNumber();
-    {
-        // What the numbers would be once the sale's group is recorded. The sale records it when
-        // it posts: a window left without a sale leaves no group behind.
-        db::Transaction preview(sessionConnection());
-        numbers.UpdateNumberGroup(
-            ui->lblCSSlip->text().trimmed(),
-            QStringLiteral("PH") + QString::number(qlonglong(numbers.DrugNumber)),
-            QStringLiteral("SC") + QString::number(qlonglong(numbers.NonDrugNumber)),
-            gstrCashReportDate);
-        numbers.GetNumbers();
-        showSlipNumber();
-    }
 
     if (blnClearAll) {
         ui->lblTotal->clear();

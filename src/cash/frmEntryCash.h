@@ -89,9 +89,6 @@ public:
     void cmdApplyA_Click();
     void cmdApplyB_Click();
 
-    // The cash-invoice slip already stands on the cash stock card.
-    bool FoundCISlip(const QString& slip) const;
-
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
@@ -138,7 +135,6 @@ private:
     bool printRefused();
     bool totalIsNotWhatWasPaid();
     void postSale();
-    QString freeSlip(int kind);
     void postLine(int row, const QString& slip, const QString& group, bool drug);
     void printReceipt(const QString& remark);
 

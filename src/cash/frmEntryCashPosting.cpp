@@ -32,8 +32,6 @@ constexpr int kSlipCounterLimit = 7;
 
 const QString kCashSale = QStringLiteral("CASH");
 
-enum UpdateKind { NewDrugSlip = 1, NewNonDrugSlip = 2, FirstNonDrugSlip = 4 };
-
 bool isDrugClass(const QString& classId) {
     const QString c = classId.trimmed();
     return c == QLatin1String("A") || c == QLatin1String("B") || c == QLatin1String("C");
@@ -48,16 +46,6 @@ QString nonDrugGroup(double number) {
 }
 
 } // namespace
-
-bool frmEntryCash::FoundCISlip(const QString& slip) const {
-    return passOnFailure(QStringLiteral("frmEntry.FoundCiSlip"), [&] {
-        return sessionConnection()
-                   .open(QStringLiteral("Select CISlip from Inventory.dbo.tbPharmaCashStockCard "
-                                        "Where CISlip = ? LIMIT 1"),
-                         {slip.trimmed()})
-                   .recordCount() > 0;
-    });
-}
 
 void frmEntryCash::cmdPrintSave_Click() {
     kit::runGuarded([this] {
@@ -136,31 +124,20 @@ bool frmEntryCash::totalIsNotWhatWasPaid() {
     return true;
 }
 
-// The current cash-invoice slip, moved on past every slip the cash stock card already holds.
-QString frmEntryCash::freeSlip(int kind) {
-    suite::CashNumbersComponent& numbers = *CashNumbersComponent;
-    numbers.GetNumbers();
-    QString slip = CashInvoiceSlip(numbers.CashNumber);
-    while (FoundCISlip(slip)) {
-        numbers.UpdateCashNumbers(kind);
-        numbers.GetNumbers();
-        slip = CashInvoiceSlip(numbers.CashNumber);
-    }
-    return slip;
-}
-
-// One transaction: the numbers, the receipt's rows and every line. Under the write lock no
-// other workstation reads or moves the numbers meanwhile, and a failure takes everything back.
+// One transaction: the numbers, the receipt's rows and every line. Each slip is taken from the
+// hospital's numbering when the sale needs it (the first, one after every six lines, the first of
+// the non-drug lines after drug lines), the first free one; a failure takes everything back.
 void frmEntryCash::postSale() {
     Posting posting(sessionConnection());
     suite::CashNumbersComponent& numbers = *CashNumbersComponent;
 
-    QString slip = freeSlip(NewDrugSlip);
+    QString slip = numbers.TakeSlip();
+    numbers.GetNumbers();
     numbers.UpdateNumberGroup(slip, drugGroup(numbers.DrugNumber),
                               nonDrugGroup(numbers.NonDrugNumber), gstrCashReportDate);
     numbers.GetNumbers();
-    double drugNumber = numbers.DrugNumber;
-    double nonDrugNumber = numbers.NonDrugNumber;
+    const double drugNumber = numbers.DrugNumber;
+    const double nonDrugNumber = numbers.NonDrugNumber;
 
     DeleteCashPrint(gstrHostID);
 
@@ -176,9 +153,7 @@ void frmEntryCash::postSale() {
     int counter = 1;
     for (int row : std::as_const(drugLines)) {
         if (counter == kSlipCounterLimit) {
-            numbers.UpdateCashNumbers(NewDrugSlip);
-            slip = freeSlip(NewDrugSlip);
-            drugNumber = numbers.DrugNumber;
+            slip = numbers.TakeSlip();
             counter = 1;
         } else {
             ++counter;
@@ -187,16 +162,13 @@ void frmEntryCash::postSale() {
     }
 
     if (!otherLines.isEmpty()) {
+        // Non-drug lines after drug lines begin a slip of their own; alone they take the first.
         if (!drugLines.isEmpty())
-            numbers.UpdateCashNumbers(FirstNonDrugSlip);
-        slip = freeSlip(NewNonDrugSlip);
-        nonDrugNumber = numbers.NonDrugNumber;
+            slip = numbers.TakeSlip();
         counter = 1;
         for (int row : std::as_const(otherLines)) {
             if (counter == kSlipCounterLimit) {
-                numbers.UpdateCashNumbers(NewNonDrugSlip);
-                slip = freeSlip(NewNonDrugSlip);
-                nonDrugNumber = numbers.NonDrugNumber;
+                slip = numbers.TakeSlip();
                 counter = 1;
             } else {
                 ++counter;

@@ -5,6 +5,7 @@
 #include "platform/AppError.h"
 #include "platform/db/Connection.h"
 #include "suite/ChargeSlipSeries.h"
+#include "suite/HospitalNumbers.h"
 
 namespace mdlMain {
 namespace {
@@ -56,33 +57,14 @@ Posting::Posting(db::Connection& connection, const PatientGates& gates) : Postin
 
 Posting::~Posting() = default;
 
-bool Posting::posted(const QString& number) const {
-    return *kind_ == SlipNumberKind::DispensingChargeSlip ? IsRefNumPosted(connection_, number)
-                                                          : IsCreditMemoPosted(connection_, number);
-}
-
-QString Posting::current() const {
+QString Posting::seriesName() const {
     switch (*kind_) {
     case SlipNumberKind::CreditMemo:
-        return series_->CurrentCreditMemo();
+        return suite::numbers::kCreditMemo;
     case SlipNumberKind::AdjustmentSlip:
-        return series_->CurrentAdjustmentSlip();
+        return suite::numbers::kAdjustmentSlip;
     default:
-        return series_->CurrentDispensingChargeSlip();
-    }
-}
-
-void Posting::advance() {
-    switch (*kind_) {
-    case SlipNumberKind::CreditMemo:
-        series_->UpdateCreditMemo();
-        break;
-    case SlipNumberKind::AdjustmentSlip:
-        series_->UpdateAdjustmentSlip();
-        break;
-    default:
-        series_->UpdateDispensingChargeSlip();
-        break;
+        return suite::numbers::kDispensingChargeSlip;
     }
 }
 
@@ -92,15 +74,11 @@ const QString& Posting::number(const QString& shown) {
     if (!series_)
         throw platform::AppError(5, QStringLiteral("This posting is numbered by its own window."),
                                  QStringLiteral("Posting.number"));
-    QString candidate = shown.trimmed().isEmpty() ? current() : shown.trimmed();
-    while (posted(candidate)) {
-        advance();
-        candidate = current();
-    }
-    if (candidate.trimmed().isEmpty())
+    const QString taken = series_->Take(seriesName(), shown).trimmed();
+    if (taken.isEmpty())
         throw platform::AppError(5, QStringLiteral("The number series gave no number."),
                                  QStringLiteral("Posting.number"));
-    number_ = candidate.trimmed();
+    number_ = taken;
     return number_;
 }
 
@@ -117,8 +95,7 @@ void Posting::append(StockCardLine line) {
                                        : TransactionKind::Correction;
     }
     writer_(line.toValues());
-    if (++lines_ == 1)
-        advance();
+    ++lines_;
 }
 
 void Posting::changeState(const QString& sql, const QVariantList& params, int rows,
@@ -127,6 +104,8 @@ void Posting::changeState(const QString& sql, const QVariantList& params, int ro
 }
 
 void Posting::commit() {
+    if (!number_.isEmpty() && lines_ == 0)
+        series_->GiveBack(seriesName(), number_);
     transaction_.commit();
 }
 

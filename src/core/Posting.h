@@ -21,7 +21,7 @@ namespace mdlMain {
 // else the window writes for it, in one write transaction taken when the Posting is made. Two
 // workstations never take the same number, and a failure leaves nothing half-posted: destroyed
 // without commit() (an error thrown, the window's handler showing it), the posting rolls back
-// whole, the series included, and the window keeps its lines for a retry.
+// whole, its number included, and the window keeps its lines for a retry.
 //
 //     Posting posting(connection, SlipNumberKind::DispensingChargeSlip);
 //     for (each line) {
@@ -55,14 +55,15 @@ public:
     Posting(const Posting&) = delete;
     Posting& operator=(const Posting&) = delete;
 
-    // The posting's number, settled at the first call: the series' current number (or `shown`, the
-    // number the window shows, where its Part starts from that), advanced past every number the
-    // stock card already holds.
+    // The posting's number, taken from the hospital's numbering at the first call (one
+    // statement): the first number from the series' next one (or from `shown`, the number the
+    // window shows, where the window starts from that and it is not past the series) that no line
+    // holds and nobody took. The series moves past it; the server writes no line of this posting
+    // under any other.
     const QString& number(const QString& shown = QString());
     // Writes one line under the posting's number (position 5 for charge slips, position 25 for
     // credit memos and adjustment slips, with position 24 the return or correction when the line
-    // does not say). After the first line the series moves on, so the next posting starts from a
-    // fresh number.
+    // does not say).
     void append(StockCardLine line);
     int linesWritten() const { return lines_; }
 
@@ -74,12 +75,12 @@ public:
     void changeState(const QString& sql, const QVariantList& params, int rows,
                      const QString& message);
 
+    // Commits the posting. A number taken for a posting that wrote no line under it is given
+    // back first: a posting that writes nothing leaves its series as it was.
     void commit();
 
 private:
-    bool posted(const QString& number) const;
-    QString current() const;
-    void advance();
+    QString seriesName() const;
 
     db::Connection& connection_;
     db::Transaction transaction_;

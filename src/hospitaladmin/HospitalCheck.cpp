@@ -486,6 +486,48 @@ void checkSlipOwners(db::Connection& connection, CheckReport& report) {
                               .arg(countOf(shared.size()), firstFewFound(shared))});
 }
 
+// The other numbers a posting takes, likewise: an assessment's lines are of one patient (a
+// walk-in's, of one name), a cash slip's of one workstation, a save of outside medicines' of one
+// patient and one workstation. A number two postings shared (a counter moved back, lines written
+// under another's number) is named.
+void checkTakenNumberOwners(db::Connection& connection, CheckReport& report) {
+    struct Numbered {
+        const char* what;
+        const char* table;
+        const char* number;
+        const char* owners; // count(DISTINCT ...) > 1 of these: more than one owner
+    };
+    static const Numbered kNumbered[] = {
+        {"assessment", "Billing.tbCashCommunication", "Refnum",
+         "count(DISTINCT CASE WHEN IdNum = 'CASH' THEN 'CASH ' || upper(trim(coalesce(PatientName, "
+         "''))) ELSE coalesce(IdNum, '') END) > 1"},
+        {"cash slip", "Inventory.tbPharmaCashStockCard", "CISlip",
+         "count(DISTINCT coalesce(HostID, '')) > 1"},
+        {"outside medicines' number", "Inventory.tbinvOutSideMedsStockCard", "Refnum",
+         "count(DISTINCT coalesce(Idnum, '')) > 1 OR count(DISTINCT coalesce(HostName, '')) > 1"},
+    };
+    QStringList shared;
+    for (const Numbered& n : kNumbered) {
+        const db::Recordset rs = connection.open(
+            QStringLiteral("SELECT %2 FROM %1 WHERE %2 IS NOT NULL GROUP BY %2 HAVING %3 ORDER BY "
+                           "%2")
+                .arg(QLatin1String(n.table), QLatin1String(n.number), QLatin1String(n.owners)));
+        for (int r = 0; r < rs.recordCount(); ++r)
+            shared << QStringLiteral("%1 %2").arg(QLatin1String(n.what), rs.value(r, 0).toString());
+    }
+    if (shared.isEmpty())
+        report.findings.append(
+            {Kind::Sound, QStringLiteral("The lines of every assessment, cash slip and outside "
+                                         "medicines' number are of one patient and one "
+                                         "workstation.")});
+    else
+        report.findings.append(
+            {Kind::Fault, QStringLiteral("%1 assessment, cash-slip or outside medicines' numbers "
+                                         "carry the lines of several patients or workstations: "
+                                         "%2")
+                              .arg(countOf(shared.size()), firstFewFound(shared))});
+}
+
 // On a server, what each workstation's transaction did to the stock on hand is what the
 // stock-card lines it wrote move, item by item (the rule of StockOnHand.h): the record keeps both,
 // the stock as it was and became, and the lines' keys. A change of the stock without its lines,
@@ -591,6 +633,7 @@ CheckReport checkHospital(db::Connection& connection) {
          [&] { checkRequestPostings(connection, report, series); }},
         {"the print lines", [&] { checkPrintLines(connection, report); }},
         {"the numbers' lines", [&] { checkSlipOwners(connection, report); }},
+        {"the other numbers' lines", [&] { checkTakenNumberOwners(connection, report); }},
         {"the stock on hand", [&] { checkStockOnHandMoves(connection, report); }},
         {"the lines' hosts", [&] { checkLineHosts(connection, report); }},
         {"the discharge clearances", [&] { checkClearances(connection, report); }},

@@ -4,8 +4,12 @@
 
 #include "hospitaldb/HospitalNumbersModule.h"
 
+#include "hospitaldb/NumberTaking.h"
+
 #include "platform/AppError.h"
+#include "platform/Clock.h"
 #include "platform/db/Connection.h"
+#include "platform/db/Dates.h"
 #include "platform/db/Registry.h"
 
 #include <QRegularExpression>
@@ -16,54 +20,57 @@ namespace {
 const char* const kOwnersSettings =
     "SECURITY DEFINER SET search_path = pg_catalog, public, pg_temp";
 
-// The next out-patient number, stored back in the caller's transaction: a second workstation
-// waits for this one's commit and never gets the same number, and a number taken by a save that
-// is rolled back is given again. The first call of a hospital without the counter starts it.
+// The next out-patient number (digits; the visit adds its "B"), taken by the hospital's
+// numbering in the caller's transaction: a second workstation waits for this one's commit and
+// never gets the same number, a number a visit already stands under is passed by, and a number
+// taken by a save that is rolled back is given again.
 const char* const kTakeOpdNumber = R"sql(
 CREATE OR REPLACE FUNCTION public.pharma_takeopdnumber() RETURNS bigint
 LANGUAGE plpgsql VOLATILE %1 AS $f$
-DECLARE
-    taken bigint;
 BEGIN
-    UPDATE patient_data.tbopdnumber SET LastNumber = LastNumber + 1 RETURNING LastNumber
-    INTO taken;
-    IF NOT FOUND THEN
-        INSERT INTO patient_data.tbopdnumber (LastNumber, Suffix) VALUES (1, 'B');
-        taken := 1;
-    END IF;
-    RETURN taken;
+    RETURN CAST(rtrim(public.pharma_takenumber('OutPatient', ''), 'B') AS bigint);
 END $f$)sql";
 
-// The number group of a sale, on the cash slip the cash numbers give now ("PH" and the cash
-// number, at least 8 digits), with the drug and non-drug groups they give and this workstation's
-// host; a group already recorded on that slip is replaced while no sale stands on the slip (a
-// group recorded by a sale that was not posted, or by another workstation ahead of the sale).
+// The number group of a sale, on a cash slip this workstation took for it in this transaction,
+// with the drug and non-drug groups of its report date and this workstation's host. A report
+// date later than the groups' begins that date's groups (the drug and non-drug numbers move on by
+// one); none past the latest one the cashiers opened or the server's own day is taken. A group
+// already recorded on the slip is replaced while no sale stands on it.
 const char* const kRecordCashGroup = R"sql(
 CREATE OR REPLACE FUNCTION public.pharma_recordcashgroup(slip text, reportdate text)
 RETURNS integer LANGUAGE plpgsql VOLATILE %1 AS $f$
 DECLARE
-    cash bigint;
+    v_slip text COLLATE "C" := trim(coalesce(slip, ''));
+    v_date text COLLATE "C" := trim(coalesce(reportdate, ''));
+    v_latest text COLLATE "C";
     drug bigint;
     nondrug bigint;
-    current_slip text;
 BEGIN
-    SELECT x.CashNumber, x.DrugNumber, x.NonDrugNumber INTO cash, drug, nondrug
-    FROM inventory.tbpharmacashnumbers x WHERE x.NumbersID = 1;
-    current_slip := 'PH' || CASE WHEN length(cash::text) >= 8 THEN cash::text
-                                 ELSE lpad(cash::text, 8, '0') END;
-    IF cash IS NULL OR slip IS DISTINCT FROM current_slip THEN
+    IF NOT %2 THEN
         RAISE EXCEPTION USING ERRCODE = 'check_violation', MESSAGE = format(
-            'The cash slip %s is not the one the cash numbers give now (%s): a sale''s number '
-            'group is recorded on that one.', slip, coalesce(current_slip, 'none'));
+            'The cash slip %s was not taken for this sale: a sale''s number group is recorded on '
+            'the slip it takes.', v_slip);
     END IF;
-    IF reportdate IS NULL OR reportdate !~ '^[0-9]{4}-[0-9]{2}-[0-9]{2}$' THEN
+    IF v_date !~ '^[0-9]{4}-[0-9]{2}-[0-9]{2}$' THEN
         RAISE EXCEPTION USING ERRCODE = 'check_violation', MESSAGE = format(
             'The cash report date %s is not a day written yyyy-mm-dd.', reportdate);
     END IF;
+    v_latest := greatest(to_char(localtimestamp, 'YYYY-MM-DD'),
+                         (SELECT max(r.ReportDate) FROM inventory.tbpharmacashreportdate r));
+    IF v_date > v_latest THEN
+        RAISE EXCEPTION USING ERRCODE = 'check_violation', MESSAGE = format(
+            'The cash report date %s is past the current one, %s.', v_date, v_latest);
+    END IF;
+    UPDATE inventory.tbpharmacashnumbers x SET DrugNumber = x.DrugNumber + 1,
+        NonDrugNumber = x.NonDrugNumber + 1, GroupDate = v_date
+    WHERE x.NumbersID = 1 AND x.GroupDate IS NOT NULL AND x.GroupDate < v_date;
+    UPDATE inventory.tbpharmacashnumbers x SET GroupDate = v_date
+    WHERE x.NumbersID = 1 AND x.GroupDate IS NULL;
+    SELECT x.DrugNumber, x.NonDrugNumber INTO drug, nondrug
+    FROM inventory.tbpharmacashnumbers x WHERE x.NumbersID = 1;
     INSERT INTO inventory.tbpharmacashnumbergroup AS g (CISlip, DrugGroup, NonDrugGroup,
                                                          ReportDate, HostID, TransDate)
-    VALUES (current_slip, 'PH' || drug, 'SC' || nondrug, reportdate,
-            public.host_id(), public.getdate())
+    VALUES (v_slip, 'PH' || drug, 'SC' || nondrug, v_date, public.host_id(), public.getdate())
     ON CONFLICT (CISlip) DO UPDATE SET DrugGroup = excluded.DrugGroup,
         NonDrugGroup = excluded.NonDrugGroup, ReportDate = excluded.ReportDate,
         HostID = excluded.HostID, TransDate = excluded.TransDate
@@ -72,14 +79,12 @@ BEGIN
 END $f$)sql";
 
 QVariant takeOpdNumber(db::Connection& c, const QVariantList&) {
-    if (c.execute(QStringLiteral("UPDATE Patient_Data.tbOPDNumber SET LastNumber = LastNumber + 1"),
-                  {}) == 0)
-        c.execute(QStringLiteral(
-                      "INSERT INTO Patient_Data.tbOPDNumber (LastNumber, Suffix) VALUES (1, 'B')"),
-                  {});
-    return c.open(QStringLiteral("SELECT LastNumber FROM Patient_Data.tbOPDNumber"))
-        .value(0, 0)
-        .toLongLong();
+    QString taken = c.open(QStringLiteral("SELECT Pharma_TakeNumber(?, '') AS Number"),
+                           {numbering::kOutPatient})
+                        .value(0, 0)
+                        .toString();
+    taken.chop(1);
+    return taken.toLongLong();
 }
 
 [[noreturn]] void refuse(const QString& text) {
@@ -88,22 +93,38 @@ QVariant takeOpdNumber(db::Connection& c, const QVariantList&) {
 }
 
 QVariant recordCashGroup(db::Connection& c, const QVariantList& args) {
-    const QString slip = argText(args, 0);
-    const QString reportDate = argText(args, 1);
-    const db::Recordset n =
-        c.open(QStringLiteral("SELECT CashNumber, DrugNumber, NonDrugNumber FROM "
-                              "Inventory.tbPharmaCashNumbers WHERE NumbersID = 1"));
-    const QString number = n.eof() ? QString() : QString::number(n.value(0, 0).toLongLong());
-    const QString current =
-        n.eof() ? QString() : QStringLiteral("PH") + number.rightJustified(8, QLatin1Char('0'));
-    if (n.eof() || slip != current)
-        refuse(QStringLiteral("The cash slip %1 is not the one the cash numbers give now (%2): a "
-                              "sale's number group is recorded on that one.")
-                   .arg(slip, n.eof() ? QStringLiteral("none") : current));
+    const QString slip = argKey(args, 0);
+    const QString reportDate = argKey(args, 1);
+    if (c.open(QStringLiteral("SELECT count(*) FROM Inventory.tbPharmaNumbersTaken WHERE SeriesID "
+                              "= ? AND Number = ?"),
+               {numbering::kCashInvoice, slip})
+            .value(0, 0)
+            .toInt() == 0)
+        refuse(QStringLiteral("The cash slip %1 was not taken for this sale: a sale's number group "
+                              "is recorded on the slip it takes.")
+                   .arg(slip));
     static const QRegularExpression day(QStringLiteral("^[0-9]{4}-[0-9]{2}-[0-9]{2}$"));
     if (!day.match(reportDate).hasMatch())
         refuse(QStringLiteral("The cash report date %1 is not a day written yyyy-mm-dd.")
                    .arg(reportDate));
+    const QString opened =
+        c.open(QStringLiteral("SELECT max(ReportDate) FROM Inventory.tbPharmaCashReportDate"))
+            .value(0, 0)
+            .toString();
+    const QString latest = qMax(db::isoDate(platform::clock::serverNow().date()), opened);
+    if (reportDate > latest)
+        refuse(QStringLiteral("The cash report date %1 is past the current one, %2.")
+                   .arg(reportDate, latest));
+    c.execute(QStringLiteral("UPDATE Inventory.tbPharmaCashNumbers SET DrugNumber = DrugNumber + "
+                             "1, NonDrugNumber = NonDrugNumber + 1, GroupDate = ? WHERE NumbersID "
+                             "= 1 AND GroupDate IS NOT NULL AND GroupDate < ?"),
+              {reportDate, reportDate});
+    c.execute(QStringLiteral("UPDATE Inventory.tbPharmaCashNumbers SET GroupDate = ? WHERE "
+                             "NumbersID = 1 AND GroupDate IS NULL"),
+              {reportDate});
+    const db::Recordset n =
+        c.open(QStringLiteral("SELECT DrugNumber, NonDrugNumber FROM Inventory.tbPharmaCashNumbers "
+                              "WHERE NumbersID = 1"));
     c.execute(QStringLiteral("INSERT INTO Inventory.tbPharmaCashNumberGroup (CISlip, DrugGroup, "
                              "NonDrugGroup, ReportDate, HostID, TransDate) VALUES (?, ?, ?, ?, "
                              "Host_ID(), Getdate()) ON CONFLICT (CISlip) DO UPDATE SET "
@@ -112,12 +133,13 @@ QVariant recordCashGroup(db::Connection& c, const QVariantList& args) {
                              "excluded.HostID, TransDate = excluded.TransDate WHERE NOT EXISTS "
                              "(SELECT 1 FROM Inventory.tbPharmaCashStockCard s WHERE s.CISlip = "
                              "excluded.CISlip)"),
-              {current, QStringLiteral("PH") + QString::number(n.value(0, 1).toLongLong()),
-               QStringLiteral("SC") + QString::number(n.value(0, 2).toLongLong()), reportDate});
+              {slip, QStringLiteral("PH") + QString::number(n.value(0, 0).toLongLong()),
+               QStringLiteral("SC") + QString::number(n.value(0, 1).toLongLong()), reportDate});
     return 1;
 }
 
 void registerHospitalNumbers() {
+    numbering::registerStandIns();
     db::Registry::addFunction(QStringLiteral("Pharma_TakeOPDNumber"), 0, &takeOpdNumber);
     db::Registry::addFunction(QStringLiteral("Pharma_RecordCashGroup"), 2, &recordCashGroup);
 }
@@ -127,9 +149,13 @@ void registerHospitalNumbers() {
 Module hospitalNumbersModule() {
     Module module;
     module.name = QStringLiteral("hospital numbers");
-    module.serverFunctions = {
-        QString::fromLatin1(kTakeOpdNumber).arg(QLatin1String(kOwnersSettings)),
-        QString::fromLatin1(kRecordCashGroup).arg(QLatin1String(kOwnersSettings))};
+    module.schema = {numbering::takenNumbersSchema()};
+    module.serverFunctions = numbering::serverFunctions();
+    module.serverFunctions
+        << QString::fromLatin1(kTakeOpdNumber).arg(QLatin1String(kOwnersSettings))
+        << QString::fromLatin1(kRecordCashGroup)
+               .arg(QLatin1String(kOwnersSettings),
+                    numbering::takenHere({numbering::kCashInvoice}, QStringLiteral("v_slip")));
     module.registerStandIns = &registerHospitalNumbers;
     return module;
 }

@@ -4,12 +4,12 @@
 
 namespace hospitaldb {
 
-// The numbers every workstation takes from the hospital's shared counters where a row written
-// under a number another took first would stop the next: the server takes the number and writes
-// what goes with it in one step, with the owner's rights, and no workstation writes the counter
-// or the row itself. Pharma_TakeOPDNumber() steps the out-patient numbering on and gives the new
-// number (Patient_Data.sp_aopd_GetNewOPDID); Pharma_RecordCashGroup(slip, report date) records
-// the number group of the sale on the cash slip the cash numbers give now.
+// The numbers every workstation takes from the hospital's shared counters: the server takes the
+// number and records who took it in one step, with the owner's rights, and no workstation writes
+// a counter itself. Pharma_TakeNumber(series, shown) and Pharma_GiveBackNumber(series, number)
+// (NumberTaking.h) serve every series; Pharma_TakeOPDNumber() gives an out-patient number
+// (Patient_Data.sp_aopd_GetNewOPDID); Pharma_RecordCashGroup(slip, report date) records the
+// number group of a sale on the cash slip it took, beginning the report date's groups.
 Module hospitalNumbersModule();
 
 } // namespace hospitaldb

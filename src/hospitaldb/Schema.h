@@ -14,8 +14,9 @@ namespace hospitaldb::schema {
 
 // The version the description builds; kept per database in its table tbSchemaVersion.
 // 1: the first; 2: money exact (MONEY columns: whole centavos on the embedded engine,
-// NUMERIC(12,2) on a server).
-constexpr int kVersion = 2;
+// NUMERIC(12,2) on a server); 3: numbers taken from the server (Inventory.tbPharmaNumbersTaken,
+// Pharma_TakeNumber), which the program posts under.
+constexpr int kVersion = 3;
 
 // One schema script as `engine` reads it. On a server: NOCASE text columns become citext,
 // "INTEGER PRIMARY KEY" an identity column, INTEGER bigint, REAL double precision, text compares

@@ -62,13 +62,15 @@ WHERE p.pronamespace = 'public'::regnamespace AND a.grantee = r.oid
 
 // Per table what the program does there, and nothing more (tests/hospitaldb/WorkstationRightsTest
 // reads the program's statements and holds this list to them). A table not named here is none
-// of the workstations' business: the password guard's tables, and the counters and rows the
-// server's own functions write for them (the out-patient numbering, the cash number groups:
-// HospitalNumbersModule; the discharge clearances: DischargeClearance). The password table is
-// read without its password; the schema versions are read when the hospital is opened. No table is
-// deleted from: DELETE (as UPDATE of a whole table) would let a workstation lock the table against
-// every other (LOCK TABLE), so the work tables' rows go through Pharma_DeleteLines. Rows are added
-// with the columns the program names alone: a generated key is the server's to give.
+// of the workstations' business: the password guard's tables, and the rows the server's own
+// functions write for them (the numbers taken, the out-patient numbering, the assessment numbers,
+// the cash number groups: HospitalNumbersModule; the discharge clearances: DischargeClearance).
+// The counters the windows show (the number series, the cash and outside medicines' numbers) are
+// read only: the server's function that gives the next number moves them. The password table is
+// read without its password; the schema versions are read when the hospital is opened. No table
+// is deleted from: DELETE (as UPDATE of a whole table) would let a workstation lock the table
+// against every other (LOCK TABLE), so the work tables' rows go through Pharma_DeleteLines. Rows
+// are added with the columns the program names alone: a generated key is the server's to give.
 const QList<TableRights>& workstationRights() {
     static const QList<TableRights> list = {
         {"Billing.tbSchemaVersion", Read, {}, {}},
@@ -78,7 +80,6 @@ const QList<TableRights>& workstationRights() {
         {"Patient_Data.tbSchemaVersion", Read, {}, {}},
         {"Radiology.tbSchemaVersion", Read, {}, {}},
         {"Station.tbSchemaVersion", Read, {}, {}},
-        {"Billing.tbAssessmentNum", Read, {}, {"AssessmentNum"}},
         {"Billing.tbCashCommunication",
          Read,
          {"Amount",    "CompletionStatus", "Description", "DoctorID",    "DoctorName", "HospNum",
@@ -101,7 +102,7 @@ const QList<TableRights>& workstationRights() {
         {"Inventory.tbinvGroupType", Read, {}, {}},
         {"Inventory.tbInvLocation", Read, {}, {}},
         {"Inventory.tbInvMaster", Read, {}, {}},
-        {"Inventory.tbInvOutsideMedsChargeSlip", Read, {"ChargeslipNumber"}, {"ChargeslipNumber"}},
+        {"Inventory.tbInvOutsideMedsChargeSlip", Read, {}, {}},
         {"Inventory.tbinvOutSideMedsStockCard",
          Read,
          {"DosageID", "HostName", "Hospnum", "Idnum", "Itemid", "LocationID", "Quantity", "Refnum",
@@ -136,10 +137,7 @@ const QList<TableRights>& workstationRights() {
          {"NoDays", "Status", "Terms"}},
         {"Inventory.tbinvUnitOfMeasure", Read, {}, {}},
         {"Inventory.tbPharmaCardType", Read, {}, {}},
-        {"Inventory.tbPharmaCashNumbers",
-         Read,
-         {"CashNumber", "DrugNumber", "NonDrugNumber", "NumbersID"},
-         {"CashNumber", "DrugNumber", "GroupDate", "NonDrugNumber"}},
+        {"Inventory.tbPharmaCashNumbers", Read, {}, {}},
         {"Inventory.tbPharmaCashPrint",
          Read,
          {"CISlip", "Description", "Discount", "Doctor", "IdNum", "ItemID", "PatientName",
@@ -179,10 +177,7 @@ const QList<TableRights>& workstationRights() {
          Read,
          {"CommunicationTimer", "SeniorCitizenDiscount"},
          {"CommunicationTimer", "SeniorCitizenDiscount"}},
-        {"Inventory.tbPharmaSeries",
-         Read,
-         {"Digits", "NextNumber", "Prefix", "SeriesID"},
-         {"NextNumber"}},
+        {"Inventory.tbPharmaSeries", Read, {}, {}},
         {"Inventory.tbPharmaShift", Read, {}, {}},
         {"Inventory.tbPharmaSwitch", Read, {}, {}},
         {"PASSWORD.tbpasswordmain", Read, {}, {}},

@@ -5,6 +5,7 @@
 
 #include "hospitaldb/WorkstationRules.h"
 
+#include "hospitaldb/NumberTaking.h"
 #include "hospitaldb/Schema.h"
 #include "hospitaldb/ServerRules.h"
 #include "hospitaldb/WorkstationValues.h"
@@ -141,41 +142,11 @@ const NumberRule kNumberRules[] = {
      "The out-patient number %s was not given by the hospital''s out-patient numbering: a visit "
      "is registered under the number sp_aopd_GetNewOPDID gives.",
      "NEW.idnum"},
-    // An assessment's lines stand under an assessment already there (a transcription note's), or
-    // under "PH" and a number the assessment numbers gave (a new assessment takes its number
-    // before it writes its lines), never the next one.
-    {"billing.tbcashcommunication",
-     "NOT EXISTS (SELECT 1 FROM billing.tbcashcommunication x WHERE x.refnum = NEW.refnum) AND "
-     "CASE WHEN NEW.refnum ~ '^PH[0-9]{1,18}$' THEN substr(NEW.refnum, 3)::bigint >= "
-     "coalesce((SELECT max(a.assessmentnum) FROM billing.tbassessmentnum a), 0) ELSE true END",
-     "The assessment number %s was not given by the hospital''s assessment numbers: an "
-     "assessment''s lines stand under the number it took.",
-     "NEW.refnum"},
-    // A save of outside medicines stands under a number already there, or "OM" and a number the
-    // counter gave (the save takes its number before it writes its lines).
-    {"inventory.tbinvoutsidemedsstockcard",
-     "NOT EXISTS (SELECT 1 FROM inventory.tbinvoutsidemedsstockcard x WHERE x.refnum = "
-     "NEW.refnum) AND CASE WHEN NEW.refnum ~ '^OM[0-9]{1,18}$' THEN substr(NEW.refnum, 3)::bigint "
-     "> coalesce((SELECT max(o.chargeslipnumber) FROM inventory.tbinvoutsidemedschargeslip o), 0) "
-     "ELSE true END",
-     "The outside medicines'' number %s was not given by the hospital''s counter: a save''s "
-     "lines stand under the number it took.",
-     "NEW.refnum"},
     // A new supplier takes the next supplier id: the largest (numeric) id plus one.
     {"inventory.tbinvsupplier",
      "NEW.supplierid IS DISTINCT FROM (SELECT (coalesce(max(trim(s.supplierid)::numeric), 0) + "
      "1)::text FROM inventory.tbinvsupplier s WHERE trim(s.supplierid) ~ '^[0-9]{1,18}$')",
      "A new supplier takes the next supplier id, not %s.", "NEW.supplierid"},
-    // A number series is begun as the program begins it (ChargeSlipSeries): charge slips of 8
-    // digits, credit memos "CM" and adjustment slips "AS" of 6, at its first or second number.
-    {"inventory.tbpharmaseries",
-     "NEW.nextnumber NOT IN (1, 2) OR (NEW.prefix, NEW.digits) IS DISTINCT FROM (CASE "
-     "lower(NEW.seriesid::text) WHEN 'creditmemo' THEN 'CM' WHEN 'adjustmentslip' THEN 'AS' ELSE "
-     "'' END, CASE WHEN lower(NEW.seriesid::text) IN ('creditmemo', 'adjustmentslip') THEN 6 ELSE "
-     "8 END)",
-     "The number series %s is begun as the program begins it, not with the prefix %s, %s digits "
-     "and the number %s.",
-     "NEW.seriesid, NEW.prefix, NEW.digits, NEW.nextnumber"},
 };
 
 // The text columns of a table (lower case), with their names as a statement writes them.
@@ -274,16 +245,24 @@ QString hostCheck(const QString& table, bool insert) {
     return checks;
 }
 
+QString numberRefusal(const QString& refused, const QString& message, const QString& values) {
+    return QStringLiteral("        IF (%1) THEN\n"
+                          "            RAISE EXCEPTION USING ERRCODE = "
+                          "'check_violation', MESSAGE = format('%2', %3);\n"
+                          "        END IF;\n")
+        .arg(refused, message, values);
+}
+
 QString numberCheck(const QString& table) {
     QString checks;
     for (const NumberRule& r : kNumberRules)
         if (QLatin1String(r.table) == table)
-            checks += QStringLiteral("        IF (%1) THEN\n"
-                                     "            RAISE EXCEPTION USING ERRCODE = "
-                                     "'check_violation', MESSAGE = format('%2', %3);\n"
-                                     "        END IF;\n")
-                          .arg(QLatin1String(r.refused), QLatin1String(r.message),
-                               QLatin1String(r.values));
+            checks += numberRefusal(QLatin1String(r.refused), QLatin1String(r.message),
+                                    QLatin1String(r.values));
+    // Lines under a number their posting takes (numbering::lineRules).
+    for (const numbering::LineRule& r : numbering::lineRules())
+        if (r.table == table)
+            checks += numberRefusal(r.refused, r.message, r.values);
     return checks;
 }
 

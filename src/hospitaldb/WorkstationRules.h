@@ -15,9 +15,9 @@ namespace hospitaldb {
 // - a column that names a workstation names the log-in's own recorded host, which the server
 //   fills in when none is given, and a log-in the owner recorded no host for names no recorded
 //   host; a print line's key, which may name a host, names no other log-in's;
-// - a number a workstation writes under is one the hospital's numbering gave: an out-patient
-//   visit's, an assessment's, a save of outside medicines', a new supplier's (the next one), a
-//   number series' start (as the program begins it).
+// - a number a workstation writes under is one the hospital's numbering gave: a line's under a
+//   number its log-in took in that transaction (numbering::lineRules), an out-patient visit's,
+//   a new supplier's (the next one).
 // The owner's own writes (install, copy, upgrade, the demo) are held to none of them. What
 // already stands as this version makes it is left alone.
 void installWorkstationRules(db::Connection& connection);

@@ -495,10 +495,15 @@ void installWorkstationRows(db::Connection& c) {
         recorded << table.toLower();
     for (const LineKind& k : kLineKinds)
         recorded << QString::fromLatin1(k.table).toLower();
-    // What the hospital's functions write for a workstation: the numbers they give, the
-    // clearances.
+    // What the hospital's functions write for a workstation: the numbers they give, the counters
+    // they move, the clearances.
     recorded << QStringLiteral("inventory.tbpharmacashnumbergroup")
-             << QStringLiteral("patient_data.tbopdnumber") << QStringLiteral("billing.tbclearance");
+             << QStringLiteral("patient_data.tbopdnumber")
+             << QStringLiteral("inventory.tbpharmaseries")
+             << QStringLiteral("inventory.tbpharmacashnumbers")
+             << QStringLiteral("billing.tbassessmentnum")
+             << QStringLiteral("inventory.tbinvoutsidemedschargeslip")
+             << QStringLiteral("billing.tbclearance");
     recorded.removeDuplicates();
     for (const QString& table : std::as_const(recorded))
         recordWritesOn(c, table);

@@ -11,6 +11,7 @@
 #include "platform/db/Dates.h"
 #include "platform/db/Like.h"
 #include "platform/db/Transaction.h"
+#include "suite/HospitalNumbers.h"
 
 #include <QTableWidget>
 
@@ -30,16 +31,6 @@ QString clsOutsideMeds::getChargeSlip() {
            QString::number(rs.field(QStringLiteral("ChargeSlipNum")).toLongLong());
 }
 
-void clsOutsideMeds::updateChargeSlip() {
-    db::Connection& connection = mdlMain::sessionConnection();
-    // A counter that was never set counts from 0.
-    if (connection.execute(QStringLiteral("update inventory..tbInvOutsideMedsChargeSlip set "
-                                          "ChargeslipNumber = coalesce(ChargeslipNumber,0) + 1")) ==
-        0)
-        connection.execute(QStringLiteral(
-            "insert into inventory..tbInvOutsideMedsChargeSlip (ChargeslipNumber) values (1)"));
-}
-
 bool clsOutsideMeds::Save(const QTableWidget& flexMSEntry, const QString& strHospNum,
                           const QString& strIdNum, const QString& strRoomID,
                           const mdlMain::PatientGates& gates) {
@@ -53,13 +44,10 @@ bool clsOutsideMeds::Save(const QTableWidget& flexMSEntry, const QString& strHos
             const QString code = grid::cellText(flexMSEntry, row, colCode);
             if (code.trimmed().isEmpty())
                 continue;
-            // Read under the write lock that the posting holds: no other save can take it too. The
-            // number is taken before its lines are written under it (the server takes no line
-            // under a number the counter has not given).
-            if (number.isEmpty()) {
-                number = getChargeSlip();
-                updateChargeSlip();
-            }
+            // Taken from the hospital's numbering in the save's transaction, before the first line
+            // is written under it: the server takes no line under a number the save did not take.
+            if (number.isEmpty())
+                number = suite::numbers::take(connection, suite::numbers::kOutsideMedicine);
             connection.execute(
                 QStringLiteral(
                     "Insert into inventory..tbinvOutSideMedsStockCard (SummaryCode, Hospnum, "

@@ -14,10 +14,8 @@ class QTableWidget;
 class clsOutsideMeds {
 public:
     // The next "OM" number as the counter stands now ("OM1" while it is 0, NULL or missing). Only
-    // what the next save would take: a save takes its own under the hospital's write lock.
+    // what the next save would take: a save takes its own from the hospital's numbering.
     QString getChargeSlip();
-    // Advances the counter by one (making its row when it is missing).
-    void updateChargeSlip();
 
     // Records every line of the request window's grid that has an item code (column 1) under one
     // new "OM" number, with its dosage (column 3) and quantity (column 4) as typed, for the

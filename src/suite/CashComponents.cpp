@@ -2,20 +2,12 @@
 
 #include "suite/CashDateComponent.h"
 #include "suite/CashNumbersComponent.h"
+#include "suite/HospitalNumbers.h"
 
 #include "platform/db/Connection.h"
 #include "platform/db/Dates.h"
 
 namespace suite {
-namespace {
-
-void ensureNumbers(db::Connection& c) {
-    c.execute(QStringLiteral("INSERT INTO Inventory.tbPharmaCashNumbers (NumbersID, CashNumber, "
-                             "DrugNumber, NonDrugNumber) VALUES (1, 1, 1, 1) "
-                             "ON CONFLICT DO NOTHING"));
-}
-
-} // namespace
 
 void CashDateComponent::GetReportStatus() {
     db::Connection& c = connection();
@@ -45,32 +37,17 @@ void CashNumbersComponent::GetNumbers() {
 
 void CashNumbersComponent::UpdateNumberGroup(const QString& slip, const QString& /*drugGroup*/,
                                              const QString& /*nonDrugGroup*/, QString& reportDate) {
-    db::Connection& c = connection();
-    ensureNumbers(c);
     const QDate day = db::parseDate(reportDate);
     const QString iso = day.isValid() ? db::isoDate(day) : reportDate.trimmed();
-    // A later report date than the groups': that date's groups begin.
-    c.execute(QStringLiteral("UPDATE Inventory.tbPharmaCashNumbers SET DrugNumber = "
-                             "DrugNumber + 1, NonDrugNumber = NonDrugNumber + 1, GroupDate = ? "
-                             "WHERE NumbersID = 1 AND GroupDate IS NOT NULL AND GroupDate < ?"),
-              {iso, iso});
-    c.execute(QStringLiteral("UPDATE Inventory.tbPharmaCashNumbers SET GroupDate = ? WHERE "
-                             "NumbersID = 1 AND GroupDate IS NULL"),
-              {iso});
-    // The groups are the ones the cash numbers give (those the window passes were read from
-    // them): the hospital records them on the slip the numbers give now, with this workstation's
-    // host (Pharma_RecordCashGroup), so that no workstation records a group ahead of a sale.
-    c.open(QStringLiteral("SELECT Pharma_RecordCashGroup(?, ?) AS Recorded, Host_ID() AS HostID"),
-           {slip.trimmed(), iso});
+    // The hospital records the group on the slip the sale took, with the groups its numbers give
+    // and this workstation's host, beginning the report date's groups when it is a later one.
+    connection().open(
+        QStringLiteral("SELECT Pharma_RecordCashGroup(?, ?) AS Recorded, Host_ID() AS HostID"),
+        {slip.trimmed(), iso});
 }
 
-void CashNumbersComponent::UpdateCashNumbers(int kind) {
-    if (kind != 1 && kind != 2 && kind != 4)
-        return;
-    db::Connection& c = connection();
-    ensureNumbers(c);
-    c.execute(QStringLiteral("UPDATE Inventory.tbPharmaCashNumbers SET CashNumber = CashNumber + 1 "
-                             "WHERE NumbersID = 1"));
+QString CashNumbersComponent::TakeSlip() {
+    return numbers::take(connection(), numbers::kCashInvoice);
 }
 
 } // namespace suite

@@ -2,48 +2,36 @@
 
 #include "platform/db/Connection.h"
 #include "suite/Component.h"
+#include "suite/HospitalNumbers.h"
 
 namespace suite {
 namespace {
-
-const QString kDispensing = QStringLiteral("DispensingChargeSlip");
-const QString kCreditMemo = QStringLiteral("CreditMemo");
-const QString kAdjustment = QStringLiteral("AdjustmentSlip");
 
 struct Start {
     QString prefix;
     int digits;
 };
 
-// How a series starts on a hospital that has never used it.
+// How a series starts on a hospital that has never used it (the hospital's numbering begins it
+// so at its first posting).
 Start startOf(const QString& series) {
-    if (series == kCreditMemo)
+    if (series == numbers::kCreditMemo)
         return {QStringLiteral("CM"), 6};
-    if (series == kAdjustment)
+    if (series == numbers::kAdjustmentSlip)
         return {QStringLiteral("AS"), 6};
     return {QString(), 8};
-}
-
-void ensureRow(db::Connection& c, const QString& series) {
-    const Start start = startOf(series);
-    c.execute(QStringLiteral("INSERT INTO Inventory.tbPharmaSeries "
-                             "(SeriesID, Prefix, NextNumber, Digits) VALUES (?, ?, 1, ?) "
-                             "ON CONFLICT DO NOTHING"),
-              {series, start.prefix, start.digits});
 }
 
 } // namespace
 
 QString ChargeSlipSeries::current(const QString& series) const {
-    db::Connection& c = owner_.connection();
-    db::Recordset rs = c.open(QStringLiteral("SELECT Prefix, NextNumber, Digits FROM "
-                                             "Inventory.tbPharmaSeries WHERE SeriesID = ?"),
-                              {series});
+    const db::Recordset rs = owner_.connection().open(
+        QStringLiteral(
+            "SELECT Prefix, NextNumber, Digits FROM Inventory.tbPharmaSeries WHERE SeriesID = ?"),
+        {series});
     if (rs.recordCount() == 0) {
-        ensureRow(c, series);
-        rs = c.open(QStringLiteral("SELECT Prefix, NextNumber, Digits FROM "
-                                   "Inventory.tbPharmaSeries WHERE SeriesID = ?"),
-                    {series});
+        const Start start = startOf(series);
+        return start.prefix + QStringLiteral("1").rightJustified(start.digits, QLatin1Char('0'));
     }
     // A number wider than the series' width stays whole.
     return rs.text(QStringLiteral("Prefix")) +
@@ -51,35 +39,22 @@ QString ChargeSlipSeries::current(const QString& series) const {
                .rightJustified(rs.field(QStringLiteral("Digits")).toInt(), QLatin1Char('0'));
 }
 
-// One statement whose answer a posting need not wait for (executeLater): the series steps on, and
-// one the hospital has never used is begun and stepped at once.
-void ChargeSlipSeries::advance(const QString& series) {
-    const Start start = startOf(series);
-    owner_.connection().executeLater(
-        QStringLiteral(
-            "INSERT INTO Inventory.tbPharmaSeries (SeriesID, Prefix, NextNumber, Digits) "
-            "VALUES (?, ?, 2, ?) ON CONFLICT (SeriesID) DO UPDATE SET NextNumber = "
-            "tbPharmaSeries.NextNumber + 1"),
-        {series, start.prefix, start.digits});
-}
-
 QString ChargeSlipSeries::CurrentDispensingChargeSlip() const {
-    return current(kDispensing);
-}
-void ChargeSlipSeries::UpdateDispensingChargeSlip() {
-    advance(kDispensing);
+    return current(numbers::kDispensingChargeSlip);
 }
 QString ChargeSlipSeries::CurrentCreditMemo() const {
-    return current(kCreditMemo);
-}
-void ChargeSlipSeries::UpdateCreditMemo() {
-    advance(kCreditMemo);
+    return current(numbers::kCreditMemo);
 }
 QString ChargeSlipSeries::CurrentAdjustmentSlip() const {
-    return current(kAdjustment);
+    return current(numbers::kAdjustmentSlip);
 }
-void ChargeSlipSeries::UpdateAdjustmentSlip() {
-    advance(kAdjustment);
+
+QString ChargeSlipSeries::Take(const QString& series, const QString& shown) {
+    return numbers::take(owner_.connection(), series, shown);
+}
+
+void ChargeSlipSeries::GiveBack(const QString& series, const QString& number) {
+    numbers::giveBack(owner_.connection(), series, number);
 }
 
 } // namespace suite

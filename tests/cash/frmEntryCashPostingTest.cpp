@@ -119,8 +119,8 @@ TEST_F(EntryCashPostingTest, ThirteenDrugLinesTakeTwoSlips) {
     ASSERT_EQ(lines.size(), 13);
     EXPECT_EQ(lines.first(), "PH00001234 PH57 996100 2 20 0");
     EXPECT_EQ(lines.at(6), "PH00001235 PH57 996106 2 140 0");
-    // The slip moved on once; no step to a non-drug slip.
-    EXPECT_EQ(numbers(), "1235 57 12");
+    // Two slips taken, the counter past the second; no non-drug slip.
+    EXPECT_EQ(numbers(), "1236 57 12");
     EXPECT_EQ(count("SELECT count(*) FROM Inventory.tbPharmaCashNumberGroup WHERE CISlip = "
                     "'PH00001234' AND DrugGroup = 'PH57' AND NonDrugGroup = 'SC12' AND "
                     "ReportDate = '2026-03-12'"),
@@ -160,14 +160,16 @@ TEST_F(EntryCashPostingTest, DrugLinesThenOtherLinesOnASlipOfTheirOwn) {
         const char* numbers;
     };
     const Case cases[] = {
-        {"three and two", 3, 2, {"PH00001234:PH57:3", "PH00001235:SC12:2"}, "1235 57 12"},
-        {"only non-drug lines", 0, 2, {"PH00001234:SC12:2"}, "1234 57 12"},
-        {"eight other lines", 0, 8, {"PH00001234:SC12:6", "PH00001235:SC12:2"}, "1235 57 12"},
+        {"three and two", 3, 2, {"PH00001234:PH57:3", "PH00001235:SC12:2"}, "1236 57 12"},
+        {"only non-drug lines", 0, 2, {"PH00001234:SC12:2"}, "1235 57 12"},
+        {"eight other lines", 0, 8, {"PH00001234:SC12:6", "PH00001235:SC12:2"}, "1236 57 12"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         folder.exec("DELETE FROM Inventory.tbPharmaCashStockCard WHERE CISlip LIKE 'PH0000%'");
+        folder.exec("DELETE FROM Inventory.tbInvStockCard WHERE RefNum LIKE 'PH0000%'");
         folder.exec("DELETE FROM Inventory.tbPharmaCashNumberGroup");
+        folder.exec("DELETE FROM Inventory.tbPharmaNumbersTaken WHERE SeriesID = 'CashInvoice'");
         folder.exec("UPDATE Inventory.tbPharmaCashNumbers SET CashNumber = 1234");
         folder.exec("UPDATE Inventory.tbInvPrescription SET RecordStatus = 'D' WHERE IdNum = ?",
                     {kPatient});
@@ -197,7 +199,7 @@ TEST_F(EntryCashPostingTest, SlipsAlreadyOnTheCashStockCardAreSkipped) {
     print();
     EXPECT_EQ(slips(), (QStringList{"PH00001234::1", "PH00001235:PH58:6", "PH00001236::1",
                                     "PH00001237:PH58:1", "PH00001238:SC13:1"}));
-    EXPECT_EQ(numbers(), "1238 58 13");
+    EXPECT_EQ(numbers(), "1239 58 13");
 }
 
 // The slip the non-drug lines start on is looked up as every other slip is.
@@ -209,7 +211,7 @@ TEST_F(EntryCashPostingTest, TheFirstNonDrugSlipIsLookedUpToo) {
     openAndTakeBrands();
     print();
     EXPECT_EQ(slips(), (QStringList{"PH00001234:PH57:3", "PH00001235::1", "PH00001236:SC12:1"}));
-    EXPECT_EQ(numbers(), "1236 57 12");
+    EXPECT_EQ(numbers(), "1237 57 12");
 }
 
 TEST_F(EntryCashPostingTest, EveryValueOfALine) {

@@ -8,6 +8,7 @@
 #include "core/StockCard.h"
 #include "hospitaldb/HospitalDb.h"
 #include "platform/AppError.h"
+#include "platform/db/Transaction.h"
 #include "suite/ChargeSlipSeries.h"
 #include "suite/StockCardRow.h"
 
@@ -118,8 +119,8 @@ TEST_F(PostingTest, SkipsNumbersAlreadyOnTheStockCard) {
     }
 }
 
-// A series the hospital has never used begins at 1, whether its first use is a posting or a step
-// of the series alone.
+// A series the hospital has never used begins at 1, whether its first use is a posting or a
+// number taken alone.
 TEST_F(PostingTest, ASeriesNeverUsedBeginsAtOne) {
     exec("DELETE FROM Inventory.tbPharmaSeries WHERE SeriesID IN ('CreditMemo', 'AdjustmentSlip')");
     Posting posting(db(), SlipNumberKind::CreditMemo);
@@ -130,11 +131,13 @@ TEST_F(PostingTest, ASeriesNeverUsedBeginsAtOne) {
     EXPECT_EQ(posting.number(), "CM000001");
     EXPECT_EQ(next("CreditMemo"), 2);
 
-    series->UpdateAdjustmentSlip();
+    EXPECT_EQ(series->Take("AdjustmentSlip"), "AS000001");
     EXPECT_EQ(next("AdjustmentSlip"), 2);
     EXPECT_EQ(series->CurrentAdjustmentSlip(), "AS000002");
 }
 
+// A number the window shows below the series' next one is taken when it is free; the series stays
+// where it stands, past it.
 TEST_F(PostingTest, ReturnsStartFromTheNumberShownAndKeepTheSlipReturnedFrom) {
     setNext("CreditMemo", 4300);
     Posting posting(db(), SlipNumberKind::CreditMemo);
@@ -148,7 +151,37 @@ TEST_F(PostingTest, ReturnsStartFromTheNumberShownAndKeepTheSlipReturnedFrom) {
     EXPECT_EQ(
         scalar("SELECT RefNum FROM Inventory.tbInvStockCard WHERE CreditMemoNum = ?", {"CM004250"}),
         "00100007");
-    EXPECT_EQ(next("CreditMemo"), 4301);
+    EXPECT_EQ(next("CreditMemo"), 4300);
+}
+
+// Numbers used ahead of the series cost a save no statement more: the first free number is found
+// in the statement that takes it, however many it passes.
+TEST_F(PostingTest, NumbersUsedAheadCostTheSaveNoStatementMore) {
+    const auto statementsOfTheNumber = [&](int start, int used) {
+        setNext("DispensingChargeSlip", start);
+        {
+            db::Transaction planting(folder->connection());
+            for (int n = start; n < start + used; ++n)
+                folder->addRow("Inventory.tbInvStockCard",
+                               {{"RefNum", QString::number(n).rightJustified(8, '0')},
+                                {"IdNum", "X"},
+                                {"ItemID", "10001"}});
+            planting.commit();
+        }
+        Posting posting(db(), SlipNumberKind::DispensingChargeSlip);
+        int statements = 0;
+        db().setTrace([&](const QString&, const QVariantList&) { ++statements; });
+        const QString number = posting.number();
+        db().setTrace({});
+        posting.append(line("10001"));
+        posting.commit();
+        EXPECT_EQ(number, QString::number(start + used).rightJustified(8, '0'));
+        return statements;
+    };
+    const int none = statementsOfTheNumber(650000, 0);
+    EXPECT_GT(none, 0);
+    EXPECT_EQ(statementsOfTheNumber(660000, 1000), none);
+    EXPECT_EQ(next("DispensingChargeSlip"), 661001);
 }
 
 TEST_F(PostingTest, APostingWithoutLinesLeavesTheSeriesAlone) {
@@ -162,7 +195,19 @@ TEST_F(PostingTest, APostingWithoutLinesLeavesTheSeriesAlone) {
         Posting abandoned(db(), SlipNumberKind::DispensingChargeSlip, *series, writer());
         EXPECT_EQ(abandoned.number(), "00700000");
     }
+    {
+        // Its number taken, and nothing written under it: given back when it commits.
+        Posting empty(db(), SlipNumberKind::DispensingChargeSlip);
+        EXPECT_EQ(empty.number(), "00700000");
+        empty.commit();
+    }
     EXPECT_EQ(next("DispensingChargeSlip"), 700000);
+    EXPECT_EQ(folder
+                  ->query("SELECT count(*) FROM Inventory.tbPharmaNumbersTaken WHERE Number = ?",
+                          {"00700000"})
+                  .value(0, 0)
+                  .toInt(),
+              0);
 }
 
 // A failure half-way leaves nothing: no line, no print line, no number taken; the retry posts

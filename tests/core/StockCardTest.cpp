@@ -6,8 +6,10 @@
 #include "core/mdlMain.h"
 #include "platform/AppError.h"
 #include "platform/MsgBox.h"
+#include "platform/db/Transaction.h"
 #include "suite/ChargeSlipSeries.h"
 #include "suite/DrugComponent.h"
+#include "suite/HospitalNumbers.h"
 #include "support/FixedClock.h"
 #include "support/ServerFunctions.h"
 
@@ -91,6 +93,12 @@ TEST_F(StockCardTest, SessionFieldsComeFromTheSessionAndTheClock) {
 TEST_F(StockCardTest, DrugComponentWritesChargeAndReturnRows) {
     folder->addRow("Station.tbnursecommunicationfile",
                    {{"RequestNum", 555}, {"IdNum", "900001"}, {"RecordStatus", "P"}});
+    // The lines stand under numbers their posting took (the server writes no other).
+    exec("UPDATE Inventory.tbPharmaSeries SET NextNumber = 200001 WHERE SeriesID = "
+         "'DispensingChargeSlip'");
+    exec("UPDATE Inventory.tbPharmaSeries SET NextNumber = 9001 WHERE SeriesID = 'CreditMemo'");
+    db::Transaction posting(db());
+    ASSERT_EQ(suite::numbers::take(db(), suite::numbers::kDispensingChargeSlip), "00200001");
     DrugComponent->Drug.AppendStockCard(requestLine().toValues());
     EXPECT_EQ(scalar("SELECT RecordStatus || ReferenceNum FROM Station.tbnursecommunicationfile "
                      "WHERE RequestNum = 555"),
@@ -109,6 +117,7 @@ TEST_F(StockCardTest, DrugComponentWritesChargeAndReturnRows) {
     back.transactionKind = TransactionKind::Return;
     back.creditMemoNumber = "CM009001";
     back.position26 = 0;
+    ASSERT_EQ(suite::numbers::take(db(), suite::numbers::kCreditMemo), "CM009001");
     DrugComponent->Drug.AppendStockCard(back.toValues());
 
     const db::Recordset rs = query("SELECT * FROM Inventory.tbInvStockCard WHERE RefNum = ? "
@@ -136,7 +145,9 @@ TEST_F(StockCardTest, DrugComponentWritesChargeAndReturnRows) {
     opd.patientKind = "O";
     opd.creditMemoNumber = "0";
     opd.requestNumber.reset();
+    ASSERT_EQ(suite::numbers::take(db(), suite::numbers::kDispensingChargeSlip), "00200002");
     DrugComponent->Drug.AppendStockCard(opd.toValues());
+    posting.commit();
     EXPECT_FALSE(IsCreditMemoPosted("0"));
     EXPECT_TRUE(
         scalar("SELECT RequestItemID FROM Inventory.tbInvStockCard WHERE RefNum = ?", {"00200002"})
@@ -163,6 +174,11 @@ TEST_F(StockCardTest, LineIsWrittenWholeWithItsLotRxAndS2Numbers) {
     ASSERT_EQ(values.size(), 34);
     for (int position : {29, 30, 31})
         EXPECT_FALSE(values[position - 1].isValid()) << position;
+    // Under numbers the posting took (the server writes no line under another).
+    exec("UPDATE Inventory.tbPharmaSeries SET NextNumber = 200001 WHERE SeriesID = "
+         "'DispensingChargeSlip'");
+    db::Transaction posting(db());
+    ASSERT_EQ(suite::numbers::take(db(), suite::numbers::kDispensingChargeSlip), "00200001");
     DrugComponent->Drug.AppendStockCard(values);
 
     StockCardLine second = requestLine();
@@ -171,12 +187,14 @@ TEST_F(StockCardTest, LineIsWrittenWholeWithItsLotRxAndS2Numbers) {
     DrugComponent->Drug.AppendStockCard(second.toValues());
     StockCardLine plain = requestLine();
     plain.requestNumber.reset();
-    plain.reference = "00200009";
+    plain.reference = "00200002";
+    ASSERT_EQ(suite::numbers::take(db(), suite::numbers::kDispensingChargeSlip), "00200002");
     DrugComponent->Drug.AppendStockCard(plain.toValues());
+    posting.commit();
 
     const db::Recordset rs =
         query("SELECT Lotnumber, RxNumber, s2number FROM Inventory.tbInvStockCard "
-              "WHERE RefNum IN ('00200001', '00200009') ORDER BY StockCardID");
+              "WHERE RefNum IN ('00200001', '00200002') ORDER BY StockCardID");
     ASSERT_EQ(rs.recordCount(), 3);
     EXPECT_EQ(rs.value(0, 0), "L'42");
     EXPECT_EQ(rs.value(0, 1), "RX-9");
@@ -306,7 +324,13 @@ TEST_F(StockCardTest, CashSaleLineLandsOnBothStockCardsAndTheReceipt) {
                                      10.0,         "",
                                      "DR. SANTOS"};
     const double before = folder->stockOnHand(item);
-    AppendStockCard(parameters);
+    exec("UPDATE Inventory.tbPharmaCashNumbers SET CashNumber = 9001");
+    {
+        db::Transaction sale(db());
+        ASSERT_EQ(suite::numbers::take(db(), suite::numbers::kCashInvoice), "PH00009001");
+        AppendStockCard(parameters);
+        sale.commit();
+    }
     EXPECT_DOUBLE_EQ(folder->stockOnHand(item), before - 2);
     const db::Recordset card =
         query("SELECT * FROM Inventory.tbInvStockCard WHERE RefNum = ?", {"PH00009001"});
@@ -332,11 +356,12 @@ TEST_F(StockCardTest, SeriesStartOnAHospitalThatNeverUsedThem) {
     exec("DELETE FROM Inventory.tbPharmaSeries");
     EXPECT_EQ(series.CurrentDispensingChargeSlip(), "00000001");
     EXPECT_EQ(series.CurrentCreditMemo(), "CM000001");
-    series.UpdateAdjustmentSlip();
+    EXPECT_EQ(series.Take("AdjustmentSlip"), "AS000001");
     EXPECT_EQ(series.CurrentAdjustmentSlip(), "AS000002");
+    EXPECT_EQ(series.Take("CreditMemo"), "CM000001");
     exec("UPDATE Inventory.tbPharmaSeries SET NextNumber = 1234567 WHERE SeriesID = 'CreditMemo'");
     EXPECT_EQ(series.CurrentCreditMemo(), "CM1234567");
-    series.UpdateCreditMemo();
+    EXPECT_EQ(series.Take("CreditMemo"), "CM1234567");
     EXPECT_EQ(series.CurrentCreditMemo(), "CM1234568");
     EXPECT_EQ(series.CurrentDispensingChargeSlip(), "00000001");
 }

@@ -8,6 +8,7 @@
 #include "core/StockCard.h"
 #include "platform/AppError.h"
 #include "suite/DrugComponent.h"
+#include "suite/HospitalNumbers.h"
 #include "suite/StockCardRow.h"
 
 #include <functional>
@@ -61,8 +62,12 @@ TEST_F(StockOnHandTest, EachPostingMovesTheFigureByItsSign) {
         posting.append(line);
         posting.commit();
     };
-    auto unnumbered = [&](const QList<StockCardLine>& lines) {
+    // A replacement posts under the receipt it takes back, which it takes first.
+    folder->addRow("Billing.tbCashCommunication",
+                   {{"Refnum", "PH5512"}, {"ORNumber", "OR-5512"}, {"ItemID", "660001"}});
+    auto replaced = [&](const QList<StockCardLine>& lines) {
         Posting posting(db());
+        suite::numbers::take(db(), suite::numbers::kReceipt, "OR-5512");
         for (const StockCardLine& line : lines)
             DrugComponent->Drug.AppendStockCard(line.toValues());
         posting.commit();
@@ -122,7 +127,7 @@ TEST_F(StockOnHandTest, EachPostingMovesTheFigureByItsSign) {
              StockCardLine instead = charge(2);
              instead.reference = "OR-5512";
              instead.secondQuantity = 2.0;
-             unnumbered({back, instead});
+             replaced({back, instead});
          },
          +1},
         {"a line of the central supply room",
@@ -171,7 +176,9 @@ TEST_F(StockOnHandTest, ALineAndItsStockMoveStandOrFallTogether) {
     folder->addItem({.id = "660002", .name = "NOT STOCKED", .locations = {}});
     StockCardLine notStocked = charge(2);
     notStocked.itemCode = "660002";
-    suite::appendStockCardRow(db(), notStocked.toValues());
+    Posting posting(db(), SlipNumberKind::DispensingChargeSlip);
+    posting.append(notStocked);
+    posting.commit();
     EXPECT_EQ(
         scalar("SELECT count(*) FROM Inventory.tbInvStockCard WHERE ItemID = '660002'").toInt(), 1);
     EXPECT_EQ(scalar("SELECT count(*) FROM Inventory.tbinvent WHERE ItemID = '660002'").toInt(), 0);

@@ -111,6 +111,20 @@ TEST(HospitalCheckTest, EveryTornPostingIsFound) {
                              .toString();
     folder.addRow("Inventory.tbInvStockCard",
                   {{"IdNum", "900999"}, {"ItemID", "10002"}, {"RefNum", slip}, {"HostID", "X"}});
+    // An assessment of two patients (a walk-in among them), a cash slip of two workstations, a
+    // save of outside medicines of two patients: numbers two postings shared.
+    for (const auto& [patient, name] : {std::pair{"900001", ""}, std::pair{"CASH", "WALK-IN, ANA"}})
+        folder.addRow(
+            "Billing.tbCashCommunication",
+            {{"Refnum", "PH11"}, {"IdNum", patient}, {"PatientName", name}, {"ItemID", "10001"}});
+    for (const char* host : {"PHARMA-01", "PHARMA-02"})
+        folder.addRow("Inventory.tbPharmaCashStockCard",
+                      {{"CISlip", "PH00000011"}, {"ItemID", "10001"}, {"HostID", host}});
+    for (const char* patient : {"900001", "900002"})
+        folder.addRow("Inventory.tbinvOutSideMedsStockCard", {{"Refnum", "OM1"},
+                                                              {"Idnum", patient},
+                                                              {"Itemid", "10001"},
+                                                              {"HostName", "PHARMA-01"}});
     // A database an earlier version made.
     folder.exec("UPDATE Station.tbSchemaVersion SET Version = 1");
 
@@ -137,6 +151,9 @@ TEST(HospitalCheckTest, EveryTornPostingIsFound) {
         {Kind::Fault, QStringLiteral("Credit-memo print lines name numbers that were never "
                                      "posted: CM999999")},
         {Kind::Fault, QStringLiteral("several patients or workstations: %1").arg(slip)},
+        {Kind::Fault, QStringLiteral("assessment PH11")},
+        {Kind::Fault, QStringLiteral("cash slip PH00000011")},
+        {Kind::Fault, QStringLiteral("outside medicines' number OM1")},
         {Kind::EarlierVersion, QStringLiteral("Station is at version 1")},
     };
     for (const auto& e : expected) {
@@ -147,7 +164,7 @@ TEST(HospitalCheckTest, EveryTornPostingIsFound) {
     }
     EXPECT_FALSE(report.sound());
     // Everything else still reads sound: each tear is found where it is, and only there.
-    EXPECT_EQ(report.faults(Kind::Fault), 8) << findingsOf(report).toStdString();
+    EXPECT_EQ(report.faults(Kind::Fault), 9) << findingsOf(report).toStdString();
 }
 
 // A hospital.ini whose key does not fit every employee's password is damaged, and so is one that

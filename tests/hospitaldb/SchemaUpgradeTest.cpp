@@ -3,9 +3,11 @@
 // nothing else changed.
 
 #include "WorkstationAttacker.h"
+#include "hospitaladmin/ServerGrant.h"
 #include "hospitaldb/Schema.h"
 #include "platform/AppError.h"
 #include "platform/db/Connection.h"
+#include "platform/db/Transaction.h"
 #include "support/MoneySweep.h"
 #include "support/TestDataFolder.h"
 
@@ -180,6 +182,57 @@ TEST(SchemaUpgradeTest, AnEarlierServerTakesTheRulesOnItsWorkstationsRows) {
                   .value(0, 0)
                   .toInt(),
               2);
+}
+
+// A hospital made before the numbers were the server's (version 2: no record of the numbers
+// taken; on a server no numbering functions, and the workstations free to move the counters)
+// takes its numbers from the hospital once the program opens it (a folder) or its owner upgrades
+// it and grants again (a server), and no workstation moves a counter any more.
+TEST(SchemaUpgradeTest, AnEarlierHospitalTakesItsNumbersFromTheHospital) {
+    TestDataFolder hospital;
+    db::Connection& owner = hospital.connection();
+    const bool server = owner.engine() == db::Engine::PostgreSQL;
+    owner.executeScript("DROP TABLE Inventory.tbPharmaNumbersTaken");
+    if (server)
+        owner.executeScript(
+            QStringLiteral("DROP FUNCTION public.pharma_takenumber(text, text); "
+                           "DROP FUNCTION public.pharma_givebacknumber(text, text); "
+                           "GRANT INSERT (SeriesID, Prefix, NextNumber, Digits), UPDATE "
+                           "(NextNumber) ON Inventory.tbPharmaSeries TO %1; "
+                           "GRANT SELECT, UPDATE (AssessmentNum) ON Billing.tbAssessmentNum TO %1")
+                .arg(support::kWorkstationGroup));
+    for (const QString& name : db::kDatabases)
+        owner.execute(QStringLiteral("UPDATE %1.tbSchemaVersion SET Version = 2").arg(name));
+
+    auto workstation = hospital.connect();
+    if (server) {
+        EXPECT_THROW(hospitaldb::schema::checkOpened(*workstation), platform::AppError);
+        hospitaldb::schema::upgrade(owner);
+        hospitaldb::grantWorkstations(owner.dataFolder(), support::kWorkstationGroup);
+    }
+    hospitaldb::schema::checkOpened(*workstation);
+
+    const qint64 next = hospital
+                            .query("SELECT NextNumber FROM Inventory.tbPharmaSeries WHERE "
+                                   "SeriesID = 'DispensingChargeSlip'")
+                            .value(0, 0)
+                            .toLongLong();
+    {
+        db::Transaction posting(*workstation);
+        EXPECT_EQ(workstation->open("SELECT Pharma_TakeNumber('DispensingChargeSlip', '')")
+                      .value(0, 0)
+                      .toString(),
+                  QString::number(next).rightJustified(8, QLatin1Char('0')));
+        posting.commit();
+    }
+    EXPECT_EQ(
+        hospital.query("SELECT count(*) FROM Inventory.tbPharmaNumbersTaken").value(0, 0).toInt(),
+        1);
+    if (server) {
+        attacker::expectNoRight(*workstation, "UPDATE Inventory.tbPharmaSeries SET NextNumber = 1");
+        attacker::expectNoRight(*workstation,
+                                "UPDATE Billing.tbAssessmentNum SET AssessmentNum = 1");
+    }
 }
 
 } // namespace

@@ -61,6 +61,12 @@ protected:
             .value(0, 0)
             .toInt();
     }
+    // A charge slip taken as a posting takes it (the server writes no line under another).
+    static QString takeSlip(db::Connection& c) {
+        return c.open("SELECT Pharma_TakeNumber('DispensingChargeSlip', '')")
+            .value(0, 0)
+            .toString();
+    }
     // Time passes for the employee's count and for every challenge.
     void passMinutes(int minutes) {
         owner().executeScript(
@@ -135,8 +141,14 @@ TEST_F(ServerAttack, ATemporaryTypeNeverRunsWithTheOwnersRights) {
     attacker->open("SELECT Getdate() AS Now, Host_ID() AS HostID");
     attacker->open("SELECT Pharma_DeleteLines(?, ?, ?, ?) AS Deleted",
                    {"ChargePrint", "1001", "X", "Y"});
-    attacker->execute("INSERT INTO Inventory.tbInvStockCard (ItemID, Remarks) VALUES (?, ?)",
-                      {"10001", "attack"});
+    {
+        db::Transaction posting(*attacker);
+        const QString slip = takeSlip(*attacker);
+        attacker->execute("INSERT INTO Inventory.tbInvStockCard (ItemID, Remarks, RefNum) VALUES "
+                          "(?, ?, ?)",
+                          {"10001", "attack", slip});
+        posting.commit();
+    }
     EXPECT_EQ(attacker->open("SELECT current_setting('attack.ran', true)").value(0, 0).toString(),
               "");
     EXPECT_THROW(attacker->open("SELECT Password FROM PASSWORD.tbpasswordmain"),
@@ -527,9 +539,14 @@ TEST_F(ServerAttack, GrantTakesNoRoleThatGivesMoreThanAWorkstationsRights) {
 // names its log-in each time, with the line as it was, and the workstation can neither write the
 // record nor switch it off.
 TEST_F(ServerAttack, EveryLineAWorkstationWritesNamesItsLogIn) {
-    hostile->execute("INSERT INTO Inventory.tbInvStockCard (HospNum, IdNum, ItemID, UserID, "
-                     "HostID, Amount, Remarks) VALUES (?, ?, ?, ?, ?, ?, ?)",
-                     {"H1", "2500001", "10001", "1002", "PHARMACY1", 999, "forged"});
+    {
+        db::Transaction posting(*hostile);
+        const QString slip = takeSlip(*hostile);
+        hostile->execute("INSERT INTO Inventory.tbInvStockCard (HospNum, IdNum, ItemID, UserID, "
+                         "HostID, Amount, Remarks, RefNum) VALUES (?, ?, ?, ?, ?, ?, ?, ?)",
+                         {"H1", "2500001", "10001", "1002", "PHARMACY1", 999, "forged", slip});
+        posting.commit();
+    }
     const qint64 forged = owner()
                               .open("SELECT max(StockCardID) FROM Inventory.tbInvStockCard "
                                     "WHERE Remarks = 'forged'")
@@ -542,18 +559,34 @@ TEST_F(ServerAttack, EveryLineAWorkstationWritesNamesItsLogIn) {
     expectNoRight(*hostile, QStringLiteral("UPDATE Inventory.tbInvStockCard SET Remarks = "
                                            "'altered' WHERE StockCardID = %1")
                                 .arg(earlier));
-    // Under a number the counter gave (set by the owner, whose writes are not recorded).
+    // Under a number the save took (the counter set by the owner, whose writes are not recorded).
     owner().execute(
-        "INSERT INTO Inventory.tbInvOutsideMedsChargeSlip (ChargeslipNumber) VALUES (9)");
-    hostile->execute("INSERT INTO Inventory.tbinvOutSideMedsStockCard (Refnum, Idnum, Itemid) "
-                     "VALUES (?, ?, ?)",
-                     {"OM9", "2500001", "10001"});
+        "INSERT INTO Inventory.tbInvOutsideMedsChargeSlip (ChargeslipNumber) VALUES (8)");
+    {
+        db::Transaction save(*hostile);
+        EXPECT_EQ(
+            hostile->open("SELECT Pharma_TakeNumber('OutsideMedicine', '')").value(0, 0).toString(),
+            "OM9");
+        hostile->execute("INSERT INTO Inventory.tbinvOutSideMedsStockCard (Refnum, Idnum, Itemid) "
+                         "VALUES (?, ?, ?)",
+                         {"OM9", "2500001", "10001"});
+        save.commit();
+    }
     hostile->open("SELECT Pharma_DeleteLines(?, ?, ?, ?) AS Deleted",
                   {"OutsideMeds", "OM9", "2500001", QVariant()});
 
+    // The counters the numbers were taken from moved under its log-in too.
+    EXPECT_EQ(owner()
+                  .open("SELECT count(*) FROM Inventory.tbLineWriters WHERE TableName IN "
+                        "('tbpharmaseries', 'tbinvoutsidemedschargeslip') AND LogIn = ?",
+                        {kWorkstationRole})
+                  .value(0, 0)
+                  .toInt(),
+              2);
     const db::Recordset record = owner().open(
         "SELECT TableName, LineID, Action, LogIn, coalesce(Earlier ->> 'remarks', '') AS Was, "
-        "WrittenAt FROM Inventory.tbLineWriters ORDER BY WriteID");
+        "WrittenAt FROM Inventory.tbLineWriters WHERE TableName NOT IN ('tbpharmaseries', "
+        "'tbinvoutsidemedschargeslip') ORDER BY WriteID");
     ASSERT_EQ(record.recordCount(), 3);
     const QStringList expected = {
         QStringLiteral("tbinvstockcard %1 INSERT ").arg(forged),
@@ -573,7 +606,7 @@ TEST_F(ServerAttack, EveryLineAWorkstationWritesNamesItsLogIn) {
     }
     // What the owner writes (an install, a copy) is not a workstation's.
     owner().execute("INSERT INTO Inventory.tbInvStockCard (ItemID) VALUES (?)", {"10001"});
-    EXPECT_EQ(owner().open("SELECT count(*) FROM Inventory.tbLineWriters").value(0, 0).toInt(), 3);
+    EXPECT_EQ(owner().open("SELECT count(*) FROM Inventory.tbLineWriters").value(0, 0).toInt(), 5);
 
     for (const char* sql : {
              "INSERT INTO Inventory.tbLineWriters (TableName, Action, LogIn, WrittenAt) VALUES "
@@ -638,8 +671,13 @@ TEST_F(ServerAttack, TextsAndRefusalsAreBounded) {
                             {}, "22001",
                             "Remarks of Inventory.tbInvStockCard holds at most 32767 characters, "
                             "not 96000.");
-    hostile->execute("INSERT INTO Inventory.tbInvStockCard (ItemID, Remarks) VALUES ('10001', "
-                     "repeat('x', 32767))");
+    {
+        db::Transaction posting(*hostile);
+        hostile->execute("INSERT INTO Inventory.tbInvStockCard (ItemID, Remarks, RefNum) VALUES "
+                         "('10001', repeat('x', 32767), ?)",
+                         {takeSlip(*hostile)});
+        posting.commit();
+    }
     attacker::expectRefused(*hostile,
                             "INSERT INTO Inventory.tbInvStockCard (ItemID, HostID) VALUES "
                             "('10001', 'HOSTILE-PC1')",

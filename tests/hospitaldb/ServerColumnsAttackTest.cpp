@@ -62,12 +62,21 @@ TEST_F(ServerColumnsAttack, AColumnThatNamesAWorkstationNamesTheLogInsOwn) {
                           .arg(QLatin1String(table), QLatin1String(column)),
                       {other.host.toLower()}, "42501", other.host);
 
-    // A line without a host is its own; a print line's key may be an employee's.
-    hostile.c->execute("INSERT INTO Inventory.tbInvStockCard (IdNum, ItemID, RefNum) VALUES "
-                       "('2500001', '10001', '00109993')");
-    EXPECT_EQ(
-        scalar("SELECT HostID FROM Inventory.tbInvStockCard WHERE RefNum = '00109993'").toString(),
-        hostile.host);
+    // A line without a host (under a slip it took) is its own; a print line's key may be an
+    // employee's.
+    {
+        db::Transaction posting(*hostile.c);
+        const QString slip = hostile.c->open("SELECT Pharma_TakeNumber('DispensingChargeSlip', '')")
+                                 .value(0, 0)
+                                 .toString();
+        hostile.c->execute("INSERT INTO Inventory.tbInvStockCard (IdNum, ItemID, RefNum) VALUES "
+                           "('2500001', '10001', ?)",
+                           {slip});
+        posting.commit();
+        EXPECT_EQ(scalar("SELECT HostID FROM Inventory.tbInvStockCard WHERE RefNum = ?", {slip})
+                      .toString(),
+                  hostile.host);
+    }
     EXPECT_EQ(hostile.c->execute("INSERT INTO Inventory.tbPharmaChargePrint (UserID, RefNum) "
                                  "VALUES ('1001', 'PH99991')"),
               1);
@@ -96,9 +105,8 @@ TEST_F(ServerColumnsAttack, AColumnThatNamesAWorkstationNamesTheLogInsOwn) {
 // the number groups of future cash slips (and of the slip the other sells on next), writes
 // assessment and outside-medicine lines under the numbers the other takes next, adds a supplier
 // whose id no number follows, and begins a number series that deals out another's numbers. Each
-// is refused or undone by the other's own save: the other registers under the next number,
-// records its sale's group with its own host, assesses and saves under its numbers, and adds the
-// next supplier.
+// is refused: the other registers under the next number, records its sale's group with its own
+// host, assesses and saves under the numbers it takes, and adds the next supplier.
 TEST_F(ServerColumnsAttack, NoWorkstationTakesTheNumberAnotherNeedsNext) {
     const qint64 last = scalar("SELECT LastNumber FROM Patient_Data.tbOPDNumber").toLongLong();
     expectRefused(*hostile.c,
@@ -130,7 +138,7 @@ TEST_F(ServerColumnsAttack, NoWorkstationTakesTheNumberAnotherNeedsNext) {
                     {QString::number(last + 1) + "B"}),
               1);
 
-    // Cash slips: the groups are the hospital's to record, on the slip its numbers give now.
+    // Cash slips: the groups are the hospital's to record, on a slip the sale took.
     const qint64 cash = scalar("SELECT CashNumber FROM Inventory.tbPharmaCashNumbers").toLongLong();
     const auto slip = [](qint64 n) {
         return QStringLiteral("PH") + QString::number(n).rightJustified(8, QLatin1Char('0'));
@@ -140,32 +148,63 @@ TEST_F(ServerColumnsAttack, NoWorkstationTakesTheNumberAnotherNeedsNext) {
         QStringLiteral("INSERT INTO Inventory.tbPharmaCashNumberGroup (CISlip) SELECT "
                        "'PH' || lpad((%1 + g)::text, 8, '0') FROM generate_series(0, 99) g")
             .arg(cash));
-    try {
-        hostile.c->open("SELECT Pharma_RecordCashGroup(?, ?)", {slip(cash + 1), "2026-03-12"});
-        ADD_FAILURE() << "a group was recorded on a slip the numbers do not give yet";
-    } catch (const platform::AppError& e) {
-        EXPECT_TRUE(e.description().contains(slip(cash + 1))) << e.what();
+    for (const qint64 n : {cash, cash + 1}) {
+        try {
+            hostile.c->open("SELECT Pharma_RecordCashGroup(?, ?)", {slip(n), "2026-03-12"});
+            ADD_FAILURE() << "a group was recorded on a slip no sale took";
+        } catch (const platform::AppError& e) {
+            EXPECT_TRUE(e.description().contains(slip(n))) << e.what();
+        }
     }
-    const auto groupHost = [&] {
-        return scalar("SELECT HostID FROM Inventory.tbPharmaCashNumberGroup WHERE CISlip = ?",
-                      {slip(cash)})
-            .toString();
+    const auto takeAndRecord = [](db::Connection& c, const QString& day) {
+        const QString taken =
+            c.open("SELECT Pharma_TakeNumber('CashInvoice', '')").value(0, 0).toString();
+        c.open("SELECT Pharma_RecordCashGroup(?, ?) AS Recorded, Host_ID() AS HostID",
+               {taken, day});
+        return taken;
     };
-    hostile.c->open("SELECT Pharma_RecordCashGroup(?, ?)", {slip(cash), "2026-03-12"});
-    EXPECT_EQ(groupHost(), hostile.host);
+    QString hostileSlip;
     {
-        // The other's sale on the slip: its group and its line, in one transaction.
-        db::Transaction sale(*other.c);
-        other.c->open("SELECT Pharma_RecordCashGroup(?, ?) AS Recorded, Host_ID() AS HostID",
-                      {slip(cash), "2026-03-12"});
-        other.c->execute("INSERT INTO Inventory.tbPharmaCashStockCard (CISlip, ItemID, HostID) "
-                         "VALUES (?, '10001', ?)",
-                         {slip(cash), other.host});
+        // A slip it took and sold nothing on, and a report date years ahead (which would hold
+        // every later day's sales in one group).
+        db::Transaction sale(*hostile.c);
+        hostileSlip = takeAndRecord(*hostile.c, "2026-03-12");
+        try {
+            hostile.c->open("SELECT Pharma_RecordCashGroup(?, ?)", {hostileSlip, "2099-12-31"});
+            ADD_FAILURE() << "a group was recorded for a report date years ahead";
+        } catch (const platform::AppError& e) {
+            EXPECT_TRUE(e.description().contains("2099-12-31")) << e.what();
+        }
+    }
+    {
+        db::Transaction sale(*hostile.c);
+        hostileSlip = takeAndRecord(*hostile.c, "2026-03-12");
         sale.commit();
     }
-    EXPECT_EQ(groupHost(), other.host);
-    hostile.c->open("SELECT Pharma_RecordCashGroup(?, ?)", {slip(cash), "2026-03-12"});
-    EXPECT_EQ(groupHost(), other.host) << "a sale's group was replaced";
+    const auto groupHost = [&](const QString& on) {
+        return scalar("SELECT HostID FROM Inventory.tbPharmaCashNumberGroup WHERE CISlip = ?", {on})
+            .toString();
+    };
+    EXPECT_EQ(groupHost(hostileSlip), hostile.host);
+    QString otherSlip;
+    {
+        // The other's sale on the next slip: its group and its line, in one transaction.
+        db::Transaction sale(*other.c);
+        otherSlip = takeAndRecord(*other.c, "2026-03-12");
+        other.c->execute("INSERT INTO Inventory.tbPharmaCashStockCard (CISlip, ItemID, HostID) "
+                         "VALUES (?, '10001', ?)",
+                         {otherSlip, other.host});
+        sale.commit();
+    }
+    EXPECT_NE(otherSlip, hostileSlip);
+    EXPECT_EQ(groupHost(otherSlip), other.host);
+    try {
+        hostile.c->open("SELECT Pharma_RecordCashGroup(?, ?)", {otherSlip, "2026-03-12"});
+        ADD_FAILURE() << "a sale's group was replaced";
+    } catch (const platform::AppError& e) {
+        EXPECT_TRUE(e.description().contains(otherSlip)) << e.what();
+    }
+    EXPECT_EQ(groupHost(otherSlip), other.host);
 
     // Lines under the assessment number the other takes next; its assessment takes the number,
     // then writes its lines under it.
@@ -177,10 +216,12 @@ TEST_F(ServerColumnsAttack, NoWorkstationTakesTheNumberAnotherNeedsNext) {
                   {assessment}, "23514", QStringLiteral("PH%1").arg(assessment));
     {
         db::Transaction assess(*other.c);
-        other.c->execute("UPDATE Billing.tbAssessmentNum SET AssessmentNum = ?", {assessment + 1});
+        const QString reference =
+            other.c->open("SELECT Pharma_TakeNumber('Assessment', '')").value(0, 0).toString();
+        EXPECT_EQ(reference, QStringLiteral("PH%1").arg(assessment));
         other.c->execute("INSERT INTO Billing.tbCashCommunication (Refnum, ItemID, Amount) VALUES "
                          "(?, '10001', 12.5)",
-                         {QStringLiteral("PH%1").arg(assessment)});
+                         {reference});
         assess.commit();
     }
 
@@ -194,8 +235,9 @@ TEST_F(ServerColumnsAttack, NoWorkstationTakesTheNumberAnotherNeedsNext) {
                   {}, "23514", "OM91");
     {
         db::Transaction save(*other.c);
-        other.c->execute("UPDATE Inventory.tbInvOutsideMedsChargeSlip SET ChargeslipNumber = "
-                         "ChargeslipNumber + 1");
+        EXPECT_EQ(
+            other.c->open("SELECT Pharma_TakeNumber('OutsideMedicine', '')").value(0, 0).toString(),
+            "OM91");
         other.c->execute("INSERT INTO Inventory.tbinvOutSideMedsStockCard (Refnum, Idnum, Itemid, "
                          "HostName) VALUES ('OM91', '2500001', '10001', ?)",
                          {other.host});
@@ -216,11 +258,9 @@ TEST_F(ServerColumnsAttack, NoWorkstationTakesTheNumberAnotherNeedsNext) {
                                {next}),
               1);
 
-    // A series begun to deal out the credit memos' numbers again.
-    expectRefused(*hostile.c,
-                  "INSERT INTO Inventory.tbPharmaSeries (SeriesID, Prefix, NextNumber, Digits) "
-                  "VALUES ('CashInvoice', 'CM', 1, 6)",
-                  {}, "23514", "CashInvoice");
+    // A series begun to deal out the credit memos' numbers again: the series are the hospital's.
+    expectNoRight(*hostile.c, "INSERT INTO Inventory.tbPharmaSeries (SeriesID, Prefix, NextNumber, "
+                              "Digits) VALUES ('CashInvoice', 'CM', 1, 6)");
 }
 
 // 3. A change of letter case on a case-blind column (a supplier's name, payment terms) changes
@@ -257,16 +297,15 @@ TEST_F(ServerColumnsAttack, AChangeOfLetterCaseIsRecorded) {
 }
 
 // 4. A second row of the options (the senior citizens' discount, which the report reads) or of
-// the outside medicines' counter: refused, so that every reader reads the one row.
+// the outside medicines' counter: refused, so that every reader reads the one row (the counter's
+// rows are the hospital's numbering's alone).
 TEST_F(ServerColumnsAttack, TheOptionsAndCountersAreOneRow) {
     expectRefused(*hostile.c,
                   "INSERT INTO Inventory.tbPharmaOptions (CommunicationTimer, "
                   "SeniorCitizenDiscount) VALUES (1, 100)",
                   {}, "23505", "onerow");
-    expectRefused(*hostile.c,
-                  "INSERT INTO Inventory.tbInvOutsideMedsChargeSlip (ChargeslipNumber) VALUES "
-                  "(5), (6)",
-                  {}, "23505", "onerow");
+    expectNoRight(*hostile.c, "INSERT INTO Inventory.tbInvOutsideMedsChargeSlip "
+                              "(ChargeslipNumber) VALUES (5), (6)");
     EXPECT_EQ(count("SELECT count(*) FROM Inventory.tbPharmaOptions"), 1);
     // The one row is changed as the options window changes it.
     EXPECT_EQ(other.c->execute("UPDATE Inventory.tbPharmaOptions SET SeniorCitizenDiscount = 25"),

@@ -28,7 +28,21 @@ using support::kWorkstationGroup;
 using support::TestDataFolder;
 
 // Two workstations with log-ins of their own, the first of them hostile.
-class ServerRowsAttack : public attacker::TwoWorkstations {};
+class ServerRowsAttack : public attacker::TwoWorkstations {
+protected:
+    // A charge slip taken as a posting takes it (the server writes no line under another).
+    static QString takeSlip(db::Connection& c) {
+        return c.open("SELECT Pharma_TakeNumber('DispensingChargeSlip', '')")
+            .value(0, 0)
+            .toString();
+    }
+    // The next charge slip the series gives: `number` ("00109990").
+    void nextSlipIs(const QString& number) {
+        owner().execute("UPDATE Inventory.tbPharmaSeries SET NextNumber = ? WHERE SeriesID = "
+                        "'DispensingChargeSlip'",
+                        {number.toLongLong()});
+    }
+};
 
 // The printed texts of a slip definition of reports/ filled on `c` with its parameters.
 QStringList slipTexts(db::Connection& c, const QString& slip, const QVariantMap& parameters) {
@@ -86,18 +100,25 @@ TEST_F(ServerRowsAttack, NoWorkstationTakesAKeyAhead) {
     // and posting whole.
     hostile.c->execute("INSERT INTO Inventory.tbPharmaChargePrint (UserID, RefNum, Description) "
                        "SELECT 'X', 'Y', 'Z' FROM generate_series(1, 2000)");
-    other.c->call("Inventory.Pharma_AppendCharge",
-                  {other.host, "00100999", "PARACETAMOL", 1, 2.5, "2500001", "10001", ""});
-    other.c->execute("INSERT INTO Inventory.tbInvStockCard (IdNum, ItemID, RefNum, HostID) "
-                     "VALUES (?, ?, ?, ?)",
-                     {"2500001", "10001", "00100999", other.host});
+    {
+        db::Transaction posting(*other.c);
+        const QString slip = takeSlip(*other.c);
+        other.c->call("Inventory.Pharma_AppendCharge",
+                      {other.host, slip, "PARACETAMOL", 1, 2.5, "2500001", "10001", ""});
+        other.c->execute("INSERT INTO Inventory.tbInvStockCard (IdNum, ItemID, RefNum, HostID) "
+                         "VALUES (?, ?, ?, ?)",
+                         {"2500001", "10001", slip, other.host});
+        posting.commit();
+    }
 
     // Keys an earlier version's workstation took ahead (written here by the owner, who may): the
     // next save fails on them until the owner's upgrade, or grant, moves the generator past them.
     const auto save = [&] {
-        other.c->execute("INSERT INTO Inventory.tbInvStockCard (IdNum, ItemID, HostID) VALUES "
-                         "(?, ?, ?)",
-                         {"2500001", "10001", other.host});
+        db::Transaction posting(*other.c);
+        other.c->execute("INSERT INTO Inventory.tbInvStockCard (IdNum, ItemID, RefNum, HostID) "
+                         "VALUES (?, ?, ?, ?)",
+                         {"2500001", "10001", takeSlip(*other.c), other.host});
+        posting.commit();
     };
     for (const auto& mend : std::initializer_list<std::function<void()>>{
              [&] { hospitaldb::schema::upgrade(owner()); },
@@ -161,10 +182,16 @@ TEST_F(ServerRowsAttack, ASlipPrintsOnlyTheLinesOfTheLogInThatPostedIt) {
 
     // The other posts two lines under the slip, prints from its posted lines, then keeps print
     // lines of its own for a reprint of the memo and the assessment.
-    for (const auto& [item, amount] : {std::pair{"10001", 12.5}, std::pair{"10002", 7.0}})
-        other.c->execute("INSERT INTO Inventory.tbInvStockCard (IdNum, ItemID, RefNum, Quantity, "
-                         "Amount, HostID) VALUES (?, ?, ?, 1, ?, ?)",
-                         {"2500001", item, slip, amount, other.host});
+    nextSlipIs(slip);
+    {
+        db::Transaction posting(*other.c);
+        EXPECT_EQ(takeSlip(*other.c), slip);
+        for (const auto& [item, amount] : {std::pair{"10001", 12.5}, std::pair{"10002", 7.0}})
+            other.c->execute("INSERT INTO Inventory.tbInvStockCard (IdNum, ItemID, RefNum, "
+                             "Quantity, Amount, HostID) VALUES (?, ?, ?, 1, ?, ?)",
+                             {"2500001", item, slip, amount, other.host});
+        posting.commit();
+    }
     const QStringList charge = slipTexts(*other.c, QStringLiteral("ChargeSlip"),
                                          {{"INPUTUSERID", other.host}, {"REFNUM", slip}});
     EXPECT_FALSE(charge.join('\n').contains(forged)) << charge.join('\n').toStdString();
@@ -228,12 +255,13 @@ TEST_F(ServerRowsAttack, ASlipPrintsOnlyTheLinesOfTheLogInThatPostedIt) {
     EXPECT_TRUE(own.last().startsWith("DELETE"));
 }
 
-// 3. Untraced changes: the hostile workstation raises the stock on hand, moves a number series
-// and the senior citizens' discount, revokes the other's pending request, all through its column
-// rights, and (on a server of an earlier version) writes a line under the other's host. Each change
-// is recorded with its log-in and only the columns it changed, as they were and became; the check
-// says which log-in moved the stock without a stock-card line, wrote under another's host and set
-// the series back, and passes the other's posting, whose line moved the stock.
+// 3. Untraced changes: the hostile workstation raises the stock on hand and the senior citizens'
+// discount, revokes the other's pending request, all through its column rights, takes a number
+// (the series moved for it by the numbering), and (on a server of an earlier version) writes a
+// line under the other's host. Each change is recorded with its log-in and only the columns it
+// changed, as they were and became; the check says which log-in moved the stock without a
+// stock-card line, wrote under another's host and ahead of the series, and passes the other's
+// posting, whose line moved the stock.
 TEST_F(ServerRowsAttack, EveryChangeIsRecordedAndTheCheckNamesItsLogIn) {
     const QString item = scalar("SELECT min(ItemID) FROM Inventory.tbinvent WHERE LocationID = "
                                 "'20'")
@@ -250,8 +278,8 @@ TEST_F(ServerRowsAttack, EveryChangeIsRecordedAndTheCheckNamesItsLogIn) {
                                  "WHERE ItemID = ? AND LocationID = '20'",
                                  {item}),
               1);
-    hostile.c->execute("UPDATE Inventory.tbPharmaSeries SET NextNumber = 100000 WHERE SeriesID = "
-                       "'DispensingChargeSlip'");
+    // A number taken (and posted under by nobody): the series' step is recorded under its log-in.
+    EXPECT_EQ(takeSlip(*hostile.c), series.rightJustified(8, QLatin1Char('0')));
     hostile.c->execute("UPDATE Inventory.tbPharmaOptions SET SeniorCitizenDiscount = 99");
     EXPECT_EQ(hostile.c->execute("UPDATE Station.tbnursecommunicationfile SET RecordStatus = 'R' "
                                  "WHERE RequestNum = ?",
@@ -270,9 +298,8 @@ TEST_F(ServerRowsAttack, EveryChangeIsRecordedAndTheCheckNamesItsLogIn) {
     {
         db::Transaction posting(*other.c);
         other.c->execute("INSERT INTO Inventory.tbInvStockCard (IdNum, ItemID, RefNum, Quantity, "
-                         "Amount, LocationID, HostID) VALUES ('2500001', ?, '00109991', 3, 30, "
-                         "'20', ?)",
-                         {item, other.host});
+                         "Amount, LocationID, HostID) VALUES ('2500001', ?, ?, 3, 30, '20', ?)",
+                         {item, takeSlip(*other.c), other.host});
         other.c->call("Inventory.Inv_UpdateStockOnHand", {item, "20", 3, 30, QVariant(), ""});
         posting.commit();
     }
@@ -285,10 +312,10 @@ TEST_F(ServerRowsAttack, EveryChangeIsRecordedAndTheCheckNamesItsLogIn) {
     ASSERT_EQ(stock.size(), 1);
     EXPECT_TRUE(stock.first().startsWith("UPDATE {\"stockonhand\": "))
         << stock.first().toStdString();
-    EXPECT_EQ(
-        recorded(hostile.logIn, "tbpharmaseries"),
-        QStringList{
-            QStringLiteral("UPDATE {\"nextnumber\": %1} {\"nextnumber\": 100000}").arg(series)});
+    EXPECT_EQ(recorded(hostile.logIn, "tbpharmaseries"),
+              QStringList{QStringLiteral("UPDATE {\"nextnumber\": %1} {\"nextnumber\": %2}")
+                              .arg(series)
+                              .arg(series.toLongLong() + 1)});
     EXPECT_EQ(recorded(hostile.logIn, "tbpharmaoptions"),
               QStringList{QStringLiteral("UPDATE {\"seniorcitizendiscount\": %1} "
                                          "{\"seniorcitizendiscount\": 99}")
@@ -319,7 +346,7 @@ TEST_F(ServerRowsAttack, EveryChangeIsRecordedAndTheCheckNamesItsLogIn) {
             .contains(
                 QStringLiteral("names the host %1, written by %2").arg(other.host, hostile.logIn)))
         << faults.join('\n').toStdString();
-    // The series set back below its numbers names who set it.
+    // The line an earlier version let go in ahead of the series is named with its writer.
     EXPECT_TRUE(faults.filter("charge-slip series").join('\n').contains(hostile.logIn))
         << faults.join('\n').toStdString();
 }

@@ -223,6 +223,7 @@ bool ownersOnly(const QString& relative) {
         "src/hospitaldb/WorkstationWritesModule.cpp",
         "src/hospitaldb/HospitalNumbersModule.cpp",
         "src/hospitaldb/DischargeClearance.cpp",
+        "src/hospitaldb/NumberTaking.cpp",
         "src/hospitaldb/ServerFunctions.cpp",
         "src/hospitaldb/ServerRules.cpp",
         "src/hospitaldb/WorkstationRules.cpp",
@@ -317,7 +318,7 @@ CREATE INDEX IF NOT EXISTS Inventory.ixG ON tbG(x);)sql";
 // on a table the program never names (the password guard's tables). The group held more before,
 // as an earlier version gave it (the stock card's lot, remarks, Rx and S2 numbers to change,
 // print lines to delete, a table's every column, the password guard's failures, a key
-// generator): the grant run again takes it all back.
+// generator, the number counters to move): the grant run again takes it all back.
 TEST(WorkstationRights, AreWhatTheProgramsStatementsDoPerTable) {
     if (support::testEngine() != db::Engine::PostgreSQL)
         GTEST_SKIP() << "needs the test server (PHARMACY_TEST_SERVER)";
@@ -325,7 +326,7 @@ TEST(WorkstationRights, AreWhatTheProgramsStatementsDoPerTable) {
     EXPECT_TRUE(program.unreadable.isEmpty())
         << "write these so that the table and the columns changed can be read:\n"
         << program.unreadable.join("\n").toStdString();
-    ASSERT_TRUE(program.uses.value("inventory.tbpharmaseries").update.contains("nextnumber"))
+    ASSERT_TRUE(program.uses.value("inventory.tbinvent").update.contains("stockonhand"))
         << "the sources were not read";
     // The stock card is added to, each line whole, and never changed nor deleted from.
     const Use stockCard = program.uses.value("inventory.tbinvstockcard");
@@ -346,6 +347,11 @@ TEST(WorkstationRights, AreWhatTheProgramsStatementsDoPerTable) {
                        "Inventory.tbInvStockCard TO %1; "
                        "GRANT DELETE ON Inventory.tbPharmaChargePrint TO %1; "
                        "GRANT INSERT ON Inventory.tbPharmaOptions TO %1; "
+                       "GRANT INSERT (SeriesID, Prefix, NextNumber, Digits), UPDATE (NextNumber) "
+                       "ON Inventory.tbPharmaSeries TO %1; "
+                       "GRANT UPDATE (AssessmentNum) ON Billing.tbAssessmentNum TO %1; "
+                       "GRANT UPDATE (CashNumber, DrugNumber, GroupDate) ON "
+                       "Inventory.tbPharmaCashNumbers TO %1; "
                        "GRANT SELECT ON PASSWORD.tbPasswordFailures TO %1; "
                        "GRANT USAGE, UPDATE ON SEQUENCE Inventory.tbinvstockcard_stockcardid_seq "
                        "TO %1")

@@ -10,10 +10,13 @@
 #include "support/Screenshot.h"
 
 #include "core/entrygrid/EntryGrid.h"
+#include "hospitaldb/HospitalDb.h"
 #include "outpatient/clsEmployeeReg.h"
 #include "outpatient/frmEmployee.h"
 #include "outpatient/frmEmployeeList.h"
+#include "platform/AppError.h"
 #include "platform/db/Recordset.h"
+#include "platform/db/Registry.h"
 #include "posted/Reprints.h"
 #include "posted/frmListPosted.h"
 #include "suite/PickListDialog.h"
@@ -255,18 +258,34 @@ TEST_F(EmployeeTest, RegisterMakesANewVisitOnTheEmployeeAccountOnly) {
     EXPECT_EQ(lastOpdNumber(), 512);
 }
 
+// The visit cannot be written: the registration takes no number and says why. A visit that
+// stands under the next number already (another program wrote it) is passed by.
 TEST_F(EmployeeTest, AFailedRegistrationTakesNoNumberAndSaysWhy) {
-    // The next number is taken already: the visit cannot be written.
-    folder.addRow("Patient_Data.tbOutPatient", {{"IDNum", "512B"}, {"HospNum", "770099"}});
-    auto picker = openPicker("ROSALES");
-    messages.expect("");
-    picker->findChild<QAbstractButton*>("cmdRegister")->click();
-    messages.verify();
-    EXPECT_FALSE(messages.shown().constLast().prompt.isEmpty());
+    {
+        struct Restore {
+            ~Restore() { hospitaldb::registerStandIns(); }
+        } restore;
+        db::Registry::addProcedure("Patient_Data.sp_aopd_Update_tbOutpatient",
+                                   [](db::Connection&, const QVariantList&) -> db::Recordset {
+                                       throw platform::AppError(-2147217900, "the disk is full");
+                                   });
+        auto picker = openPicker("ROSALES");
+        messages.expect("the disk is full");
+        picker->findChild<QAbstractButton*>("cmdRegister")->click();
+        messages.verify();
+    }
     EXPECT_TRUE(opdId().isEmpty());
     EXPECT_EQ(lastOpdNumber(), 511);
-    EXPECT_EQ(visit("512B").text("HospNum"), "770099");
+    EXPECT_EQ(visit("512B").recordCount(), 0);
     EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+
+    folder.addRow("Patient_Data.tbOutPatient", {{"IDNum", "512B"}, {"HospNum", "770099"}});
+    auto picker = openPicker("ROSALES");
+    picker->findChild<QAbstractButton*>("cmdRegister")->click();
+    EXPECT_EQ(opdId(), "513B");
+    EXPECT_EQ(visit("513B").text("HospNum"), "770021");
+    EXPECT_EQ(visit("512B").text("HospNum"), "770099");
+    EXPECT_EQ(lastOpdNumber(), 513);
 }
 
 TEST_F(EmployeeTest, RegistrationNumbersAreWrittenPlain) {

@@ -58,6 +58,7 @@ TEST_F(RecordsTest, NumbersFollowTheCounter) {
         SCOPED_TRACE(c.name);
         folder.exec("DELETE FROM Inventory.tbinvOutSideMedsStockCard");
         folder.exec("DELETE FROM Inventory.tbInvOutsideMedsChargeSlip");
+        folder.exec("DELETE FROM Inventory.tbPharmaNumbersTaken");
         if (!c.missingRow)
             folder.addRow("Inventory.tbInvOutsideMedsChargeSlip",
                           {{"ChargeslipNumber", c.counter}});

@@ -171,8 +171,8 @@ TEST_F(ReturnPostingTest, CorrectionsCreditExactlyWhatTheLineCharged) {
 }
 
 // The number shown is already on the stock card (another workstation took it): starting from the
-// number shown, the series moves on until a number no line carries, and the posting takes that
-// one and prints it.
+// number shown, the posting takes the first number no line carries (the series' next, here) and
+// prints it; the series moves past it.
 TEST_F(ReturnPostingTest, UsedNumberIsSkipped) {
     open(1);
     search(kPatient);
@@ -181,11 +181,11 @@ TEST_F(ReturnPostingTest, UsedNumberIsSkipped) {
                 "'CreditMemo'");
     keyLine(1, kSlip1, kAmoxicillin.code, "2");
     click("cmdPrintSave");
-    EXPECT_EQ(postedUnder("CM004132").recordCount(), 1);
+    EXPECT_EQ(postedUnder("CM004131").recordCount(), 1);
     EXPECT_EQ(postedUnder(kFirstMemo).recordCount(), 1);
-    EXPECT_EQ(nextNumber("CreditMemo"), 4133);
+    EXPECT_EQ(nextNumber("CreditMemo"), 4132);
     const QString slip = slips->newPrintText();
-    EXPECT_TRUE(slip.contains("CM004132"));
+    EXPECT_TRUE(slip.contains("CM004131"));
     EXPECT_FALSE(slip.contains(kFirstMemo));
     EXPECT_FALSE(slip.contains("GARCIA"));
 }

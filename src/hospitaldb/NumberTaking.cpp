@@ -1,0 +1,747 @@
+// The numbers the server gives: every series of the hospital, where its counter stands and where
+// its numbers stand once used, and the two functions that take and give back a number (SQL of a
+// server, and the embedded engine's stand-ins).
+
+#include "hospitaldb/NumberTaking.h"
+
+#include "hospitaldb/Module.h"
+#include "platform/AppError.h"
+#include "platform/db/Connection.h"
+#include "platform/db/Registry.h"
+
+#include <QSet>
+
+#include <functional>
+
+namespace hospitaldb::numbering {
+namespace {
+
+const QString kDispensingChargeSlip = QStringLiteral("DispensingChargeSlip");
+const QString kCreditMemo = QStringLiteral("CreditMemo");
+const QString kAdjustmentSlip = QStringLiteral("AdjustmentSlip");
+const QString kAssessment = QStringLiteral("Assessment");
+const QString kOutsideMedicine = QStringLiteral("OutsideMedicine");
+const QString kReceipt = QStringLiteral("Receipt");
+
+// What keeps a series' next number.
+enum class Counter {
+    Series,           // Inventory.tbPharmaSeries: the next number, the prefix and the width
+    Cash,             // Inventory.tbPharmaCashNumbers.CashNumber: the next cash-invoice number
+    Assessment,       // Billing.tbAssessmentNum.AssessmentNum: the next assessment number
+    OutsideMedicines, // Inventory.tbInvOutsideMedsChargeSlip.ChargeslipNumber: the last one given
+    OutPatient,       // Patient_Data.tbOPDNumber.LastNumber: the last one given
+    None,             // a receipt: its number is the cashier's
+};
+
+// Where a number of the series stands once used.
+struct Held {
+    const char* table;
+    const char* column;
+};
+
+struct Numbering {
+    QString id;
+    Counter counter;
+    // The form of its numbers: prefix, at least `digits` digits, suffix. A number series keeps
+    // its own prefix and width; these are what it begins with.
+    QString prefix;
+    int digits;
+    QString suffix;
+    QList<Held> held;
+};
+
+const QList<Numbering>& numberings() {
+    static const QList<Numbering> list = {
+        {kDispensingChargeSlip,
+         Counter::Series,
+         QString(),
+         8,
+         QString(),
+         {{"Inventory.tbInvStockCard", "RefNum"}}},
+        {kCreditMemo,
+         Counter::Series,
+         QStringLiteral("CM"),
+         6,
+         QString(),
+         {{"Inventory.tbInvStockCard", "CreditMemoNum"}}},
+        {kAdjustmentSlip,
+         Counter::Series,
+         QStringLiteral("AS"),
+         6,
+         QString(),
+         {{"Inventory.tbInvStockCard", "CreditMemoNum"}}},
+        {kCashInvoice,
+         Counter::Cash,
+         QStringLiteral("PH"),
+         8,
+         QString(),
+         {{"Inventory.tbPharmaCashStockCard", "CISlip"}, {"Inventory.tbInvStockCard", "RefNum"}}},
+        {kAssessment,
+         Counter::Assessment,
+         QStringLiteral("PH"),
+         0,
+         QString(),
+         {{"Billing.tbCashCommunication", "Refnum"}}},
+        {kOutsideMedicine,
+         Counter::OutsideMedicines,
+         QStringLiteral("OM"),
+         0,
+         QString(),
+         {{"Inventory.tbinvOutSideMedsStockCard", "Refnum"}}},
+        {kOutPatient,
+         Counter::OutPatient,
+         QString(),
+         0,
+         QStringLiteral("B"),
+         {{"Patient_Data.tbOutPatient", "IDNum"}}},
+        {kReceipt,
+         Counter::None,
+         QString(),
+         0,
+         QString(),
+         {{"Inventory.tbInvStockCard", "RefNum"}}},
+    };
+    return list;
+}
+
+const Numbering* numberingOf(const QString& series) {
+    for (const Numbering& n : numberings())
+        if (n.id.compare(series.trimmed(), Qt::CaseInsensitive) == 0)
+            return &n;
+    return nullptr;
+}
+
+// The widest number a series gives: past it the counter could not count.
+constexpr int kWidest = 18;
+
+QString quoted(const QString& text) {
+    return QLatin1Char('\'') + QString(text).replace(QLatin1Char('\''), QLatin1String("''")) +
+           QLatin1Char('\'');
+}
+
+// --- on a server --------------------------------------------------------------------------------
+
+// PL/pgSQL of each counter: `lock` locks its row (until the caller's transaction ends, so that a
+// second taker waits and then counts this one's number) and reads the next number into v_next,
+// making the row as the program begins it when there is none; `advance` moves it past v_free;
+// `back` moves it back when v_value is the last number it gave.
+struct CounterSql {
+    QString lock;
+    QString advance;
+    QString back;
+};
+
+CounterSql counterSql(const Numbering& n) {
+    const QString series = QStringLiteral("lower(CAST(s.SeriesID AS text)) COLLATE \"C\" = kind");
+    switch (n.counter) {
+    case Counter::Series:
+        return {QStringLiteral(
+                    "        FOR i IN 1..2 LOOP\n"
+                    "            UPDATE Inventory.tbPharmaSeries s SET NextNumber = s.NextNumber "
+                    "WHERE %1\n"
+                    "            RETURNING s.Prefix, s.NextNumber, s.Digits INTO v_prefix, v_next, "
+                    "v_digits;\n"
+                    "            EXIT WHEN FOUND;\n"
+                    "            INSERT INTO Inventory.tbPharmaSeries (SeriesID, Prefix, "
+                    "NextNumber, Digits) VALUES (v_id, %2, 1, %3) ON CONFLICT DO NOTHING;\n"
+                    "        END LOOP;\n")
+                    .arg(series, quoted(n.prefix))
+                    .arg(n.digits),
+                QStringLiteral("        UPDATE Inventory.tbPharmaSeries s SET NextNumber = v_free "
+                               "+ 1 WHERE %1 AND s.NextNumber < v_free + 1;\n")
+                    .arg(series),
+                QStringLiteral("        UPDATE Inventory.tbPharmaSeries s SET NextNumber = v_value "
+                               "WHERE %1 AND s.NextNumber = v_value + 1;\n")
+                    .arg(series)};
+    case Counter::Cash:
+        return {QStringLiteral(
+                    "        FOR i IN 1..2 LOOP\n"
+                    "            UPDATE Inventory.tbPharmaCashNumbers x SET CashNumber = "
+                    "x.CashNumber WHERE x.NumbersID = 1 RETURNING x.CashNumber INTO v_next;\n"
+                    "            EXIT WHEN FOUND;\n"
+                    "            INSERT INTO Inventory.tbPharmaCashNumbers (NumbersID, CashNumber, "
+                    "DrugNumber, NonDrugNumber) VALUES (1, 1, 1, 1) ON CONFLICT DO NOTHING;\n"
+                    "        END LOOP;\n"),
+                QStringLiteral("        UPDATE Inventory.tbPharmaCashNumbers x SET CashNumber = "
+                               "v_free + 1 WHERE x.NumbersID = 1 AND x.CashNumber < v_free + 1;\n"),
+                QStringLiteral("        UPDATE Inventory.tbPharmaCashNumbers x SET CashNumber = "
+                               "v_value WHERE x.NumbersID = 1 AND x.CashNumber = v_value + 1;\n")};
+    case Counter::Assessment:
+        return {QStringLiteral(
+                    "        UPDATE Billing.tbAssessmentNum a SET AssessmentNum = "
+                    "a.AssessmentNum;\n"
+                    "        SELECT max(a.AssessmentNum) INTO v_next FROM Billing.tbAssessmentNum "
+                    "a;\n"
+                    "        IF v_next IS NULL THEN\n"
+                    "            RAISE EXCEPTION USING ERRCODE = 'no_data_found', MESSAGE = 'The "
+                    "assessment numbers are not set up: Billing.tbAssessmentNum has no row.';\n"
+                    "        END IF;\n"),
+                QStringLiteral("        UPDATE Billing.tbAssessmentNum a SET AssessmentNum = "
+                               "v_free + 1 WHERE a.AssessmentNum < v_free + 1;\n"),
+                QStringLiteral("        UPDATE Billing.tbAssessmentNum a SET AssessmentNum = "
+                               "v_value WHERE a.AssessmentNum = v_value + 1;\n")};
+    case Counter::OutsideMedicines:
+        return {QStringLiteral("        FOR i IN 1..2 LOOP\n"
+                               "            UPDATE Inventory.tbInvOutsideMedsChargeSlip o SET "
+                               "ChargeslipNumber = coalesce(o.ChargeslipNumber, 0) RETURNING "
+                               "o.ChargeslipNumber + 1 INTO v_next;\n"
+                               "            EXIT WHEN FOUND;\n"
+                               "            INSERT INTO Inventory.tbInvOutsideMedsChargeSlip "
+                               "(ChargeslipNumber) VALUES (0) ON CONFLICT DO NOTHING;\n"
+                               "        END LOOP;\n"),
+                QStringLiteral("        UPDATE Inventory.tbInvOutsideMedsChargeSlip o SET "
+                               "ChargeslipNumber = v_free WHERE coalesce(o.ChargeslipNumber, 0) < "
+                               "v_free;\n"),
+                QStringLiteral("        UPDATE Inventory.tbInvOutsideMedsChargeSlip o SET "
+                               "ChargeslipNumber = v_value - 1 WHERE o.ChargeslipNumber = "
+                               "v_value;\n")};
+    case Counter::OutPatient:
+        return {QStringLiteral(
+                    "        FOR i IN 1..2 LOOP\n"
+                    "            UPDATE Patient_Data.tbOPDNumber o SET LastNumber = o.LastNumber "
+                    "RETURNING o.LastNumber + 1 INTO v_next;\n"
+                    "            EXIT WHEN FOUND;\n"
+                    "            INSERT INTO Patient_Data.tbOPDNumber (LastNumber, Suffix) VALUES "
+                    "(0, 'B') ON CONFLICT DO NOTHING;\n"
+                    "        END LOOP;\n"),
+                QStringLiteral("        UPDATE Patient_Data.tbOPDNumber o SET LastNumber = v_free "
+                               "WHERE o.LastNumber < v_free;\n"),
+                QStringLiteral("        UPDATE Patient_Data.tbOPDNumber o SET LastNumber = v_value "
+                               "- 1 WHERE o.LastNumber = v_value;\n")};
+    case Counter::None:
+        break;
+    }
+    return {};
+}
+
+// The texts of one width that the series' lines hold or that were taken, from v_lo to v_hi.
+QString heldTexts(const Numbering& n) {
+    QStringList parts;
+    for (const Held& h : n.held)
+        parts << QStringLiteral("SELECT h.%2 AS c FROM %1 h WHERE h.%2 >= v_lo AND h.%2 <= v_hi")
+                     .arg(QLatin1String(h.table), QLatin1String(h.column));
+    parts << QStringLiteral("SELECT t.Number FROM Inventory.tbPharmaNumbersTaken t WHERE "
+                            "t.SeriesID = v_id AND t.Number >= v_lo AND t.Number <= v_hi");
+    return parts.join(QStringLiteral("\n                UNION ALL "));
+}
+
+// The first number from v_start on, of the width v_width, that is neither held nor taken: one
+// statement that reads the numbers of the width from the start up, through the columns' indexes
+// (the numbers of one width and form order as their texts do), and finds where they first leave
+// a gap. Past the width's last number when every one is used.
+QString firstFree(const Numbering& n) {
+    return QStringLiteral(
+               "            WITH held AS (\n"
+               "                %1),\n"
+               "            used AS (SELECT DISTINCT CAST(substr(h.c, length(v_prefix) + 1, "
+               "v_width) AS bigint) AS v FROM held h WHERE length(h.c) = length(v_lo) AND "
+               "substr(h.c, length(v_prefix) + 1, v_width) ~ '^[0-9]+$' AND substr(h.c, "
+               "length(v_prefix) + v_width + 1) = v_suffix)\n"
+               "            SELECT coalesce((SELECT v_start WHERE NOT EXISTS (SELECT 1 FROM used "
+               "u WHERE u.v = v_start)), (SELECT min(q.v) + 1 FROM (SELECT u.v, lead(u.v) OVER "
+               "(ORDER BY u.v) AS nxt FROM used u WHERE u.v >= v_start) q WHERE q.nxt IS NULL OR "
+               "q.nxt > q.v + 1)) INTO v_free;\n")
+        .arg(heldTexts(n));
+}
+
+// Whether a line holds v_number (SQL of a condition).
+QString holdsNumber(const Numbering& n) {
+    QStringList parts;
+    for (const Held& h : n.held)
+        parts << QStringLiteral("EXISTS (SELECT 1 FROM %1 h WHERE h.%2 = v_number)")
+                     .arg(QLatin1String(h.table), QLatin1String(h.column));
+    return parts.join(QStringLiteral(" OR "));
+}
+
+// The series' id from its name as given (any case), and the form of its numbers.
+QString dispatch(const std::function<QString(const Numbering&)>& branch) {
+    QString text;
+    for (const Numbering& n : numberings())
+        text += QStringLiteral("    %1 kind = %2 THEN\n        v_id := %3;\n")
+                    .arg(text.isEmpty() ? QStringLiteral("IF") : QStringLiteral("ELSIF"),
+                         quoted(n.id.toLower()), quoted(n.id)) +
+                QStringLiteral("        v_prefix := %1; v_digits := %2; v_suffix := %3;\n")
+                    .arg(quoted(n.prefix))
+                    .arg(n.digits)
+                    .arg(quoted(n.suffix)) +
+                branch(n);
+    return text + QStringLiteral("    ELSE\n"
+                                 "        RAISE EXCEPTION USING ERRCODE = "
+                                 "'invalid_parameter_value', MESSAGE = format('%s is no number "
+                                 "series of the hospital.', series);\n"
+                                 "    END IF;\n");
+}
+
+const char* const kTakeNumber =
+    R"sql(CREATE OR REPLACE FUNCTION public.pharma_takenumber(series text, shown text)
+RETURNS text LANGUAGE plpgsql VOLATILE SECURITY DEFINER SET search_path = pg_catalog, public, pg_temp AS $f$
+DECLARE
+    kind text COLLATE "C" := lower(trim(coalesce(series, '')));
+    given text COLLATE "C" := trim(coalesce(shown, ''));
+    v_id text COLLATE "C";
+    v_prefix text COLLATE "C";
+    v_suffix text COLLATE "C";
+    v_digits integer;
+    v_next bigint;
+    v_start bigint;
+    v_width integer;
+    v_free bigint;
+    v_lo text COLLATE "C";
+    v_hi text COLLATE "C";
+    v_middle text COLLATE "C";
+    v_taken text COLLATE "C";
+BEGIN
+%1    IF v_id = 'Receipt' THEN
+        -- A replacement takes the number of the receipt it takes back, once.
+        IF NOT EXISTS (SELECT 1 FROM Billing.tbCashCommunication c WHERE c.ORNumber = given AND
+                       c.RevenueID = 'PH') THEN
+            RAISE EXCEPTION USING ERRCODE = 'check_violation', MESSAGE = format('%s is no paid '
+                'receipt of the pharmacy: a replacement is posted under the receipt it takes back.',
+                given);
+        END IF;
+        IF EXISTS (SELECT 1 FROM Inventory.tbInvStockCard s WHERE s.RefNum = given) THEN
+            RAISE EXCEPTION USING ERRCODE = 'unique_violation', MESSAGE = format('Receipt %s was '
+                'already replaced by another workstation. Nothing was saved.', given);
+        END IF;
+        v_taken := given;
+    ELSE
+        v_prefix := coalesce(v_prefix, '');
+        v_digits := coalesce(v_digits, 0);
+        -- The number the window shows, when it is one of the series and not past its counter.
+        IF v_next IS NULL THEN
+            RAISE EXCEPTION USING ERRCODE = 'no_data_found', MESSAGE = format('The counter of the '
+                'series %s could not be read.', v_id);
+        END IF;
+        v_start := v_next;
+        v_middle := substr(given, length(v_prefix) + 1, greatest(0, length(given) -
+                           length(v_prefix) - length(v_suffix)));
+        IF left(given, length(v_prefix)) = v_prefix AND right(given, length(v_suffix)) = v_suffix
+           AND v_middle ~ '^[0-9]{1,18}$' THEN
+            IF CAST(v_middle AS bigint) BETWEEN 1 AND v_next THEN
+                v_start := CAST(v_middle AS bigint);
+            END IF;
+        END IF;
+        v_width := greatest(v_digits, length(CAST(v_start AS text)));
+        LOOP
+            IF v_width > %2 THEN
+                RAISE EXCEPTION USING ERRCODE = 'numeric_value_out_of_range', MESSAGE =
+                    format('The numbers of the series %s are used up.', v_id);
+            END IF;
+            v_lo := v_prefix || lpad(CAST(v_start AS text), v_width, '0') || v_suffix;
+            v_hi := v_prefix || repeat('9', v_width) || v_suffix;
+%3            EXIT WHEN v_free <= CAST(repeat('9', v_width) AS bigint);
+            v_start := v_free;
+            v_width := v_width + 1;
+        END LOOP;
+        v_taken := v_prefix || CASE WHEN length(CAST(v_free AS text)) >= v_digits THEN
+            CAST(v_free AS text) ELSE lpad(CAST(v_free AS text), v_digits, '0') END || v_suffix;
+%4    END IF;
+    -- A receipt taken before by a replacement that wrote nothing under it is taken again.
+    INSERT INTO Inventory.tbPharmaNumbersTaken AS t (SeriesID, Number, LogIn, HostID,
+                                                     TransactionID, TakenAt)
+    VALUES (v_id, v_taken, session_user, public.host_id(), txid_current(), public.getdate())
+    ON CONFLICT (SeriesID, Number) DO UPDATE SET LogIn = excluded.LogIn, HostID = excluded.HostID,
+        TransactionID = excluded.TransactionID, TakenAt = excluded.TakenAt
+    WHERE t.SeriesID = 'Receipt';
+    IF NOT FOUND THEN
+        RAISE EXCEPTION USING ERRCODE = 'unique_violation', MESSAGE = format('The number %s of '
+            'the series %s was taken already.', v_taken, v_id);
+    END IF;
+    RETURN v_taken;
+END $f$)sql";
+
+const char* const kGiveBackNumber =
+    R"sql(CREATE OR REPLACE FUNCTION public.pharma_givebacknumber(series text, taken text)
+RETURNS integer LANGUAGE plpgsql VOLATILE SECURITY DEFINER SET search_path = pg_catalog, public, pg_temp AS $f$
+DECLARE
+    kind text COLLATE "C" := lower(trim(coalesce(series, '')));
+    v_number text COLLATE "C" := trim(coalesce(taken, ''));
+    v_id text COLLATE "C";
+    v_prefix text COLLATE "C";
+    v_suffix text COLLATE "C";
+    v_digits integer;
+    v_middle text COLLATE "C";
+    v_value bigint;
+    v_held boolean;
+BEGIN
+%1    v_prefix := coalesce(v_prefix, '');
+    v_middle := substr(v_number, length(v_prefix) + 1, greatest(0, length(v_number) -
+                       length(v_prefix) - length(v_suffix)));
+    -- Only a number this transaction took and wrote nothing under.
+    IF v_held THEN
+        RETURN 0;
+    END IF;
+    DELETE FROM Inventory.tbPharmaNumbersTaken t WHERE t.SeriesID = v_id AND t.Number = v_number
+        AND t.LogIn = CAST(session_user AS text) COLLATE "C" AND t.TransactionID = txid_current();
+    IF NOT FOUND THEN
+        RETURN 0;
+    END IF;
+    IF left(v_number, length(v_prefix)) = v_prefix AND right(v_number, length(v_suffix)) =
+       v_suffix AND v_middle ~ '^[0-9]{1,18}$' THEN
+        v_value := CAST(v_middle AS bigint);
+%2    END IF;
+    RETURN 1;
+END $f$)sql";
+
+QString takeFunction() {
+    const QString lock = dispatch([](const Numbering& n) { return counterSql(n).lock; });
+    QString free;
+    QString advance;
+    for (const Numbering& n : numberings()) {
+        if (n.counter == Counter::None)
+            continue;
+        const QString head =
+            QStringLiteral("%1 v_id = %2 THEN\n")
+                .arg(free.isEmpty() ? QStringLiteral("IF") : QStringLiteral("ELSIF"), quoted(n.id));
+        free += QStringLiteral("            ") + head + firstFree(n);
+        advance += QStringLiteral("        ") + head + counterSql(n).advance;
+    }
+    free += QStringLiteral("            END IF;\n");
+    advance += QStringLiteral("        END IF;\n");
+    return QString::fromLatin1(kTakeNumber).arg(lock, QString::number(kWidest), free, advance);
+}
+
+QString giveBackFunction() {
+    const QString form = dispatch([](const Numbering& n) {
+        QString read;
+        if (n.counter == Counter::Series)
+            read = QStringLiteral(
+                "        SELECT s.Prefix INTO v_prefix FROM Inventory.tbPharmaSeries "
+                "s WHERE lower(CAST(s.SeriesID AS text)) COLLATE \"C\" = kind;\n");
+        return read + QStringLiteral("        v_held := %1;\n").arg(holdsNumber(n));
+    });
+    QString back;
+    for (const Numbering& n : numberings()) {
+        if (n.counter == Counter::None)
+            continue;
+        back += QStringLiteral("        %1 v_id = %2 THEN\n")
+                    .arg(back.isEmpty() ? QStringLiteral("IF") : QStringLiteral("ELSIF"),
+                         quoted(n.id)) +
+                counterSql(n).back;
+    }
+    back += QStringLiteral("        END IF;\n");
+    return QString::fromLatin1(kGiveBackNumber).arg(form, back);
+}
+
+// --- the embedded engine ------------------------------------------------------------------------
+
+[[noreturn]] void refuse(const QString& text, const QString& source) {
+    throw platform::AppError(platform::AppError::kDatabaseError, text, source);
+}
+
+// A series' counter as the stand-ins read it: its next number and the form of its numbers.
+struct Form {
+    QString prefix;
+    int digits = 0;
+    QString suffix;
+    qint64 next = 1;
+
+    QString written(qint64 number) const {
+        const QString digitsText = QString::number(number);
+        return prefix + digitsText.rightJustified(digits, QLatin1Char('0')) + suffix;
+    }
+    // The number `text` writes in this form, or 0.
+    qint64 valueOf(const QString& text) const {
+        if (!text.startsWith(prefix) || !text.endsWith(suffix) ||
+            text.size() <= prefix.size() + suffix.size())
+            return 0;
+        const QString middle = text.mid(prefix.size(), text.size() - prefix.size() - suffix.size());
+        if (middle.size() > kWidest)
+            return 0;
+        for (const QChar ch : middle)
+            if (ch < QLatin1Char('0') || ch > QLatin1Char('9'))
+                return 0;
+        return middle.toLongLong();
+    }
+};
+
+// A counter's row as the stand-ins read and move it: `read` gives the next number (and for a
+// number series its prefix and width) and how many rows there are; `begin` makes the row as the
+// program begins it; `update` sets it (to the next number, or to the last one given where it
+// holds that) where it stands below (`%1` "<") or just past (`%1` "=") the number given.
+struct CounterRow {
+    const char* read;
+    const char* begin;
+    const char* update;
+    bool holdsLast;
+};
+
+CounterRow counterRow(Counter counter) {
+    switch (counter) {
+    case Counter::Series:
+        return {"SELECT max(NextNumber), count(*), max(Prefix), max(Digits) FROM "
+                "Inventory.tbPharmaSeries WHERE lower(SeriesID) = ?",
+                "INSERT INTO Inventory.tbPharmaSeries (SeriesID, Prefix, NextNumber, Digits) "
+                "VALUES (?, ?, 1, ?) ON CONFLICT DO NOTHING",
+                "UPDATE Inventory.tbPharmaSeries SET NextNumber = ? WHERE lower(SeriesID) = ? AND "
+                "NextNumber %1 ?",
+                false};
+    case Counter::Cash:
+        return {"SELECT max(CashNumber), count(*) FROM Inventory.tbPharmaCashNumbers WHERE "
+                "NumbersID = 1",
+                "INSERT INTO Inventory.tbPharmaCashNumbers (NumbersID, CashNumber, DrugNumber, "
+                "NonDrugNumber) VALUES (1, 1, 1, 1) ON CONFLICT DO NOTHING",
+                "UPDATE Inventory.tbPharmaCashNumbers SET CashNumber = ? WHERE NumbersID = 1 AND "
+                "CashNumber %1 ?",
+                false};
+    case Counter::Assessment:
+        return {"SELECT max(AssessmentNum), count(*) FROM Billing.tbAssessmentNum", nullptr,
+                "UPDATE Billing.tbAssessmentNum SET AssessmentNum = ? WHERE AssessmentNum %1 ?",
+                false};
+    case Counter::OutsideMedicines:
+        return {"SELECT coalesce(max(ChargeslipNumber), 0) + 1, count(*) FROM "
+                "Inventory.tbInvOutsideMedsChargeSlip",
+                "INSERT INTO Inventory.tbInvOutsideMedsChargeSlip (ChargeslipNumber) VALUES (0)",
+                "UPDATE Inventory.tbInvOutsideMedsChargeSlip SET ChargeslipNumber = ? WHERE "
+                "coalesce(ChargeslipNumber, 0) %1 ?",
+                true};
+    case Counter::OutPatient:
+        return {"SELECT coalesce(max(LastNumber), 0) + 1, count(*) FROM Patient_Data.tbOPDNumber",
+                "INSERT INTO Patient_Data.tbOPDNumber (LastNumber, Suffix) VALUES (0, 'B')",
+                "UPDATE Patient_Data.tbOPDNumber SET LastNumber = ? WHERE LastNumber %1 ?", true};
+    case Counter::None:
+        break;
+    }
+    return {};
+}
+
+// The counter's row, made as the program begins it when there is none.
+Form readCounter(db::Connection& c, const Numbering& n) {
+    Form form{n.prefix, n.digits, n.suffix, 1};
+    const CounterRow row = counterRow(n.counter);
+    if (!row.read)
+        return form;
+    const bool series = n.counter == Counter::Series;
+    const QVariantList key = series ? QVariantList{n.id.toLower()} : QVariantList{};
+    db::Recordset rs = c.open(QString::fromLatin1(row.read), key);
+    if (rs.value(0, 1).toInt() == 0) {
+        if (!row.begin)
+            refuse(QStringLiteral("The assessment numbers are not set up: Billing.tbAssessmentNum "
+                                  "has no row."),
+                   QStringLiteral("Pharma_TakeNumber"));
+        c.execute(QString::fromLatin1(row.begin),
+                  series ? QVariantList{n.id, n.prefix, n.digits} : QVariantList{});
+        rs = c.open(QString::fromLatin1(row.read), key);
+    }
+    form.next = rs.value(0, 0).toLongLong();
+    if (series) {
+        form.prefix = rs.value(0, 2).toString();
+        form.digits = rs.value(0, 3).toInt();
+    }
+    return form;
+}
+
+// The counter past `next` - 1 (an advance), or back to `next` (a number given back).
+void moveCounter(db::Connection& c, const Numbering& n, qint64 next, bool back) {
+    const CounterRow row = counterRow(n.counter);
+    if (!row.update)
+        return;
+    const qint64 stored = row.holdsLast ? next - 1 : next;
+    // An advance moves it only forward; a number given back only from the one after it.
+    QVariantList params{stored};
+    if (n.counter == Counter::Series)
+        params << n.id.toLower();
+    params << (back ? stored + 1 : stored);
+    c.execute(QString::fromLatin1(row.update).arg(back ? QStringLiteral("=") : QStringLiteral("<")),
+              params);
+}
+
+// The numbers of one width, from `from` up, that lines hold or that were taken.
+QSet<qint64> usedOfWidth(db::Connection& c, const Numbering& n, const Form& form, qint64 from,
+                         int width) {
+    const QString lo =
+        form.prefix + QString::number(from).rightJustified(width, QLatin1Char('0')) + form.suffix;
+    const QString hi = form.prefix + QString(width, QLatin1Char('9')) + form.suffix;
+    QStringList parts;
+    QVariantList params;
+    for (const Held& h : n.held) {
+        parts << QStringLiteral("SELECT %2 AS c FROM %1 WHERE %2 >= ? AND %2 <= ?")
+                     .arg(QLatin1String(h.table), QLatin1String(h.column));
+        params << lo << hi;
+    }
+    parts << QStringLiteral("SELECT Number FROM Inventory.tbPharmaNumbersTaken WHERE SeriesID = ? "
+                            "AND Number >= ? AND Number <= ?");
+    params << n.id << lo << hi;
+    const db::Recordset rs = c.open(parts.join(QStringLiteral(" UNION ")), params);
+    QSet<qint64> used;
+    for (int r = 0; r < rs.recordCount(); ++r) {
+        const QString text = rs.value(r, 0).toString();
+        if (text.size() != lo.size())
+            continue;
+        if (const qint64 v = form.valueOf(text); v >= from)
+            used.insert(v);
+    }
+    return used;
+}
+
+QVariant takeNumber(db::Connection& c, const QVariantList& args) {
+    const Numbering* n = numberingOf(argKey(args, 0));
+    if (!n)
+        refuse(QStringLiteral("%1 is no number series of the hospital.").arg(argText(args, 0)),
+               QStringLiteral("Pharma_TakeNumber"));
+    const QString given = argKey(args, 1);
+    QString taken;
+    if (n->counter == Counter::None) {
+        if (c.open(QStringLiteral("SELECT count(*) FROM Billing.tbCashCommunication WHERE "
+                                  "ORNumber = ? AND RevenueID = 'PH'"),
+                   {given})
+                .value(0, 0)
+                .toInt() == 0)
+            refuse(QStringLiteral("%1 is no paid receipt of the pharmacy: a replacement is posted "
+                                  "under the receipt it takes back.")
+                       .arg(given),
+                   QStringLiteral("Pharma_TakeNumber"));
+        if (c.open(QStringLiteral("SELECT count(*) FROM Inventory.tbInvStockCard WHERE RefNum = ?"),
+                   {given})
+                .value(0, 0)
+                .toInt() > 0)
+            refuse(QStringLiteral("Receipt %1 was already replaced by another workstation. Nothing "
+                                  "was saved.")
+                       .arg(given),
+                   QStringLiteral("Pharma_TakeNumber"));
+        taken = given;
+    } else {
+        const Form form = readCounter(c, *n);
+        const qint64 shown = form.valueOf(given);
+        qint64 free = shown >= 1 && shown <= form.next ? shown : form.next;
+        int width = int(qMax<qsizetype>(form.digits, QString::number(free).size()));
+        for (;;) {
+            if (width > kWidest)
+                refuse(QStringLiteral("The numbers of the series %1 are used up.").arg(n->id),
+                       QStringLiteral("Pharma_TakeNumber"));
+            const QSet<qint64> used = usedOfWidth(c, *n, form, free, width);
+            while (used.contains(free))
+                ++free;
+            if (QString::number(free).size() <= width)
+                break;
+            ++width;
+        }
+        taken = form.written(free);
+        moveCounter(c, *n, free + 1, false);
+    }
+    // A data folder has no log-ins: the number alone is recorded. A receipt taken before by a
+    // replacement that wrote nothing under it is taken again.
+    c.execute(QStringLiteral("INSERT INTO Inventory.tbPharmaNumbersTaken (SeriesID, Number) VALUES "
+                             "(?, ?) ON CONFLICT (SeriesID, Number) DO NOTHING"),
+              {n->id, taken});
+    return taken;
+}
+
+QVariant giveBackNumber(db::Connection& c, const QVariantList& args) {
+    const Numbering* n = numberingOf(argKey(args, 0));
+    const QString number = argKey(args, 1);
+    if (!n)
+        return 0;
+    QStringList held;
+    QVariantList params;
+    for (const Held& h : n->held) {
+        held << QStringLiteral("(SELECT count(*) FROM %1 WHERE %2 = ?)")
+                    .arg(QLatin1String(h.table), QLatin1String(h.column));
+        params << number;
+    }
+    if (c.open(QStringLiteral("SELECT %1").arg(held.join(QStringLiteral(" + "))), params)
+            .value(0, 0)
+            .toLongLong() > 0)
+        return 0;
+    if (c.execute(QStringLiteral("DELETE FROM Inventory.tbPharmaNumbersTaken WHERE SeriesID = ? "
+                                 "AND Number = ?"),
+                  {n->id, number}) == 0)
+        return 0;
+    if (n->counter != Counter::None) {
+        const Form form = readCounter(c, *n);
+        if (const qint64 value = form.valueOf(number); value > 0)
+            moveCounter(c, *n, value, true);
+    }
+    return 1;
+}
+
+} // namespace
+
+QString takenHere(const QStringList& series, const QString& number) {
+    QStringList ids;
+    for (const QString& s : series)
+        ids << quoted(s);
+    return QStringLiteral("EXISTS (SELECT 1 FROM inventory.tbpharmanumberstaken t WHERE t.SeriesID "
+                          "IN (%1) AND t.Number = %2 AND t.TransactionID = txid_current() AND "
+                          "t.LogIn = CAST(session_user AS text) COLLATE \"C\")")
+        .arg(ids.join(QStringLiteral(", ")), number);
+}
+
+QList<LineRule> lineRules() {
+    const QString credit = QStringLiteral(
+        "(coalesce(NEW.transactionkind, 0) IN (2, 3) OR coalesce(NEW.creditflag, '') = 'C' OR "
+        "coalesce(NEW.creditmemonum, '') <> '')");
+    const QString stockCard = QStringLiteral("inventory.tbinvstockcard");
+    return {
+        {stockCard,
+         QStringLiteral("%1 AND NOT %2")
+             .arg(credit,
+                  takenHere({kCreditMemo, kAdjustmentSlip}, QStringLiteral("NEW.creditmemonum"))),
+         QStringLiteral("The credit-memo or adjustment number %s was not taken by this "
+                        "workstation for this posting: a return or correction stands under the "
+                        "number the hospital''s numbering gave it."),
+         QStringLiteral("coalesce(NEW.creditmemonum, '(none)')")},
+        {stockCard,
+         QStringLiteral("%1 AND coalesce(NEW.refnum, '') <> '' AND NOT EXISTS (SELECT 1 FROM "
+                        "inventory.tbinvstockcard x WHERE x.refnum = NEW.refnum)")
+             .arg(credit),
+         QStringLiteral("A return or correction is written on a slip the stock card holds, not on "
+                        "%s."),
+         QStringLiteral("NEW.refnum")},
+        {stockCard,
+         QStringLiteral("NOT %1 AND NOT %2")
+             .arg(credit, takenHere({kDispensingChargeSlip, kCashInvoice, kReceipt},
+                                    QStringLiteral("NEW.refnum"))),
+         QStringLiteral("The slip number %s was not taken by this workstation for this posting: "
+                        "a line stands under the number the hospital''s numbering gave its "
+                        "posting."),
+         QStringLiteral("coalesce(NEW.refnum, '(none)')")},
+        {QStringLiteral("inventory.tbpharmacashstockcard"),
+         QStringLiteral("NOT %1").arg(takenHere({kCashInvoice}, QStringLiteral("NEW.cislip"))),
+         QStringLiteral("The cash slip %s was not taken by this workstation for this sale: a "
+                        "sale''s lines stand under the cash slip it took."),
+         QStringLiteral("coalesce(NEW.cislip, '(none)')")},
+        {QStringLiteral("billing.tbcashcommunication"),
+         QStringLiteral("NOT %1 AND NOT (coalesce(NEW.idnum, 'CASH') <> 'CASH' AND EXISTS (SELECT "
+                        "1 FROM billing.tbcashcommunication x WHERE x.refnum = NEW.refnum AND "
+                        "x.idnum = NEW.idnum))")
+             .arg(takenHere({kAssessment}, QStringLiteral("NEW.refnum"))),
+         QStringLiteral("The assessment number %s was not taken by this workstation for this "
+                        "assessment, nor does it hold this patient''s lines: an assessment''s "
+                        "lines stand under the number it took."),
+         QStringLiteral("NEW.refnum")},
+        {QStringLiteral("inventory.tbinvoutsidemedsstockcard"),
+         QStringLiteral("NOT %1").arg(takenHere({kOutsideMedicine}, QStringLiteral("NEW.refnum"))),
+         QStringLiteral("The outside medicines'' number %s was not taken by this workstation for "
+                        "this save: a save''s lines stand under the number it took."),
+         QStringLiteral("coalesce(NEW.refnum, '(none)')")},
+    };
+}
+
+QString takenNumbersSchema() {
+    return QStringLiteral(R"sql(
+-- Every number taken from the hospital's numbering (Pharma_TakeNumber): its series, the number as
+-- its lines carry it, and who took it when; on a server the log-in and its transaction, which the
+-- server's rules hold a line's number to. Written by the hospital's functions alone.
+CREATE TABLE IF NOT EXISTS Inventory.tbPharmaNumbersTaken (
+    SeriesID TEXT NOT NULL,
+    Number TEXT NOT NULL,
+    LogIn TEXT,
+    HostID TEXT,
+    TransactionID INTEGER,
+    TakenAt TEXT,
+    PRIMARY KEY (SeriesID, Number)
+);
+)sql");
+}
+
+QStringList serverFunctions() {
+    return {takeFunction(), giveBackFunction()};
+}
+
+void registerStandIns() {
+    db::Registry::addFunction(QStringLiteral("Pharma_TakeNumber"), 2, &takeNumber);
+    db::Registry::addFunction(QStringLiteral("Pharma_GiveBackNumber"), 2, &giveBackNumber);
+}
+
+} // namespace hospitaldb::numbering

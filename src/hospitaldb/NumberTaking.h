@@ -1,0 +1,50 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+// The hospital's numbering: every number a workstation posts under (a charge slip, a credit memo,
+// an adjustment slip, a cash slip, an assessment, a save of outside medicines, an out-patient
+// visit, the receipt a replacement takes back) is taken by Pharma_TakeNumber(series, shown) in the
+// posting's transaction. It locks the series' counter, finds the first number from the counter
+// (or from `shown`, the number the window shows, where that is not past the counter) that no
+// line holds and nobody took, in one statement, records who took it (tbPharmaNumbersTaken: the
+// log-in and its transaction on a server) and moves the counter past it. No workstation moves a
+// counter itself; the server refuses a line under a number its log-in did not take in that
+// transaction (WorkstationRules). Pharma_GiveBackNumber(series, number) gives back a number the
+// transaction took and wrote nothing under, so that a posting that writes nothing leaves its
+// series as it was. On a server they run with the owner's rights; the embedded engine runs
+// stand-ins that do the same.
+namespace hospitaldb::numbering {
+
+// Two of the series, as the program names them (NumberTaking.cpp has them all).
+inline const QString kCashInvoice = QStringLiteral("CashInvoice");
+inline const QString kOutPatient = QStringLiteral("OutPatient");
+
+// The condition (SQL of a server's rules, over `number`) that the session's log-in took `number`
+// of one of `series` in its current transaction.
+QString takenHere(const QStringList& series, const QString& number);
+
+// What the server's rules refuse of a workstation's new line (WorkstationRules), per table
+// (lower case): `refused`, a condition over the row NEW; `message`, format()'s text with
+// `values` after it.
+struct LineRule {
+    QString table;
+    QString refused;
+    QString message;
+    QString values;
+};
+// A line stands under a number its log-in took in the transaction that writes it: a charge, a
+// cash sale's line or a replacement's under its slip, a return or correction under its credit
+// memo or adjustment slip (and only on a slip the stock card already holds), a cash sale under its
+// cash slip, an assessment's line under its assessment (or, a transcription note's, under one of
+// the same admitted patient already there), outside medicines under their save's number.
+QList<LineRule> lineRules();
+
+// The record of the numbers taken (schema script), and the two functions on a server.
+QString takenNumbersSchema();
+QStringList serverFunctions();
+// The stand-ins of the embedded engine.
+void registerStandIns();
+
+} // namespace hospitaldb::numbering
