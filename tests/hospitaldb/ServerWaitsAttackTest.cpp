@@ -684,4 +684,51 @@ TEST(ServerWaitsAttackTool, NoArgumentShowsAPassword) {
     EXPECT_TRUE(runTool({"backup", inUser, dest}).output.contains("is a server's address"));
 }
 
+// An address with a password read from a file (--server-file) or the environment (--server-env),
+// as the README advises for a password: no command shows it, whether the server is not there or
+// (on the server pass) is the test hospital's, which its superuser reaches whatever the password.
+TEST(ServerWaitsAttackTool, AnAddressReadFromAFileOrTheEnvironmentShowsNoPassword) {
+    QTemporaryDir scratch;
+    const QString secret = QStringLiteral("S3cretPw");
+    QStringList addresses = {
+        QStringLiteral("postgresql://ws1:S3cretPw@/hospital?host=%1&connect_timeout=2")
+            .arg(scratch.filePath("nosocket")),
+        QStringLiteral("postgresql://ws1@/hospital?host=%1&password=S3cretPw")
+            .arg(scratch.filePath("nosocket")),
+    };
+    std::unique_ptr<TestDataFolder> hospital;
+    if (support::testEngine() == db::Engine::PostgreSQL) {
+        hospital = std::make_unique<TestDataFolder>();
+        addresses << hospital->connection().dataFolder() + "&password=S3cretPw";
+    }
+    const auto unset = qScopeGuard([] { qunsetenv("PHARMACY_ADDRESS_WITH_PASSWORD"); });
+    int dumps = 0;
+    for (const QString& address : addresses) {
+        const QString file = tooltest::writeFile(scratch.path(), "address", address.toUtf8());
+        qputenv("PHARMACY_ADDRESS_WITH_PASSWORD", address.toUtf8());
+        for (const QStringList& server :
+             {QStringList{"--server-file", file},
+              QStringList{"--server-env", "PHARMACY_ADDRESS_WITH_PASSWORD"}}) {
+            const QString dump = scratch.filePath(QStringLiteral("h%1.dump").arg(++dumps));
+            const QList<QStringList> runs = {
+                QStringList{"check"} + server,
+                QStringList{"sessions"} + server,
+                QStringList{"upgrade"} + server,
+                QStringList{"backup"} + server + QStringList{dump},
+                QStringList{"restore", dump} + server,
+                QStringList{"grant"} + server + QStringList{"--role", kWorkstationRole},
+                QStringList{"init"} + server + QStringList{"--settings", scratch.filePath("s.ini")},
+                QStringList{"employee", "disable"} + server + QStringList{"--id", "1004"},
+            };
+            for (const QStringList& args : runs) {
+                const tooltest::ToolRun run = runTool(args);
+                EXPECT_FALSE(run.output.contains(secret))
+                    << args.join(' ').toStdString() << ": " << run.output.toStdString();
+                EXPECT_FALSE(run.output.contains("S3cret"))
+                    << args.join(' ').toStdString() << ": " << run.output.toStdString();
+            }
+        }
+    }
+}
+
 } // namespace
