@@ -8,6 +8,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <algorithm>
 #include <gtest/gtest.h>
@@ -202,18 +203,24 @@ TEST(HospitalCheckTest, ASettingsFileIsSoundOnlyWhenItsKeyAndSeedFitEveryPasswor
         {"another seed, no check",
          without(own, "CipherCheck").replace("CipherSeed=75", "CipherSeed=76"), false},
     };
+    // Each case in a file of its own: a file read once and written again within the same
+    // moment at the same size could be read as it was (the settings reader keeps what it read
+    // of a file until its size or time changes).
+    int judged = 0;
     const auto judge = [&](const QByteArray& content, db::Connection* passwords, bool sound) {
-        QFile ini(file);
+        const QString path = dir.filePath(QStringLiteral("case-%1/hospital.ini").arg(++judged));
+        ASSERT_TRUE(QDir().mkpath(QFileInfo(path).absolutePath()));
+        QFile ini(path);
         ASSERT_TRUE(ini.open(QIODevice::WriteOnly | QIODevice::Truncate));
         ini.write(content);
         ini.close();
         hospitaldb::CheckReport report;
-        hospitaldb::checkHospitalSettings(file, passwords, report);
+        hospitaldb::checkHospitalSettings(path, passwords, report);
         EXPECT_EQ(report.sound(), sound) << findingsOf(report).toStdString();
         if (!sound) {
             EXPECT_TRUE(std::any_of(report.findings.cbegin(), report.findings.cend(),
                                     [&](const CheckFinding& f) {
-                                        return f.kind == Kind::Fault && f.text.contains(file);
+                                        return f.kind == Kind::Fault && f.text.contains(path);
                                     }))
                 << "names the file: " << findingsOf(report).toStdString();
         }
