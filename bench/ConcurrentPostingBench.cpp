@@ -65,11 +65,22 @@ mdlMain::StockCardLine requestLine(const QString& item, int request, const QStri
     return line;
 }
 
+// How long a workstation may take to log on and make its first posting, or to end once its time
+// is up, and may wait for the write lock or a statement: in a tiny run (the test command's, whose
+// figures mean nothing) as long as the tests let a program take on a machine busy with other work,
+// where sixteen first postings in a row can take longer than the program's own 30 s; in a measured
+// run the program's own time-out, and a minute or two.
+int patienceSeconds() {
+    return benchsupport::tinyRun() ? 300 : 60;
+}
+
 // One workstation: posts the requests of its slot until the time is up, then prints how many
 // postings and their numbers.
 int workstation(const QString& location, int slot, double seconds, const QString& go) {
     hospitaldb::registerStandIns();
     auto connection = db::Connection::openLocation(location);
+    if (benchsupport::tinyRun())
+        connection->setCommandTimeout(patienceSeconds());
     suite::DrugComponent drugs(QStringLiteral("DrugComponent"));
     if (!drugs.InitConnect(connection->connectionString()))
         return 1;
@@ -141,7 +152,8 @@ double run(const QString& scratch, const std::function<QString(int)>& location, 
     }
     QList<QByteArray> output(count);
     for (int i = 0; i < count; ++i)
-        while (!output[i].contains("READY") && children[i]->waitForReadyRead(60000))
+        while (!output[i].contains("READY") &&
+               children[i]->waitForReadyRead(patienceSeconds() * 1000))
             output[i] += children[i]->readAllStandardOutput();
     QFile(go).open(QIODevice::WriteOnly);
 
@@ -150,7 +162,7 @@ double run(const QString& scratch, const std::function<QString(int)>& location, 
     bool shared = false;
     bool failed = false;
     for (int i = 0; i < count; ++i) {
-        children[i]->waitForFinished(int(seconds * 1000) + 120000);
+        children[i]->waitForFinished(int(seconds * 1000) + (patienceSeconds() + 60) * 1000);
         output[i] += children[i]->readAllStandardOutput();
         qint64 own = 0;
         for (const QByteArray& line : output[i].split('\n')) {
