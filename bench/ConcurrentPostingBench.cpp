@@ -68,8 +68,8 @@ mdlMain::StockCardLine requestLine(const QString& item, int request, const QStri
 // How long a workstation may take to log on and make its first posting, or to end once its time
 // is up, and may wait for the write lock or a statement: in a tiny run (the test command's, whose
 // figures mean nothing) as long as the tests let a program take on a machine busy with other work,
-// where sixteen first postings in a row can take longer than the program's own 30 s; in a measured
-// run the program's own time-out, and a minute or two.
+// where the first postings of several workstations in a row took longer than the program's own
+// 30 s; in a measured run the program's own time-out, and a minute or two.
 int patienceSeconds() {
     return benchsupport::tinyRun() ? 300 : 60;
 }
@@ -208,7 +208,10 @@ int main(int argc, char** argv) {
         args.size() > 1 ? args.at(1).toDouble() : benchsupport::measuredOrTiny(10.0, 0.5);
     const auto scratch = benchsupport::scratchFolder();
     benchsupport::Hospital hospital(*scratch);
-    constexpr int kMostAtOnce = kRuns[std::size(kRuns) - 1];
+    // A tiny run (the test command's, which may share two cores with the rest of the suite and a
+    // load beside it) runs four at once at most: they still post side by side, and sixteen
+    // workstations with their sixteen server sessions would hold those two cores for minutes.
+    const int mostAtOnce = benchsupport::measuredOrTiny(kRuns[std::size(kRuns) - 1], 4);
     benchsupport::makeHospital(
         hospital,
         [](db::Connection& c) {
@@ -223,12 +226,14 @@ int main(int argc, char** argv) {
                               2, QStringLiteral("ICU"), QStringLiteral("P")});
             requests.flush();
         },
-        kMostAtOnce);
+        mostAtOnce);
     const QString unrecorded = hospital.withoutRecordLocation();
     int slot = 0;
     bool sound = true;
     QStringList shares;
     for (int count : kRuns) {
+        if (count > mostAtOnce)
+            break;
         const double recorded = run(
             scratch->path(), [&](int i) { return hospital.workstationLocation(i); },
             hospital.onServer() ? ", own log-ins" : "", count, seconds, slot);

@@ -128,12 +128,13 @@ protected:
                     ADD_FAILURE() << e.description().toStdString();
                 }
             }
-        // The group holds rights on the test's database alone: it goes once that has gone, and
-        // so does a log-in that held more than the group gave it.
+        // The group and the log-ins hold rights on the test's database alone: they go once it has
+        // gone (a workstation the test made besides the two, and one that held more, too).
         hospital.reset();
         try {
             auto server = db::Connection::openServer(support::testServer());
-            for (const QString& role : {hostile.logIn, other.logIn, kWorkstationGroup})
+            for (const QString& role :
+                 made_ + QStringList{hostile.logIn, other.logIn, kWorkstationGroup})
                 if (!role.isEmpty())
                     server->executeScript(QStringLiteral("DROP ROLE IF EXISTS %1").arg(role));
         } catch (const platform::AppError& e) {
@@ -147,6 +148,7 @@ protected:
         const qint64 pid = QCoreApplication::applicationPid();
         Workstation w{QStringLiteral("pharmacy_%1_%2").arg(name).arg(pid),
                       QStringLiteral("%1-%2").arg(name.toUpper()).arg(pid % 100000), nullptr};
+        made_ << w.logIn;
         EXPECT_EQ(hospitaldb::grantWorkstations(ownerUrl(), kWorkstationGroup, w.logIn, 4, w.host),
                   w.host);
         w.c = db::Connection::openServer(support::urlAs(hospital->path(), w.logIn));
@@ -176,6 +178,9 @@ protected:
     std::unique_ptr<support::TestDataFolder> hospital;
     Workstation hostile;
     Workstation other;
+
+private:
+    QStringList made_; // every log-in workstation() made, a test's further ones too
 };
 
 // The statement is refused with the SQLSTATE `state`, and its message holds `told`.
