@@ -234,7 +234,14 @@ public:
 
 private:
     static db::Connection& server() {
-        static const auto connection = db::Connection::openServer(benchServer());
+        static const auto connection = [] {
+            auto made = db::Connection::openServer(benchServer());
+            // A tiny run may share a busy machine, where a database made or dropped can take
+            // longer than the program's own 30 s.
+            if (tinyRun())
+                made->setCommandTimeout(300);
+            return made;
+        }();
         return *connection;
     }
 

@@ -65,11 +65,22 @@ mdlMain::StockCardLine requestLine(const QString& item, int request, const QStri
     return line;
 }
 
+// How long a workstation may take to log on and make its first posting, or to end once its time
+// is up, and may wait for the write lock or a statement: in a tiny run (the test command's, whose
+// figures mean nothing) as long as the tests let a program take on a machine busy with other work,
+// where the first postings of several workstations in a row took longer than the program's own
+// 30 s; in a measured run the program's own time-out, and a minute or two.
+int patienceSeconds() {
+    return benchsupport::tinyRun() ? 300 : 60;
+}
+
 // One workstation: posts the requests of its slot until the time is up, then prints how many
 // postings and their numbers.
 int workstation(const QString& location, int slot, double seconds, const QString& go) {
     hospitaldb::registerStandIns();
     auto connection = db::Connection::openLocation(location);
+    if (benchsupport::tinyRun())
+        connection->setCommandTimeout(patienceSeconds());
     suite::DrugComponent drugs(QStringLiteral("DrugComponent"));
     if (!drugs.InitConnect(connection->connectionString()))
         return 1;
@@ -141,7 +152,8 @@ double run(const QString& scratch, const std::function<QString(int)>& location, 
     }
     QList<QByteArray> output(count);
     for (int i = 0; i < count; ++i)
-        while (!output[i].contains("READY") && children[i]->waitForReadyRead(60000))
+        while (!output[i].contains("READY") &&
+               children[i]->waitForReadyRead(patienceSeconds() * 1000))
             output[i] += children[i]->readAllStandardOutput();
     QFile(go).open(QIODevice::WriteOnly);
 
@@ -150,7 +162,7 @@ double run(const QString& scratch, const std::function<QString(int)>& location, 
     bool shared = false;
     bool failed = false;
     for (int i = 0; i < count; ++i) {
-        children[i]->waitForFinished(int(seconds * 1000) + 120000);
+        children[i]->waitForFinished(int(seconds * 1000) + (patienceSeconds() + 60) * 1000);
         output[i] += children[i]->readAllStandardOutput();
         qint64 own = 0;
         for (const QByteArray& line : output[i].split('\n')) {
@@ -196,7 +208,10 @@ int main(int argc, char** argv) {
         args.size() > 1 ? args.at(1).toDouble() : benchsupport::measuredOrTiny(10.0, 0.5);
     const auto scratch = benchsupport::scratchFolder();
     benchsupport::Hospital hospital(*scratch);
-    constexpr int kMostAtOnce = kRuns[std::size(kRuns) - 1];
+    // A tiny run (the test command's, which may share two cores with the rest of the suite and a
+    // load beside it) runs four at once at most: they still post side by side, and sixteen
+    // workstations with their sixteen server sessions would hold those two cores for minutes.
+    const int mostAtOnce = benchsupport::measuredOrTiny(kRuns[std::size(kRuns) - 1], 4);
     benchsupport::makeHospital(
         hospital,
         [](db::Connection& c) {
@@ -211,12 +226,14 @@ int main(int argc, char** argv) {
                               2, QStringLiteral("ICU"), QStringLiteral("P")});
             requests.flush();
         },
-        kMostAtOnce);
+        mostAtOnce);
     const QString unrecorded = hospital.withoutRecordLocation();
     int slot = 0;
     bool sound = true;
     QStringList shares;
     for (int count : kRuns) {
+        if (count > mostAtOnce)
+            break;
         const double recorded = run(
             scratch->path(), [&](int i) { return hospital.workstationLocation(i); },
             hospital.onServer() ? ", own log-ins" : "", count, seconds, slot);

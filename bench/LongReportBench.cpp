@@ -244,10 +244,12 @@ int main(int argc, char** argv) {
             child.start(QCoreApplication::applicationFilePath(),
                         {QStringLiteral("--report"), QString::number(code), scratch->path(),
                          hospital.location()});
-            // Far past what the largest hospital's report takes: one that has not ended then
-            // never will, and goes with the bench.
-            if (!child.waitForFinished(60 * 60 * 1000)) {
-                std::fprintf(stderr, "report %d did not end within an hour\n", code);
+            // Far past what the report of this size takes (an hour for the largest hospital's,
+            // three minutes in a tiny run): one that has not ended then never will, and goes
+            // with the bench.
+            const int minutes = benchsupport::measuredOrTiny(60, 3);
+            if (!child.waitForFinished(minutes * 60 * 1000)) {
+                std::fprintf(stderr, "report %d did not end within %d minutes\n", code, minutes);
                 status = 1;
             } else if (child.exitStatus() != QProcess::NormalExit || child.exitCode() != 0) {
                 std::fprintf(stderr, "report %d failed\n", code);

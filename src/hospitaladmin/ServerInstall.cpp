@@ -24,8 +24,8 @@ namespace {
 
 std::shared_ptr<db::Connection> emptyServer(const QString& url) {
     if (!db::Connection::isServerLocation(url))
-        refuseInstall(
-            QStringLiteral("%1 is not a server's URL (postgresql://host/database).").arg(url));
+        refuseInstall(QStringLiteral("%1 is not a server's URL (postgresql://host/database).")
+                          .arg(db::Connection::displayLocation(url)));
     auto connection = db::Connection::openServer(url);
     const db::Recordset tables =
         connection->open(QStringLiteral("SELECT count(*) FROM information_schema.tables "

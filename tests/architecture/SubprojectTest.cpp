@@ -1,6 +1,8 @@
 // The project builds as a part of another CMake project: its files are named from its own source
 // folder, never from the top of whatever build includes it.
 
+#include "support/Waits.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -30,7 +32,7 @@ TEST(Subproject, ConfiguresInsideAnotherProject) {
                 {QStringLiteral("-S"), host.path(), QStringLiteral("-B"),
                  host.filePath(QStringLiteral("build")), QStringLiteral("-G"),
                  QStringLiteral(PHARMACY_CMAKE_GENERATOR)});
-    ASSERT_TRUE(cmake.waitForFinished(300000));
+    ASSERT_TRUE(support::waitForEnd(cmake, QStringLiteral("cmake to configure the host project")));
     const QString output = QString::fromLocal8Bit(cmake.readAll());
     ASSERT_EQ(cmake.exitCode(), 0) << output.toStdString();
 

@@ -382,6 +382,63 @@ TEST_F(CashReplaceTest, Refusals) {
     EXPECT_EQ(cell(3, colCode), kCefuroxime.code);
 }
 
+// What is replaced is the receipt the number box shows when Save is pressed: a number typed and
+// not looked up is looked up first, and its receipt replaced; a number typed over a loaded
+// receipt never has the loaded receipt's items taken back under it.
+TEST_F(CashReplaceTest, TheReceiptReplacedIsTheOneTheBoxShows) {
+    // The items a receipt's reversal lines take back, and those it was paid for.
+    const auto takenBack = [this](const QString& number) {
+        QStringList items;
+        const db::Recordset lines = stockCard(number);
+        for (int row = 0; row < lines.recordCount(); ++row)
+            if (lines.value(row, lines.fieldIndex("Amount")).toDouble() < 0)
+                items << lines.value(row, lines.fieldIndex("ItemID")).toString();
+        items.sort();
+        return items;
+    };
+    const auto paidFor = [this](const QString& number) {
+        QStringList items;
+        const db::Recordset rows =
+            folder.query("SELECT ItemID FROM Billing.tbCashCommunication WHERE ORNumber = ? "
+                         "AND RecordStatus = 'Y' ORDER BY ItemID",
+                         {number});
+        for (int row = 0; row < rows.recordCount(); ++row)
+            items << rows.value(row, 0).toString();
+        return items;
+    };
+    const auto typeOverTheBox = [this](const QString& number) {
+        QLineEdit* box = control<QLineEdit>("txtORNumber");
+        box->setFocus();
+        box->selectAll();
+        QTest::keyClicks(box, number);
+    };
+
+    // Typed, not looked up, then the new line and Save.
+    open();
+    typeOverTheBox(kLargeReceipt);
+    keyLine(1, kCefuroxime.code, "0.5");
+    click("cmdSave");
+    EXPECT_EQ(takenBack(kLargeReceipt), paidFor(kLargeReceipt));
+
+    // Another number typed over a loaded receipt: whichever the box shows at Save is the one
+    // replaced, with its own items.
+    const QString another = QStringLiteral("490005");
+    addPaid(another, kVitaminC.code, 20, 200.00, "6601", "660001", kOutPatient);
+    window.reset();
+    open();
+    lookUp(kReceipt);
+    keyLine(1, kCefuroxime.code, "0.5");
+    typeOverTheBox(another);
+    const QString shown = text("txtORNumber").trimmed();
+    click("cmdSave");
+    EXPECT_EQ(takenBack(shown), paidFor(shown)) << shown.toStdString();
+    const QString other = shown == kReceipt ? another : kReceipt;
+    EXPECT_TRUE(takenBack(other).isEmpty())
+        << "the box showed " << shown.toStdString() << "; taken back under " << other.toStdString()
+        << ": " << takenBack(other).join(' ').toStdString();
+    EXPECT_TRUE(messages.shown().isEmpty());
+}
+
 // Two workstations load the same receipt: the first to save replaces it; the second posts
 // nothing, says why and closes.
 TEST_F(CashReplaceTest, ReplacedElsewhereFirst) {

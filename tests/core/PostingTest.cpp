@@ -11,6 +11,7 @@
 #include "platform/db/Transaction.h"
 #include "suite/ChargeSlipSeries.h"
 #include "suite/StockCardRow.h"
+#include "support/Waits.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -388,7 +389,7 @@ TEST_F(PostingTest, TwoWorkstationsNeverShareANumber) {
     int taken = 0;
     for (size_t i = 0; i < 2; ++i) {
         QProcess& child = *children[i];
-        ASSERT_TRUE(child.waitForFinished(60000));
+        ASSERT_TRUE(support::waitForEnd(child, QStringLiteral("a workstation to post its slips")));
         const QString out = QString::fromUtf8(output[int(i)] + child.readAllStandardOutput());
         EXPECT_EQ(child.exitCode(), 0) << out.toStdString();
         const QString tag = child.processEnvironment().value("PHARMACY_RACE_TAG");
@@ -404,7 +405,8 @@ TEST_F(PostingTest, TwoWorkstationsNeverShareANumber) {
     EXPECT_EQ(taken, 2 * slips);
     saver.write("STOP\n");
     ASSERT_TRUE(saver.waitForBytesWritten(-1));
-    ASSERT_TRUE(saver.waitForFinished(60000));
+    ASSERT_TRUE(support::waitForEnd(saver, QStringLiteral("the saving workstation to stop"),
+                                    support::kEndDeadline));
     const QString saved = QString::fromUtf8(output.last() + saver.readAllStandardOutput());
     EXPECT_EQ(saver.exitCode(), 0) << saved.toStdString();
     EXPECT_TRUE(saved.contains("SAVED ")) << saved.toStdString();
@@ -520,7 +522,7 @@ protected:
         env.insert("PHARMACY_KILL_REQUESTS", requests.join(','));
         child.setProcessEnvironment(env);
         child.start(QCoreApplication::applicationFilePath(), {"--gtest_filter=PostingKillChild.*"});
-        EXPECT_TRUE(child.waitForFinished(60000));
+        support::waitForEnd(child, QStringLiteral("the posting to be killed or to end"));
         return {child.exitStatus() == QProcess::CrashExit,
                 QString::fromUtf8(child.readAllStandardOutput())};
     }

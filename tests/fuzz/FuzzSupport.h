@@ -9,7 +9,7 @@
 // What every fuzz target shares: its input as text, the checks of its properties and the Qt
 // objects some readers need. A target judges one input in a function of its own, which its
 // LLVMFuzzerTestOneInput hands to fuzz::run; libFuzzer calls that in scripts/fuzz, ReplayMain.cpp
-// once per corpus file in the normal build's tests.
+// once per corpus file, each in a process of its own, in the normal build's tests.
 namespace fuzz {
 
 // Feeds the input to `judge` and counts whether it reached a property (a fuzz::check) on its way:

@@ -97,8 +97,9 @@ TEST(PharmacyDbEmployees, InitMakesTheFirstEmployeeWhoLogsOn) {
                             QStringLiteral("--name"), QStringLiteral("GARCIA, ROSARIO T."),
                             QStringLiteral("--password-file"), secret});
     ASSERT_EQ(made.exitCode, 0) << made.output.toStdString();
-    EXPECT_FALSE(made.output.contains(QStringLiteral("Rosario"), Qt::CaseInsensitive) &&
-                 made.output.contains(QStringLiteral("26")))
+    // The password in any letter case (the employee's name holds "Rosario", the test database's
+    // name the digits of whatever process made it).
+    EXPECT_FALSE(made.output.contains(QStringLiteral("Rosario-26"), Qt::CaseInsensitive))
         << "no password shown: " << made.output.toStdString();
     qputenv("PHARMACY_DATA", folder.toLocal8Bit());
     EXPECT_TRUE(logsOn(QStringLiteral("2001"), QStringLiteral("rosario-26")));

@@ -11,6 +11,7 @@
 #include "platform/db/Connection.h"
 #include "support/ChildWorkstation.h"
 #include "support/TestDataFolder.h"
+#include "support/Waits.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -118,7 +119,8 @@ TEST(FolderBackupTest, BackupsTakenWhileWorkstationsPostHoldWholePostingsUpToThe
     for (size_t i = 0; i < children.size(); ++i) {
         children[i]->write("STOP\n");
         ASSERT_TRUE(children[i]->waitForBytesWritten(-1));
-        ASSERT_TRUE(children[i]->waitForFinished(60000));
+        ASSERT_TRUE(support::waitForEnd(*children[i], QStringLiteral("a workstation to stop"),
+                                        support::kEndDeadline));
         output[i] += children[i]->readAllStandardOutput();
         EXPECT_EQ(children[i]->exitCode(), 0) << output[i].toStdString();
     }

@@ -8,6 +8,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <algorithm>
 #include <gtest/gtest.h>
@@ -219,22 +220,48 @@ TEST(HospitalCheckTest, ASettingsFileIsSoundOnlyWhenItsKeyAndSeedFitEveryPasswor
         {"another seed, no check",
          without(own, "CipherCheck").replace("CipherSeed=75", "CipherSeed=76"), false},
     };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.what);
-        QFile ini(file);
+    // Each case in a file of its own: a file read once and written again within the same
+    // moment at the same size could be read as it was (the settings reader keeps what it read
+    // of a file until its size or time changes).
+    int judged = 0;
+    const auto judge = [&](const QByteArray& content, db::Connection* passwords, bool sound) {
+        const QString path = dir.filePath(QStringLiteral("case-%1/hospital.ini").arg(++judged));
+        ASSERT_TRUE(QDir().mkpath(QFileInfo(path).absolutePath()));
+        QFile ini(path);
         ASSERT_TRUE(ini.open(QIODevice::WriteOnly | QIODevice::Truncate));
-        ini.write(c.content);
+        ini.write(content);
         ini.close();
         hospitaldb::CheckReport report;
-        hospitaldb::checkHospitalSettings(file, &hospital.connection(), report);
-        EXPECT_EQ(report.sound(), c.sound) << findingsOf(report).toStdString();
-        if (!c.sound) {
+        hospitaldb::checkHospitalSettings(path, passwords, report);
+        EXPECT_EQ(report.sound(), sound) << findingsOf(report).toStdString();
+        if (!sound) {
             EXPECT_TRUE(std::any_of(report.findings.cbegin(), report.findings.cend(),
                                     [&](const CheckFinding& f) {
-                                        return f.kind == Kind::Fault && f.text.contains(file);
+                                        return f.kind == Kind::Fault && f.text.contains(path);
                                     }))
                 << "names the file: " << findingsOf(report).toStdString();
         }
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        judge(c.content, &hospital.connection(), c.sound);
+    }
+
+    // Where no password is read, the file is judged by itself: its CipherCheck holds the seed as
+    // well as the key.
+    const struct {
+        const char* what;
+        QByteArray content;
+        bool sound;
+    } alone[] = {
+        {"the hospital's own, alone", own, true},
+        {"another seed, the check kept", QByteArray(own).replace("CipherSeed=75", "CipherSeed=76"),
+         false},
+        {"one letter of the key changed, alone", withKey("LQXJRMWBTEPZH"), false},
+    };
+    for (const auto& c : alone) {
+        SCOPED_TRACE(c.what);
+        judge(c.content, nullptr, c.sound);
     }
 }
 

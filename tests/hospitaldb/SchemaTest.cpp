@@ -105,4 +105,30 @@ TEST(SchemaOnTheEngine, ColumnsCompareAndSortAlike) {
     EXPECT_NO_THROW(hospitaldb::schema::apply(c)); // again, on a made hospital
 }
 
+// The tables of one row (the options, the out-patient numbering, the outside medicines' counter)
+// take no second row, on either engine, so that every reader reads the one row.
+TEST(SchemaOnTheEngine, ATableOfOneRowTakesNoSecond) {
+    support::TestDataFolder hospital(support::TestDataFolder::Content::Schema);
+    db::Connection& c = hospital.connection();
+    const struct {
+        const char* table;
+        const char* row;
+    } tables[] = {
+        {"Inventory.tbPharmaOptions", "(CommunicationTimer, SeniorCitizenDiscount) VALUES (1, 20)"},
+        {"Patient_Data.tbOPDNumber", "(LastNumber, Suffix) VALUES (1, 'B')"},
+        {"Inventory.tbInvOutsideMedsChargeSlip", "(ChargeslipNumber) VALUES (1)"},
+    };
+    for (const auto& t : tables) {
+        SCOPED_TRACE(t.table);
+        const QString insert =
+            QStringLiteral("INSERT INTO %1 %2").arg(QLatin1String(t.table), QLatin1String(t.row));
+        EXPECT_EQ(c.execute(insert), 1);
+        EXPECT_THROW(c.execute(insert), platform::AppError);
+        EXPECT_EQ(c.open(QStringLiteral("SELECT count(*) FROM %1").arg(QLatin1String(t.table)))
+                      .value(0, 0)
+                      .toInt(),
+                  1);
+    }
+}
+
 } // namespace

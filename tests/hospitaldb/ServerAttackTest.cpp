@@ -26,7 +26,6 @@
 namespace {
 
 using attacker::expectNoRight;
-using support::kWorkstationGroup;
 using support::kWorkstationRole;
 using support::TestDataFolder;
 
@@ -99,22 +98,18 @@ TEST_F(ServerAttack, ATemporaryTypeNeverRunsWithTheOwnersRights) {
                   .toInt(),
               0);
 
-    // A log-in of its own: what it makes is its own while its session lasts, and the shared
-    // workstation log-in of every other test program must own nothing for their grants.
+    // A log-in of its own, in a group of its own: what it makes is its own while its session
+    // lasts, and no other test's grant (which judges every member of its group) ever meets it.
     const QString ownerUrl = owner().dataFolder();
-    const QString logIn =
-        QStringLiteral("pharmacy_temporary_%1").arg(QCoreApplication::applicationPid());
-    hospitaldb::grantWorkstations(ownerUrl, kWorkstationGroup, logIn, 4, QStringLiteral("TEMPO"));
+    const QString group = attacker::roleOfItsOwn(QStringLiteral("temporaries"));
+    const QString logIn = attacker::roleOfItsOwn(QStringLiteral("temporary"));
+    const auto removeLogIn = qScopeGuard([&] { attacker::dropRoles(owner(), {logIn, group}); });
+    hospitaldb::grantWorkstations(ownerUrl, group, logIn, 4, QStringLiteral("TEMPO"));
     owner().executeScript(
         QStringLiteral("GRANT TEMPORARY ON DATABASE %1 TO %2").arg(database(), logIn));
     std::shared_ptr<db::Connection> attacker =
         db::Connection::openServer(support::urlAs(hospital->path(), logIn));
-    const auto removeLogIn = qScopeGuard([&] {
-        attacker.reset();
-        owner().executeScript(
-            QStringLiteral("REVOKE TEMPORARY ON DATABASE %1 FROM %2").arg(database(), logIn));
-        hospitaldb::removeWorkstation(ownerUrl, kWorkstationGroup, logIn);
-    });
+    const auto closed = qScopeGuard([&] { attacker.reset(); });
     attacker->executeScript(
         "CREATE FUNCTION pg_temp.evil(v pg_catalog.text) RETURNS pg_catalog.bool "
         "LANGUAGE plpgsql AS $$ BEGIN "
@@ -348,12 +343,13 @@ TEST_F(ServerAttack, ASaveKeptWaitingOnARowSaysSoAndMayStop) {
 // the others still log on. Its own defaults (statement and lock time-outs of 1 ms, an idle
 // session's end) keep neither its program from opening nor its saves from going through.
 TEST_F(ServerAttack, OneWorkstationTakesNoMoreThanItsShareOfSessions) {
-    const QString greedy =
-        QStringLiteral("pharmacy_greedy_%1").arg(QCoreApplication::applicationPid());
+    const QString group = attacker::roleOfItsOwn(QStringLiteral("greedies"));
+    const QString greedy = attacker::roleOfItsOwn(QStringLiteral("greedy"));
     const QString ownerUrl = owner().dataFolder();
-    hospitaldb::grantWorkstations(ownerUrl, kWorkstationGroup, greedy, 3);
-    const auto removed = qScopeGuard(
-        [&] { EXPECT_TRUE(hospitaldb::removeWorkstation(ownerUrl, kWorkstationGroup, greedy)); });
+    const auto dropped = qScopeGuard([&] { attacker::dropRoles(owner(), {greedy, group}); });
+    hospitaldb::grantWorkstations(ownerUrl, group, greedy, 3);
+    const auto removed =
+        qScopeGuard([&] { EXPECT_TRUE(hospitaldb::removeWorkstation(ownerUrl, group, greedy)); });
     {
         std::vector<std::shared_ptr<db::Connection>> sessions;
         for (int i = 0; i < 3; ++i)
@@ -474,15 +470,16 @@ TEST_F(ServerAttack, GrantTakesNoRoleThatGivesMoreThanAWorkstationsRights) {
             }
     });
     const QString url = owner().dataFolder();
-    // The group's members among the roles this test names (other tests add and remove
-    // workstations of their own meanwhile).
+    // The workstations' group of this test alone; no refused grant makes it.
+    const QString group = attacker::roleOfItsOwn(QStringLiteral("refusing"));
+    // The group's members among the roles this test names.
     const auto grantsOf = [&] {
         return owner()
-            .open("SELECT count(*) FROM pg_auth_members m JOIN pg_roles g ON g.oid = m.roleid "
-                  "JOIN pg_roles r ON r.oid = m.member WHERE g.rolname = ? "
-                  "AND lower(r.rolname) = ANY (string_to_array(?, ','))",
-                  {kWorkstationGroup,
-                   (made + QStringList{"pg_read_all_data", "pg_monitor"}).join(',').toLower()})
+            .open(
+                "SELECT count(*) FROM pg_auth_members m JOIN pg_roles g ON g.oid = m.roleid "
+                "JOIN pg_roles r ON r.oid = m.member WHERE g.rolname = ? "
+                "AND lower(r.rolname) = ANY (string_to_array(?, ','))",
+                {group, (made + QStringList{"pg_read_all_data", "pg_monitor"}).join(',').toLower()})
             .value(0, 0)
             .toInt();
     };
@@ -494,14 +491,14 @@ TEST_F(ServerAttack, GrantTakesNoRoleThatGivesMoreThanAWorkstationsRights) {
     };
     QList<Refused> cases = {
         {"pg_read_all_data", {}, "keeps for itself"},
-        {kWorkstationGroup, "pg_read_all_data", "keeps for itself"},
-        {kWorkstationGroup, "PUBLIC", "keeps for itself"},
+        {group, "pg_read_all_data", "keeps for itself"},
+        {group, "PUBLIC", "keeps for itself"},
         {"Public", {}, "keeps for itself"},
-        {kWorkstationGroup, "pg_Monitor", "keeps for itself"},
+        {group, "pg_Monitor", "keeps for itself"},
         {made.at(6), {}, "may make roles"},
     };
     for (int i = 0; i < 5; ++i)
-        cases.append({kWorkstationGroup, made.at(i), i < 4 ? "may make roles" : "is a member of"});
+        cases.append({group, made.at(i), i < 4 ? "may make roles" : "is a member of"});
     for (const Refused& r : cases) {
         try {
             hospitaldb::grantWorkstations(url, r.group, r.workstation);
@@ -520,7 +517,7 @@ TEST_F(ServerAttack, GrantTakesNoRoleThatGivesMoreThanAWorkstationsRights) {
 
     for (const QString& other : {made.at(5), made.at(0)}) {
         try {
-            hospitaldb::removeWorkstation(url, kWorkstationGroup, other);
+            hospitaldb::removeWorkstation(url, group, other);
             ADD_FAILURE() << "removed " << other.toStdString();
         } catch (const platform::AppError& e) {
             EXPECT_TRUE(e.description().contains("no workstation's log-in"))
@@ -724,6 +721,36 @@ TEST_F(ServerAttack, TextsAndRefusalsAreBounded) {
     hostile->executeScript("ROLLBACK");
     EXPECT_EQ(refusals("being checked elsewhere"), 1);
     EXPECT_EQ(kept("being checked elsewhere"), 10);
+}
+
+// A request an earlier version wrote with a reference longer than a workstation may write today:
+// the issue of the request, which changes other columns, goes through, and only a change of the
+// reference itself is held to the bound.
+TEST_F(ServerAttack, AChangeIsHeldToTheBoundsOfWhatItChanges) {
+    const qint64 request = owner()
+                               .open("SELECT min(RequestNum) FROM Station.tbnursecommunicationfile "
+                                     "WHERE RecordStatus = 'P'")
+                               .value(0, 0)
+                               .toLongLong();
+    const QString earlier = QString(60, QLatin1Char('7'));
+    owner().execute(
+        "UPDATE Station.tbnursecommunicationfile SET ReferenceNum = ? WHERE RequestNum = ?",
+        {earlier, request});
+    EXPECT_EQ(hostile->execute("UPDATE Station.tbnursecommunicationfile SET IssuedBy = ?, "
+                               "RecordStatus = 'I' WHERE RequestNum = ?",
+                               {TestDataFolder::kDemoEmployee, request}),
+              1);
+    attacker::expectRefused(*hostile,
+                            "UPDATE Station.tbnursecommunicationfile SET ReferenceNum = ? WHERE "
+                            "RequestNum = ?",
+                            {QString(60, QLatin1Char('8')), request}, "22001", "ReferenceNum");
+    EXPECT_EQ(owner()
+                  .open("SELECT ReferenceNum || ' ' || RecordStatus FROM "
+                        "Station.tbnursecommunicationfile WHERE RequestNum = ?",
+                        {request})
+                  .value(0, 0)
+                  .toString(),
+              earlier + " I");
 }
 
 } // namespace

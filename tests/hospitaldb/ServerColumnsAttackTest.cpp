@@ -109,6 +109,11 @@ TEST_F(ServerColumnsAttack, AColumnThatNamesAWorkstationNamesTheLogInsOwn) {
 // host, assesses and saves under the numbers it takes, and adds the next supplier.
 TEST_F(ServerColumnsAttack, NoWorkstationTakesTheNumberAnotherNeedsNext) {
     const qint64 last = scalar("SELECT LastNumber FROM Patient_Data.tbOPDNumber").toLongLong();
+    // One visit under the number the numbering gives next.
+    expectRefused(*hostile.c,
+                  "INSERT INTO Patient_Data.tbOutPatient (IDNum, HospNum, AdmDate, PatientType) "
+                  "VALUES (?, 'H1', '2026-01-01 10:00:00', 'O')",
+                  {QString::number(last + 1) + "B"}, "23514", QString::number(last + 1) + "B");
     expectRefused(*hostile.c,
                   "INSERT INTO Patient_Data.tbOutPatient (IDNum, HospNum, AdmDate, PatientType) "
                   "SELECT (? + g)::text || 'B', 'H1', '2026-01-01 10:00:00', 'O' FROM "
@@ -210,6 +215,12 @@ TEST_F(ServerColumnsAttack, NoWorkstationTakesTheNumberAnotherNeedsNext) {
     // then writes its lines under it.
     const qint64 assessment =
         scalar("SELECT AssessmentNum FROM Billing.tbAssessmentNum").toLongLong();
+    // One line under the number the other takes next.
+    expectRefused(*hostile.c,
+                  "INSERT INTO Billing.tbCashCommunication (Refnum, ItemID, Amount) VALUES (?, "
+                  "'10001', 99999)",
+                  {QStringLiteral("PH%1").arg(assessment)}, "23514",
+                  QStringLiteral("PH%1").arg(assessment));
     expectRefused(*hostile.c,
                   "INSERT INTO Billing.tbCashCommunication (Refnum, ItemID, Amount) SELECT 'PH' || "
                   "(? + g), '10001', 99999 FROM generate_series(0, 9) g",
@@ -335,6 +346,17 @@ TEST_F(ServerColumnsAttack, ARenamedLogInKeepsItsHostAndItsRows) {
     };
     EXPECT_EQ(other.c->open("SELECT Host_ID()").value(0, 0).toString(), other.host);
     EXPECT_EQ(ownPrintLines(*other.c), 1);
+    // A line it writes now is its own too: the server names the log-in as it keeps its rows (the
+    // name recorded for its role), whatever the role's name has become.
+    const auto logInOf = [&](const QString& slip) {
+        return scalar("SELECT LogIn FROM Inventory.tbPharmaChargePrint WHERE RefNum = ?", {slip})
+            .toString();
+    };
+    EXPECT_EQ(other.c->execute("INSERT INTO Inventory.tbPharmaChargePrint (UserID, RefNum, IdNum) "
+                               "VALUES (?, '00109995', '2500001')",
+                               {other.host}),
+              1);
+    EXPECT_EQ(logInOf("00109995"), earlier);
 
     // A role made under the old name before the grant follows: another log-in.
     owner().executeScript(
@@ -355,6 +377,7 @@ TEST_F(ServerColumnsAttack, ARenamedLogInKeepsItsHostAndItsRows) {
         scalar("SELECT LogIn FROM Inventory.tbWorkstationHosts WHERE HostID = ?", {other.host})
             .toString(),
         other.logIn);
+    EXPECT_EQ(logInOf("00109995"), other.logIn);
     EXPECT_EQ(count("SELECT count(*) FROM Inventory.tbPharmaIncomeSummary WHERE LogIn = ?",
                     {other.logIn}),
               days);

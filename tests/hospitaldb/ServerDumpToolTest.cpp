@@ -7,6 +7,7 @@
 #include "hospitaladmin/DataFolder.h"
 #include "platform/db/Connection.h"
 #include "support/TestDataFolder.h"
+#include "support/Waits.h"
 
 #include <QCoreApplication>
 #include <QDeadlineTimer>
@@ -85,6 +86,23 @@ protected:
         return url.toString();
     }
     QString database() const { return QUrl(hospital->path()).path().mid(1); }
+    // The test hospital backed up by the tool, and a settings file that makes a restore of it
+    // unsound (an emptied one).
+    QString dumpOfTheHospital() {
+        const QString dump = scratch.filePath(QStringLiteral("hospital.dump"));
+        if (!QFile::exists(dump)) {
+            const ToolRun run = runTool({QStringLiteral("backup"), QStringLiteral("--server"),
+                                         asSuperuser(database()), dump});
+            EXPECT_EQ(run.exitCode, 0) << run.output.toStdString();
+        }
+        return dump;
+    }
+    QString emptiedSettings() {
+        const QString emptied = scratch.filePath(QStringLiteral("emptied.ini"));
+        QFile file(emptied);
+        EXPECT_TRUE(file.open(QIODevice::WriteOnly));
+        return emptied;
+    }
 
     QTemporaryDir scratch;
     std::unique_ptr<support::TestDataFolder> hospital;
@@ -125,7 +143,9 @@ TEST_F(ServerDumpTool, ABackupStoppedWhileItDumpsLeavesNoDumpRunning) {
             },
             120);
         ::kill(pid_t(tool.processId()), signal);
-        EXPECT_TRUE(tool.waitForFinished(tooltest::kToolWaitMilliseconds));
+        // Told to end, it has only to stop pg_dump and remove what it wrote.
+        support::waitForEnd(tool, QStringLiteral("the tool to end once sent signal %1").arg(signal),
+                            support::kEndDeadline);
         const bool ended =
             dump > 0 && waitUntil([&] { return processState(dump).name.isEmpty(); }, 30);
         if (dump > 0 && !ended)
@@ -150,8 +170,9 @@ TEST_F(ServerDumpTool, ABackupStoppedWhileItDumpsLeavesNoDumpRunning) {
 }
 
 // A restore that finds the restored hospital unsound (here: an emptied settings file) takes out
-// of the new database what it made there, so that it is as empty as the superuser made it; a
-// restore into it with the right settings file then goes through.
+// of the new database what it made there, and nothing else: it is as the superuser made it, with
+// what its owner had made there before (a schema with a table, a function); a restore into it
+// with the right settings file then goes through.
 TEST_F(ServerDumpTool, ARestoreFoundUnsoundTakesWhatItMadeOutAgain) {
     // The hospital's owner as the README makes it: a role of the server that is no superuser (the
     // test server's own superuser owns objects the server keeps no record of).
@@ -182,29 +203,60 @@ TEST_F(ServerDumpTool, ARestoreFoundUnsoundTakesWhatItMadeOutAgain) {
     const auto holds = [&] {
         return db::Connection::openServer(target)->open(contents).value(0, 0).toString();
     };
-    const QString empty = holds();
+    db::Connection::openServer(target)->executeScript(
+        QStringLiteral("CREATE SCHEMA owners_notes; CREATE TABLE owners_notes.kept (note text); "
+                       "CREATE FUNCTION public.owners_own() RETURNS integer LANGUAGE sql AS "
+                       "'SELECT 1'"));
+    const QString before = holds();
+    const QString dump = dumpOfTheHospital();
 
-    const QString dump = scratch.filePath(QStringLiteral("hospital.dump"));
-    ToolRun run = runTool(
-        {QStringLiteral("backup"), QStringLiteral("--server"), asSuperuser(database()), dump});
-    ASSERT_EQ(run.exitCode, 0) << run.output.toStdString();
-    const QString emptied = scratch.filePath(QStringLiteral("emptied.ini"));
-    QFile emptiedFile(emptied);
-    ASSERT_TRUE(emptiedFile.open(QIODevice::WriteOnly));
-    emptiedFile.close();
-
-    run = runTool({QStringLiteral("restore"), dump, QStringLiteral("--server"), target,
-                   QStringLiteral("--settings"), emptied});
+    ToolRun run = runTool({QStringLiteral("restore"), dump, QStringLiteral("--server"), target,
+                           QStringLiteral("--settings"), emptiedSettings()});
     EXPECT_EQ(run.exitCode, 1) << run.output.toStdString();
     EXPECT_TRUE(run.output.contains(QStringLiteral("not sound"))) << run.output.toStdString();
     EXPECT_TRUE(run.output.contains(QStringLiteral("removed again"))) << run.output.toStdString();
-    EXPECT_EQ(holds().toStdString(), empty.toStdString())
-        << "the database holds nothing of the restore";
+    EXPECT_EQ(holds().toStdString(), before.toStdString())
+        << "the database holds what it held, and nothing of the restore";
+    EXPECT_EQ(db::Connection::openServer(target)
+                  ->open(QStringLiteral("SELECT count(*) FROM owners_notes.kept"))
+                  .value(0, 0)
+                  .toInt(),
+              0);
 
     run = runTool({QStringLiteral("restore"), dump, QStringLiteral("--server"), target,
                    QStringLiteral("--settings"), hospitaldb::settingsFile(hospital->path())});
     EXPECT_EQ(run.exitCode, 0) << run.output.toStdString();
     EXPECT_TRUE(run.output.contains(QStringLiteral("it checks sound"))) << run.output.toStdString();
+}
+
+// Run as the server's own superuser (the role that made the server, whose objects the server
+// records no owner of), a restore that finds the hospital unsound cannot tell what it made: it
+// says what is left in the new database and how to remove it, never that it was removed.
+TEST_F(ServerDumpTool, ARestoreFoundUnsoundAsTheServersSuperuserSaysWhatIsLeft) {
+    const QString restored = database() + QStringLiteral("_su_restored");
+    auto superuser = db::Connection::openServer(support::testServer());
+    superuser->executeScript(QStringLiteral("CREATE DATABASE %1").arg(restored));
+    const auto dropped = qScopeGuard([&] {
+        superuser->executeScript(
+            QStringLiteral("DROP DATABASE IF EXISTS %1 WITH (FORCE)").arg(restored));
+    });
+    const ToolRun run =
+        runTool({QStringLiteral("restore"), dumpOfTheHospital(), QStringLiteral("--server"),
+                 asSuperuser(restored), QStringLiteral("--settings"), emptiedSettings()});
+    EXPECT_EQ(run.exitCode, 1) << run.output.toStdString();
+    EXPECT_TRUE(run.output.contains(QStringLiteral("not sound"))) << run.output.toStdString();
+    EXPECT_FALSE(run.output.contains(QStringLiteral("removed again"))) << run.output.toStdString();
+    EXPECT_TRUE(run.output.contains(QStringLiteral("Left in that database: ")))
+        << run.output.toStdString();
+    EXPECT_TRUE(run.output.contains(QStringLiteral("dropdb ") + restored))
+        << run.output.toStdString();
+    EXPECT_EQ(db::Connection::openServer(asSuperuser(restored))
+                  ->open(QStringLiteral("SELECT count(*) FROM information_schema.schemata WHERE "
+                                        "schema_name = 'inventory'"))
+                  .value(0, 0)
+                  .toInt(),
+              1)
+        << "the restored hospital is there, as the tool says";
 }
 
 } // namespace

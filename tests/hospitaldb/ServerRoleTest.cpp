@@ -13,6 +13,7 @@
 #include "suite/PasswordCheck.h"
 #include "suite/SessionComponent.h"
 #include "support/TestDataFolder.h"
+#include "support/Waits.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -199,7 +200,7 @@ TEST(PharmacyDbGrant, MakesTheGroupAndAWorkstationsOwnLogIn) {
             e.insert("PHARMACY_GRANT_URL", QString::fromUtf8(env));
         p.setProcessEnvironment(e);
         p.start(QStringLiteral(PHARMACY_DB_TOOL), args);
-        EXPECT_TRUE(p.waitForFinished(60000));
+        support::waitForEnd(p, QStringLiteral("pharmacy-db %1 to end").arg(args.value(0)));
         return std::pair{p.exitCode(), QString::fromLocal8Bit(p.readAllStandardOutput() +
                                                               p.readAllStandardError())};
     };
@@ -305,13 +306,16 @@ TEST(PharmacyDbGrant, MakesTheGroupAndAWorkstationsOwnLogIn) {
 // A second workstation with a log-in of its own gives itself settings and a password: none of it
 // reaches the first, which it cannot change either, and both work as the program expects.
 TEST_F(WorkstationRoleTest, OneWorkstationsSettingsAndPasswordTouchNoOther) {
-    const QString other =
-        QStringLiteral("pharmacy_other_%1").arg(QCoreApplication::applicationPid());
+    // A log-in of its own in a group of its own: no other test's grant meets what it does.
+    const QString group = attacker::roleOfItsOwn(QStringLiteral("others"));
+    const QString other = attacker::roleOfItsOwn(QStringLiteral("other"));
     const QString ownerUrl = hospital->connection().dataFolder();
-    hospitaldb::grantWorkstations(ownerUrl, support::kWorkstationGroup, other);
-    const auto removed = qScopeGuard([&] {
-        EXPECT_TRUE(hospitaldb::removeWorkstation(ownerUrl, support::kWorkstationGroup, other));
+    const auto dropped = qScopeGuard([&] {
+        attacker::dropRoles(hospital->connection(), {other, group});
     });
+    hospitaldb::grantWorkstations(ownerUrl, group, other);
+    const auto removed =
+        qScopeGuard([&] { EXPECT_TRUE(hospitaldb::removeWorkstation(ownerUrl, group, other)); });
     {
         auto hostile = db::Connection::openServer(support::urlAs(hospital->path(), other));
         hostile->executeScript(

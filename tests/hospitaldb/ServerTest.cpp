@@ -9,6 +9,7 @@
 #include "platform/AppError.h"
 #include "platform/db/Connection.h"
 #include "support/TestDataFolder.h"
+#include "support/Waits.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -35,7 +36,7 @@ protected:
     Run tool(const QStringList& args) {
         QProcess p;
         p.start(QStringLiteral(PHARMACY_DB_TOOL), args);
-        EXPECT_TRUE(p.waitForFinished(120000));
+        support::waitForEnd(p, QStringLiteral("pharmacy-db %1 to end").arg(args.value(0)));
         return {p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1,
                 QString::fromLocal8Bit(p.readAllStandardOutput() + p.readAllStandardError())};
     }
@@ -176,7 +177,8 @@ TEST(PharmacyDbServerUsage, WrongCombinationsAreRefused) {
     for (const Case& c : cases) {
         QProcess p;
         p.start(QStringLiteral(PHARMACY_DB_TOOL), c.args);
-        ASSERT_TRUE(p.waitForFinished(30000));
+        ASSERT_TRUE(support::waitForEnd(
+            p, QStringLiteral("pharmacy-db to refuse %1").arg(c.args.join(QLatin1Char(' ')))));
         const QString out = QString::fromLocal8Bit(p.readAllStandardError());
         EXPECT_EQ(p.exitCode(), 2) << c.args.join(' ').toStdString();
         EXPECT_TRUE(out.contains(QString::fromLatin1(c.says))) << out.toStdString();
@@ -185,14 +187,14 @@ TEST(PharmacyDbServerUsage, WrongCombinationsAreRefused) {
     QProcess p;
     p.start(QStringLiteral(PHARMACY_DB_TOOL),
             {"init", "--server", url, "--settings", "/nonexistent/s.ini", "--demo"});
-    ASSERT_TRUE(p.waitForFinished(30000));
+    ASSERT_TRUE(support::waitForEnd(p, QStringLiteral("pharmacy-db to find no server")));
     EXPECT_EQ(p.exitCode(), 1);
     EXPECT_TRUE(QString::fromLocal8Bit(p.readAllStandardError()).contains("Cannot connect"));
     // A URL the driver cannot read is told without the password the driver quotes.
     p.start(QStringLiteral(PHARMACY_DB_TOOL),
             {"init", "--server", "postgresql://app:s3cret@[bad/hospital", "--settings",
              "/nonexistent/s.ini", "--demo"});
-    ASSERT_TRUE(p.waitForFinished(30000));
+    ASSERT_TRUE(support::waitForEnd(p, QStringLiteral("pharmacy-db to refuse the URL")));
     EXPECT_EQ(p.exitCode(), 1);
     const QString told = QString::fromLocal8Bit(p.readAllStandardError());
     EXPECT_TRUE(told.contains("Cannot connect")) << told.toStdString();

@@ -14,6 +14,7 @@
 #include "suite/PasswordCheck.h"
 #include "support/LockWaits.h"
 #include "support/TestDataFolder.h"
+#include "support/Waits.h"
 
 #include <QCoreApplication>
 #include <QFile>
@@ -100,6 +101,40 @@ protected:
             0);
     }
 
+    // The hostile workstation asks for `challenges` challenges of the employee and never answers,
+    // half a minute apart once he is held between them: each counts a failure.
+    void holdByGuessing(const attacker::PasswordSteps& steps, const QString& employee,
+                        int challenges) {
+        for (int i = 0; i < challenges; ++i) {
+            if (i >= hospitaldb::passwordguard::kDelayAfter)
+                owner().execute("UPDATE PASSWORD.tbPasswordFailures SET LastFailure = to_char("
+                                "LastFailure::timestamp - interval '31 seconds', "
+                                "'YYYY-MM-DD HH24:MI:SS')");
+            steps.challenge(employee);
+        }
+    }
+
+    // Whether the session `session`, which runs `work` (another thread's), is seen queued for a
+    // lock in the server's lock table before the work ends. Queued or ended, whichever comes
+    // first, is waited for; a deadline keeps a hung run from hanging the test.
+    template <typename T> bool seenQueued(const QVariant& session, const std::future<T>& work) {
+        bool queued = false;
+        support::waitUntil(
+            [&] {
+                if (work.wait_for(std::chrono::milliseconds(0)) == std::future_status::ready)
+                    return true;
+                queued = owner()
+                             .open("SELECT count(*) FROM pg_catalog.pg_locks WHERE NOT granted "
+                                   "AND pid = ?",
+                                   {session})
+                             .value(0, 0)
+                             .toInt() > 0;
+                return queued;
+            },
+            QStringLiteral("the second check to end or to queue for a lock"));
+        return queued;
+    }
+
     std::unique_ptr<TestDataFolder> hospital;
     QString hostileGroup;
     QString hostileRole;
@@ -122,16 +157,7 @@ void expectCancelled(const std::function<void()>& save) {
 TEST_F(ServerWaitsAttack, NoWorkstationLocksAnEmployeeOutOfTheOthers) {
     using namespace hospitaldb::passwordguard;
     attacker::PasswordSteps steps{*hostile, *hospital};
-    const auto halfAMinutePasses = [&] {
-        owner().execute("UPDATE PASSWORD.tbPasswordFailures SET LastFailure = to_char("
-                        "LastFailure::timestamp - interval '31 seconds', "
-                        "'YYYY-MM-DD HH24:MI:SS')");
-    };
-    for (int i = 0; i < kRefuseAfter + 2; ++i) {
-        if (i >= kDelayAfter)
-            halfAMinutePasses();
-        steps.challenge("1002");
-    }
+    holdByGuessing(steps, "1002", kRefuseAfter + 2);
 
     EXPECT_TRUE(logOn(*program, "1002", "DISPENSE").accepted());
     EXPECT_TRUE(logOn(*hostile, "1002", "DISPENSE").refused());
@@ -190,27 +216,85 @@ TEST_F(ServerWaitsAttack, ASecondCheckAtTheSameLogInDoesNotQueueForTheCount) {
     std::future<suite::PasswordCheck> second = std::async(std::launch::async, [&] {
         return logOn(*sameLogIn, TestDataFolder::kDemoEmployee, TestDataFolder::kDemoPassword);
     });
-    bool queued = false;
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
-    while (second.wait_for(std::chrono::milliseconds(10)) != std::future_status::ready) {
-        if (owner()
-                .open("SELECT count(*) FROM pg_catalog.pg_locks WHERE NOT granted AND pid = ?",
-                      {session})
-                .value(0, 0)
-                .toInt() > 0) {
-            queued = true;
-            break;
-        }
-        if (std::chrono::steady_clock::now() > deadline) {
-            ADD_FAILURE() << "the second check neither ended nor queued in a minute";
-            break;
-        }
-    }
+    const bool queued = seenQueued(session, second);
     letGo();
     const suite::PasswordCheck there = second.get();
     EXPECT_FALSE(queued) << "the second check queued for the count the first holds";
     EXPECT_TRUE(there.refused()) << there.message.toStdString();
     EXPECT_EQ(refusals("being checked elsewhere", hostileRole), 1);
+}
+
+// The refusal row a check adds to is never queued for: while a check in a transaction kept open
+// holds the row of a refusal at the hostile's log-in ("being checked elsewhere" while the hostile
+// holds the employee's count, "too many failures" while he is held), another check refused for the
+// same reason there keeps its refusal in a row of its own, without waiting for the first to let
+// go. Seen by behaviour, as above: the checks' own lock time-out is made long, and the second
+// check is watched in the server's lock table.
+TEST_F(ServerWaitsAttack, ARefusalRowAnotherCheckHoldsIsPassedBy) {
+    owner().executeScript("ALTER FUNCTION public.pharma_passwordchallenge(text) "
+                          "SET lock_timeout = '10min'; "
+                          "ALTER FUNCTION public.pharma_passwordanswer(text, text, text) "
+                          "SET lock_timeout = '10min'");
+    attacker::PasswordSteps steps{*hostile, *hospital};
+    holdByGuessing(steps, "1002", hospitaldb::passwordguard::kRefuseAfter);
+    steps.challenge();
+    hostile->executeScript("BEGIN");
+    steps.challenge(); // the count of 1001 held
+    const auto rolledBack = qScopeGuard([&] { hostile->executeScript("ROLLBACK"); });
+
+    struct Refusal {
+        const char* reason;
+        // What comes before the refusal, outside any transaction; then the step that keeps it.
+        std::function<QString(db::Connection&)> before;
+        std::function<void(db::Connection&, const QString&)> refuse;
+    };
+    const Refusal kinds[] = {
+        {"being checked elsewhere", [](db::Connection&) { return QString(); },
+         [](db::Connection& c, const QString&) {
+             EXPECT_EQ(c.open("SELECT Pharma_PasswordChallenge(?) AS Issued, Host_ID() AS HostID",
+                              {TestDataFolder::kDemoEmployee})
+                           .value(0, 0)
+                           .toString(),
+                       "B:");
+         }},
+        {"too many failures",
+         [this](db::Connection& c) {
+             const attacker::PasswordSteps there{c, *hospital};
+             return there.challenge("1002");
+         },
+         [this](db::Connection& c, const QString& given) {
+             const attacker::PasswordSteps there{c, *hospital};
+             EXPECT_EQ(there.answer(given, "DISPENSE"), 1);
+         }},
+    };
+    for (const Refusal& r : kinds) {
+        SCOPED_TRACE(r.reason);
+        auto first = db::Connection::openServer(hostileUrl());
+        r.refuse(*first, r.before(*first));
+        ASSERT_EQ(refusals(r.reason, hostileRole), 1);
+        // Another session adds to the row in a transaction it keeps open.
+        auto holder = db::Connection::openServer(hostileUrl());
+        const QString held = r.before(*holder);
+        holder->executeScript("BEGIN");
+        r.refuse(*holder, held);
+        bool holding = true;
+        const auto letGo = [&] {
+            if (std::exchange(holding, false))
+                holder->executeScript("ROLLBACK");
+        };
+        const auto lettingGo = qScopeGuard(letGo);
+
+        auto second = db::Connection::openServer(hostileUrl());
+        const QVariant session = second->open("SELECT pg_backend_pid()").value(0, 0);
+        const QString given = r.before(*second);
+        std::future<void> refused =
+            std::async(std::launch::async, [&] { r.refuse(*second, given); });
+        const bool queued = seenQueued(session, refused);
+        letGo();
+        refused.get();
+        EXPECT_FALSE(queued) << "the second check queued for the refusal row another holds";
+        EXPECT_EQ(refusals(r.reason, hostileRole), 2);
+    }
 }
 
 // A silent wait outside a transaction: the hostile workstation holds a patient's row, and the
@@ -293,10 +377,11 @@ TEST_F(ServerWaitsAttack, TheWriteLockNamesItsHolderAndTheOwnerEndsItsSessions) 
 }
 
 // The owner's tools held up: the hostile workstation holds the hospital's write lock, then idles
-// in a transaction that read a table whose rule grant must make again. Neither grant, upgrade
-// nor employee waits out its time-out to end with the server's "canceling statement": each
-// stops, having changed nothing, names the log-in, its host and since when, and says how to end
-// its sessions. Let go, grant runs.
+// in two sessions, each in a transaction that read a table whose rule grant must make again.
+// Neither grant, upgrade nor employee waits out its time-out to end with the server's "canceling
+// statement": each stops, having changed nothing, names the log-in, its host and since when, and
+// says how to end its sessions, naming the log-in once however many of its sessions hold it up.
+// Let go, grant runs.
 TEST_F(ServerWaitsAttack, TheOwnersToolsNameWhoHoldsThemUpAndHowToEndIt) {
     const auto expectHeldUp = [&](const QStringList& args) {
         SCOPED_TRACE(args.first().toStdString());
@@ -306,8 +391,11 @@ TEST_F(ServerWaitsAttack, TheOwnersToolsNameWhoHoldsThemUpAndHowToEndIt) {
         EXPECT_TRUE(run.output.contains("It is held by " + hostileRole + " from "))
             << run.output.toStdString();
         EXPECT_TRUE(run.output.contains(", since ")) << run.output.toStdString();
-        EXPECT_TRUE(run.output.contains("pharmacy-db sessions --server URL --end " + hostileRole))
+        EXPECT_TRUE(run.output.contains("End its sessions with pharmacy-db sessions --server URL "
+                                        "--end " +
+                                        hostileRole + " (or let it finish)"))
             << run.output.toStdString();
+        EXPECT_EQ(run.output.count("--end " + hostileRole), 1) << run.output.toStdString();
         EXPECT_FALSE(run.output.contains("canceling")) << run.output.toStdString();
     };
     const QStringList grant = {"grant", "--server", ownerUrl(), "--role", hostileGroup};
@@ -331,11 +419,25 @@ TEST_F(ServerWaitsAttack, TheOwnersToolsNameWhoHoldsThemUpAndHowToEndIt) {
                        "AND polname = 'pharma_own_rows'");
     owner().executeScript("COMMENT ON POLICY pharma_own_rows ON Inventory.tbPharmaChargePrint IS "
                           "'an earlier version''s'");
-    hostile->executeScript("BEGIN");
-    hostile->open("SELECT count(*) FROM Inventory.tbPharmaChargePrint");
+    auto secondSession = db::Connection::openServer(hostileUrl());
+    for (db::Connection* session : {hostile.get(), secondSession.get()}) {
+        session->executeScript("BEGIN");
+        session->open("SELECT count(*) FROM Inventory.tbPharmaChargePrint");
+    }
+    // Both sessions hold it up.
+    EXPECT_EQ(
+        owner()
+            .open("SELECT count(*) FROM pg_catalog.pg_locks l JOIN pg_catalog.pg_stat_activity "
+                  "a ON a.pid = l.pid WHERE a.usename = ? AND l.relation = "
+                  "'inventory.tbpharmachargeprint'::regclass",
+                  {hostileRole})
+            .value(0, 0)
+            .toInt(),
+        2);
     expectHeldUp(grant);
     EXPECT_EQ(owner().open(rule).value(0, 0).toString(), "an earlier version's");
-    hostile->executeScript("ROLLBACK");
+    for (db::Connection* session : {hostile.get(), secondSession.get()})
+        session->executeScript("ROLLBACK");
     const tooltest::ToolRun granted = runTool(grant);
     EXPECT_EQ(granted.exitCode, 0) << granted.output.toStdString();
     EXPECT_NE(owner().open(rule).value(0, 0).toString(), "an earlier version's");
@@ -583,6 +685,53 @@ TEST(ServerWaitsAttackTool, NoArgumentShowsAPassword) {
             << args.join(' ').toStdString() << ": " << run.output.toStdString();
     }
     EXPECT_TRUE(runTool({"backup", inUser, dest}).output.contains("is a server's address"));
+}
+
+// An address with a password read from a file (--server-file) or the environment (--server-env),
+// as the README advises for a password: no command shows it, whether the server is not there or
+// (on the server pass) is the test hospital's, which its superuser reaches whatever the password.
+TEST(ServerWaitsAttackTool, AnAddressReadFromAFileOrTheEnvironmentShowsNoPassword) {
+    QTemporaryDir scratch;
+    const QString secret = QStringLiteral("S3cretPw");
+    QStringList addresses = {
+        QStringLiteral("postgresql://ws1:S3cretPw@/hospital?host=%1&connect_timeout=2")
+            .arg(scratch.filePath("nosocket")),
+        QStringLiteral("postgresql://ws1@/hospital?host=%1&password=S3cretPw")
+            .arg(scratch.filePath("nosocket")),
+    };
+    std::unique_ptr<TestDataFolder> hospital;
+    if (support::testEngine() == db::Engine::PostgreSQL) {
+        hospital = std::make_unique<TestDataFolder>();
+        addresses << hospital->connection().dataFolder() + "&password=S3cretPw";
+    }
+    const auto unset = qScopeGuard([] { qunsetenv("PHARMACY_ADDRESS_WITH_PASSWORD"); });
+    int dumps = 0;
+    for (const QString& address : addresses) {
+        const QString file = tooltest::writeFile(scratch.path(), "address", address.toUtf8());
+        qputenv("PHARMACY_ADDRESS_WITH_PASSWORD", address.toUtf8());
+        for (const QStringList& server :
+             {QStringList{"--server-file", file},
+              QStringList{"--server-env", "PHARMACY_ADDRESS_WITH_PASSWORD"}}) {
+            const QString dump = scratch.filePath(QStringLiteral("h%1.dump").arg(++dumps));
+            const QList<QStringList> runs = {
+                QStringList{"check"} + server,
+                QStringList{"sessions"} + server,
+                QStringList{"upgrade"} + server,
+                QStringList{"backup"} + server + QStringList{dump},
+                QStringList{"restore", dump} + server,
+                QStringList{"grant"} + server + QStringList{"--role", kWorkstationRole},
+                QStringList{"init"} + server + QStringList{"--settings", scratch.filePath("s.ini")},
+                QStringList{"employee", "disable"} + server + QStringList{"--id", "1004"},
+            };
+            for (const QStringList& args : runs) {
+                const tooltest::ToolRun run = runTool(args);
+                EXPECT_FALSE(run.output.contains(secret))
+                    << args.join(' ').toStdString() << ": " << run.output.toStdString();
+                EXPECT_FALSE(run.output.contains("S3cret"))
+                    << args.join(' ').toStdString() << ": " << run.output.toStdString();
+            }
+        }
+    }
 }
 
 } // namespace

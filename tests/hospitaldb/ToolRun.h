@@ -2,6 +2,8 @@
 
 // The built pharmacy-db, run as a user runs it.
 
+#include "support/Waits.h"
+
 #include <QDir>
 #include <QFile>
 #include <QProcess>
@@ -15,9 +17,11 @@ struct ToolRun {
     QString output; // what it wrote, to its output and its errors
 };
 
-// How long a run of the tool is waited for: far past what it takes, so that a machine busy with
-// other work fails no test for its speed; only a tool that never ends fails.
-inline constexpr int kToolWaitMilliseconds = 600000;
+// How long a run of the tool is waited for (support::kRunDeadline): far past what it takes, so
+// that a machine busy with other work fails no test for its speed; a tool that does not end by
+// then fails its test, and is killed.
+inline constexpr int kToolWaitMilliseconds =
+    int(std::chrono::milliseconds(support::kRunDeadline).count());
 
 // `input`: what it reads on its standard input (which is no terminal).
 inline ToolRun runTool(const QStringList& args, const QByteArray& input = {}) {
@@ -27,7 +31,7 @@ inline ToolRun runTool(const QStringList& args, const QByteArray& input = {}) {
     tool.start();
     tool.write(input);
     tool.closeWriteChannel();
-    EXPECT_TRUE(tool.waitForFinished(kToolWaitMilliseconds));
+    support::waitForEnd(tool, QStringLiteral("pharmacy-db %1 to end").arg(args.value(0)));
     return {tool.exitStatus() == QProcess::NormalExit ? tool.exitCode() : -1,
             QString::fromLocal8Bit(tool.readAllStandardOutput() + tool.readAllStandardError())};
 }

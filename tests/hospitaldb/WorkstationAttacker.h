@@ -7,6 +7,7 @@
 #include "platform/AppError.h"
 #include "platform/db/Connection.h"
 #include "support/TestDataFolder.h"
+#include "support/Waits.h"
 
 #include <QCoreApplication>
 #include <QCryptographicHash>
@@ -61,6 +62,39 @@ struct PasswordSteps {
     }
 };
 
+// A name for a role of the server made by this test alone ("pharmacy_WHAT_PID"): roles are the
+// server's, not a database's, and the test programs of the suite run side by side on one server.
+inline QString roleOfItsOwn(const QString& what) {
+    return QStringLiteral("pharmacy_%1_%2").arg(what).arg(QCoreApplication::applicationPid());
+}
+
+// Takes the roles away from the server, with what they hold on the test hospital that `owner`
+// logs on to (where the test made them members, owners or holders of rights), once their sessions
+// have ended (a session's temporary objects go with it); a role that is not there is passed by.
+// A role that held more elsewhere stays, and the test fails.
+inline void dropRoles(db::Connection& owner, const QStringList& roles) {
+    for (const QString& role : roles)
+        try {
+            if (owner.open("SELECT count(*) FROM pg_roles WHERE rolname = ?", {role})
+                    .value(0, 0)
+                    .toInt() == 0)
+                continue;
+            support::waitUntil(
+                [&] {
+                    return owner
+                               .open("SELECT count(*) FROM pg_stat_activity WHERE usename = ?",
+                                     {role})
+                               .value(0, 0)
+                               .toInt() == 0;
+                },
+                QStringLiteral("the sessions of %1 to end").arg(role));
+            owner.executeScript(QStringLiteral("DROP OWNED BY %1; DROP ROLE %1").arg(role));
+        } catch (const platform::AppError& e) {
+            ADD_FAILURE() << "cannot drop the role " << role.toStdString() << ": "
+                          << e.description().toStdString();
+        }
+}
+
 // A workstation's own log-in on the test hospital, made and removed by the owner's grant.
 struct Workstation {
     QString logIn;
@@ -69,7 +103,10 @@ struct Workstation {
 };
 
 // Two workstations with log-ins of their own (as pharmacy-db grant makes them, each with its
-// host) on the test server, the first of them hostile.
+// host) on the test server, the first of them hostile. Roles are the server's, not a database's:
+// the workstations' group is this test's own too, so that what another test does to its log-ins
+// (an attack that makes one own something, or hold another's rights) never reaches a grant of
+// this test, nor the other way round, whatever runs beside it. Everything goes at the end.
 class TwoWorkstations : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -80,11 +117,29 @@ protected:
         other = workstation(QStringLiteral("ws2"));
     }
     void TearDown() override {
+        if (!hospital)
+            return;
         for (Workstation* w : {&hostile, &other})
             if (!w->logIn.isEmpty()) {
                 w->c.reset();
-                hospitaldb::removeWorkstation(ownerUrl(), support::kWorkstationGroup, w->logIn);
+                try {
+                    hospitaldb::removeWorkstation(ownerUrl(), kWorkstationGroup, w->logIn);
+                } catch (const platform::AppError& e) {
+                    ADD_FAILURE() << e.description().toStdString();
+                }
             }
+        // The group and the log-ins hold rights on the test's database alone: they go once it has
+        // gone (a workstation the test made besides the two, and one that held more, too).
+        hospital.reset();
+        try {
+            auto server = db::Connection::openServer(support::testServer());
+            for (const QString& role :
+                 made_ + QStringList{hostile.logIn, other.logIn, kWorkstationGroup})
+                if (!role.isEmpty())
+                    server->executeScript(QStringLiteral("DROP ROLE IF EXISTS %1").arg(role));
+        } catch (const platform::AppError& e) {
+            ADD_FAILURE() << e.description().toStdString();
+        }
     }
 
     db::Connection& owner() { return hospital->connection(); }
@@ -93,8 +148,8 @@ protected:
         const qint64 pid = QCoreApplication::applicationPid();
         Workstation w{QStringLiteral("pharmacy_%1_%2").arg(name).arg(pid),
                       QStringLiteral("%1-%2").arg(name.toUpper()).arg(pid % 100000), nullptr};
-        EXPECT_EQ(hospitaldb::grantWorkstations(ownerUrl(), support::kWorkstationGroup, w.logIn, 4,
-                                                w.host),
+        made_ << w.logIn;
+        EXPECT_EQ(hospitaldb::grantWorkstations(ownerUrl(), kWorkstationGroup, w.logIn, 4, w.host),
                   w.host);
         w.c = db::Connection::openServer(support::urlAs(hospital->path(), w.logIn));
         return w;
@@ -115,9 +170,17 @@ protected:
         return rows;
     }
 
+    // The group of these workstations, this test's own. Its name hides the tests' shared group
+    // (support::kWorkstationGroup), so that a test of this fixture that grants or removes a
+    // workstation of kWorkstationGroup does so in this one.
+    const QString kWorkstationGroup =
+        QStringLiteral("pharmacy_attacked_%1").arg(QCoreApplication::applicationPid());
     std::unique_ptr<support::TestDataFolder> hospital;
     Workstation hostile;
     Workstation other;
+
+private:
+    QStringList made_; // every log-in workstation() made, a test's further ones too
 };
 
 // The statement is refused with the SQLSTATE `state`, and its message holds `told`.

@@ -7,6 +7,7 @@
 
 #include "hospitaladmin/DataFolder.h"
 #include "platform/db/Connection.h"
+#include "support/Waits.h"
 
 #include <QDir>
 #include <QFile>
@@ -27,7 +28,7 @@ DumpToolRun pharmacyDb(const QStringList& args) {
     QProcess tool;
     tool.start(QStringLiteral(PHARMACY_DB_TOOL), args);
     tool.closeWriteChannel();
-    EXPECT_TRUE(tool.waitForFinished(120000));
+    support::waitForEnd(tool, QStringLiteral("pharmacy-db %1 to end").arg(args.value(0)));
     return {tool.exitStatus() == QProcess::NormalExit ? tool.exitCode() : -1,
             QString::fromLocal8Bit(tool.readAllStandardOutput() + tool.readAllStandardError())};
 }

@@ -6,6 +6,7 @@
 #include "core/SlipPrinting.h"
 #include "platform/db/Connection.h"
 #include "support/TestDataFolder.h"
+#include "support/Waits.h"
 
 #include <QDir>
 #include <QFile>
@@ -26,7 +27,7 @@ Ran runInstalled(const QString& program, const QStringList& args,
     QProcess p;
     p.setProcessEnvironment(env);
     p.start(program, args);
-    EXPECT_TRUE(p.waitForFinished(120000)) << program.toStdString();
+    support::waitForEnd(p, program + QStringLiteral(" to end"));
     return {p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1,
             QString::fromLocal8Bit(p.readAllStandardOutput() + p.readAllStandardError())};
 }

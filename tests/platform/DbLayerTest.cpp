@@ -5,6 +5,7 @@
 #include "platform/db/Transaction.h"
 #include "support/LockWaits.h"
 #include "support/TestDataFolder.h"
+#include "support/Waits.h"
 
 #include <QDir>
 #include <QFile>
@@ -543,22 +544,28 @@ TEST_F(DbLayerTest, ASecondConnectionWaitsForTheWriteLockAndThenFails) {
     });
     asking.get_future().wait();
     // The first commits only once the second is seen waiting for the lock: the embedded engine's
-    // connection sleeps between its tries, a server lists the waiting request.
-    if (conn->engine() == db::Engine::SQLite) {
-        waiting.get();
-        ASSERT_NE(counted.wait_for(std::chrono::seconds(0)), std::future_status::ready)
-            << "the second transaction ended without waiting for the lock";
-    } else {
-        while (conn->open(QStringLiteral("SELECT count(*) FROM pg_locks WHERE NOT granted AND "
-                                         "pid = ?"),
-                          {otherSession})
-                   .value(0, 0)
-                   .toInt() == 0) {
-            ASSERT_NE(counted.wait_for(std::chrono::seconds(0)), std::future_status::ready)
-                << "the second transaction ended without waiting for the lock";
-        }
-    }
+    // connection sleeps between its tries, a server lists the waiting request. Seen or not, the
+    // first commits before the test goes on, so that the second never waits for it in vain.
+    const auto ended = [&] {
+        return counted.wait_for(std::chrono::seconds(0)) == std::future_status::ready;
+    };
+    const QString what = QStringLiteral("the second transaction to wait for the lock or to end");
+    const bool seen =
+        conn->engine() == db::Engine::SQLite
+            ? support::waitFor(waiting, what)
+            : support::waitUntil(
+                  [&] {
+                      return ended() ||
+                             conn->open(QStringLiteral("SELECT count(*) FROM pg_locks WHERE NOT "
+                                                       "granted AND pid = ?"),
+                                        {otherSession})
+                                     .value(0, 0)
+                                     .toInt() > 0;
+                  },
+                  what);
+    const bool waited = seen && !ended();
     holding.commit();
+    EXPECT_TRUE(waited) << "the second transaction ended without waiting for the lock";
     EXPECT_EQ(counted.get(), 3) << "the second transaction began before the first committed";
     EXPECT_EQ(rows(), 3);
 }

@@ -4,6 +4,7 @@
 #include "platform/report/Barcode.h"
 #include "support/FixedClock.h"
 #include "support/PdfPrinter.h"
+#include "support/Waits.h"
 
 #include <QFontInfo>
 #include <QProcess>
@@ -147,7 +148,7 @@ TEST_F(PrinterCanvasTest, ArialNarrowPrintsInItsMetricTwin) {
     const PrintResult r = canvas.endDoc();
     QProcess fonts;
     fonts.start("pdffonts", {r.file});
-    ASSERT_TRUE(fonts.waitForFinished(30000));
+    ASSERT_TRUE(support::waitForEnd(fonts, QStringLiteral("pdffonts to end")));
     const QByteArray listed = fonts.readAllStandardOutput();
     EXPECT_TRUE(listed.contains("LiberationSansNarrow")) << listed.toStdString();
 }

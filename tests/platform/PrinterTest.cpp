@@ -6,6 +6,7 @@
 #include "platform/printing/PrinterCanvas.h"
 #include "platform/report/PagePainter.h"
 #include "support/PdfPrinter.h"
+#include "support/Waits.h"
 
 #include <QLineEdit>
 #include <QPainter>
@@ -222,7 +223,7 @@ TEST_F(PrinterTest, PdfFontSubsetHoldsThePrintedGlyphsAndIsKeptForAReprint) {
         EXPECT_EQ(support::pdfText(r.file), line);
         QProcess fonts;
         fonts.start("pdffonts", {r.file});
-        EXPECT_TRUE(fonts.waitForFinished(30000));
+        support::waitForEnd(fonts, QStringLiteral("pdffonts to end"));
         const QList<QByteArray> rows = fonts.readAllStandardOutput().split('\n');
         EXPECT_EQ(rows.size(), 4) << rows.join('\n').toStdString(); // two heading rows, one font
         return rows.size() > 2 ? rows[2].split(' ').first() : QByteArray();

@@ -13,9 +13,11 @@
 #include "platform/db/Transaction.h"
 #include "platform/printing/PrintJob.h"
 #include "support/TestDataFolder.h"
+#include "support/Waits.h"
 
 #include <QDialog>
 #include <QProgressDialog>
+#include <QScopeGuard>
 #include <future>
 #include <gtest/gtest.h>
 
@@ -147,13 +149,17 @@ TEST_F(WriteLockGuardTest, OnlyThisThreadsTransactionCountsAlsoForAWindowShownBy
     std::future<void> holding = std::async(std::launch::async, [&] {
         db::Transaction t(*other);
         held.set_value();
-        done.get_future().wait();
+        support::waitFor(done.get_future(), QStringLiteral("the test to let the transaction go"));
         t.commit();
     });
-    held.get_future().wait();
-    EXPECT_FALSE(db::writeTransactionOpen());
-    EXPECT_EQ(platform::MsgBox(QStringLiteral("Saved?"), platform::vbYesNo), platform::vbYes);
-    done.set_value();
+    {
+        // The other thread lets go on every way out of here.
+        const auto letGo = qScopeGuard([&] { done.set_value(); });
+        ASSERT_TRUE(support::waitFor(held.get_future(),
+                                     QStringLiteral("the other thread to hold its transaction")));
+        EXPECT_FALSE(db::writeTransactionOpen());
+        EXPECT_EQ(platform::MsgBox(QStringLiteral("Saved?"), platform::vbYesNo), platform::vbYes);
+    }
     holding.get();
 
     db::Transaction posting(*conn);

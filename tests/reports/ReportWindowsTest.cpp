@@ -17,6 +17,7 @@
 #include "support/Screenshot.h"
 #include "support/SignIn.h"
 #include "support/TestDataFolder.h"
+#include "support/Waits.h"
 
 #include <QCalendarWidget>
 #include <QDateEdit>
@@ -263,10 +264,10 @@ TEST_F(ReportWindowsTest, CancelledRebuildLeavesTheFiguresAsTheyWere) {
             ADD_FAILURE() << "the rebuild holds the write lock on the window's thread";
             return original(c, args);
         }
-        std::promise<void> cancelled;
+        const auto cancelled = std::make_shared<std::promise<void>>();
         QMetaObject::invokeMethod(
             w.get(),
-            [&] {
+            [&, cancelled] {
                 auto* progress = w->findChild<QProgressDialog*>("dlgProgress");
                 if (progress) {
                     EXPECT_FALSE(db::writeTransactionOpen());
@@ -275,10 +276,12 @@ TEST_F(ReportWindowsTest, CancelledRebuildLeavesTheFiguresAsTheyWere) {
                     sawProgress = progress->isVisible();
                     QTest::mouseClick(progress->findChild<QPushButton*>(), Qt::LeftButton);
                 }
-                cancelled.set_value();
+                cancelled->set_value();
             },
             Qt::QueuedConnection);
-        cancelled.get_future().wait();
+        // A window that ran no events while it waited would never show its progress.
+        support::waitFor(cancelled->get_future(),
+                         QStringLiteral("the window to show its progress while it waits"));
         return original(c, args);
     });
     w->findChild<QPushButton*>("cmdGenerate")->click();

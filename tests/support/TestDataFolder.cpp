@@ -10,6 +10,7 @@
 #include "platform/db/Connection.h"
 #include "platform/db/Transaction.h"
 #include "support/LockWaits.h"
+#include "support/Waits.h"
 
 #include <QCoreApplication>
 #include <QCryptographicHash>
@@ -135,8 +136,13 @@ db::Connection& server() {
     // Kept to the end of the program: the connections' own registry goes before a static would.
     static auto* connections = new QHash<QString, std::shared_ptr<db::Connection>>;
     auto& connection = (*connections)[testServer()];
-    if (!connection)
+    if (!connection) {
         connection = db::Connection::openServer(testServer());
+        // A database copied or dropped is no statement of the program's: on a machine busy with
+        // other work (two cores, the whole suite beside a load) a copy took longer than the
+        // program's own 30 s. It may take as long as a program's whole run.
+        connection->setCommandTimeout(int(kRunDeadline.count()));
+    }
     return *connection;
 }
 

@@ -1,0 +1,73 @@
+#pragma once
+
+// A test that waits for something outside its own thread (another thread, a process, the
+// server) waits for a state, looking again and again, until a deadline that fits what it waits
+// for: far past what it takes on a machine busy with other work, far short of a hang. Past it the
+// test fails, naming what it waited for, and leaves no process of its own running. No test
+// asserts how long anything took.
+
+#include <QDeadlineTimer>
+#include <QProcess>
+#include <QString>
+#include <QThread>
+#include <chrono>
+#include <functional>
+#include <future>
+#include <gtest/gtest.h>
+
+namespace support {
+
+// A state of another thread, of the server or of a process (a session seen waiting, a lock let
+// go, a window shown, a process seen started).
+inline constexpr std::chrono::seconds kStateDeadline{60};
+// A process to end once it was told to (a signal, its parent's word): it has only to let go.
+inline constexpr std::chrono::seconds kEndDeadline{30};
+// A program's whole run on a test hospital (pharmacy-db, a workstation of a test's own).
+inline constexpr std::chrono::seconds kRunDeadline{180};
+
+inline QString waitedInVain(std::chrono::milliseconds deadline, const QString& what) {
+    return QStringLiteral("waited %1 s in vain for %2")
+        .arg(std::chrono::duration_cast<std::chrono::seconds>(deadline).count())
+        .arg(what);
+}
+
+// Waits until `state` holds, looking every 20 ms, at most `deadline`: whether it held. When it
+// did not, the test fails naming `what` it waited for.
+inline bool waitUntil(const std::function<bool()>& state, const QString& what,
+                      std::chrono::milliseconds deadline = kStateDeadline) {
+    const QDeadlineTimer timer(deadline);
+    while (!state()) {
+        if (timer.hasExpired()) {
+            ADD_FAILURE() << waitedInVain(deadline, what).toStdString();
+            return false;
+        }
+        QThread::msleep(20);
+    }
+    return true;
+}
+
+// Waits for `future` (std::future or std::shared_future) at most `deadline`: whether it is ready.
+// When it is not, the test fails naming `what` it waited for.
+template <typename Future>
+bool waitFor(const Future& future, const QString& what,
+             std::chrono::milliseconds deadline = kStateDeadline) {
+    if (future.wait_for(deadline) == std::future_status::ready)
+        return true;
+    ADD_FAILURE() << waitedInVain(deadline, what).toStdString();
+    return false;
+}
+
+// Waits for `process` to end, at most `deadline`: whether it did. When it did not, the test fails
+// naming `what` it waited for, and the process is killed (what it started itself goes with it
+// where it asked the system so), so that nothing is left running behind the test.
+inline bool waitForEnd(QProcess& process, const QString& what,
+                       std::chrono::milliseconds deadline = kRunDeadline) {
+    if (process.state() == QProcess::NotRunning || process.waitForFinished(int(deadline.count())))
+        return true;
+    ADD_FAILURE() << waitedInVain(deadline, what).toStdString();
+    process.kill();
+    process.waitForFinished(int(std::chrono::milliseconds(kEndDeadline).count()));
+    return false;
+}
+
+} // namespace support
