@@ -306,8 +306,10 @@ TEST_F(EntrySaveTest, LinesOfItemsNoLongerOnFilePostNothingAndWaitForAnotherTry)
     EXPECT_FALSE(mdlMain::gblnLimitsConfirmed);
 }
 
-// A regulated item with a doctor code of blanks: Print takes the code, the PDEA rule does not.
-// With the outside doctor the typed S2 number goes on every line.
+// A regulated item with a doctor code of blanks: Print takes the code, the PDEA rule does not;
+// the blanks name no doctor, so the outside doctor's S2 number goes with the name. The outside
+// doctor typed again is taken as Enter takes him, his S2 entry empty: the PDEA rule wants the
+// number. The typed S2 number goes on every line.
 TEST_F(EntrySaveTest, RegulatedItemsNeedTheDoctorsDetails) {
     search(kOutside);
     QTest::keyClicks(control<QLineEdit>("txtS2"), "S2-555");
@@ -318,8 +320,14 @@ TEST_F(EntrySaveTest, RegulatedItemsNeedTheDoctorsDetails) {
     click("cmdPrintSave");
     EXPECT_TRUE(messages.shown().last().prompt.startsWith("Can't process transaction."));
     EXPECT_EQ(stockCardLinesOf(kOutside), 0);
+    EXPECT_EQ(label(3), "");
 
     control<QLineEdit>("txtDocCode")->setText("225");
+    messages.expect("Doctor has no S2Number.");
+    click("cmdPrintSave");
+    EXPECT_EQ(stockCardLinesOf(kOutside), 0);
+    EXPECT_EQ(QApplication::focusWidget(), control("txtS2"));
+    QTest::keyClicks(control<QLineEdit>("txtS2"), "S2-555");
     click("cmdPrintSave");
     db::Recordset lines = slipLines(kFirstSlip);
     ASSERT_EQ(lines.recordCount(), 2);
