@@ -3,6 +3,8 @@
 // hidden preview prints without posting.
 
 #include "frmEntryTest.h"
+
+#include "core/frmOverQty.h"
 #include "support/Pesos.h"
 
 #include "core/SlipPrinting.h"
@@ -336,6 +338,42 @@ TEST_F(EntrySaveTest, RegulatedItemsNeedTheDoctorsDetails) {
         EXPECT_EQ(lines.text("s2number"), "S2-555");
     }
     EXPECT_EQ(slips->prints().size(), 1);
+}
+
+// The slip prints every value whole: the longest patient name in the patient block (the rows
+// below it move down) and the largest total, every word and every digit of them.
+TEST_F(EntrySaveTest, ALongNameAndALargeTotalPrintWhole) {
+    const QString admission = "2599990";
+    addPatient(admission, "990190", "DELA CRUZ-SANTISTEBAN Y MAGSAYSAY-ARELLANO",
+               "MARIA CONCEPCION ESPERANZA GUADALUPE", "F", "38");
+    const Item costly{"770090", "ALTEPLASE", "50MG VIAL", "", 10, 99999999.99, 99999999.99};
+    addItem(costly);
+    search(admission);
+    const QString name = label(2).trimmed();
+    ASSERT_EQ(name, "DELA CRUZ-SANTISTEBAN Y MAGSAYSAY-ARELLANO, MARIA CONCEPCION ESPERANZA "
+                    "GUADALUPE B.");
+    // The large line is taken as the pharmacist confirms it.
+    modals.on<frmOverQty>([](frmOverQty& d) {
+        d.imgYes_Click(0);
+        return d.result();
+    });
+    keyLine(1, costly.code, "OD", "6");
+    messages.expect("Some of the items in the list either exceeds qty of 50", platform::vbYes);
+    click("cmdPrintSave");
+    messages.verify();
+    ASSERT_EQ(slipLines(kFirstSlip).recordCount(), 1);
+
+    const QList<support::PrintedWord> words = support::pdfWords(slips->last());
+    QStringList printed;
+    for (const support::PrintedWord& word : words)
+        printed << word.text;
+    for (const QString& word : name.split(' '))
+        EXPECT_TRUE(printed.contains(word))
+            << word.toStdString() << " in " << printed.join(' ').toStdString();
+    EXPECT_TRUE(printed.contains("599,999,999.94")) << printed.join(' ').toStdString();
+    // The rows under the name print under all of it.
+    EXPECT_GT(support::boxOf(words, "Hosp.").top(), support::boxOf(words, "GUADALUPE").bottom());
+    support::keepForLooking(slips->last(), "long-name-slip", "inpatient");
 }
 
 // The number shown at the search is already on the stock card: the posting takes the next free
