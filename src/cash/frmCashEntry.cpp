@@ -80,6 +80,9 @@ frmCashEntry::frmCashEntry(QWidget* parent)
     connect(ui->txtIdNumber, &QLineEdit::returnPressed, this, &frmCashEntry::cmdIdnum_Click);
     connect(ui->txtPatName, &QLineEdit::returnPressed, this, &frmCashEntry::txtPatName_Enter);
     connect(ui->txtDoctorID, &QLineEdit::returnPressed, this, &frmCashEntry::txtDoctorID_Enter);
+    doctorBox_ = kit::LookupBox(*ui->txtDoctorID,
+                                [this] { return lookUpDoctor(DoctorLookup::BeforeAction); });
+    doctorBox_.took();
     connect(ui->chkInPatient, &QCheckBox::clicked, this, &frmCashEntry::chkInPatient_Click);
     connect(ui->chkOutPatient, &QCheckBox::clicked, this, &frmCashEntry::chkOutPatient_Click);
     connect(ui->cmdIdnum, &QPushButton::clicked, this, &frmCashEntry::cmdIdnum_Click);
@@ -269,6 +272,7 @@ void frmCashEntry::txtDoctorID_Enter() {
         // A doctor named in free text, without a code.
         ui->txtDoctor->setEnabled(true);
         ui->txtDoctor->setFocus();
+        doctorBox_.took();
         return;
     }
     cmdDocCode_Click();
@@ -276,12 +280,21 @@ void frmCashEntry::txtDoctorID_Enter() {
 
 void frmCashEntry::cmdDocCode_Click() {
     kit::runGuarded([this] {
-        if (TakeRequestingDoctor(*ui->txtDoctorID, *ui->txtDoctor))
-            entry_->SetGridFocus();
-        else if (ui->txtDoctorID->isEnabled())
-            ui->txtDoctorID->setFocus();
-        ShowS2NumberEntry(ui->txtDoctorID->text().trimmed(), ui->frameS2, ui->txtS2);
+        if (lookUpDoctor(DoctorLookup::AtEnter))
+            doctorBox_.took();
     });
+}
+
+bool frmCashEntry::lookUpDoctor(DoctorLookup when) {
+    const bool taken = TakeRequestingDoctor(*ui->txtDoctorID, *ui->txtDoctor, when);
+    if (taken)
+        entry_->SetGridFocus();
+    else if (ui->txtDoctorID->isEnabled())
+        ui->txtDoctorID->setFocus();
+    // Before an action a code refused leaves the doctor held, with the S2 number typed for them.
+    if (taken || when == DoctorLookup::AtEnter)
+        ShowS2NumberEntry(ui->txtDoctorID->text().trimmed(), ui->frameS2, ui->txtS2);
+    return taken;
 }
 
 // --- clearing -----------------------------------------------------------------------------------

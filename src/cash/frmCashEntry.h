@@ -1,6 +1,8 @@
 #pragma once
 
 #include "cash/CashWindow.h"
+#include "core/LookupBox.h"
+#include "core/PostingChecks.h"
 
 #include <QStringList>
 #include <memory>
@@ -72,6 +74,8 @@ private:
     void txtIdNumber_Change();
     void txtPatName_Enter();
     void txtDoctorID_Enter();
+    // The doctor box's lookup; true when a doctor was taken (before an action: or none named).
+    bool lookUpDoctor(mdlMain::DoctorLookup when);
     bool inPatientMode() const;
 
     // Lines (frmCashEntryLines.cpp).
@@ -84,6 +88,7 @@ private:
     void RemoveDiscounts();
 
     // Save and Print (frmCashEntrySave.cpp).
+    bool settled() override;
     bool saveLines(bool print) override;
     void printSlip() override;
     bool checkChain();
@@ -93,6 +98,7 @@ private:
     void PrintAssessSlip();
 
     std::unique_ptr<Ui::frmCashEntry> ui;
+    kit::LookupBox doctorBox_; // txtDoctorID, over the doctor txtDoctor names
 
     bool loading_ = false;   // the load runs: the mode switch, lookup and clearing move no focus
     bool activated_ = false; // the first activation has run

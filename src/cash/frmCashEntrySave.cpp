@@ -40,6 +40,12 @@ QString trimmedRight(const QString& text) {
 
 // --- the commands -------------------------------------------------------------------------------
 
+// The doctor typed over the box and not looked up is looked up too: the assessment names the
+// doctor its box shows.
+bool frmCashEntry::settled() {
+    return CashLineWindow::settled() && doctorBox_.settle();
+}
+
 // After the posting the window clears for the next assessment.
 bool frmCashEntry::saveLines(bool print) {
     return checkChain() && SaveAssessment(print);

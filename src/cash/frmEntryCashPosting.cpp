@@ -75,8 +75,12 @@ void frmEntryCash::cmdPrintSave_Click() {
     });
 }
 
-// The refusals before anything is posted; each says why and leaves the lines as they are.
+// The refusals before anything is posted; each says why and leaves the lines as they are. What
+// the lines' editor shows is what is sold: text typed and not entered is entered first, as Enter
+// would, and a code refused leaves the line's item in its cell.
 bool frmEntryCash::printRefused() {
+    if (!entry_->SettleEditor())
+        return true;
     if (entry_->BlankRows() == entry_->Rows() - 1) {
         platform::MsgBox(QStringLiteral("You have no entries yet."), platform::vbExclamation,
                          QStringLiteral("MESSAGE"));

@@ -13,8 +13,7 @@ bool LookupBox::lookUp() {
         took();
         return true;
     }
-    if (holds_)
-        showHeld();
+    showHeld();
     return false;
 }
 
@@ -39,8 +38,22 @@ bool LookupBox::settle() {
     return lookUp();
 }
 
+bool LookupBox::keepTypedOver(const std::function<bool()>& others) {
+    const bool typed = typedOver();
+    const QString text = box_ ? box_->text() : QString();
+    if (!others())
+        return false;
+    if (typed && box_)
+        box_->setText(text);
+    return true;
+}
+
+bool LookupBox::settleAfter(const std::function<bool()>& others) {
+    return keepTypedOver(others) && settle();
+}
+
 void LookupBox::showHeld() {
-    if (!box_)
+    if (!box_ || !holds_)
         return;
     box_->setText(shown_);
     if (find_)

@@ -38,10 +38,18 @@ public:
     // Before an action: true when the box shows what the window holds, once text typed over it
     // was looked up as Enter would; false when that lookup took nothing (it said why).
     bool settle();
-
-private:
+    // The window's other lookups may write this box (a patient's lookup writes their doctor and
+    // account): `others` runs them (false when one took nothing), and text typed over this box
+    // before is put back as it was typed, never lost under what they wrote.
+    bool keepTypedOver(const std::function<bool()>& others);
+    // settle() after the others: keepTypedOver(others), then this box.
+    bool settleAfter(const std::function<bool()>& others);
+    // The box shows what the window holds again, text typed over it gone (for an action that
+    // refuses the typed text without looking it up); nothing changes while the window holds
+    // nothing.
     void showHeld();
 
+private:
     QPointer<QLineEdit> box_;
     std::function<bool()> lookup_;
     QPointer<QAbstractButton> find_;

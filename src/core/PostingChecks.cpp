@@ -89,14 +89,19 @@ namespace {
 // The doctor's name goes where the window shows it: a label, or a box that also takes a name
 // typed without a code.
 template <typename NameWidget>
-bool takeDoctor(QLineEdit& doctorBox, NameWidget& doctorName, const QString& namePrefix) {
+bool takeDoctor(QLineEdit& doctorBox, NameWidget& doctorName, const QString& namePrefix,
+                DoctorLookup when) {
     const QString typed = doctorBox.text();
+    if (when == DoctorLookup::BeforeAction && typed.trimmed().isEmpty()) {
+        doctorName.clear();
+        return true;
+    }
     const QString code =
         DoctorComponent->Search(typed) ? typed : DoctorListComponent->ShowList(typed);
-    if (code.isEmpty())
+    if (code.isEmpty() && when == DoctorLookup::AtEnter)
         return false;
-    if (!DoctorComponent->Search(code)) {
-        platform::MsgBox(QStringLiteral("Doctor's code is not found."), platform::vbExclamation);
+    if (code.isEmpty() || !DoctorComponent->Search(code)) {
+        platform::MsgBox(kDoctorNotFoundMessage, platform::vbExclamation);
         return false;
     }
     doctorBox.setText(DoctorComponent->DoctorCode);
@@ -106,12 +111,13 @@ bool takeDoctor(QLineEdit& doctorBox, NameWidget& doctorName, const QString& nam
 
 } // namespace
 
-bool TakeRequestingDoctor(QLineEdit& doctorBox, QLabel& doctorLabel, const QString& namePrefix) {
-    return takeDoctor(doctorBox, doctorLabel, namePrefix);
+bool TakeRequestingDoctor(QLineEdit& doctorBox, QLabel& doctorLabel, const QString& namePrefix,
+                          DoctorLookup when) {
+    return takeDoctor(doctorBox, doctorLabel, namePrefix, when);
 }
 
-bool TakeRequestingDoctor(QLineEdit& doctorBox, QLineEdit& doctorName) {
-    return takeDoctor(doctorBox, doctorName, kDoctorNamePrefix);
+bool TakeRequestingDoctor(QLineEdit& doctorBox, QLineEdit& doctorName, DoctorLookup when) {
+    return takeDoctor(doctorBox, doctorName, kDoctorNamePrefix, when);
 }
 
 void ShowS2NumberEntry(const QString& doctorCode, QWidget* s2Frame, QLineEdit* s2Box) {

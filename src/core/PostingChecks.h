@@ -44,15 +44,27 @@ QString GetPDEAItemFilter(const QString& locations);
 // How a window shows a doctor's name ("DR. " before it) after a doctor lookup.
 inline const QString kDoctorNamePrefix = QStringLiteral(" DR. ");
 
+inline const QString kDoctorNotFoundMessage = QStringLiteral("Doctor's code is not found.");
+
+// When a doctor box is looked up: at Enter in it (or its button), or before an action (a save, a
+// print, a preview) that finds a code typed over it and not looked up.
+enum class DoctorLookup { AtEnter, BeforeAction };
+
 // The requesting doctor typed into a window's doctor box: the code as typed when the doctor
 // component knows it, else the doctor picked from the doctor list. A known doctor's code goes into
 // the box and " DR. " and the name into `doctorLabel`; a picked code the component does not know
 // shows "Doctor's code is not found."; nothing picked shows nothing. True when a doctor was taken.
 // A window that shows the name after a plain blank gives `namePrefix` " ".
+//
+// Before an action the box is what the action acts on: a blank box names no doctor (the name
+// shown goes with it, true, and the window's own check judges the blank box), and a code that
+// names no doctor is refused with "Doctor's code is not found." also when the list gave nothing.
 bool TakeRequestingDoctor(QLineEdit& doctorBox, QLabel& doctorLabel,
-                          const QString& namePrefix = kDoctorNamePrefix);
+                          const QString& namePrefix = kDoctorNamePrefix,
+                          DoctorLookup when = DoctorLookup::AtEnter);
 // The same with the name in a box of its own.
-bool TakeRequestingDoctor(QLineEdit& doctorBox, QLineEdit& doctorName);
+bool TakeRequestingDoctor(QLineEdit& doctorBox, QLineEdit& doctorName,
+                          DoctorLookup when = DoctorLookup::AtEnter);
 
 // Shows the S2-number entry only for the outside doctor "225"; the box is emptied either way.
 void ShowS2NumberEntry(const QString& doctorCode, QWidget* s2Frame, QLineEdit* s2Box);

@@ -136,10 +136,12 @@ void ManualOutPatientWindow::accountGone(const QList<QLabel*>& names) {
 }
 
 // An account typed over the one taken is looked up; with none taken the window's own checks say
-// what the save makes of the box.
+// what the save makes of the box. A patient looked up first brings their account: one typed over
+// it goes to that patient's lines as typed.
 bool ManualOutPatientWindow::settled() {
-    return ManualEntryWindow::settled() && patientBox_.settle() &&
-           (!accountBox_.holds() || accountBox_.settle());
+    return accountBox_.keepTypedOver([this] {
+        return ManualEntryWindow::settled() && patientBox_.settle();
+    }) && (!accountBox_.holds() || accountBox_.settle());
 }
 
 QString ManualOutPatientWindow::nothingPicked(const QString&) {

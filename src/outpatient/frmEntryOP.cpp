@@ -60,6 +60,9 @@ frmEntryOP::frmEntryOP(QWidget* parent)
     setUpPosting({.slip = ui->lblChargeSlip});
 
     kit::upperCaseAsTyped(*ui->txtDocCode);
+    doctorBox_ = kit::LookupBox(*ui->txtDocCode,
+                                [this] { return doctorLookup(DoctorLookup::BeforeAction); });
+    doctorBox_.took();
     connect(ui->txtDocCode, &QLineEdit::returnPressed, this, &frmEntryOP::cmdDocCode_Click);
     connect(ui->cmdDocCode, &QPushButton::clicked, this, &frmEntryOP::cmdDocCode_Click);
     connect(ui->chkTypeA, &QCheckBox::clicked, this, &frmEntryOP::chkTypeA_Click);
@@ -114,6 +117,7 @@ bool frmEntryOP::acceptVisit(const QString& pick) {
     showPatient(visit);
     ui->txtDocCode->setText(blankThen(visit.DoctorCode));
     ui->lblDoctor->setText(blankThen(visit.Doctor));
+    doctorBox_.took();
     ui->txtAcctNum->setText(visit.AccountNumber);
     ui->lblAccount->setText(visit.AccountName);
     accountTaken();
@@ -184,12 +188,21 @@ bool frmEntryOP::accountLookup() {
 // --- the doctor ---------------------------------------------------------------------------------
 
 void frmEntryOP::cmdDocCode_Click() {
-    kit::runGuarded([this] { doctorLookup(); });
+    kit::runGuarded([this] {
+        if (doctorLookup(DoctorLookup::AtEnter))
+            doctorBox_.took();
+    });
 }
 
-void frmEntryOP::doctorLookup() {
-    lines_->TakeDoctor(*ui->txtDocCode, *ui->lblDoctor, *ui->frameS2, *ui->txtS2,
-                       QStringLiteral(" "));
+bool frmEntryOP::doctorLookup(DoctorLookup when) {
+    return lines_->TakeDoctor(*ui->txtDocCode, *ui->lblDoctor, *ui->frameS2, *ui->txtS2,
+                              QStringLiteral(" "), when);
+}
+
+// The doctor last: a visit looked up brings its doctor, and a code typed over the box goes to
+// that visit's lines as typed.
+bool frmEntryOP::settled() {
+    return doctorBox_.settleAfter([this] { return ManualOutPatientWindow::settled(); });
 }
 
 // --- the buttons the lines decide ---------------------------------------------------------------

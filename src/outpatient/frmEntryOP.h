@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/PostingChecks.h"
 #include "outpatient/ManualOutPatientWindow.h"
 
 #include <memory>
@@ -50,7 +51,9 @@ private:
     bool acceptVisit(const QString& pick) override;
     bool acceptWalkIn(const QString& pick) override;
     bool accountLookup() override;
-    void doctorLookup();
+    // True when a doctor was taken (before an action: or none named).
+    bool doctorLookup(mdlMain::DoctorLookup when);
+    bool settled() override;
     void refreshButtons() override;
 
     // Lines and discounts (frmEntryOPLines.cpp).
@@ -68,4 +71,5 @@ private:
     void ClearAll() override;
 
     std::unique_ptr<Ui::frmEntryOP> ui;
+    kit::LookupBox doctorBox_; // txtDocCode, over the doctor lblDoctor names
 };

@@ -115,4 +115,5 @@ void frmEntryOP::ClearAll() {
     clearPatient({ui->lblAccount, ui->lblDoctor, ui->lblGross, ui->lblDiscount, ui->lblNet,
                   ui->lblChargeSlip},
                  {ui->txtDocCode, ui->txtDiscount, ui->txtRX});
+    doctorBox_.took();
 }

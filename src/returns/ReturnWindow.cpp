@@ -76,6 +76,9 @@ void ReturnWindow::attach() {
         *txtFind, [this] { return findAccepted(); }, cmdFind);
     connect(txtFind, &QLineEdit::returnPressed, this, &ReturnWindow::cmdFind_Click);
     connect(cmdFind, &QPushButton::clicked, this, &ReturnWindow::cmdFind_Click);
+    doctorBox_ =
+        kit::LookupBox(*txtDocCode, [this] { return lookUpDoctor(DoctorLookup::BeforeAction); });
+    doctorBox_.took();
     connect(txtDocCode, &QLineEdit::returnPressed, this, &ReturnWindow::cmdDocCode_Click);
     connect(cmdDocCode, &QPushButton::clicked, this, &ReturnWindow::cmdDocCode_Click);
     connect(cmdClearRow, &QPushButton::clicked, this, &ReturnWindow::cmdClearRow_Click);
@@ -146,24 +149,40 @@ void ReturnWindow::cmdFind_Click() {
 }
 
 // The find: the id typed or picked, the patient looked up and let through the billing gates;
-// the patient accepted fills the header, and the lines start afresh. An id not found, or a list
-// closed without a pick, leaves the patient the header shows, whose lines these are: the find box
-// shows that patient again, never another number over their lines. (A refused patient is let go
-// of with the header: nothing is shown then.)
+// the patient accepted fills the header, and the lines start afresh. An id not found, a list
+// closed without a pick, or a patient the gates refuse leaves the patient the header shows, whose
+// lines these are: the find box shows that patient again, never another number over their lines.
 void ReturnWindow::findPatient() {
     patientBox_.lookUp();
 }
 
-// What the find box and the lines' editor show is what a Save or a Print posts: text typed and
-// not entered is entered first, as Enter would. An id typed and not looked up is looked up in
-// place of the posting: a patient found starts the lines afresh, so nothing keyed is left to post.
+// What the boxes and the lines' editor show is what a Save or a Print posts: text typed and not
+// entered is entered first, as Enter would. The lines are the patient's they were picked for: an
+// id typed over the find box is not looked up in their place (a patient found would start the
+// lines afresh); nothing is saved, the box shows their patient again, and the message says why.
+// With no patient accepted there are no lines: the id is looked up.
 bool ReturnWindow::settled() {
     if (patientBox_.typedOver()) {
-        patientBox_.lookUp();
+        if (!patient_.accepted()) {
+            patientBox_.lookUp();
+            return false;
+        }
+        const QString typed = txtFind->text().trimmed();
+        patientBox_.showHeld();
+        platform::MsgBox(
+            QStringLiteral("Nothing was saved. The lines were picked for %1 (%2), and %3 was "
+                           "typed over that number and not looked up. Save or print again to "
+                           "post the lines for %1, or type %3 and press Enter to start that "
+                           "patient's %4.")
+                .arg(patientName(), patient_.id, typed,
+                     state_.ReturnOrAdjustment == 1 ? QStringLiteral("returns")
+                                                    : QStringLiteral("corrections")),
+            platform::vbInformation, QStringLiteral("Message"));
+        txtFind->setFocus();
         return false;
     }
     // Without an accepted patient nothing is posted: the posting's checks say so.
-    return !patient_.accepted() || entry_->SettleEditor();
+    return !patient_.accepted() || (entry_->SettleEditor() && doctorBox_.settle());
 }
 
 bool ReturnWindow::findAccepted() {
@@ -176,22 +195,16 @@ bool ReturnWindow::findAccepted() {
         return false;
     }
     if (const QString refusal = gateRefusal(id); !refusal.isEmpty()) {
-        forgetPatient();
         platform::MsgBox(refusal, platform::vbInformation, BillingGates::kMessageTitle);
-        patientRefused();
+        txtFind->setFocus();
         return false;
     }
     // The lines go to this patient, whatever the patient components load later.
     patient_ = patientRecord(id);
     showPatient();
+    doctorBox_.took();
     startLines();
     return true;
-}
-
-void ReturnWindow::forgetPatient() {
-    patient_ = Patient();
-    patientBox_.letGo();
-    refreshButtons();
 }
 
 // Only what the next slip would be: the posting settles the number it takes.
@@ -233,12 +246,19 @@ bool ReturnWindow::gatesOpen() {
 
 void ReturnWindow::cmdDocCode_Click() {
     kit::runGuarded([this] {
-        if (TakeRequestingDoctor(*txtDocCode, *lblPatInfo(kind_.doctorLabel))) {
-            entry_->SetGridFocus();
-        } else if (txtDocCode->isEnabled()) {
-            txtDocCode->setFocus();
-        }
+        if (lookUpDoctor(DoctorLookup::AtEnter))
+            doctorBox_.took();
     });
+}
+
+bool ReturnWindow::lookUpDoctor(DoctorLookup when) {
+    const bool taken =
+        TakeRequestingDoctor(*txtDocCode, *lblPatInfo(kind_.doctorLabel), kDoctorNamePrefix, when);
+    if (taken)
+        entry_->SetGridFocus();
+    else if (txtDocCode->isEnabled())
+        txtDocCode->setFocus();
+    return taken;
 }
 
 // --- the buttons the lines decide ---------------------------------------------------------------
@@ -273,6 +293,7 @@ void ReturnWindow::ClearAll() {
     cmdFind->setEnabled(true);
     txtFind->clear();
     txtDocCode->clear();
+    doctorBox_.took();
     entry_->SetEditorText(QString());
     txtFind->setEnabled(true);
     cmdPrintSave->setEnabled(false);

@@ -2,6 +2,7 @@
 
 #include "core/LookupBox.h"
 #include "core/PatientGates.h"
+#include "core/PostingChecks.h"
 #include "core/WindowKit.h"
 #include "core/entrygrid/EntryGridConfig.h"
 #include "core/entrygrid/EntryGridHost.h"
@@ -158,8 +159,6 @@ private:
     virtual void patientNotFound() = 0;
     // Why the billing gates refuse the patient loaded; empty when they let it in.
     virtual QString gateRefusal(const QString& id) const = 0;
-    // After the refusal's message: what the window lets go of, the find box among it.
-    virtual void patientRefused() = 0;
     // The patient loaded, as the lines are posted for it, and its header.
     virtual Patient patientRecord(const QString& id) const = 0;
     virtual void showPatient() = 0;
@@ -172,8 +171,8 @@ private:
     void findPatient();
     bool findAccepted();
     bool settled();
-    // Nothing posts until a find is accepted.
-    void forgetPatient();
+    // The doctor box's lookup; true when a doctor was taken (before an action: or none named).
+    bool lookUpDoctor(mdlMain::DoctorLookup when);
     void startLines();
     // The billing gates of the accepted patient, again; false after showing the refusal.
     bool gatesOpen();
@@ -229,6 +228,7 @@ private:
     kit::PatientHeader header_;
     Patient patient_;
     kit::LookupBox patientBox_; // txtFind, over the accepted patient
+    kit::LookupBox doctorBox_;  // txtDocCode, over the doctor whose name the header shows
 
     // The form's controls that both windows have.
     QGroupBox* fraPatInfo = nullptr;

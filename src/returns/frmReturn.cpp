@@ -74,15 +74,6 @@ QString frmReturn::gateRefusal(const QString& id) const {
     return CheckClearance(found.AdmissionNumber) ? BillingGates::kAlreadyClearedMessage : QString();
 }
 
-// The refused patient's header goes, and the refused number with it; the lines stay, posted for
-// nobody until a find accepts a patient.
-void frmReturn::patientRefused() {
-    ui->txtFind->clear();
-    entry().SetEditorText(QString());
-    for (int index : {0, 1, 2, 3, 4, 5, 7, 8})
-        lblPatInfo(index)->clear();
-}
-
 // A made bill passed on late charges alone; an open one on the clearance too.
 ReturnWindow::Patient frmReturn::patientRecord(const QString&) const {
     const suite::PatientComponent& p = *PatientComponent;

@@ -27,7 +27,6 @@ private:
     bool loadPatient(const QString& id) override;
     void patientNotFound() override;
     QString gateRefusal(const QString& id) const override;
-    void patientRefused() override;
     Patient patientRecord(const QString& id) const override;
     void showPatient() override;
     void takeIssue(int row, const suite::IssuedMedicinesComponent& issue) override;

@@ -94,25 +94,6 @@ QString frmReturnOP::gateRefusal(const QString& id) const {
                                                             : QString();
 }
 
-// A visit whose bill is closed: its header goes, the slip number and the total stay; the lines
-// keep only their charge slips once the age is gone.
-void frmReturnOP::patientRefused() {
-    const bool ageShown = !ui->lblPatInfo_5->text().isEmpty();
-    ui->txtFind->clear();
-    ui->txtDocCode->clear();
-    for (QLabel* label :
-         {ui->lblPatInfo_0, ui->lblPatInfo_1, ui->lblPatInfo_2, ui->lblPatInfo_5, ui->lblPatInfo_6})
-        label->clear();
-    if (ageShown) {
-        for (int row = 1; row < entry().Rows(); ++row)
-            clearCells(row, colCode);
-        entry().SetEditorText(QString());
-        entry().HideEditor();
-        lineChanged();
-    }
-    ui->txtFind->setFocus();
-}
-
 ReturnWindow::Patient frmReturnOP::patientRecord(const QString& id) const {
     const suite::OutPatientComponent& visit = *OutPatientComponent;
     return {visit.OPDNumber.trimmed(), visit.HospitalNumber.trimmed(), QStringLiteral("OPD"),

@@ -5,6 +5,7 @@
 #include "CashEntryTest.h"
 
 #include "core/TranscriptionPick.h"
+#include "support/PickList.h"
 
 using namespace cashtest;
 
@@ -76,6 +77,38 @@ TEST_F(CashEntrySaveTest, RefusalsTakeNoNumber) {
             EXPECT_EQ(entry().Col(), colQuantity);
         }
     }
+}
+
+// The doctor the assessment names is the one its box shows: a code typed and not looked up is
+// looked up by Save and Print as Enter would. One that names no doctor (the list gives none) is
+// refused and nothing is saved, the box showing the doctor taken before (none here); a known one
+// is saved with its name.
+TEST_F(CashEntrySaveTest, ADoctorTypedAndNotLookedUpIsLookedUpFirst) {
+    const int before = assessedLines();
+    keyLine(1, kVitaminC.code, "2");
+    QLineEdit* doctor = control<QLineEdit>("txtDoctorID");
+
+    for (const char* button : {"cmdSave", "cmdPrintSave"}) {
+        SCOPED_TRACE(button);
+        support::typeOver(*doctor, "999");
+        support::answerPickList(modals, "");
+        messages.expect("Doctor's code is not found.");
+        click(button);
+        messages.verify();
+        EXPECT_EQ(assessedLines(), before);
+        EXPECT_EQ(nextAssessment(), 1234);
+        EXPECT_EQ(slips->prints().size(), 0);
+        EXPECT_EQ(doctor->text(), "");
+        EXPECT_EQ(control<QLineEdit>("txtDoctor")->text(), "");
+    }
+
+    support::typeOver(*doctor, "6601");
+    click("cmdSave");
+    db::Recordset lines = assessed("PH1234");
+    ASSERT_EQ(lines.recordCount(), 1);
+    EXPECT_EQ(lines.text("DoctorID"), "6601");
+    EXPECT_TRUE(lines.text("DoctorName").contains("BAUTISTA, MARIO"))
+        << lines.text("DoctorName").toStdString();
 }
 
 // With switch "15" on the question comes at every Save and Print; Yes saves. A quantity of 0

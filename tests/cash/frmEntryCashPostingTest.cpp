@@ -331,6 +331,34 @@ TEST_F(EntryCashPostingTest, RefusalsBeforeAnythingIsPosted) {
     EXPECT_EQ(messages.shown().last().icon, platform::vbExclamation);
 }
 
+// Print sells what the lines show: a code typed over a line's item and not entered is entered
+// first, as Enter would. Refused, nothing is sold and the line's own code shows again beside its
+// item; Print then sells the line as it stands.
+TEST_F(EntryCashPostingTest, ACodeTypedOverALineIsEnteredBeforeTheSale) {
+    addOrders(3, false);
+    openAndTakeBrands();
+    const QString own = QString::fromLatin1(codes.at(0));
+    entry().SetGridFocus();
+    entry().SetCurrentCell(1, Col::colCode);
+    ASSERT_TRUE(editorFocused());
+    entry().txtEntry()->selectAll();
+    support::type("99999");
+    messages.expect("Drug code not found.");
+    print();
+    messages.verify();
+    EXPECT_EQ(stockCardLines(), 0);
+    EXPECT_EQ(numbers(), "1234 57 12");
+    EXPECT_TRUE(receipts->prints().isEmpty());
+    EXPECT_EQ(cell(1, Col::colCode), own);
+    EXPECT_EQ(entry().EditorText(), own);
+    EXPECT_TRUE(window->isVisible());
+
+    print();
+    const QStringList sold = cashLines();
+    ASSERT_EQ(sold.size(), 3);
+    EXPECT_TRUE(sold.first().contains(" " + own + " ")) << sold.first().toStdString();
+}
+
 TEST_F(EntryCashPostingTest, AFailureTakesTheWholeSaleBack) {
     addOrders(8, false);
     openAndTakeBrands();

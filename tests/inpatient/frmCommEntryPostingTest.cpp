@@ -302,6 +302,33 @@ TEST_F(WardPostingTest, AQuantityTypedAndNotEnteredIsEnteredBeforeTheSave) {
     EXPECT_EQ(quantities, (QList<double>{6, 3, 7}));
 }
 
+// A doctor code typed over the doctor box and not looked up is looked up by Print as Enter would:
+// one that names no doctor (the list gives none) is refused and nothing is posted or printed, the
+// box showing the doctor the header names again; a known one is the doctor of the stock card and
+// of the slip alike.
+TEST_F(WardPostingTest, ADoctorTypedAndNotLookedUpIsLookedUpBeforeThePosting) {
+    workRequest();
+    QLineEdit* doctor = control<QLineEdit>("txtDocCode");
+    const QString attending = label(3);
+    support::typeOver(*doctor, "999");
+    support::answerPickList(modals, "");
+    messages.expect("Doctor's code is not found.");
+    click("cmdPrintSave");
+    messages.verify();
+    EXPECT_EQ(stockCard().recordCount(), 0);
+    EXPECT_TRUE(printer->prints().isEmpty());
+    EXPECT_EQ(doctor->text(), "9901");
+    EXPECT_EQ(label(3), attending);
+
+    support::typeOver(*doctor, "9902");
+    click("cmdPrintSave");
+    db::Recordset lines = stockCard();
+    ASSERT_EQ(lines.recordCount(), 3);
+    EXPECT_EQ(lines.text("DoctorID"), "9902");
+    const QString slip = support::pdfText(printer->prints("ChargeSlip").value(0));
+    EXPECT_TRUE(slip.contains("AQUINO, CARMELA")) << slip.toStdString();
+}
+
 // A delayed line whose drug is inactive stops the posting: nothing is written, neither labels nor
 // slip print, and the window stays open.
 TEST_F(WardPostingTest, InactiveDrugStopsThePosting) {

@@ -3,6 +3,8 @@
 // hidden preview prints without posting.
 
 #include "frmEntryTest.h"
+
+#include "core/frmOverQty.h"
 #include "support/Pesos.h"
 
 #include "core/SlipPrinting.h"
@@ -306,8 +308,10 @@ TEST_F(EntrySaveTest, LinesOfItemsNoLongerOnFilePostNothingAndWaitForAnotherTry)
     EXPECT_FALSE(mdlMain::gblnLimitsConfirmed);
 }
 
-// A regulated item with a doctor code of blanks: Print takes the code, the PDEA rule does not.
-// With the outside doctor the typed S2 number goes on every line.
+// A regulated item with a doctor code of blanks: Print takes the code, the PDEA rule does not;
+// the blanks name no doctor, so the outside doctor's S2 number goes with the name. The outside
+// doctor typed again is taken as Enter takes him, his S2 entry empty: the PDEA rule wants the
+// number. The typed S2 number goes on every line.
 TEST_F(EntrySaveTest, RegulatedItemsNeedTheDoctorsDetails) {
     search(kOutside);
     QTest::keyClicks(control<QLineEdit>("txtS2"), "S2-555");
@@ -318,8 +322,14 @@ TEST_F(EntrySaveTest, RegulatedItemsNeedTheDoctorsDetails) {
     click("cmdPrintSave");
     EXPECT_TRUE(messages.shown().last().prompt.startsWith("Can't process transaction."));
     EXPECT_EQ(stockCardLinesOf(kOutside), 0);
+    EXPECT_EQ(label(3), "");
 
     control<QLineEdit>("txtDocCode")->setText("225");
+    messages.expect("Doctor has no S2Number.");
+    click("cmdPrintSave");
+    EXPECT_EQ(stockCardLinesOf(kOutside), 0);
+    EXPECT_EQ(QApplication::focusWidget(), control("txtS2"));
+    QTest::keyClicks(control<QLineEdit>("txtS2"), "S2-555");
     click("cmdPrintSave");
     db::Recordset lines = slipLines(kFirstSlip);
     ASSERT_EQ(lines.recordCount(), 2);
@@ -328,6 +338,42 @@ TEST_F(EntrySaveTest, RegulatedItemsNeedTheDoctorsDetails) {
         EXPECT_EQ(lines.text("s2number"), "S2-555");
     }
     EXPECT_EQ(slips->prints().size(), 1);
+}
+
+// The slip prints every value whole: the longest patient name in the patient block (the rows
+// below it move down) and the largest total, every word and every digit of them.
+TEST_F(EntrySaveTest, ALongNameAndALargeTotalPrintWhole) {
+    const QString admission = "2599990";
+    addPatient(admission, "990190", "DELA CRUZ-SANTISTEBAN Y MAGSAYSAY-ARELLANO",
+               "MARIA CONCEPCION ESPERANZA GUADALUPE", "F", "38");
+    const Item costly{"770090", "ALTEPLASE", "50MG VIAL", "", 10, 99999999.99, 99999999.99};
+    addItem(costly);
+    search(admission);
+    const QString name = label(2).trimmed();
+    ASSERT_EQ(name, "DELA CRUZ-SANTISTEBAN Y MAGSAYSAY-ARELLANO, MARIA CONCEPCION ESPERANZA "
+                    "GUADALUPE B.");
+    // The large line is taken as the pharmacist confirms it.
+    modals.on<frmOverQty>([](frmOverQty& d) {
+        d.imgYes_Click(0);
+        return d.result();
+    });
+    keyLine(1, costly.code, "OD", "6");
+    messages.expect("Some of the items in the list either exceeds qty of 50", platform::vbYes);
+    click("cmdPrintSave");
+    messages.verify();
+    ASSERT_EQ(slipLines(kFirstSlip).recordCount(), 1);
+
+    const QList<support::PrintedWord> words = support::pdfWords(slips->last());
+    QStringList printed;
+    for (const support::PrintedWord& word : words)
+        printed << word.text;
+    for (const QString& word : name.split(' '))
+        EXPECT_TRUE(printed.contains(word))
+            << word.toStdString() << " in " << printed.join(' ').toStdString();
+    EXPECT_TRUE(printed.contains("599,999,999.94")) << printed.join(' ').toStdString();
+    // The rows under the name print under all of it.
+    EXPECT_GT(support::boxOf(words, "Hosp.").top(), support::boxOf(words, "GUADALUPE").bottom());
+    support::keepForLooking(slips->last(), "long-name-slip", "inpatient");
 }
 
 // The number shown at the search is already on the stock card: the posting takes the next free

@@ -5,6 +5,7 @@
 
 #include "frmEntryTest.h"
 #include "support/Pesos.h"
+#include "support/PickList.h"
 
 #include "platform/widgets/FlexGrid.h"
 
@@ -22,6 +23,10 @@ protected:
         QTest::keyClicks(box, text);
     }
     QString searchBox() const { return control<QLineEdit>("txtFind")->text(); }
+    // Types a doctor's code over the doctor box without pressing Enter.
+    void typeDoctor(const QString& code) {
+        support::typeOver(*control<QLineEdit>("txtDocCode"), code);
+    }
 
     // An earlier order of the item for the admission, as the stock card keeps it.
     void addEarlierOrder(const QString& admission, const QString& item, const QString& remark) {
@@ -125,6 +130,40 @@ TEST_F(EntryShownTest, EarlierOrdersAndThePatientGoWithTheEmptying) {
     search("2599999");
     messages.verify();
     EXPECT_EQ(searchBox(), "2599999");
+}
+
+// A doctor code typed over the box and not looked up is looked up by Save and Print as Enter
+// would: the stock card and the slip name the doctor the box shows. One that names no doctor (the
+// doctor list gives none) is refused, nothing is posted or printed, and the box shows the doctor
+// the header names again.
+TEST_F(EntryShownTest, ADoctorTypedAndNotLookedUpIsLookedUpFirst) {
+    open();
+    search(kPatient);
+    keyLine(1, kAmoxicillin.code, "TID", "3");
+    const QString attending = label(3);
+    ASSERT_TRUE(attending.contains("BAUTISTA"));
+
+    for (const char* action : {"cmdSave", "cmdPrintSave"}) {
+        SCOPED_TRACE(action);
+        typeDoctor("999");
+        support::answerPickList(modals, "");
+        messages.expect("Doctor's code is not found.");
+        click(action);
+        messages.verify();
+        EXPECT_EQ(stockCardLinesOf(kPatient), 0);
+        EXPECT_TRUE(slips->prints().isEmpty());
+        EXPECT_EQ(control<QLineEdit>("txtDocCode")->text(), "9901");
+        EXPECT_EQ(label(3), attending);
+    }
+
+    typeDoctor("9902");
+    click("cmdPrintSave");
+    db::Recordset lines = slipLines(kFirstSlip);
+    ASSERT_EQ(lines.recordCount(), 1);
+    EXPECT_EQ(lines.text("DoctorID"), "9902");
+    const QString slip = slips->lastText();
+    EXPECT_TRUE(slip.contains("AQUINO, CARMELA")) << slip.toStdString();
+    EXPECT_FALSE(slip.contains("BAUTISTA, MARIO")) << slip.toStdString();
 }
 
 } // namespace

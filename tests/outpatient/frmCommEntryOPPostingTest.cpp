@@ -120,6 +120,31 @@ TEST_F(OutPatientPostingTest, SavePostsAndClosesWithoutPrinting) {
     EXPECT_FALSE(frmCommEntryOP::CancelledForm());
 }
 
+// A doctor code typed over the doctor box and not looked up is looked up by Save as Enter would:
+// one that names no doctor (the list gives none) is refused and nothing is posted, the box
+// showing the doctor the header names again; a known one is posted, and its name is the header's.
+TEST_F(OutPatientPostingTest, ADoctorTypedAndNotLookedUpIsLookedUpBeforeTheSave) {
+    workRequest();
+    QLineEdit* doctor = control<QLineEdit>("txtDocCode");
+    const QString requesting = label(3);
+    support::typeOver(*doctor, "999");
+    support::answerPickList(modals, "");
+    messages.expect("Doctor's code is not found.");
+    click("cmdSave");
+    messages.verify();
+    EXPECT_EQ(stockCard().recordCount(), 0);
+    EXPECT_TRUE(window->isVisible());
+    EXPECT_EQ(doctor->text(), "7702");
+    EXPECT_EQ(label(3), requesting);
+
+    support::typeOver(*doctor, "7701");
+    click("cmdSave");
+    db::Recordset lines = stockCard();
+    ASSERT_EQ(lines.recordCount(), 3);
+    for (lines.moveFirst(); !lines.eof(); lines.moveNext())
+        EXPECT_EQ(lines.text("DoctorID"), "7701");
+}
+
 // A request posted at another workstation while the window was open: the save posts nothing,
 // says why, and the window closes on its stale lines without asking, as the ward's window does.
 TEST_F(OutPatientPostingTest, RequestsPostedElsewhereCloseTheWindowUnasked) {

@@ -272,6 +272,51 @@ TEST_F(EntryOPTest, APatientOrAccountTypedAndNotLookedUpIsLookedUpFirst) {
     EXPECT_EQ(saved.text("AccountNum"), "H7701");
 }
 
+// The doctor the boxes show is the doctor of the stock card and of the slip: a code typed over
+// the box and not looked up is looked up by Print and Save as Enter would. One that names no
+// doctor (the list gives none) is refused and nothing is posted, the box showing the visit's
+// doctor again; one typed together with another visit goes to that visit's lines as typed.
+TEST_F(EntryOPTest, ADoctorTypedAndNotLookedUpIsLookedUpFirst) {
+    openOP();
+    lookUp(kPatient);
+    keyLine(1, kCefalexin.code, "TID", "3");
+    QLineEdit* doctor = opControl<QLineEdit>("txtDocCode");
+    const QString visitDoctor = doctor->text();
+    const QString visitDoctorName = opControl<QLabel>("lblDoctor")->text();
+    ASSERT_TRUE(visitDoctorName.contains("BAUTISTA"));
+
+    doctor->setText("999");
+    support::answerPickList(modals, "");
+    messages.expect("Doctor's code is not found.");
+    clickOP("cmdPrintSave");
+    messages.verify();
+    EXPECT_EQ(postedRows("00200555").recordCount(), 0);
+    EXPECT_TRUE(printer->prints().isEmpty());
+    EXPECT_EQ(doctor->text(), visitDoctor);
+    EXPECT_EQ(opControl<QLabel>("lblDoctor")->text(), visitDoctorName);
+
+    doctor->setText("7702");
+    clickOP("cmdPrintSave");
+    db::Recordset rows =
+        folder.query("SELECT DoctorID FROM Inventory.tbInvStockCard WHERE RefNum = '00200555'");
+    ASSERT_EQ(rows.recordCount(), 1);
+    EXPECT_EQ(rows.text("DoctorID"), "7702");
+    const QString slip = support::pdfText(printer->last());
+    EXPECT_TRUE(slip.contains("AQUINO, CARMELA")) << slip.toStdString();
+    EXPECT_FALSE(slip.contains("BAUTISTA")) << slip.toStdString();
+
+    lookUp(kPatient);
+    keyLine(1, kCefalexin.code, "TID", "3");
+    opControl<QLineEdit>("txtHospNum")->setText("77011B");
+    doctor->setText("7702");
+    clickOP("cmdSave");
+    rows = folder.query(
+        "SELECT IdNum, DoctorID FROM Inventory.tbInvStockCard WHERE RefNum = '00200556'");
+    ASSERT_EQ(rows.recordCount(), 1);
+    EXPECT_EQ(rows.text("IdNum"), "77011B");
+    EXPECT_EQ(rows.text("DoctorID"), "7702");
+}
+
 TEST_F(EntryOPTest, TheOutsideDoctorAloneGetsTheS2Entry) {
     openOP();
     QLineEdit* doctor = opControl<QLineEdit>("txtDocCode");

@@ -183,6 +183,106 @@ TEST_F(ReportLayoutTest, LongDescriptionsGrowTheirRowAndPushTheNextOneDown) {
     EXPECT_EQ(descriptions[1].runs.size(), 1);
 }
 
+// A text that grows pushes down what stands below it in its band: the rows under it, the line
+// under them, the box around them (which stretches), and the band's end; two texts growing side
+// by side push what is under them down once, by the more of the two. What stands beside a growing
+// text stays. The pages a report is laid out in one at a time are the same.
+TEST_F(ReportLayoutTest, AGrowingTextPushesWhatStandsBelowItDown) {
+    const QString path = writeDefinition(QStringLiteral("Grows.rpt"), R"({
+        "page": {"width": 300, "height": 400, "margins": 10},
+        "parameters": [{"name": "NAME"}, {"name": "DOCTOR"}, {"name": "ADMNUM"}],
+        "sections": {
+            "reportHeader": {"height": 60, "items": [
+                {"type": "box", "x": 0, "y": 0, "width": 280, "height": 50},
+                {"type": "text", "name": "Name", "x": 4, "y": 4, "width": 100, "height": 10,
+                 "text": "{?NAME}", "canGrow": true},
+                {"type": "text", "name": "Doctor", "x": 110, "y": 4, "width": 100, "height": 10,
+                 "text": "{?DOCTOR}", "canGrow": true},
+                {"type": "text", "name": "Adm", "x": 220, "y": 4, "width": 56, "height": 10,
+                 "text": "{?ADMNUM}"},
+                {"type": "text", "name": "Below", "x": 4, "y": 16, "width": 100, "height": 10,
+                 "text": "Hosp. No."},
+                {"type": "line", "name": "Rule", "x": 0, "y": 30, "width": 280, "height": 0}]},
+            "pageFooter": {"height": 12, "items": [
+                {"type": "text", "name": "Foot", "width": 100, "height": 10, "text": "Page {#Page}"}]}}})");
+    Report r(path);
+    const QString name = "DELA CRUZ-SANTISTEBAN Y MAGSAYSAY-ARELLANO, MARIA CONCEPCION B.";
+    const QString doctor = "BAUTISTA-VILLANUEVA, MARIO LUNA";
+    for (auto& field : r.parameterFields())
+        field.setCurrentValue(field.name() == "NAME"     ? name
+                              : field.name() == "DOCTOR" ? doctor
+                                                         : QString("2500004"));
+    const PageModel model = r.layout();
+    QHash<QString, PageItem> at;
+    for (const PageItem& item : model.pages[0].items)
+        at.insert(item.name, item);
+    at.insert("Box", model.pages[0].items.first());
+    const PageItem& grown = at.value("Name");
+    ASSERT_GE(grown.runs.size(), 3);
+    const double by = grown.rect.height() - 10;
+    EXPECT_GE(at.value("Doctor").runs.size(), 2);
+    EXPECT_GT(grown.runs.size(), at.value("Doctor").runs.size());
+    EXPECT_DOUBLE_EQ(at.value("Adm").rect.top(), 14);
+    EXPECT_DOUBLE_EQ(at.value("Below").rect.top(), 26 + by);
+    EXPECT_GE(at.value("Below").rect.top(), grown.rect.bottom());
+    EXPECT_DOUBLE_EQ(at.value("Rule").rect.top(), 40 + by);
+    EXPECT_DOUBLE_EQ(at.value("Box").rect.top(), 10);
+    EXPECT_DOUBLE_EQ(at.value("Box").rect.height(), 50 + by);
+
+    // Paged one at a time, the page is the same.
+    const std::shared_ptr<PageSource> pages = r.pages();
+    ASSERT_EQ(pages->pageCount(), 1);
+    ASSERT_EQ(pages->page(0).items.size(), model.pages[0].items.size());
+    for (qsizetype i = 0; i < model.pages[0].items.size(); ++i)
+        EXPECT_EQ(pages->page(0).items[i].rect, model.pages[0].items[i].rect) << i;
+}
+
+// A text that does not grow shows its whole value all the same: where it does not fit its item,
+// its font is made smaller until it does, on the lines the item's height holds and with no word
+// (no amount) broken; a text that fits keeps its font.
+TEST_F(ReportLayoutTest, ATextThatDoesNotGrowIsMadeSmallerToShowWhole) {
+    const QString path = writeDefinition(QStringLiteral("Fits.rpt"), R"({
+        "page": {"width": 300, "height": 200, "margins": 10},
+        "font": {"size": 8},
+        "parameters": [{"name": "AMOUNT"}, {"name": "NAME"}, {"name": "SHORT"}],
+        "sections": {
+            "reportHeader": {"height": 60, "items": [
+                {"type": "text", "name": "Amount", "width": 40, "height": 11, "text": "{?AMOUNT}",
+                 "align": "right"},
+                {"type": "text", "name": "Name", "y": 20, "width": 100, "height": 22, "text": "{?NAME}"},
+                {"type": "text", "name": "Short", "y": 44, "width": 100, "height": 11, "text": "{?SHORT}"}]}}})");
+    Report r(path);
+    const QString amount = "9,999,999,999.99";
+    const QString name = "DELA CRUZ-SANTISTEBAN Y MAGSAYSAY-ARELLANO, MARIA CONCEPCION B.";
+    for (auto& field : r.parameterFields())
+        field.setCurrentValue(field.name() == "AMOUNT" ? amount
+                              : field.name() == "NAME" ? name
+                                                       : QString("2500004"));
+    const PageModel model = r.layout();
+    QHash<QString, PageItem> at;
+    for (const PageItem& item : model.pages[0].items)
+        at.insert(item.name, item);
+
+    const PageItem& fitted = at.value("Amount");
+    ASSERT_EQ(fitted.runs.size(), 1);
+    EXPECT_EQ(fitted.runs[0].text, amount);
+    EXPECT_LT(fitted.font.size, 8);
+    EXPECT_LE(fitted.runs[0].rect.width(), 40.01);
+    EXPECT_DOUBLE_EQ(fitted.rect.height(), 11);
+
+    const PageItem& name2 = at.value("Name");
+    QStringList lines;
+    for (const TextRun& run : name2.runs) {
+        lines << run.text;
+        EXPECT_LE(run.rect.bottom(), name2.rect.bottom() + 0.01);
+        EXPECT_LE(run.rect.width(), 100.01);
+    }
+    EXPECT_EQ(lines.join(' '), name);
+    EXPECT_LT(name2.font.size, 8);
+
+    EXPECT_DOUBLE_EQ(at.value("Short").font.size, 8);
+}
+
 TEST_F(ReportLayoutTest, BarcodeItemsCarryTheSymbolAsAPicture) {
     createSlipLines();
     addSlipLine("U01", "CS-0001234", 1, "ITEM", 1, 1);

@@ -105,8 +105,8 @@ struct Gate {
 };
 
 // Every gate of the find, each on a window that had accepted another admission and keyed a line:
-// a refusal empties the header and the find box but the line, leaving nothing that can be posted;
-// an unknown number leaves the patient shown, whom the box shows again and the save credits.
+// a refusal, as an unknown number, leaves the patient shown with the line, whom the box shows again
+// and the save credits.
 TEST_F(ReturnTest, BillingGatesDecideWhetherTheAdmissionIsAccepted) {
     const QString app = platform::applicationTitle();
     const Gate gates[] = {
@@ -139,29 +139,20 @@ TEST_F(ReturnTest, BillingGatesDecideWhetherTheAdmissionIsAccepted) {
         }
         EXPECT_EQ(messages.shown().last().icon, platform::vbInformation);
         EXPECT_EQ(messages.shown().last().title, gate.title);
-        if (gate.title != "MESSAGE") {
-            EXPECT_EQ(window->acceptedPatient().id, kPatient);
-            EXPECT_EQ(control<QLineEdit>("txtFind")->text(), " " + kPatient);
-            EXPECT_EQ(label(0), " 990201");
-            EXPECT_FALSE(enabled("cmdFind"));
-            window->cmdSave_Click();
-            const db::Recordset credited = postedUnder(kFirstMemo);
-            ASSERT_EQ(credited.recordCount(), 1);
-            EXPECT_EQ(credited.text("IdNum"), kPatient);
-            continue;
-        }
-        EXPECT_FALSE(window->acceptedPatient().accepted());
-        EXPECT_EQ(cell(1, Col::colCode), kCeftriaxone.code);
-        EXPECT_FALSE(enabled("cmdSave"));
-        EXPECT_FALSE(enabled("cmdPrintSave"));
-        // Even a save asked for directly posts nothing.
-        window->cmdSave_Click();
-        EXPECT_EQ(creditLines(), 0);
-        for (int index : {0, 1, 2, 3, 4, 5, 7, 8})
-            EXPECT_EQ(label(index), "") << index;
-        EXPECT_EQ(control<QLineEdit>("txtFind")->text(), "");
+        EXPECT_EQ(window->acceptedPatient().id, kPatient);
+        EXPECT_EQ(control<QLineEdit>("txtFind")->text(), " " + kPatient);
         EXPECT_EQ(control<QLineEdit>("txtDocCode")->text(), " 9901");
+        for (int index : {0, 2, 3})
+            EXPECT_FALSE(label(index).trimmed().isEmpty()) << index;
+        EXPECT_EQ(label(0), " 990201");
+        EXPECT_EQ(cell(1, Col::colCode), kCeftriaxone.code);
+        EXPECT_FALSE(enabled("cmdFind"));
+        EXPECT_TRUE(enabled("cmdSave"));
     }
+    window->cmdSave_Click();
+    const db::Recordset credited = postedUnder(kFirstMemo);
+    ASSERT_EQ(credited.recordCount(), 1);
+    EXPECT_EQ(credited.text("IdNum"), kPatient);
 }
 
 // A find with a name opens the admission list; closing it without a choice empties the box. Enter
@@ -214,27 +205,70 @@ TEST_F(ReturnTest, RequestingDoctorIsLookedUp) {
 
 // Leaving asks only while a line can be posted; No keeps everything, and Esc from the lines then
 // waits on Exit.
-// Save posts for the patient the find box shows. An id typed and not looked up is looked up in
-// place of the posting: unknown, the box shows the patient accepted again, whose lines stay;
-// found, that patient's lines start afresh, and nothing keyed for the patient before is posted.
-TEST_F(ReturnTest, AnIdTypedAndNotLookedUpIsLookedUpInPlaceOfTheSave) {
+// The lines are the patient's they were picked for: a Save or a Print that finds another id
+// typed over the patient's number and not looked up saves nothing, says why, and keeps the lines
+// with their patient, whom the box shows again; a save then credits that patient. Before any
+// patient is accepted there are no lines, and the id is looked up.
+TEST_F(ReturnTest, AnIdTypedOverThePatientIsNotSavedInTheirPlace) {
+    open();
+    QLineEdit* box = control<QLineEdit>("txtFind");
+    box->setText(kPatient);
+    window->cmdSave_Click();
+    ASSERT_EQ(window->acceptedPatient().id, kPatient);
+    keyLine(1, kSlip2, kCeftriaxone.code);
+    const QString total = label(6);
+
+    for (const char* action : {"cmdSave", "cmdPrintSave"}) {
+        for (const QString& typed : {QString("2599999"), kLate, kBilled}) {
+            SCOPED_TRACE(std::string(action) + " " + typed.toStdString());
+            box->setText(typed);
+            messages.expect("Nothing was saved. The lines were picked for DELA CRUZ, JUAN B. (" +
+                            kPatient + "), and " + typed + " was typed over that number");
+            click(action);
+            messages.verify();
+            EXPECT_TRUE(messages.shown().last().prompt.endsWith(
+                "or type " + typed + " and press Enter to start that patient's returns."));
+            EXPECT_EQ(window->acceptedPatient().id, kPatient);
+            EXPECT_EQ(box->text(), " " + kPatient);
+            EXPECT_EQ(label(0), " 990201");
+            EXPECT_EQ(cell(1, Col::colCode), kCeftriaxone.code);
+            EXPECT_EQ(label(6), total);
+            EXPECT_TRUE(enabled("cmdSave"));
+            EXPECT_EQ(creditLines(), 0);
+            EXPECT_TRUE(slips->prints().isEmpty());
+        }
+    }
+    click("cmdSave");
+    const db::Recordset credited = postedUnder(kFirstMemo);
+    ASSERT_EQ(credited.recordCount(), 1);
+    EXPECT_EQ(credited.text("IdNum"), kPatient);
+}
+
+// A doctor code typed over the doctor box and not looked up is looked up by Save and Print as
+// Enter would: one that names no doctor (the list gives none) is refused and nothing is credited,
+// the box showing the doctor the header names again; a known one is the credit memo's doctor, and
+// its name is the header's.
+TEST_F(ReturnTest, ADoctorTypedAndNotLookedUpIsLookedUpFirst) {
     open();
     search(kPatient);
     keyLine(1, kSlip2, kCeftriaxone.code);
-    QLineEdit* box = control<QLineEdit>("txtFind");
-    box->setText("2599999");
-    messages.expect("Patient number not found!");
+    QLineEdit* doctor = control<QLineEdit>("txtDocCode");
+    for (const char* action : {"cmdSave", "cmdPrintSave"}) {
+        SCOPED_TRACE(action);
+        doctor->setText("999");
+        answerLists("");
+        messages.expect("Doctor's code is not found.");
+        click(action);
+        messages.verify();
+        EXPECT_EQ(creditLines(), 0);
+        EXPECT_EQ(doctor->text(), " 9901");
+        EXPECT_EQ(label(3), " BAUTISTA, MARIO L.");
+    }
+    doctor->setText("9902");
     click("cmdSave");
-    messages.verify();
-    EXPECT_EQ(box->text(), " " + kPatient);
-    EXPECT_EQ(cell(1, Col::colCode), kCeftriaxone.code);
-
-    box->setText(kLate);
-    click("cmdSave");
-    EXPECT_EQ(box->text(), " " + kLate);
-    EXPECT_EQ(label(0).trimmed(), "990204");
-    EXPECT_EQ(cell(1, Col::colCode), "");
-    EXPECT_EQ(creditLines(), 0);
+    const db::Recordset credited = postedUnder(kFirstMemo);
+    ASSERT_EQ(credited.recordCount(), 1);
+    EXPECT_EQ(credited.text("DoctorID"), "9902");
 }
 
 TEST_F(ReturnTest, LeavingWithUnsavedLinesAsks) {

@@ -86,8 +86,8 @@ TEST_F(ReturnOPTest, OpensInTheCallersModeAndAcceptsTodaysVisit) {
 }
 
 // The visit's gate: a visit of another day passes only while late charges are allowed; a
-// refusal empties the header but the slip number and the lines' charge slips; an id the list
-// gives that no longer exists leaves the visit shown; a refused visit leaves nothing to post.
+// refusal, or an id the list gives that no longer exists, leaves the visit shown with its lines:
+// the box shows it again, and a save credits it.
 TEST_F(ReturnOPTest, VisitGateDecidesWhetherTheVisitIsAccepted) {
     open(1);
     search(kLateVisit);
@@ -97,24 +97,23 @@ TEST_F(ReturnOPTest, VisitGateDecidesWhetherTheVisitIsAccepted) {
     search(kToday);
     keyLine(1, kOpdSlip, kAmoxicillin.code, "2");
     ASSERT_TRUE(enabled("cmdSave"));
+    const QString header = label(1);
+    const QString doctor = control<QLineEdit>("txtDocCode")->text();
     messages.expect("Patient's bill has been closed.  Please verify with Billing section.");
     search(kClosedVisit);
     ASSERT_EQ(messages.shown().size(), 1);
     EXPECT_EQ(messages.shown().last().title, "MESSAGE");
     EXPECT_EQ(messages.shown().last().icon, platform::vbInformation);
-    EXPECT_EQ(control<QLineEdit>("txtFind")->text(), "");
-    EXPECT_EQ(control<QLineEdit>("txtDocCode")->text(), "");
-    for (int index : {0, 1, 2, 5, 6})
-        EXPECT_EQ(label(index), "") << index;
+    EXPECT_EQ(window->acceptedPatient().id, kToday);
+    EXPECT_EQ(control<QLineEdit>("txtFind")->text(), " " + kToday);
+    EXPECT_EQ(control<QLineEdit>("txtDocCode")->text(), doctor);
+    EXPECT_EQ(label(1), header);
     EXPECT_EQ(label(3), " " + kFirstMemo);
     EXPECT_EQ(cell(1, Col::colChargeSlip), kOpdSlip);
-    EXPECT_EQ(cell(1, Col::colCode), "");
-    EXPECT_FALSE(enabled("cmdSave"));
-    EXPECT_FALSE(enabled("cmdPrintSave"));
+    EXPECT_EQ(cell(1, Col::colCode), kAmoxicillin.code);
+    EXPECT_TRUE(enabled("cmdSave"));
 
     // A name opens the visit list; the visit picked is gone by then.
-    search(kToday);
-    keyLine(1, kOpdSlip, kAmoxicillin.code, "2");
     modals.on("PickListDialog", [this](QDialog& list) {
         folder.exec("DELETE FROM Patient_Data.tbOutPatient WHERE IDNum = ?", {kLateVisit});
         return support::pickFromList(list, kLateVisit);

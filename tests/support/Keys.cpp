@@ -1,6 +1,7 @@
 #include "support/Keys.h"
 
 #include <QApplication>
+#include <QLineEdit>
 #include <QTest>
 #include <QWidget>
 
@@ -22,6 +23,15 @@ void press(int key, Qt::KeyboardModifiers modifiers) {
 void type(const QString& text) {
     for (const QChar c : text)
         QTest::keyClick(keyTarget(), c.toLatin1());
+}
+
+void typeOver(QLineEdit& box, const QString& text) {
+    box.setFocus();
+    box.selectAll();
+    if (text.isEmpty())
+        QTest::keyClick(&box, Qt::Key_Delete);
+    else
+        QTest::keyClicks(&box, text);
 }
 
 } // namespace support

@@ -161,6 +161,30 @@ TEST_F(UDEntryPostingTest, SavePostsTheLinesUnderOneSlip) {
               0);
 }
 
+// Save posts what the lines show: a code typed over a line's drug and not entered is entered
+// first, as Enter would. Refused, nothing is posted and the editor shows the line's own drug again;
+// Save then posts the line as it stands.
+TEST_F(UDEntryPostingTest, ACodeTypedOverALineIsEnteredBeforeTheSave) {
+    frmUDEntry& w = open(kPatient);
+    entry().SetCurrentCell(1, Col::colCode);
+    entry().SetEditorText(QString());
+    support::type("771111");
+    ASSERT_EQ(entry().EditorText(), "771111");
+    messages.expect("Drug code not found.");
+    click("cmdSave");
+    messages.verify();
+    EXPECT_TRUE(w.isVisible());
+    EXPECT_EQ(postedLines().recordCount(), 0);
+    EXPECT_EQ(cell(1, Col::colCode), kParacetamol.code);
+    EXPECT_EQ(entry().EditorText(), kParacetamol.code);
+
+    click("cmdSave");
+    EXPECT_FALSE(w.isVisible());
+    db::Recordset lines = postedLines();
+    ASSERT_GE(lines.recordCount(), 1);
+    EXPECT_EQ(lines.text("ItemID"), kParacetamol.code);
+}
+
 // The number shown was taken meanwhile: the save goes on to the next free number and shows it.
 TEST_F(UDEntryPostingTest, SaveSkipsNumbersAlreadyUsed) {
     frmUDEntry& w = open(kPatient);

@@ -365,11 +365,12 @@ template <typename F> void EntryGrid::dispatch(F&& handler) {
     }
 }
 
-void EntryGrid::commitOrLookUp(void (EntryGridHost::*handler)()) {
+void EntryGrid::commitOrLookUp(void (EntryGridHost::*handler)(), bool beforeAction) {
     const bool outermost = dispatchDepth_ == 0;
     const int row = editRow_;
     const int col = editCol_;
-    const bool onCode = outermost && EditorShown() && col >= 0 && col == config_.CodeCol;
+    const bool onCode = outermost && EditorShown() && col >= 0 && col == config_.CodeCol &&
+                        (beforeAction || !config_.CodeKeptAtEnter);
     dispatch([this, handler] { (host_.*handler)(); });
     // Still over the same code: it was not taken. The line keeps its item, and the editor shows
     // that item's code, never the refused one beside its description (an empty line keeps what
@@ -390,7 +391,7 @@ bool EntryGrid::SettleEditor() {
     const int row = editRow_;
     const int col = editCol_;
     const int accepted = accepts_;
-    commitOrLookUp(&EntryGridHost::txtEntry_DblClick);
+    commitOrLookUp(&EntryGridHost::txtEntry_DblClick, true);
     // Taken, or moved on to another cell (a scan confirmed); refused, it stays over its cell.
     return accepts_ != accepted || !EditorShown() || editRow_ != row || editCol_ != col;
 }

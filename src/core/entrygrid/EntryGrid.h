@@ -166,7 +166,7 @@ private:
     template <typename F> void dispatch(F&& handler);
     // The editor's commit or the "..." button's lookup, through dispatch: on the item code, a
     // code not taken leaves the editor showing the item still on the line.
-    void commitOrLookUp(void (EntryGridHost::*handler)());
+    void commitOrLookUp(void (EntryGridHost::*handler)(), bool beforeAction = false);
 
     QPointer<QWidget> window_;
     EntryGridHost& host_;

@@ -70,4 +70,8 @@ struct EntryGridConfig {
     // The item code column: a code its commit or lookup did not take leaves the editor showing
     // the item still on the line; -1: the window's lookups say what the editor shows.
     int CodeCol = 1;
+    // A code refused at Enter stays in the editor to be put right (a window whose lookups say
+    // what the editor shows); one that a save or a print entered first and that was refused goes
+    // all the same: the editor shows the line's item again, never a code beside another item.
+    bool CodeKeptAtEnter = false;
 };

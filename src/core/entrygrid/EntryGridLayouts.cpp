@@ -143,8 +143,9 @@ EntryGridConfig frmCashEntry() {
 
 EntryGridConfig frmEntryCash() {
     EntryGridConfig c = cashLines({2, 3, 5, 6, 20, 0}, 4);
-    // A line is a generic order: each refusal of a brand says what the editor offers next.
-    c.CodeCol = -1;
+    // A line is a generic order: each refusal of a brand at Enter says what the editor offers
+    // next.
+    c.CodeKeptAtEnter = true;
     return c;
 }
 
@@ -177,8 +178,8 @@ EntryGridConfig frmUDEntry() {
     // never becomes a line to post again.
     c.RemarksOnlyTexts = {LineMarkers::DISCONTINUED};
     c.RemarksCol = 8;
-    // A lookup that fails puts back what was typed.
-    c.CodeCol = -1;
+    // A lookup that fails at Enter puts back what was typed.
+    c.CodeKeptAtEnter = true;
     return c;
 }
 

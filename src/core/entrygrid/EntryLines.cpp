@@ -357,13 +357,16 @@ void EntryLines::RefreshButtons(QWidget& clearRow, QWidget& save, QWidget& print
     printSave.setEnabled(canSave);
 }
 
-void EntryLines::TakeDoctor(QLineEdit& doctorCode, QLabel& doctorName, QWidget& s2Frame,
-                            QLineEdit& s2, const QString& namePrefix) {
-    if (mdlMain::TakeRequestingDoctor(doctorCode, doctorName, namePrefix))
+bool EntryLines::TakeDoctor(QLineEdit& doctorCode, QLabel& doctorName, QWidget& s2Frame,
+                            QLineEdit& s2, const QString& namePrefix, mdlMain::DoctorLookup when) {
+    const bool taken = mdlMain::TakeRequestingDoctor(doctorCode, doctorName, namePrefix, when);
+    if (taken)
         grid_.SetGridFocus();
     else
         doctorCode.setFocus();
-    mdlMain::ShowS2NumberEntry(doctorCode.text().trimmed(), &s2Frame, &s2);
+    if (taken || when == mdlMain::DoctorLookup::AtEnter)
+        mdlMain::ShowS2NumberEntry(doctorCode.text().trimmed(), &s2Frame, &s2);
+    return taken;
 }
 
 void EntryLines::LoadProfileOf(int row, const QString& admissionNumber) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/PostingChecks.h"
 #include "platform/Money.h"
 
 #include <QString>
@@ -136,9 +137,11 @@ public:
 
     // The requesting doctor typed or picked into the header: taken, the grid goes on; not, the
     // doctor box keeps the focus. The S2 entry shows for the outside doctor only. The name shows
-    // after `namePrefix`.
-    void TakeDoctor(QLineEdit& doctorCode, QLabel& doctorName, QWidget& s2Frame, QLineEdit& s2,
-                    const QString& namePrefix = QStringLiteral(" DR. "));
+    // after `namePrefix`. Before an action a code refused leaves the S2 entry of the doctor the
+    // window still holds. True when a doctor was taken.
+    bool TakeDoctor(QLineEdit& doctorCode, QLabel& doctorName, QWidget& s2Frame, QLineEdit& s2,
+                    const QString& namePrefix = QStringLiteral(" DR. "),
+                    mdlMain::DoctorLookup when = mdlMain::DoctorLookup::AtEnter);
 
     // The patient's earlier orders of the item on line `row` in the grid below the lines.
     void LoadProfileOf(int row, const QString& admissionNumber);

@@ -55,6 +55,9 @@ void AdmissionEntryWindow::setUpAdmission(Admission admission) {
             entry_->SetGridFocus();
     });
     connect(cmdFind_, &QPushButton::clicked, this, &AdmissionEntryWindow::cmdFind_Click);
+    doctorBox_ =
+        kit::LookupBox(*txtDocCode_, [this] { return lookUpDoctor(DoctorLookup::BeforeAction); });
+    doctorBox_.took();
     connect(txtDocCode_, &QLineEdit::returnPressed, this, &AdmissionEntryWindow::cmdDocCode_Click);
     connect(findChild<QPushButton*>(QStringLiteral("cmdDocCode")), &QPushButton::clicked, this,
             &AdmissionEntryWindow::cmdDocCode_Click);
@@ -95,8 +98,11 @@ bool AdmissionEntryWindow::patientSearch() {
     return patientBox_.lookUp();
 }
 
+// The doctor last: a patient looked up brings their doctor, and a code typed over the box goes
+// to that patient's lines as typed.
 bool AdmissionEntryWindow::settled() {
-    return ManualEntryWindow::settled() && patientBox_.settle();
+    return doctorBox_.settleAfter(
+        [this] { return ManualEntryWindow::settled() && patientBox_.settle(); });
 }
 
 bool AdmissionEntryWindow::searchPatient() {
@@ -167,6 +173,7 @@ void AdmissionEntryWindow::acceptPatient() {
     showPatient();
     txtFind_->setText(QStringLiteral(" ") + p.AdmissionNumber);
     txtDocCode_->setText(p.DoctorID);
+    doctorBox_.took();
     // The S2 number belongs to the prescription of this patient's doctor: an outside doctor
     // taken from the admission gets the entry, a number typed for another patient goes.
     ShowS2NumberEntry(p.DoctorID.trimmed(), frameS2_, txtS2_);
@@ -188,8 +195,15 @@ void AdmissionEntryWindow::acceptPatient() {
 // --- the doctor ---------------------------------------------------------------------------------
 
 void AdmissionEntryWindow::cmdDocCode_Click() {
-    kit::runGuarded(
-        [this] { lines_->TakeDoctor(*txtDocCode_, *lblPatInfo(3), *frameS2_, *txtS2_); });
+    kit::runGuarded([this] {
+        if (lookUpDoctor(DoctorLookup::AtEnter))
+            doctorBox_.took();
+    });
+}
+
+bool AdmissionEntryWindow::lookUpDoctor(DoctorLookup when) {
+    return lines_->TakeDoctor(*txtDocCode_, *lblPatInfo(3), *frameS2_, *txtS2_, kDoctorNamePrefix,
+                              when);
 }
 
 // --- the total and the earlier orders -----------------------------------------------------------
@@ -243,6 +257,7 @@ void AdmissionEntryWindow::waitForPatient() {
     txtFind_->clear();
     txtRX_->clear();
     txtDocCode_->clear();
+    doctorBox_.took();
     // The earlier orders go with the patient they were of.
     clearPreviousOrders();
     buttonsOff();

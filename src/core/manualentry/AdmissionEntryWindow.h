@@ -2,6 +2,7 @@
 
 #include "core/LookupBox.h"
 #include "core/PatientGates.h"
+#include "core/PostingChecks.h"
 #include "core/SlipPrinting.h"
 #include "core/WindowKit.h"
 #include "core/manualentry/ManualEntryWindow.h"
@@ -95,7 +96,7 @@ protected:
     // After a save or a print the window waits for the next patient: emptied, its search box
     // first, no patient accepted.
     void waitForPatient() override;
-    // The admission typed into the search box and not looked up is looked up first.
+    // The admission and the doctor typed into their boxes and not looked up are looked up first.
     bool settled() override;
 
     kit::PatientHeader header_;
@@ -103,11 +104,14 @@ protected:
 
 private:
     bool searchPatient();
+    // The doctor box's lookup; true when a doctor was taken (before an action: or none named).
+    bool lookUpDoctor(mdlMain::DoctorLookup when);
     void clearPreviousOrders();
     void acceptPatient();
 
     Admission admission_;
     kit::LookupBox patientBox_; // txtFind, over the accepted patient
+    kit::LookupBox doctorBox_;  // txtDocCode, over the doctor whose name the header shows
     QLineEdit* txtFind_ = nullptr;
     QPushButton* cmdFind_ = nullptr;
     QLineEdit* txtDocCode_ = nullptr;

@@ -87,6 +87,8 @@ void Window::build(const Controls& controls, EntryGridConfig grid, Layout lines,
             kit::guarded([this] { cmdDocCode_Click(); }));
     connect(controls_.txtDocCode, &QLineEdit::returnPressed, this,
             kit::guarded([this] { cmdDocCode_Click(); }));
+    doctorBox_ = kit::LookupBox(*controls_.txtDocCode,
+                                [this] { return lookUpDoctor(DoctorLookup::BeforeAction); });
     // A failing load leaves the window open with what was loaded; the pharmacist leaves it with
     // Exit.
     kit::loadOnFirstShow(*this, kit::Placement::CentreOnScreen,
@@ -127,6 +129,8 @@ void Window::Form_Load() {
     layOutGrid();
     entry_->Reset();
     const Loaded loaded = loadPatient();
+    // The doctor the load shows is the one the lines go with.
+    doctorBox_.took();
     if (loaded == Loaded::Stopped)
         return;
 
@@ -317,10 +321,18 @@ bool Window::cmdCancel_Click() {
 }
 
 void Window::cmdDocCode_Click() {
-    if (TakeRequestingDoctor(*controls_.txtDocCode, *lblPatInfo(3)))
+    if (lookUpDoctor(DoctorLookup::AtEnter))
+        doctorBox_.took();
+}
+
+bool Window::lookUpDoctor(DoctorLookup when) {
+    const bool taken =
+        TakeRequestingDoctor(*controls_.txtDocCode, *lblPatInfo(3), kDoctorNamePrefix, when);
+    if (taken)
         entry_->SetGridFocus();
     else if (controls_.txtDocCode->isEnabled())
         controls_.txtDocCode->setFocus();
+    return taken;
 }
 
 // --- what the posting relies on -----------------------------------------------------------------
@@ -359,9 +371,9 @@ private:
 };
 
 Window::PostingOutcome Window::post(PostingMode mode, const QString& doctorMessage, bool saves) {
-    // What the lines' editor shows is what is posted: text typed and not entered is entered
-    // first, as Enter would; refused, nothing is done.
-    if (!entry_->SettleEditor() || !postingChecks(doctorMessage))
+    // What the lines' editor and the doctor box show is what is posted: text typed and not
+    // entered is entered first, as Enter would; refused, nothing is done.
+    if (!entry_->SettleEditor() || !doctorBox_.settle() || !postingChecks(doctorMessage))
         return Unchecked;
     PostingOutcome outcome = Checked;
     {

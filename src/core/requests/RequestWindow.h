@@ -3,6 +3,7 @@
 #include "platform/Money.h"
 
 #include "core/KeptState.h"
+#include "core/LookupBox.h"
 #include "core/PatientGates.h"
 #include "core/PostingChecks.h"
 #include "core/WindowKit.h"
@@ -251,6 +252,8 @@ private:
     class Pass;
     // The posting checks in their order, each stopping the pass with its message.
     bool postingChecks(const QString& doctorMessage);
+    // The doctor box's lookup; true when a doctor was taken (before an action: or none named).
+    bool lookUpDoctor(mdlMain::DoctorLookup when);
     // The posting routine, in the mode the pass set.
     PostingOutcome save();
     // Where the save ends past its checks: the board reloads its list.
@@ -263,6 +266,7 @@ private:
 
     WindowState& kept_;
     Controls controls_{};
+    kit::LookupBox doctorBox_; // txtDocCode, over the doctor whose name the header shows
     PostingRules posting_;
     kit::PatientHeader header_;
     bool activated_ = false;

@@ -6,6 +6,7 @@
 #include "platform/report/TextMeasure.h"
 
 #include <QFileInfo>
+#include <QRegularExpression>
 #include <algorithm>
 #include <atomic>
 #include <condition_variable>
@@ -84,6 +85,50 @@ __int128 millionthsOf(const QVariant& v) {
     return d ? d->rounded(6) : 0;
 }
 
+// Where the items of a band go once its growing items grew, as a growing item pushes down what
+// stands below it: an item whose top is at or below a grown item's bottom moves down by what grew
+// above it, the most any column of items above it grew, so that two items growing side by side
+// push what is under them down once. Growths are added in the order of their items' bottoms.
+class Shifts {
+public:
+    // A growing item from `top` to `bottom` (as defined) that grew by `grown`.
+    void add(double top, double bottom, double grown) {
+        const double shift = at(top) + grown;
+        steps_.push_back({bottom, shift});
+    }
+    // How far what stands at `y` (as defined) moves down.
+    double at(double y) const {
+        double shift = 0;
+        for (const Step& s : steps_)
+            if (s.bottom <= y + 0.01)
+                shift = std::max(shift, s.shift);
+        return shift;
+    }
+    bool empty() const { return steps_.empty(); }
+
+private:
+    struct Step {
+        double bottom;
+        double shift;
+    };
+    std::vector<Step> steps_;
+};
+
+// The growths of a band's growing items, `grown[i]` for `defs[i]`, in the order Shifts takes them.
+Shifts shiftsOf(const std::vector<std::pair<const ItemDef*, double>>& grown) {
+    std::vector<std::pair<const ItemDef*, double>> byBottom;
+    for (const auto& g : grown)
+        if (g.second > 0.001)
+            byBottom.push_back(g);
+    std::stable_sort(byBottom.begin(), byBottom.end(), [](const auto& a, const auto& b) {
+        return a.first->rect.bottom() < b.first->rect.bottom();
+    });
+    Shifts shifts;
+    for (const auto& [def, by] : byBottom)
+        shifts.add(def->rect.top(), def->rect.bottom(), by);
+    return shifts;
+}
+
 // The layout of a filled report. One pass over every band finds where the pages start
 // (measuring only the bands that can grow); a page is then laid out from its start to its end.
 // Laying out every page in one go (`layoutAll`) gives the same pages.
@@ -141,6 +186,12 @@ private:
     QString itemText(const ItemDef& def, const Scope& scope, QVariant& value) const;
     void setText(PageItem& p, const QString& text, const ItemDef& def);
     int lineCount(const ItemDef& def, const QString& text);
+    // The font an item that does not grow shows its whole text in: its own, or one made smaller
+    // until the text fits the lines its height holds, no word broken.
+    ReportFont fitted(const ItemDef& def, const QString& text);
+    bool fits(const ReportFont& font, const QString& text, const QSizeF& box);
+    // How far the items of a band move down once its growing items grew (see Shifts).
+    void pushDown(Band& band) const;
     bool grows(const SectionDef& s) const { return !growing_.at(&s).empty(); }
     Band build(const SectionDef& s, SectionKind kind, int group, const Scope& scope);
     double measure(const SectionDef& s, const Scope& scope);
@@ -263,25 +314,58 @@ int Layouter::lineCount(const ItemDef& def, const QString& text) {
     return int(measure_.breakLines(def.font, text, def.rect.width(), 0).size());
 }
 
+bool Layouter::fits(const ReportFont& font, const QString& text, const QSizeF& box) {
+    const double lineHeight = measure_.metrics(font).lineHeight;
+    const int lines = qMax(1, int(box.height() / lineHeight + 0.001));
+    const bool oneLine = !text.contains(QLatin1Char('\n'));
+    if (oneLine && measure_.width(font, text) <= box.width() + 0.01)
+        return true;
+    if (lines == 1 && oneLine)
+        return false;
+    static const QRegularExpression blanks(QStringLiteral("\\s+"));
+    for (const QString& word : text.split(blanks, Qt::SkipEmptyParts))
+        if (measure_.width(font, word) > box.width() + 0.01)
+            return false;
+    return measure_.breakLines(font, text, box.width(), 0).size() <= lines;
+}
+
+ReportFont Layouter::fitted(const ItemDef& def, const QString& text) {
+    const QSizeF box = def.rect.size();
+    if (fits(def.font, text, box))
+        return def.font;
+    // Quarter points, so that the fonts measured stay few. A smaller font may also fit more lines
+    // into the item's height.
+    ReportFont font = def.font;
+    double size = std::floor(def.font.size * 4 + 1e-9) / 4 - 0.25;
+    for (; size > 1; size -= 0.25) {
+        font.size = size;
+        if (fits(font, text, box))
+            return font;
+    }
+    font.size = 1;
+    return font;
+}
+
 void Layouter::setText(PageItem& p, const QString& text, const ItemDef& def) {
     p.text = text;
     p.runs.clear();
-    const TextMeasure::Metrics m = measure_.metrics(def.font);
+    const ReportFont font = def.canGrow || text.isEmpty() ? def.font : fitted(def, text);
+    p.font = font;
+    const TextMeasure::Metrics m = measure_.metrics(font);
     p.ascent = m.ascent;
     if (text.isEmpty())
         return;
     const double lineHeight = m.lineHeight;
     QStringList lines;
     QList<std::shared_ptr<const ShapedText>> shaped;
-    auto whole = text.contains(QLatin1Char('\n')) ? nullptr : measure_.shape(def.font, text);
+    auto whole = text.contains(QLatin1Char('\n')) ? nullptr : measure_.shape(font, text);
     if (whole && whole->width <= p.rect.width() + 0.01) {
         lines.append(text);
         shaped.append(std::move(whole));
     } else {
-        const int maxLines = def.canGrow ? 0 : qMax(1, int(def.rect.height() / lineHeight + 0.001));
-        lines = measure_.breakLines(def.font, text, p.rect.width(), maxLines);
+        lines = measure_.breakLines(font, text, p.rect.width(), 0);
         for (const QString& line : std::as_const(lines))
-            shaped.append(measure_.shape(def.font, line));
+            shaped.append(measure_.shape(font, line));
     }
     if (def.canGrow)
         p.rect.setHeight(qMax(def.rect.height(), lines.size() * lineHeight));
@@ -344,33 +428,62 @@ Band Layouter::build(const SectionDef& s, SectionKind kind, int group, const Sco
             }
             break;
         }
-        if (def.canGrow)
-            band.height = qMax(band.height, p.rect.bottom());
         band.items.append(std::move(p));
         band.defs.append(&def);
     }
+    if (grows(s))
+        pushDown(band);
     return band;
+}
+
+void Layouter::pushDown(Band& band) const {
+    using Type = ItemDef::Type;
+    std::vector<std::pair<const ItemDef*, double>> grown;
+    for (qsizetype i = 0; i < band.items.size(); ++i)
+        if (band.defs.at(i)->canGrow)
+            grown.push_back(
+                {band.defs.at(i), band.items.at(i).rect.height() - band.defs.at(i)->rect.height()});
+    const Shifts shifts = shiftsOf(grown);
+    const double sectionBottom = band.height;
+    for (qsizetype i = 0; i < band.items.size(); ++i) {
+        PageItem& p = band.items[i];
+        const ItemDef& def = *band.defs.at(i);
+        const double down = shifts.empty() ? 0 : shifts.at(def.rect.top());
+        p.rect.translate(0, down);
+        for (TextRun& run : p.runs)
+            run.rect.translate(0, down);
+        // A box or a line that reaches below a grown item stretches with it.
+        if ((def.type == Type::Box || def.type == Type::Line) && def.rect.height() > 0)
+            p.rect.setBottom(def.rect.bottom() + shifts.at(def.rect.bottom()));
+        if (def.canGrow)
+            band.height = qMax(band.height, p.rect.bottom());
+    }
+    band.height = qMax(band.height, sectionBottom + shifts.at(sectionBottom));
 }
 
 // The height build() gives the band, without making its items: only the items that can grow
 // are measured.
 double Layouter::measure(const SectionDef& s, const Scope& scope) {
     using Type = ItemDef::Type;
-    double height = s.height;
+    std::vector<std::pair<const ItemDef*, double>> grown;
     for (const Growing& g : growing_.at(&s)) {
         const ItemDef& def = *g.def;
-        double bottom = def.rect.bottom();
+        double height = def.rect.height();
         if (def.type == Type::Text || def.type == Type::Field || def.type == Type::Sum ||
             def.type == Type::Count) {
             QVariant value;
             const QString text = itemText(def, scope, value);
             if (!text.isEmpty())
-                bottom =
-                    def.rect.top() + qMax(def.rect.height(), lineCount(def, text) * g.lineHeight);
+                height = qMax(height, lineCount(def, text) * g.lineHeight);
         }
-        height = qMax(height, bottom);
+        grown.push_back({&def, height - def.rect.height()});
     }
-    return height;
+    // As build() and pushDown() place them.
+    const Shifts shifts = shiftsOf(grown);
+    double height = s.height;
+    for (const auto& [def, by] : grown)
+        height = qMax(height, def->rect.bottom() + shifts.at(def->rect.top()) + qMax(by, 0.0));
+    return qMax(height, s.height + shifts.at(s.height));
 }
 
 void Layouter::append(Band& band, double top) {
