@@ -91,6 +91,9 @@ private:
 
 // Runs one of the server's programs on the server's database; what it said when it failed.
 QString runServerProgram(const QString& program, QStringList args, const QString& url) {
+    // What the log-on refuses no other program of the server's is handed either.
+    if (const QString problem = db::Connection::serverLocationProblem(url); !problem.isEmpty())
+        return problem;
     QString password;
     const QString connection = db::Connection::clientConnectionString(url, &password);
     if (connection.isEmpty())
