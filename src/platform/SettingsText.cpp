@@ -22,9 +22,13 @@ int digitValue(char c, int base) {
     return d < base ? d : -1;
 }
 
-// UTF-8 as a value holds it: a U+FEFF at its start is a character of it.
+// UTF-8 as a value holds it: a U+FEFF at its start is a character of it, and a byte that is no
+// character's (one cut short at the end too) is U+FFFD.
+constexpr QStringDecoder::Flags kAsWritten =
+    QStringDecoder::Flag::ConvertInitialBom | QStringDecoder::Flag::Stateless;
+
 QString utf8(QByteArrayView bytes) {
-    return QStringDecoder(QStringDecoder::Utf8, QStringDecoder::Flag::ConvertInitialBom)(bytes);
+    return QStringDecoder(QStringDecoder::Utf8, kAsWritten)(bytes);
 }
 
 // One physical line: where it begins, where its text ends and where the next begins.
@@ -81,7 +85,6 @@ QStringList itemsRead(QByteArrayView w) {
     static const QByteArray kEscapes = "a\ab\bf\fn\nr\rt\tv\v\"\"?\?''\\\\";
     QStringList items;
     QString item;
-    QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::ConvertInitialBom);
     bool inQuotes = false, quoted = false;
     qsizetype i = 0, keep = 0; // keep: the item's characters no trailing blank is taken from
     const auto skipBlanks = [&] {
@@ -133,7 +136,7 @@ QStringList itemsRead(QByteArrayView w) {
             qsizetype end = i + 1;
             while (end < w.size() && w[end] != '\\' && w[end] != '"' && w[end] != ',')
                 ++end;
-            item += decoder(w.sliced(i, end - i));
+            item += utf8(w.sliced(i, end - i));
             i = end;
         }
     }

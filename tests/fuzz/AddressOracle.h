@@ -58,8 +58,9 @@ struct DriverPassword {
 };
 
 // Every password the driver reads from an address, each item that gives one: the driver keeps
-// the last, so the address is read again as far as each "?" and "&" after its "://". Whether
-// every reading succeeded goes into `allRead`.
+// the last, so the address is read again as far as each "?" and "&" after its "://" (which
+// finds a piece of a password holding one too: what may be masked, not what must). Whether the
+// whole address was read goes into `allRead`.
 inline QList<DriverPassword> driverPasswords(const QString& address, bool* allRead = nullptr) {
     QList<DriverPassword> passwords;
     const qsizetype start = address.indexOf(QLatin1String("://"));
@@ -79,16 +80,21 @@ inline QList<DriverPassword> driverPasswords(const QString& address, bool* allRe
     return passwords;
 }
 
-// The passwords of the query that a reader of URLs begins at the address's first "?" after its
-// "://", read as the driver reads a query. Whether the driver read it goes into `read`.
-inline QList<DriverPassword> queryPasswords(const QString& address, bool* read = nullptr) {
+// The query that a reader of URLs begins at the address's first "?" after its "://", as an
+// address the driver reads it from ("postgresql:///?..."); empty where there is none.
+inline QString queryOf(const QString& address) {
     const qsizetype start = address.indexOf(QLatin1String("://"));
     const qsizetype query = start < 0 ? -1 : address.indexOf(u'?', start + 3);
+    return query < 0 ? QString() : QStringLiteral("postgresql:///?") + address.mid(query + 1);
+}
+
+// The passwords of that query, read as the driver reads a query, each item's. Whether the
+// driver read it goes into `read`.
+inline QList<DriverPassword> queryPasswords(const QString& address, bool* read = nullptr) {
     if (read)
         *read = true;
-    if (query < 0)
-        return {};
-    return driverPasswords(QStringLiteral("postgresql:///?") + address.mid(query + 1), read);
+    const QString query = queryOf(address);
+    return query.isEmpty() ? QList<DriverPassword>() : driverPasswords(query, read);
 }
 
 // Whether the driver, handed the text as the program logs on with it (as the database's name,

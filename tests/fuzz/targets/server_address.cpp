@@ -131,8 +131,15 @@ QString misreadStretch(const QString& address, const DriverReading& driver) {
                    value.contains(QLatin1Char('@'));
         }))
         return {};
+    // The driver's query begins at the first "?" after its user information (up to the first
+    // "@", unless a "/" comes first).
     const qsizetype start = address.indexOf(QLatin1String("://")) + 3;
-    const qsizetype query = address.indexOf(QLatin1Char('?'), start);
+    qsizetype user = start;
+    while (user < address.size() && address[user] != u'@' && address[user] != u'/')
+        ++user;
+    const qsizetype query =
+        address.indexOf(QLatin1Char('?'), user < address.size() && address[user] == u'@' ? user
+                                                                                         : start);
     const qsizetype at = address.lastIndexOf(QLatin1Char('@'), query < 0 ? -1 : query - 1);
     const qsizetype colon = address.indexOf(QLatin1Char(':'), start);
     if (colon < 0 || at < start || colon > at)
@@ -192,13 +199,13 @@ void checkAddress(const QString& address, std::optional<std::pair<qsizetype, qsi
         return;
     }
 
-    // The passwords: the driver's (each item's), the query's as a reader of URLs reads it, and
-    // the structured input's where either reads it.
-    bool driverRead = false, queryRead = false;
-    QList<DriverPassword> passwords = fuzz::driverPasswords(read, &driverRead);
-    for (const DriverPassword& p : fuzz::queryPasswords(read, &queryRead))
-        if (!passwords.contains(p))
-            passwords << p;
+    // The passwords: the driver's, the query's as a reader of URLs begins it, and the structured
+    // input's where either reads it.
+    QList<DriverPassword> passwords;
+    const DriverReading query = driverReading(fuzz::queryOf(read));
+    for (const DriverReading& r : {driver, query})
+        if (!r.password.isEmpty())
+            passwords << DriverPassword{r.password, r.passwordBytes};
     QStringList all;
     QString rest = address;
     if (written) {
@@ -236,11 +243,13 @@ void checkAddress(const QString& address, std::optional<std::pair<qsizetype, qsi
     checkHidden(problem, pieces, "serverLocationProblem hides the password", address);
     checkHidden(warning, pieces, "transportWarning hides the password", address);
 
-    // Nothing else is masked, where the driver reads the address and its query whole (past a NUL
-    // the program reads on, the driver does not).
+    // Nothing else is masked but what a password item of either gives, where the driver reads the
+    // address and its query whole (past a NUL the program reads on, the driver does not).
+    bool driverRead = false, queryRead = false;
+    QList<DriverPassword> masks = fuzz::driverPasswords(read, &driverRead);
+    masks << fuzz::queryPasswords(read, &queryRead);
     if (!driverRead || !queryRead || address.contains(QChar(0)))
         return;
-    QList<DriverPassword> masks = passwords;
     if (!stretch.isEmpty())
         masks << DriverPassword{QUrl::fromPercentEncoding(stretch.toUtf8()), stretch.toUtf8()};
     const QList<bool> covered = fuzz::coveredByPasswords(trimmed, masks);

@@ -26,6 +26,7 @@
 #include <QDir>
 #include <QFile>
 #include <QHash>
+#include <QStringDecoder>
 #include <optional>
 
 namespace {
@@ -53,6 +54,13 @@ QByteArray readFile(const QString& path) {
     QFile file(path);
     fuzz::require(file.open(QIODevice::ReadOnly), "a scratch file read back", file.errorString());
     return file.readAll();
+}
+
+// Text as the file writes it: a U+FEFF is a character like any other, a byte no character's is
+// U+FFFD.
+QString asText(const QByteArray& bytes) {
+    return QStringDecoder(QStringDecoder::Utf8, QStringDecoder::Flag::ConvertInitialBom |
+                                                    QStringDecoder::Flag::Stateless)(bytes);
 }
 
 // A line of the file by the rules above: where it stands, and the key it sets in which section.
@@ -84,10 +92,10 @@ QList<FileLine> fileLines(const QByteArray& file) {
         const QByteArray from = text.mid(first);
         if (from.startsWith('[')) {
             const qsizetype close = from.indexOf(']');
-            section = QString::fromUtf8(from.mid(1, close < 0 ? -1 : close - 1)).trimmed();
+            section = asText(from.mid(1, close < 0 ? -1 : close - 1)).trimmed();
             line.section = section;
         } else if (!from.startsWith(';') && text.contains('=')) {
-            const QString key = QString::fromUtf8(text.left(text.indexOf('='))).trimmed();
+            const QString key = asText(text.left(text.indexOf('='))).trimmed();
             if (!key.isEmpty()) {
                 line.key = key;
                 line.equals = at + text.indexOf('=');
