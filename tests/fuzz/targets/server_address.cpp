@@ -137,9 +137,8 @@ QString misreadStretch(const QString& address, const DriverReading& driver) {
     qsizetype user = start;
     while (user < address.size() && address[user] != u'@' && address[user] != u'/')
         ++user;
-    const qsizetype query =
-        address.indexOf(QLatin1Char('?'), user < address.size() && address[user] == u'@' ? user
-                                                                                         : start);
+    const qsizetype query = address.indexOf(
+        QLatin1Char('?'), user < address.size() && address[user] == u'@' ? user : start);
     const qsizetype at = address.lastIndexOf(QLatin1Char('@'), query < 0 ? -1 : query - 1);
     const qsizetype colon = address.indexOf(QLatin1Char(':'), start);
     if (colon < 0 || at < start || colon > at)
