@@ -8,7 +8,9 @@
 // the first is left out). A line whose text begins with "[" names the section of the lines below
 // it (the text up to "]", blanks around it left out); one that begins with ";" is a comment; one
 // that holds "=" sets the key written before its first "=" (blanks around it left out) to the
-// value written after it. Where several lines set a key of a section, the last one counts.
+// value written after it. Where several lines set a key of a section, the last one counts. The
+// text is UTF-8, a U+FEFF in it a character like any other (a byte order mark only before the
+// first line), a byte that is no character's U+FFFD.
 
 #include <QByteArray>
 #include <QByteArrayView>
@@ -39,8 +41,7 @@ std::optional<SettingLine> lineSetting(QByteArrayView file, const QString& secti
 // semicolon, it reads as it stands, blanks around it left out. Otherwise as the INI files of Qt
 // read a value (which earlier versions wrote): "\" escapes (\n, \t, \", \\, \x41, \101), quotes
 // that keep blanks, commas and semicolons, the blanks around an unquoted value left out, "@@" at
-// the start read as one "@", and items separated by commas after a quote joined by a comma. A
-// U+FEFF is a character like any other.
+// the start read as one "@", and items separated by commas after a quote joined by a comma.
 QString valueRead(QByteArrayView written);
 
 // The text to write after "=" so that it reads back as `value` (well-formed text): the value as
