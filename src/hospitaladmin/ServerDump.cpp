@@ -115,6 +115,9 @@ QString runServerProgram(const QString& program, QStringList args, const QString
                          QByteArray* output = nullptr) {
     if (const QString caught = RunGuard::caught(); !caught.isEmpty())
         return QStringLiteral("%1 was not started, since %2").arg(program, stoppedText(caught));
+    // What the log-on refuses no other program of the server's is handed either.
+    if (const QString problem = db::Connection::serverLocationProblem(url); !problem.isEmpty())
+        return problem;
     QString password;
     const QString connection = db::Connection::clientConnectionString(url, &password);
     if (connection.isEmpty())

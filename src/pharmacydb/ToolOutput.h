@@ -1,7 +1,8 @@
 #pragma once
 
 // What pharmacy-db writes, as it may be shown on a terminal or kept in a log: whatever password
-// the addresses it was given carry masked, and every control character written as an escape.
+// the addresses it was given carry masked, a tab written as four blanks and every other control
+// character but a line break as an escape.
 
 #include <QStringList>
 #include <QTextStream>
@@ -11,9 +12,10 @@ namespace tool {
 // The tool's output and its errors. Everything written goes through a filter that masks the
 // passwords of the addresses given (Connection::withoutPasswordOf: where the text quotes an
 // address it shows as displayLocation does, and each password, as written and as the driver
-// reads it, is masked wherever else it stands) and writes every control character but a line
-// break as an escape (platform::printable), so that nothing typed or read from the database can
-// rewrite the terminal.
+// reads it, is masked wherever else it stands), writes a tab as four blanks (the driver indents
+// the second line of its messages with one) and every other control character but a line break
+// as an escape ("\x1b", platform::printable), so that nothing typed or read from the database can
+// rewrite the terminal. What the database gave is escaped where it is read, a tab as "\x09".
 QTextStream& out();
 QTextStream& err();
 

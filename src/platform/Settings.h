@@ -1,23 +1,20 @@
 #pragma once
 
+#include <QList>
 #include <QString>
-
-class QSettings;
+#include <utility>
 
 namespace platform::settings {
 
 // Per-user settings of the program, stored as an INI file under the application name
-// "PharmacyDispensing" with the sections and keys the program uses.
+// "PharmacyDispensing" with the sections and keys the program uses, read and written as
+// SettingsText.h says: a value reads as its line writes it (commas, semicolons and all), and a save
+// or a deletion changes that one value's line and leaves every other byte of the file as it was.
 QString GetSetting(const QString& section, const QString& key, const QString& defaultValue = {});
 void SaveSetting(const QString& section, const QString& key, const QString& value);
 void DeleteSetting(const QString& section, const QString& key);
-
-// A value of an INI file read as its line writes it: `key` ("Section/Key", within the settings'
-// group) of `settings`. QSettings reads an unquoted value that holds a comma as a list (empty as
-// text) and ends one at a semicolon; such a value is taken as written, blanks and all. A value
-// in double quotes, or one without either character, reads as QSettings reads it.
-QString valueAsWritten(const QSettings& settings, const QString& key,
-                       const QString& defaultValue = {});
+// Every key of a section with its value, in the order the file first sets them.
+QList<std::pair<QString, QString>> GetAllSettings(const QString& section);
 
 // The file the settings live in (tests point it at a temporary folder).
 QString filePath();

@@ -12,6 +12,7 @@
 #include "platform/MsgBox.h"
 #include "platform/Settings.h"
 
+#include <QFile>
 #include <QLabel>
 
 namespace boardtest {
@@ -88,6 +89,30 @@ TEST_F(BoardAlertsTest, MutingStopsTheSpeechButNotTheBlinking) {
     board->Speech_Click();
     board->timerB_Timer();
     EXPECT_EQ(spokenTexts(), (QStringList{"<stop>", "<voice 1>", "You Have Pending Request"}));
+}
+
+// Muting saves the one setting: every other line of the settings file stays as the person wrote
+// it, the printers' folders and the barcode font with their commas and semicolons among them.
+TEST_F(BoardAlertsTest, MutingChangesNoOtherLineOfTheSettingsFile) {
+    const QByteArray written = "; printers of the pharmacy\n"
+                               "[PdfPrinters]\n"
+                               "Labels = /srv/pdf,labels\n"
+                               "Ward = /srv/pdf;ward 3\n"
+                               "Marked = \xEF\xBB\xBF/srv/pdf\n"
+                               "\n"
+                               "[Mute]\n"
+                               "Unit = False\n"
+                               "\n"
+                               "[Printer]\n"
+                               "Font=Code 128,bold\n";
+    QFile file(platform::settings::filePath());
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    file.write(written);
+    file.close();
+    start();
+    board->command("mnuMuteUnit")->trigger();
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_EQ(file.readAll(), QByteArray(written).replace("Unit = False", "Unit = True"));
 }
 
 TEST_F(BoardAlertsTest, NoPendingRequestKeepsTheBlueBanner) {

@@ -183,6 +183,30 @@ TEST(PharmacyDbTool, OptionsWithAnEqualsSignAreTakenAndNoPasswordShows) {
           dir.filePath(QStringLiteral("dump"))},
          1,
          {QStringLiteral("postgresql://u:****@127.0.0.1:1/hospital")}},
+        // Addresses the driver reads otherwise than written: refused, never handed to it nor to
+        // pg_dump (which would look up a piece of the password as a host's name).
+        {{QStringLiteral("check"), QStringLiteral("--server"),
+          QStringLiteral("POSTGRESQL://owner:S3cretPw@db.example/hospital")},
+         1,
+         {QStringLiteral("POSTGRESQL://owner:****@db.example/hospital cannot be used: it must "
+                         "begin with postgresql://, in small letters")}},
+        {{QStringLiteral("check"), QStringLiteral("--server"),
+          QStringLiteral("Postgres://u:S3cretPw@127.0.0.1:1/hospital")},
+         1,
+         {QStringLiteral("must begin with postgresql://, in small letters")}},
+        {{QStringLiteral("check"), QStringLiteral("--server"),
+          QStringLiteral("postgresql://db.example:5432?sslmode=require&password=Xy@12#Zw,9q")},
+         1,
+         {QStringLiteral("postgresql://db.example:**** cannot be used: the driver reads its ?")}},
+        {{QStringLiteral("check"), QStringLiteral("--server"),
+          QStringLiteral("postgresql://127.0.0.1?user=u&password=s3cr@tpass")},
+         1,
+         {QStringLiteral("postgresql://127.0.0.1?user=u&password=**** cannot be used")}},
+        {{QStringLiteral("backup"), QStringLiteral("--server"),
+          QStringLiteral("postgresql://db.example:5432?sslmode=require&password=Xy@12#Zw,9q"),
+          dir.filePath(QStringLiteral("dump"))},
+         1,
+         {QStringLiteral("cannot be used: the driver reads its ?")}},
         {{QStringLiteral("init"), folder, QStringLiteral("--fast=") + closed},
          2,
          {QStringLiteral("unknown option \"--fast\".")}},
@@ -204,7 +228,8 @@ TEST(PharmacyDbTool, OptionsWithAnEqualsSignAreTakenAndNoPasswordShows) {
         EXPECT_EQ(run.exitCode, c.exitCode) << run.output.toStdString();
         for (const QString& said : c.says)
             EXPECT_TRUE(run.output.contains(said)) << run.output.toStdString();
-        for (const char* secret : {"S3cretPw", "Xy@", "12#Zw", ",9q", "Cannot connect to the ****"})
+        for (const char* secret :
+             {"S3cretPw", "Xy@", "12#Zw", ",9q", "s3cr", "tpass", "Cannot connect to the ****"})
             EXPECT_FALSE(run.output.contains(QLatin1String(secret))) << run.output.toStdString();
         // The driver's tab before its second line reads as blanks, not as its escape.
         EXPECT_FALSE(run.output.contains(QLatin1String("\\x09"))) << run.output.toStdString();

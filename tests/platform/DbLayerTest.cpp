@@ -761,14 +761,20 @@ TEST(ConnectionStrings, NameAFolderOrAServerAndNeverShowAPassword) {
     EXPECT_TRUE(inQuery.contains(QStringLiteral("host=/run/pg"))) << inQuery.toStdString();
 }
 
-// The driver ends the user information at a "/": a password holding one would be read as a port
-// and the database's name, which its words and the server's would quote. Such an address, one
-// whose "@" the driver reads into the server's name, port or database, is refused before the
-// driver sees it, and neither the refusal nor the address as shown holds a piece of the password.
-TEST(ConnectionStrings, AnAddressTheDriverWouldReadThePasswordOfAsTheServerIsRefused) {
+// An address the driver reads otherwise than it is written is refused before the driver or a
+// program of the server's sees it, and neither the refusal nor the address as shown holds a piece
+// of the password. The driver ends the user information at a "/": a password holding one would be
+// read as a port and the database's name, which its words and the server's would quote (an "@"
+// read into the server's name, port or database). It ends it only at an "@" or "/": a query right
+// after the server whose value holds an "@" is read as a user name and password, the rest as the
+// server's name. It reads an address only by its schemes spelt in small letters: in capitals the
+// whole text is a database's name on the server it reaches by default, password and all.
+TEST(ConnectionStrings, AnAddressTheDriverWouldReadOtherwiseThanWrittenIsRefused) {
     struct Case {
         const char* url;
-        QStringList pieces; // of the password
+        QStringList pieces;         // of the password
+        const char* told = nullptr; // in the refusal
+        const char* shown = nullptr;
     };
     const Case cases[] = {
         {"postgresql://u:abcd/////@h", {"abcd", "////"}},
@@ -776,14 +782,40 @@ TEST(ConnectionStrings, AnAddressTheDriverWouldReadThePasswordOfAsTheServerIsRef
         {"postgresql://ws:s3cr/%2F%2F%2F@dbhost", {"s3cr", "%2F%2F", "///"}},
         {"postgresql://ws?x:s3cr@et@dbhost/hospital", {"s3cr", "et@"}},
         {"postgresql://db.example:5432/hospital@x", {"5432/hospital"}},
+        {"POSTGRESQL://owner:S3cretPw@db.example/hospital",
+         {"S3cr", "cret"},
+         "must begin with postgresql://, in small letters",
+         "POSTGRESQL://owner:****@db.example/hospital"},
+        {"Postgres://u:S3cretPw@127.0.0.1:1/hospital",
+         {"S3cr", "cret"},
+         "must begin with postgresql://, in small letters"},
+        {"postgresql://db.example:5432?sslmode=require&password=Xy@12#Zw,9q",
+         {"Xy@", "12#Zw", ",9q"},
+         "reads its ? as part of a user name or password",
+         "postgresql://db.example:****"},
+        {"postgresql://127.0.0.1?user=u&password=s3cr@tpass",
+         {"s3cr", "tpass"},
+         "reads its ? as part of a user name or password",
+         "postgresql://127.0.0.1?user=u&password=****"},
+        {"postgresql://ws?x:s3cret@dbhost/hospital",
+         {"s3cret"},
+         "reads its ? as part of a user name or password",
+         "postgresql://ws?x:****@dbhost/hospital"},
     };
     for (const Case& c : cases) {
         const QString url = QString::fromLatin1(c.url);
         SCOPED_TRACE(c.url);
         const QString problem = db::Connection::serverLocationProblem(url);
         EXPECT_TRUE(problem.contains(QStringLiteral("cannot be used"))) << problem.toStdString();
+        if (c.told) {
+            EXPECT_TRUE(problem.contains(QLatin1String(c.told))) << problem.toStdString();
+        }
         EXPECT_THROW(db::Connection::openServer(url), platform::AppError);
+        EXPECT_TRUE(db::Connection::clientConnectionString(url, nullptr).isEmpty());
         const QString shown = db::Connection::displayLocation(url);
+        if (c.shown) {
+            EXPECT_EQ(shown, QLatin1String(c.shown));
+        }
         for (const QString& piece : c.pieces) {
             EXPECT_FALSE(problem.contains(piece)) << problem.toStdString();
             EXPECT_FALSE(shown.contains(piece)) << shown.toStdString();

@@ -107,3 +107,118 @@ TEST_F(SettingsTest, AValueReadsBackAsTypedInTheNextSession) {
 }
 
 } // namespace
+
+namespace {
+
+QByteArray readAll(const QString& path) {
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+void writeAll(const QString& path, const QByteArray& bytes) {
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    file.write(bytes);
+}
+
+// A save changes the one value it saves and leaves every other byte of the file as the person
+// wrote it: commas, semicolons, quotes, a U+FEFF, comments, order, blank lines and line breaks.
+// A value not there yet goes at the end of its section, or its section at the end of the file,
+// with the line breaks of the lines around it; a deletion takes out its lines alone.
+TEST_F(SettingsTest, ASaveChangesItsOneValueAndNothingElse) {
+    const QByteArray written = "; the pharmacy's printers\n"
+                               "[PdfPrinters]\n"
+                               "Labels = /srv/pdf,labels\n"
+                               "Ward;3 = /srv/pdf;ward 3\n"
+                               "\"Quoted\" = \"/srv/pdf/quoted\"\n"
+                               "Marked = \xEF\xBB\xBF/srv/pdf/marked\n"
+                               "\n"
+                               "[Printer]\n"
+                               "Font=Code 128,bold\n"
+                               "FontSize = 25   \n"
+                               "\n"
+                               "[Session]\r\n"
+                               "DataFolder=/srv/pharmacy\r\n";
+    struct Case {
+        const char* section;
+        const char* key;
+        std::optional<QString> value;
+        QByteArray before, after; // a stretch of the file and what it becomes
+    };
+    const Case cases[] = {
+        {"Mute", "Unit", QStringLiteral("True"), "DataFolder=/srv/pharmacy\r\n",
+         "DataFolder=/srv/pharmacy\r\n\r\n[Mute]\r\nUnit=True\r\n"},
+        {"Printer", "FontSize", QStringLiteral("30"), "FontSize = 25   \n", "FontSize = 30\n"},
+        {"Printer", "Barcode", QStringLiteral("1"), "FontSize = 25   \n",
+         "FontSize = 25   \nBarcode=1\n"},
+        {"Printer", "Font", QStringLiteral(" Free 3 of 9, wide "), "Font=Code 128,bold\n",
+         "Font=\" Free 3 of 9, wide \"\n"},
+        {"Session", "HostID", QStringLiteral("PHARMA-01"), "DataFolder=/srv/pharmacy\r\n",
+         "DataFolder=/srv/pharmacy\r\nHostID=PHARMA-01\r\n"},
+        {"Printer", "Font", std::nullopt, "Font=Code 128,bold\n", ""},
+    };
+    const QString file = scratch.filePath(QStringLiteral("PharmacyDispensing.ini"));
+    platform::settings::setFilePath(file);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.section) + "/" + c.key);
+        writeAll(file, written);
+        if (c.value)
+            platform::settings::SaveSetting(QLatin1String(c.section), QLatin1String(c.key),
+                                            *c.value);
+        else
+            platform::settings::DeleteSetting(QLatin1String(c.section), QLatin1String(c.key));
+        ASSERT_EQ(written.count(c.before), 1);
+        EXPECT_EQ(readAll(file), QByteArray(written).replace(c.before, c.after));
+        EXPECT_EQ(platform::settings::GetSetting(QLatin1String(c.section), QLatin1String(c.key),
+                                                 QStringLiteral("(none)")),
+                  c.value.value_or(QStringLiteral("(none)")));
+        // The others read as they did.
+        const QList<std::pair<QString, QString>> printers = {
+            {QStringLiteral("Labels"), QStringLiteral("/srv/pdf,labels")},
+            {QStringLiteral("Ward;3"), QStringLiteral("/srv/pdf;ward 3")},
+            {QStringLiteral("\"Quoted\""), QStringLiteral("/srv/pdf/quoted")},
+            {QStringLiteral("Marked"), QChar(0xFEFF) + QStringLiteral("/srv/pdf/marked")}};
+        EXPECT_EQ(platform::settings::GetAllSettings(QStringLiteral("PdfPrinters")), printers);
+        EXPECT_EQ(
+            platform::settings::GetSetting(QStringLiteral("Session"), QStringLiteral("DataFolder")),
+            QStringLiteral("/srv/pharmacy"));
+    }
+}
+
+// What an earlier version wrote (Qt's INI writer: quotes, escapes, "@@") reads as it was saved,
+// and a value saved now reads back whatever it holds; the last line that sets a key counts.
+TEST_F(SettingsTest, ValuesReadAsTheirLinesWriteThem) {
+    const QString file = scratch.filePath(QStringLiteral("PharmacyDispensing.ini"));
+    platform::settings::setFilePath(file);
+    writeAll(file, "[Printer]\n"
+                   "Font=\"Code 128, bold\"\n"
+                   "Escaped=tab\\there \\\"q\\\" \\x41\\102\n"
+                   "At=@@Arial\n"
+                   "List=\"a\", \"b\"\n"
+                   "Twice=first\n"
+                   "[Other]\n"
+                   "Twice=elsewhere\n"
+                   "[Printer]\n"
+                   "Twice=second\n");
+    const auto read = [](const char* key) {
+        return platform::settings::GetSetting(QStringLiteral("Printer"), QLatin1String(key));
+    };
+    EXPECT_EQ(read("Font"), QStringLiteral("Code 128, bold"));
+    EXPECT_EQ(read("Escaped"), QStringLiteral("tab\there \"q\" AB"));
+    EXPECT_EQ(read("At"), QStringLiteral("@Arial"));
+    EXPECT_EQ(read("List"), QStringLiteral("a,b"));
+    EXPECT_EQ(read("Twice"), QStringLiteral("second"));
+    for (const QString& value :
+         {QStringLiteral("@Arial"), QStringLiteral("@@x"), QStringLiteral("\"quoted\""),
+          QStringLiteral("a\\b"), QString(QChar(0)) + QStringLiteral("1f"),
+          QStringLiteral("x\x1f"
+                         "a\n;[y]"),
+          QStringLiteral("[Printer]"), QString()}) {
+        SCOPED_TRACE(value.toUtf8().toHex(' ').toStdString());
+        platform::settings::SaveSetting(QStringLiteral("Printer"), QStringLiteral("Twice"), value);
+        EXPECT_EQ(read("Twice"), value);
+        EXPECT_EQ(read("Font"), QStringLiteral("Code 128, bold"));
+    }
+}
+
+} // namespace

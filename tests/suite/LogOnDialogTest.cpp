@@ -354,11 +354,18 @@ TEST_F(LogOnTest, AnUnusableServerAddressIsToldWithoutItsPassword) {
         const char* location;
         const char* told;
     };
-    for (const Case& c : {Case{"postgresql://app:s3cret@[bad/hospital", "Cannot connect"},
-                          Case{"postgresq://ws:s3cret@db.hospital.invalid/hospital",
-                               "must begin with postgresql://"},
-                          Case{"pgsql://ws:s3cret@db.hospital.invalid/hospital",
-                               "must begin with postgresql://"}}) {
+    for (const Case& c :
+         {Case{"postgresql://app:s3cret@[bad/hospital", "Cannot connect"},
+          Case{"postgresq://ws:s3cret@db.hospital.invalid/hospital",
+               "must begin with postgresql://"},
+          Case{"pgsql://ws:s3cret@db.hospital.invalid/hospital", "must begin with postgresql://"},
+          // Read by the driver as a database's name on its default server.
+          Case{"POSTGRESQL://ws:s3cret@db.hospital.invalid/hospital",
+               "must begin with postgresql://, in small letters"},
+          // Read by the driver as a user name that holds the password, of
+          // the server "et".
+          Case{"postgresql://db.hospital.invalid?user=ws&password=s3cret@et",
+               "reads its ? as part of a user name or password"}}) {
         qputenv("PHARMACY_DATA", c.location);
         suite::LogOnDialog dialog(session);
         dialog.show();

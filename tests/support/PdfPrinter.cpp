@@ -8,7 +8,6 @@
 #include <QFileInfo>
 #include <QProcess>
 #include <QRegularExpression>
-#include <QSettings>
 #include <QTemporaryDir>
 #include <algorithm>
 #include <filesystem>
@@ -213,12 +212,11 @@ PdfPrinter::PdfPrinter(const QString& folder, const QString& name)
     : printer_{name, folder}, previousCurrent_(platform::printing::currentPrinter()),
       previousWasDefault_(previousCurrent_ == platform::printing::defaultPrinter()),
       settingsFile_(platform::settings::filePath()) {
-    QSettings s(settingsFile_, QSettings::IniFormat);
-    s.beginGroup(QLatin1String(platform::printing::kPdfPrintersSection));
-    if (s.contains(name))
-        previousEntry_ = s.value(name).toString();
-    s.setValue(name, folder);
-    s.sync();
+    const QString section = QLatin1String(platform::printing::kPdfPrintersSection);
+    for (const auto& [key, value] : platform::settings::GetAllSettings(section))
+        if (key == name)
+            previousEntry_ = value;
+    platform::settings::SaveSetting(section, name, folder);
     makeCurrent();
     for (const QString& file : prints())
         seen_.insert(file);
@@ -232,12 +230,15 @@ PdfPrinter::~PdfPrinter() {
     // A settings file whose folder is gone already stays gone (writing it would make it again).
     if (!QFileInfo(settingsFile_).absoluteDir().exists())
         return;
-    QSettings s(settingsFile_, QSettings::IniFormat);
-    s.beginGroup(QLatin1String(platform::printing::kPdfPrintersSection));
+    // The file it was named in, whichever the settings name now.
+    const QString current = platform::settings::filePath();
+    platform::settings::setFilePath(settingsFile_);
+    const QString section = QLatin1String(platform::printing::kPdfPrintersSection);
     if (previousEntry_)
-        s.setValue(printer_.deviceName, *previousEntry_);
+        platform::settings::SaveSetting(section, printer_.deviceName, *previousEntry_);
     else
-        s.remove(printer_.deviceName);
+        platform::settings::DeleteSetting(section, printer_.deviceName);
+    platform::settings::setFilePath(current);
 }
 
 void PdfPrinter::makeCurrent() const {

@@ -37,6 +37,7 @@ QString percentDecoded(QStringView written) {
 struct AddressReading {
     QList<WrittenPassword> passwords;
     qsizetype lastMisreadAt = -1; // the last "@" read into a host, a port or the database
+    qsizetype queryInUser = -1;   // a "?" read into the user information
 };
 
 // An address from just past its "://", as the driver's reader of URIs goes.
@@ -57,12 +58,29 @@ AddressReading readAddress(const QString& text, qsizetype from) {
             ++at;
         return at;
     };
+    // The query: items separated by "&", each a keyword, "=" and its value (the driver refuses
+    // a second "="; its value is all after the first).
+    const auto readQuery = [&](qsizetype at) {
+        while (at < n) {
+            const qsizetype end = scanTo(at, u"&");
+            const qsizetype equals = scanTo(at, u"=&");
+            if (equals < end &&
+                percentDecoded(QStringView(text).mid(at, equals - at)) == QLatin1String("password"))
+                password(equals + 1, end);
+            at = end + 1;
+        }
+    };
     qsizetype at = from;
     // The user information ends at the first "@", unless a "/" comes first; its password follows
-    // the first ":".
+    // the first ":". A "?" before that "@" is where a reader of URLs begins the query: its
+    // passwords are read so too.
     if (const qsizetype end = scanTo(at, u"@/"); end < n && text.at(end) == u'@') {
         if (const qsizetype colon = scanTo(at, u":@"); colon < end)
             password(colon + 1, end);
+        if (const qsizetype query = scanTo(at, u"?@"); query < end) {
+            reading.queryInUser = query;
+            readQuery(query + 1);
+        }
         at = end + 1;
     }
     // Hosts, each with its port, separated by commas; a host in brackets may hold ":". A bracket
@@ -91,16 +109,7 @@ AddressReading readAddress(const QString& text, qsizetype from) {
         at = scanTo(at, u"?");
         readIntoServer(database, at);
     }
-    // The query: items separated by "&", each a keyword, "=" and its value (the driver refuses
-    // a second "="; its value is all after the first).
-    for (++at; at < n;) {
-        const qsizetype end = scanTo(at, u"&");
-        const qsizetype equals = scanTo(at, u"=&");
-        if (equals < end &&
-            percentDecoded(QStringView(text).mid(at, equals - at)) == QLatin1String("password"))
-            password(equals + 1, end);
-        at = end + 1;
-    }
+    readQuery(at + 1);
     return reading;
 }
 
@@ -183,6 +192,11 @@ QList<WrittenPassword> writtenPasswords(const QString& text) {
 bool misreadAt(const QString& address) {
     const qsizetype start = addressStart(address);
     return start >= 0 && readAddress(address, start).lastMisreadAt >= 0;
+}
+
+bool misreadQuery(const QString& address) {
+    const qsizetype start = addressStart(address);
+    return start >= 0 && readAddress(address, start).queryInUser >= 0;
 }
 
 } // namespace db

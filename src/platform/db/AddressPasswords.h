@@ -27,11 +27,17 @@ struct WrittenPassword {
 // and also as far as a NUL, where the driver stops reading.
 // An address whose "@" the driver would read into the server's name, its port or the database
 // (misreadAt) also gives, as a password, all that follows its first ":" up to the last such "@":
-// a user name or password written with a raw "@" or "/" reads there.
+// a user name or password written with a raw "@" or "/" reads there. One whose user information
+// holds a "?" (misreadQuery) also gives the passwords of the query a reader of URLs begins there.
 QList<WrittenPassword> writtenPasswords(const QString& text);
 
 // Whether the driver would read an "@" of the address into the server's name, its port or the
 // database's name: where a user name or password holds an "@" or a "/" not written as %40 or %2F.
 bool misreadAt(const QString& address);
+
+// Whether the driver would read a "?" of the address into the user name or password: where the
+// user information (up to its first "@", which no "/" comes before) holds one, as an address
+// with a query right after the server and an "@" in it does ("postgresql://h?password=a@b").
+bool misreadQuery(const QString& address);
 
 } // namespace db

@@ -49,8 +49,10 @@ bool Connection::isServerLocation(const QString& location) {
 
 QString Connection::serverLocationProblem(const QString& location) {
     const QString l = location.trimmed();
-    if (l.startsWith(QLatin1String("postgresql://"), Qt::CaseInsensitive) ||
-        l.startsWith(QLatin1String("postgres://"), Qt::CaseInsensitive)) {
+    // The driver reads an address only by these schemes spelt so: in capitals it takes the
+    // whole text for a database's name on the server it reaches by default, password and all.
+    if (l.startsWith(QLatin1String("postgresql://")) ||
+        l.startsWith(QLatin1String("postgres://"))) {
         // The driver reads an address only as far as a NUL: one holding a control character
         // would reach another server than written, and its words would quote part of it.
         if (std::any_of(l.cbegin(), l.cend(),
@@ -68,10 +70,21 @@ QString Connection::serverLocationProblem(const QString& location) {
                                   "port or database (write an @ or / of a user name or "
                                   "password as %40 or %2F).\nPlease contact EDP personnel.")
                 .arg(displayLocation(l));
+        // The driver's user information ends only at an "@" or "/": a "?" before them (a query
+        // right after the server whose value holds an "@") is read into the user name or
+        // password, and the rest into the server's name.
+        if (misreadQuery(l))
+            return QStringLiteral("The hospital's database server address %1 cannot be used: "
+                                  "the driver reads its ? as part of a user name or password, "
+                                  "up to the @ after it (write an @ of its query as %40, a ? of a "
+                                  "user name or password as %3F).\nPlease contact EDP "
+                                  "personnel.")
+                .arg(displayLocation(l));
         return {};
     }
     return QStringLiteral("The hospital's database server address %1 cannot be used: it must "
-                          "begin with postgresql://.\nPlease contact EDP personnel.")
+                          "begin with postgresql://, in small letters.\nPlease contact EDP "
+                          "personnel.")
         .arg(displayLocation(l));
 }
 
@@ -159,6 +172,8 @@ QString Connection::withoutPasswordOf(const QString& text, const QString& locati
 }
 
 QString Connection::clientConnectionString(const QString& url, QString* password) {
+    if (!serverLocationProblem(url).isEmpty())
+        return {};
     const QHash<QString, QString> fields = postgresUrlFields(url.trimmed());
     QStringList items;
     for (auto it = fields.cbegin(); it != fields.cend(); ++it) {

@@ -59,8 +59,10 @@ public:
     // Whether a location names a server rather than a data folder: it is written as an address
     // (a scheme and "://").
     static bool isServerLocation(const QString& location);
-    // Why a server's address cannot be logged on to (a scheme the program does not speak), as it
-    // may be shown; empty when it can.
+    // Why a server's address cannot be logged on to, as it may be shown: a scheme other than the
+    // driver's two spelt as it reads them ("postgresql://", "postgres://", in small letters), a
+    // control character, or a user name or password the driver would read otherwise than written
+    // (misreadAt, misreadQuery: AddressPasswords.h). Empty when it can.
     static QString serverLocationProblem(const QString& location);
     // The location as it may be shown: a server's URL without the password the driver would use
     // (writtenPasswords, AddressPasswords.h), a data folder as its absolute path (without a
@@ -76,7 +78,8 @@ public:
     // A server's location as another program of the server's (pg_dump, pg_restore) takes it on
     // its command line: a connection string of every setting the URL makes but its password,
     // which goes into `password` (for the program's environment, PGPASSWORD), since a command
-    // line is visible to every local user. Empty when the URL cannot be read.
+    // line is visible to every local user. Empty when the URL cannot be read or logged on to
+    // (serverLocationProblem).
     static QString clientConnectionString(const QString& url, QString* password);
     // Why the way to a server is not safe, for the log-on to show (empty: nothing to say). A
     // server reached over the network without sslmode=verify-full or verify-ca may be listened

@@ -4,7 +4,6 @@
 
 #include <QDir>
 #include <QPrinterInfo>
-#include <QSettings>
 #include <QStandardPaths>
 
 namespace platform::printing {
@@ -21,10 +20,9 @@ QList<Printer> systemPrinters() {
 
 QList<Printer> pdfPrinters() {
     QList<Printer> list;
-    QSettings s(settings::filePath(), QSettings::IniFormat);
-    s.beginGroup(QLatin1String(kPdfPrintersSection));
-    for (const QString& name : s.childKeys()) {
-        const QString folder = settings::valueAsWritten(s, name).trimmed();
+    for (const auto& [name, written] :
+         settings::GetAllSettings(QLatin1String(kPdfPrintersSection))) {
+        const QString folder = written.trimmed();
         list.append({name, folder.isEmpty() ? defaultPdfFolder() : folder});
     }
     return list;

@@ -8,8 +8,8 @@
 //
 // The section is written as a person writes it, "Name = folder" a line, between other sections.
 // Names and folders are those a person types: printable text without the settings file's own
-// syntax (quotes, backslashes, ";" and "#" comments, "[" "]" "=" "/" "%" in a name; a comma in a
-// folder, which the settings file reads as a list, is kept out until the file is read as written).
+// syntax (the "=" that ends a name, a "[" or ";" that begins one; quotes and backslashes in a
+// folder, which read as the settings file's escapes). Commas and semicolons read as written.
 //
 // Input: every line "name=folder" (a line without "=" names a printer with no folder); lines
 // whose name or folder a person could not type so are left out.
@@ -41,14 +41,12 @@ bool printable(const QString& text) {
 }
 
 bool typedName(const QString& name) {
-    static const QString syntax = QStringLiteral("\"\\;#[]=/%");
-    return !name.isEmpty() && name == name.trimmed() && printable(name) &&
-           std::none_of(name.cbegin(), name.cend(), [](QChar c) { return syntax.contains(c); }) &&
-           !name.startsWith(u'@');
+    return !name.isEmpty() && name == name.trimmed() && printable(name) && !name.contains(u'=') &&
+           !name.startsWith(u'[') && !name.startsWith(u';');
 }
 
 bool typedFolder(const QString& folder) {
-    static const QString syntax = QStringLiteral("\"\\;,");
+    static const QString syntax = QStringLiteral("\"\\");
     return folder == folder.trimmed() && printable(folder) &&
            std::none_of(folder.cbegin(), folder.cend(),
                         [](QChar c) { return syntax.contains(c); }) &&

@@ -1,15 +1,22 @@
 // The server address reader and its masking: whether a location names a server, how it is shown
 // (displayLocation), the messages about it (displayMessage, serverLocationProblem) and the
-// transport warning. The property: what is shown never holds any part of the password the driver
-// reads from the address, neither as the address writes it nor as the driver reads it. The
-// driver's own reader (libpq's PQconninfoParse) says what it reads (an address of another scheme
-// read as if it were postgresql://, as the program shows one); its error and every value it read
-// (host, port, user, database, options) go into the message to mask, as its messages quote them,
-// for an address the program hands it, one serverLocationProblem finds nothing wrong with. An
-// address whose "@" the driver reads into the server's name, its port or the database is refused,
-// and nothing shows either of what stands between its first ":" and the last "@" before its
-// query: a user name or password written there with an "@" or "/", which the driver would quote
-// as the server's.
+// transport warning. The properties:
+// - The program hands the driver only what the driver reads as it is written: an address
+//   serverLocationProblem finds nothing wrong with is one the driver, handed it as the program
+//   logs on (the scheme as written, capitals too), takes for an address, not for a database's
+//   name on the server it reaches by default; one it takes so is refused.
+// - What is shown never holds any part of a password, neither as the address writes it nor as it
+//   is read: each password the driver reads (libpq's PQconninfoParse, an address of another
+//   scheme read as if it were postgresql://, as the program shows one), each a reader of URLs
+//   finds in the query it begins at the first "?" (which the driver may read into the user
+//   name), and the password the structured input wrote where either reads it. The driver's error
+//   and every value it read (host, port, user, database, options) go into the message to mask, as
+//   its messages quote them, for an address the program hands it. An address whose "@" the driver
+//   reads into the server's name, its port or the database is refused, and nothing shows either
+//   of what stands between its first ":" and the last "@" before its query: a user name or
+//   password written there with an "@" or "/", which the driver would quote as the server's.
+// - Nothing but the passwords is masked: every stretch of an address the driver reads (and whose
+//   query it reads) that no password covers shows in displayLocation, in its order.
 //
 // Public, and so free to show, is only what is: the address without its passwords (as written and
 // as a URL's reader decodes it), the words of the program's own messages about an address, the
@@ -18,49 +25,25 @@
 //
 // Input: line 1 the password, line 2 the user, line 3 the host (and port), line 4 what follows it
 // (the database and the query), line 5 the scheme (postgresql when empty), line 6 "query" to put
-// the password in the query ("password=...") instead of the user information. The whole input
-// is also read as an address as it stands (a single line only so).
+// the password in the query ("password=...") instead of the user information; with no user, the
+// query's address has no user information ("postgresql://host?password=..."). The whole input is
+// also read as an address as it stands (a single line only so).
 
+#include "AddressOracle.h"
 #include "FuzzSupport.h"
 
 #include "platform/db/Connection.h"
 
 #include <QDir>
 #include <QUrl>
-#include <cctype>
 #include <libpq-fe.h>
 #include <optional>
 
 namespace {
 
-struct DriverReading {
-    QString error;
-    QString password;
-    QStringList values; // every other value it read, as its messages may quote them
-};
-
-DriverReading driverReading(const QString& address) {
-    DriverReading r;
-    char* error = nullptr;
-    PQconninfoOption* options = PQconninfoParse(address.toUtf8().constData(), &error);
-    if (error) {
-        r.error = QString::fromUtf8(error);
-        PQfreemem(error);
-    }
-    if (!options)
-        return r;
-    for (const PQconninfoOption* o = options; o->keyword; ++o) {
-        if (!o->val)
-            continue;
-        const QString value = QString::fromUtf8(o->val);
-        if (qstrcmp(o->keyword, "password") == 0)
-            r.password = value;
-        else
-            r.values << QStringLiteral("%1 \"%2\"").arg(QLatin1String(o->keyword), value);
-    }
-    PQconninfoFree(options);
-    return r;
-}
+using fuzz::DriverPassword;
+using fuzz::DriverReading;
+using fuzz::driverReading;
 
 // The pieces of a secret that must not show: the whole of it when short, else every run of four
 // of its characters, less those that the public text holds anyway.
@@ -90,6 +73,8 @@ const QString& fixedWords() {
             Connection::serverLocationProblem(QStringLiteral("postgresq://h")),
             Connection::serverLocationProblem(QStringLiteral("postgresql://h") + QChar(1)),
             Connection::serverLocationProblem(QStringLiteral("postgresql://a@b@h")),
+            Connection::serverLocationProblem(QStringLiteral("POSTGRESQL://h")),
+            Connection::serverLocationProblem(QStringLiteral("postgresql://h?@h")),
             Connection::transportWarning(QStringLiteral("postgresql://h/?sslmode=disable")),
             Connection::transportWarning(QStringLiteral("postgresql://h/?sslmode=prefer")),
             Connection::transportWarning(QStringLiteral("postgresql://h/?sslmode=require")),
@@ -113,30 +98,11 @@ const QString& fixedWords() {
 QString without(const QString& text, const QString& value) {
     if (value.isEmpty())
         return text;
-    const QByteArray bytes = text.toUtf8();
-    const QByteArray wanted = value.toUtf8();
-    QList<bool> cut(bytes.size(), false);
-    for (qsizetype start = 0; start < bytes.size(); ++start) {
-        QByteArray decoded;
-        qsizetype end = start;
-        while (end < bytes.size() && decoded.size() < wanted.size()) {
-            if (bytes[end] == '%' && end + 2 < bytes.size() &&
-                std::isxdigit(static_cast<unsigned char>(bytes[end + 1])) &&
-                std::isxdigit(static_cast<unsigned char>(bytes[end + 2]))) {
-                decoded += char(bytes.mid(end + 1, 2).toInt(nullptr, 16));
-                end += 3;
-            } else {
-                decoded += bytes[end++];
-            }
-        }
-        if (decoded == wanted)
-            for (qsizetype i = start; i < end; ++i)
-                cut[i] = true;
-    }
-    QByteArray left;
-    for (qsizetype i = 0; i < bytes.size(); ++i)
-        left += cut[i] ? '\n' : bytes[i];
-    return QString::fromUtf8(left);
+    const QList<bool> cut = fuzz::coveredByPasswords(text, {{value, value.toUtf8()}});
+    QString left;
+    for (qsizetype i = 0; i < text.size(); ++i)
+        left += cut[i] ? QChar(u'\n') : text[i];
+    return left;
 }
 
 void checkHidden(const QString& shown, const QStringList& pieces, const char* what,
@@ -165,13 +131,28 @@ QString misreadStretch(const QString& address, const DriverReading& driver) {
                    value.contains(QLatin1Char('@'));
         }))
         return {};
+    // The driver's query begins at the first "?" after its user information (up to the first
+    // "@", unless a "/" comes first).
     const qsizetype start = address.indexOf(QLatin1String("://")) + 3;
-    const qsizetype query = address.indexOf(QLatin1Char('?'), start);
+    qsizetype user = start;
+    while (user < address.size() && address[user] != u'@' && address[user] != u'/')
+        ++user;
+    const qsizetype query = address.indexOf(
+        QLatin1Char('?'), user < address.size() && address[user] == u'@' ? user : start);
     const qsizetype at = address.lastIndexOf(QLatin1Char('@'), query < 0 ? -1 : query - 1);
     const qsizetype colon = address.indexOf(QLatin1Char(':'), start);
     if (colon < 0 || at < start || colon > at)
         return {};
     return address.mid(colon + 1, at - colon - 1);
+}
+
+// Whether the driver reads a "?" of the address into its user name or password: its user
+// information, up to the "@" its reader of URIs looks ahead for, holds one as written.
+bool queryReadAsUser(const QString& address, const DriverReading& driver) {
+    const qsizetype start = address.indexOf(QLatin1String("://")) + 3;
+    const qsizetype query = address.indexOf(u'?', start);
+    return query >= 0 && (driver.user + driver.password).contains(u'?') &&
+           address.indexOf(u'@', start) > query && address.indexOf(u'/', start) > query;
 }
 
 // Everything shown about an address, with the driver's own words about it. `written`: where the
@@ -180,13 +161,18 @@ void checkAddress(const QString& address, std::optional<std::pair<qsizetype, qsi
     const bool server = db::Connection::isServerLocation(address);
     const QString shown = db::Connection::displayLocation(address);
     const QString problem = db::Connection::serverLocationProblem(address);
-    // The driver reads the address as written, an address of another scheme as if it were its.
-    QString read = address.trimmed();
+    // The driver reads the address as written; an address of another scheme is shown as if it
+    // were its, and the password of that reading is hidden as well.
+    const QString trimmed = address.trimmed();
+    QString read = trimmed;
     if (server)
         read = QStringLiteral("postgresql") + read.mid(read.indexOf(QLatin1String("://")));
     const DriverReading driver = server ? driverReading(read) : DriverReading{};
-    // The program hands the driver only an address it has no problem with: only then do the
-    // driver's words quote it.
+    // The program logs on only with an address it has no problem with: only then do the
+    // driver's words quote it, and only one the driver takes as written for an address.
+    if (server && problem.isEmpty())
+        fuzz::check(fuzz::driverTakesAsConnectionString(trimmed),
+                    "an address the program logs on with is one the driver reads as one", address);
     QStringList words = {QStringLiteral("could not connect to server at"), address,
                          address.trimmed()};
     if (problem.isEmpty())
@@ -212,29 +198,38 @@ void checkAddress(const QString& address, std::optional<std::pair<qsizetype, qsi
         return;
     }
 
+    // The passwords: the driver's, the query's as a reader of URLs begins it, and the structured
+    // input's where either reads it.
+    QList<DriverPassword> passwords;
+    const DriverReading query = driverReading(fuzz::queryOf(read));
+    for (const DriverReading& r : {driver, query})
+        if (!r.password.isEmpty())
+            passwords << DriverPassword{r.password, r.passwordBytes};
     QStringList all;
     QString rest = address;
     if (written) {
         const QString password = address.mid(written->first, written->second);
         const QString decoded = QUrl::fromPercentEncoding(password.toUtf8());
-        // The password the structured input wrote is the driver's when the driver reads it.
-        if (!driver.password.isEmpty() && driver.password == decoded) {
+        if (std::any_of(passwords.cbegin(), passwords.cend(),
+                        [&](const DriverPassword& p) { return p.text == decoded; })) {
             all << password << decoded;
             rest = address.left(written->first) + QLatin1Char('\n') +
                    address.mid(written->first + written->second);
         }
     }
-    if (!driver.password.isEmpty()) {
-        all << driver.password;
-        rest = without(rest, driver.password);
+    for (const DriverPassword& p : std::as_const(passwords)) {
+        all << p.text;
+        rest = without(rest, p.text);
     }
     QString known = fixedWords();
-    if (const QString stretch = misreadStretch(address.trimmed(), driver); !stretch.isEmpty()) {
+    const QString stretch = misreadStretch(trimmed, driver);
+    if (!stretch.isEmpty()) {
         all << stretch << QUrl::fromPercentEncoding(stretch.toUtf8());
         rest = without(rest, stretch);
-    } else {
+    } else if (!queryReadAsUser(read, driver)) {
         // What the driver reads as the server, the user and the database is theirs, not the
-        // password's, however much of the password it repeats.
+        // password's, however much of the password it repeats (unless it read a user name or
+        // password into them, or the query into the user information).
         known += QLatin1Char('\n') + driver.values.join(QLatin1Char('\n'));
     }
     known += QLatin1Char('\n') + withDecoded(rest);
@@ -246,6 +241,20 @@ void checkAddress(const QString& address, std::optional<std::pair<qsizetype, qsi
     checkHidden(masked, pieces, "displayMessage hides the password", address);
     checkHidden(problem, pieces, "serverLocationProblem hides the password", address);
     checkHidden(warning, pieces, "transportWarning hides the password", address);
+
+    // Nothing else is masked but what a password item of either gives, where the driver reads the
+    // address and its query whole (past a NUL the program reads on, the driver does not).
+    bool driverRead = false, queryRead = false;
+    QList<DriverPassword> masks = fuzz::driverPasswords(read, &driverRead);
+    masks << fuzz::queryPasswords(read, &queryRead);
+    if (!driverRead || !queryRead || address.contains(QChar(0)))
+        return;
+    if (!stretch.isEmpty())
+        masks << DriverPassword{QUrl::fromPercentEncoding(stretch.toUtf8()), stretch.toUtf8()};
+    const QList<bool> covered = fuzz::coveredByPasswords(trimmed, masks);
+    const QString missing = fuzz::firstNotShown(shown, fuzz::uncoveredRuns(trimmed, covered));
+    fuzz::check(missing.isEmpty(), "displayLocation masks nothing but the passwords",
+                QStringLiteral("address \"%1\": \"%2\" lacks \"%3\"").arg(address, shown, missing));
 }
 
 void judgeInput(const uint8_t* data, size_t size) {
@@ -260,7 +269,8 @@ void judgeInput(const uint8_t* data, size_t size) {
 
     QString before, after;
     if (inQuery) {
-        before = scheme + QStringLiteral("://") + user + QLatin1Char('@') + host + rest +
+        before = scheme + QStringLiteral("://") +
+                 (user.isEmpty() ? QString() : user + QLatin1Char('@')) + host + rest +
                  (rest.contains(QLatin1Char('?')) ? QStringLiteral("&password=")
                                                   : QStringLiteral("?password="));
     } else {

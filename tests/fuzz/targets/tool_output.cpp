@@ -1,8 +1,9 @@
 // pharmacy-db's output filter, driven through tool::out() as the tool writes: given a command line
 // that carries a server's address with a password, what it writes never holds a piece of the
 // password the driver would use, whether the text quotes the address, the password as the address
-// writes it or as the driver reads it; the words around them stand as they were; no control
-// character but a line break reaches the terminal.
+// writes it or as the driver reads it; the words around them stand as they were, and so does
+// every part of the address that no password covers; no control character but a line break
+// reaches the terminal.
 //
 // The address is written here by the driver's documented rules, the password in one of the forms
 // they allow: in the user information (postgresql://user:password@host/database) or as the
@@ -11,18 +12,26 @@
 // the value in single quotes with \' and \\ (or bare where it holds no blank, quote or
 // backslash). Every other part is percent-encoded or quoted whole, so that the password written
 // is the one the driver reads (the driver's own reader confirms it before anything is judged).
+// The query may also follow the server at once, without a user or a database
+// (postgresql://host?password=...), its password encoded as a query's: an "@" left as it is there
+// is where the driver's reader of the user information stops, so that it reads the query as a
+// user name and the rest as the server; the program must refuse such an address, and mask the
+// password as written all the same.
 //
 // Input: line 1 the password, line 2 the user, line 3 the host, line 4 the database; line 5 picks,
-// by its characters: the form (u user information, q query, k keyword = value), how the password
-// is written (a encoded whole, r as it is where it may be, else encoded where needed), and how
-// the address is given (= as --server=ADDRESS, f as a data folder, i inside an argument, else
-// --server ADDRESS). The rest is the text written, in which {a} stands for the address as given,
-// {w} for the password as written there and {p} for the password.
+// by its characters: the form (u user information, q query, n query right after the server, k
+// keyword = value), how the password is written (a encoded whole, r as it is where it may be,
+// else encoded where needed), and how the address is given (= as --server=ADDRESS, f as a data
+// folder, i inside an argument, else --server ADDRESS). The rest is the text written, in which
+// {a} stands for the address as given, {w} for the password as written there and {p} for the
+// password.
 
+#include "AddressOracle.h"
 #include "FuzzSupport.h"
 
 #include "pharmacydb/ToolOutput.h"
 #include "platform/Printable.h"
+#include "platform/db/Connection.h"
 
 #include <QFile>
 #include <QStringDecoder>
@@ -104,7 +113,7 @@ Given addressOf(const QString& password, const QString& user, const QString& hos
         given.address += value + (bare ? QString() : QStringLiteral("'"));
         return given;
     }
-    const bool query = form == u'q';
+    const bool query = form == u'q' || form == u'n';
     bool (*keep)(char) = query ? keptInQuery : keptInUserInformation;
     const QString asItIs = password;
     const bool mayStandAsItIs = writing == u'r' && !asItIs.contains(u'%') &&
@@ -117,8 +126,10 @@ Given addressOf(const QString& password, const QString& user, const QString& hos
         const QString keyword = writing == u'a'
                                     ? percentEncoded(QStringLiteral("password"), nothing)
                                     : QStringLiteral("password");
-        given.address = QStringLiteral("postgresql://%1/%2?user=%3&%4=")
-                            .arg(encodedHost, encodedDatabase, encodedUser, keyword);
+        given.address = form == u'n'
+                            ? QStringLiteral("postgresql://%1?%2=").arg(encodedHost, keyword)
+                            : QStringLiteral("postgresql://%1/%2?user=%3&%4=")
+                                  .arg(encodedHost, encodedDatabase, encodedUser, keyword);
         given.writtenAt = given.address.size();
         given.address += given.written;
     } else {
@@ -205,7 +216,12 @@ void judgeInput(const uint8_t* data, size_t size) {
     const auto picked = [&](int i) { return i < choice.size() ? choice.at(i) : QChar(); };
     const QChar form = picked(0), writing = picked(1), how = picked(2);
     const Given given = addressOf(password, part(1), part(2), part(3), form, writing);
-    if (!password.isEmpty())
+    const bool taken = db::Connection::serverLocationProblem(given.address).isEmpty();
+    if (form == u'n')
+        fuzz::check(!taken || driversPassword(given.address) == password,
+                    "an address the program takes gives the driver the password written",
+                    given.address);
+    else if (!password.isEmpty())
         fuzz::require(driversPassword(given.address) == password,
                       "the driver reads the password the address was written with", given.address);
 
@@ -284,9 +300,27 @@ void judgeInput(const uint8_t* data, size_t size) {
                     QStringLiteral("%1 -> \"%2\" shows \"%3\"").arg(given.address, shown, piece));
 
     // The words around them stand as they were: each literal that no password or address
-    // overlaps is written whole, in its place among the others.
+    // overlaps is written whole, in its place among the others; and so is every stretch of the
+    // text, the address's included, that no password covers (as written, as the driver reads
+    // them, and as the query a reader of URLs begins at the address's first "?" reads it).
     if (!fuzz::wellFormed(text))
         return;
+    bool driverRead = false, queryRead = false;
+    QList<fuzz::DriverPassword> masks = fuzz::driverPasswords(given.address, &driverRead);
+    if (form != u'k')
+        masks << fuzz::queryPasswords(given.address, &queryRead);
+    else
+        queryRead = true;
+    masks << fuzz::DriverPassword{password, password.toUtf8()}
+          << fuzz::DriverPassword{given.written, given.written.toUtf8()};
+    if (driverRead && queryRead) {
+        QStringList runs = fuzz::uncoveredRuns(text, fuzz::coveredByPasswords(text, masks));
+        for (QString& run : runs)
+            run = asShown(run);
+        const QString missing = fuzz::firstNotShown(shown, runs);
+        fuzz::check(missing.isEmpty(), "the filter masks nothing but the passwords",
+                    QStringLiteral("%1 -> \"%2\" lacks \"%3\"").arg(given.address, shown, missing));
+    }
     QList<bool> covered(text.size(), false);
     for (const QString& secret : {given.address, given.written, password})
         for (qsizetype found = secret.isEmpty() ? -1 : text.indexOf(secret); found >= 0;

@@ -1,0 +1,202 @@
+#pragma once
+
+// A reference reading of server addresses for the address targets: what the driver itself
+// (libpq's PQconninfoParse and its log-on) reads from one, and where in an address a password
+// stands, sharing no code with the program's readers.
+
+#include <QByteArray>
+#include <QList>
+#include <QString>
+#include <QStringList>
+#include <cctype>
+#include <libpq-fe.h>
+
+namespace fuzz {
+
+// What the driver's parser reads from a connection string.
+struct DriverReading {
+    bool read = false; // without an error
+    QString error;
+    QString password;
+    QByteArray passwordBytes; // as the driver holds it, before any reading as UTF-8
+    QString user;
+    QStringList values; // every value but the password, "keyword \"value\"", as its messages
+                        // may quote them
+};
+
+inline DriverReading driverReading(const QString& text) {
+    DriverReading r;
+    char* error = nullptr;
+    PQconninfoOption* options = PQconninfoParse(text.toUtf8().constData(), &error);
+    if (error) {
+        r.error = QString::fromUtf8(error);
+        PQfreemem(error);
+    }
+    r.read = options != nullptr;
+    for (const PQconninfoOption* o = options; o && o->keyword; ++o) {
+        if (!o->val)
+            continue;
+        const QString value = QString::fromUtf8(o->val);
+        if (qstrcmp(o->keyword, "password") == 0) {
+            r.password = value;
+            r.passwordBytes = o->val;
+        } else {
+            if (qstrcmp(o->keyword, "user") == 0)
+                r.user = value;
+            r.values << QStringLiteral("%1 \"%2\"").arg(QLatin1String(o->keyword), value);
+        }
+    }
+    PQconninfoFree(options);
+    return r;
+}
+
+// A password the driver reads, as text and as its bytes.
+struct DriverPassword {
+    QString text;
+    QByteArray bytes;
+    bool operator==(const DriverPassword&) const = default;
+};
+
+// Every password the driver reads from an address, each item that gives one: the driver keeps
+// the last, so the address is read again as far as each "?" and "&" after its "://" (which
+// finds a piece of a password holding one too: what may be masked, not what must). Whether the
+// whole address was read goes into `allRead`.
+inline QList<DriverPassword> driverPasswords(const QString& address, bool* allRead = nullptr) {
+    QList<DriverPassword> passwords;
+    const qsizetype start = address.indexOf(QLatin1String("://"));
+    QList<qsizetype> ends;
+    for (qsizetype i = start < 0 ? address.size() : start + 3; i < address.size(); ++i)
+        if (address[i] == u'?' || address[i] == u'&')
+            ends << i;
+    ends << address.size();
+    if (allRead)
+        *allRead = driverReading(address).read;
+    for (const qsizetype end : std::as_const(ends)) {
+        const DriverReading r = driverReading(address.left(end));
+        const DriverPassword p{r.password, r.passwordBytes};
+        if (!r.password.isEmpty() && !passwords.contains(p))
+            passwords << p;
+    }
+    return passwords;
+}
+
+// The query that a reader of URLs begins at the address's first "?" after its "://", as an
+// address the driver reads it from ("postgresql:///?..."); empty where there is none.
+inline QString queryOf(const QString& address) {
+    const qsizetype start = address.indexOf(QLatin1String("://"));
+    const qsizetype query = start < 0 ? -1 : address.indexOf(u'?', start + 3);
+    return query < 0 ? QString() : QStringLiteral("postgresql:///?") + address.mid(query + 1);
+}
+
+// The passwords of that query, read as the driver reads a query, each item's. Whether the
+// driver read it goes into `read`.
+inline QList<DriverPassword> queryPasswords(const QString& address, bool* read = nullptr) {
+    if (read)
+        *read = true;
+    const QString query = queryOf(address);
+    return query.isEmpty() ? QList<DriverPassword>() : driverPasswords(query, read);
+}
+
+// Whether the driver, handed the text as the program logs on with it (as the database's name,
+// which the driver reads as a connection string where it is one), takes it for an address or
+// keyword = value pairs rather than for the name of a database on the server it reaches by
+// default. Nothing is connected: a channel binding no driver knows stops it once it has read
+// what it was given.
+inline bool driverTakesAsConnectionString(const QString& text) {
+    const QByteArray dbname = text.toUtf8();
+    const char* keys[] = {"dbname", "channel_binding", nullptr};
+    const char* values[] = {dbname.constData(), "not-a-binding", nullptr};
+    PGconn* probe = PQconnectStartParams(keys, values, 1);
+    if (!probe)
+        return true;
+    bool asName = false;
+    if (PQconninfoOption* options = PQconninfo(probe)) {
+        for (const PQconninfoOption* o = options; o->keyword; ++o)
+            if (qstrcmp(o->keyword, "dbname") == 0 && o->val && dbname == o->val)
+                asName = true;
+        PQconninfoFree(options);
+    }
+    PQfinish(probe);
+    return !asName;
+}
+
+// The characters of `text` that a password covers: every stretch that holds it, as it is or
+// percent-encoded (read as the driver reads that), or its bytes; a character partly covered is
+// covered whole.
+inline QList<bool> coveredByPasswords(const QString& text, const QList<DriverPassword>& passwords) {
+    const QByteArray bytes = text.toUtf8();
+    QList<bool> cut(bytes.size(), false);
+    for (const DriverPassword& p : passwords) {
+        for (const QByteArray& wanted : {p.text.toUtf8(), p.bytes}) {
+            if (wanted.isEmpty())
+                continue;
+            for (qsizetype start = 0; start < bytes.size(); ++start) {
+                QByteArray decoded;
+                qsizetype end = start;
+                while (end < bytes.size() && decoded.size() < wanted.size()) {
+                    if (bytes[end] == '%' && end + 2 < bytes.size() &&
+                        std::isxdigit(static_cast<unsigned char>(bytes[end + 1])) &&
+                        std::isxdigit(static_cast<unsigned char>(bytes[end + 2]))) {
+                        decoded += char(bytes.mid(end + 1, 2).toInt(nullptr, 16));
+                        end += 3;
+                    } else {
+                        decoded += bytes[end++];
+                    }
+                }
+                if (decoded == wanted)
+                    std::fill(cut.begin() + start, cut.begin() + end, true);
+                if (bytes.sliced(start).startsWith(wanted))
+                    std::fill(cut.begin() + start, cut.begin() + start + wanted.size(), true);
+            }
+        }
+    }
+    // Back to the text's characters.
+    QList<bool> covered;
+    for (qsizetype b = 0, c = 0; c < text.size(); ++c) {
+        const QChar ch = text[c];
+        const qsizetype length =
+            ch.isHighSurrogate() && c + 1 < text.size() && text[c + 1].isLowSurrogate()
+                ? 4
+                : QString(ch).toUtf8().size();
+        const bool any =
+            std::any_of(cut.cbegin() + b, cut.cbegin() + b + length, [](bool x) { return x; });
+        covered << any;
+        if (length == 4) {
+            covered << any;
+            ++c;
+        }
+        b += length;
+    }
+    return covered;
+}
+
+// The stretches of `text` that no password covers, in order.
+inline QStringList uncoveredRuns(const QString& text, const QList<bool>& covered) {
+    QStringList runs;
+    QString run;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        if (!covered[i]) {
+            run += text[i];
+        } else if (!run.isEmpty()) {
+            runs << run;
+            run.clear();
+        }
+    }
+    if (!run.isEmpty())
+        runs << run;
+    return runs;
+}
+
+// Whether `shown` holds each run, in order; the first it does not, otherwise.
+inline QString firstNotShown(const QString& shown, const QStringList& runs) {
+    qsizetype from = 0;
+    for (const QString& run : runs) {
+        const qsizetype found = shown.indexOf(run, from);
+        if (found < 0)
+            return run;
+        from = found + run.size();
+    }
+    return {};
+}
+
+} // namespace fuzz
