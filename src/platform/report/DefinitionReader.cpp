@@ -38,7 +38,7 @@ int findParameter(const QVector<ParameterDef>& parameters, const QString& name) 
 }
 
 namespace {
-const QString kSource = QStringLiteral("Report.Open");
+const QString kOpenSource = QStringLiteral("Report.Open");
 
 using Keys = std::initializer_list<const char*>;
 
@@ -61,7 +61,7 @@ public:
 
 private:
     [[noreturn]] void fail(const QString& where, const QString& what) const {
-        raise(QStringLiteral("%1: %2: %3").arg(file_, where, what), kSource);
+        raise(QStringLiteral("%1: %2: %3").arg(file_, where, what), kOpenSource);
     }
 
     void checkKeys(const QJsonObject& o, const QStringList& allowed, const QString& where) const;
@@ -633,12 +633,12 @@ ReportDefinition Reader::read(const QByteArray& bytes) {
                   .arg(file_)
                   .arg(line)
                   .arg(error.errorString()),
-              kSource);
+              kOpenSource);
     }
     if (!doc.isObject())
         raise(QStringLiteral("%1: not a valid report definition: an object {…} is expected.")
                   .arg(file_),
-              kSource);
+              kOpenSource);
     const QJsonObject root = doc.object();
     checkKeys(root,
               {"title", "page", "font", "promptForParameters", "parameters", "tables", "queries",
@@ -686,11 +686,11 @@ ReportDefinition readDefinition(const QString& path) {
     if (!f.exists())
         raise(QStringLiteral("The report file \"%1\" does not exist.")
                   .arg(QDir::toNativeSeparators(path)),
-              kSource);
+              kOpenSource);
     if (!f.open(QIODevice::ReadOnly))
         raise(QStringLiteral("The report file \"%1\" cannot be read: %2")
                   .arg(QDir::toNativeSeparators(path), f.errorString()),
-              kSource);
+              kOpenSource);
     const QByteArray bytes = f.readAll();
     {
         const QMutexLocker lock(&keptMutex);

@@ -20,7 +20,7 @@
 namespace platform::report {
 namespace {
 
-const QString kSource = QStringLiteral("Report.Export");
+const QString kExportSource = QStringLiteral("Report.Export");
 
 // --- little-endian bytes ----------------------------------------------------------------------
 
@@ -553,7 +553,7 @@ void streamXls(PageSource& pages, const QString& path) {
         if (sheetRows.device()->write(block.data()) != block.size())
             raise(QStringLiteral("The export's scratch file failed: %1")
                       .arg(sheetRows.device()->errorString()),
-                  kSource);
+                  kExportSource);
         block = Bytes();
         cells.clear();
     };
@@ -702,7 +702,7 @@ void streamXls(PageSource& pages, const QString& path) {
         streamSize += sheetHead(i).size() + rowBytes + sheetTail(i).size();
     }
     if (streamSize > qint64(std::numeric_limits<quint32>::max()) - 2 * 1024 * 1024)
-        raise(QStringLiteral("The report is too long for one workbook."), kSource);
+        raise(QStringLiteral("The report is too long for one workbook."), kExportSource);
     const qint64 padded = std::max<qint64>(streamSize, 4096);
 
     const Container container{quint32(padded)};
@@ -717,7 +717,7 @@ void streamXls(PageSource& pages, const QString& path) {
             if (chunk.isEmpty())
                 raise(QStringLiteral("The export's scratch file failed: %1")
                           .arg(sheetRows.device()->errorString()),
-                      kSource);
+                      kExportSource);
             file.write(chunk);
             left -= chunk.size();
         }
