@@ -2,6 +2,7 @@
 // while pg_dump runs leaves no pg_dump behind, and a restore that finds the restored hospital
 // unsound takes it out of the new database again. Needs the test server (PHARMACY_TEST_SERVER).
 
+#include "ToolProcesses.h"
 #include "ToolRun.h"
 
 #include "hospitaladmin/DataFolder.h"
@@ -23,54 +24,11 @@
 
 namespace {
 
+using tooltest::liveChildNamed;
+using tooltest::liveProcess;
 using tooltest::runTool;
 using tooltest::ToolRun;
-
-// Waits until `done` holds, at most `seconds`: whether it did.
-bool waitUntil(const std::function<bool()>& done, int seconds) {
-    const QDeadlineTimer deadline(seconds * 1000);
-    while (!done()) {
-        if (deadline.hasExpired())
-            return false;
-        QThread::msleep(20);
-    }
-    return true;
-}
-
-// The process's name and its parent, as /proc tells them; an empty name when it is gone (or
-// ended and not yet reaped).
-struct ProcessState {
-    QString name;
-    qint64 parent = 0;
-};
-ProcessState processState(qint64 pid) {
-    QFile stat(QStringLiteral("/proc/%1/stat").arg(pid));
-    if (!stat.open(QIODevice::ReadOnly))
-        return {};
-    const QByteArray line = stat.readAll();
-    const qsizetype open = line.indexOf('('), close = line.lastIndexOf(')');
-    if (open < 0 || close < open)
-        return {};
-    const QList<QByteArray> rest = line.mid(close + 2).split(' ');
-    if (rest.size() < 2 || rest.at(0) == "Z" || rest.at(0) == "X")
-        return {};
-    return {QString::fromLocal8Bit(line.mid(open + 1, close - open - 1)), rest.at(1).toLongLong()};
-}
-
-// The process named `name` that `parent` started (0: none).
-qint64 childNamed(qint64 parent, const QString& name) {
-    const QStringList pids = QDir(QStringLiteral("/proc")).entryList(QDir::Dirs);
-    for (const QString& entry : pids) {
-        bool number = false;
-        const qint64 pid = entry.toLongLong(&number);
-        if (!number)
-            continue;
-        const ProcessState state = processState(pid);
-        if (state.parent == parent && state.name == name)
-            return pid;
-    }
-    return 0;
-}
+using tooltest::waitUntilDone;
 
 class ServerDumpTool : public ::testing::Test {
 protected:
@@ -129,9 +87,9 @@ TEST_F(ServerDumpTool, ABackupStoppedWhileItDumpsLeavesNoDumpRunning) {
                     QDir(folder).filePath(QStringLiteral("h.dump"))});
         ASSERT_TRUE(tool.waitForStarted());
         qint64 dump = 0;
-        const bool waiting = waitUntil(
+        const bool waiting = waitUntilDone(
             [&] {
-                dump = dump ? dump : childNamed(tool.processId(), QStringLiteral("pg_dump"));
+                dump = dump ? dump : liveChildNamed(tool.processId(), QStringLiteral("pg_dump"));
                 return dump > 0 &&
                        watcher->open(QStringLiteral(
                                          "SELECT count(*) FROM pg_stat_activity WHERE datname = "
@@ -147,7 +105,7 @@ TEST_F(ServerDumpTool, ABackupStoppedWhileItDumpsLeavesNoDumpRunning) {
         support::waitForEnd(tool, QStringLiteral("the tool to end once sent signal %1").arg(signal),
                             support::kEndDeadline);
         const bool ended =
-            dump > 0 && waitUntil([&] { return processState(dump).name.isEmpty(); }, 30);
+            dump > 0 && waitUntilDone([&] { return liveProcess(dump).name.isEmpty(); }, 30);
         if (dump > 0 && !ended)
             ::kill(pid_t(dump), SIGKILL); // nothing stays behind the test
         holder->executeScript(QStringLiteral("ROLLBACK"));
