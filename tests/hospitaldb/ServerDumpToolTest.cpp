@@ -28,7 +28,6 @@ using tooltest::liveChildNamed;
 using tooltest::liveProcess;
 using tooltest::runTool;
 using tooltest::ToolRun;
-using tooltest::waitUntilDone;
 
 class ServerDumpTool : public ::testing::Test {
 protected:
@@ -87,7 +86,7 @@ TEST_F(ServerDumpTool, ABackupStoppedWhileItDumpsLeavesNoDumpRunning) {
                     QDir(folder).filePath(QStringLiteral("h.dump"))});
         ASSERT_TRUE(tool.waitForStarted());
         qint64 dump = 0;
-        const bool waiting = waitUntilDone(
+        const bool waiting = support::waitUntil(
             [&] {
                 dump = dump ? dump : liveChildNamed(tool.processId(), QStringLiteral("pg_dump"));
                 return dump > 0 &&
@@ -99,13 +98,15 @@ TEST_F(ServerDumpTool, ABackupStoppedWhileItDumpsLeavesNoDumpRunning) {
                                .value(0, 0)
                                .toInt() > 0;
             },
-            120);
+            QStringLiteral("pg_dump to wait for the locked table"), std::chrono::seconds(120));
         ::kill(pid_t(tool.processId()), signal);
         // Told to end, it has only to stop pg_dump and remove what it wrote.
         support::waitForEnd(tool, QStringLiteral("the tool to end once sent signal %1").arg(signal),
                             support::kEndDeadline);
         const bool ended =
-            dump > 0 && waitUntilDone([&] { return liveProcess(dump).name.isEmpty(); }, 30);
+            dump > 0 && support::waitUntil([&] { return liveProcess(dump).name.isEmpty(); },
+                                           QStringLiteral("pg_dump to end with the tool"),
+                                           support::kEndDeadline);
         if (dump > 0 && !ended)
             ::kill(pid_t(dump), SIGKILL); // nothing stays behind the test
         holder->executeScript(QStringLiteral("ROLLBACK"));

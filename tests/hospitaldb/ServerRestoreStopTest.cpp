@@ -9,6 +9,7 @@
 #include "hospitaladmin/DataFolder.h"
 #include "platform/db/Connection.h"
 #include "support/TestDataFolder.h"
+#include "support/Waits.h"
 
 #include <QCoreApplication>
 #include <QProcess>
@@ -24,7 +25,6 @@ using tooltest::liveChildNamed;
 using tooltest::liveProcess;
 using tooltest::runTool;
 using tooltest::ToolRun;
-using tooltest::waitUntilDone;
 
 class ServerRestoreStopped : public ::testing::Test {
 protected:
@@ -111,20 +111,23 @@ protected:
         const auto toolGone = [&] { return liveProcess(pid).name.isEmpty(); };
         qint64 restoring = 0;
         const bool started =
-            waitUntilDone(
+            support::waitUntil(
                 [&] {
                     return (restoring = liveChildNamed(pid, QStringLiteral("pg_restore"),
                                                        QStringLiteral("--single-transaction"))) >
                                0 ||
                            toolGone();
                 },
-                120) &&
+                QStringLiteral("pg_restore to start, or the tool to end"),
+                std::chrono::seconds(120)) &&
             restoring > 0;
         EXPECT_TRUE(started) << "pg_restore was not seen";
         if (!started)
             return {};
         ::kill(pid_t(pid), SIGSTOP);
-        EXPECT_TRUE(waitUntilDone([&] { return liveProcess(restoring).name.isEmpty(); }, 120))
+        EXPECT_TRUE(support::waitUntil([&] { return liveProcess(restoring).name.isEmpty(); },
+                                       QStringLiteral("pg_restore to end"),
+                                       std::chrono::seconds(120)))
             << "pg_restore did not end";
         holder->executeScript(QStringLiteral("BEGIN"));
         holding = true;
@@ -133,7 +136,7 @@ protected:
         ::kill(pid_t(pid), SIGCONT);
         auto watcher = db::Connection::openServer(support::testServer());
         const bool checking =
-            waitUntilDone(
+            support::waitUntil(
                 [&] {
                     return toolGone() ||
                            watcher->open(
@@ -144,7 +147,8 @@ protected:
                                    .value(0, 0)
                                    .toInt() > 0;
                 },
-                120) &&
+                QStringLiteral("the check to wait for the locked table, or the tool to end"),
+                std::chrono::seconds(120)) &&
             !toolGone();
         EXPECT_TRUE(checking) << "the check was not seen waiting for the table";
         if (checking)

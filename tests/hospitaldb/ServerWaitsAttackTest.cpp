@@ -118,21 +118,17 @@ protected:
     // lock in the server's lock table before the work ends. Queued or ended, whichever comes
     // first, is waited for; a deadline keeps a hung run from hanging the test.
     template <typename T> bool seenQueued(const QVariant& session, const std::future<T>& work) {
-        bool queued = false;
-        support::waitUntil(
+        return support::seenBeforeItEnds(
+            work,
             [&] {
-                if (work.wait_for(std::chrono::milliseconds(0)) == std::future_status::ready)
-                    return true;
-                queued = owner()
-                             .open("SELECT count(*) FROM pg_catalog.pg_locks WHERE NOT granted "
-                                   "AND pid = ?",
-                                   {session})
-                             .value(0, 0)
-                             .toInt() > 0;
-                return queued;
+                return owner()
+                           .open("SELECT count(*) FROM pg_catalog.pg_locks WHERE NOT granted "
+                                 "AND pid = ?",
+                                 {session})
+                           .value(0, 0)
+                           .toInt() > 0;
             },
             QStringLiteral("the second check to end or to queue for a lock"));
-        return queued;
     }
 
     std::unique_ptr<TestDataFolder> hospital;

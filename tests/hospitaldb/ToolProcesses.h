@@ -1,26 +1,13 @@
 #pragma once
 
-// The processes a run of pharmacy-db starts, as /proc tells them, and waits with a deadline.
+// The processes a run of pharmacy-db starts, as /proc tells them (waited for with
+// support::waitUntil).
 
-#include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
 #include <QString>
-#include <QThread>
-#include <functional>
 
 namespace tooltest {
-
-// Waits until `done` holds, at most `seconds`: whether it did.
-inline bool waitUntilDone(const std::function<bool()>& done, int seconds) {
-    const QDeadlineTimer deadline(qint64(seconds) * 1000);
-    while (!done()) {
-        if (deadline.hasExpired())
-            return false;
-        QThread::msleep(20);
-    }
-    return true;
-}
 
 // The process's name and its parent, as /proc tells them; an empty name when it is gone (or
 // ended and not yet reaped).

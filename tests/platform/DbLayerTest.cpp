@@ -553,14 +553,14 @@ TEST_F(DbLayerTest, ASecondConnectionWaitsForTheWriteLockAndThenFails) {
     const bool seen =
         conn->engine() == db::Engine::SQLite
             ? support::waitFor(waiting, what)
-            : support::waitUntil(
+            : support::seenBeforeItEnds(
+                  counted,
                   [&] {
-                      return ended() ||
-                             conn->open(QStringLiteral("SELECT count(*) FROM pg_locks WHERE NOT "
+                      return conn->open(QStringLiteral("SELECT count(*) FROM pg_locks WHERE NOT "
                                                        "granted AND pid = ?"),
                                         {otherSession})
-                                     .value(0, 0)
-                                     .toInt() > 0;
+                                 .value(0, 0)
+                                 .toInt() > 0;
                   },
                   what);
     const bool waited = seen && !ended();

@@ -46,8 +46,8 @@ Kind kindByName(const QString& name) {
                        "inputuserid|userid|hostid|ornumber|location|locationid|top1|"
                        "dosageid|frequency|route)$"),
         QRegularExpression::CaseInsensitiveOption);
-    static const QRegularExpression date(QStringLiteral("date|time"),
-                                         QRegularExpression::CaseInsensitiveOption);
+    static const QRegularExpression dateOrTime(QStringLiteral("date|time"),
+                                               QRegularExpression::CaseInsensitiveOption);
     static const QRegularExpression mark(QStringLiteral("^(age|sex|sr|pm|cash|shift|flag)$"),
                                          QRegularExpression::CaseInsensitiveOption);
     QString plain = name;
@@ -58,7 +58,7 @@ Kind kindByName(const QString& name) {
         return Kind::Item;
     if (plain.compare(QStringLiteral("ItemDesc"), Qt::CaseInsensitive) == 0)
         return Kind::Description;
-    if (date.match(plain).hasMatch())
+    if (dateOrTime.match(plain).hasMatch())
         return Kind::Date;
     if (mark.match(plain).hasMatch())
         return Kind::Short;

@@ -31,19 +31,52 @@ inline QString waitedInVain(std::chrono::milliseconds deadline, const QString& w
         .arg(what);
 }
 
-// Waits until `state` holds, looking every 20 ms, at most `deadline`: whether it held. When it
-// did not, the test fails naming `what` it waited for.
-inline bool waitUntil(const std::function<bool()>& state, const QString& what,
-                      std::chrono::milliseconds deadline = kStateDeadline) {
+// How long a look at a state that tells no one when it changes (the server's catalogs, /proc)
+// waits before it looks again. Only the deadline decides whether a wait failed.
+inline constexpr std::chrono::milliseconds kLookAgain{20};
+
+// Looks at `state` until it holds, at most `deadline`, calling `pause(kLookAgain)` between two
+// looks: whether it held. When it did not, the test fails naming `what` it waited for.
+inline bool lookUntil(const std::function<bool()>& state, const QString& what,
+                      std::chrono::milliseconds deadline,
+                      const std::function<void(std::chrono::milliseconds)>& pause) {
     const QDeadlineTimer timer(deadline);
     while (!state()) {
         if (timer.hasExpired()) {
             ADD_FAILURE() << waitedInVain(deadline, what).toStdString();
             return false;
         }
-        QThread::msleep(20);
+        pause(kLookAgain);
     }
     return true;
+}
+
+// Waits until `state` holds, at most `deadline`: whether it held. When it did not, the test fails
+// naming `what` it waited for. For a state nothing can be waited on for: the server's catalogs
+// or another process as /proc shows it.
+inline bool waitUntil(const std::function<bool()>& state, const QString& what,
+                      std::chrono::milliseconds deadline = kStateDeadline) {
+    return lookUntil(state, what, deadline, [](std::chrono::milliseconds interval) {
+        QThread::msleep(ulong(interval.count()));
+    });
+}
+
+// Waits until another thread's `work` (std::future or std::shared_future) has ended or `state`
+// holds, whichever comes first, at most `deadline`: whether `state` was seen holding while the
+// work went on. Between two looks it waits on the work itself, so that its end is seen at once.
+template <typename Future>
+bool seenBeforeItEnds(const Future& work, const std::function<bool()>& state, const QString& what,
+                      std::chrono::milliseconds deadline = kStateDeadline) {
+    bool seen = false;
+    lookUntil(
+        [&] {
+            if (work.wait_for(std::chrono::milliseconds(0)) == std::future_status::ready)
+                return true;
+            seen = state();
+            return seen;
+        },
+        what, deadline, [&](std::chrono::milliseconds interval) { work.wait_for(interval); });
+    return seen;
 }
 
 // Waits for `future` (std::future or std::shared_future) at most `deadline`: whether it is ready.
