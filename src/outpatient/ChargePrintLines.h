@@ -18,6 +18,9 @@ QString RebuildChargePrint(const QString& patientId, const QString& slipNumber);
 QString SlipDescription(const QString& genericName, const QString& description,
                         const QString& drugName);
 
+// The out-patient charge slip's report, which the request window and the manual window print.
+inline const QString kChargeSlipReport = QStringLiteral("\\OPDChargeSlip.rpt");
+
 // What an out-patient charge slip ("OPDChargeSlip.rpt") shows above its lines.
 struct SlipHeader {
     QString name;

@@ -26,8 +26,6 @@ using namespace mdlMain;
 
 namespace {
 
-const QString kOPDChargeSlip = QStringLiteral("\\OPDChargeSlip.rpt");
-
 const QString kManualEntryFormat = QStringLiteral(
     "<# |<Code |<Product Description |<Dosage Frq. |>Quantity |>Stock |>Amount |<Remarks");
 
@@ -208,7 +206,7 @@ bool ManualOutPatientWindow::printChargeSlip(const QString& room, const QString&
             txtHospNum_->setText(id);
         const QString userKey = outpatient::RebuildChargePrint(id, slip);
         SlipPrinting::PrintSlipReportRaising(
-            kOPDChargeSlip,
+            outpatient::kChargeSlipReport,
             outpatient::SlipParameters({.name = lblPatInfo(0)->text().trimmed(),
                                         .patientId = id,
                                         .hospitalNumber = lblPatInfo(1)->text().trimmed(),

@@ -32,7 +32,6 @@ using namespace mdlMain;
 
 namespace {
 
-const QString kOPDChargeSlip = QStringLiteral("\\OPDChargeSlip.rpt");
 const QString kOPDChargeSlipPreview = QStringLiteral("\\OPDChargeSlip_Preview.rpt");
 const QString kLabelReport = QStringLiteral("\\ChargeSlip_Barcode.rpt");
 const QString kOutPatientRoom = QStringLiteral("OPD");
@@ -112,8 +111,8 @@ void frmCommEntryOP::cmdPrintSave_Click() {
         kit::runGuarded([&] {
             const QString userKey = outpatient::RebuildChargePrint(
                 ui->lblPatInfo_7->text().trimmed(), outcome.slipNumber);
-            SlipPrinting::PrintSlipReport(kOPDChargeSlip, slipParameters(userKey, slipStation()),
-                                          false, false);
+            SlipPrinting::PrintSlipReport(outpatient::kChargeSlipReport,
+                                          slipParameters(userKey, slipStation()), false, false);
         });
     }
     // Every line cancelled: the requests were withdrawn; an empty slip would carry the number
