@@ -80,9 +80,8 @@ frmCashEntry::frmCashEntry(QWidget* parent)
     connect(ui->txtIdNumber, &QLineEdit::returnPressed, this, &frmCashEntry::cmdIdnum_Click);
     connect(ui->txtPatName, &QLineEdit::returnPressed, this, &frmCashEntry::txtPatName_Enter);
     connect(ui->txtDoctorID, &QLineEdit::returnPressed, this, &frmCashEntry::txtDoctorID_Enter);
-    doctorBox_ = kit::LookupBox(*ui->txtDoctorID,
-                                [this] { return lookUpDoctor(DoctorLookup::BeforeAction); });
-    doctorBox_.took();
+    doctorBox_ =
+        kit::DoctorBox(*ui->txtDoctorID, [this](DoctorLookup when) { return lookUpDoctor(when); });
     connect(ui->chkInPatient, &QCheckBox::clicked, this, &frmCashEntry::chkInPatient_Click);
     connect(ui->chkOutPatient, &QCheckBox::clicked, this, &frmCashEntry::chkOutPatient_Click);
     connect(ui->cmdIdnum, &QPushButton::clicked, this, &frmCashEntry::cmdIdnum_Click);
@@ -279,22 +278,12 @@ void frmCashEntry::txtDoctorID_Enter() {
 }
 
 void frmCashEntry::cmdDocCode_Click() {
-    kit::runGuarded([this] {
-        if (lookUpDoctor(DoctorLookup::AtEnter))
-            doctorBox_.took();
-    });
+    kit::runGuarded([this] { doctorBox_.enter(); });
 }
 
 bool frmCashEntry::lookUpDoctor(DoctorLookup when) {
-    const bool taken = TakeRequestingDoctor(*ui->txtDoctorID, *ui->txtDoctor, when);
-    if (taken)
-        entry_->SetGridFocus();
-    else if (ui->txtDoctorID->isEnabled())
-        ui->txtDoctorID->setFocus();
-    // Before an action a code refused leaves the doctor held, with the S2 number typed for them.
-    if (taken || when == DoctorLookup::AtEnter)
-        ShowS2NumberEntry(ui->txtDoctorID->text().trimmed(), ui->frameS2, ui->txtS2);
-    return taken;
+    return kit::followDoctorLookup(TakeRequestingDoctor(*ui->txtDoctorID, *ui->txtDoctor, when),
+                                   when, *ui->txtDoctorID, *entry_, ui->frameS2, ui->txtS2);
 }
 
 // --- clearing -----------------------------------------------------------------------------------

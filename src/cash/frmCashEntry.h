@@ -98,7 +98,7 @@ private:
     void PrintAssessSlip();
 
     std::unique_ptr<Ui::frmCashEntry> ui;
-    kit::LookupBox doctorBox_; // txtDoctorID, over the doctor txtDoctor names
+    kit::DoctorBox doctorBox_; // txtDoctorID, over the doctor txtDoctor names
 
     bool loading_ = false;   // the load runs: the mode switch, lookup and clearing move no focus
     bool activated_ = false; // the first activation has run

@@ -1,5 +1,7 @@
 #include "core/LookupBox.h"
 
+#include "core/entrygrid/EntryGrid.h"
+
 #include <QAbstractButton>
 #include <QLineEdit>
 
@@ -58,6 +60,28 @@ void LookupBox::showHeld() {
     box_->setText(shown_);
     if (find_)
         find_->setEnabled(findOn_);
+}
+
+DoctorBox::DoctorBox(QLineEdit& box, Lookup lookup)
+    : box_(box, [lookup] { return lookup(mdlMain::DoctorLookup::BeforeAction); }),
+      lookup_(std::move(lookup)) {
+    box_.took();
+}
+
+void DoctorBox::enter() {
+    if (lookup_(mdlMain::DoctorLookup::AtEnter))
+        box_.took();
+}
+
+bool followDoctorLookup(bool taken, mdlMain::DoctorLookup when, QLineEdit& doctorBox,
+                        EntryGrid& grid, QWidget* s2Frame, QLineEdit* s2) {
+    if (taken)
+        grid.SetGridFocus();
+    else if (doctorBox.isEnabled())
+        doctorBox.setFocus();
+    if (taken || when == mdlMain::DoctorLookup::AtEnter)
+        mdlMain::ShowS2NumberEntry(doctorBox.text().trimmed(), s2Frame, s2);
+    return taken;
 }
 
 } // namespace kit

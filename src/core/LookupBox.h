@@ -1,11 +1,15 @@
 #pragma once
 
+#include "core/PostingChecks.h"
+
 #include <QPointer>
 #include <QString>
 #include <functional>
 
+class EntryGrid;
 class QAbstractButton;
 class QLineEdit;
+class QWidget;
 
 namespace kit {
 
@@ -57,5 +61,35 @@ private:
     bool holds_ = false;
     bool findOn_ = false; // the find button as the accepted lookup left it
 };
+
+// The requesting doctor's box: a LookupBox over the window's doctor lookup, which runs at Enter
+// in the box (or its button) and, before an action, on a code typed over the box and not looked
+// up. What the box shows at construction is what the window holds.
+class DoctorBox {
+public:
+    // True when the lookup took a doctor (before an action: or none named).
+    using Lookup = std::function<bool(mdlMain::DoctorLookup)>;
+
+    DoctorBox() = default;
+    DoctorBox(QLineEdit& box, Lookup lookup);
+
+    // Enter in the box or its button: a doctor taken is what the window holds; a code refused
+    // stays in the box to be put right.
+    void enter();
+    void took() { box_.took(); }
+    void letGo() { box_.letGo(); }
+    bool settle() { return box_.settle(); }
+    bool settleAfter(const std::function<bool()>& others) { return box_.settleAfter(others); }
+
+private:
+    LookupBox box_;
+    Lookup lookup_;
+};
+
+// After a doctor lookup that took a doctor or not (`taken`, returned): taken, the lines go on;
+// not, the doctor box keeps the focus. An S2 entry given shows for the outside doctor only; before
+// an action a code refused leaves it as it was for the doctor the window still holds.
+bool followDoctorLookup(bool taken, mdlMain::DoctorLookup when, QLineEdit& doctorBox,
+                        EntryGrid& grid, QWidget* s2Frame = nullptr, QLineEdit* s2 = nullptr);
 
 } // namespace kit

@@ -60,9 +60,8 @@ frmEntryOP::frmEntryOP(QWidget* parent)
     setUpPosting({.slip = ui->lblChargeSlip});
 
     kit::upperCaseAsTyped(*ui->txtDocCode);
-    doctorBox_ = kit::LookupBox(*ui->txtDocCode,
-                                [this] { return doctorLookup(DoctorLookup::BeforeAction); });
-    doctorBox_.took();
+    doctorBox_ =
+        kit::DoctorBox(*ui->txtDocCode, [this](DoctorLookup when) { return doctorLookup(when); });
     connect(ui->txtDocCode, &QLineEdit::returnPressed, this, &frmEntryOP::cmdDocCode_Click);
     connect(ui->cmdDocCode, &QPushButton::clicked, this, &frmEntryOP::cmdDocCode_Click);
     connect(ui->chkTypeA, &QCheckBox::clicked, this, &frmEntryOP::chkTypeA_Click);
@@ -188,10 +187,7 @@ bool frmEntryOP::accountLookup() {
 // --- the doctor ---------------------------------------------------------------------------------
 
 void frmEntryOP::cmdDocCode_Click() {
-    kit::runGuarded([this] {
-        if (doctorLookup(DoctorLookup::AtEnter))
-            doctorBox_.took();
-    });
+    kit::runGuarded([this] { doctorBox_.enter(); });
 }
 
 bool frmEntryOP::doctorLookup(DoctorLookup when) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/LookupBox.h"
 #include "core/PostingChecks.h"
 #include "outpatient/ManualOutPatientWindow.h"
 
@@ -71,5 +72,5 @@ private:
     void ClearAll() override;
 
     std::unique_ptr<Ui::frmEntryOP> ui;
-    kit::LookupBox doctorBox_; // txtDocCode, over the doctor lblDoctor names
+    kit::DoctorBox doctorBox_; // txtDocCode, over the doctor lblDoctor names
 };

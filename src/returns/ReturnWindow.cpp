@@ -77,8 +77,7 @@ void ReturnWindow::attach() {
     connect(txtFind, &QLineEdit::returnPressed, this, &ReturnWindow::cmdFind_Click);
     connect(cmdFind, &QPushButton::clicked, this, &ReturnWindow::cmdFind_Click);
     doctorBox_ =
-        kit::LookupBox(*txtDocCode, [this] { return lookUpDoctor(DoctorLookup::BeforeAction); });
-    doctorBox_.took();
+        kit::DoctorBox(*txtDocCode, [this](DoctorLookup when) { return lookUpDoctor(when); });
     connect(txtDocCode, &QLineEdit::returnPressed, this, &ReturnWindow::cmdDocCode_Click);
     connect(cmdDocCode, &QPushButton::clicked, this, &ReturnWindow::cmdDocCode_Click);
     connect(cmdClearRow, &QPushButton::clicked, this, &ReturnWindow::cmdClearRow_Click);
@@ -245,20 +244,13 @@ bool ReturnWindow::gatesOpen() {
 // --- the doctor ---------------------------------------------------------------------------------
 
 void ReturnWindow::cmdDocCode_Click() {
-    kit::runGuarded([this] {
-        if (lookUpDoctor(DoctorLookup::AtEnter))
-            doctorBox_.took();
-    });
+    kit::runGuarded([this] { doctorBox_.enter(); });
 }
 
 bool ReturnWindow::lookUpDoctor(DoctorLookup when) {
-    const bool taken =
-        TakeRequestingDoctor(*txtDocCode, *lblPatInfo(kind_.doctorLabel), kDoctorNamePrefix, when);
-    if (taken)
-        entry_->SetGridFocus();
-    else if (txtDocCode->isEnabled())
-        txtDocCode->setFocus();
-    return taken;
+    return kit::followDoctorLookup(
+        TakeRequestingDoctor(*txtDocCode, *lblPatInfo(kind_.doctorLabel), kDoctorNamePrefix, when),
+        when, *txtDocCode, *entry_);
 }
 
 // --- the buttons the lines decide ---------------------------------------------------------------

@@ -228,7 +228,7 @@ private:
     kit::PatientHeader header_;
     Patient patient_;
     kit::LookupBox patientBox_; // txtFind, over the accepted patient
-    kit::LookupBox doctorBox_;  // txtDocCode, over the doctor whose name the header shows
+    kit::DoctorBox doctorBox_;  // txtDocCode, over the doctor whose name the header shows
 
     // The form's controls that both windows have.
     QGroupBox* fraPatInfo = nullptr;

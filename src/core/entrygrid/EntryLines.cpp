@@ -3,6 +3,7 @@
 #include "core/Conversions.h"
 #include "core/ItemHelpers.h"
 #include "core/LineLimits.h"
+#include "core/LookupBox.h"
 #include "core/PostingChecks.h"
 #include "core/ShownColumns.h"
 #include "core/WindowKit.h"
@@ -359,14 +360,9 @@ void EntryLines::RefreshButtons(QWidget& clearRow, QWidget& save, QWidget& print
 
 bool EntryLines::TakeDoctor(QLineEdit& doctorCode, QLabel& doctorName, QWidget& s2Frame,
                             QLineEdit& s2, const QString& namePrefix, mdlMain::DoctorLookup when) {
-    const bool taken = mdlMain::TakeRequestingDoctor(doctorCode, doctorName, namePrefix, when);
-    if (taken)
-        grid_.SetGridFocus();
-    else
-        doctorCode.setFocus();
-    if (taken || when == mdlMain::DoctorLookup::AtEnter)
-        mdlMain::ShowS2NumberEntry(doctorCode.text().trimmed(), &s2Frame, &s2);
-    return taken;
+    return kit::followDoctorLookup(
+        mdlMain::TakeRequestingDoctor(doctorCode, doctorName, namePrefix, when), when, doctorCode,
+        grid_, &s2Frame, &s2);
 }
 
 void EntryLines::LoadProfileOf(int row, const QString& admissionNumber) {

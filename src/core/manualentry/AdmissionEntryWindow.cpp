@@ -56,8 +56,7 @@ void AdmissionEntryWindow::setUpAdmission(Admission admission) {
     });
     connect(cmdFind_, &QPushButton::clicked, this, &AdmissionEntryWindow::cmdFind_Click);
     doctorBox_ =
-        kit::LookupBox(*txtDocCode_, [this] { return lookUpDoctor(DoctorLookup::BeforeAction); });
-    doctorBox_.took();
+        kit::DoctorBox(*txtDocCode_, [this](DoctorLookup when) { return lookUpDoctor(when); });
     connect(txtDocCode_, &QLineEdit::returnPressed, this, &AdmissionEntryWindow::cmdDocCode_Click);
     connect(findChild<QPushButton*>(QStringLiteral("cmdDocCode")), &QPushButton::clicked, this,
             &AdmissionEntryWindow::cmdDocCode_Click);
@@ -195,10 +194,7 @@ void AdmissionEntryWindow::acceptPatient() {
 // --- the doctor ---------------------------------------------------------------------------------
 
 void AdmissionEntryWindow::cmdDocCode_Click() {
-    kit::runGuarded([this] {
-        if (lookUpDoctor(DoctorLookup::AtEnter))
-            doctorBox_.took();
-    });
+    kit::runGuarded([this] { doctorBox_.enter(); });
 }
 
 bool AdmissionEntryWindow::lookUpDoctor(DoctorLookup when) {

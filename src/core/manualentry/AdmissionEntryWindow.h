@@ -111,7 +111,7 @@ private:
 
     Admission admission_;
     kit::LookupBox patientBox_; // txtFind, over the accepted patient
-    kit::LookupBox doctorBox_;  // txtDocCode, over the doctor whose name the header shows
+    kit::DoctorBox doctorBox_;  // txtDocCode, over the doctor whose name the header shows
     QLineEdit* txtFind_ = nullptr;
     QPushButton* cmdFind_ = nullptr;
     QLineEdit* txtDocCode_ = nullptr;

@@ -87,8 +87,10 @@ void Window::build(const Controls& controls, EntryGridConfig grid, Layout lines,
             kit::guarded([this] { cmdDocCode_Click(); }));
     connect(controls_.txtDocCode, &QLineEdit::returnPressed, this,
             kit::guarded([this] { cmdDocCode_Click(); }));
-    doctorBox_ = kit::LookupBox(*controls_.txtDocCode,
-                                [this] { return lookUpDoctor(DoctorLookup::BeforeAction); });
+    doctorBox_ = kit::DoctorBox(*controls_.txtDocCode,
+                                [this](DoctorLookup when) { return lookUpDoctor(when); });
+    // No doctor is held before the load shows one.
+    doctorBox_.letGo();
     // A failing load leaves the window open with what was loaded; the pharmacist leaves it with
     // Exit.
     kit::loadOnFirstShow(*this, kit::Placement::CentreOnScreen,
@@ -321,18 +323,13 @@ bool Window::cmdCancel_Click() {
 }
 
 void Window::cmdDocCode_Click() {
-    if (lookUpDoctor(DoctorLookup::AtEnter))
-        doctorBox_.took();
+    doctorBox_.enter();
 }
 
 bool Window::lookUpDoctor(DoctorLookup when) {
-    const bool taken =
-        TakeRequestingDoctor(*controls_.txtDocCode, *lblPatInfo(3), kDoctorNamePrefix, when);
-    if (taken)
-        entry_->SetGridFocus();
-    else if (controls_.txtDocCode->isEnabled())
-        controls_.txtDocCode->setFocus();
-    return taken;
+    return kit::followDoctorLookup(
+        TakeRequestingDoctor(*controls_.txtDocCode, *lblPatInfo(3), kDoctorNamePrefix, when), when,
+        *controls_.txtDocCode, *entry_);
 }
 
 // --- what the posting relies on -----------------------------------------------------------------

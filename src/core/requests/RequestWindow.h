@@ -266,7 +266,7 @@ private:
 
     WindowState& kept_;
     Controls controls_{};
-    kit::LookupBox doctorBox_; // txtDocCode, over the doctor whose name the header shows
+    kit::DoctorBox doctorBox_; // txtDocCode, over the doctor whose name the header shows
     PostingRules posting_;
     kit::PatientHeader header_;
     bool activated_ = false;
