@@ -715,6 +715,12 @@ QList<LineRule> lineRules() {
          QStringLiteral("The outside medicines'' number %s was not taken by this workstation for "
                         "this save: a save''s lines stand under the number it took."),
          QStringLiteral("coalesce(NEW.refnum, '(none)')")},
+        {QStringLiteral("patient_data.tboutpatient"),
+         QStringLiteral("NOT %1").arg(takenHere({kOutPatient}, QStringLiteral("NEW.idnum"))),
+         QStringLiteral("The out-patient number %s was not given by the hospital''s out-patient "
+                        "numbering to this workstation for this visit: a visit is registered "
+                        "under the number sp_aopd_GetNewOPDID gives it."),
+         QStringLiteral("coalesce(NEW.idnum, '(none)')")},
     };
 }
 
