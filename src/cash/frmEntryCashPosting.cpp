@@ -136,9 +136,9 @@ void frmEntryCash::postSale() {
     suite::CashNumbersComponent& numbers = *CashNumbersComponent;
 
     QString slip = numbers.TakeSlip();
-    numbers.GetNumbers();
-    numbers.UpdateNumberGroup(slip, drugGroup(numbers.DrugNumber),
-                              nonDrugGroup(numbers.NonDrugNumber), gstrCashReportDate);
+    // Recording the group may begin the report date's groups: the lines go in the numbers read
+    // after it.
+    numbers.UpdateNumberGroup(slip, gstrCashReportDate);
     numbers.GetNumbers();
     const double drugNumber = numbers.DrugNumber;
     const double nonDrugNumber = numbers.NonDrugNumber;

@@ -9,8 +9,6 @@
 #include "platform/db/Connection.h"
 #include "platform/db/Registry.h"
 
-#include <QSet>
-
 #include <functional>
 
 namespace hospitaldb::numbering {
@@ -214,43 +212,54 @@ CounterSql counterSql(const Numbering& n) {
     return {};
 }
 
-// The texts of one width that the series' lines hold or that were taken, from v_lo to v_hi.
-QString heldTexts(const Numbering& n) {
+// Whether a line of the series holds the number `text` (SQL of a condition; `text` an
+// expression): one probe of each column's index.
+QString heldAt(const Numbering& n, const QString& text) {
     QStringList parts;
     for (const Held& h : n.held)
-        parts << QStringLiteral("SELECT h.%2 AS c FROM %1 h WHERE h.%2 >= v_lo AND h.%2 <= v_hi")
-                     .arg(QLatin1String(h.table), QLatin1String(h.column));
-    parts << QStringLiteral("SELECT t.Number FROM Inventory.tbPharmaNumbersTaken t WHERE "
-                            "t.SeriesID = v_id AND t.Number >= v_lo AND t.Number <= v_hi");
-    return parts.join(QStringLiteral("\n                UNION ALL "));
-}
-
-// The first number from v_start on, of the width v_width, that is neither held nor taken: one
-// statement that reads the numbers of the width from the start up, through the columns' indexes
-// (the numbers of one width and form order as their texts do), and finds where they first leave
-// a gap. Past the width's last number when every one is used.
-QString firstFree(const Numbering& n) {
-    return QStringLiteral(
-               "            WITH held AS (\n"
-               "                %1),\n"
-               "            used AS (SELECT DISTINCT CAST(substr(h.c, length(v_prefix) + 1, "
-               "v_width) AS bigint) AS v FROM held h WHERE length(h.c) = length(v_lo) AND "
-               "substr(h.c, length(v_prefix) + 1, v_width) ~ '^[0-9]+$' AND substr(h.c, "
-               "length(v_prefix) + v_width + 1) = v_suffix)\n"
-               "            SELECT coalesce((SELECT v_start WHERE NOT EXISTS (SELECT 1 FROM used "
-               "u WHERE u.v = v_start)), (SELECT min(q.v) + 1 FROM (SELECT u.v, lead(u.v) OVER "
-               "(ORDER BY u.v) AS nxt FROM used u WHERE u.v >= v_start) q WHERE q.nxt IS NULL OR "
-               "q.nxt > q.v + 1)) INTO v_free;\n")
-        .arg(heldTexts(n));
-}
-
-// Whether a line holds v_number (SQL of a condition).
-QString holdsNumber(const Numbering& n) {
-    QStringList parts;
-    for (const Held& h : n.held)
-        parts << QStringLiteral("EXISTS (SELECT 1 FROM %1 h WHERE h.%2 = v_number)")
-                     .arg(QLatin1String(h.table), QLatin1String(h.column));
+        parts << QStringLiteral("EXISTS (SELECT 1 FROM %1 h WHERE h.%2 = %3)")
+                     .arg(QLatin1String(h.table), QLatin1String(h.column), text);
     return parts.join(QStringLiteral(" OR "));
+}
+
+// The SQL of an engine that the search for a free number is written in: the start number and
+// its text, the text of the number after r.v, the width's last number, the series' id, and what
+// the statement ends its select list with.
+struct FreeSql {
+    QString start;
+    QString startText;
+    QString nextText;
+    QString top;
+    QString series;
+    QString into;
+};
+
+// The first number from the start on, of one width, that no line holds and nobody took: one
+// statement that probes the start by equality (each column's index and the record's key) and,
+// while the number is used, the one after it; so it reads no number of another width (texts of
+// several widths sort among each other), none past the first gap, and for the usual start, free,
+// one entry an index. Past the width's last number when every one is used.
+QString firstFreeOf(const Numbering& n, const FreeSql& sql) {
+    return QStringLiteral("WITH RECURSIVE run(v, t) AS (SELECT %1, %2 UNION ALL SELECT r.v + 1, "
+                          "%3 FROM run r WHERE r.v <= %4 AND (%5 OR EXISTS (SELECT 1 FROM "
+                          "Inventory.tbPharmaNumbersTaken k WHERE k.SeriesID = %6 AND k.Number = "
+                          "r.t))) SELECT max(r.v)%7 FROM run r")
+        .arg(sql.start, sql.startText, sql.nextText, sql.top, heldAt(n, QStringLiteral("r.t")),
+             sql.series, sql.into);
+}
+
+// The first number from v_start on, of the width v_width, neither held nor taken, into v_free.
+QString firstFree(const Numbering& n) {
+    const auto written = [](const QString& number) {
+        return QStringLiteral("v_prefix || lpad(CAST(%1 AS text), v_width, '0') || v_suffix")
+            .arg(number);
+    };
+    return QStringLiteral("            ") +
+           firstFreeOf(n, {QStringLiteral("v_start"), written(QStringLiteral("v_start")),
+                           written(QStringLiteral("r.v + 1")),
+                           QStringLiteral("CAST(repeat('9', v_width) AS bigint)"),
+                           QStringLiteral("v_id"), QStringLiteral(" INTO v_free")}) +
+           QStringLiteral(";\n");
 }
 
 // The series' id from its name as given (any case), and the form of its numbers.
@@ -286,8 +295,6 @@ DECLARE
     v_start bigint;
     v_width integer;
     v_free bigint;
-    v_lo text COLLATE "C";
-    v_hi text COLLATE "C";
     v_middle text COLLATE "C";
     v_taken text COLLATE "C";
 BEGIN
@@ -327,8 +334,6 @@ BEGIN
                 RAISE EXCEPTION USING ERRCODE = 'numeric_value_out_of_range', MESSAGE =
                     format('The numbers of the series %s are used up.', v_id);
             END IF;
-            v_lo := v_prefix || lpad(CAST(v_start AS text), v_width, '0') || v_suffix;
-            v_hi := v_prefix || repeat('9', v_width) || v_suffix;
 %3            EXIT WHEN v_free <= CAST(repeat('9', v_width) AS bigint);
             v_start := v_free;
             v_width := v_width + 1;
@@ -408,7 +413,8 @@ QString giveBackFunction() {
             read = QStringLiteral(
                 "        SELECT s.Prefix INTO v_prefix FROM Inventory.tbPharmaSeries "
                 "s WHERE lower(CAST(s.SeriesID AS text)) COLLATE \"C\" = kind;\n");
-        return read + QStringLiteral("        v_held := %1;\n").arg(holdsNumber(n));
+        return read +
+               QStringLiteral("        v_held := %1;\n").arg(heldAt(n, QStringLiteral("v_number")));
     });
     QString back;
     for (const Numbering& n : numberings()) {
@@ -546,32 +552,23 @@ void moveCounter(db::Connection& c, const Numbering& n, qint64 next, bool back) 
               params);
 }
 
-// The numbers of one width, from `from` up, that lines hold or that were taken.
-QSet<qint64> usedOfWidth(db::Connection& c, const Numbering& n, const Form& form, qint64 from,
-                         int width) {
-    const QString lo =
-        form.prefix + QString::number(from).rightJustified(width, QLatin1Char('0')) + form.suffix;
-    const QString hi = form.prefix + QString(width, QLatin1Char('9')) + form.suffix;
-    QStringList parts;
-    QVariantList params;
-    for (const Held& h : n.held) {
-        parts << QStringLiteral("SELECT %2 AS c FROM %1 WHERE %2 >= ? AND %2 <= ?")
-                     .arg(QLatin1String(h.table), QLatin1String(h.column));
-        params << lo << hi;
-    }
-    parts << QStringLiteral("SELECT Number FROM Inventory.tbPharmaNumbersTaken WHERE SeriesID = ? "
-                            "AND Number >= ? AND Number <= ?");
-    params << n.id << lo << hi;
-    const db::Recordset rs = c.open(parts.join(QStringLiteral(" UNION ")), params);
-    QSet<qint64> used;
-    for (int r = 0; r < rs.recordCount(); ++r) {
-        const QString text = rs.value(r, 0).toString();
-        if (text.size() != lo.size())
-            continue;
-        if (const qint64 v = form.valueOf(text); v >= from)
-            used.insert(v);
-    }
-    return used;
+// The first number from `from` on, of the width `width`, that no line holds and nobody took.
+qint64 firstFreeOfWidth(db::Connection& c, const Numbering& n, const Form& form, qint64 from,
+                        int width) {
+    qint64 top = 0;
+    for (int i = 0; i < width; ++i)
+        top = top * 10 + 9;
+    const QString sql = firstFreeOf(n, {QStringLiteral("?"), QStringLiteral("?"),
+                                        QStringLiteral("? || substr(? || (r.v + 1), ?) || ?"),
+                                        QStringLiteral("?"), QStringLiteral("?"), QString()});
+    return c
+        .open(sql,
+              {from,
+               form.prefix + QString::number(from).rightJustified(width, QLatin1Char('0')) +
+                   form.suffix,
+               form.prefix, QString(kWidest, QLatin1Char('0')), -width, form.suffix, top, n.id})
+        .value(0, 0)
+        .toLongLong();
 }
 
 QVariant takeNumber(db::Connection& c, const QVariantList& args) {
@@ -609,9 +606,7 @@ QVariant takeNumber(db::Connection& c, const QVariantList& args) {
             if (width > kWidest)
                 refuse(QStringLiteral("The numbers of the series %1 are used up.").arg(n->id),
                        QStringLiteral("Pharma_TakeNumber"));
-            const QSet<qint64> used = usedOfWidth(c, *n, form, free, width);
-            while (used.contains(free))
-                ++free;
+            free = firstFreeOfWidth(c, *n, form, free, width);
             if (QString::number(free).size() <= width)
                 break;
             ++width;
@@ -715,6 +710,12 @@ QList<LineRule> lineRules() {
          QStringLiteral("The outside medicines'' number %s was not taken by this workstation for "
                         "this save: a save''s lines stand under the number it took."),
          QStringLiteral("coalesce(NEW.refnum, '(none)')")},
+        {QStringLiteral("patient_data.tboutpatient"),
+         QStringLiteral("NOT %1").arg(takenHere({kOutPatient}, QStringLiteral("NEW.idnum"))),
+         QStringLiteral("The out-patient number %s was not given by the hospital''s out-patient "
+                        "numbering to this workstation for this visit: a visit is registered "
+                        "under the number sp_aopd_GetNewOPDID gives it."),
+         QStringLiteral("coalesce(NEW.idnum, '(none)')")},
     };
 }
 

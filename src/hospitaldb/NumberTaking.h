@@ -38,7 +38,8 @@ struct LineRule {
 // cash sale's line or a replacement's under its slip, a return or correction under its credit
 // memo or adjustment slip (and only on a slip the stock card already holds), a cash sale under its
 // cash slip, an assessment's line under its assessment (or, a transcription note's, under one of
-// the same admitted patient already there), outside medicines under their save's number.
+// the same admitted patient already there), outside medicines under their save's number, an
+// out-patient visit under its number.
 QList<LineRule> lineRules();
 
 // The record of the numbers taken (schema script), and the two functions on a server.

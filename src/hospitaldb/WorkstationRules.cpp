@@ -134,14 +134,6 @@ struct NumberRule {
 };
 
 const NumberRule kNumberRules[] = {
-    // An out-patient visit is numbered by sp_aopd_GetNewOPDID: its number followed by "B", never
-    // one the numbering has not given yet.
-    {"patient_data.tboutpatient",
-     "CASE WHEN NEW.idnum ~ '^[1-9][0-9]{0,17}B$' THEN left(NEW.idnum, -1)::bigint > "
-     "coalesce((SELECT max(n.lastnumber) FROM patient_data.tbopdnumber n), 0) ELSE true END",
-     "The out-patient number %s was not given by the hospital''s out-patient numbering: a visit "
-     "is registered under the number sp_aopd_GetNewOPDID gives.",
-     "NEW.idnum"},
     // A new supplier takes the next supplier id: the largest (numeric) id plus one.
     {"inventory.tbinvsupplier",
      "NEW.supplierid IS DISTINCT FROM (SELECT (coalesce(max(trim(s.supplierid)::numeric), 0) + "

@@ -35,8 +35,7 @@ void CashNumbersComponent::GetNumbers() {
     NonDrugNumber = rs.field(QStringLiteral("NonDrugNumber")).toDouble();
 }
 
-void CashNumbersComponent::UpdateNumberGroup(const QString& slip, const QString& /*drugGroup*/,
-                                             const QString& /*nonDrugGroup*/, QString& reportDate) {
+void CashNumbersComponent::UpdateNumberGroup(const QString& slip, const QString& reportDate) {
     const QDate day = db::parseDate(reportDate);
     const QString iso = day.isValid() ? db::isoDate(day) : reportDate.trimmed();
     // The hospital records the group on the slip the sale took, with the groups its numbers give

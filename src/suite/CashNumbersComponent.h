@@ -26,13 +26,11 @@ public:
     QString TakeSlip();
 
     // Records the number group of a sale: its first cash-invoice slip, which the sale took, with
-    // the drug and non-drug groups it is posted in, for the report date ("mm/dd/yyyy"). A report
+    // the drug and non-drug groups the numbers give, for the report date ("mm/dd/yyyy"). A report
     // date later than the one the groups belong to starts that date's groups first: the drug and
-    // non-drug numbers move on by one, and the slip is recorded in the new groups. The groups
-    // recorded are the ones the numbers give (those passed are not read); a group recorded on the
-    // slip before any sale stands on it is replaced, one under a sale kept.
-    void UpdateNumberGroup(const QString& slip, const QString& drugGroup,
-                           const QString& nonDrugGroup, QString& reportDate);
+    // non-drug numbers move on by one, and the slip is recorded in the new groups. A group
+    // recorded on the slip before any sale stands on it is replaced, one under a sale kept.
+    void UpdateNumberGroup(const QString& slip, const QString& reportDate);
 };
 
 } // namespace suite

@@ -101,7 +101,8 @@ TEST_F(ServerColumnsAttack, AColumnThatNamesAWorkstationNamesTheLogInsOwn) {
 }
 
 // 2. Numbers the next workstation needs, taken ahead: the hostile workstation registers fifty
-// out-patient visits under the numbers the numbering gives next, moves the numbering, records
+// out-patient visits under the numbers the numbering gives next (and visits under numbers it gave
+// the other, or the hostile in an earlier transaction), moves the numbering, records
 // the number groups of future cash slips (and of the slip the other sells on next), writes
 // assessment and outside-medicine lines under the numbers the other takes next, adds a supplier
 // whose id no number follows, and begins a number series that deals out another's numbers. Each
@@ -142,6 +143,20 @@ TEST_F(ServerColumnsAttack, NoWorkstationTakesTheNumberAnotherNeedsNext) {
     EXPECT_EQ(count("SELECT count(*) FROM Patient_Data.tbOutPatient WHERE IDNum = ?",
                     {QString::number(last + 1) + "B"}),
               1);
+    // Numbers below the counter that this log-in did not take in the transaction that registers:
+    // one the other took and has not registered under yet, and one the hostile took before.
+    const auto takenAlone = [](db::Connection& c) {
+        db::Transaction taking(c);
+        const QString number =
+            c.call("Patient_Data.sp_aopd_GetNewOPDID").text(QStringLiteral("IdNum")) + "B";
+        taking.commit();
+        return number;
+    };
+    for (const QString& number : {takenAlone(*other.c), takenAlone(*hostile.c)})
+        expectRefused(*hostile.c,
+                      "INSERT INTO Patient_Data.tbOutPatient (IDNum, HospNum, AdmDate, "
+                      "PatientType) VALUES (?, 'H1', '2026-01-01 10:00:00', 'O')",
+                      {number}, "23514", number);
 
     // Cash slips: the groups are the hospital's to record, on a slip the sale took.
     const qint64 cash = scalar("SELECT CashNumber FROM Inventory.tbPharmaCashNumbers").toLongLong();

@@ -12,6 +12,7 @@
 #include <algorithm>
 #include <gtest/gtest.h>
 #include <tuple>
+#include <utility>
 
 namespace {
 
@@ -152,6 +153,29 @@ TEST_F(ServerNumbersAttack, LinesPlantedAheadAreSteppedOverInOneStatement) {
     {
         db::Transaction posting(*hostile.c);
         EXPECT_EQ(take(*hostile.c, "DispensingChargeSlip", "99999990"), chargeSlip(slip + 100001));
+    }
+}
+
+// 2. A long history of a series whose numbers have no fixed width, whose shorter numbers sort
+// among the counter's ("PH6" after "PH60000"): a take reads none of them, only the numbers from
+// its start to the first free one, one index entry a number in use.
+TEST_F(ServerNumbersAttack, ATakeReadsNoNumberOfAnotherWidth) {
+    const QString assessed = "INSERT INTO Billing.tbCashCommunication (Refnum, IdNum, PatientName, "
+                             "ItemID, Amount) SELECT 'PH' || g, 'CASH', 'WALK-IN, ANA', '10001', "
+                             "25 FROM generate_series(CAST(? AS integer), CAST(? AS integer)) g";
+    owner().execute(assessed, {1, 9999});
+    owner().execute(assessed, {50000, 50009});
+    owner().execute("ANALYZE Billing.tbCashCommunication");
+    const QString readSoFar =
+        "SELECT sum(pg_stat_get_xact_tuples_returned(x.r)) FROM (SELECT "
+        "CAST('billing.tbcashcommunication' AS regclass) AS r UNION ALL SELECT i.indexrelid FROM "
+        "pg_index i WHERE i.indrelid = CAST('billing.tbcashcommunication' AS regclass)) x";
+    for (const auto& [start, inUse] : {std::pair{60000, 0}, std::pair{50000, 10}}) {
+        owner().execute("UPDATE Billing.tbAssessmentNum SET AssessmentNum = ?", {start});
+        db::Transaction assessment(*other.c);
+        const qint64 before = other.c->open(readSoFar).value(0, 0).toLongLong();
+        EXPECT_EQ(take(*other.c, "Assessment"), QStringLiteral("PH%1").arg(start + inUse));
+        EXPECT_LE(other.c->open(readSoFar).value(0, 0).toLongLong() - before, inUse) << start;
     }
 }
 
