@@ -415,6 +415,9 @@ ServerRestore restoreServer(const QString& file, const QString& url, const QStri
     try {
         connection = db::Connection::openServer(url);
         const db::StatementStop stop(*connection);
+        // A signal that came before the stop was armed is the run's all the same.
+        if (!RunGuard::caught().isEmpty())
+            throw db::statementsStoppedError();
         // The dump names each recorded workstation's role by its oid, which is another role's
         // on another server: the log-ins are named by their names until grant records them.
         if (connection
