@@ -458,8 +458,8 @@ ServerRestore restoreServer(const QString& file, const QString& url, const QStri
     if (restore.sound()) {
         try {
             markRestore(*connection, {});
-        } catch (const platform::AppError&) {
-            // Left: a later restore into this database is refused as into any hospital's.
+        } catch (const platform::AppError& e) {
+            restore.markStayed = e.description();
         }
         return restore;
     }

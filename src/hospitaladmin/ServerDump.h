@@ -29,6 +29,9 @@ struct ServerRestore {
     QString failed;    // why the check did not end (empty: it ended)
     bool removed = false;
     QString left;
+    // Why the mark of a restore not yet checked stayed on a sound one (empty: it was taken away,
+    // or the role may not set it).
+    QString markStayed;
     // Whether the restored hospital stands, checked and sound.
     bool sound() const {
         return stoppedBy.isEmpty() && failed.isEmpty() &&

@@ -217,6 +217,47 @@ TEST_F(ServerRestoreStopped, StoppedAsPgRestoreEndsItRemovesWhatItRestored) {
     EXPECT_EQ(runTool(restoreArgs()).exitCode, 0);
 }
 
+// The connection lost as a sound restore takes its mark away: the restore stands, and the tool
+// says the mark stayed and how to take it away, since a later restore would call it a killed
+// run's.
+TEST_F(ServerRestoreStopped, AMarkThatStaysOnASoundRestoreIsSaid) {
+    auto holder = db::Connection::openServer(asSuperuser(restored));
+    bool holding = false;
+    const auto leaveNothing = qScopeGuard([&] {
+        if (holding)
+            holder->executeScript(QStringLiteral("ROLLBACK"));
+    });
+    const ToolRun run = stopped(SIGTERM, [&](qint64 pid) {
+        // The database's comment is held, so that taking the mark away waits for it.
+        holder->executeScript(QStringLiteral("BEGIN"));
+        holding = true;
+        holder->executeScript(QStringLiteral("COMMENT ON DATABASE %1 IS 'held'").arg(restored));
+        ::kill(pid_t(pid), SIGCONT);
+        auto watcher = db::Connection::openServer(support::testServer());
+        const auto waiting = [&] {
+            return watcher->open(QStringLiteral("SELECT pid FROM pg_stat_activity WHERE datname = "
+                                                "? AND usename = ? AND wait_event_type = 'Lock'"),
+                                 {restored, owner});
+        };
+        EXPECT_TRUE(
+            support::waitUntil([&] { return liveProcess(pid).name.isEmpty() || !waiting().eof(); },
+                               QStringLiteral("the mark's removal to wait, or the tool to end"),
+                               std::chrono::seconds(120)));
+        const db::Recordset waiter = waiting();
+        if (!waiter.eof())
+            watcher->open(QStringLiteral("SELECT pg_terminate_backend(?)"), {waiter.value(0, 0)});
+        holder->executeScript(QStringLiteral("ROLLBACK"));
+        holding = false;
+        return false;
+    });
+    EXPECT_EQ(run.exitCode, 0) << run.output.toStdString();
+    EXPECT_TRUE(run.output.contains(QStringLiteral("it checks sound"))) << run.output.toStdString();
+    EXPECT_TRUE(run.output.contains(QStringLiteral("mark of a restore not yet checked")))
+        << run.output.toStdString();
+    EXPECT_TRUE(run.output.contains(QStringLiteral("COMMENT ON DATABASE %1 IS NULL").arg(restored)))
+        << run.output.toStdString();
+}
+
 // Killed outright while it checks, it can say nothing: the next restore into that database names
 // the unchecked hospital left there and how to remove it, and restores nothing over it.
 TEST_F(ServerRestoreStopped, KilledWhileItChecksTheNextRestoreNamesWhatIsLeft) {
