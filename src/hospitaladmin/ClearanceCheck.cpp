@@ -2,6 +2,7 @@
 
 #include "hospitaladmin/ClearanceCheck.h"
 
+#include "hospitaladmin/LineWriters.h"
 #include "platform/db/Connection.h"
 
 #include <QStringList>
@@ -10,29 +11,6 @@ namespace hospitaldb {
 namespace {
 
 using Kind = CheckFinding::Kind;
-
-// " (written by ws1)": who added the clearance, where the record is kept and readable.
-QString writtenBy(db::Connection& connection, const QString& admission, const QString& department) {
-    if (connection.engine() != db::Engine::PostgreSQL ||
-        connection
-                .open(QStringLiteral(
-                    "SELECT CASE WHEN to_regclass('inventory.tblinewriters') IS NOT NULL AND "
-                    "has_table_privilege('inventory.tblinewriters', 'SELECT') THEN 1 ELSE 0 END"))
-                .value(0, 0)
-                .toInt() != 1)
-        return {};
-    const db::Recordset rs = connection.open(
-        QStringLiteral("SELECT DISTINCT LogIn FROM inventory.tblinewriters WHERE TableName = "
-                       "'tbclearance' AND Action = 'INSERT' AND LineKey ->> 'idnum' = ? AND "
-                       "LineKey ->> 'revenueid' = ? ORDER BY 1"),
-        {admission, department});
-    QStringList names;
-    for (int r = 0; r < rs.recordCount(); ++r)
-        names << rs.value(r, 0).toString();
-    return names.isEmpty()
-               ? QString()
-               : QStringLiteral(" (written by %1)").arg(names.join(QStringLiteral(", ")));
-}
 
 } // namespace
 
@@ -44,6 +22,7 @@ void checkClearances(db::Connection& connection, CheckReport& report) {
         "r.RevenueID = k.RevenueID AND r.RequestDate <= k.ClearDate AND (r.RecordStatus = 'P' OR "
         "(r.RecordStatus <> 'R' AND r.IssuedDate > k.ClearDate))) AS Pending "
         "FROM Billing.tbClearance k ORDER BY k.IDNum, k.RevenueID"));
+    const LineWriters writers(connection);
     QStringList found;
     int cleared = 0;
     for (int r = 0; r < rs.recordCount(); ++r) {
@@ -60,7 +39,9 @@ void checkClearances(db::Connection& connection, CheckReport& report) {
                 (why.isEmpty() ? QString() : QStringLiteral(" and ")) +
                 QStringLiteral("while %1 requests to %2 were pending").arg(pending).arg(department);
         if (found.size() < 5)
-            why += writtenBy(connection, admission, department);
+            why += writers.ofRow(
+                QStringLiteral("tbclearance"),
+                {{QStringLiteral("idnum"), admission}, {QStringLiteral("revenueid"), department}});
         found << QStringLiteral("%1 cleared for %2 %3").arg(admission, department, why);
     }
     if (found.isEmpty()) {

@@ -152,8 +152,9 @@ void addEmployee(db::Connection& connection, const QString& settings, const Empl
     const QString stored = enciphered(settings, password);
     const QString id = asLogOnTypes(employee.id);
     const QString department = employee.department.trimmed();
-    db::Transaction transaction(connection);
+    // Read before the write lock is taken: deciphering every password holds up no workstation.
     requireFittingSettings(connection, settings);
+    db::Transaction transaction(connection);
     if (!connection
              .open(QStringLiteral("SELECT EmployeeID FROM PASSWORD.tbpasswordmain "
                                   "WHERE EmployeeID = ? AND DepartmentID = ?"),
@@ -181,8 +182,8 @@ int setEmployeePassword(db::Connection& connection, const QString& settings, con
     refuseBadInput(employeeNumberProblem(id));
     refuseBadInput(passwordProblem(password));
     const QString stored = enciphered(settings, password);
-    db::Transaction transaction(connection);
     requireFittingSettings(connection, settings, asLogOnTypes(id), department.trimmed());
+    db::Transaction transaction(connection);
     const int changed =
         connection.execute(QStringLiteral("UPDATE PASSWORD.tbpasswordmain SET Password = ? ") +
                                whereEmployee(department),

@@ -3,6 +3,7 @@
 #include "hospitaladmin/HospitalCheck.h"
 
 #include "hospitaladmin/ClearanceCheck.h"
+#include "hospitaladmin/LineWriters.h"
 #include "hospitaladmin/ServerSetupCheck.h"
 #include "hospitaldb/Schema.h"
 #include "hospitaldb/StockOnHand.h"
@@ -38,72 +39,6 @@ QString countOf(qint64 n) {
 // The charge-slip series' next number, for the requests' check (-1 when there is none).
 struct CheckedSeries {
     qint64 nextChargeSlip = -1;
-};
-
-// On a server, who wrote a row: the record of the workstations' writes (Inventory.tbLineWriters),
-// read where the check may read it (the owner; a workstation may not). Empty where nothing is
-// recorded: a data folder, a row the owner wrote, a row from before the record.
-class Writers {
-public:
-    explicit Writers(db::Connection& connection) : connection_(connection) {
-        readable_ =
-            connection.engine() == db::Engine::PostgreSQL &&
-            connection
-                    .open(QStringLiteral(
-                        "SELECT CASE WHEN to_regclass('inventory.tblinewriters') IS NOT NULL "
-                        "AND has_table_privilege('inventory.tblinewriters', 'SELECT') "
-                        "THEN 1 ELSE 0 END"))
-                    .value(0, 0)
-                    .toInt() == 1;
-    }
-    bool readable() const { return readable_; }
-    // " (written by ws1)", for a stock-card line's key; empty when no log-in is recorded.
-    QString ofLine(qint64 line) const {
-        if (!readable_)
-            return {};
-        return named(connection_.open(
-            QStringLiteral("SELECT DISTINCT LogIn FROM inventory.tblinewriters WHERE TableName = "
-                           "'tbinvstockcard' AND LineID = ? AND Action = 'INSERT' ORDER BY 1"),
-            {line}));
-    }
-    // The same for every line of the stock card that `where` picks (one bound value).
-    QString ofLines(const QString& where, const QVariant& value) const {
-        if (!readable_)
-            return {};
-        return named(connection_.open(
-            QStringLiteral("SELECT DISTINCT w.LogIn FROM inventory.tbinvstockcard s JOIN "
-                           "inventory.tblinewriters w ON w.TableName = 'tbinvstockcard' AND "
-                           "w.LineID = s.StockCardID AND w.Action = 'INSERT' WHERE %1 ORDER BY 1")
-                .arg(where),
-            {value}));
-    }
-
-    // " (set last by ws1 at ... UTC)": the latest change a workstation recorded on the counter
-    // `table` (its row of the key `seriesID` where given); empty when none is recorded.
-    QString lastSetOf(const QString& table, const QString& seriesID = {}) const {
-        if (!readable_)
-            return {};
-        const db::Recordset last = connection_.open(
-            QStringLiteral("SELECT LogIn, WrittenAt FROM inventory.tblinewriters WHERE TableName "
-                           "= ? AND Action <> 'DELETE' AND (? = '' OR lower(LineKey ->> "
-                           "'seriesid') = lower(?)) ORDER BY WriteID DESC LIMIT 1"),
-            {table, seriesID, seriesID});
-        return last.eof() ? QString()
-                          : QStringLiteral(" (set last by %1 at %2 UTC)")
-                                .arg(last.value(0, 0).toString(), last.value(0, 1).toString());
-    }
-
-private:
-    static QString named(const db::Recordset& logIns) {
-        QStringList names;
-        for (int r = 0; r < logIns.recordCount(); ++r)
-            names << logIns.value(r, 0).toString();
-        return names.isEmpty()
-                   ? QString()
-                   : QStringLiteral(" (written by %1)").arg(names.join(QStringLiteral(", ")));
-    }
-    db::Connection& connection_;
-    bool readable_ = false;
 };
 
 // What the log-in that runs the check may not read is neither sound nor damaged: it was not
@@ -197,7 +132,7 @@ void checkSeriesPast(db::Connection& connection, CheckReport& report, const QStr
                             "posting that took it did not move the series on.")
                  .arg(what, written(next), table, written(highest),
                       table == QLatin1String("Inventory.tbInvStockCard")
-                          ? Writers(connection)
+                          ? LineWriters(connection)
                                 .ofLines(QStringLiteral("s.%1 = ?").arg(column), written(highest))
                           : QString(),
                       setBy)});
@@ -222,7 +157,7 @@ void checkNumberSeries(db::Connection& connection, CheckReport& report, CheckedS
     const db::Recordset rows = connection.open(
         QStringLiteral("SELECT SeriesID, Prefix, NextNumber, Digits FROM Inventory.tbPharmaSeries "
                        "ORDER BY SeriesID"));
-    const Writers writers(connection);
+    const LineWriters writers(connection);
     for (int r = 0; r < rows.recordCount(); ++r) {
         const QString id = rows.value(r, 0).toString();
         const auto known = std::find_if(std::begin(kKnown), std::end(kKnown), [&](const Known& k) {
@@ -300,7 +235,7 @@ void checkRequestPostings(db::Connection& connection, CheckReport& report,
             newestRequest = qMax(newestRequest, number);
         });
 
-    const Writers writers(connection);
+    const LineWriters writers(connection);
     QHash<qint64, QString> servedBy;
     QStringList notIssued, twice;
     qint64 lines = 0, ofOlderRequests = 0;
@@ -427,7 +362,7 @@ void checkPrintLines(db::Connection& connection, CheckReport& report) {
         return numbers;
     };
     // On a server each print line names the log-in that wrote it.
-    const QString number = Writers(connection).readable()
+    const QString number = LineWriters(connection).readable()
                                ? QStringLiteral("p.RefNum || ' (written by ' || p.LogIn || ')'")
                                : QStringLiteral("p.RefNum");
     const QStringList charges = orphans(
@@ -456,34 +391,58 @@ void checkPrintLines(db::Connection& connection, CheckReport& report) {
                                                  .arg(firstFewFound(credits))});
 }
 
+// The numbers of a table that more than one owner's lines carry: its column `number`, in the
+// rows `picked` picks, and `owners` (count(DISTINCT ...) > 1 of these) saying whose.
+struct NumberOwners {
+    const char* table;
+    const char* number;
+    const char* picked;
+    const char* owners;
+};
+
+db::Recordset sharedNumbers(db::Connection& connection, const NumberOwners& n) {
+    return connection.open(
+        QStringLiteral("SELECT %2 FROM %1 WHERE %3 GROUP BY %2 HAVING %4 ORDER BY %2")
+            .arg(QLatin1String(n.table), QLatin1String(n.number), QLatin1String(n.picked),
+                 QLatin1String(n.owners)));
+}
+
+// `sound` when no number is shared, else `fault` with the count (%1) and the first few (%2).
+void addSharedFinding(CheckReport& report, const QStringList& shared, const QString& sound,
+                      const QString& fault) {
+    if (shared.isEmpty())
+        report.findings.append({Kind::Sound, sound});
+    else
+        report.findings.append(
+            {Kind::Fault, fault.arg(countOf(shared.size()), firstFewFound(shared))});
+}
+
 // One posting takes one number: the lines under a number are of one patient, posted at one
 // workstation.
 void checkSlipOwners(db::Connection& connection, CheckReport& report) {
+    static const NumberOwners kNumbers[] = {
+        {"Inventory.tbInvStockCard", "RefNum",
+         "coalesce(TransactionKind, 0) NOT IN (2, 3) AND RefNum IS NOT NULL",
+         "count(DISTINCT IdNum) > 1 OR count(DISTINCT HostID) > 1"},
+        {"Inventory.tbInvStockCard", "CreditMemoNum", "CreditMemoNum IS NOT NULL",
+         "count(DISTINCT IdNum) > 1 OR count(DISTINCT HostID) > 1"},
+    };
+    const LineWriters writers(connection);
     QStringList shared;
-    for (const auto& [column, kind] :
-         {std::pair{QStringLiteral("RefNum"), QStringLiteral("coalesce(TransactionKind, 0) NOT "
-                                                             "IN (2, 3) AND RefNum IS NOT NULL")},
-          std::pair{QStringLiteral("CreditMemoNum"),
-                    QStringLiteral("CreditMemoNum IS NOT NULL")}}) {
-        const db::Recordset rs = connection.open(
-            QStringLiteral("SELECT %1 FROM Inventory.tbInvStockCard WHERE %2 GROUP BY %1 HAVING "
-                           "count(DISTINCT IdNum) > 1 OR count(DISTINCT HostID) > 1 ORDER BY %1")
-                .arg(column, kind));
-        const Writers writers(connection);
+    for (const NumberOwners& n : kNumbers) {
+        const db::Recordset rs = sharedNumbers(connection, n);
         for (int r = 0; r < rs.recordCount(); ++r)
             shared << rs.value(r, 0).toString() +
-                          (r < 5 ? writers.ofLines(QStringLiteral("s.%1 = ?").arg(column),
-                                                   rs.value(r, 0))
+                          (r < 5 ? writers.ofLines(
+                                       QStringLiteral("s.%1 = ?").arg(QLatin1String(n.number)),
+                                       rs.value(r, 0))
                                  : QString());
     }
-    if (shared.isEmpty())
-        report.findings.append({Kind::Sound, QStringLiteral("The lines of every number are of one "
-                                                            "patient and one workstation.")});
-    else
-        report.findings.append(
-            {Kind::Fault, QStringLiteral("%1 numbers carry the lines of "
-                                         "several patients or workstations: %2")
-                              .arg(countOf(shared.size()), firstFewFound(shared))});
+    addSharedFinding(report, shared,
+                     QStringLiteral("The lines of every number are of one patient and one "
+                                    "workstation."),
+                     QStringLiteral("%1 numbers carry the lines of several patients or "
+                                    "workstations: %2"));
 }
 
 // The other numbers a posting takes, likewise: an assessment's lines are of one patient (a
@@ -491,41 +450,30 @@ void checkSlipOwners(db::Connection& connection, CheckReport& report) {
 // patient and one workstation. A number two postings shared (a counter moved back, lines written
 // under another's number) is named.
 void checkTakenNumberOwners(db::Connection& connection, CheckReport& report) {
-    struct Numbered {
-        const char* what;
-        const char* table;
-        const char* number;
-        const char* owners; // count(DISTINCT ...) > 1 of these: more than one owner
-    };
-    static const Numbered kNumbered[] = {
-        {"assessment", "Billing.tbCashCommunication", "Refnum",
-         "count(DISTINCT CASE WHEN IdNum = 'CASH' THEN 'CASH ' || upper(trim(coalesce(PatientName, "
-         "''))) ELSE coalesce(IdNum, '') END) > 1"},
-        {"cash slip", "Inventory.tbPharmaCashStockCard", "CISlip",
-         "count(DISTINCT coalesce(HostID, '')) > 1"},
-        {"outside medicines' number", "Inventory.tbinvOutSideMedsStockCard", "Refnum",
-         "count(DISTINCT coalesce(Idnum, '')) > 1 OR count(DISTINCT coalesce(HostName, '')) > 1"},
+    static const std::pair<const char*, NumberOwners> kNumbers[] = {
+        {"assessment",
+         {"Billing.tbCashCommunication", "Refnum", "Refnum IS NOT NULL",
+          "count(DISTINCT CASE WHEN IdNum = 'CASH' THEN 'CASH ' || "
+          "upper(trim(coalesce(PatientName, ''))) ELSE coalesce(IdNum, '') END) > 1"}},
+        {"cash slip",
+         {"Inventory.tbPharmaCashStockCard", "CISlip", "CISlip IS NOT NULL",
+          "count(DISTINCT coalesce(HostID, '')) > 1"}},
+        {"outside medicines' number",
+         {"Inventory.tbinvOutSideMedsStockCard", "Refnum", "Refnum IS NOT NULL",
+          "count(DISTINCT coalesce(Idnum, '')) > 1 OR count(DISTINCT coalesce(HostName, '')) > "
+          "1"}},
     };
     QStringList shared;
-    for (const Numbered& n : kNumbered) {
-        const db::Recordset rs = connection.open(
-            QStringLiteral("SELECT %2 FROM %1 WHERE %2 IS NOT NULL GROUP BY %2 HAVING %3 ORDER BY "
-                           "%2")
-                .arg(QLatin1String(n.table), QLatin1String(n.number), QLatin1String(n.owners)));
+    for (const auto& [what, n] : kNumbers) {
+        const db::Recordset rs = sharedNumbers(connection, n);
         for (int r = 0; r < rs.recordCount(); ++r)
-            shared << QStringLiteral("%1 %2").arg(QLatin1String(n.what), rs.value(r, 0).toString());
+            shared << QStringLiteral("%1 %2").arg(QLatin1String(what), rs.value(r, 0).toString());
     }
-    if (shared.isEmpty())
-        report.findings.append(
-            {Kind::Sound, QStringLiteral("The lines of every assessment, cash slip and outside "
-                                         "medicines' number are of one patient and one "
-                                         "workstation.")});
-    else
-        report.findings.append(
-            {Kind::Fault, QStringLiteral("%1 assessment, cash-slip or outside medicines' numbers "
-                                         "carry the lines of several patients or workstations: "
-                                         "%2")
-                              .arg(countOf(shared.size()), firstFewFound(shared))});
+    addSharedFinding(report, shared,
+                     QStringLiteral("The lines of every assessment, cash slip and outside "
+                                    "medicines' number are of one patient and one workstation."),
+                     QStringLiteral("%1 assessment, cash-slip or outside medicines' numbers carry "
+                                    "the lines of several patients or workstations: %2"));
 }
 
 // On a server, what each workstation's transaction did to the stock on hand is what the
@@ -533,7 +481,7 @@ void checkTakenNumberOwners(db::Connection& connection, CheckReport& report) {
 // the stock as it was and became, and the lines' keys. A change of the stock without its lines,
 // or lines without their change, names the log-in that made it.
 void checkStockOnHandMoves(db::Connection& connection, CheckReport& report) {
-    if (!Writers(connection).readable())
+    if (!LineWriters(connection).readable())
         return;
     const QString comesBack = stockCardLineKinds(QStringLiteral("s")).comesBack;
     const db::Recordset rs = connection.open(
@@ -583,7 +531,7 @@ void checkStockOnHandMoves(db::Connection& connection, CheckReport& report) {
 // On a server, a workstation's lines name its host: the one the owner recorded for its log-in
 // (lines it wrote before the host was recorded may name the one it gave itself then).
 void checkLineHosts(db::Connection& connection, CheckReport& report) {
-    if (!Writers(connection).readable() ||
+    if (!LineWriters(connection).readable() ||
         connection.open(QStringLiteral("SELECT count(*) FROM inventory.tbworkstationhosts"))
                 .value(0, 0)
                 .toInt() == 0)

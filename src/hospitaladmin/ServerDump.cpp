@@ -399,11 +399,24 @@ ServerRestore restoreServer(const QString& file, const QString& url, const QStri
         }
     }
     if (!failed.isEmpty()) {
-        // Nothing was restored (one transaction): the mark goes too, where the server answers.
+        // pg_restore restores all or nothing, but one stopped as it ended may have committed
+        // first: what it made is removed, and the mark with it, where the server answers.
+        QString left;
         try {
-            markRestore(*db::Connection::openServer(url), {});
+            const auto connection = db::Connection::openServer(url);
+            left = removeRestored(*connection, before);
+            if (left.isEmpty())
+                markRestore(*connection, {});
         } catch (const platform::AppError&) {
         }
+        if (!left.isEmpty())
+            refuseDump(QStringLiteral("pg_restore did not end sound (%1), and what it "
+                                      "restored of %2 could not be removed from %3. Left in that "
+                                      "database: %4. Do not put it in place. Remove it as the "
+                                      "server's superuser, on the server's own machine: sudo -u "
+                                      "postgres dropdb %5 (then make it anew for the next "
+                                      "restore).")
+                           .arg(failed, shownDumpPath(file), shownUrl, left, restore.database));
         refuseDump(QStringLiteral("pg_restore could not restore %1, so nothing was restored "
                                   "into %2: %3")
                        .arg(shownDumpPath(file), shownUrl, failed));
@@ -415,6 +428,9 @@ ServerRestore restoreServer(const QString& file, const QString& url, const QStri
     try {
         connection = db::Connection::openServer(url);
         const db::StatementStop stop(*connection);
+        // A signal that came before the stop was armed is the run's all the same.
+        if (!RunGuard::caught().isEmpty())
+            throw db::statementsStoppedError();
         // The dump names each recorded workstation's role by its oid, which is another role's
         // on another server: the log-ins are named by their names until grant records them.
         if (connection
@@ -442,8 +458,8 @@ ServerRestore restoreServer(const QString& file, const QString& url, const QStri
     if (restore.sound()) {
         try {
             markRestore(*connection, {});
-        } catch (const platform::AppError&) {
-            // Left: a later restore into this database is refused as into any hospital's.
+        } catch (const platform::AppError& e) {
+            restore.markStayed = e.description();
         }
         return restore;
     }

@@ -29,6 +29,9 @@ struct ServerRestore {
     QString failed;    // why the check did not end (empty: it ended)
     bool removed = false;
     QString left;
+    // Why the mark of a restore not yet checked stayed on a sound one (empty: it was taken away,
+    // or the role may not set it).
+    QString markStayed;
     // Whether the restored hospital stands, checked and sound.
     bool sound() const {
         return stoppedBy.isEmpty() && failed.isEmpty() &&
@@ -42,8 +45,9 @@ struct ServerRestore {
 // Then checks the restored hospital (checkHospital, and checkHospitalSettings of `settings`, the
 // hospital's settings file, unless empty). One that is not sound, or whose check did not end, is
 // removed again: every object the role owns in the database that it did not own before the
-// restore, in one transaction. Ended by SIGTERM, SIGINT or SIGHUP at any moment, it stops
-// pg_restore (which restores nothing then) or the check, and removes what it made. Until the
+// restore, in one transaction; so is what pg_restore had restored when it failed or was stopped
+// (as it ended, after its commit). Ended by SIGTERM, SIGINT or SIGHUP at any moment, it stops
+// pg_restore or the check, and removes what it made. Until the
 // check has passed the database carries a mark (its comment), so that a later restore into it
 // names what a killed run left there. Throws AppError when nothing was restored.
 ServerRestore restoreServer(const QString& file, const QString& url, const QString& settings);

@@ -69,8 +69,14 @@ int serverDumpCommand(const QString& command, const QStringList& args) {
             hospitaldb::restoreServer(file, server, settingsFile);
         if (restore.sound()) {
             printCheckFindings(restore.report);
-            out() << "Restored " << shownFile << " into " << shownServer << "; it checks sound.\n"
-                  << "Next, as the hospital's owner: pharmacy-db grant --server URL --role GROUP "
+            out() << "Restored " << shownFile << " into " << shownServer << "; it checks sound.\n";
+            if (!restore.markStayed.isEmpty())
+                out() << "Its mark of a restore not yet checked (the database's comment) stayed ("
+                      << restore.markStayed
+                      << "): a later restore into that database would call it left by a killed "
+                         "run. Take it away as the database's owner: COMMENT ON DATABASE "
+                      << restore.database << " IS NULL.\n";
+            out() << "Next, as the hospital's owner: pharmacy-db grant --server URL --role GROUP "
                      "(the workstations' rights on it).\n"
                   << "Then, with the program closed on every workstation, the server's superuser "
                      "puts it in place, on the server's own machine:\n"

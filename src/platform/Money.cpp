@@ -120,11 +120,7 @@ std::optional<Decimal> readDecimal(QStringView text, bool allowGrouping, qsizety
 }
 
 Money fromWide(Wide centavos) {
-    constexpr Wide limit = Wide(std::numeric_limits<qint64>::max());
-    if (centavos > limit || centavos < -limit)
-        return Money::fromCentavos(centavos > 0 ? std::numeric_limits<qint64>::max()
-                                                : -std::numeric_limits<qint64>::max());
-    return Money::fromCentavos(qint64(centavos));
+    return Money::bounded(centavos);
 }
 
 // centavos * a / b, rounded once; a and b are exact decimals.

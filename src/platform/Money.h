@@ -72,6 +72,14 @@ public:
     // of 0 gives 0.
     Money share(double part, double whole) const;
 
+    // Whole centavos of any width: past what a Money holds (92,233,720,368,547,758.07 either
+    // way), the largest amount of its sign.
+    template <typename Whole> static constexpr Money bounded(Whole centavos) {
+        return fromCentavos(centavos > Whole(kMostCentavos)    ? kMostCentavos
+                            : centavos < -Whole(kMostCentavos) ? -kMostCentavos
+                                                               : qint64(centavos));
+    }
+
     constexpr bool isZero() const { return centavos_ == 0; }
     constexpr Money operator-() const { return fromCentavos(-centavos_); }
     // A sum past what a Money holds (92,233,720,368,547,758.07 either way) stays at the largest
@@ -79,15 +87,15 @@ public:
     // that, never wrapped round.
     constexpr Money operator+(Money other) const {
         qint64 sum = 0;
-        return fromCentavos(__builtin_add_overflow(centavos_, other.centavos_, &sum)
-                                ? largestOfSign(centavos_)
-                                : bounded(sum));
+        return __builtin_add_overflow(centavos_, other.centavos_, &sum)
+                   ? fromCentavos(largestOfSign(centavos_))
+                   : bounded(sum);
     }
     constexpr Money operator-(Money other) const {
         qint64 difference = 0;
-        return fromCentavos(__builtin_sub_overflow(centavos_, other.centavos_, &difference)
-                                ? largestOfSign(centavos_)
-                                : bounded(difference));
+        return __builtin_sub_overflow(centavos_, other.centavos_, &difference)
+                   ? fromCentavos(largestOfSign(centavos_))
+                   : bounded(difference);
     }
     constexpr Money& operator+=(Money other) { return *this = *this + other; }
     constexpr Money& operator-=(Money other) { return *this = *this - other; }
@@ -97,9 +105,6 @@ private:
     static constexpr qint64 kMostCentavos = std::numeric_limits<qint64>::max();
     static constexpr qint64 largestOfSign(qint64 centavos) {
         return centavos < 0 ? -kMostCentavos : kMostCentavos;
-    }
-    static constexpr qint64 bounded(qint64 centavos) {
-        return centavos < -kMostCentavos ? -kMostCentavos : centavos;
     }
 
     qint64 centavos_ = 0;

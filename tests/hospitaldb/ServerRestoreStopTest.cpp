@@ -1,7 +1,8 @@
 // pharmacy-db restore --server stopped while it checks the hospital it restored (on a large
 // hospital the longest part of a restore): stopped by a signal it stops the check and removes
-// what it made; killed outright, the next restore into that database names what is left there and
-// how to remove it. Needs the test server (PHARMACY_TEST_SERVER).
+// what it made, as it does when the signal comes as pg_restore ends; killed outright, the next
+// restore into that database names what is left there and how to remove it. Needs the test server
+// (PHARMACY_TEST_SERVER).
 
 #include "ToolProcesses.h"
 #include "ToolRun.h"
@@ -18,6 +19,7 @@
 #include <QUrl>
 #include <QUrlQuery>
 #include <csignal>
+#include <functional>
 
 namespace {
 
@@ -87,28 +89,22 @@ protected:
                 QStringLiteral("--settings"), hospitaldb::settingsFile(hospital->path())};
     }
 
-    // Runs the restore and ends it with `signal` while its check waits for a table another
-    // session holds: the tool is held still once pg_restore runs, so that the table is taken
-    // after the restore committed and before the check reads it (the pg_restore that restores,
-    // in one transaction, not the one that lists the dump). Returns what it said.
-    ToolRun stopWhileItChecks(int signal) {
+    // Runs the restore, holds the tool still once pg_restore has ended (the pg_restore that
+    // restores, in one transaction, not the one that lists the dump), and ends it with `signal`
+    // where `whileHeld` (given the tool's pid; false: it did not) says. Returns what it said.
+    ToolRun stopped(int signal, const std::function<bool(qint64)>& whileHeld) {
         QProcess tool;
         tool.start(QStringLiteral(PHARMACY_DB_TOOL), restoreArgs());
         EXPECT_TRUE(tool.waitForStarted());
         const qint64 pid = tool.processId();
-        auto holder = db::Connection::openServer(asSuperuser(restored));
-        bool holding = false;
         const auto leaveNothing = qScopeGuard([&] {
-            if (holding)
-                holder->executeScript(QStringLiteral("ROLLBACK"));
             if (tool.state() != QProcess::NotRunning) {
                 ::kill(pid_t(pid), SIGCONT);
                 ::kill(pid_t(pid), SIGKILL);
                 tool.waitForFinished(tooltest::kToolWaitMilliseconds);
             }
         });
-        // Each wait ends too when the tool has ended (a restore refused).
-        const auto toolGone = [&] { return liveProcess(pid).name.isEmpty(); };
+        // The wait ends too when the tool has ended (a restore refused).
         qint64 restoring = 0;
         const bool started =
             support::waitUntil(
@@ -116,7 +112,7 @@ protected:
                     return (restoring = liveChildNamed(pid, QStringLiteral("pg_restore"),
                                                        QStringLiteral("--single-transaction"))) >
                                0 ||
-                           toolGone();
+                           liveProcess(pid).name.isEmpty();
                 },
                 QStringLiteral("pg_restore to start, or the tool to end"),
                 std::chrono::seconds(120)) &&
@@ -129,36 +125,53 @@ protected:
                                        QStringLiteral("pg_restore to end"),
                                        std::chrono::seconds(120)))
             << "pg_restore did not end";
-        holder->executeScript(QStringLiteral("BEGIN"));
-        holding = true;
-        holder->executeScript(
-            QStringLiteral("LOCK TABLE inventory.tbinvent IN ACCESS EXCLUSIVE MODE"));
-        ::kill(pid_t(pid), SIGCONT);
-        auto watcher = db::Connection::openServer(support::testServer());
-        const bool checking =
-            support::waitUntil(
-                [&] {
-                    return toolGone() ||
-                           watcher->open(
-                                      QStringLiteral("SELECT count(*) FROM pg_stat_activity WHERE "
-                                                     "datname = ? AND usename = ? AND "
-                                                     "wait_event_type = 'Lock'"),
-                                      {restored, owner})
-                                   .value(0, 0)
-                                   .toInt() > 0;
-                },
-                QStringLiteral("the check to wait for the locked table, or the tool to end"),
-                std::chrono::seconds(120)) &&
-            !toolGone();
-        EXPECT_TRUE(checking) << "the check was not seen waiting for the table";
-        if (checking)
+        if (whileHeld(pid))
             ::kill(pid_t(pid), signal);
-        // What it removes waits for the table too.
-        holder->executeScript(QStringLiteral("ROLLBACK"));
-        holding = false;
+        ::kill(pid_t(pid), SIGCONT);
         EXPECT_TRUE(tool.waitForFinished(tooltest::kToolWaitMilliseconds));
         return {tool.exitStatus() == QProcess::NormalExit ? tool.exitCode() : -1,
                 QString::fromLocal8Bit(tool.readAllStandardOutput() + tool.readAllStandardError())};
+    }
+
+    // Ends the restore with `signal` while its check waits for a table another session holds,
+    // taken after the restore committed and before the check reads it.
+    ToolRun stopWhileItChecks(int signal) {
+        auto holder = db::Connection::openServer(asSuperuser(restored));
+        bool holding = false;
+        const auto leaveNothing = qScopeGuard([&] {
+            if (holding)
+                holder->executeScript(QStringLiteral("ROLLBACK"));
+        });
+        return stopped(signal, [&](qint64 pid) {
+            holder->executeScript(QStringLiteral("BEGIN"));
+            holding = true;
+            holder->executeScript(
+                QStringLiteral("LOCK TABLE inventory.tbinvent IN ACCESS EXCLUSIVE MODE"));
+            ::kill(pid_t(pid), SIGCONT);
+            auto watcher = db::Connection::openServer(support::testServer());
+            const bool checking =
+                support::waitUntil(
+                    [&] {
+                        return liveProcess(pid).name.isEmpty() ||
+                               watcher->open(QStringLiteral(
+                                                 "SELECT count(*) FROM pg_stat_activity WHERE "
+                                                 "datname = ? AND usename = ? AND "
+                                                 "wait_event_type = 'Lock'"),
+                                             {restored, owner})
+                                       .value(0, 0)
+                                       .toInt() > 0;
+                    },
+                    QStringLiteral("the check to wait for the locked table, or the tool to end"),
+                    std::chrono::seconds(120)) &&
+                !liveProcess(pid).name.isEmpty();
+            EXPECT_TRUE(checking) << "the check was not seen waiting for the table";
+            if (checking)
+                ::kill(pid_t(pid), signal);
+            // What it removes waits for the table too.
+            holder->executeScript(QStringLiteral("ROLLBACK"));
+            holding = false;
+            return false;
+        });
     }
 
     const QString owner =
@@ -189,6 +202,60 @@ TEST_F(ServerRestoreStopped, StoppedWhileItChecksItRemovesWhatItMade) {
     const ToolRun run = runTool(restoreArgs());
     EXPECT_EQ(run.exitCode, 0) << run.output.toStdString();
     EXPECT_TRUE(run.output.contains(QStringLiteral("it checks sound"))) << run.output.toStdString();
+}
+
+// Ended by a signal as pg_restore ends, after it committed and before the tool has seen it end:
+// the hospital it restored is taken out again, and the tool says nothing was restored.
+TEST_F(ServerRestoreStopped, StoppedAsPgRestoreEndsItRemovesWhatItRestored) {
+    const QString empty = holds();
+    const ToolRun run = stopped(SIGTERM, [](qint64) { return true; });
+    EXPECT_EQ(run.exitCode, 1) << run.output.toStdString();
+    EXPECT_TRUE(run.output.contains(QStringLiteral("asked to end"))) << run.output.toStdString();
+    EXPECT_TRUE(run.output.contains(QStringLiteral("nothing was restored")))
+        << run.output.toStdString();
+    EXPECT_EQ(holds().toStdString(), empty.toStdString());
+    EXPECT_EQ(runTool(restoreArgs()).exitCode, 0);
+}
+
+// The connection lost as a sound restore takes its mark away: the restore stands, and the tool
+// says the mark stayed and how to take it away, since a later restore would call it a killed
+// run's.
+TEST_F(ServerRestoreStopped, AMarkThatStaysOnASoundRestoreIsSaid) {
+    auto holder = db::Connection::openServer(asSuperuser(restored));
+    bool holding = false;
+    const auto leaveNothing = qScopeGuard([&] {
+        if (holding)
+            holder->executeScript(QStringLiteral("ROLLBACK"));
+    });
+    const ToolRun run = stopped(SIGTERM, [&](qint64 pid) {
+        // The database's comment is held, so that taking the mark away waits for it.
+        holder->executeScript(QStringLiteral("BEGIN"));
+        holding = true;
+        holder->executeScript(QStringLiteral("COMMENT ON DATABASE %1 IS 'held'").arg(restored));
+        ::kill(pid_t(pid), SIGCONT);
+        auto watcher = db::Connection::openServer(support::testServer());
+        const auto waiting = [&] {
+            return watcher->open(QStringLiteral("SELECT pid FROM pg_stat_activity WHERE datname = "
+                                                "? AND usename = ? AND wait_event_type = 'Lock'"),
+                                 {restored, owner});
+        };
+        EXPECT_TRUE(
+            support::waitUntil([&] { return liveProcess(pid).name.isEmpty() || !waiting().eof(); },
+                               QStringLiteral("the mark's removal to wait, or the tool to end"),
+                               std::chrono::seconds(120)));
+        const db::Recordset waiter = waiting();
+        if (!waiter.eof())
+            watcher->open(QStringLiteral("SELECT pg_terminate_backend(?)"), {waiter.value(0, 0)});
+        holder->executeScript(QStringLiteral("ROLLBACK"));
+        holding = false;
+        return false;
+    });
+    EXPECT_EQ(run.exitCode, 0) << run.output.toStdString();
+    EXPECT_TRUE(run.output.contains(QStringLiteral("it checks sound"))) << run.output.toStdString();
+    EXPECT_TRUE(run.output.contains(QStringLiteral("mark of a restore not yet checked")))
+        << run.output.toStdString();
+    EXPECT_TRUE(run.output.contains(QStringLiteral("COMMENT ON DATABASE %1 IS NULL").arg(restored)))
+        << run.output.toStdString();
 }
 
 // Killed outright while it checks, it can say nothing: the next restore into that database names

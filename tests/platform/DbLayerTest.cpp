@@ -2,6 +2,7 @@
 #include "platform/AppError.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Registry.h"
+#include "platform/db/StatementStop.h"
 #include "platform/db/Transaction.h"
 #include "support/LockWaits.h"
 #include "support/TestDataFolder.h"
@@ -238,6 +239,33 @@ TEST_F(DbLayerTest, NothingRunsInAFailedTransactionUntilItIsRolledBack) {
     add(QStringLiteral("after the inner one"));
     outer.commit();
     EXPECT_EQ(rows(), 3);
+}
+
+// A statement stopped because the program was asked to end fails its transaction as a failed
+// statement does: once the stop is over nothing more runs in it, and it cannot be committed.
+TEST_F(DbLayerTest, AStoppedStatementFailsItsTransactionToo) {
+    {
+        db::Transaction t(*conn);
+        add(QStringLiteral("before the stop"));
+        {
+            const db::StatementStop stop(*conn);
+            db::StatementStop::stopFromSignal();
+            try {
+                add(QStringLiteral("stopped"));
+                FAIL() << "a stopped statement ran";
+            } catch (const platform::AppError& e) {
+                EXPECT_EQ(e.sqlState(), QStringLiteral("57014")) << e.what();
+            }
+        }
+        try {
+            add(QStringLiteral("after the stop"));
+            FAIL() << "a statement ran in a transaction whose statement was stopped";
+        } catch (const platform::AppError& e) {
+            EXPECT_EQ(e.sqlState(), QStringLiteral("25P02")) << e.what();
+        }
+        EXPECT_THROW(t.commit(), platform::AppError);
+    }
+    EXPECT_EQ(rows(), 0);
 }
 
 // A statement sent later (with the next that needs an answer) is read back by what follows it, and

@@ -300,9 +300,10 @@ void Connection::setCommandTimeout(int seconds) {
 template <typename Run> auto Connection::guarded(Run run) {
     if (failedDepth_ > 0)
         failedTransaction();
-    if (statementsStopped())
-        throw statementsStoppedError();
     try {
+        // A stopped statement fails its transaction as any other failure does.
+        if (statementsStopped())
+            throw statementsStoppedError();
         if (transactionDepth_ == 0)
             backend_->reconnectIfLost();
         return run();
