@@ -27,22 +27,35 @@ void makePrivateFile(const QString& file) {
                   QFileDevice::ReadOwner | QFileDevice::WriteOwner))
         made.close();
 }
-// The settings file's bytes (none where it is missing or unreadable).
+// The settings file's bytes for reading (none where it is missing or unreadable).
 QByteArray fileText() {
     QFile in(filePath());
     return in.open(QIODevice::ReadOnly) ? in.readAll() : QByteArray();
 }
 
+// The settings file's bytes for changing: none where it is missing, nothing where it is there but
+// cannot be read whole or written, since its replacement would then lose what it holds.
+std::optional<QByteArray> textToChange() {
+    QFile file(filePath());
+    if (!file.open(QIODevice::ReadWrite | QIODevice::ExistingOnly))
+        return QFileInfo::exists(filePath()) ? std::nullopt : std::optional(QByteArray());
+    QByteArray text = file.readAll();
+    if (file.error() != QFileDevice::NoError)
+        return std::nullopt;
+    return text;
+}
+
 // The file's text as `change` leaves it, written whole in one step (the file is replaced, its
-// mode kept) where it changed.
-void changeFile(const std::function<QByteArray(const QByteArray&)>& change) {
-    const QByteArray before = fileText();
-    const QByteArray after = change(before);
-    if (after == before)
-        return;
+// mode kept) where it changed; false where it could not be read or written, the file as it was.
+bool changeFile(const std::function<QByteArray(const QByteArray&)>& change) {
+    const std::optional<QByteArray> before = textToChange();
+    if (!before)
+        return false;
+    const QByteArray after = change(*before);
+    if (after == *before)
+        return true;
     QSaveFile out(filePath());
-    if (out.open(QIODevice::WriteOnly) && out.write(after) == after.size())
-        out.commit();
+    return out.open(QIODevice::WriteOnly) && out.write(after) == after.size() && out.commit();
 }
 } // namespace
 
@@ -103,16 +116,17 @@ QList<std::pair<QString, QString>> GetAllSettings(const QString& section) {
     return settings;
 }
 
-void SaveSetting(const QString& section, const QString& key, const QString& value) {
+bool SaveSetting(const QString& section, const QString& key, const QString& value) {
     makePrivateFile(filePath());
-    changeFile([&](const QByteArray& text) { return withValue(text, section, key, value); });
+    return changeFile([&](const QByteArray& text) { return withValue(text, section, key, value); });
 }
 
-void DeleteSetting(const QString& section, const QString& key) {
+bool DeleteSetting(const QString& section, const QString& key) {
     // Nothing to delete from a file that is not there (and nothing made for it).
     if (!QFileInfo::exists(filePath()))
-        return;
-    changeFile([&](const QByteArray& text) { return withValue(text, section, key, std::nullopt); });
+        return true;
+    return changeFile(
+        [&](const QByteArray& text) { return withValue(text, section, key, std::nullopt); });
 }
 
 } // namespace platform::settings

@@ -10,9 +10,11 @@ namespace platform::settings {
 // "PharmacyDispensing" with the sections and keys the program uses, read and written as
 // SettingsText.h says: a value reads as its line writes it (commas, semicolons and all), and a save
 // or a deletion changes that one value's line and leaves every other byte of the file as it was.
+// A file that is there but cannot be read reads as no settings. A save or a deletion gives false
+// where it could not read or write the file whole, and then leaves the file as it was.
 QString GetSetting(const QString& section, const QString& key, const QString& defaultValue = {});
-void SaveSetting(const QString& section, const QString& key, const QString& value);
-void DeleteSetting(const QString& section, const QString& key);
+bool SaveSetting(const QString& section, const QString& key, const QString& value);
+bool DeleteSetting(const QString& section, const QString& key);
 // Every key of a section with its value, in the order the file first sets them.
 QList<std::pair<QString, QString>> GetAllSettings(const QString& section);
 

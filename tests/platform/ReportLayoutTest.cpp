@@ -2,6 +2,7 @@
 
 #include "platform/report/Barcode.h"
 #include "platform/report/PagePainter.h"
+#include "platform/report/TextMeasure.h"
 
 #include <QRegularExpression>
 
@@ -281,6 +282,54 @@ TEST_F(ReportLayoutTest, ATextThatDoesNotGrowIsMadeSmallerToShowWhole) {
     EXPECT_LT(name2.font.size, 8);
 
     EXPECT_DOUBLE_EQ(at.value("Short").font.size, 8);
+}
+
+// The smaller font is the largest quarter point at which the text fits (an amount, one word:
+// where its width is at most the item's). A text too long for its item even at the smallest size
+// keeps to the lines the item's height holds and prints nothing over what stands below it.
+TEST_F(ReportLayoutTest, ATextMadeSmallerTakesTheLargestSizeThatFitsAndKeepsToItsItem) {
+    const double widths[] = {40, 31, 22.5, 13};
+    QByteArray items;
+    for (const double width : widths)
+        items += QStringLiteral(R"({"type": "text", "name": "W%1", "width": %1, "height": 11,
+                                    "text": "{?AMOUNT}"},)")
+                     .arg(width)
+                     .toUtf8();
+    const QString path = writeDefinition(QStringLiteral("Smallest.rpt"), R"({
+        "page": {"width": 300, "height": 200, "margins": 10},
+        "font": {"size": 8},
+        "parameters": [{"name": "AMOUNT"}, {"name": "NAME"}],
+        "sections": {
+            "reportHeader": {"height": 60, "items": [)" + items + R"(
+                {"type": "text", "name": "Tiny", "y": 20, "width": 4, "height": 2, "text": "{?NAME}"},
+                {"type": "text", "name": "Below", "y": 22, "width": 100, "height": 10, "text": "Hosp. No."}]}}})");
+    Report r(path);
+    const QString amount = "9,999,999,999.99";
+    for (auto& field : r.parameterFields())
+        field.setCurrentValue(
+            field.name() == "AMOUNT" ? amount : QString("DELA CRUZ-SANTISTEBAN, MARIA B."));
+    const PageModel model = r.layout();
+    QHash<QString, PageItem> at;
+    for (const PageItem& item : model.pages[0].items)
+        at.insert(item.name, item);
+
+    TextMeasure measure;
+    for (const double width : widths) {
+        SCOPED_TRACE(width);
+        const PageItem& item = at.value(QStringLiteral("W%1").arg(width));
+        ReportFont font = item.font;
+        ASSERT_LT(font.size, 8);
+        EXPECT_DOUBLE_EQ(font.size * 4, std::floor(font.size * 4));
+        EXPECT_LE(measure.width(font, amount), width + 0.01);
+        font.size += 0.25;
+        EXPECT_GT(measure.width(font, amount), width + 0.01);
+    }
+
+    const PageItem& tiny = at.value("Tiny");
+    EXPECT_DOUBLE_EQ(tiny.font.size, 1);
+    ASSERT_FALSE(tiny.runs.isEmpty());
+    for (const TextRun& run : tiny.runs)
+        EXPECT_LE(run.rect.bottom(), at.value("Below").rect.top() + 0.01) << run.text.toStdString();
 }
 
 TEST_F(ReportLayoutTest, BarcodeItemsCarryTheSymbolAsAPicture) {

@@ -4,6 +4,9 @@
 #include <QFileInfo>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+#include <linux/capability.h>
+#include <sys/syscall.h>
+#include <unistd.h>
 
 namespace {
 
@@ -219,6 +222,83 @@ TEST_F(SettingsTest, ValuesReadAsTheirLinesWriteThem) {
         EXPECT_EQ(read("Twice"), value);
         EXPECT_EQ(read("Font"), QStringLiteral("Code 128, bold"));
     }
+}
+
+} // namespace
+
+namespace {
+
+// While it lives, this thread's file access goes by the files' modes even for root: the rights
+// to read and write past them are left out of its effective capabilities (kept permitted, and
+// given back at the end).
+class ModesHoldForRoot {
+public:
+    ModesHoldForRoot() {
+        if (geteuid() != 0)
+            return;
+        if (syscall(SYS_capget, &header_, kept_) != 0)
+            return;
+        __user_cap_data_struct less[2] = {kept_[0], kept_[1]};
+        less[0].effective &= ~((1u << CAP_DAC_OVERRIDE) | (1u << CAP_DAC_READ_SEARCH));
+        dropped_ = syscall(SYS_capset, &header_, less) == 0;
+    }
+    ~ModesHoldForRoot() {
+        if (dropped_)
+            syscall(SYS_capset, &header_, kept_);
+    }
+    ModesHoldForRoot(const ModesHoldForRoot&) = delete;
+    ModesHoldForRoot& operator=(const ModesHoldForRoot&) = delete;
+    bool hold() const { return geteuid() != 0 || dropped_; }
+
+private:
+    __user_cap_header_struct header_{_LINUX_CAPABILITY_VERSION_3, 0};
+    __user_cap_data_struct kept_[2] = {};
+    bool dropped_ = false;
+};
+
+// A settings file that is there but cannot be read, or cannot be written, reads as no settings
+// where it cannot be read, and is left byte for byte as it was by a save or a deletion, which say
+// that they did not save: a save writes the whole file, and would otherwise leave only its value.
+TEST_F(SettingsTest, AFileThatCannotBeReadOrWrittenIsLeftAsItWas) {
+    const QByteArray written = "[Session]\nDataFolder=/srv/pharmacy\n"
+                               "[Workstation]\nHostID=PHARMA-01\n";
+    struct Case {
+        const char* what;
+        QFile::Permissions mode;
+        bool readable;
+    };
+    const Case cases[] = {
+        {"written only", QFile::WriteOwner, false},
+        {"neither read nor written", {}, false},
+        {"read only", QFile::ReadOwner, true},
+    };
+    const QString file = scratch.filePath(QStringLiteral("PharmacyDispensing.ini"));
+    platform::settings::setFilePath(file);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        QFile::remove(file);
+        writeAll(file, written);
+        ASSERT_TRUE(QFile::setPermissions(file, c.mode));
+        {
+            const ModesHoldForRoot modes;
+            if (!modes.hold())
+                GTEST_SKIP() << "root's rights past a file's mode cannot be set aside here";
+            EXPECT_EQ(platform::settings::GetSetting(QStringLiteral("Session"),
+                                                     QStringLiteral("DataFolder"),
+                                                     QStringLiteral("(none)")),
+                      c.readable ? QStringLiteral("/srv/pharmacy") : QStringLiteral("(none)"));
+            EXPECT_FALSE(platform::settings::SaveSetting(
+                QStringLiteral("Mute"), QStringLiteral("Unit"), QStringLiteral("True")));
+            EXPECT_FALSE(platform::settings::DeleteSetting(QStringLiteral("Workstation"),
+                                                           QStringLiteral("HostID")));
+        }
+        ASSERT_TRUE(QFile::setPermissions(file, QFile::ReadOwner | QFile::WriteOwner));
+        EXPECT_EQ(readAll(file), written);
+    }
+    // Readable and writable again, it is saved to.
+    EXPECT_TRUE(platform::settings::SaveSetting(QStringLiteral("Mute"), QStringLiteral("Unit"),
+                                                QStringLiteral("True")));
+    EXPECT_EQ(readAll(file), written + "\n[Mute]\nUnit=True\n");
 }
 
 } // namespace

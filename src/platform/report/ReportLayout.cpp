@@ -333,16 +333,36 @@ ReportFont Layouter::fitted(const ItemDef& def, const QString& text) {
     const QSizeF box = def.rect.size();
     if (fits(def.font, text, box))
         return def.font;
-    // Quarter points, so that the fonts measured stay few. A smaller font may also fit more lines
-    // into the item's height.
+    // Quarter points, so that the fonts measured stay few; the largest below the item's size that
+    // fits, else 1 point. A smaller font fits no worse (narrower, and its height holds more lines),
+    // so the sizes are searched by halves, starting where the text's width would be the item's.
     ReportFont font = def.font;
-    double size = std::floor(def.font.size * 4 + 1e-9) / 4 - 0.25;
-    for (; size > 1; size -= 0.25) {
-        font.size = size;
-        if (fits(font, text, box))
-            return font;
+    const auto fitsAt = [&](int quarters) {
+        font.size = quarters / 4.0;
+        return fits(font, text, box);
+    };
+    int low = 5; // 1.25 points
+    int high = int(std::floor(def.font.size * 4 + 1e-9)) - 1;
+    int found = 4;
+    const auto probe = [&](int quarters) {
+        if (fitsAt(quarters)) {
+            found = quarters;
+            low = quarters + 1;
+        } else {
+            high = quarters - 1;
+        }
+    };
+    const double width = text.contains(QLatin1Char('\n')) ? 0 : measure_.width(def.font, text);
+    if (low <= high && width > 0 && box.width() > 0) {
+        const double guess = std::floor(def.font.size * box.width() / width * 4);
+        probe(int(std::clamp(guess, double(low), double(high))));
+        // Mostly the guess or the size above it.
+        if (low <= high)
+            probe(found == 4 ? high : low);
     }
-    font.size = 1;
+    while (low <= high)
+        probe(low + (high - low) / 2);
+    font.size = found / 4.0;
     return font;
 }
 
@@ -363,7 +383,9 @@ void Layouter::setText(PageItem& p, const QString& text, const ItemDef& def) {
         lines.append(text);
         shaped.append(std::move(whole));
     } else {
-        lines = measure_.breakLines(font, text, p.rect.width(), 0);
+        // A text that does not even fit at the smallest size keeps to the lines its height holds.
+        const int maxLines = def.canGrow ? 0 : qMax(1, int(def.rect.height() / lineHeight + 0.001));
+        lines = measure_.breakLines(font, text, p.rect.width(), maxLines);
         for (const QString& line : std::as_const(lines))
             shaped.append(measure_.shape(font, line));
     }
