@@ -11,6 +11,7 @@
 #include "core/mdlMain.h"
 #include "platform/AgentCharacter.h"
 #include "platform/AppError.h"
+#include "platform/MsgBox.h"
 #include "platform/Settings.h"
 #include "platform/Speech.h"
 #include "platform/db/Connection.h"
@@ -158,8 +159,10 @@ void frmPharma::Speech_Click() {
 void frmPharma::mnuMuteUnit_Click() {
     const bool muted = ui->mnuMuteUnit->isChecked();
     speechAction_->setVisible(!muted);
-    platform::settings::SaveSetting(QStringLiteral("Mute"), QStringLiteral("Unit"),
-                                    muted ? QStringLiteral("True") : QStringLiteral("False"));
+    // The choice holds for this session either way; a file that could not be saved to is said.
+    if (!platform::settings::SaveSetting(QStringLiteral("Mute"), QStringLiteral("Unit"),
+                                         muted ? QStringLiteral("True") : QStringLiteral("False")))
+        platform::MsgBox(platform::settings::NotSavedMessage(), platform::vbExclamation);
 }
 
 void frmPharma::tmrNotice_Timer() {

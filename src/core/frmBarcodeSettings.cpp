@@ -56,9 +56,10 @@ void frmBarcodeSettings::Form_Load() {
 
 // The choice is stored at once, whether or not the window is closed with OK.
 void frmBarcodeSettings::chkUseHardCode_Click() {
-    platform::settings::SaveSetting(kSection, QStringLiteral("Barcode"),
-                                    ui->chkUseHardCode->isChecked() ? QStringLiteral("1")
-                                                                    : QStringLiteral("0"));
+    if (!platform::settings::SaveSetting(kSection, QStringLiteral("Barcode"),
+                                         ui->chkUseHardCode->isChecked() ? QStringLiteral("1")
+                                                                         : QStringLiteral("0")))
+        platform::MsgBox(platform::settings::NotSavedMessage(), platform::vbExclamation);
 }
 
 void frmBarcodeSettings::cmdOK_Click() {
@@ -74,7 +75,11 @@ void frmBarcodeSettings::cmdOK_Click() {
         ui->txtSize->setFocus();
         return;
     }
-    platform::settings::SaveSetting(kSection, QStringLiteral("Font"), ui->txtFont->text());
-    platform::settings::SaveSetting(kSection, QStringLiteral("FontSize"), size);
+    // Not saved, the window stays open with what was typed.
+    if (!platform::settings::SaveSetting(kSection, QStringLiteral("Font"), ui->txtFont->text()) ||
+        !platform::settings::SaveSetting(kSection, QStringLiteral("FontSize"), size)) {
+        platform::MsgBox(platform::settings::NotSavedMessage(), platform::vbExclamation);
+        return;
+    }
     accept();
 }

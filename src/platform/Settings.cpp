@@ -59,6 +59,12 @@ bool changeFile(const std::function<QByteArray(const QByteArray&)>& change) {
 }
 } // namespace
 
+QString NotSavedMessage() {
+    return QStringLiteral("The setting was not saved: the settings file %1 cannot be read or "
+                          "written. Nothing in it was changed.")
+        .arg(filePath());
+}
+
 QString filePath() {
     if (!overridePath.isEmpty())
         return overridePath;

@@ -18,6 +18,9 @@ bool DeleteSetting(const QString& section, const QString& key);
 // Every key of a section with its value, in the order the file first sets them.
 QList<std::pair<QString, QString>> GetAllSettings(const QString& section);
 
+// What a window tells when a save or a deletion gave false.
+QString NotSavedMessage();
+
 // The file the settings live in (tests point it at a temporary folder).
 QString filePath();
 void setFilePath(const QString& path);

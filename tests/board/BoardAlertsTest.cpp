@@ -12,7 +12,9 @@
 #include "platform/MsgBox.h"
 #include "platform/Settings.h"
 
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QLabel>
 
 namespace boardtest {
@@ -113,6 +115,21 @@ TEST_F(BoardAlertsTest, MutingChangesNoOtherLineOfTheSettingsFile) {
     board->command("mnuMuteUnit")->trigger();
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
     EXPECT_EQ(file.readAll(), QByteArray(written).replace("Unit = False", "Unit = True"));
+}
+
+// Muting with a settings file that cannot be saved to (a folder stands where it should be) mutes
+// says that the choice was not kept, and leaves the file's place as it was.
+TEST_F(BoardAlertsTest, MutingWhereTheSettingsCannotBeSavedSaysSo) {
+    const QString heldFolder =
+        QFileInfo(platform::settings::filePath()).absolutePath() + QStringLiteral("/held.ini");
+    ASSERT_TRUE(QDir().mkpath(heldFolder));
+    platform::settings::setFilePath(heldFolder);
+    start();
+    messages.expect(QStringLiteral("The setting was not saved: the settings file ") + heldFolder +
+                    QStringLiteral(" cannot be read or written. Nothing in it was changed."));
+    board->command("mnuMuteUnit")->trigger();
+    messages.verify();
+    EXPECT_TRUE(QFileInfo(heldFolder).isDir());
 }
 
 TEST_F(BoardAlertsTest, NoPendingRequestKeepsTheBlueBanner) {

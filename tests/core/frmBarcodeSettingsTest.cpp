@@ -5,6 +5,8 @@
 #include "platform/Settings.h"
 
 #include <QCheckBox>
+#include <QDir>
+#include <QFileInfo>
 #include <QLineEdit>
 #include <QPushButton>
 
@@ -116,6 +118,33 @@ TEST_F(frmBarcodeSettingsTest, TheCheckBoxIsStoredAtOnce) {
     dlg.close(); // the close box stores nothing more, and takes nothing back
     EXPECT_EQ(setting("Barcode"), "0");
     EXPECT_EQ(setting("Font"), "(none)");
+}
+
+// A settings file that cannot be saved to (here a folder stands where the file should be) is
+// said at each save; OK then keeps the window open with what was typed.
+TEST_F(frmBarcodeSettingsTest, ASettingsFileThatCannotBeSavedToIsSaid) {
+    const QString heldFolder = scratch.filePath(QStringLiteral("held.ini"));
+    ASSERT_TRUE(QDir().mkpath(heldFolder));
+    platform::settings::setFilePath(heldFolder);
+    const QString told = QStringLiteral("The setting was not saved: the settings file ") +
+                         heldFolder +
+                         QStringLiteral(" cannot be read or written. Nothing in it was changed.");
+    const auto exclamation = [](const platform::MessageBoxCall& call) {
+        EXPECT_EQ(call.icon, platform::vbExclamation);
+    };
+    frmBarcodeSettings dlg;
+    showActive(dlg);
+    messages.expect(told, platform::vbOK, exclamation);
+    QTest::keyClick(hardCode(dlg), Qt::Key_Space);
+    messages.verify();
+    messages.expect(told, platform::vbOK, exclamation);
+    font(dlg)->setText("Free 3 of 9");
+    size(dlg)->setText("30");
+    clickOk(dlg);
+    messages.verify();
+    EXPECT_TRUE(dlg.isVisible());
+    EXPECT_EQ(font(dlg)->text(), "Free 3 of 9");
+    EXPECT_TRUE(QFileInfo(heldFolder).isDir());
 }
 
 } // namespace
