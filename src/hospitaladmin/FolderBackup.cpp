@@ -170,6 +170,10 @@ bool holdsHospitalFile(const QString& folder) {
 void backupDataFolder(const QString& folder, const QString& destination, const Tell& tell) {
     const QString source = QDir(folder).absolutePath();
     const QString target = QDir(destination).absolutePath();
+    // What stopped runs left is cleared and said before anything may refuse the backup.
+    clearLeftovers(QFileInfo(target).absolutePath(), tell);
+    if (QFileInfo(source).absolutePath() != QFileInfo(target).absolutePath())
+        clearLeftovers(QFileInfo(source).absolutePath(), tell);
     // Opening a folder makes the databases it lacks: a folder without a hospital is not one.
     if (const QString missing = missingHospitalFile(source); !missing.isEmpty())
         refuseBackup(QStringLiteral("The folder %1 does not hold a hospital (%2 is missing), so "
@@ -180,9 +184,6 @@ void backupDataFolder(const QString& folder, const QString& destination, const T
                                     "nothing was backed up."));
     requireEmptyOrAbsent(target, QStringLiteral("name a new folder for the backup. Nothing was "
                                                 "backed up."));
-    clearLeftovers(QFileInfo(target).absolutePath(), tell);
-    if (QFileInfo(source).absolutePath() != QFileInfo(target).absolutePath())
-        clearLeftovers(QFileInfo(source).absolutePath(), tell);
 
     Staging staging(target, QStringLiteral("backup"));
     giveAccessOf(source, staging.path());
@@ -206,6 +207,8 @@ QString restoreDataFolder(const QString& backup, const QString& folder, bool rep
                           const Tell& tell) {
     const QString source = QDir(backup).absolutePath();
     const QString target = QDir(folder).absolutePath();
+    // What stopped runs left is cleared and said before anything may refuse the restore.
+    clearLeftovers(QFileInfo(target).absolutePath(), tell);
     if (!QFileInfo(source).isDir())
         refuseBackup(QStringLiteral("There is no backup folder %1, so nothing was restored.")
                          .arg(shownPath(source)));
@@ -216,7 +219,6 @@ QString restoreDataFolder(const QString& backup, const QString& folder, bool rep
     if (target == source)
         refuseBackup(QStringLiteral("The backup cannot be restored onto itself, so nothing was "
                                     "restored."));
-    clearLeftovers(QFileInfo(target).absolutePath(), tell);
     const bool replacing = QFileInfo(target).isDir() && holdsHospitalFile(target);
     if (replacing && !replace)
         refuseBackup(QStringLiteral("The folder %1 holds a hospital, so nothing was restored. "

@@ -300,11 +300,12 @@ void markRestore(db::Connection& connection, const QString& mark) {
 void dumpServer(const QString& url, const QString& file, const Tell& tell) {
     const RunGuard guard;
     const QString target = QFileInfo(file).absoluteFilePath();
+    // What stopped runs left is cleared and said before anything may refuse the backup.
+    clearLeftovers(QFileInfo(target).absolutePath(), tell);
     if (QFileInfo::exists(target) || QFileInfo(target).isSymLink())
         refuseDump(QStringLiteral("%1 exists already: name a new file for the dump. Nothing was "
                                   "backed up.")
                        .arg(shownDumpPath(target)));
-    clearLeftovers(QFileInfo(target).absolutePath(), tell);
     Staging staging(target, QStringLiteral("dump"), Staging::Kind::File);
     const auto couldNot = [&](const QString& why) {
         refuseDump(QStringLiteral("pg_dump could not back up the hospital in %1, so nothing was "
