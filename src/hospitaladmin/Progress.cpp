@@ -67,8 +67,9 @@ void ProgressLine::operator()(const QString& step, qint64 done, qint64 total) {
     }
     if (!newStep && lastDrawn_ >= 0 && now - lastDrawn_ < kRedraw && done < total)
         return;
-    // A step done keeps its line; the next one is drawn below it.
-    if (newStep && drawn_)
+    // A counted step done keeps its line, and the next one is drawn below it; one not counted is
+    // drawn over.
+    if (newStep && drawn_ && drawnCounted_)
         out_ << '\n';
     lastDrawn_ = now;
     const qint64 filled = total > 0 ? std::min<qint64>(kBarWidth, done * kBarWidth / total) : 0;
@@ -79,15 +80,21 @@ void ProgressLine::operator()(const QString& step, qint64 done, qint64 total) {
     out_ << "\r[" << bar << "] " << text(done, total, now) << "\x1b[K";
     out_.flush();
     drawn_ = true;
+    drawnCounted_ = total > 0;
 }
 
 void ProgressLine::finish() {
     if (drawn_)
-        out_ << '\n';
+        out_ << (drawnCounted_ ? "\n" : "\r\x1b[K");
     out_.flush();
     drawn_ = false;
     step_.clear();
     lastDrawn_ = -1;
+}
+
+void ProgressLine::abandon() {
+    drawnCounted_ = true;
+    finish();
 }
 
 } // namespace hospitaldb

@@ -594,12 +594,12 @@ int main(int argc, char** argv) {
         }
         return 0;
     } catch (const platform::AppError& e) {
-        progressLine.finish();
+        progressLine.abandon();
         const QString heldUp = ownerWaits ? ownerWaits->heldUp(e) : QString();
         err() << "pharmacy-db: " << (heldUp.isEmpty() ? e.description() : heldUp) << "\n";
         return 1;
     } catch (const std::exception& e) {
-        progressLine.finish();
+        progressLine.abandon();
         err() << "pharmacy-db: " << e.what() << "\n";
         return 1;
     }
