@@ -295,7 +295,64 @@ void markRestore(db::Connection& connection, const QString& mark) {
     }
 }
 
+// The database a dump came from, as pg_restore --list names it in the dump's header
+// (";     dbname: NAME"); empty when it does not say.
+QString dumpedDatabase(const QByteArray& list) {
+    static const QRegularExpression dbname(QStringLiteral("^;\\s+dbname: (.+)$"),
+                                           QRegularExpression::MultilineOption);
+    for (const QByteArray& line : list.split('\n')) {
+        if (!line.startsWith(';'))
+            break; // the header ends where the entries begin
+        if (const QRegularExpressionMatch m = dbname.match(QString::fromUtf8(line)); m.hasMatch())
+            return m.captured(1);
+    }
+    return {};
+}
+
+// The superuser's statements that put the database the connection opens in place of
+// `replaced` (ServerRestore::renames), its names quoted by the server.
+QStringList renamesInPlaceOf(db::Connection& connection, const QString& replaced) {
+    if (replaced.isEmpty())
+        return {};
+    const db::Recordset names = connection.open(
+        QStringLiteral(
+            "SELECT CASE WHEN pg_catalog.current_database() = CAST(? AS text) THEN 1 ELSE 0 END "
+            "AS Same, CASE WHEN EXISTS (SELECT 1 FROM pg_catalog.pg_database WHERE datname = "
+            "CAST(? AS text)) THEN 1 ELSE 0 END AS Stands, "
+            "pg_catalog.format('ALTER DATABASE %I RENAME TO %I', CAST(? AS text), "
+            "CAST(? AS text) || '_replaced') AS Aside, "
+            "pg_catalog.format('ALTER DATABASE %I RENAME TO %I', "
+            "pg_catalog.current_database(), CAST(? AS text)) AS InPlace"),
+        {replaced, replaced, replaced, replaced, replaced});
+    if (names.value(0, 0).toInt() == 1)
+        return {};
+    if (names.value(0, 1).toInt() == 0)
+        return {names.value(0, 3).toString()};
+    return {names.value(0, 2).toString(), names.value(0, 3).toString()};
+}
+
+// The same without the server: every name quoted, and the database to replace taken to stand.
+QStringList renamesQuotedHere(const QString& replaced, const QString& restored) {
+    if (replaced.isEmpty() || replaced == restored)
+        return {};
+    const auto quoted = [](const QString& name) {
+        return QLatin1Char('"') + QString(name).replace(QLatin1Char('"'), QStringLiteral("\"\"")) +
+               QLatin1Char('"');
+    };
+    const QString rename = QStringLiteral("ALTER DATABASE %1 RENAME TO %2");
+    return {rename.arg(quoted(replaced), quoted(replaced + QStringLiteral("_replaced"))),
+            rename.arg(quoted(restored), quoted(replaced))};
+}
+
 } // namespace
+
+QString shellWord(const QString& word) {
+    static const QRegularExpression plain(QStringLiteral("^[A-Za-z0-9_.,:/@%+=-]+$"));
+    if (plain.match(word).hasMatch())
+        return word;
+    return QLatin1Char('\'') + QString(word).replace(QLatin1Char('\''), QStringLiteral("'\\''")) +
+           QLatin1Char('\'');
+}
 
 void dumpServer(const QString& url, const QString& file, const Tell& tell) {
     const RunGuard guard;
@@ -331,7 +388,8 @@ void dumpServer(const QString& url, const QString& file, const Tell& tell) {
     syncToDisk(QFileInfo(target).absolutePath());
 }
 
-ServerRestore restoreServer(const QString& file, const QString& url, const QString& settings) {
+ServerRestore restoreServer(const QString& file, const QString& url, const QString& settings,
+                            const QString& inPlaceOf) {
     const RunGuard guard;
     if (!QFileInfo(file).isFile() || !QFileInfo(file).isReadable())
         refuseDump(QStringLiteral("There is no dump %1 to read, so nothing was restored.")
@@ -339,12 +397,13 @@ ServerRestore restoreServer(const QString& file, const QString& url, const QStri
     const QString shownUrl = db::Connection::displayLocation(url);
     ServerRestore restore;
     QSet<QString> before;
+    QString database; // its name as the server has it
     {
         const auto connection = db::Connection::openServer(url);
-        restore.database = platform::printable(
-            connection->open(QStringLiteral("SELECT pg_catalog.current_database()"))
-                .value(0, 0)
-                .toString());
+        database = connection->open(QStringLiteral("SELECT pg_catalog.current_database()"))
+                       .value(0, 0)
+                       .toString();
+        restore.database = platform::printable(database);
         if (connection
                 ->open(QStringLiteral("SELECT count(*) FROM information_schema.schemata "
                                       "WHERE schema_name = ?"),
@@ -359,11 +418,11 @@ ServerRestore restoreServer(const QString& file, const QString& url, const QStri
                         "Nothing was restored. Remove it as the server's superuser, on the "
                         "server's own machine: sudo -u postgres dropdb %2, then sudo -u postgres "
                         "createdb -O %3 %2, and restore again.")
-                        .arg(shownUrl, restore.database,
-                             platform::printable(
+                        .arg(shownUrl, shellWord(restore.database),
+                             shellWord(platform::printable(
                                  connection->open(QStringLiteral("SELECT CURRENT_USER"))
                                      .value(0, 0)
-                                     .toString())));
+                                     .toString()))));
             refuseDump(QStringLiteral("The database %1 holds a hospital already, so nothing was "
                                       "restored: restore into a new, empty database.")
                            .arg(shownUrl));
@@ -381,6 +440,8 @@ ServerRestore restoreServer(const QString& file, const QString& url, const QStri
         {QStringLiteral("--list"), QFileInfo(file).absoluteFilePath()}, url, &contents);
     QTemporaryFile list;
     if (failed.isEmpty()) {
+        restore.replacesNamed = !inPlaceOf.isEmpty();
+        restore.replaces = restore.replacesNamed ? inPlaceOf : dumpedDatabase(contents);
         static const QRegularExpression serversOwn(
             QStringLiteral("^\\d+;\\s+\\d+\\s+\\d+\\s+ACL\\s+pg_catalog\\s"));
         if (!list.open()) {
@@ -411,13 +472,14 @@ ServerRestore restoreServer(const QString& file, const QString& url, const QStri
         } catch (const platform::AppError&) {
         }
         if (!left.isEmpty())
-            refuseDump(QStringLiteral("pg_restore did not end sound (%1), and what it "
-                                      "restored of %2 could not be removed from %3. Left in that "
-                                      "database: %4. Do not put it in place. Remove it as the "
-                                      "server's superuser, on the server's own machine: sudo -u "
-                                      "postgres dropdb %5 (then make it anew for the next "
-                                      "restore).")
-                           .arg(failed, shownDumpPath(file), shownUrl, left, restore.database));
+            refuseDump(
+                QStringLiteral("pg_restore did not end sound (%1), and what it "
+                               "restored of %2 could not be removed from %3. Left in that "
+                               "database: %4. Do not put it in place. Remove it as the "
+                               "server's superuser, on the server's own machine: sudo -u "
+                               "postgres dropdb %5 (then make it anew for the next "
+                               "restore).")
+                    .arg(failed, shownDumpPath(file), shownUrl, left, shellWord(restore.database)));
         refuseDump(QStringLiteral("pg_restore could not restore %1, so nothing was restored "
                                   "into %2: %3")
                        .arg(shownDumpPath(file), shownUrl, failed));
@@ -461,6 +523,13 @@ ServerRestore restoreServer(const QString& file, const QString& url, const QStri
             markRestore(*connection, {});
         } catch (const platform::AppError& e) {
             restore.markStayed = e.description();
+        }
+        try {
+            restore.renames = renamesInPlaceOf(*connection, restore.replaces);
+        } catch (const platform::AppError&) {
+            // The server lost just now: the statements are written without its word on which
+            // databases stand, every name quoted.
+            restore.renames = renamesQuotedHere(restore.replaces, database);
         }
         return restore;
     }

@@ -24,6 +24,15 @@ void dumpServer(const QString& url, const QString& file, const Tell& tell = {});
 // database as it was; `left` says what stands when it could not be (empty: nothing).
 struct ServerRestore {
     QString database; // its name on the server, as it may be shown
+    // The database the restored hospital is to take the place of: the one named, else the one
+    // the dump came from (empty: the dump does not say).
+    QString replaces;
+    bool replacesNamed = false; // named by the owner rather than read in the dump
+    // The server's superuser's statements that put a sound restore in place of `replaces`, its
+    // names quoted by the server: that database renamed "<its name>_replaced", then the restored
+    // one given its name; only the second when the server holds no database of that name; none
+    // when the restored one bears that name already (or `replaces` is not known).
+    QStringList renames;
     CheckReport report;
     QString stoppedBy; // "SIGTERM", "SIGINT" or "SIGHUP" (empty: not stopped)
     QString failed;    // why the check did not end (empty: it ended)
@@ -49,7 +58,13 @@ struct ServerRestore {
 // (as it ended, after its commit). Ended by SIGTERM, SIGINT or SIGHUP at any moment, it stops
 // pg_restore or the check, and removes what it made. Until the
 // check has passed the database carries a mark (its comment), so that a later restore into it
-// names what a killed run left there. Throws AppError when nothing was restored.
-ServerRestore restoreServer(const QString& file, const QString& url, const QString& settings);
+// names what a killed run left there. A sound one is to take the place of `inPlaceOf`, else of
+// the database the dump came from (`renames`). Throws AppError when nothing was restored.
+ServerRestore restoreServer(const QString& file, const QString& url, const QString& settings,
+                            const QString& inPlaceOf = {});
+
+// `word` as the shell reads it as one word: as it stands when it holds nothing the shell reads
+// otherwise, else in single quotes.
+QString shellWord(const QString& word);
 
 } // namespace hospitaldb

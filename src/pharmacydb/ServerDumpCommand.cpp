@@ -13,18 +13,55 @@
 #include <QFileInfo>
 
 namespace tool {
+namespace {
+
+// How the server's superuser puts a sound restore in place of the database it is to replace.
+void printRenames(const hospitaldb::ServerRestore& restore) {
+    const QString which =
+        restore.replacesNamed
+            ? QStringLiteral("%1 (named with --in-place-of)").arg(restore.replaces)
+            : QStringLiteral("%1 (the database the dump came from)").arg(restore.replaces);
+    if (restore.replaces.isEmpty()) {
+        out() << "The dump does not say which database it came from. Then, with the program "
+                 "closed on every workstation, the server's superuser renames the database it is "
+                 "to replace (ALTER DATABASE ... RENAME TO ..._replaced) and gives "
+              << restore.database << " that name, on the server's own machine.\n";
+        return;
+    }
+    if (restore.renames.isEmpty()) {
+        out() << "It bears the name of " << which << " already: nothing is to be renamed.\n";
+        return;
+    }
+    if (restore.renames.size() == 1)
+        out() << "The server holds no database " << which
+              << ". Then, with the program closed on every workstation, the server's superuser "
+                 "gives it that name, on the server's own machine:\n";
+    else
+        out() << "Then, with the program closed on every workstation, the server's superuser "
+                 "puts it in place of "
+              << which << ", on the server's own machine:\n";
+    out() << "  sudo -u postgres psql -d postgres";
+    for (const QString& rename : restore.renames)
+        out() << " -c " << hospitaldb::shellWord(rename);
+    out() << "\n";
+}
+
+} // namespace
 
 int serverDumpCommand(const QString& command, const QStringList& args) {
     const bool backup = command == QLatin1String("backup");
-    QString server, file, settings;
+    QString server, file, settings, inPlaceOf;
     for (int i = 1; i < args.size(); ++i) {
         const QString& arg = args.at(i);
-        if (isServerOption(arg) || (!backup && arg == QLatin1String("--settings"))) {
+        if (isServerOption(arg) || (!backup && (arg == QLatin1String("--settings") ||
+                                                arg == QLatin1String("--in-place-of")))) {
             if (i + 1 >= args.size() || args.at(i + 1).startsWith(QLatin1String("--")))
                 return usage(QStringLiteral("%1 needs a value.").arg(arg));
             const QString value = args.at(++i);
             if (arg == QLatin1String("--settings"))
                 settings = value;
+            else if (arg == QLatin1String("--in-place-of"))
+                inPlaceOf = value;
             else if (!serverUrl(arg, value, server))
                 return refuse(server);
             continue;
@@ -66,7 +103,7 @@ int serverDumpCommand(const QString& command, const QStringList& args) {
         out() << "Restoring " << shownFile << " into " << shownServer << "\n";
         out().flush();
         const hospitaldb::ServerRestore restore =
-            hospitaldb::restoreServer(file, server, settingsFile);
+            hospitaldb::restoreServer(file, server, settingsFile, inPlaceOf);
         if (restore.sound()) {
             printCheckFindings(restore.report);
             out() << "Restored " << shownFile << " into " << shownServer << "; it checks sound.\n";
@@ -77,12 +114,8 @@ int serverDumpCommand(const QString& command, const QStringList& args) {
                          "run. Take it away as the database's owner: COMMENT ON DATABASE "
                       << restore.database << " IS NULL.\n";
             out() << "Next, as the hospital's owner: pharmacy-db grant --server URL --role GROUP "
-                     "(the workstations' rights on it).\n"
-                  << "Then, with the program closed on every workstation, the server's superuser "
-                     "puts it in place, on the server's own machine:\n"
-                  << "  sudo -u postgres psql -d postgres -c 'ALTER DATABASE hospital RENAME TO "
-                     "hospital_replaced' -c 'ALTER DATABASE "
-                  << restore.database << " RENAME TO hospital'\n";
+                     "(the workstations' rights on it).\n";
+            printRenames(restore);
             return 0;
         }
         if (!restore.stoppedBy.isEmpty()) {
@@ -104,7 +137,8 @@ int serverDumpCommand(const QString& command, const QStringList& args) {
             out() << "Left in that database: " << restore.left
                   << ". Do not put it in place. Remove it as the server's superuser, on the "
                      "server's own machine: sudo -u postgres dropdb "
-                  << restore.database << " (then make it anew for the next restore).";
+                  << hospitaldb::shellWord(restore.database)
+                  << " (then make it anew for the next restore).";
         out() << " The hospital in use was not touched.\n";
         return 1;
     } catch (const platform::AppError& e) {

@@ -218,4 +218,95 @@ TEST_F(ServerDumpTool, ARestoreFoundUnsoundAsTheServersSuperuserSaysWhatIsLeft) 
         << "the restored hospital is there, as the tool says";
 }
 
+// A sound restore ends with the server's superuser's renames that put it in place of the database
+// it is to replace: the one the dump came from, else the one named with --in-place-of (only
+// given its name when the server holds none of it), never a fixed one. Read by a shell as the
+// superuser runs them, they put the restored hospital there.
+TEST_F(ServerDumpTool, ASoundRestoreNamesTheDatabaseItTakesThePlaceOf) {
+    const QString dump = dumpOfTheHospital();
+    const QString old = database() + QStringLiteral("_old");
+    const QString absent = database() + QStringLiteral("_absent");
+    auto superuser = db::Connection::openServer(support::testServer());
+    const auto quotedName = [&](const QString& name) {
+        return superuser->open(QStringLiteral("SELECT quote_ident(?)"), {name})
+            .value(0, 0)
+            .toString();
+    };
+    QStringList made;
+    const auto cleanUp = qScopeGuard([&] {
+        for (const QString& name : made + QStringList{old + QStringLiteral("_replaced"), absent})
+            superuser->executeScript(
+                QStringLiteral("DROP DATABASE IF EXISTS %1 WITH (FORCE)").arg(quotedName(name)));
+    });
+    const auto newDatabase = [&](const QString& name) {
+        superuser->executeScript(QStringLiteral("CREATE DATABASE %1").arg(quotedName(name)));
+        made << name;
+        return name;
+    };
+    newDatabase(old);
+    struct Case {
+        const char* what;
+        QString into;
+        QString inPlaceOf;
+        QString told;
+    };
+    const QString intoFirst = newDatabase(database() + QStringLiteral("_restored"));
+    const QString intoNamed = newDatabase(database() + QStringLiteral("_Restored 2"));
+    const QString intoAbsent = newDatabase(database() + QStringLiteral("_restored3"));
+    const Case cases[] = {
+        {"the database the dump came from", intoFirst, QString(),
+         QStringLiteral("-c 'ALTER DATABASE %1 RENAME TO %1_replaced' -c 'ALTER DATABASE %2 "
+                        "RENAME TO %1'\n")
+             .arg(database(), intoFirst)},
+        {"a database named", intoNamed, old,
+         QStringLiteral("-c 'ALTER DATABASE %1 RENAME TO %1_replaced' -c 'ALTER DATABASE "
+                        "\"%2\" RENAME TO %1'\n")
+             .arg(old, intoNamed)},
+        {"a database named that the server does not hold", intoAbsent, absent,
+         QStringLiteral("The server holds no database %1").arg(absent)},
+    };
+    QString namedOutput;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        QStringList args{QStringLiteral("restore"),    dump,
+                         QStringLiteral("--server"),   asSuperuser(c.into),
+                         QStringLiteral("--settings"), hospitaldb::settingsFile(hospital->path())};
+        if (!c.inPlaceOf.isEmpty())
+            args << QStringLiteral("--in-place-of") << c.inPlaceOf;
+        const ToolRun run = runTool(args);
+        EXPECT_EQ(run.exitCode, 0) << run.output.toStdString();
+        EXPECT_TRUE(run.output.contains(c.told)) << run.output.toStdString();
+        if (c.into == intoNamed)
+            namedOutput = run.output;
+    }
+
+    // The superuser's command for the database named, its words as a shell reads them.
+    const QString command =
+        namedOutput.section(QStringLiteral("sudo -u postgres psql -d postgres"), 1)
+            .section(QLatin1Char('\n'), 0, 0);
+    ASSERT_FALSE(command.isEmpty()) << namedOutput.toStdString();
+    QProcess shell;
+    shell.start(QStringLiteral("sh"),
+                {QStringLiteral("-c"), QStringLiteral("printf '%s\\0' ") + command});
+    support::waitForEnd(shell, QStringLiteral("the shell to read the command"));
+    const QList<QByteArray> words = shell.readAllStandardOutput().split('\0');
+    ASSERT_EQ(words.size(), 5) << command.toStdString(); // -c, a statement, -c, a statement, ""
+    for (const int i : {1, 3})
+        superuser->executeScript(QString::fromUtf8(words.at(i)));
+    EXPECT_EQ(db::Connection::openServer(asSuperuser(old))
+                  ->open(QStringLiteral("SELECT count(*) FROM information_schema.schemata WHERE "
+                                        "schema_name = 'inventory'"))
+                  .value(0, 0)
+                  .toInt(),
+              1)
+        << "the restored hospital stands under the name named";
+    EXPECT_EQ(superuser
+                  ->open(QStringLiteral("SELECT count(*) FROM pg_database WHERE datname = ?"),
+                         {old + QStringLiteral("_replaced")})
+                  .value(0, 0)
+                  .toInt(),
+              1)
+        << "and the database it replaced beside it";
+}
+
 } // namespace
