@@ -181,6 +181,10 @@ TEST_F(DbLayerTest, NamesMatchWithoutRegardToCaseAndInTheServerForms) {
         QStringLiteral("n"));
     const db::Recordset rs = conn->open(QStringLiteral("Select Name From Inventory.tbNotes"));
     EXPECT_THROW(rs.field(QStringLiteral("Nome")), platform::AppError);
+    // A row or column the result does not have is refused the same way, not read past its end.
+    EXPECT_THROW(rs.value(0, 1), platform::AppError);
+    EXPECT_THROW(rs.value(1, 0), platform::AppError);
+    EXPECT_THROW(rs.value(-1, 0), platform::AppError);
 }
 
 TEST_F(DbLayerTest, TransactionsCommitExplicitlyAndRollBackWhenDropped) {

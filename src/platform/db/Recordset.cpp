@@ -85,6 +85,14 @@ platform::Money Recordset::money(const QString& name) const {
 }
 
 QVariant Recordset::value(int row, int column) const {
+    if (row < 0 || row >= recordCount())
+        throw platform::AppError(3021,
+                                 QStringLiteral("Either BOF or EOF is True, or the current "
+                                                "record has been deleted."),
+                                 QStringLiteral("Recordset"));
+    if (column < 0 || column >= fieldCount())
+        throw platform::AppError(3265, QStringLiteral("Field %1 does not exist.").arg(column),
+                                 QStringLiteral("Recordset"));
     return data_->rows.at(row).at(column);
 }
 
