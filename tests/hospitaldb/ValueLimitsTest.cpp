@@ -27,7 +27,7 @@ TEST(ValueLimits, AWindowTakesAmountsAndQuantitiesUpToTheBoundsAndNoFurther) {
         const char* price;
         bool taken;
     } prices[] = {
-        {"9999999999.99", true},  {"-9999999999.99", true}, {"9,999,999,999.99", true},
+        {"9999999999.99", true},   {"-9999999999.99", true}, {"9,999,999,999.99", true},
         {"10000000000.00", false}, {"-10000000000", false},  {"9999999999.995", false},
         {"1e10", false},
     };
@@ -40,10 +40,10 @@ TEST(ValueLimits, AWindowTakesAmountsAndQuantitiesUpToTheBoundsAndNoFurther) {
         double quantity;
         bool taken;
     } lines[] = {
-        {"4999999999.99", 2, true},    {"5000000000.00", 2, false},
-        {"-4999999999.99", 2, true},   {"5000000000.00", -2, false},
-        {"0.01", 32767, true},         {"305185.10", 32767, false}, // 10,000,000,171.70
-        {"305185.09", 32767, true},                                 // 9,999,999,844.03
+        {"4999999999.99", 2, true},  {"5000000000.00", 2, false},
+        {"-4999999999.99", 2, true}, {"5000000000.00", -2, false},
+        {"0.01", 32767, true},       {"305185.10", 32767, false}, // 10,000,000,171.70
+        {"305185.09", 32767, true},                               // 9,999,999,844.03
     };
     for (const auto& k : lines) {
         SCOPED_TRACE(testing::Message() << k.price << " x " << k.quantity);
@@ -55,8 +55,8 @@ TEST(ValueLimits, AWindowTakesAmountsAndQuantitiesUpToTheBoundsAndNoFurther) {
     const struct {
         double quantity;
         bool taken;
-    } quantities[] = {{32767, true}, {-32767, true}, {32768, false}, {-32768, false},
-                      {32767.5, false}};
+    } quantities[] = {
+        {32767, true}, {-32767, true}, {32768, false}, {-32768, false}, {32767.5, false}};
     for (const auto& k : quantities)
         EXPECT_EQ(limits::QuantityRefusal(k.quantity, Money()).isEmpty(), k.taken) << k.quantity;
 }
@@ -101,10 +101,7 @@ TEST_F(ServerValueLimits, AWorkstationWritesNumbersUpToTheBoundsAndNoFurther) {
          "UnitCost",
          {9999999999.99, -9999999999.99},
          {10000000000.0, -10000000000.0, 99999999999.99, 999999999999.0}},
-        {changeStock,
-         "StockOnHand",
-         {999999999999999.0, -999999999999999.0},
-         {1e15, -1e15}},
+        {changeStock, "StockOnHand", {999999999999999.0, -999999999999999.0}, {1e15, -1e15}},
         {changeOptions, "SeniorCitizenDiscount", {32767, -32768}, {32768, -32769}},
         {changeOptions, "CommunicationTimer", {32767, -32768}, {32768, -32769}},
     };

@@ -29,10 +29,11 @@ TEST(Waits, AStateThatComesEndsTheWaitWithoutAFailure) {
     std::promise<void> ended;
     const std::shared_future<void> work = ended.get_future().share();
     ended.set_value();
-    EXPECT_FALSE(support::seenBeforeItEnds(work, [] { return false; }, QStringLiteral("a state")));
+    EXPECT_FALSE(support::seenBeforeItEnds(
+        work, [] { return false; }, QStringLiteral("a state")));
     std::promise<void> going;
-    EXPECT_TRUE(support::seenBeforeItEnds(going.get_future().share(), [] { return true; },
-                                          QStringLiteral("a state")));
+    EXPECT_TRUE(support::seenBeforeItEnds(
+        going.get_future().share(), [] { return true; }, QStringLiteral("a state")));
 
     QProcess quick;
     quick.start(QStringLiteral("true"), {});
@@ -49,8 +50,8 @@ TEST(Waits, AStateThatNeverComesFailsTheTestNamingWhatWasWaitedFor) {
     std::promise<void> never;
     const std::shared_future<void> work = never.get_future().share();
     held = true;
-    EXPECT_NONFATAL_FAILURE(held = support::seenBeforeItEnds(work, [] { return false; },
-                                                             QStringLiteral("a sign"), kShort),
+    EXPECT_NONFATAL_FAILURE(held = support::seenBeforeItEnds(
+                                work, [] { return false; }, QStringLiteral("a sign"), kShort),
                             "in vain for a sign");
     EXPECT_FALSE(held);
     held = true;
@@ -62,7 +63,8 @@ TEST(Waits, AStateThatNeverComesFailsTheTestNamingWhatWasWaitedFor) {
     slow.start(QStringLiteral("sleep"), {QStringLiteral("60")});
     ASSERT_TRUE(slow.waitForStarted());
     held = true;
-    EXPECT_NONFATAL_FAILURE(held = support::waitForEnd(slow, QStringLiteral("sleep to end"), kShort),
+    EXPECT_NONFATAL_FAILURE(held =
+                                support::waitForEnd(slow, QStringLiteral("sleep to end"), kShort),
                             "in vain for sleep to end");
     EXPECT_FALSE(held);
     EXPECT_EQ(slow.state(), QProcess::NotRunning) << "the process was left running";
