@@ -6,6 +6,7 @@
 #include "ToolRun.h"
 
 #include "hospitaladmin/DataFolder.h"
+#include "hospitaladmin/SecuritySettings.h"
 #include "hospitaldb/HospitalDb.h"
 #include "platform/Settings.h"
 #include "platform/db/Connection.h"
@@ -34,6 +35,19 @@ bool logsOn(const QString& employee, const QString& typed) {
     session.PasswordDeptCode = QStringLiteral("15");
     QString message;
     return session.logOn(employee, typed.toUpper(), message);
+}
+
+// The hospital as its owner names it to the tool: a data folder, or on a server the database
+// with the settings file that holds the key (`settings`: the hospital's own unless given).
+QStringList asOwner(const support::TestDataFolder& folder, const QString& settings = {}) {
+    if (support::testEngine() != db::Engine::PostgreSQL)
+        return {folder.path()};
+    return {QStringLiteral("--server"),
+            support::urlAs(
+                folder.path(),
+                QUrlQuery(QUrl(support::testServer())).queryItemValue(QStringLiteral("user"))),
+            QStringLiteral("--settings"),
+            settings.isEmpty() ? hospitaldb::settingsFile(folder.path()) : settings};
 }
 
 // A new hospital's first employee, a supervisor, from the options and a password file; without
@@ -124,13 +138,7 @@ TEST(PharmacyDbEmployees, InitMakesTheFirstEmployeeWhoLogsOn) {
 TEST(PharmacyDbEmployees, AddedChangedAndDisabledEmployeesAreWhatTheLogOnFinds) {
     support::TestDataFolder folder;
     QTemporaryDir dir;
-    // The owner runs the tool: on a server with the hospital's settings file, which holds the key.
-    QStringList hospital{folder.path()};
-    if (support::testEngine() == db::Engine::PostgreSQL)
-        hospital = {QStringLiteral("--server"),
-                    support::urlAs(folder.path(), QUrlQuery(QUrl(support::testServer()))
-                                                      .queryItemValue(QStringLiteral("user"))),
-                    QStringLiteral("--settings"), hospitaldb::settingsFile(folder.path())};
+    const QStringList hospital = asOwner(folder);
     const auto employee = [&](const char* action, QStringList args, const QByteArray& input = {}) {
         return runTool(QStringList{QStringLiteral("employee"), QString::fromLatin1(action)} +
                            hospital + args,
@@ -221,6 +229,69 @@ TEST(PharmacyDbEmployees, AddedChangedAndDisabledEmployeesAreWhatTheLogOnFinds) 
     EXPECT_TRUE(run.output.contains(QStringLiteral("cannot be used"))) << run.output.toStdString();
     EXPECT_TRUE(run.output.contains(QStringLiteral("Nothing was changed")))
         << run.output.toStdString();
+}
+
+// A new password for the one employee who has any: his rows are the only ones to judge the
+// settings file by, so another hospital's file is refused and nothing is written; the
+// hospital's own is taken.
+TEST(PharmacyDbEmployees, TheOnlyPasswordsReplacedStillJudgeTheSettingsFile) {
+    support::TestDataFolder folder;
+    folder.exec("UPDATE PASSWORD.tbpasswordmain SET Password = NULL WHERE EmployeeID <> '1001'");
+    const auto passwordsKept = [&] {
+        QStringList passwords;
+        const db::Recordset rows = folder.query(
+            "SELECT Password FROM PASSWORD.tbpasswordmain WHERE Password IS NOT NULL ORDER BY "
+            "EmployeeID, DepartmentID");
+        for (int r = 0; r < rows.recordCount(); ++r)
+            passwords << rows.value(r, 0).toString();
+        return passwords;
+    };
+    const QStringList before = passwordsKept();
+    ASSERT_FALSE(before.isEmpty());
+    ASSERT_EQ(folder
+                  .query("SELECT count(*) FROM PASSWORD.tbpasswordmain WHERE Password IS NOT "
+                         "NULL AND EmployeeID <> '1001'")
+                  .value(0, 0)
+                  .toInt(),
+              0);
+
+    // Another hospital's settings file: a key and seed of their own.
+    QTemporaryDir dir;
+    const QString own = hospitaldb::settingsFile(folder.path());
+    const QString other = dir.filePath(QStringLiteral("hospital.ini"));
+    const QString key = QStringLiteral("KQXJRMWBTEPZH");
+    ASSERT_NE(hospitaldb::cipherKey(folder.path()), key);
+    hospitaldb::writeSecurity(other, key, 75);
+    const QString secret = writeFile(dir.path(), QStringLiteral("secret"), "Newpass-26\n");
+    const auto newPassword = [&](const QString& settings) {
+        const bool swapped = support::testEngine() != db::Engine::PostgreSQL && settings != own;
+        const auto swap = [&] {
+            const QString aside = dir.filePath(QStringLiteral("aside.ini"));
+            EXPECT_TRUE(QFile::rename(own, aside) && QFile::rename(settings, own) &&
+                        QFile::rename(aside, settings));
+        };
+        if (swapped)
+            swap();
+        const ToolRun run =
+            runTool(QStringList{QStringLiteral("employee"), QStringLiteral("password")} +
+                    asOwner(folder, settings) +
+                    QStringList{QStringLiteral("--id"), QStringLiteral("1001"),
+                                QStringLiteral("--password-file"), secret});
+        if (swapped)
+            swap();
+        return run;
+    };
+
+    ToolRun run = newPassword(other);
+    EXPECT_EQ(run.exitCode, 1) << run.output.toStdString();
+    EXPECT_TRUE(run.output.contains(QStringLiteral("does not fit the hospital")))
+        << run.output.toStdString();
+    EXPECT_EQ(passwordsKept(), before);
+
+    run = newPassword(own);
+    EXPECT_EQ(run.exitCode, 0) << run.output.toStdString();
+    EXPECT_NE(passwordsKept(), before);
+    EXPECT_TRUE(logsOn(QStringLiteral("1001"), QStringLiteral("newpass-26")));
 }
 
 } // namespace

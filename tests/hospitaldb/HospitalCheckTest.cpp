@@ -1,7 +1,11 @@
-// The check of a hospital: sound on the demo hospital, and each way a posting is found torn.
+// The check of a hospital: sound on the demo hospital, each way a posting is found torn, the
+// discharge clearances, the settings file, and what a server's setup lets a log-in do.
+
+#include "WorkstationAttacker.h"
 
 #include "hospitaladmin/HospitalCheck.h"
 #include "hospitaladmin/SecuritySettings.h"
+#include "hospitaladmin/ServerSetupCheck.h"
 #include "platform/Cipher.h"
 #include "platform/db/Connection.h"
 #include "support/TestDataFolder.h"
@@ -9,6 +13,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 #include <algorithm>
 #include <gtest/gtest.h>
@@ -112,12 +117,26 @@ TEST(HospitalCheckTest, EveryTornPostingIsFound) {
                              .toString();
     folder.addRow("Inventory.tbInvStockCard",
                   {{"IdNum", "900999"}, {"ItemID", "10002"}, {"RefNum", slip}, {"HostID", "X"}});
-    // An assessment of two patients (a walk-in among them), a cash slip of two workstations, a
-    // save of outside medicines of two patients: numbers two postings shared.
-    for (const auto& [patient, name] : {std::pair{"900001", ""}, std::pair{"CASH", "WALK-IN, ANA"}})
-        folder.addRow(
-            "Billing.tbCashCommunication",
-            {{"Refnum", "PH11"}, {"IdNum", patient}, {"PatientName", name}, {"ItemID", "10001"}});
+    // An assessment of two patients (a walk-in among them), one of two walk-ins, a cash slip of
+    // two workstations, a save of outside medicines of two patients: numbers two postings shared.
+    // One walk-in's name written twice, in other capitals and blanks, is one patient.
+    const struct {
+        const char* assessment;
+        const char* patient;
+        const char* name;
+    } assessments[] = {
+        {"PH11", "900001", ""},
+        {"PH11", "CASH", "WALK-IN, ANA"},
+        {"PH12", "CASH", "WALK-IN, ANA"},
+        {"PH12", "CASH", "WALK-IN, BEN"},
+        {"PH13", "CASH", "WALK-IN, CORA"},
+        {"PH13", "CASH", " walk-in, cora "},
+    };
+    for (const auto& a : assessments)
+        folder.addRow("Billing.tbCashCommunication", {{"Refnum", a.assessment},
+                                                      {"IdNum", a.patient},
+                                                      {"PatientName", a.name},
+                                                      {"ItemID", "10001"}});
     for (const char* host : {"PHARMA-01", "PHARMA-02"})
         folder.addRow("Inventory.tbPharmaCashStockCard",
                       {{"CISlip", "PH00000011"}, {"ItemID", "10001"}, {"HostID", host}});
@@ -153,6 +172,7 @@ TEST(HospitalCheckTest, EveryTornPostingIsFound) {
                                      "posted: CM999999")},
         {Kind::Fault, QStringLiteral("several patients or workstations: %1").arg(slip)},
         {Kind::Fault, QStringLiteral("assessment PH11")},
+        {Kind::Fault, QStringLiteral("assessment PH12")},
         {Kind::Fault, QStringLiteral("cash slip PH00000011")},
         {Kind::Fault, QStringLiteral("outside medicines' number OM1")},
         {Kind::EarlierVersion, QStringLiteral("Station is at version 1")},
@@ -163,6 +183,8 @@ TEST(HospitalCheckTest, EveryTornPostingIsFound) {
                         [&](const auto& f) { return f.kind == e.kind && f.text.contains(e.says); });
         EXPECT_TRUE(found) << e.says.toStdString() << "\n" << findingsOf(report).toStdString();
     }
+    EXPECT_FALSE(findingsOf(report).contains(QStringLiteral("PH13")))
+        << findingsOf(report).toStdString();
     EXPECT_FALSE(report.sound());
     // Everything else still reads sound: each tear is found where it is, and only there.
     EXPECT_EQ(report.faults(Kind::Fault), 9) << findingsOf(report).toStdString();
@@ -262,6 +284,92 @@ TEST(HospitalCheckTest, ASettingsFileIsSoundOnlyWhenItsKeyAndSeedFitEveryPasswor
     for (const auto& c : alone) {
         SCOPED_TRACE(c.what);
         judge(c.content, nullptr, c.sound);
+    }
+}
+
+// A discharge clearance stands on the patient's discharge notice with nothing pending to the
+// department; one without its notice, or made while a request was pending, is a fault that names
+// it, on a data folder as on a server.
+TEST(HospitalCheckTest, AClearanceWithoutItsNoticeOrWithARequestPendingIsFound) {
+    support::TestDataFolder folder;
+    const auto cleared = [&](const char* admission, bool notice) {
+        if (notice)
+            folder.addRow("Station.tbDischargeNotice",
+                          {{"IDNum", admission}, {"NoticeDate", "2026-10-06 09:00:00"}});
+        folder.addRow("Billing.tbClearance", {{"IDNum", admission},
+                                              {"RevenueID", "PH"},
+                                              {"UserID", "1001"},
+                                              {"ClearDate", "2026-10-06 10:00:00"}});
+    };
+    cleared("2599998", true);
+    cleared("2599999", false);
+    cleared("2599997", true);
+    folder.addRow("Station.tbnursecommunicationfile", {{"IdNum", "2599997"},
+                                                       {"ItemID", "10001"},
+                                                       {"Quantity", 1},
+                                                       {"StationID", "ICU"},
+                                                       {"RevenueID", "PH"},
+                                                       {"RequestDate", "2026-10-06 08:00:00"},
+                                                       {"RecordStatus", "P"}});
+
+    const hospitaldb::CheckReport report = hospitaldb::checkHospital(folder.connection());
+    const QString found = findingsOf(report);
+    EXPECT_EQ(report.faults(Kind::Fault), 1) << found.toStdString();
+    EXPECT_TRUE(found.contains("2599999 cleared for PH without a discharge notice"))
+        << found.toStdString();
+    EXPECT_TRUE(found.contains("2599997 cleared for PH while 1 requests to PH were pending"))
+        << found.toStdString();
+    EXPECT_FALSE(found.contains("2599998")) << found.toStdString();
+}
+
+// On a server, any log-in of the hospital's database but its owner that may take an advisory
+// lock itself, of any form (session or transaction, shared, try, on one key or two), or make a
+// large object, is named for the server's superuser; once the right is taken back, it is not.
+TEST(HospitalCheckTest, SetupNamesALogInThatMayTakeAnyAdvisoryLockOrMakeALargeObject) {
+    if (support::testEngine() != db::Engine::PostgreSQL)
+        GTEST_SKIP() << "a server's own setup";
+    support::TestDataFolder hospital(support::TestDataFolder::Content::Schema);
+    db::Connection& owner = hospital.connection();
+    const QString logIn = attacker::roleOfItsOwn(QStringLiteral("setup"));
+    owner.executeScript(QStringLiteral("CREATE ROLE %1 LOGIN").arg(logIn));
+    const auto dropped = qScopeGuard([&] { attacker::dropRoles(owner, {logIn}); });
+    owner.executeScript(
+        QStringLiteral("DO $$ BEGIN EXECUTE format('GRANT CONNECT ON DATABASE %I TO "
+                       "%I', current_database(), '%1'); END $$")
+            .arg(logIn));
+    const auto named = [&] {
+        hospitaldb::CheckReport report;
+        hospitaldb::checkServerSetup(owner, report);
+        QStringList setup;
+        for (const CheckFinding& f : report.findings)
+            if (f.kind == Kind::ServerSetup)
+                setup << f.text;
+        return setup.join(QLatin1Char('\n'));
+    };
+    ASSERT_FALSE(named().contains(logIn)) << named().toStdString();
+
+    QStringList functions;
+    for (const char* name :
+         {"pg_advisory_lock", "pg_advisory_lock_shared", "pg_advisory_xact_lock",
+          "pg_advisory_xact_lock_shared", "pg_try_advisory_lock", "pg_try_advisory_lock_shared",
+          "pg_try_advisory_xact_lock", "pg_try_advisory_xact_lock_shared"})
+        for (const char* key : {"bigint", "integer, integer"})
+            functions << QStringLiteral("%1(%2)").arg(QLatin1String(name), QLatin1String(key));
+    functions << QStringLiteral("lo_create(oid)") << QStringLiteral("lo_creat(integer)")
+              << QStringLiteral("lo_from_bytea(oid, bytea)");
+    for (const QString& function : std::as_const(functions)) {
+        SCOPED_TRACE(function.toStdString());
+        owner.executeScript(
+            QStringLiteral("GRANT EXECUTE ON FUNCTION pg_catalog.%1 TO %2").arg(function, logIn));
+        const QString said = named();
+        EXPECT_TRUE(said.contains(logIn)) << said.toStdString();
+        EXPECT_TRUE(said.contains(function.startsWith(QLatin1String("lo_"))
+                                      ? QStringLiteral("large objects")
+                                      : QStringLiteral("advisory locks")))
+            << said.toStdString();
+        owner.executeScript(QStringLiteral("REVOKE EXECUTE ON FUNCTION pg_catalog.%1 FROM %2")
+                                .arg(function, logIn));
+        EXPECT_FALSE(named().contains(logIn)) << named().toStdString();
     }
 }
 

@@ -133,8 +133,12 @@ protected:
                 QString::fromLocal8Bit(tool.readAllStandardOutput() + tool.readAllStandardError())};
     }
 
-    // Ends the restore with `signal` while its check waits for a table another session holds,
-    // taken after the restore committed and before the check reads it.
+    // Ends the restore with `signal` while its check waits for a table another session holds:
+    // every table of the hospital but the Inventory's (which the restore writes before its check
+    // reads the tables), taken after the restore committed and before the check reads them. A
+    // signal that asks the tool to end stops the check at once: the next thing the tool waits for
+    // is the removal of what it made (which waits for the tables too), never another table of the
+    // check. Whether the check went on is told by what the tool waits for next, not by how soon.
     ToolRun stopWhileItChecks(int signal) {
         auto holder = db::Connection::openServer(asSuperuser(restored));
         bool holding = false;
@@ -145,29 +149,54 @@ protected:
         return stopped(signal, [&](qint64 pid) {
             holder->executeScript(QStringLiteral("BEGIN"));
             holding = true;
-            holder->executeScript(
-                QStringLiteral("LOCK TABLE inventory.tbinvent IN ACCESS EXCLUSIVE MODE"));
+            holder->executeScript(QStringLiteral(
+                "DO $$ DECLARE r record; BEGIN FOR r IN SELECT c.oid::regclass AS t FROM pg_class "
+                "c JOIN pg_namespace n ON n.oid = c.relnamespace WHERE c.relkind = 'r' AND "
+                "n.nspname IN ('patient_data', 'station', 'password', 'billing', 'build_file', "
+                "'radiology') LOOP EXECUTE format('LOCK TABLE %s IN ACCESS EXCLUSIVE MODE', r.t); "
+                "END LOOP; END $$"));
             ::kill(pid_t(pid), SIGCONT);
             auto watcher = db::Connection::openServer(support::testServer());
-            const bool checking =
+            // The statements of the tool's that wait for a held table: "pid: statement" each.
+            const auto waiting = [&] {
+                const db::Recordset rs = watcher->open(
+                    QStringLiteral("SELECT pid || ': ' || query FROM pg_stat_activity WHERE "
+                                   "datname = ? AND usename = ? AND wait_event_type = 'Lock'"),
+                    {restored, owner});
+                QStringList statements;
+                for (int r = 0; r < rs.recordCount(); ++r)
+                    statements << rs.value(r, 0).toString();
+                return statements;
+            };
+            const auto ended = [&] { return liveProcess(pid).name.isEmpty(); };
+            QStringList checking;
+            const bool seen =
                 support::waitUntil(
-                    [&] {
-                        return liveProcess(pid).name.isEmpty() ||
-                               watcher->open(QStringLiteral(
-                                                 "SELECT count(*) FROM pg_stat_activity WHERE "
-                                                 "datname = ? AND usename = ? AND "
-                                                 "wait_event_type = 'Lock'"),
-                                             {restored, owner})
-                                       .value(0, 0)
-                                       .toInt() > 0;
-                    },
-                    QStringLiteral("the check to wait for the locked table, or the tool to end"),
+                    [&] { return ended() || !(checking = waiting()).isEmpty(); },
+                    QStringLiteral("the check to wait for a held table, or the tool to end"),
                     std::chrono::seconds(120)) &&
-                !liveProcess(pid).name.isEmpty();
-            EXPECT_TRUE(checking) << "the check was not seen waiting for the table";
-            if (checking)
+                !ended();
+            EXPECT_TRUE(seen) << "the check was not seen waiting for a table";
+            if (seen) {
                 ::kill(pid_t(pid), signal);
-            // What it removes waits for the table too.
+                // A killed tool's statement waits on, unseen by the server.
+                if (signal != SIGKILL) {
+                    QStringList next;
+                    support::waitUntil(
+                        [&] {
+                            next = waiting();
+                            for (const QString& s : std::as_const(checking))
+                                next.removeAll(s);
+                            return ended() || !next.isEmpty();
+                        },
+                        QStringLiteral("the tool to wait for something else, or to end"),
+                        std::chrono::seconds(120));
+                    for (const QString& statement : std::as_const(next))
+                        EXPECT_TRUE(statement.section(QStringLiteral(": "), 1)
+                                        .startsWith(QLatin1String("DROP ")))
+                            << "asked to end, the check went on: " << statement.toStdString();
+                }
+            }
             holder->executeScript(QStringLiteral("ROLLBACK"));
             holding = false;
             return false;

@@ -98,3 +98,48 @@ TEST(MoneyTest, ShownFiguresReadWhole) {
     for (const auto& k : cases)
         EXPECT_EQ(Money::shown(QString::fromLatin1(k.text)), c(k.centavos)) << k.text;
 }
+
+// Adding or taking away past what a Money holds stays at the largest amount of the result's sign,
+// with every operator: a total of absurd lines never wraps round, nor turns to the other sign.
+TEST(MoneyTest, SumsAndDifferencesPastTheBoundStayAtTheLargestOfTheirSign) {
+    const qint64 most = std::numeric_limits<qint64>::max();
+    const struct {
+        qint64 a;
+        char op;
+        qint64 b;
+        qint64 result;
+    } cases[] = {
+        {most, '+', 1, most},
+        {most, '+', most, most},
+        {1, '+', most, most},
+        {-most, '+', -1, -most},
+        {-most, '+', -most, -most},
+        {-1, '+', -most, -most},
+        {most, '-', -1, most},
+        {1, '-', -most, most},
+        {most, '-', -most, most},
+        {-most, '-', 1, -most},
+        {-2, '-', most, -most},
+        {-most, '-', most, -most},
+        // Up to the bound, and back from it, exactly.
+        {most - 1, '+', 1, most},
+        {-most + 1, '-', 1, -most},
+        {most, '+', -most, 0},
+        {most, '-', most, 0},
+        {-most, '-', -most, 0},
+        {-most, '+', 1, -most + 1},
+        {0, '-', -most, most},
+    };
+    for (const auto& k : cases) {
+        SCOPED_TRACE(testing::Message() << k.a << ' ' << k.op << ' ' << k.b);
+        Money compound = c(k.a);
+        if (k.op == '+') {
+            EXPECT_EQ(c(k.a) + c(k.b), c(k.result));
+            EXPECT_EQ(compound += c(k.b), c(k.result));
+        } else {
+            EXPECT_EQ(c(k.a) - c(k.b), c(k.result));
+            EXPECT_EQ(compound -= c(k.b), c(k.result));
+        }
+        EXPECT_EQ(compound, c(k.result)) << "the compound operator changes the amount it acts on";
+    }
+}

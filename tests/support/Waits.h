@@ -27,7 +27,7 @@ inline constexpr std::chrono::seconds kRunDeadline{180};
 
 inline QString waitedInVain(std::chrono::milliseconds deadline, const QString& what) {
     return QStringLiteral("waited %1 s in vain for %2")
-        .arg(std::chrono::duration_cast<std::chrono::seconds>(deadline).count())
+        .arg(double(deadline.count()) / 1000.0)
         .arg(what);
 }
 
