@@ -35,11 +35,16 @@ foreach(size 48 128)
           DESTINATION share/icons/hicolor/${size}x${size}/apps RENAME ${PHARMACY_PACKAGE}.png)
 endforeach()
 install(FILES ${PHARMACY_PACKAGING_DIR}/copyright DESTINATION ${PHARMACY_DOC})
+# The lock watch of the database server's machine (docs/DATABASE.md), and its service.
+install(PROGRAMS ${PHARMACY_PACKAGING_DIR}/pharmacy-lock-watch DESTINATION sbin)
+install(FILES ${PHARMACY_PACKAGING_DIR}/pharmacy-lock-watch@.service
+        DESTINATION lib/systemd/system)
 
 # Manual pages and the changelog go compressed, without a time stamp, as Debian keeps them.
-foreach(page pharmacy-db.1 PharmacyDispensing.1)
+foreach(page pharmacy-db.1 PharmacyDispensing.1 pharmacy-lock-watch.8)
+  string(REGEX REPLACE ".*\\." "" section "${page}")
   set(PHARMACY_GZIP_FILES ${PHARMACY_GZIP_FILES}
-      "${PHARMACY_PACKAGING_DIR}/man/${page}|share/man/man1/${page}.gz")
+      "${PHARMACY_PACKAGING_DIR}/man/${page}|share/man/man${section}/${page}.gz")
 endforeach()
 list(APPEND PHARMACY_GZIP_FILES "${PHARMACY_PACKAGING_DIR}/changelog|${PHARMACY_DOC}/changelog.gz")
 foreach(entry ${PHARMACY_GZIP_FILES})

@@ -14,8 +14,13 @@
 #include "platform/db/Transaction.h"
 #include "support/LockWaits.h"
 #include "support/TestDataFolder.h"
+#include "support/Waits.h"
 
+#include <QProcess>
+#include <QUrl>
+#include <QUrlQuery>
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 namespace {
 
@@ -368,6 +373,86 @@ TEST_F(ServerLocksAttack, AnEarlierServerComesToThisFormByUpgradeAndGrant) {
                   .toInt(),
               1);
     save.commit();
+}
+
+// The DBA's lock watch (packaging/pharmacy-lock-watch), run as the DBA runs it: on the server's
+// machine, as the user the server runs as. The hostile workstation's two sessions each hold 30
+// savepoints that wrote a row (an entry of the lock table each, until the transaction ends):
+// neither passes the watch's bound alone, together they do, and the watch ends both; the other
+// workstation's save, open meanwhile, goes on and commits. `--end`, which logs on nowhere (for a
+// table already full), ends a log-in's sessions by their processes' titles alone. The table is
+// never filled here, since other tests share the server: scripts/lock-attack fills one of its own.
+TEST_F(ServerLocksAttack, TheLockWatchEndsEverySessionOfALogInThatHoldsTooManyLocks) {
+    constexpr int kBound = 50;
+    const QString database = scalar("SELECT current_database()").toString();
+    auto second = db::Connection::openServer(support::urlAs(hospital->path(), hostile.logIn));
+    QString holding = QStringLiteral("BEGIN;");
+    for (int i = 1; i <= 30; ++i)
+        holding += QStringLiteral("SAVEPOINT s%1; INSERT INTO Inventory.tbPharmaChargePrint "
+                                  "(UserID, RefNum, Description, Quantity, Amount, IdNum, ItemID, "
+                                  "Dosage) VALUES ('2001', 'W', 'HELD', 1, 1, '1', '1', 'OD');")
+                       .arg(i);
+    const auto pidOf = [](db::Connection& c) {
+        return c.open("SELECT pg_backend_pid()").value(0, 0).toInt();
+    };
+    const QVariantList hostilePids{pidOf(*hostile.c), pidOf(*second)};
+    const int otherPid = pidOf(*other.c);
+    hostile.c->executeScript(holding);
+    second->executeScript(holding);
+    db::Transaction save(*other.c);
+    other.c->execute("INSERT INTO Inventory.tbPharmaChargePrint (UserID, RefNum, Description, "
+                     "Quantity, Amount, IdNum, ItemID, Dosage) VALUES ('2001', 'S', 'SAVED', 1, "
+                     "1, '1', '1', 'OD')");
+    const auto held = [&](const QVariant& pid) {
+        return scalar("SELECT count(*) FROM pg_locks WHERE pid = ?", {pid}).toInt();
+    };
+    ASSERT_LT(held(hostilePids.at(0)), kBound);
+    ASSERT_LT(held(hostilePids.at(1)), kBound);
+    ASSERT_GT(held(hostilePids.at(0)) + held(hostilePids.at(1)), kBound);
+
+    // The server's own user: the test server runs as postgres when the tests run as root.
+    const auto asServer = [](QProcess& p, const QStringList& arguments) {
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("PGHOST"),
+                   QUrlQuery(QUrl(support::testServer())).queryItemValue(QStringLiteral("host")));
+        p.setProcessEnvironment(env);
+        p.setProcessChannelMode(QProcess::MergedChannels);
+        if (geteuid() == 0)
+            p.start(QStringLiteral("setpriv"),
+                    QStringList{QStringLiteral("--reuid=postgres"),
+                                QStringLiteral("--regid=postgres"), QStringLiteral("--init-groups"),
+                                QStringLiteral(PHARMACY_LOCK_WATCH)} +
+                        arguments);
+        else
+            p.start(QStringLiteral(PHARMACY_LOCK_WATCH), arguments);
+    };
+    const auto sessionsOf = [&](const QVariantList& pids) {
+        return scalar("SELECT count(*) FROM pg_stat_activity WHERE pid IN (?, ?)", pids).toInt();
+    };
+    QProcess watch;
+    asServer(watch, {QStringLiteral("--database"), database, QStringLiteral("--role"),
+                     kWorkstationGroup, QStringLiteral("--locks"), QString::number(kBound)});
+    support::waitUntil([&] { return sessionsOf(hostilePids) == 0; },
+                       QStringLiteral("the watch to end the hostile workstation's sessions"));
+    EXPECT_EQ(sessionsOf({otherPid, otherPid}), 1);
+    save.commit();
+    EXPECT_EQ(scalar("SELECT count(*) FROM Inventory.tbPharmaChargePrint WHERE Description IN "
+                     "('SAVED', 'HELD')")
+                  .toInt(),
+              1);
+    watch.terminate();
+    support::waitForEnd(watch, QStringLiteral("the watch"), support::kEndDeadline);
+    const QString told = QString::fromLocal8Bit(watch.readAll());
+    EXPECT_TRUE(
+        told.contains(QStringLiteral("of %1: its log-in's sessions hold").arg(hostile.logIn)))
+        << told.toStdString();
+    EXPECT_FALSE(told.contains(other.logIn)) << told.toStdString();
+
+    QProcess end;
+    asServer(end, {QStringLiteral("--end"), other.logIn});
+    support::waitForEnd(end, QStringLiteral("pharmacy-lock-watch --end"));
+    EXPECT_EQ(end.exitCode(), 0) << end.readAll().toStdString();
+    EXPECT_EQ(sessionsOf({otherPid, otherPid}), 0);
 }
 
 } // namespace

@@ -54,6 +54,8 @@ TEST(InstallTest, TheInstalledToolAndProgramRunWhereTheyWereInstalled) {
           "share/icons/hicolor/48x48/apps/pharmacy-dispensing.png",
           "share/icons/hicolor/128x128/apps/pharmacy-dispensing.png",
           "share/man/man1/pharmacy-db.1.gz", "share/man/man1/PharmacyDispensing.1.gz",
+          "sbin/pharmacy-lock-watch", "share/man/man8/pharmacy-lock-watch.8.gz",
+          "lib/systemd/system/pharmacy-lock-watch@.service",
           "share/doc/pharmacy-dispensing/copyright", "share/doc/pharmacy-dispensing/changelog.gz"})
         EXPECT_TRUE(QFileInfo(usr.filePath(QString::fromLatin1(file))).isFile()) << file;
     // The two programs alone, and every report definition.
