@@ -44,7 +44,8 @@ Versions versions(db::Connection& connection) {
 // (WorkstationRights).
 // An upgrade makes functions, tables and columns nobody was given yet, so a log-in that logs on
 // between the upgrade and the next grant lacks them; each right is asked of the server as it is
-// checked, through the group too. At most three are named, "EXECUTE on public.f()".
+// checked, through the group too. A table or column that is not there is none of grant's: the
+// statements that use it say so. At most three are named, "EXECUTE on f()".
 QStringList missingRights(db::Connection& connection) {
     QStringList read;
     QStringList inserted;
@@ -69,13 +70,14 @@ QStringList missingRights(db::Connection& connection) {
             "AND p.prorettype <> CAST('trigger' AS regtype) "
             "AND NOT has_function_privilege(p.oid, 'EXECUTE') "
             "UNION ALL SELECT 'SELECT on ' || t FROM regexp_split_to_table(?, ' ') t "
-            "WHERE NOT has_any_column_privilege(t, 'SELECT') "
-            "UNION ALL SELECT 'INSERT of ' || replace(c, ':', '.') FROM "
-            "regexp_split_to_table(?, ' ') c WHERE NOT has_column_privilege(split_part(c, ':', "
-            "1), split_part(c, ':', 2), 'INSERT') "
-            "UNION ALL SELECT 'UPDATE of ' || replace(c, ':', '.') FROM "
-            "regexp_split_to_table(?, ' ') c WHERE NOT has_column_privilege(split_part(c, ':', "
-            "1), split_part(c, ':', 2), 'UPDATE')) m ORDER BY 1 LIMIT 3"),
+            "WHERE NOT has_any_column_privilege(to_regclass(t), 'SELECT') "
+            "UNION ALL SELECT c.privilege || ' of ' || c.tb || '.' || c.col FROM ("
+            "SELECT 'INSERT' AS privilege, w FROM regexp_split_to_table(?, ' ') w UNION ALL "
+            "SELECT 'UPDATE', w FROM regexp_split_to_table(?, ' ') w) x, "
+            "LATERAL (SELECT split_part(x.w, ':', 1) AS tb, split_part(x.w, ':', 2) AS col, "
+            "x.privilege) c WHERE NOT has_column_privilege(to_regclass(c.tb), (SELECT a.attnum "
+            "FROM pg_catalog.pg_attribute a WHERE a.attrelid = to_regclass(c.tb) AND a.attname "
+            "= c.col AND NOT a.attisdropped), c.privilege)) m ORDER BY 1 LIMIT 3"),
         {read.join(QLatin1Char(' ')), inserted.join(QLatin1Char(' ')),
          updated.join(QLatin1Char(' '))});
     QStringList missing;
