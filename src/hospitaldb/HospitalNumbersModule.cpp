@@ -47,9 +47,7 @@ DECLARE
     nondrug bigint;
 BEGIN
     IF NOT %2 THEN
-        RAISE EXCEPTION USING ERRCODE = 'check_violation', MESSAGE = format(
-            'The cash slip %s was not taken for this sale: a sale''s number group is recorded on '
-            'the slip it takes.', v_slip);
+        RAISE EXCEPTION USING ERRCODE = 'check_violation', MESSAGE = %3;
     END IF;
     IF v_date !~ '^[0-9]{4}-[0-9]{2}-[0-9]{2}$' THEN
         RAISE EXCEPTION USING ERRCODE = 'check_violation', MESSAGE = format(
@@ -155,7 +153,11 @@ Module hospitalNumbersModule() {
         << QString::fromLatin1(kTakeOpdNumber).arg(QLatin1String(kOwnersSettings))
         << QString::fromLatin1(kRecordCashGroup)
                .arg(QLatin1String(kOwnersSettings),
-                    numbering::takenHere({numbering::kCashInvoice}, QStringLiteral("v_slip")));
+                    numbering::takenHere({numbering::kCashInvoice}, QStringLiteral("v_slip")),
+                    numbering::refusalText(
+                        QStringLiteral("The cash slip %s was not taken for this sale: a sale''s "
+                                       "number group is recorded on the slip it takes."),
+                        QStringLiteral("v_slip")));
     module.registerStandIns = &registerHospitalNumbers;
     return module;
 }

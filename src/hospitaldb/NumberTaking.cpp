@@ -5,6 +5,7 @@
 #include "hospitaldb/NumberTaking.h"
 
 #include "hospitaldb/Module.h"
+#include "hospitaldb/WorkstationSessionsModule.h"
 #include "platform/AppError.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Registry.h"
@@ -111,6 +112,13 @@ const Numbering* numberingOf(const QString& series) {
 
 // The widest number a series gives: past it the counter could not count.
 constexpr int kWidest = 18;
+
+// What the server's rules tell the program of an earlier version, which numbered its postings
+// itself, where it writes under a number it did not take from the server (refusalText).
+const QString kEarlierProgram = QStringLiteral(
+    "The hospital's database was upgraded, and this workstation's program is of the earlier "
+    "version: nothing was saved. Please ask the hospital's administrator to replace this "
+    "workstation's program with the new version.");
 
 QString quoted(const QString& text) {
     return QLatin1Char('\'') + QString(text).replace(QLatin1Char('\''), QLatin1String("''")) +
@@ -662,7 +670,10 @@ QString takenHere(const QStringList& series, const QString& number) {
         .arg(ids.join(QStringLiteral(", ")), number);
 }
 
-QList<LineRule> lineRules() {
+namespace {
+
+// What the server's rules refuse of a workstation's new line, each refusal told as it stands.
+QList<LineRule> numberedLines() {
     const QString credit = QStringLiteral(
         "(coalesce(NEW.transactionkind, 0) IN (2, 3) OR coalesce(NEW.creditflag, '') = 'C' OR "
         "coalesce(NEW.creditmemonum, '') <> '')");
@@ -717,6 +728,22 @@ QList<LineRule> lineRules() {
                         "under the number sp_aopd_GetNewOPDID gives it."),
          QStringLiteral("coalesce(NEW.idnum, '(none)')")},
     };
+}
+
+} // namespace
+
+QString refusalText(const QString& told, const QString& values) {
+    return QStringLiteral("CASE WHEN %1 THEN %2 ELSE format('%3', %4) END")
+        .arg(sessions::writeLockTakenItself(), quoted(kEarlierProgram), told, values);
+}
+
+QList<LineRule> lineRules() {
+    QList<LineRule> rules = numberedLines();
+    for (LineRule& r : rules) {
+        r.values = refusalText(r.message, r.values);
+        r.message = QStringLiteral("%s");
+    }
+    return rules;
 }
 
 QString takenNumbersSchema() {

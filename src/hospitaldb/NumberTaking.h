@@ -39,8 +39,15 @@ struct LineRule {
 // memo or adjustment slip (and only on a slip the stock card already holds), a cash sale under its
 // cash slip, an assessment's line under its assessment (or, a transcription note's, under one of
 // the same admitted patient already there), outside medicines under their save's number, an
-// out-patient visit under its number.
+// out-patient visit under its number. Each refusal names the number (refusalText).
 QList<LineRule> lineRules();
+
+// The text of a refusal (SQL) of a workstation that writes under a number it did not take:
+// `told`, format()'s text with `values` after it; but the program of an earlier version, which
+// numbered its postings itself and took the hospital's write lock itself
+// (sessions::writeLockTakenItself), is told that the hospital was upgraded and the workstation's
+// program must be replaced, whatever number it wrote under.
+QString refusalText(const QString& told, const QString& values);
 
 // The record of the numbers taken (schema script), and the two functions on a server.
 QString takenNumbersSchema();

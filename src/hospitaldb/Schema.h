@@ -58,7 +58,9 @@ int hospitalVersion(db::Connection& connection);
 void upgrade(db::Connection& connection);
 // What the program does with the hospital it opens: a data folder made by an earlier version is
 // upgraded; a server's owner upgrades it (pharmacy-db upgrade), so a server still at an earlier
-// version is refused with a message that says so. A hospital of a later version is refused.
+// version is refused with a message that says so, and so is one where the log-in lacks what the
+// workstations' grant gives this version (run again after the upgrade: pharmacy-db grant). A
+// hospital of a later version is refused.
 void checkOpened(db::Connection& connection);
 
 // On a server: the hospital's own functions (those of public that no extension brought, named

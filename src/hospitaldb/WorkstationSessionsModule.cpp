@@ -32,6 +32,18 @@ const char* const kSessionHost =
 const char* const kSessionHeldSince =
     "to_char(coalesce(a.xact_start, a.state_change), 'YYYY-MM-DD HH24:MI:SS')";
 
+// What the write lock's functions note in the caller's transaction (a setting of the
+// transaction's own): that the lock was asked for through them.
+const char* const kThroughFunctions =
+    "SELECT pg_catalog.set_config('pharmacy.write_lock', 'function', true); ";
+
+QString writeLockTakenItself() {
+    return QStringLiteral("(coalesce(pg_catalog.current_setting('pharmacy.write_lock', true), '') "
+                          "<> 'function' AND EXISTS (SELECT 1 FROM pg_catalog.pg_locks l WHERE "
+                          "l.pid = pg_catalog.pg_backend_pid() AND l.granted AND %1))")
+        .arg(writeLockCondition(QStringLiteral("l")));
+}
+
 } // namespace sessions
 
 namespace {
@@ -70,14 +82,14 @@ QStringList writeLockFunctions() {
     const QString key = QString::number(db::kServerWriteLockKey);
     return {QStringLiteral("CREATE OR REPLACE FUNCTION public.pharma_writelock() RETURNS integer "
                            "LANGUAGE sql VOLATILE SECURITY DEFINER SET search_path = pg_catalog, "
-                           "public, pg_temp AS $f$ SELECT 1 FROM "
+                           "public, pg_temp AS $f$ %2SELECT 1 FROM "
                            "pg_catalog.pg_advisory_xact_lock(%1) $f$")
-                .arg(key),
+                .arg(key, QLatin1String(kThroughFunctions)),
             QStringLiteral("CREATE OR REPLACE FUNCTION public.pharma_trywritelock() RETURNS "
                            "integer LANGUAGE sql VOLATILE SECURITY DEFINER SET search_path = "
-                           "pg_catalog, public, pg_temp AS $f$ SELECT CASE WHEN "
+                           "pg_catalog, public, pg_temp AS $f$ %2SELECT CASE WHEN "
                            "pg_catalog.pg_try_advisory_xact_lock(%1) THEN 1 ELSE 0 END $f$")
-                .arg(key)};
+                .arg(key, QLatin1String(kThroughFunctions))};
 }
 
 } // namespace

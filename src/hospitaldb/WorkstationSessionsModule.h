@@ -22,6 +22,11 @@ namespace sessions {
 
 // The hospital's write lock among the locks of pg_locks as `lock`.
 QString writeLockCondition(const QString& lock);
+// Whether the caller's transaction holds the hospital's write lock and took it itself, not
+// through Pharma_WriteLock or Pharma_TryWriteLock (which note in the transaction that they were
+// asked): as the program of an earlier version, which had no such functions, takes it (SQL of a
+// condition).
+QString writeLockTakenItself();
 // Where the session logged on from.
 extern const char* const kSessionAddress;
 // The workstation it is, where it logged on from as %1.

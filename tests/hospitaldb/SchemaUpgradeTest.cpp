@@ -235,4 +235,45 @@ TEST(SchemaUpgradeTest, AnEarlierHospitalTakesItsNumbersFromTheHospital) {
     }
 }
 
+// A server's hospital of this version whose workstation log-in lacks one of the rights the
+// workstations' grant gives (a function of the hospital's to run, a table to read, a column to
+// add or change), as every log-in does between an upgrade and the grant after it: the program
+// refuses to open it, naming what it lacks and grant, and opens it once that is given again.
+TEST(SchemaUpgradeTest, AWorkstationWithoutWhatGrantGivesIsToldToAskForGrant) {
+    if (support::testEngine() != db::Engine::PostgreSQL)
+        GTEST_SKIP() << "a server's rights: needs the test server (PHARMACY_TEST_SERVER)";
+    TestDataFolder hospital;
+    db::Connection& owner = hospital.connection();
+    auto workstation = hospital.connect();
+    EXPECT_NO_THROW(hospitaldb::schema::checkOpened(*workstation));
+    struct Taken {
+        const char* right;
+        const char* named;
+    };
+    const Taken taken[] = {
+        {"EXECUTE ON FUNCTION public.pharma_writelock()", "EXECUTE on pharma_writelock()"},
+        {"SELECT ON Inventory.tbPharmaShift", "SELECT on Inventory.tbPharmaShift"},
+        {"INSERT (Remarks) ON Inventory.tbInvStockCard",
+         "INSERT of Inventory.tbInvStockCard.remarks"},
+        {"UPDATE (RxMark) ON Patient_Data.tbPatient", "UPDATE of Patient_Data.tbPatient.rxmark"},
+    };
+    for (const Taken& t : taken) {
+        SCOPED_TRACE(t.right);
+        owner.executeScript(
+            QStringLiteral("REVOKE %1 FROM %2").arg(t.right, support::kWorkstationGroup));
+        try {
+            hospitaldb::schema::checkOpened(*workstation);
+            ADD_FAILURE() << "opened without " << t.right;
+        } catch (const platform::AppError& e) {
+            EXPECT_TRUE(e.description().contains(QLatin1String(t.named)))
+                << e.description().toStdString();
+            EXPECT_TRUE(e.description().contains("run \"pharmacy-db grant\" on it"))
+                << e.description().toStdString();
+        }
+        owner.executeScript(
+            QStringLiteral("GRANT %1 TO %2").arg(t.right, support::kWorkstationGroup));
+        EXPECT_NO_THROW(hospitaldb::schema::checkOpened(*workstation));
+    }
+}
+
 } // namespace
