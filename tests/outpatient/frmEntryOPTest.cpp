@@ -12,6 +12,7 @@
 #include "core/entrygrid/EntryGrid.h"
 #include "outpatient/frmEntryOP.h"
 #include "platform/db/Recordset.h"
+#include "posted/Reprints.h"
 #include "posted/frmListPosted.h"
 
 #include <QCheckBox>
@@ -331,6 +332,31 @@ TEST_F(EntryOPTest, TheOutsideDoctorAloneGetsTheS2Entry) {
         EXPECT_TRUE(opControl<QLineEdit>("txtS2")->text().isEmpty());
     }
     EXPECT_EQ(opControl<QLabel>("lblDoctor")->text(), " AQUINO, CARMELA D.");
+}
+
+// The slip prints every description whole: a name and strength longer than 90 characters keep
+// their strength, on the slip printed and on its reprint.
+TEST_F(EntryOPTest, TheSlipPrintsTheWholeDescription) {
+    const QString name = "AMOXICILLIN TRIHYDRATE + POTASSIUM CLAVULANATE";
+    const QString desc = "1.2g powder for injection vial with 20mL diluent ampule";
+    folder.exec("UPDATE Inventory.tbInvMaster SET ItemName = ?, ItemDesc = ?, GenericID = ? "
+                "WHERE ItemID = ?",
+                {name, desc, kGeneric, kCefalexin.code});
+    const QString described = "CEFUROXIME " + desc + " (" + name + ")";
+    openOP();
+    lookUp(kPatient);
+    keyLine(1, kCefalexin.code, "TID", "3");
+    clickOP("cmdPrintSave");
+    ASSERT_EQ(printer->prints("OPDChargeSlip").size(), 1);
+    EXPECT_EQ(support::notPrintedInOrder(printer->last(), described), "")
+        << support::pdfText(printer->last()).toStdString();
+    support::keepForLooking(printer->last(), "frmEntryOP-long-description");
+
+    posted::GetChargeRecords(posted::ListSide::OutPatient, kPatient, "00200555",
+                             {{}, {}, " 34", " F"});
+    ASSERT_EQ(printer->prints("OPDChargeSlip").size(), 2);
+    EXPECT_EQ(support::notPrintedInOrder(printer->last(), described), "")
+        << support::pdfText(printer->last()).toStdString();
 }
 
 // From the keyboard alone: the visit, its account (whose lookup gives the lines the keys), then
