@@ -250,7 +250,7 @@ void ReturnWindow::cmdDocCode_Click() {
 bool ReturnWindow::lookUpDoctor(DoctorLookup when) {
     return kit::followDoctorLookup(
         TakeRequestingDoctor(*txtDocCode, *lblPatInfo(kind_.doctorLabel), kDoctorNamePrefix, when),
-        when, *txtDocCode, *entry_);
+        *txtDocCode, *entry_);
 }
 
 // --- the buttons the lines decide ---------------------------------------------------------------

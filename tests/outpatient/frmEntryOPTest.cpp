@@ -334,6 +334,77 @@ TEST_F(EntryOPTest, TheOutsideDoctorAloneGetsTheS2Entry) {
     EXPECT_EQ(opControl<QLabel>("lblDoctor")->text(), " AQUINO, CARMELA D.");
 }
 
+// The S2 number is the licence a regulated drug goes out under: typed for the outside doctor, it
+// follows him and no other. A visit whose doctor is another (here one with an S2 number of his
+// own, which the reports then name) empties and hides the entry before its lines are posted, and
+// so does the window emptied after a print; the doctor's code refused at Enter leaves the
+// outside doctor held, and his S2 number with him.
+TEST_F(EntryOPTest, TheS2EntryFollowsTheDoctor) {
+    folder.addItem({.id = "770090",
+                    .name = "MORPHINE",
+                    .desc = "10MG/ML AMPULE",
+                    .stock = 50,
+                    .priceIn = 20,
+                    .regulated = true});
+    const auto s2Rows = [this](const QString& slip) {
+        return folder.query("SELECT IdNum, DoctorID, s2number FROM Inventory.tbInvStockCard "
+                            "WHERE RefNum = ?",
+                            {slip});
+    };
+    openOP();
+    QWidget* frame = opControl("frameS2");
+    QLineEdit* s2 = opControl<QLineEdit>("txtS2");
+    QLineEdit* doctor = opControl<QLineEdit>("txtDocCode");
+
+    lookUp(kPatient);
+    takeDoctor("225");
+    ASSERT_TRUE(frame->isVisible());
+    s2->setText("S2-11111");
+    keyLine(1, "770090", "OD", "1");
+    support::keepPicture(*op, "frmEntryOP-outside-doctor", "outpatient");
+
+    // A code the list gives nothing for: the outside doctor stays held, with his number.
+    support::answerPickList(modals, "");
+    takeDoctor("779");
+    EXPECT_EQ(doctor->text(), "779");
+    EXPECT_TRUE(frame->isVisible());
+    EXPECT_EQ(s2->text(), "S2-11111");
+    // Print looks the code up again, refuses it and shows the outside doctor again.
+    messages.expect("Doctor's code is not found.");
+    clickOP("cmdPrintSave");
+    messages.verify();
+    EXPECT_EQ(doctor->text(), "225");
+    EXPECT_TRUE(frame->isVisible());
+    EXPECT_EQ(s2->text(), "S2-11111");
+
+    // Another visit, the lines kept: its doctor comes, the S2 number goes.
+    lookUp(kOtherOpd);
+    EXPECT_EQ(doctor->text(), " 7701");
+    EXPECT_FALSE(frame->isVisible());
+    EXPECT_EQ(s2->text(), "");
+    clickOP("cmdPrintSave");
+    db::Recordset rows = s2Rows("00200555");
+    ASSERT_EQ(rows.recordCount(), 1);
+    EXPECT_EQ(rows.text("IdNum"), kOtherOpd);
+    EXPECT_EQ(rows.text("DoctorID"), "7701");
+    EXPECT_EQ(rows.text("s2number"), "");
+
+    // The outside doctor's line posts his number; the window emptied after the print keeps none.
+    lookUp(kPatient);
+    takeDoctor("225");
+    s2->setText("S2-11111");
+    keyLine(1, "770090", "OD", "1");
+    clickOP("cmdPrintSave");
+    rows = s2Rows("00200556");
+    ASSERT_EQ(rows.recordCount(), 1);
+    EXPECT_EQ(rows.text("DoctorID"), "225");
+    EXPECT_EQ(rows.text("s2number"), "S2-11111");
+    EXPECT_EQ(doctor->text(), "");
+    EXPECT_FALSE(frame->isVisible());
+    EXPECT_EQ(s2->text(), "");
+    EXPECT_EQ(printer->prints("OPDChargeSlip").size(), 2);
+}
+
 // The slip prints every description whole: a name and strength longer than 90 characters keep
 // their strength, on the slip printed and on its reprint.
 TEST_F(EntryOPTest, TheSlipPrintsTheWholeDescription) {
