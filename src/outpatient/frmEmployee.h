@@ -62,7 +62,7 @@ public:
     void cmdPrintSave_Click() override;
     void cmdApplyA_Click();
     void chkTypeA_Click();
-    void RemoveDiscounts();
+    void RemoveDiscounts() override;
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;

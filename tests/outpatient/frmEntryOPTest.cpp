@@ -430,6 +430,34 @@ TEST_F(EntryOPTest, TheSlipPrintsTheWholeDescription) {
         << support::pdfText(printer->last()).toStdString();
 }
 
+// A discount is given to a patient: another patient looked up takes the lines as they were
+// before it, and the panel as the window opened. The same visit looked up again keeps it.
+TEST_F(EntryOPTest, ADiscountStaysWithThePatientItWasGivenTo) {
+    openOP();
+    lookUp(kPatient);
+    keyLine(1, kCefalexin.code, "TID", "3");
+    QCheckBox* typeA = opControl<QCheckBox>("chkTypeA");
+    QTest::mouseClick(typeA, Qt::LeftButton);
+    clickOP("cmdApplyA");
+    ASSERT_EQ(opCell(1, EntryOPCol::colAmount), "337.50");
+    lookUp(kPatient);
+    EXPECT_EQ(opCell(1, EntryOPCol::colAmount), "337.50");
+    EXPECT_TRUE(typeA->isChecked());
+
+    lookUp(kOtherOpd);
+    EXPECT_EQ(opCell(1, EntryOPCol::colAmount), "375.00");
+    EXPECT_TRUE(opCell(1, EntryOPCol::colDiscount).isEmpty());
+    EXPECT_FALSE(typeA->isChecked());
+    EXPECT_FALSE(opControl("cmdApplyA")->isEnabled());
+    EXPECT_EQ(opControl<QLabel>("lblNet")->text(), " 375.00");
+    clickOP("cmdSave"); // no discount, so nothing is asked
+    const db::Recordset rows = postedRows("00200555");
+    ASSERT_EQ(rows.recordCount(), 1);
+    EXPECT_EQ(rows.text("IdNum"), kOtherOpd);
+    EXPECT_EQ(rows.money("Amount"), 375.00_php);
+    EXPECT_EQ(rows.money("Discount"), 0.00_php);
+}
+
 // From the keyboard alone: the visit, its account (whose lookup gives the lines the keys), then
 // Alt+D from the lines to the doctor, whose lookup hands the keys back to the lines.
 TEST_F(EntryOPTest, KeysReachTheDoctorsCodeFromTheLines) {
