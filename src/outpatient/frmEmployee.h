@@ -88,6 +88,7 @@ private:
     void takeRate(double rate);
     void focusNextLine();
     void refreshLabels();
+    void txtDiscount_Change();
     void txtDiscount_LostFocus();
 
     // Save and print (frmEmployeeSave.cpp).
