@@ -81,7 +81,8 @@ frmCashEntry::frmCashEntry(QWidget* parent)
     connect(ui->txtPatName, &QLineEdit::returnPressed, this, &frmCashEntry::txtPatName_Enter);
     connect(ui->txtDoctorID, &QLineEdit::returnPressed, this, &frmCashEntry::txtDoctorID_Enter);
     doctorBox_ =
-        kit::DoctorBox(*ui->txtDoctorID, [this](DoctorLookup when) { return lookUpDoctor(when); });
+        kit::DoctorBox(*ui->txtDoctorID, [this](DoctorLookup when) { return lookUpDoctor(when); },
+                       {ui->frameS2, ui->txtS2});
     connect(ui->chkInPatient, &QCheckBox::clicked, this, &frmCashEntry::chkInPatient_Click);
     connect(ui->chkOutPatient, &QCheckBox::clicked, this, &frmCashEntry::chkOutPatient_Click);
     connect(ui->cmdIdnum, &QPushButton::clicked, this, &frmCashEntry::cmdIdnum_Click);
@@ -283,7 +284,7 @@ void frmCashEntry::cmdDocCode_Click() {
 
 bool frmCashEntry::lookUpDoctor(DoctorLookup when) {
     return kit::followDoctorLookup(TakeRequestingDoctor(*ui->txtDoctorID, *ui->txtDoctor, when),
-                                   when, *ui->txtDoctorID, *entry_, ui->frameS2, ui->txtS2);
+                                   *ui->txtDoctorID, *entry_);
 }
 
 // --- clearing -----------------------------------------------------------------------------------

@@ -62,25 +62,44 @@ void LookupBox::showHeld() {
         find_->setEnabled(findOn_);
 }
 
-DoctorBox::DoctorBox(QLineEdit& box, Lookup lookup)
-    : box_(box, [lookup] { return lookup(mdlMain::DoctorLookup::BeforeAction); }),
-      lookup_(std::move(lookup)) {
+namespace {
+
+// The S2 entry as the doctor the box shows leaves it: emptied, shown for the outside doctor.
+void followDoctor(const QLineEdit* doctor, QWidget* frame, QLineEdit* s2) {
+    if (doctor && (frame || s2))
+        mdlMain::ShowS2NumberEntry(doctor->text().trimmed(), frame, s2);
+}
+
+} // namespace
+
+DoctorBox::DoctorBox(QLineEdit& box, Lookup lookup, S2Entry s2)
+    : box_(box,
+           [lookup, doctor = QPointer<QLineEdit>(&box), frame = QPointer<QWidget>(s2.frame),
+            s2Box = QPointer<QLineEdit>(s2.box)] {
+               const bool taken = lookup(mdlMain::DoctorLookup::BeforeAction);
+               if (taken)
+                   followDoctor(doctor, frame, s2Box);
+               return taken;
+           }),
+      lookup_(std::move(lookup)), doctor_(&box), s2Frame_(s2.frame), s2Box_(s2.box) {
     box_.took();
 }
 
 void DoctorBox::enter() {
     if (lookup_(mdlMain::DoctorLookup::AtEnter))
-        box_.took();
+        took();
 }
 
-bool followDoctorLookup(bool taken, mdlMain::DoctorLookup when, QLineEdit& doctorBox,
-                        EntryGrid& grid, QWidget* s2Frame, QLineEdit* s2) {
+void DoctorBox::took() {
+    box_.took();
+    followDoctor(doctor_, s2Frame_, s2Box_);
+}
+
+bool followDoctorLookup(bool taken, QLineEdit& doctorBox, EntryGrid& grid) {
     if (taken)
         grid.SetGridFocus();
     else if (doctorBox.isEnabled())
         doctorBox.setFocus();
-    if (taken || when == mdlMain::DoctorLookup::AtEnter)
-        mdlMain::ShowS2NumberEntry(doctorBox.text().trimmed(), s2Frame, s2);
     return taken;
 }
 

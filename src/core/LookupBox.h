@@ -62,21 +62,35 @@ private:
     bool findOn_ = false; // the find button as the accepted lookup left it
 };
 
+// The outside doctor's S2 entry of a window that has one: the frame that shows it and the box the
+// prescription's S2 number is typed into.
+struct S2Entry {
+    QWidget* frame = nullptr;
+    QLineEdit* box = nullptr;
+};
+
 // The requesting doctor's box: a LookupBox over the window's doctor lookup, which runs at Enter
 // in the box (or its button) and, before an action, on a code typed over the box and not looked
 // up. What the box shows at construction is what the window holds.
+//
+// The S2 entry follows the doctor the window holds: whenever the window takes a doctor (a lookup
+// that took one, or a doctor the window wrote into the box itself from a patient's record, or an
+// emptied box), the entry is emptied and shows for the outside doctor alone, so that no S2 number
+// typed for one prescriber stands beside another. A code the lookup refused leaves the doctor held,
+// and with it the S2 entry as it was.
 class DoctorBox {
 public:
     // True when the lookup took a doctor (before an action: or none named).
     using Lookup = std::function<bool(mdlMain::DoctorLookup)>;
 
     DoctorBox() = default;
-    DoctorBox(QLineEdit& box, Lookup lookup);
+    DoctorBox(QLineEdit& box, Lookup lookup, S2Entry s2 = {});
 
     // Enter in the box or its button: a doctor taken is what the window holds; a code refused
     // stays in the box to be put right.
     void enter();
-    void took() { box_.took(); }
+    // The window holds the doctor the box now shows (it wrote it there, or emptied the box).
+    void took();
     void letGo() { box_.letGo(); }
     bool settle() { return box_.settle(); }
     bool settleAfter(const std::function<bool()>& others) { return box_.settleAfter(others); }
@@ -84,12 +98,13 @@ public:
 private:
     LookupBox box_;
     Lookup lookup_;
+    QPointer<QLineEdit> doctor_;
+    QPointer<QWidget> s2Frame_;
+    QPointer<QLineEdit> s2Box_;
 };
 
 // After a doctor lookup that took a doctor or not (`taken`, returned): taken, the lines go on;
-// not, the doctor box keeps the focus. An S2 entry given shows for the outside doctor only; before
-// an action a code refused leaves it as it was for the doctor the window still holds.
-bool followDoctorLookup(bool taken, mdlMain::DoctorLookup when, QLineEdit& doctorBox,
-                        EntryGrid& grid, QWidget* s2Frame = nullptr, QLineEdit* s2 = nullptr);
+// not, the doctor box keeps the focus.
+bool followDoctorLookup(bool taken, QLineEdit& doctorBox, EntryGrid& grid);
 
 } // namespace kit

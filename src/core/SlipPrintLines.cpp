@@ -15,8 +15,6 @@
 namespace mdlMain {
 namespace {
 
-constexpr int kDescriptionLength = 90;
-
 // One typed command: a stored procedure with its input parameters in order. A text longer than
 // its parameter's size is refused rather than cut, so that no line is written or erased under a
 // shortened key.
@@ -32,6 +30,12 @@ public:
                     .arg(QLatin1String(name))
                     .arg(size),
                 procedure_);
+        values_ << value;
+        return *this;
+    }
+    // A text no size bounds: a description, printed whole (the print lines' column takes any
+    // length on both engines, and the slips' description columns wrap).
+    Command& wholeText(const QString& value) {
         values_ << value;
         return *this;
     }
@@ -78,7 +82,7 @@ void AppendCharge(const QString& userKey, const QString& reference, const QStrin
     Command(QStringLiteral("Inventory.dbo.Pharma_AppendCharge"))
         .text("@strUserID", 10, userKey)
         .text("@strRefNum", 10, reference)
-        .text("@strDescription", 200, description.left(kDescriptionLength))
+        .wholeText(description)
         .real(quantity)
         .money(amount)
         .text("@strIdNum", 10, patientId)
@@ -93,7 +97,7 @@ void AppendCM(const QString& userKey, const QString& reference, const QString& d
     Command(QStringLiteral("Inventory.dbo.Pharma_AppendCM"))
         .text("@strUserID", 10, userKey)
         .text("@strRefNum", 10, reference)
-        .text("@strDescription", kDescriptionLength, description.left(kDescriptionLength))
+        .wholeText(description)
         .real(quantity)
         .money(amount)
         .text("@strChargeSlip", 10, chargeSlip)

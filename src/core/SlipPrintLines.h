@@ -14,11 +14,11 @@ namespace mdlMain {
 void EraseCharge(const QString& userKey, const QString& patientId, const QString& reference);
 // Clears the credit-memo and adjustment print lines of that key, patient and reference.
 void EraseCM(const QString& userKey, const QString& patientId, const QString& reference);
-// Adds one charge or assessment print line; the description is cut to 90 characters.
+// Adds one charge or assessment print line, its description whole.
 void AppendCharge(const QString& userKey, const QString& reference, const QString& description,
                   double quantity, platform::Money amount, const QString& patientId,
                   const QString& itemCode, const QString& dosage);
-// Adds one credit-memo or adjustment print line; the description is cut to 90 characters.
+// Adds one credit-memo or adjustment print line, its description whole.
 void AppendCM(const QString& userKey, const QString& reference, const QString& description,
               double quantity, platform::Money amount, const QString& chargeSlip,
               qint16 quantityIssued, const QString& patientId);

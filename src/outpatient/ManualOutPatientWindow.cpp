@@ -166,12 +166,21 @@ bool ManualOutPatientWindow::lookUpPatient() {
         pick = nothingPicked(typed);
     if (pick.isEmpty())
         return false;
+    const std::optional<Patient> before = patient_;
     const bool taken = fromList && PreviousOutPatientListComponent->MasterOrRegistered
                            ? acceptWalkIn(pick)
                            : acceptVisit(pick);
-    if (taken)
-        newPatient();
-    return taken;
+    if (!taken)
+        return false;
+    newPatient();
+    // A discount or rate is given to a patient: the lines kept for another one are priced
+    // without it, and the panel starts afresh.
+    if (!before || before->walkIn != patient_->walkIn || before->opdNumber != patient_->opdNumber ||
+        before->hospitalNumber != patient_->hospitalNumber) {
+        RemoveDiscounts();
+        clearDiscounts();
+    }
+    return true;
 }
 
 // A number that is no visit changes nothing: the patient shown stays, with their lines.

@@ -112,6 +112,8 @@ protected:
     // discount panel; Save and Print go off.
     virtual void ClearAll() = 0;
     void clearPatient(const QList<QLabel*>& labels, const QList<QLineEdit*>& boxes);
+    // The lines lose the discount or rate they were given: they are priced as before it.
+    virtual void RemoveDiscounts() = 0;
     // The window holds no patient, and no account of theirs.
     void forgetPatient();
     void clearDiscounts();

@@ -51,6 +51,7 @@ frmEmployee::frmEmployee(QWidget* parent)
     // Every save posts, every print prints, and no check asks the quantity-and-amount question.
     setUpPosting({.slip = ui->lblAccount_2, .oncePerPatient = false, .limitsQuestion = false});
     ui->txtDiscount->installEventFilter(this);
+    connect(ui->txtDiscount, &QLineEdit::textEdited, this, &frmEmployee::txtDiscount_Change);
     connect(ui->chkTypeA, &QCheckBox::clicked, this, &frmEmployee::chkTypeA_Click);
     connect(ui->cmdApplyA, &QPushButton::clicked, this, &frmEmployee::cmdApplyA_Click);
     kit::loadOnFirstShow(*this, kit::Placement::CentreOnScreen,

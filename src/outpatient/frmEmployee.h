@@ -62,7 +62,7 @@ public:
     void cmdPrintSave_Click() override;
     void cmdApplyA_Click();
     void chkTypeA_Click();
-    void RemoveDiscounts();
+    void RemoveDiscounts() override;
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -88,6 +88,7 @@ private:
     void takeRate(double rate);
     void focusNextLine();
     void refreshLabels();
+    void txtDiscount_Change();
     void txtDiscount_LostFocus();
 
     // Save and print (frmEmployeeSave.cpp).

@@ -209,6 +209,16 @@ void frmEmployee::takeRate(double rate) {
     refreshLabels();
 }
 
+// The lines and the totals follow the rate as it is typed, so that what the window shows is what
+// a save posts, Enter or no Enter; a rate above 100 prices nothing.
+void frmEmployee::txtDiscount_Change() {
+    kit::runGuarded([this] {
+        const double r = typedRate();
+        if (r <= 100 && r != rate_)
+            takeRate(r);
+    });
+}
+
 // Leaving the rate box: a rate above 100 keeps the focus there; any other prices the lines.
 void frmEmployee::txtDiscount_LostFocus() {
     const double r = typedRate();

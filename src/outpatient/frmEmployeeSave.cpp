@@ -37,9 +37,11 @@ bool frmEmployee::accountAccepted() {
 frmEmployee::Saved frmEmployee::Save() {
     if (!patient_ || !CanSave() || !accountAccepted())
         return {Saved::Refused};
-    // A rate typed into the box and not taken (above 100) prices nothing: the box is corrected
-    // first.
+    // A rate in the box that the lines were not priced at (above 100) is corrected first.
     if (typedRate() != rate_) {
+        platform::MsgBox(QStringLiteral("The discount rate %1 is above 100. Nothing was saved.")
+                             .arg(ui->txtDiscount->text().trimmed()),
+                         platform::vbExclamation);
         ui->txtDiscount->setFocus();
         return {Saved::Refused};
     }

@@ -61,7 +61,8 @@ frmEntryOP::frmEntryOP(QWidget* parent)
 
     kit::upperCaseAsTyped(*ui->txtDocCode);
     doctorBox_ =
-        kit::DoctorBox(*ui->txtDocCode, [this](DoctorLookup when) { return doctorLookup(when); });
+        kit::DoctorBox(*ui->txtDocCode, [this](DoctorLookup when) { return doctorLookup(when); },
+                       {ui->frameS2, ui->txtS2});
     connect(ui->txtDocCode, &QLineEdit::returnPressed, this, &frmEntryOP::cmdDocCode_Click);
     connect(ui->cmdDocCode, &QPushButton::clicked, this, &frmEntryOP::cmdDocCode_Click);
     connect(ui->chkTypeA, &QCheckBox::clicked, this, &frmEntryOP::chkTypeA_Click);
@@ -191,8 +192,7 @@ void frmEntryOP::cmdDocCode_Click() {
 }
 
 bool frmEntryOP::doctorLookup(DoctorLookup when) {
-    return lines_->TakeDoctor(*ui->txtDocCode, *ui->lblDoctor, *ui->frameS2, *ui->txtS2,
-                              QStringLiteral(" "), when);
+    return lines_->TakeDoctor(*ui->txtDocCode, *ui->lblDoctor, QStringLiteral(" "), when);
 }
 
 // The doctor last: a visit looked up brings its doctor, and a code typed over the box goes to

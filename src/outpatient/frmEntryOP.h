@@ -61,7 +61,7 @@ private:
     void itemLookup();
     void showTotals();
     void ComputeAllDiscounts();
-    void RemoveDiscounts();
+    void RemoveDiscounts() override;
 
     // Save (frmEntryOPSave.cpp).
     bool lineChecks();

@@ -46,9 +46,17 @@ frmOutsideMeds::Saved frmOutsideMeds::Save() {
         refreshButtons();
         return {Saved::Failed};
     }
+    // The header showed the series' next number; one already used, or taken by another workstation
+    // since, is passed over, and the message then names the number the lines went under.
+    const QString shown = ui->lblPatInfo_5->text().trimmed();
     const QString number = record.SavedNumber();
     ui->lblPatInfo_5->setText(QStringLiteral(" ") + number);
-    platform::MsgBox(QStringLiteral("Saved."), platform::vbInformation);
+    platform::MsgBox(
+        number == shown || number.isEmpty()
+            ? QStringLiteral("Saved.")
+            : QStringLiteral("Saved under %1: %2, the number shown, was already taken.")
+                  .arg(number, shown),
+        platform::vbInformation);
     if (platform::MsgBox(QStringLiteral("Print Barcodes?"),
                          platform::vbYesNo | platform::vbQuestion) == platform::vbYes)
         cmdPrintSave_Click();

@@ -195,6 +195,12 @@ bool ReturnWindow::findAccepted() {
     }
     if (const QString refusal = gateRefusal(id); !refusal.isEmpty()) {
         platform::MsgBox(refusal, platform::vbInformation, BillingGates::kMessageTitle);
+        // With a patient accepted the box shows that patient again (the lookup box does).
+        if (kind_.refusalEmptiesFindBox && !patient_.accepted()) {
+            txtFind->clear();
+            txtDocCode->clear();
+            doctorBox_.took();
+        }
         txtFind->setFocus();
         return false;
     }
@@ -250,7 +256,7 @@ void ReturnWindow::cmdDocCode_Click() {
 bool ReturnWindow::lookUpDoctor(DoctorLookup when) {
     return kit::followDoctorLookup(
         TakeRequestingDoctor(*txtDocCode, *lblPatInfo(kind_.doctorLabel), kDoctorNamePrefix, when),
-        when, *txtDocCode, *entry_);
+        *txtDocCode, *entry_);
 }
 
 // --- the buttons the lines decide ---------------------------------------------------------------

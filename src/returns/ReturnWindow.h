@@ -55,6 +55,10 @@ struct ReturnWindowKind {
     // The list of posted medicines of the patient whose id the find box holds.
     void (*showPosted)(const QString& id, QWidget* parent) = nullptr;
 
+    // A visit the gates refuse while no patient is accepted empties the find and doctor boxes (the
+    // out-patient window); otherwise the find box keeps the refused id.
+    bool refusalEmptiesFindBox = false;
+
     // The in-patient window's own rules.
     bool checksInvalidRow = false;      // Save refuses a line with neither quantity nor amount
     bool saveDisablesPrint = false;     // a posting disables Print together with Save

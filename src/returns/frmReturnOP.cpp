@@ -34,6 +34,7 @@ ReturnWindowKind outPatientKind() {
     kind.verifyId = QStringLiteral("");
     kind.grid = EntryGridLayouts::frmReturnOP();
     kind.showPosted = &door::ShowListPostedOP;
+    kind.refusalEmptiesFindBox = true;
     return kind;
 }
 

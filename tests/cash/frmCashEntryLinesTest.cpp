@@ -134,6 +134,15 @@ TEST_F(CashEntryLinesTest, RegulatedItemNeedsTheDoctor) {
     control<QLineEdit>("txtS2")->setText("S2-12345");
     keyLine(1, kMorphine.code, "1");
     EXPECT_EQ(cell(1, colAmount), "86.00");
+
+    // The number is the outside doctor's: a doctor named in free text instead takes it away.
+    QLineEdit* doctor = control<QLineEdit>("txtDoctorID");
+    doctor->clear();
+    doctor->setFocus();
+    QTest::keyClick(doctor, Qt::Key_Return);
+    EXPECT_TRUE(control("txtDoctor")->isEnabled());
+    EXPECT_TRUE(control("frameS2")->isHidden());
+    EXPECT_EQ(text("txtS2"), "");
 }
 
 struct StockCase {

@@ -111,6 +111,24 @@ TEST_F(CashEntrySaveTest, ADoctorTypedAndNotLookedUpIsLookedUpFirst) {
         << lines.text("DoctorName").toStdString();
 }
 
+// The assessment slip prints each line's description whole, however long the item's name and
+// strength.
+TEST_F(CashEntrySaveTest, TheSlipPrintsTheWholeDescription) {
+    const QString name = "AMOXICILLIN TRIHYDRATE + POTASSIUM CLAVULANATE";
+    const QString desc = "1.2g powder for injection vial with 20mL diluent ampule";
+    folder.exec("UPDATE Inventory.tbInvMaster SET ItemName = ?, ItemDesc = ? WHERE ItemID = ?",
+                {name, desc, kCeftriaxone.code});
+    keyLine(1, kCeftriaxone.code, "1");
+    const QString shown = cell(1, colDescription).trimmed();
+    ASSERT_TRUE(shown.contains(desc)) << shown.toStdString();
+    click("cmdPrintSave");
+    ASSERT_EQ(slips->prints("AssessSlip").size(), 1);
+    EXPECT_EQ(support::notPrintedInOrder(slips->last(), QString(kCeftriaxone.code) + " - " + shown),
+              "")
+        << slips->lastText().toStdString();
+    support::keepForLooking(slips->last(), "AssessSlip-long-description");
+}
+
 // With switch "15" on the question comes at every Save and Print; Yes saves. A quantity of 0
 // is saved as it stands; a line without a code is not written.
 TEST_F(CashEntrySaveTest, LimitsAreAskedEveryTimeAndZeroIsSaved) {

@@ -25,7 +25,8 @@ protected:
 };
 
 TEST_F(SlipPrintLinesTest, LinesAreKeptUnderTheirKeyAndErasedByIt) {
-    const QString description = QString(120, 'D');
+    // Longer than the 200 characters a print line once took: kept whole.
+    const QString description = QString(250, 'D');
     AppendCharge("PHARMA-09", "00100001", description, 2, 19.99_php, "900001", "10001", "");
     AppendCharge("PHARMA-09", "00100001", "second", 1, 5_php, "900001", "10002", "TID");
     AppendCharge("1001", "00100001", "other key", 1, 5_php, "900001", "10002", "TID");
@@ -34,12 +35,12 @@ TEST_F(SlipPrintLinesTest, LinesAreKeptUnderTheirKeyAndErasedByIt) {
     const db::Recordset first = query("SELECT * FROM Inventory.tbPharmaChargePrint WHERE ItemID = "
                                       "'10001'");
     ASSERT_EQ(first.recordCount(), 1);
-    EXPECT_EQ(first.text("Description"), QString(90, 'D'));
+    EXPECT_EQ(first.text("Description"), description);
     EXPECT_EQ(first.text("Dosage"), "");
     EXPECT_EQ(first.money("Amount"), 19.99_php);
     const db::Recordset cm = query("SELECT * FROM Inventory.tbPharmaCMPrint");
     ASSERT_EQ(cm.recordCount(), 1);
-    EXPECT_EQ(cm.text("Description"), QString(90, 'D'));
+    EXPECT_EQ(cm.text("Description"), description);
     EXPECT_EQ(cm.field("QtyIssued").toInt(), 3);
     EXPECT_EQ(cm.text("ChargeSlip"), "00100001");
 

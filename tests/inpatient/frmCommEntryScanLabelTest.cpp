@@ -56,4 +56,24 @@ TEST_F(WardPostingTest, PrintedLabelScannedIntoItsLineConfirmsIt) {
     EXPECT_EQ(modals.shown("frmMessageBoxBarCode"), 1);
 }
 
+// A label is 216 x 108 points, as the label roll's: an item name wider than that prints whole
+// in a smaller font on the label, which keeps its size and its scannable bars.
+TEST_F(WardPostingTest, ALongItemNameKeepsToTheLabel) {
+    const QString name = "BETAMETHASONE DIPROPIONATE + CLOTRIMAZOLE + GENTAMICIN SULFATE";
+    folder.exec("UPDATE Inventory.tbInvMaster SET ItemName = ? WHERE ItemID = ?",
+                {name, kParacetamol.code});
+    open(kPatient, "ICU");
+    button("cmdPrintBarcode")->click();
+    const QStringList labels = printer->prints("ItemLabel");
+    ASSERT_FALSE(labels.isEmpty());
+    keepForLooking(labels.first(), "label-long-name");
+    for (const QString& label : labels)
+        EXPECT_EQ(support::renderPdf(label, 72).size(), QSize(216, 108)) << label.toStdString();
+    EXPECT_TRUE(support::pdfText(labels.first()).contains(name))
+        << support::pdfText(labels.first()).toStdString();
+    for (const support::PrintedWord& word : support::pdfWords(labels.first()))
+        EXPECT_LE(word.box.right(), 216) << word.text.toStdString();
+    EXPECT_FALSE(support::scanLabel(labels.first()).isEmpty());
+}
+
 } // namespace

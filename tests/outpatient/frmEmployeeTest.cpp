@@ -570,6 +570,42 @@ TEST_F(EmployeeTest, TheRateBoxGivesDiscountAndNetOfTheGrossAndRefusesAbove100) 
 
 // --- save and print -----------------------------------------------------------------------------
 
+// A rate typed into the box and not entered is the rate the lines, the totals and the save take:
+// the window shows what it posts while the cursor is still in the box, and Print pressed without
+// leaving it (as its shortcut does) posts that. A rate above 100 prices nothing, and the save says
+// why.
+TEST_F(EmployeeTest, ARateTypedAndNotEnteredIsShownAndPosted) {
+    openEmp();
+    lookUp("77022B");
+    keyLine(1, kNoDiscount.code, "2");
+    expectFooter(" 100.00", " 00.00", " 100.00");
+    QLineEdit* rate = empControl<QLineEdit>("txtDiscount");
+    rate->setFocus();
+    rate->selectAll();
+    support::type("50");
+    ASSERT_EQ(QApplication::focusWidget(), rate);
+    expectFooter(" 100.00", " 50.00", " 50.00");
+    EXPECT_EQ(empCell(1, EmployeeCol::colAmount), "50.00");
+    empControl<QPushButton>("cmdPrintSave")->click();
+    db::Recordset rows = posted("77022B");
+    ASSERT_EQ(rows.recordCount(), 1);
+    EXPECT_EQ(rows.money("Amount"), 50.00_php);
+    EXPECT_EQ(rows.money("Discount"), 50.00_php);
+    EXPECT_TRUE(support::pdfText(printer->last()).contains("50.00"));
+
+    lookUp("77022B");
+    keyLine(1, kNoDiscount.code, "2");
+    rate->setFocus();
+    rate->selectAll();
+    support::type("101");
+    messages.expect("The discount rate 101 is above 100. Nothing was saved.");
+    empControl<QPushButton>("cmdSave")->click();
+    messages.verify();
+    EXPECT_EQ(posted("77022B").recordCount(), 1);
+    EXPECT_EQ(QApplication::focusWidget(), rate);
+    EXPECT_EQ(empCell(1, EmployeeCol::colCode), kNoDiscount.code);
+}
+
 TEST_F(EmployeeTest, SavePricesEveryLineByOneRuleUnderTheShownSlip) {
     openEmp();
     lookUp("77022B");

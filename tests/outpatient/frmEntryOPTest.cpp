@@ -12,6 +12,7 @@
 #include "core/entrygrid/EntryGrid.h"
 #include "outpatient/frmEntryOP.h"
 #include "platform/db/Recordset.h"
+#include "posted/Reprints.h"
 #include "posted/frmListPosted.h"
 
 #include <QCheckBox>
@@ -331,6 +332,130 @@ TEST_F(EntryOPTest, TheOutsideDoctorAloneGetsTheS2Entry) {
         EXPECT_TRUE(opControl<QLineEdit>("txtS2")->text().isEmpty());
     }
     EXPECT_EQ(opControl<QLabel>("lblDoctor")->text(), " AQUINO, CARMELA D.");
+}
+
+// The S2 number is the licence a regulated drug goes out under: typed for the outside doctor, it
+// follows him and no other. A visit whose doctor is another (here one with an S2 number of his
+// own, which the reports then name) empties and hides the entry before its lines are posted, and
+// so does the window emptied after a print; the doctor's code refused at Enter leaves the
+// outside doctor held, and his S2 number with him.
+TEST_F(EntryOPTest, TheS2EntryFollowsTheDoctor) {
+    folder.addItem({.id = "770090",
+                    .name = "MORPHINE",
+                    .desc = "10MG/ML AMPULE",
+                    .stock = 50,
+                    .priceIn = 20,
+                    .regulated = true});
+    const auto s2Rows = [this](const QString& slip) {
+        return folder.query("SELECT IdNum, DoctorID, s2number FROM Inventory.tbInvStockCard "
+                            "WHERE RefNum = ?",
+                            {slip});
+    };
+    openOP();
+    QWidget* frame = opControl("frameS2");
+    QLineEdit* s2 = opControl<QLineEdit>("txtS2");
+    QLineEdit* doctor = opControl<QLineEdit>("txtDocCode");
+
+    lookUp(kPatient);
+    takeDoctor("225");
+    ASSERT_TRUE(frame->isVisible());
+    s2->setText("S2-11111");
+    keyLine(1, "770090", "OD", "1");
+    support::keepPicture(*op, "frmEntryOP-outside-doctor", "outpatient");
+
+    // A code the list gives nothing for: the outside doctor stays held, with his number.
+    support::answerPickList(modals, "");
+    takeDoctor("779");
+    EXPECT_EQ(doctor->text(), "779");
+    EXPECT_TRUE(frame->isVisible());
+    EXPECT_EQ(s2->text(), "S2-11111");
+    // Print looks the code up again, refuses it and shows the outside doctor again.
+    messages.expect("Doctor's code is not found.");
+    clickOP("cmdPrintSave");
+    messages.verify();
+    EXPECT_EQ(doctor->text(), "225");
+    EXPECT_TRUE(frame->isVisible());
+    EXPECT_EQ(s2->text(), "S2-11111");
+
+    // Another visit, the lines kept: its doctor comes, the S2 number goes.
+    lookUp(kOtherOpd);
+    EXPECT_EQ(doctor->text(), " 7701");
+    EXPECT_FALSE(frame->isVisible());
+    EXPECT_EQ(s2->text(), "");
+    clickOP("cmdPrintSave");
+    db::Recordset rows = s2Rows("00200555");
+    ASSERT_EQ(rows.recordCount(), 1);
+    EXPECT_EQ(rows.text("IdNum"), kOtherOpd);
+    EXPECT_EQ(rows.text("DoctorID"), "7701");
+    EXPECT_EQ(rows.text("s2number"), "");
+
+    // The outside doctor's line posts his number; the window emptied after the print keeps none.
+    lookUp(kPatient);
+    takeDoctor("225");
+    s2->setText("S2-11111");
+    keyLine(1, "770090", "OD", "1");
+    clickOP("cmdPrintSave");
+    rows = s2Rows("00200556");
+    ASSERT_EQ(rows.recordCount(), 1);
+    EXPECT_EQ(rows.text("DoctorID"), "225");
+    EXPECT_EQ(rows.text("s2number"), "S2-11111");
+    EXPECT_EQ(doctor->text(), "");
+    EXPECT_FALSE(frame->isVisible());
+    EXPECT_EQ(s2->text(), "");
+    EXPECT_EQ(printer->prints("OPDChargeSlip").size(), 2);
+}
+
+// The slip prints every description whole: a name and strength longer than 90 characters keep
+// their strength, on the slip printed and on its reprint.
+TEST_F(EntryOPTest, TheSlipPrintsTheWholeDescription) {
+    const QString name = "AMOXICILLIN TRIHYDRATE + POTASSIUM CLAVULANATE";
+    const QString desc = "1.2g powder for injection vial with 20mL diluent ampule";
+    folder.exec("UPDATE Inventory.tbInvMaster SET ItemName = ?, ItemDesc = ?, GenericID = ? "
+                "WHERE ItemID = ?",
+                {name, desc, kGeneric, kCefalexin.code});
+    const QString described = "CEFUROXIME " + desc + " (" + name + ")";
+    openOP();
+    lookUp(kPatient);
+    keyLine(1, kCefalexin.code, "TID", "3");
+    clickOP("cmdPrintSave");
+    ASSERT_EQ(printer->prints("OPDChargeSlip").size(), 1);
+    EXPECT_EQ(support::notPrintedInOrder(printer->last(), described), "")
+        << support::pdfText(printer->last()).toStdString();
+    support::keepForLooking(printer->last(), "frmEntryOP-long-description");
+
+    posted::GetChargeRecords(posted::ListSide::OutPatient, kPatient, "00200555",
+                             {{}, {}, " 34", " F"});
+    ASSERT_EQ(printer->prints("OPDChargeSlip").size(), 2);
+    EXPECT_EQ(support::notPrintedInOrder(printer->last(), described), "")
+        << support::pdfText(printer->last()).toStdString();
+}
+
+// A discount is given to a patient: another patient looked up takes the lines as they were
+// before it, and the panel as the window opened. The same visit looked up again keeps it.
+TEST_F(EntryOPTest, ADiscountStaysWithThePatientItWasGivenTo) {
+    openOP();
+    lookUp(kPatient);
+    keyLine(1, kCefalexin.code, "TID", "3");
+    QCheckBox* typeA = opControl<QCheckBox>("chkTypeA");
+    QTest::mouseClick(typeA, Qt::LeftButton);
+    clickOP("cmdApplyA");
+    ASSERT_EQ(opCell(1, EntryOPCol::colAmount), "337.50");
+    lookUp(kPatient);
+    EXPECT_EQ(opCell(1, EntryOPCol::colAmount), "337.50");
+    EXPECT_TRUE(typeA->isChecked());
+
+    lookUp(kOtherOpd);
+    EXPECT_EQ(opCell(1, EntryOPCol::colAmount), "375.00");
+    EXPECT_TRUE(opCell(1, EntryOPCol::colDiscount).isEmpty());
+    EXPECT_FALSE(typeA->isChecked());
+    EXPECT_FALSE(opControl("cmdApplyA")->isEnabled());
+    EXPECT_EQ(opControl<QLabel>("lblNet")->text(), " 375.00");
+    clickOP("cmdSave"); // no discount, so nothing is asked
+    const db::Recordset rows = postedRows("00200555");
+    ASSERT_EQ(rows.recordCount(), 1);
+    EXPECT_EQ(rows.text("IdNum"), kOtherOpd);
+    EXPECT_EQ(rows.money("Amount"), 375.00_php);
+    EXPECT_EQ(rows.money("Discount"), 0.00_php);
 }
 
 // From the keyboard alone: the visit, its account (whose lookup gives the lines the keys), then

@@ -59,6 +59,27 @@ TEST_F(LabelsTest, CountsAndLines) {
     EXPECT_EQ(support::scanLabel(printed[3]), kLagundi.barcode);
 }
 
+// A label is 216 x 108 points and what it says keeps to it: a description longer than the label
+// is wide prints whole in a smaller font, and the label stays the size of the others.
+TEST_F(LabelsTest, ALongDescriptionKeepsToTheLabel) {
+    const QString name = "BETAMETHASONE DIPROPIONATE + CLOTRIMAZOLE + GENTAMICIN SULFATE";
+    folder.exec("UPDATE Inventory.tbInvMaster SET ItemName = ?, ItemDesc = ? WHERE ItemID = ?",
+                {name, "0.05% / 1% / 0.1% cream 15g tube", kLagundi.code});
+    keyLine(1, kLagundi.code, "TID", "2");
+    click("cmdPrintSave");
+    ASSERT_EQ(labels->prints().size(), 1);
+    const QString label = labels->last();
+    support::keepForLooking(label, "OutsideMedsLabel-long", "outsidemeds");
+    EXPECT_EQ(support::renderPdf(label, 72).size(), QSize(216, 108));
+    EXPECT_TRUE(support::pdfText(label).contains(
+        "betamethasone dipropionate + clotrimazole + gentamicin sulfate 0.05% / 1% / 0.1% cream "
+        "15g tube"))
+        << support::pdfText(label).toStdString();
+    for (const support::PrintedWord& word : support::pdfWords(label))
+        EXPECT_LE(word.box.right(), 216) << word.text.toStdString();
+    EXPECT_EQ(support::scanLabel(label), kLagundi.barcode);
+}
+
 // The Print command needs a requesting doctor and whole quantities (switch "14"); a workstation
 // whose "Barcode" setting is not 1 prints no label and says nothing.
 TEST_F(LabelsTest, PrintCommandChecks) {

@@ -24,8 +24,8 @@ protected:
 
 // From the keyboard: two complete lines and one holding only a code, then Save. Another
 // workstation took the number shown meanwhile, so the lines go under the next one, and that is
-// the number the window shows while it reports the save. The window then waits for the next
-// patient; nothing of the pharmacy's stock moves.
+// the number the window shows and the message names as it reports the save. The window then
+// waits for the next patient; nothing of the pharmacy's stock moves.
 TEST_F(SaveTest, SavedUnderTheNumberTaken) {
     keyLine(1, kLagundi.barcode, "TID", "21");
     keyLine(2, kInsulin.code, "HS", "2");
@@ -41,7 +41,7 @@ TEST_F(SaveTest, SavedUnderTheNumberTaken) {
             .toDouble();
 
     QString numberShown;
-    messages.expect("Saved.", platform::vbOK,
+    messages.expect("Saved under OM58: OM57, the number shown, was already taken.", platform::vbOK,
                     [&](const platform::MessageBoxCall&) { numberShown = label(5); });
     messages.expect("Print Barcodes?", platform::vbNo);
     ASSERT_TRUE(enabled("cmdSave"));
@@ -89,6 +89,36 @@ TEST_F(SaveTest, SavedUnderTheNumberTaken) {
     EXPECT_FALSE(enabled("cmdSave"));
     EXPECT_FALSE(mdlMain::gblnLimitsConfirmed);
     EXPECT_EQ(QApplication::focusWidget(), control("txtFind"));
+}
+
+// The header shows the series' next number; one already used under another admission (the
+// counter behind it) is passed over, and the save names the number the lines took. A save under
+// the number shown just says "Saved.".
+TEST_F(SaveTest, ANumberAlreadyUsedIsPassedOverAndTheNumberTakenNamed) {
+    setCounter(1024);
+    search(kPatient);
+    ASSERT_EQ(label(5), " OM1025");
+    folder.addRow("Inventory.tbinvOutSideMedsStockCard", {{"SummaryCode", "PH"},
+                                                          {"Idnum", kOther},
+                                                          {"Itemid", kInsulin.code},
+                                                          {"Refnum", "OM1025"},
+                                                          {"Quantity", "1"}});
+    keyLine(1, kInsulin.code, "HS", "1");
+    messages.expect("Saved under OM1026: OM1025, the number shown, was already taken.");
+    messages.expect("Print Barcodes?", platform::vbNo);
+    click("cmdSave");
+    messages.verify();
+    EXPECT_EQ(omRows("OM1026").text("Idnum"), kPatient);
+    EXPECT_EQ(omRows("OM1025").text("Idnum"), kOther);
+
+    search(kPatient);
+    ASSERT_EQ(label(5), " OM1027");
+    keyLine(1, kInsulin.code, "HS", "1");
+    messages.expect("Saved.");
+    messages.expect("Print Barcodes?", platform::vbNo);
+    click("cmdSave");
+    messages.verify();
+    EXPECT_EQ(omRows("OM1027").recordCount(), 1);
 }
 
 struct SaveRefusal {
@@ -241,7 +271,8 @@ TEST_F(SaveTest, PreviewPrintsTheSlipOfTheSave) {
     support::PdfPrinter slips(scratch.filePath("slips"));
     keyLine(1, kLagundi.code, "TID", "3");
     setCounter(60);
-    messages.expect("Saved.").expect("Print Barcodes?", platform::vbNo);
+    messages.expect("Saved under OM61: OM57, the number shown, was already taken.")
+        .expect("Print Barcodes?", platform::vbNo);
     window->cmdPrintPreview_Click();
     ASSERT_EQ(slips.prints("ChargeSlip").size(), 1);
     const QString slip = slips.lastText();

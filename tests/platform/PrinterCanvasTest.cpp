@@ -123,7 +123,7 @@ TEST_F(PrinterCanvasTest, EachEndedDocumentIsOneJob) {
     EXPECT_EQ(QDir(labels.pdfFolder).entryList({"*.pdf"}).size(), 2);
 }
 
-// A PDF printer has no paper: its page is a label that grows to what was drawn.
+// A PDF printer has no paper: its page is a label that grows to what was drawn beyond it.
 TEST_F(PrinterCanvasTest, PdfPageIsALabelThatGrowsToItsContents) {
     PrinterCanvas canvas(addPdfPrinter("Labels"));
     canvas.setFontName("Arial");
@@ -131,11 +131,43 @@ TEST_F(PrinterCanvasTest, PdfPageIsALabelThatGrowsToItsContents) {
     canvas.printLine("short");
     EXPECT_EQ(canvas.model().pageSize, QSizeF(216, 108));
     canvas.setCurrentY(3000);
-    canvas.setCurrentX(4000);
+    canvas.setCurrentX(4600);
     canvas.printLine("far out");
     const QSizeF grown = canvas.model().pageSize;
-    EXPECT_GT(grown.width(), 200 + 20);
+    EXPECT_GT(grown.width(), 230 + 15);
     EXPECT_GT(grown.height(), 150 + 6);
+}
+
+// A line wider than the room to the label's edge prints whole in a smaller font, as a report
+// item that does not grow: one line where the smaller font still fits it, the words broken over
+// the line's height where it takes a font of half the size; the lines below stay where they were.
+TEST_F(PrinterCanvasTest, ALineWiderThanTheLabelPrintsWholeInASmallerFont) {
+    const QString name = "BETAMETHASONE DIPROPIONATE + CLOTRIMAZOLE + GENTAMICIN SULFATE";
+    const struct {
+        QString text;
+        int lines;
+    } cases[] = {{name, 1}, {name + " " + name, 2}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text.toStdString());
+        PrinterCanvas canvas(addPdfPrinter("Labels"));
+        canvas.setFontName("Arial");
+        canvas.setFontSize(6);
+        canvas.setCurrentX(200);
+        const double below = canvas.lineHeight();
+        canvas.printLine(c.text);
+        EXPECT_DOUBLE_EQ(canvas.currentY(), below);
+        const auto& item = canvas.page().items.first();
+        EXPECT_LT(item.font.size, 6);
+        ASSERT_EQ(item.runs.size(), c.lines);
+        QStringList printed;
+        for (const auto& run : item.runs) {
+            printed << run.text;
+            EXPECT_LE(run.rect.right(), 216 - 7.2 + 0.01);
+            EXPECT_LE(run.rect.bottom(), below / 20 + 0.01);
+        }
+        EXPECT_EQ(printed.join(' '), c.text);
+        EXPECT_EQ(canvas.model().pageSize, QSizeF(216, 108));
+    }
 }
 
 TEST_F(PrinterCanvasTest, ArialNarrowPrintsInItsMetricTwin) {

@@ -341,4 +341,45 @@ TEST_F(ReprintTest, ReprintButtonFollowsTheLine) {
     EXPECT_TRUE(reprint->isEnabled());
 }
 
+// A reprint prints each item's description whole, however long its name and strength: the
+// charge slip and the credit memo the list's Reprint prints, lines that an earlier version's
+// print kept cut short included (the reprint writes them afresh).
+TEST_F(ReprintTest, ReprintsPrintTheWholeDescription) {
+    const QString name = "AMOXICILLIN TRIHYDRATE + POTASSIUM CLAVULANATE";
+    const QString desc = "1.2g powder for injection vial with 20mL diluent ampule";
+    folder.exec("UPDATE Inventory.tbInvMaster SET ItemName = ?, ItemDesc = ? WHERE ItemID = ?",
+                {name, desc, "770001"});
+    const QString drugFirst = name + " (" + desc + ") AMLODIPINE";
+    folder.addRow("Inventory.tbPharmaChargePrint", {{"UserID", "1001"},
+                                                    {"RefNum", "CS100"},
+                                                    {"IdNum", kAdmission},
+                                                    {"Description", drugFirst.left(90)}});
+    frmListPosted::state().IDNum = kAdmission;
+    window = std::make_unique<frmListPosted>();
+    window->show();
+    platform::ModelGrid& grid = window->flexMSHList();
+    auto* reprint = window->findChild<QPushButton*>("cmdPrint");
+    const struct {
+        int row;
+        const char* report;
+        QString description;
+    } cases[] = {
+        {1, "ChargeSlip", drugFirst},
+        {4, "CMSlip_2", "AMLODIPINE " + desc + " (" + name + ")"},
+    };
+    messages.expect("These items were not found and are not on slip CS100: 779999.");
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.report);
+        grid.setCurrentCell(c.row, 0);
+        reprint->click();
+        ASSERT_EQ(slips->prints(c.report).size(), 1);
+        const QString printed = slips->prints(c.report).constLast();
+        EXPECT_EQ(support::notPrintedInOrder(printed, c.description), "")
+            << support::pdfText(printed).toStdString();
+        support::keepForLooking(slips->prints(c.report).constLast(), QString(c.report) + "-long",
+                                "posted");
+    }
+    messages.verify();
+}
+
 } // namespace

@@ -34,6 +34,9 @@ constexpr int kRows = 3;
 // A text made smaller to fit keeps at least this share of the size it was drawn in: a slip's 8
 // points stay 6.
 constexpr double kReadable = 0.75;
+// Texts side by side on a line keep at least this much room between them (about a blank of the
+// slips' 8-point text): a figure never stands against its caption.
+constexpr double kRoomBetween = 2;
 
 enum class Kind { Name, Item, Description, Code, Short, Date, Amount, Quantity };
 
@@ -241,15 +244,23 @@ TEST_P(WholeValuesTest, EveryValuePrintsWholeAndReadable) {
                 EXPECT_LE(run.rect.right(), model.pageSize.width() + 0.01)
                     << "off the paper: " << run.text.toStdString();
         }
-        // No two texts print over each other.
+        // No two texts print over each other, nor side by side without room between them.
         for (qsizetype i = 0; i < printed.size(); ++i)
             for (qsizetype j = i + 1; j < printed.size(); ++j)
                 for (const TextRun& a : printed.at(i)->runs)
-                    for (const TextRun& b : printed.at(j)->runs)
-                        EXPECT_FALSE(a.rect.adjusted(0.3, 0.3, -0.3, -0.3)
-                                         .intersects(b.rect.adjusted(0.3, 0.3, -0.3, -0.3)))
+                    for (const TextRun& b : printed.at(j)->runs) {
+                        const QRectF inA = a.rect.adjusted(0.3, 0.3, -0.3, -0.3);
+                        const QRectF inB = b.rect.adjusted(0.3, 0.3, -0.3, -0.3);
+                        EXPECT_FALSE(inA.intersects(inB))
                             << "on page " << n + 1 << ": \"" << a.text.toStdString() << "\" over \""
                             << b.text.toStdString() << "\"";
+                        const bool oneLine = inA.top() < inB.bottom() && inB.top() < inA.bottom();
+                        const double between =
+                            qMax(b.rect.left() - a.rect.right(), a.rect.left() - b.rect.right());
+                        EXPECT_FALSE(oneLine && between >= 0 && between < kRoomBetween)
+                            << "on page " << n + 1 << ": \"" << a.text.toStdString() << "\" "
+                            << between << " points from \"" << b.text.toStdString() << "\"";
+                    }
     }
     EXPECT_GT(texts, 0);
     const QString looking = support::lookingFolder(QStringLiteral("wholevalues"));

@@ -140,6 +140,21 @@ TEST_F(ReturnOPTest, VisitGateDecidesWhetherTheVisitIsAccepted) {
     EXPECT_EQ(credited.text("IdNum"), kToday);
 }
 
+// With no visit shown, a visit the gate refuses leaves the OPD No. box empty, and the doctor's
+// with it, for the next number.
+TEST_F(ReturnOPTest, ARefusedVisitWithNoneShownEmptiesTheBoxes) {
+    open(1);
+    control<QLineEdit>("txtDocCode")->setText("9902");
+    messages.expect("Patient's bill has been closed.  Please verify with Billing section.");
+    search(kClosedVisit);
+    messages.verify();
+    EXPECT_EQ(control<QLineEdit>("txtFind")->text(), "");
+    EXPECT_EQ(control<QLineEdit>("txtDocCode")->text(), "");
+    EXPECT_EQ(label(1), "");
+    EXPECT_FALSE(grid().isEnabled());
+    EXPECT_EQ(QApplication::focusWidget(), control("txtFind"));
+}
+
 // An out-patient line keeps its quantity when the item is picked again and always carries its
 // amount; a quantity of 0 is taken but never posted.
 TEST_F(ReturnOPTest, LinesCarryTheirAmount) {

@@ -108,6 +108,16 @@ QRectF boxOf(const QList<PrintedWord>& words, const QString& text) {
     return {};
 }
 
+QString notPrintedInOrder(const QString& pdf, const QString& text) {
+    const QList<PrintedWord> words = pdfWords(pdf);
+    const QStringList wanted = text.split(QLatin1Char(' '), Qt::SkipEmptyParts);
+    qsizetype found = 0;
+    for (const PrintedWord& w : words)
+        if (found < wanted.size() && w.text == wanted.at(found))
+            ++found;
+    return wanted.mid(found).join(QLatin1Char(' '));
+}
+
 QImage renderPdf(const QString& pdf, int dpi) {
     QTemporaryDir dir;
     const QString stem = dir.filePath(QStringLiteral("page"));

@@ -30,6 +30,10 @@ QString pdfLines(const QString& pdf, PdfLines how = PdfLines::Layout);
 // (an empty box, and a test failure, when none does).
 QList<PrintedWord> pdfWords(const QString& pdf);
 QRectF boxOf(const QList<PrintedWord>& words, const QString& text);
+// What of `text` a printed PDF does not print whole: empty when its words are printed in their
+// order (other words may stand between them, as a row's other columns do beside a text broken
+// over lines), else the text from its first word not printed after the ones before it.
+QString notPrintedInOrder(const QString& pdf, const QString& text);
 // The first page as a grey picture of `dpi` dots per inch, without smoothing, so that bars keep
 // their edges.
 QImage renderPdf(const QString& pdf, int dpi);

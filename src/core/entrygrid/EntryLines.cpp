@@ -358,11 +358,10 @@ void EntryLines::RefreshButtons(QWidget& clearRow, QWidget& save, QWidget& print
     printSave.setEnabled(canSave);
 }
 
-bool EntryLines::TakeDoctor(QLineEdit& doctorCode, QLabel& doctorName, QWidget& s2Frame,
-                            QLineEdit& s2, const QString& namePrefix, mdlMain::DoctorLookup when) {
+bool EntryLines::TakeDoctor(QLineEdit& doctorCode, QLabel& doctorName, const QString& namePrefix,
+                            mdlMain::DoctorLookup when) {
     return kit::followDoctorLookup(
-        mdlMain::TakeRequestingDoctor(doctorCode, doctorName, namePrefix, when), when, doctorCode,
-        grid_, &s2Frame, &s2);
+        mdlMain::TakeRequestingDoctor(doctorCode, doctorName, namePrefix, when), doctorCode, grid_);
 }
 
 void EntryLines::LoadProfileOf(int row, const QString& admissionNumber) {

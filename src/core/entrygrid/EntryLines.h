@@ -136,10 +136,9 @@ public:
     void RefreshButtons(QWidget& clearRow, QWidget& save, QWidget& printSave) const;
 
     // The requesting doctor typed or picked into the header: taken, the grid goes on; not, the
-    // doctor box keeps the focus. The S2 entry shows for the outside doctor only. The name shows
-    // after `namePrefix`. Before an action a code refused leaves the S2 entry of the doctor the
-    // window still holds. True when a doctor was taken.
-    bool TakeDoctor(QLineEdit& doctorCode, QLabel& doctorName, QWidget& s2Frame, QLineEdit& s2,
+    // doctor box keeps the focus. The name shows after `namePrefix` (the window's kit::DoctorBox
+    // keeps the S2 entry with the doctor taken). True when a doctor was taken.
+    bool TakeDoctor(QLineEdit& doctorCode, QLabel& doctorName,
                     const QString& namePrefix = QStringLiteral(" DR. "),
                     mdlMain::DoctorLookup when = mdlMain::DoctorLookup::AtEnter);
 

@@ -55,8 +55,8 @@ void AdmissionEntryWindow::setUpAdmission(Admission admission) {
             entry_->SetGridFocus();
     });
     connect(cmdFind_, &QPushButton::clicked, this, &AdmissionEntryWindow::cmdFind_Click);
-    doctorBox_ =
-        kit::DoctorBox(*txtDocCode_, [this](DoctorLookup when) { return lookUpDoctor(when); });
+    doctorBox_ = kit::DoctorBox(
+        *txtDocCode_, [this](DoctorLookup when) { return lookUpDoctor(when); }, {frameS2_, txtS2_});
     connect(txtDocCode_, &QLineEdit::returnPressed, this, &AdmissionEntryWindow::cmdDocCode_Click);
     connect(findChild<QPushButton*>(QStringLiteral("cmdDocCode")), &QPushButton::clicked, this,
             &AdmissionEntryWindow::cmdDocCode_Click);
@@ -171,11 +171,10 @@ void AdmissionEntryWindow::acceptPatient() {
     // Only what the next slip would be: the save settles the number it posts under.
     showPatient();
     txtFind_->setText(QStringLiteral(" ") + p.AdmissionNumber);
-    txtDocCode_->setText(p.DoctorID);
-    doctorBox_.took();
     // The S2 number belongs to the prescription of this patient's doctor: an outside doctor
     // taken from the admission gets the entry, a number typed for another patient goes.
-    ShowS2NumberEntry(p.DoctorID.trimmed(), frameS2_, txtS2_);
+    txtDocCode_->setText(p.DoctorID);
+    doctorBox_.took();
 
     const QString package = GetExecutivePackage(patient_.admissionNumber);
     lblExecPackage_->setText(package);
@@ -198,8 +197,7 @@ void AdmissionEntryWindow::cmdDocCode_Click() {
 }
 
 bool AdmissionEntryWindow::lookUpDoctor(DoctorLookup when) {
-    return lines_->TakeDoctor(*txtDocCode_, *lblPatInfo(3), *frameS2_, *txtS2_, kDoctorNamePrefix,
-                              when);
+    return lines_->TakeDoctor(*txtDocCode_, *lblPatInfo(3), kDoctorNamePrefix, when);
 }
 
 // --- the total and the earlier orders -----------------------------------------------------------

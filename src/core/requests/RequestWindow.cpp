@@ -328,7 +328,7 @@ void Window::cmdDocCode_Click() {
 
 bool Window::lookUpDoctor(DoctorLookup when) {
     return kit::followDoctorLookup(
-        TakeRequestingDoctor(*controls_.txtDocCode, *lblPatInfo(3), kDoctorNamePrefix, when), when,
+        TakeRequestingDoctor(*controls_.txtDocCode, *lblPatInfo(3), kDoctorNamePrefix, when),
         *controls_.txtDocCode, *entry_);
 }
 

@@ -121,14 +121,31 @@ void PrinterCanvas::printLine(const QString& text) {
             page_.items.append(item);
         }
     } else if (!text.isEmpty()) {
-        const auto metrics = measure().metrics(font_);
+        // The line keeps to the label, as a report item that does not grow keeps to its box: a
+        // text wider than the room to the label's edge prints whole in a smaller font, on the
+        // lines the line's own height then holds.
+        const QSizeF room(paperWidth() - kPdfMargin - left, advance / kTwipsPerPoint);
+        const ReportFont font = room.width() > 0 ? measure().fitted(font_, text, room) : font_;
+        const auto metrics = measure().metrics(font);
+        QStringList lines{text};
+        if (room.width() > 0 && measure().width(font, text) > room.width() + 0.01)
+            lines = measure().breakLines(font, text, room.width(),
+                                         qMax(1, int(room.height() / metrics.lineHeight + 0.001)));
         PageItem item;
         item.kind = ItemKind::Text;
-        item.font = font_;
+        item.font = font;
         item.text = text;
         item.ascent = metrics.ascent;
-        item.rect = QRectF(left, top, measure().width(font_, text), metrics.lineHeight);
-        item.runs.append({item.rect, text});
+        double widest = 0;
+        for (qsizetype i = 0; i < lines.size(); ++i) {
+            // Drawn from the glyphs it was measured by, as the report engine draws its texts.
+            auto shaped = measure().shape(font, lines.at(i));
+            const double width = shaped->width;
+            widest = qMax(widest, width);
+            item.runs.append({QRectF(left, top + i * metrics.lineHeight, width, metrics.lineHeight),
+                              lines.at(i), std::move(shaped)});
+        }
+        item.rect = QRectF(left, top, widest, lines.size() * metrics.lineHeight);
         page_.items.append(item);
     }
     x_ = 0;
@@ -145,6 +162,10 @@ void PrinterCanvas::paintPicture(const QImage& picture, double x, double y, doub
     item.rect = QRectF(x / kTwipsPerPoint, y / kTwipsPerPoint, width / kTwipsPerPoint,
                        height / kTwipsPerPoint);
     page_.items.append(item);
+}
+
+double PrinterCanvas::paperWidth() const {
+    return paper_.isEmpty() ? kPdfLabel.width() : paper_.width();
 }
 
 report::PageModel PrinterCanvas::model() const {

@@ -50,7 +50,11 @@ public:
     void setFontBold(bool bold) { font_.bold = bold; }
 
     // Prints one line at the current position, then moves to the left edge one line of the
-    // current font lower. In a barcode font the line is the symbol of the text, its bars as
+    // current font lower. A text line keeps to the paper (a label, for a PDF printer): one
+    // wider than the room from its left to the paper's edge, less a margin, prints whole in a
+    // smaller font, as a report item that does not grow shows its text (report::TextMeasure::
+    // fitted), broken at blanks where the smaller font's lines fit the line's height twice or
+    // more. In a barcode font the line is the symbol of the text, its bars as
     // high as the font's letters; the 3-of-9 fonts' "*" start and stop characters are dropped
     // from the data because the symbol carries its own. An empty text only moves down.
     // Raises AppError when the barcode cannot carry the text.
@@ -75,6 +79,8 @@ public:
 
 private:
     void reset();
+    // The width of the paper in points: the printer's, else the label's.
+    double paperWidth() const;
 
     Printer printer_;
     QString documentName_ = QStringLiteral("Document");

@@ -189,7 +189,6 @@ private:
     // The font an item that does not grow shows its whole text in: its own, or one made smaller
     // until the text fits the lines its height holds, no word broken.
     ReportFont fitted(const ItemDef& def, const QString& text);
-    bool fits(const ReportFont& font, const QString& text, const QSizeF& box);
     // How far the items of a band move down once its growing items grew (see Shifts).
     void pushDown(Band& band) const;
     bool grows(const SectionDef& s) const { return !growing_.at(&s).empty(); }
@@ -314,56 +313,8 @@ int Layouter::lineCount(const ItemDef& def, const QString& text) {
     return int(measure_.breakLines(def.font, text, def.rect.width(), 0).size());
 }
 
-bool Layouter::fits(const ReportFont& font, const QString& text, const QSizeF& box) {
-    const double lineHeight = measure_.metrics(font).lineHeight;
-    const int lines = qMax(1, int(box.height() / lineHeight + 0.001));
-    const bool oneLine = !text.contains(QLatin1Char('\n'));
-    if (oneLine && measure_.width(font, text) <= box.width() + 0.01)
-        return true;
-    if (lines == 1 && oneLine)
-        return false;
-    static const QRegularExpression blanks(QStringLiteral("\\s+"));
-    for (const QString& word : text.split(blanks, Qt::SkipEmptyParts))
-        if (measure_.width(font, word) > box.width() + 0.01)
-            return false;
-    return measure_.breakLines(font, text, box.width(), 0).size() <= lines;
-}
-
 ReportFont Layouter::fitted(const ItemDef& def, const QString& text) {
-    const QSizeF box = def.rect.size();
-    if (fits(def.font, text, box))
-        return def.font;
-    // Quarter points, so that the fonts measured stay few; the largest below the item's size that
-    // fits, else 1 point. A smaller font fits no worse (narrower, and its height holds more lines),
-    // so the sizes are searched by halves, starting where the text's width would be the item's.
-    ReportFont font = def.font;
-    const auto fitsAt = [&](int quarters) {
-        font.size = quarters / 4.0;
-        return fits(font, text, box);
-    };
-    int low = 5; // 1.25 points
-    int high = int(std::floor(def.font.size * 4 + 1e-9)) - 1;
-    int found = 4;
-    const auto probe = [&](int quarters) {
-        if (fitsAt(quarters)) {
-            found = quarters;
-            low = quarters + 1;
-        } else {
-            high = quarters - 1;
-        }
-    };
-    const double width = text.contains(QLatin1Char('\n')) ? 0 : measure_.width(def.font, text);
-    if (low <= high && width > 0 && box.width() > 0) {
-        const double guess = std::floor(def.font.size * box.width() / width * 4);
-        probe(int(std::clamp(guess, double(low), double(high))));
-        // Mostly the guess or the size above it.
-        if (low <= high)
-            probe(found == 4 ? high : low);
-    }
-    while (low <= high)
-        probe(low + (high - low) / 2);
-    font.size = found / 4.0;
-    return font;
+    return measure_.fitted(def.font, text, def.rect.size());
 }
 
 void Layouter::setText(PageItem& p, const QString& text, const ItemDef& def) {

@@ -4,8 +4,11 @@
 
 #include <QCoreApplication>
 #include <QImage>
+#include <QRegularExpression>
 #include <QThread>
+#include <algorithm>
 #include <atomic>
+#include <cmath>
 
 namespace platform::report {
 namespace {
@@ -177,6 +180,58 @@ QStringList TextMeasure::breakLines(const ReportFont& font, const QString& text,
         lines = lines.mid(0, maxLines);
     fm.broken.insert(key, lines);
     return lines;
+}
+
+bool TextMeasure::fits(const ReportFont& font, const QString& text, const QSizeF& box) {
+    const double lineHeight = metrics(font).lineHeight;
+    const int lines = qMax(1, int(box.height() / lineHeight + 0.001));
+    const bool oneLine = !text.contains(QLatin1Char('\n'));
+    if (oneLine && width(font, text) <= box.width() + 0.01)
+        return true;
+    if (lines == 1 && oneLine)
+        return false;
+    static const QRegularExpression blanks(QStringLiteral("\\s+"));
+    for (const QString& word : text.split(blanks, Qt::SkipEmptyParts))
+        if (width(font, word) > box.width() + 0.01)
+            return false;
+    return breakLines(font, text, box.width(), 0).size() <= lines;
+}
+
+ReportFont TextMeasure::fitted(const ReportFont& given, const QString& text, const QSizeF& box) {
+    if (fits(given, text, box))
+        return given;
+    // Quarter points, so that the fonts measured stay few; the largest below the given size that
+    // fits, else 1 point. A smaller font fits no worse (narrower, and the box's height holds more
+    // lines), so the sizes are searched by halves, starting where the text's width would be the
+    // box's.
+    ReportFont font = given;
+    const auto fitsAt = [&](int quarters) {
+        font.size = quarters / 4.0;
+        return fits(font, text, box);
+    };
+    int low = 5; // 1.25 points
+    int high = int(std::floor(given.size * 4 + 1e-9)) - 1;
+    int found = 4;
+    const auto probe = [&](int quarters) {
+        if (fitsAt(quarters)) {
+            found = quarters;
+            low = quarters + 1;
+        } else {
+            high = quarters - 1;
+        }
+    };
+    const double whole = text.contains(QLatin1Char('\n')) ? 0 : width(given, text);
+    if (low <= high && whole > 0 && box.width() > 0) {
+        const double guess = std::floor(given.size * box.width() / whole * 4);
+        probe(int(std::clamp(guess, double(low), double(high))));
+        // Mostly the guess or the size above it.
+        if (low <= high)
+            probe(found == 4 ? high : low);
+    }
+    while (low <= high)
+        probe(low + (high - low) / 2);
+    font.size = found / 4.0;
+    return font;
 }
 
 } // namespace platform::report

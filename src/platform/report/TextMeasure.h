@@ -35,6 +35,13 @@ public:
     // are dropped.
     QStringList breakLines(const ReportFont& font, const QString& text, double width, int maxLines);
 
+    // Whether `text` shows whole in `box` (points) in `font`: on one line, or broken at blanks on
+    // the lines the box's height holds, no word wider than the box.
+    bool fits(const ReportFont& font, const QString& text, const QSizeF& box);
+    // The font a box that does not grow shows its whole text in: `font` itself where the text
+    // fits, else the largest quarter-point size below it at which it does (1 point at the least).
+    ReportFont fitted(const ReportFont& font, const QString& text, const QSizeF& box);
+
     struct Measuring {
         QFont font;
         QFontMetricsF metrics;
