@@ -714,12 +714,12 @@ QList<LineRule> lineRules() {
                         "number the hospital''s numbering gave it."),
          QStringLiteral("coalesce(NEW.creditmemonum, '(none)')")},
         {stockCard,
-         QStringLiteral("%1 AND coalesce(NEW.refnum, '') <> '' AND NOT EXISTS (SELECT 1 FROM "
-                        "inventory.tbinvstockcard x WHERE x.refnum = NEW.refnum)")
+         QStringLiteral("%1 AND (coalesce(NEW.refnum, '') = '' OR NOT EXISTS (SELECT 1 FROM "
+                        "inventory.tbinvstockcard x WHERE x.refnum = NEW.refnum))")
              .arg(credit),
          QStringLiteral("A return or correction is written on a slip the stock card holds, not on "
                         "%s."),
-         QStringLiteral("NEW.refnum")},
+         QStringLiteral("coalesce(NEW.refnum, '(none)')")},
         {stockCard,
          QStringLiteral("NOT %1 AND NOT %2")
              .arg(credit, takenHere({kDispensingChargeSlip, kCashInvoice, kReceipt},
