@@ -48,8 +48,7 @@ TEST(CreditedSlipsCheck, AReturnOnNoSlipAChargeStandsOnIsFound) {
         << faults.toStdString();
     for (const char* named : {"under CM990002 on no slip", "under CM990003 on 77770001",
                               "under CM990004 on 77770001", "under AS990005 on no slip"})
-        EXPECT_TRUE(faults.contains(QLatin1String(named))) << named << "\n"
-                                                           << faults.toStdString();
+        EXPECT_TRUE(faults.contains(QLatin1String(named))) << named << "\n" << faults.toStdString();
     EXPECT_FALSE(faults.contains("CM990001")) << faults.toStdString();
 }
 

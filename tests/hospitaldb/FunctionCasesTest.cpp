@@ -246,8 +246,7 @@ TEST_F(FunctionCases, GiveBackNumber) {
          {kCounter},
          {{{givesBack(QVariant(), QVariant(), 0), givesBack("Nothing", "90000000", 0),
             givesBack(kChargeSlip, "90000000", 0), nextChargeSlip(90000000)}},
-          {{take(kChargeSlip, {}, "90000000"), givesBack(kChargeSlip, "90000000", 0)},
-           false}}},
+          {{take(kChargeSlip, {}, "90000000"), givesBack(kChargeSlip, "90000000", 0)}, false}}},
         {"a receipt the transaction took",
          {kPaidReceipt},
          {{{take("Receipt", "777001", "777001"), givesBack("Receipt", "777001", 1),
@@ -442,7 +441,8 @@ TEST_F(FunctionCases, WriteLockAndTryWriteLock) {
             db::Transaction waiting(*second);
             ADD_FAILURE() << "two transactions held the hospital's write lock at once";
         } catch (const platform::AppError& e) {
-            EXPECT_EQ(e.number(), platform::AppError::kSaveCancelled) << e.description().toStdString();
+            EXPECT_EQ(e.number(), platform::AppError::kSaveCancelled)
+                << e.description().toStdString();
         }
         holding.commit();
     }
@@ -455,11 +455,18 @@ TEST_F(FunctionCases, WriteLockAndTryWriteLock) {
 // The table holds a case of every function the hospital registers.
 TEST_F(FunctionCases, EveryRegisteredFunctionHasItsCases) {
     hospitaldb::registerStandIns();
-    const QSet<QString> held = {
-        "host_id",         "getdate",          "pharma_takenumber",        "pharma_givebacknumber",
-        "fn_inv_pdeasql",  "pharma_deletelines", "pharma_clearpatient",    "pharma_takeopdnumber",
-        "pharma_recordcashgroup", "pharma_passwordchallenge", "pharma_passwordanswer",
-        "pharma_checkpassword"};
+    const QSet<QString> held = {"host_id",
+                                "getdate",
+                                "pharma_takenumber",
+                                "pharma_givebacknumber",
+                                "fn_inv_pdeasql",
+                                "pharma_deletelines",
+                                "pharma_clearpatient",
+                                "pharma_takeopdnumber",
+                                "pharma_recordcashgroup",
+                                "pharma_passwordchallenge",
+                                "pharma_passwordanswer",
+                                "pharma_checkpassword"};
     QSet<QString> registered;
     for (const auto& f : db::Registry::functions())
         registered.insert(f.name.toLower());

@@ -72,9 +72,8 @@ TEST_F(ServerClockAttack, WhatTheServerDatesIsDatedByTheHospitalsClock) {
     QString cashSlip;
     {
         db::Transaction posting(*hostile.c);
-        cashSlip = hostile.c->open("SELECT Pharma_TakeNumber('CashInvoice', '')")
-                       .value(0, 0)
-                       .toString();
+        cashSlip =
+            hostile.c->open("SELECT Pharma_TakeNumber('CashInvoice', '')").value(0, 0).toString();
         expectRefused(*hostile.c, "SELECT Pharma_RecordCashGroup(?, ?)", {cashSlip, sessionDay},
                       "23514",
                       QStringLiteral("The cash report date %1 is past the current one, %2.")
@@ -85,9 +84,8 @@ TEST_F(ServerClockAttack, WhatTheServerDatesIsDatedByTheHospitalsClock) {
         slip = hostile.c->open("SELECT Pharma_TakeNumber('DispensingChargeSlip', '')")
                    .value(0, 0)
                    .toString();
-        cashSlip = hostile.c->open("SELECT Pharma_TakeNumber('CashInvoice', '')")
-                       .value(0, 0)
-                       .toString();
+        cashSlip =
+            hostile.c->open("SELECT Pharma_TakeNumber('CashInvoice', '')").value(0, 0).toString();
         EXPECT_EQ(hostile.c->open("SELECT Pharma_RecordCashGroup(?, ?)", {cashSlip, today})
                       .value(0, 0)
                       .toInt(),
@@ -123,9 +121,9 @@ TEST_F(ServerClockAttack, AFixedClockIsTheOwnersAlone) {
                   .value(0, 0)
                   .toInt(),
               0);
-    EXPECT_EQ(scalar("SELECT ClearDate FROM Billing.tbClearance WHERE IDNum = '2599702'")
-                  .toString(),
-              "2026-05-04 10:16:30");
+    EXPECT_EQ(
+        scalar("SELECT ClearDate FROM Billing.tbClearance WHERE IDNum = '2599702'").toString(),
+        "2026-05-04 10:16:30");
 }
 
 // A hospital of the last version (its clock the session's, its functions those that judged

@@ -32,8 +32,7 @@ protected:
     // Runs the other's `save` on a thread of its own while the hostile workstation holds its open
     // transaction; once the save is seen waiting on a lock, `release` ends the hostile one's.
     Raced race(const std::function<QString()>& save, const std::function<void()>& release) {
-        const qint64 pid =
-            other.c->open("SELECT pg_backend_pid()").value(0, 0).toLongLong();
+        const qint64 pid = other.c->open("SELECT pg_backend_pid()").value(0, 0).toLongLong();
         auto watcher = db::Connection::openServer(ownerUrl());
         std::future<QString> done = std::async(std::launch::async, [&save] {
             try {
@@ -207,8 +206,8 @@ TEST_F(ServerRacesAttack, ACashGroupIsBegunOnce) {
     };
     hostile.c->executeScript("BEGIN");
     const QString first = group(*hostile.c);
-    const Raced raced = race([&] { return save(group); },
-                             [&] { hostile.c->executeScript("COMMIT"); });
+    const Raced raced =
+        race([&] { return save(group); }, [&] { hostile.c->executeScript("COMMIT"); });
     EXPECT_TRUE(raced.waited);
     EXPECT_EQ(scalar("SELECT string_agg(DrugGroup || ' ' || NonDrugGroup, ', ' ORDER BY CISlip) "
                      "FROM Inventory.tbPharmaCashNumberGroup WHERE CISlip IN (?, ?)",
@@ -244,14 +243,13 @@ TEST_F(ServerRacesAttack, ACancelSeesTheWardGiveMeanwhile) {
 // (REPEATABLE READ or SERIALIZABLE), where a function's look after its wait would not see what
 // the others saved: every function that takes or changes something refuses to run there.
 TEST_F(ServerRacesAttack, NoFunctionJudgesOnAnEarlierPicture) {
-    for (const char* call :
-         {"SELECT Pharma_TakeNumber('DispensingChargeSlip', '')",
-          "SELECT Pharma_ClearPatient('2500002', 'PH', '1001', '')",
-          "SELECT Pharma_RecordCashGroup('PH1', '2099-01-02')",
-          "SELECT Pharma_DeleteLines('OutsideMeds', 'OM1', '2500002', NULL)"}) {
+    for (const char* call : {"SELECT Pharma_TakeNumber('DispensingChargeSlip', '')",
+                             "SELECT Pharma_ClearPatient('2500002', 'PH', '1001', '')",
+                             "SELECT Pharma_RecordCashGroup('PH1', '2099-01-02')",
+                             "SELECT Pharma_DeleteLines('OutsideMeds', 'OM1', '2500002', NULL)"}) {
         for (const char* isolation : {"REPEATABLE READ", "SERIALIZABLE"}) {
-            hostile.c->executeScript(QStringLiteral("BEGIN ISOLATION LEVEL %1; SELECT 1")
-                                         .arg(QLatin1String(isolation)));
+            hostile.c->executeScript(
+                QStringLiteral("BEGIN ISOLATION LEVEL %1; SELECT 1").arg(QLatin1String(isolation)));
             expectRefused(*hostile.c, QString::fromLatin1(call), {}, "25000", "READ COMMITTED");
             hostile.c->executeScript("ROLLBACK");
         }
