@@ -18,9 +18,8 @@ QString notThePharmacy(const QString& department) {
 }
 
 // The same on a server. It takes the hospital's write lock itself, so that a clearance another
-// session makes meanwhile is seen whoever calls it, and waits for whoever is changing one of the
-// patient's requests to the department (a workstation may revoke one without the write lock):
-// what it judges, it reads after those waits.
+// session makes meanwhile, or a request made pending again (which takes the write lock too,
+// WorkstationRules), is seen whoever calls it: what it judges, it reads once it holds the lock.
 const char* const kClearPatient = R"sql(
 CREATE OR REPLACE FUNCTION public.pharma_clearpatient(admission text, revenue text,
                                                       employee text, clearance_remarks text)
@@ -34,8 +33,6 @@ BEGIN
         RAISE EXCEPTION USING ERRCODE = 'insufficient_privilege', MESSAGE = format('%1', dept);
     END IF;
 %2    PERFORM public.pharma_writelock();
-    PERFORM 1 FROM station.tbnursecommunicationfile r WHERE r.IdNum = id AND r.RevenueID = dept
-        FOR SHARE;
     INSERT INTO billing.tbclearance (IDNum, RevenueID, UserID, ClearDate, ClearRemarks)
     SELECT n.IDNum, dept, btrim(coalesce(employee, '')), public.getdate(),
            coalesce(clearance_remarks, '')

@@ -36,9 +36,9 @@ END $f$)sql";
 // with the drug and non-drug groups of its report date and this workstation's host. A report
 // date later than the groups' begins that date's groups (the drug and non-drug numbers move on by
 // one); none past the latest one the cashiers opened or the hospital's own day (Getdate()) is
-// taken. A group already recorded on the slip is replaced while no sale stands on it. It holds
-// the cash numbers' row before it judges the date, so that a sale another workstation records
-// meanwhile is seen.
+// taken. A group already recorded on the slip is replaced while no sale stands on it. The cash
+// numbers' row is the caller's already (its transaction's take of the slip holds it), so a sale
+// another workstation records waits for this one's end.
 const char* const kRecordCashGroup = R"sql(
 CREATE OR REPLACE FUNCTION public.pharma_recordcashgroup(slip text, reportdate text)
 RETURNS integer LANGUAGE plpgsql VOLATILE %1 AS $f$
@@ -58,7 +58,6 @@ BEGIN
         RAISE EXCEPTION USING ERRCODE = 'check_violation', MESSAGE = format(
             'The cash report date %s is not a day written yyyy-mm-dd.', reportdate);
     END IF;
-    PERFORM 1 FROM inventory.tbpharmacashnumbers x WHERE x.NumbersID = 1 FOR UPDATE;
     v_latest := greatest(left(public.getdate(), 10),
                          (SELECT max(r.ReportDate) FROM inventory.tbpharmacashreportdate r));
     IF v_date > v_latest THEN

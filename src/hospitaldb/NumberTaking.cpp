@@ -382,11 +382,11 @@ BEGIN
 %1    v_prefix := coalesce(v_prefix, '');
     v_middle := substr(v_number, length(v_prefix) + 1, greatest(0, length(v_number) -
                        length(v_prefix) - length(v_suffix)));
-    -- Only a number this transaction took (its record held until the end) and wrote nothing
-    -- under, judged once it is held.
+    -- Only a number this transaction took and wrote nothing under: its record's row and any line
+    -- under it are this transaction's alone until it ends, so nothing changes them meanwhile.
     PERFORM 1 FROM Inventory.tbPharmaNumbersTaken t WHERE t.SeriesID = v_id AND
         t.Number = v_number AND t.LogIn = CAST(session_user AS text) COLLATE "C" AND
-        t.TransactionID = txid_current() FOR UPDATE;
+        t.TransactionID = txid_current();
     IF NOT FOUND THEN
         RETURN 0;
     END IF;

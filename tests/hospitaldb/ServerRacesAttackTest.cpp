@@ -165,8 +165,8 @@ TEST_F(ServerRacesAttack, AnOutPatientNumberTakenIsPassedBy) {
 }
 
 // A clearance while the hostile workstation makes one of the patient's requests pending again
-// (a revoke, which it may do without the write lock): the clearance waits for it, and then finds
-// the request pending instead of clearing.
+// (a revoke, in a transaction that did not take the write lock): the clearance waits for it, and
+// then finds the request pending instead of clearing.
 TEST_F(ServerRacesAttack, AClearanceSeesARequestMadePendingMeanwhile) {
     owner().execute("INSERT INTO Station.tbDischargeNotice (IDNum, NoticeDate) VALUES ('2599801', "
                     "'2026-05-04 08:00:00')");
