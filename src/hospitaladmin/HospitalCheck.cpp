@@ -5,6 +5,7 @@
 #include "hospitaladmin/ClearanceCheck.h"
 #include "hospitaladmin/LineWriters.h"
 #include "hospitaladmin/ServerSetupCheck.h"
+#include "hospitaldb/NumberTaking.h"
 #include "hospitaldb/Schema.h"
 #include "hospitaldb/StockOnHand.h"
 #include "platform/AppError.h"
@@ -448,16 +449,14 @@ void checkSlipOwners(db::Connection& connection, CheckReport& report) {
 // A return or correction credits a charge slip: it stands on a slip a charge stands on. One on no
 // slip, or on a slip no charge holds, credits nothing the stock card holds.
 void checkCreditedSlips(db::Connection& connection, CheckReport& report) {
-    const QString credit =
-        QStringLiteral("(coalesce(%1.TransactionKind, 0) IN (2, 3) OR coalesce(%1.CreditFlag, '') "
-                       "= 'C' OR coalesce(%1.CreditMemoNum, '') <> '')");
+    using numbering::returnOrCorrection;
     const db::Recordset rs = connection.open(
         QStringLiteral(
             "SELECT s.StockCardID, coalesce(s.CreditMemoNum, ''), trim(s.RefNum) "
             "FROM Inventory.tbInvStockCard s WHERE %1 AND (coalesce(trim(s.RefNum), "
             "'') = '' OR NOT EXISTS (SELECT 1 FROM Inventory.tbInvStockCard x WHERE x.RefNum = "
             "s.RefNum AND NOT %2)) ORDER BY 1")
-            .arg(credit.arg(QLatin1Char('s')), credit.arg(QLatin1Char('x'))));
+            .arg(returnOrCorrection(QStringLiteral("s")), returnOrCorrection(QStringLiteral("x"))));
     const LineWriters writers(connection);
     QStringList lines;
     for (int r = 0; r < rs.recordCount(); ++r)

@@ -699,10 +699,14 @@ QString takenHere(const QStringList& series, const QString& number) {
         .arg(ids.join(QStringLiteral(", ")), number);
 }
 
+QString returnOrCorrection(const QString& row) {
+    return QStringLiteral("(coalesce(%1.transactionkind, 0) IN (2, 3) OR coalesce(%1.creditflag, "
+                          "'') = 'C' OR coalesce(%1.creditmemonum, '') <> '')")
+        .arg(row);
+}
+
 QList<LineRule> lineRules() {
-    const QString credit = QStringLiteral(
-        "(coalesce(NEW.transactionkind, 0) IN (2, 3) OR coalesce(NEW.creditflag, '') = 'C' OR "
-        "coalesce(NEW.creditmemonum, '') <> '')");
+    const QString credit = returnOrCorrection(QStringLiteral("NEW"));
     const QString stockCard = QStringLiteral("inventory.tbinvstockcard");
     return {
         {stockCard,
