@@ -5,6 +5,7 @@
 #include "hospitaladmin/ClearanceCheck.h"
 #include "hospitaladmin/LineWriters.h"
 #include "hospitaladmin/ServerSetupCheck.h"
+#include "hospitaldb/NumberTaking.h"
 #include "hospitaldb/Schema.h"
 #include "hospitaldb/StockOnHand.h"
 #include "platform/AppError.h"
@@ -445,6 +446,36 @@ void checkSlipOwners(db::Connection& connection, CheckReport& report) {
                                     "workstations: %2"));
 }
 
+// A return or correction credits a charge slip: it stands on a slip a charge stands on. One on no
+// slip, or on a slip no charge holds, credits nothing the stock card holds.
+void checkCreditedSlips(db::Connection& connection, CheckReport& report) {
+    using numbering::returnOrCorrection;
+    const db::Recordset rs = connection.open(
+        QStringLiteral(
+            "SELECT s.StockCardID, coalesce(s.CreditMemoNum, ''), trim(s.RefNum) "
+            "FROM Inventory.tbInvStockCard s WHERE %1 AND (coalesce(trim(s.RefNum), "
+            "'') = '' OR NOT EXISTS (SELECT 1 FROM Inventory.tbInvStockCard x WHERE x.RefNum = "
+            "s.RefNum AND NOT %2)) ORDER BY 1")
+            .arg(returnOrCorrection(QStringLiteral("s")), returnOrCorrection(QStringLiteral("x"))));
+    const LineWriters writers(connection);
+    QStringList lines;
+    for (int r = 0; r < rs.recordCount(); ++r)
+        lines << QStringLiteral("line %1 under %2 on %3%4")
+                     .arg(rs.value(r, 0).toLongLong())
+                     .arg(rs.value(r, 1).toString(),
+                          rs.value(r, 2).toString().isEmpty() ? QStringLiteral("no slip")
+                                                              : rs.value(r, 2).toString(),
+                          r < 5 ? writers.ofLine(rs.value(r, 0).toLongLong()) : QString());
+    if (lines.isEmpty())
+        report.findings.append({Kind::Sound, QStringLiteral("Every return and correction stands "
+                                                            "on a slip a charge stands on.")});
+    else
+        report.findings.append(
+            {Kind::Fault, QStringLiteral("%1 returns or corrections stand on no slip a charge "
+                                         "stands on: %2")
+                              .arg(countOf(lines.size()), firstFewFound(lines))});
+}
+
 // The other numbers a posting takes, likewise: an assessment's lines are of one patient (a
 // walk-in's, of one name), a cash slip's of one workstation, a save of outside medicines' of one
 // patient and one workstation. A number two postings shared (a counter moved back, lines written
@@ -581,6 +612,7 @@ CheckReport checkHospital(db::Connection& connection) {
          [&] { checkRequestPostings(connection, report, series); }},
         {"the print lines", [&] { checkPrintLines(connection, report); }},
         {"the numbers' lines", [&] { checkSlipOwners(connection, report); }},
+        {"the returns' slips", [&] { checkCreditedSlips(connection, report); }},
         {"the other numbers' lines", [&] { checkTakenNumberOwners(connection, report); }},
         {"the stock on hand", [&] { checkStockOnHandMoves(connection, report); }},
         {"the lines' hosts", [&] { checkLineHosts(connection, report); }},

@@ -8,8 +8,11 @@ namespace hospitaldb::base {
 
 QStringList schema();
 void registerServerFunctions();
-// Host_ID() and Getdate() as SQL functions of a server.
+// Host_ID() and Getdate() as SQL functions of a server, and the hospital's clock Getdate() reads.
 QStringList serverFunctions();
+// PL/pgSQL that refuses to go on in a transaction of another isolation than READ COMMITTED: a
+// function that waits for another session and then judges what that one saved must see it.
+QString readCommittedOnly();
 // The stock on hand's rule as a procedure (StockOnHand.h).
 void registerStockProcedures();
 

@@ -1,5 +1,6 @@
 #include "hospitaldb/DischargeClearance.h"
 
+#include "hospitaldb/BaseModule.h"
 #include "hospitaldb/Module.h"
 #include "platform/AppError.h"
 #include "platform/db/Connection.h"
@@ -16,8 +17,9 @@ QString notThePharmacy(const QString& department) {
         .arg(department);
 }
 
-// The same on a server. It takes the hospital's write lock itself, so that a request or a
-// clearance another session makes meanwhile is seen whoever calls it.
+// The same on a server. It takes the hospital's write lock itself, so that a clearance another
+// session makes meanwhile, or a request made pending again (which takes the write lock too,
+// WorkstationRules), is seen whoever calls it: what it judges, it reads once it holds the lock.
 const char* const kClearPatient = R"sql(
 CREATE OR REPLACE FUNCTION public.pharma_clearpatient(admission text, revenue text,
                                                       employee text, clearance_remarks text)
@@ -30,7 +32,7 @@ BEGIN
     IF dept <> 'PH' THEN
         RAISE EXCEPTION USING ERRCODE = 'insufficient_privilege', MESSAGE = format('%1', dept);
     END IF;
-    PERFORM public.pharma_writelock();
+%2    PERFORM public.pharma_writelock();
     INSERT INTO billing.tbclearance (IDNum, RevenueID, UserID, ClearDate, ClearRemarks)
     SELECT n.IDNum, dept, btrim(coalesce(employee, '')), public.getdate(),
            coalesce(clearance_remarks, '')
@@ -73,7 +75,8 @@ QString department(const QVariantList& args, int index) {
 
 QString serverFunction() {
     return QString::fromLatin1(kClearPatient)
-        .arg(notThePharmacy(QStringLiteral("%s")).replace(QLatin1String("'"), QLatin1String("''")));
+        .arg(notThePharmacy(QStringLiteral("%s")).replace(QLatin1String("'"), QLatin1String("''")),
+             base::readCommittedOnly());
 }
 
 QVariant clearPatient(db::Connection& c, const QVariantList& args) {

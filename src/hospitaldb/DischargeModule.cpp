@@ -73,13 +73,11 @@ Recordset clearPatientForDischarge(Connection& c, const QVariantList& a) {
     std::optional<db::Transaction> own;
     if (!c.inTransaction())
         own.emplace(c);
-    // Getdate(): the server's function dates the clearance with the session's clock.
-    const auto result = ClearanceResult(
-        c.open(QStringLiteral("SELECT Pharma_ClearPatient(?, ?, ?, ?) AS Result, Getdate() AS "
-                              "ClearDate"),
-               {argKey(a, 0), department(a, 1), argKey(a, 2), argText(a, 3)})
-            .value(0, 0)
-            .toInt());
+    const auto result =
+        ClearanceResult(c.open(QStringLiteral("SELECT Pharma_ClearPatient(?, ?, ?, ?) AS Result"),
+                               {argKey(a, 0), department(a, 1), argKey(a, 2), argText(a, 3)})
+                            .value(0, 0)
+                            .toInt());
     if (own)
         own->commit();
     return clearanceAnswer(result,

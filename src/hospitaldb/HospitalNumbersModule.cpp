@@ -4,6 +4,7 @@
 
 #include "hospitaldb/HospitalNumbersModule.h"
 
+#include "hospitaldb/BaseModule.h"
 #include "hospitaldb/NumberTaking.h"
 
 #include "platform/AppError.h"
@@ -34,8 +35,10 @@ END $f$)sql";
 // The number group of a sale, on a cash slip this workstation took for it in this transaction,
 // with the drug and non-drug groups of its report date and this workstation's host. A report
 // date later than the groups' begins that date's groups (the drug and non-drug numbers move on by
-// one); none past the latest one the cashiers opened or the server's own day is taken. A group
-// already recorded on the slip is replaced while no sale stands on it.
+// one); none past the latest one the cashiers opened or the hospital's own day (Getdate()) is
+// taken. A group already recorded on the slip is replaced while no sale stands on it. The cash
+// numbers' row is the caller's already (its transaction's take of the slip holds it), so a sale
+// another workstation records waits for this one's end.
 const char* const kRecordCashGroup = R"sql(
 CREATE OR REPLACE FUNCTION public.pharma_recordcashgroup(slip text, reportdate text)
 RETURNS integer LANGUAGE plpgsql VOLATILE %1 AS $f$
@@ -46,14 +49,14 @@ DECLARE
     drug bigint;
     nondrug bigint;
 BEGIN
-    IF NOT %2 THEN
-        RAISE EXCEPTION USING ERRCODE = 'check_violation', MESSAGE = %3;
+%3    IF NOT %2 THEN
+        RAISE EXCEPTION USING ERRCODE = 'check_violation', MESSAGE = %4;
     END IF;
     IF v_date !~ '^[0-9]{4}-[0-9]{2}-[0-9]{2}$' THEN
         RAISE EXCEPTION USING ERRCODE = 'check_violation', MESSAGE = format(
             'The cash report date %s is not a day written yyyy-mm-dd.', reportdate);
     END IF;
-    v_latest := greatest(to_char(localtimestamp, 'YYYY-MM-DD'),
+    v_latest := greatest(left(public.getdate(), 10),
                          (SELECT max(r.ReportDate) FROM inventory.tbpharmacashreportdate r));
     IF v_date > v_latest THEN
         RAISE EXCEPTION USING ERRCODE = 'check_violation', MESSAGE = format(
@@ -93,11 +96,13 @@ QVariant takeOpdNumber(db::Connection& c, const QVariantList&) {
 QVariant recordCashGroup(db::Connection& c, const QVariantList& args) {
     const QString slip = argKey(args, 0);
     const QString reportDate = argKey(args, 1);
-    if (c.open(QStringLiteral("SELECT count(*) FROM Inventory.tbPharmaNumbersTaken WHERE SeriesID "
-                              "= ? AND Number = ?"),
-               {numbering::kCashInvoice, slip})
-            .value(0, 0)
-            .toInt() == 0)
+    // Taken by this transaction (a data folder has no log-ins).
+    if (c.transactionId() == 0 ||
+        c.open(QStringLiteral("SELECT count(*) FROM Inventory.tbPharmaNumbersTaken WHERE SeriesID "
+                              "= ? AND Number = ? AND TransactionID = ?"),
+               {numbering::kCashInvoice, slip, c.transactionId()})
+                .value(0, 0)
+                .toInt() == 0)
         refuse(QStringLiteral("The cash slip %1 was not taken for this sale: a sale's number group "
                               "is recorded on the slip it takes.")
                    .arg(slip));
@@ -154,6 +159,7 @@ Module hospitalNumbersModule() {
         << QString::fromLatin1(kRecordCashGroup)
                .arg(QLatin1String(kOwnersSettings),
                     numbering::takenHere({numbering::kCashInvoice}, QStringLiteral("v_slip")),
+                    base::readCommittedOnly(),
                     numbering::refusalText(
                         QStringLiteral("The cash slip %s was not taken for this sale: a sale''s "
                                        "number group is recorded on the slip it takes."),

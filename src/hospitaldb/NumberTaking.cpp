@@ -4,6 +4,7 @@
 
 #include "hospitaldb/NumberTaking.h"
 
+#include "hospitaldb/BaseModule.h"
 #include "hospitaldb/Module.h"
 #include "hospitaldb/WorkstationSessionsModule.h"
 #include "platform/AppError.h"
@@ -270,8 +271,15 @@ QString firstFree(const Numbering& n) {
            QStringLiteral(";\n");
 }
 
-// The series' id from its name as given (any case), and the form of its numbers.
-QString dispatch(const std::function<QString(const Numbering&)>& branch) {
+// What a function does with a series that is not the hospital's: the take refuses it.
+const QString kNoSuchSeries =
+    QStringLiteral("        RAISE EXCEPTION USING ERRCODE = 'invalid_parameter_value', MESSAGE = "
+                   "format('%s is no number series of the hospital.', series);\n");
+
+// The series' id from its name as given (any case), and the form of its numbers; `otherwise`
+// for a name that is none of them.
+QString dispatch(const std::function<QString(const Numbering&)>& branch,
+                 const QString& otherwise = kNoSuchSeries) {
     QString text;
     for (const Numbering& n : numberings())
         text += QStringLiteral("    %1 kind = %2 THEN\n        v_id := %3;\n")
@@ -282,11 +290,7 @@ QString dispatch(const std::function<QString(const Numbering&)>& branch) {
                     .arg(n.digits)
                     .arg(quoted(n.suffix)) +
                 branch(n);
-    return text + QStringLiteral("    ELSE\n"
-                                 "        RAISE EXCEPTION USING ERRCODE = "
-                                 "'invalid_parameter_value', MESSAGE = format('%s is no number "
-                                 "series of the hospital.', series);\n"
-                                 "    END IF;\n");
+    return text + QStringLiteral("    ELSE\n") + otherwise + QStringLiteral("    END IF;\n");
 }
 
 const char* const kTakeNumber =
@@ -306,19 +310,28 @@ DECLARE
     v_middle text COLLATE "C";
     v_taken text COLLATE "C";
 BEGIN
-%1    IF v_id = 'Receipt' THEN
-        -- A replacement takes the number of the receipt it takes back, once.
+%5%1    IF v_id = 'Receipt' THEN
+        -- A replacement takes the number of the receipt it takes back, once. A receipt taken
+        -- before by a replacement that wrote nothing under it is taken again. The record's row
+        -- comes first: a second replacement of the receipt waits here for the first to end, and
+        -- then sees the lines it wrote.
         IF NOT EXISTS (SELECT 1 FROM Billing.tbCashCommunication c WHERE c.ORNumber = given AND
                        c.RevenueID = 'PH') THEN
             RAISE EXCEPTION USING ERRCODE = 'check_violation', MESSAGE = format('%s is no paid '
                 'receipt of the pharmacy: a replacement is posted under the receipt it takes back.',
                 given);
         END IF;
+        INSERT INTO Inventory.tbPharmaNumbersTaken AS t (SeriesID, Number, LogIn, HostID,
+                                                         TransactionID, TakenAt)
+        VALUES (v_id, given, session_user, public.host_id(), txid_current(), public.getdate())
+        ON CONFLICT (SeriesID, Number) DO UPDATE SET LogIn = excluded.LogIn,
+            HostID = excluded.HostID, TransactionID = excluded.TransactionID,
+            TakenAt = excluded.TakenAt;
         IF EXISTS (SELECT 1 FROM Inventory.tbInvStockCard s WHERE s.RefNum = given) THEN
             RAISE EXCEPTION USING ERRCODE = 'unique_violation', MESSAGE = format('Receipt %s was '
                 'already replaced by another workstation. Nothing was saved.', given);
         END IF;
-        v_taken := given;
+        RETURN given;
     ELSE
         v_prefix := coalesce(v_prefix, '');
         v_digits := coalesce(v_digits, 0);
@@ -349,13 +362,10 @@ BEGIN
         v_taken := v_prefix || CASE WHEN length(CAST(v_free AS text)) >= v_digits THEN
             CAST(v_free AS text) ELSE lpad(CAST(v_free AS text), v_digits, '0') END || v_suffix;
 %4    END IF;
-    -- A receipt taken before by a replacement that wrote nothing under it is taken again.
-    INSERT INTO Inventory.tbPharmaNumbersTaken AS t (SeriesID, Number, LogIn, HostID,
-                                                     TransactionID, TakenAt)
+    INSERT INTO Inventory.tbPharmaNumbersTaken (SeriesID, Number, LogIn, HostID, TransactionID,
+                                                TakenAt)
     VALUES (v_id, v_taken, session_user, public.host_id(), txid_current(), public.getdate())
-    ON CONFLICT (SeriesID, Number) DO UPDATE SET LogIn = excluded.LogIn, HostID = excluded.HostID,
-        TransactionID = excluded.TransactionID, TakenAt = excluded.TakenAt
-    WHERE t.SeriesID = 'Receipt';
+    ON CONFLICT (SeriesID, Number) DO NOTHING;
     IF NOT FOUND THEN
         RAISE EXCEPTION USING ERRCODE = 'unique_violation', MESSAGE = format('The number %s of '
             'the series %s was taken already.', v_taken, v_id);
@@ -380,15 +390,18 @@ BEGIN
 %1    v_prefix := coalesce(v_prefix, '');
     v_middle := substr(v_number, length(v_prefix) + 1, greatest(0, length(v_number) -
                        length(v_prefix) - length(v_suffix)));
-    -- Only a number this transaction took and wrote nothing under.
-    IF v_held THEN
-        RETURN 0;
-    END IF;
-    DELETE FROM Inventory.tbPharmaNumbersTaken t WHERE t.SeriesID = v_id AND t.Number = v_number
-        AND t.LogIn = CAST(session_user AS text) COLLATE "C" AND t.TransactionID = txid_current();
+    -- Only a number this transaction took and wrote nothing under: its record's row and any line
+    -- under it are this transaction's alone until it ends, so nothing changes them meanwhile.
+    PERFORM 1 FROM Inventory.tbPharmaNumbersTaken t WHERE t.SeriesID = v_id AND
+        t.Number = v_number AND t.LogIn = CAST(session_user AS text) COLLATE "C" AND
+        t.TransactionID = txid_current();
     IF NOT FOUND THEN
         RETURN 0;
     END IF;
+%3    IF v_held THEN
+        RETURN 0;
+    END IF;
+    DELETE FROM Inventory.tbPharmaNumbersTaken t WHERE t.SeriesID = v_id AND t.Number = v_number;
     IF left(v_number, length(v_prefix)) = v_prefix AND right(v_number, length(v_suffix)) =
        v_suffix AND v_middle ~ '^[0-9]{1,18}$' THEN
         v_value := CAST(v_middle AS bigint);
@@ -411,19 +424,27 @@ QString takeFunction() {
     }
     free += QStringLiteral("            END IF;\n");
     advance += QStringLiteral("        END IF;\n");
-    return QString::fromLatin1(kTakeNumber).arg(lock, QString::number(kWidest), free, advance);
+    return QString::fromLatin1(kTakeNumber)
+        .arg(lock, QString::number(kWidest), free, advance, base::readCommittedOnly());
 }
 
 QString giveBackFunction() {
-    const QString form = dispatch([](const Numbering& n) {
-        QString read;
-        if (n.counter == Counter::Series)
-            read = QStringLiteral(
+    // Any other call does nothing.
+    const QString form = dispatch(
+        [](const Numbering& n) {
+            if (n.counter != Counter::Series)
+                return QString();
+            return QStringLiteral(
                 "        SELECT s.Prefix INTO v_prefix FROM Inventory.tbPharmaSeries "
                 "s WHERE lower(CAST(s.SeriesID AS text)) COLLATE \"C\" = kind;\n");
-        return read +
-               QStringLiteral("        v_held := %1;\n").arg(heldAt(n, QStringLiteral("v_number")));
-    });
+        },
+        QStringLiteral("        RETURN 0;\n"));
+    QString held;
+    for (const Numbering& n : numberings())
+        held += QStringLiteral("    %1 v_id = %2 THEN\n        v_held := %3;\n")
+                    .arg(held.isEmpty() ? QStringLiteral("IF") : QStringLiteral("ELSIF"),
+                         quoted(n.id), heldAt(n, QStringLiteral("v_number")));
+    held += QStringLiteral("    END IF;\n");
     QString back;
     for (const Numbering& n : numberings()) {
         if (n.counter == Counter::None)
@@ -434,7 +455,7 @@ QString giveBackFunction() {
                 counterSql(n).back;
     }
     back += QStringLiteral("        END IF;\n");
-    return QString::fromLatin1(kGiveBackNumber).arg(form, back);
+    return QString::fromLatin1(kGiveBackNumber).arg(form, back, held);
 }
 
 // --- the embedded engine ------------------------------------------------------------------------
@@ -585,6 +606,8 @@ QVariant takeNumber(db::Connection& c, const QVariantList& args) {
         refuse(QStringLiteral("%1 is no number series of the hospital.").arg(argText(args, 0)),
                QStringLiteral("Pharma_TakeNumber"));
     const QString given = argKey(args, 1);
+    // A data folder has no log-ins: the number is recorded with the transaction that took it.
+    const QVariant transaction = c.transactionId() != 0 ? QVariant(c.transactionId()) : QVariant();
     QString taken;
     if (n->counter == Counter::None) {
         if (c.open(QStringLiteral("SELECT count(*) FROM Billing.tbCashCommunication WHERE "
@@ -596,6 +619,8 @@ QVariant takeNumber(db::Connection& c, const QVariantList& args) {
                                   "under the receipt it takes back.")
                        .arg(given),
                    QStringLiteral("Pharma_TakeNumber"));
+        // The hospital's write lock is held (a data folder's writer holds it throughout): no
+        // other replacement writes meanwhile.
         if (c.open(QStringLiteral("SELECT count(*) FROM Inventory.tbInvStockCard WHERE RefNum = ?"),
                    {given})
                 .value(0, 0)
@@ -604,7 +629,12 @@ QVariant takeNumber(db::Connection& c, const QVariantList& args) {
                                   "was saved.")
                        .arg(given),
                    QStringLiteral("Pharma_TakeNumber"));
-        taken = given;
+        // A receipt taken before by a replacement that wrote nothing under it is taken again.
+        c.execute(QStringLiteral("INSERT INTO Inventory.tbPharmaNumbersTaken (SeriesID, Number, "
+                                 "TransactionID) VALUES (?, ?, ?) ON CONFLICT (SeriesID, Number) "
+                                 "DO UPDATE SET TransactionID = excluded.TransactionID"),
+                  {n->id, given, transaction});
+        return given;
     } else {
         const Form form = readCounter(c, *n);
         const qint64 shown = form.valueOf(given);
@@ -622,18 +652,26 @@ QVariant takeNumber(db::Connection& c, const QVariantList& args) {
         taken = form.written(free);
         moveCounter(c, *n, free + 1, false);
     }
-    // A data folder has no log-ins: the number alone is recorded. A receipt taken before by a
-    // replacement that wrote nothing under it is taken again.
-    c.execute(QStringLiteral("INSERT INTO Inventory.tbPharmaNumbersTaken (SeriesID, Number) VALUES "
-                             "(?, ?) ON CONFLICT (SeriesID, Number) DO NOTHING"),
-              {n->id, taken});
+    if (c.execute(QStringLiteral("INSERT INTO Inventory.tbPharmaNumbersTaken (SeriesID, Number, "
+                                 "TransactionID) VALUES (?, ?, ?) ON CONFLICT (SeriesID, Number) "
+                                 "DO NOTHING"),
+                  {n->id, taken, transaction}) == 0)
+        refuse(
+            QStringLiteral("The number %1 of the series %2 was taken already.").arg(taken, n->id),
+            QStringLiteral("Pharma_TakeNumber"));
     return taken;
 }
 
 QVariant giveBackNumber(db::Connection& c, const QVariantList& args) {
     const Numbering* n = numberingOf(argKey(args, 0));
     const QString number = argKey(args, 1);
-    if (!n)
+    // Only a number this transaction took and wrote nothing under; any other call does nothing.
+    if (!n || c.transactionId() == 0 ||
+        c.open(QStringLiteral("SELECT count(*) FROM Inventory.tbPharmaNumbersTaken WHERE SeriesID "
+                              "= ? AND Number = ? AND TransactionID = ?"),
+               {n->id, number, c.transactionId()})
+                .value(0, 0)
+                .toInt() == 0)
         return 0;
     QStringList held;
     QVariantList params;
@@ -646,10 +684,9 @@ QVariant giveBackNumber(db::Connection& c, const QVariantList& args) {
             .value(0, 0)
             .toLongLong() > 0)
         return 0;
-    if (c.execute(QStringLiteral("DELETE FROM Inventory.tbPharmaNumbersTaken WHERE SeriesID = ? "
-                                 "AND Number = ?"),
-                  {n->id, number}) == 0)
-        return 0;
+    c.execute(QStringLiteral("DELETE FROM Inventory.tbPharmaNumbersTaken WHERE SeriesID = ? AND "
+                             "Number = ?"),
+              {n->id, number});
     if (n->counter != Counter::None) {
         const Form form = readCounter(c, *n);
         if (const qint64 value = form.valueOf(number); value > 0)
@@ -670,13 +707,17 @@ QString takenHere(const QStringList& series, const QString& number) {
         .arg(ids.join(QStringLiteral(", ")), number);
 }
 
+QString returnOrCorrection(const QString& row) {
+    return QStringLiteral("(coalesce(%1.transactionkind, 0) IN (2, 3) OR coalesce(%1.creditflag, "
+                          "'') = 'C' OR coalesce(%1.creditmemonum, '') <> '')")
+        .arg(row);
+}
+
 namespace {
 
 // What the server's rules refuse of a workstation's new line, each refusal told as it stands.
 QList<LineRule> numberedLines() {
-    const QString credit = QStringLiteral(
-        "(coalesce(NEW.transactionkind, 0) IN (2, 3) OR coalesce(NEW.creditflag, '') = 'C' OR "
-        "coalesce(NEW.creditmemonum, '') <> '')");
+    const QString credit = returnOrCorrection(QStringLiteral("NEW"));
     const QString stockCard = QStringLiteral("inventory.tbinvstockcard");
     return {
         {stockCard,
@@ -688,12 +729,12 @@ QList<LineRule> numberedLines() {
                         "number the hospital''s numbering gave it."),
          QStringLiteral("coalesce(NEW.creditmemonum, '(none)')")},
         {stockCard,
-         QStringLiteral("%1 AND coalesce(NEW.refnum, '') <> '' AND NOT EXISTS (SELECT 1 FROM "
-                        "inventory.tbinvstockcard x WHERE x.refnum = NEW.refnum)")
+         QStringLiteral("%1 AND (coalesce(NEW.refnum, '') = '' OR NOT EXISTS (SELECT 1 FROM "
+                        "inventory.tbinvstockcard x WHERE x.refnum = NEW.refnum))")
              .arg(credit),
          QStringLiteral("A return or correction is written on a slip the stock card holds, not on "
                         "%s."),
-         QStringLiteral("NEW.refnum")},
+         QStringLiteral("coalesce(NEW.refnum, '(none)')")},
         {stockCard,
          QStringLiteral("NOT %1 AND NOT %2")
              .arg(credit, takenHere({kDispensingChargeSlip, kCashInvoice, kReceipt},

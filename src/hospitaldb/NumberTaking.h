@@ -25,6 +25,11 @@ inline const QString kOutPatient = QStringLiteral("OutPatient");
 // of one of `series` in its current transaction.
 QString takenHere(const QStringList& series, const QString& number);
 
+// Whether the stock-card row `row` ("NEW", or a query's alias) is a return or a correction (SQL
+// of a condition): TransactionKind 2 or 3, the credit flag "C", or a credit memo's or adjustment
+// slip's number.
+QString returnOrCorrection(const QString& row);
+
 // What the server's rules refuse of a workstation's new line (WorkstationRules), per table
 // (lower case): `refused`, a condition over the row NEW; `message`, format()'s text with
 // `values` after it.

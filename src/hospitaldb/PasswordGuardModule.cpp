@@ -49,9 +49,9 @@ CREATE TABLE IF NOT EXISTS PASSWORD.tbPasswordChallenges (
 const QString kTime = QStringLiteral("'YYYY-MM-DD HH24:MI:SS'");
 
 // The server's functions. Their times are the server's clock in UTC, whatever a session's zone
-// or Getdate() (which a workstation may set) say. They run with the owner's rights, so every name
-// in them is the system's or the owner's: the temporary schema, the one schema a caller could
-// put a type or table of his own in, is searched last.
+// says (and apart from Getdate(), the hospital's clock, which an owner may fix). They run with the
+// owner's rights, so every name in them is the system's or the owner's: the temporary schema, the
+// one schema a caller could put a type or table of his own in, is searched last.
 //
 // A workstation may call them itself and roll back whatever it dislikes, so what a step tells is
 // only ever what an earlier step decided and committed: the challenge counts the failure and

@@ -30,13 +30,18 @@ void registerServerFunctions() {
                               [](db::Connection&, const QVariantList&) -> QVariant {
                                   return db::isoDateTime(platform::clock::serverNow());
                               });
-    // A server knows the workstation's id only from the workstation; its clock is its own unless
-    // a test has fixed the clocks.
+    // A server knows the workstation's id only from the workstation. Its clock is its own: no
+    // workstation tells it the time.
     db::Registry::addSessionValue(QStringLiteral("Host_ID"), []() -> QVariant { return hostId(); });
-    db::Registry::addSessionValue(QStringLiteral("Getdate"), []() -> QVariant {
-        return platform::clock::isFixed() ? QVariant(db::isoDateTime(platform::clock::serverNow()))
-                                          : QVariant();
-    });
+}
+
+QString readCommittedOnly() {
+    return QStringLiteral(
+        "    IF current_setting('transaction_isolation') <> 'read committed' THEN\n"
+        "        RAISE EXCEPTION USING ERRCODE = 'invalid_transaction_state', MESSAGE = 'This "
+        "is done only in a transaction that sees what other workstations saved while it waited "
+        "(isolation READ COMMITTED).';\n"
+        "    END IF;\n");
 }
 
 // Which workstation a log-in is (pharmacy-db grant records it): on a server Host_ID() answers the
@@ -72,10 +77,35 @@ QStringList serverFunctions() {
                 "inventory.tbworkstationhosts h WHERE h.LogIn = session_user) THEN session_user "
                 "|| '#' ELSE session_user END) $$")
                 .arg(recorded),
-            QStringLiteral("CREATE OR REPLACE FUNCTION public.getdate() RETURNS text LANGUAGE sql "
-                           "STABLE SET search_path = pg_catalog, public, pg_temp AS $$ "
-                           "SELECT coalesce(nullif(current_setting('pharmacy.getdate', true), ''), "
-                           "to_char(localtimestamp, 'YYYY-MM-DD HH24:MI:SS')) $$")};
+            // The hospital's clock: the server's, in the hospital's own time zone, which the owner
+            // sets (the zone of the machine the install or upgrade that made the row ran on, unless
+            // the owner changes it); or a moment the owner fixed it at (the tests do so). Nothing
+            // a session sets (its TimeZone, a setting of its own) moves it.
+            QStringLiteral("CREATE TABLE IF NOT EXISTS inventory.tbpharmaclock ("
+                           "ClockID INTEGER PRIMARY KEY CHECK (ClockID = 1), "
+                           "TimeZone TEXT COLLATE \"C\" NOT NULL CHECK (pg_catalog.timezone("
+                           "TimeZone, TIMESTAMP WITH TIME ZONE '2000-01-01 00:00:00+00') IS NOT "
+                           "NULL), FixedAt TIMESTAMP(0) WITHOUT TIME ZONE)"),
+            // Made once; a clock that stands is only read (an install or a grant writes nothing).
+            QStringLiteral("DO $d$ BEGIN IF NOT EXISTS (SELECT 1 FROM inventory.tbpharmaclock) "
+                           "THEN INSERT INTO inventory.tbpharmaclock (ClockID, TimeZone) VALUES "
+                           "(1, current_setting('TimeZone')); END IF; END $d$"),
+            QStringLiteral(
+                "CREATE OR REPLACE FUNCTION public.getdate() RETURNS text LANGUAGE plpgsql "
+                "STABLE SECURITY DEFINER SET search_path = pg_catalog, public, pg_temp AS $f$\n"
+                "DECLARE\n"
+                "    moment text;\n"
+                "BEGIN\n"
+                "    SELECT to_char(coalesce(k.FixedAt, now() AT TIME ZONE k.TimeZone), "
+                "'YYYY-MM-DD HH24:MI:SS') INTO moment FROM inventory.tbpharmaclock k WHERE "
+                "k.ClockID = 1;\n"
+                "    IF moment IS NULL THEN\n"
+                "        RAISE EXCEPTION USING ERRCODE = 'no_data_found', MESSAGE = 'The "
+                "hospital''s clock is not set up: inventory.tbpharmaclock has no row (pharmacy-db "
+                "upgrade --server makes it).';\n"
+                "    END IF;\n"
+                "    RETURN moment;\n"
+                "END $f$")};
 }
 
 } // namespace hospitaldb::base

@@ -141,6 +141,31 @@ const NumberRule kNumberRules[] = {
      "A new supplier takes the next supplier id, not %s.", "NEW.supplierid"},
 };
 
+// A change a function of the hospital's judges under the hospital's write lock takes the lock
+// too, so that the function, holding it, sees the change whole or not at all: a request made
+// pending again (a revoke), which a clearance judges (DischargeClearance). The program's saves
+// hold the lock already.
+struct LockedChange {
+    const char* table;
+    const char* condition; // of the rows OLD and NEW
+};
+
+const LockedChange kLockedChanges[] = {
+    {"station.tbnursecommunicationfile",
+     "NEW.recordstatus = 'P' AND OLD.recordstatus IS DISTINCT FROM 'P'"},
+};
+
+QString lockedChanges(const QString& table) {
+    QString takes;
+    for (const LockedChange& l : kLockedChanges)
+        if (QLatin1String(l.table) == table)
+            takes += QStringLiteral("        IF %1 THEN\n"
+                                    "            PERFORM public.pharma_writelock();\n"
+                                    "        END IF;\n")
+                         .arg(QLatin1String(l.condition));
+    return takes;
+}
+
 // The text columns of a table (lower case), with their names as a statement writes them.
 QHash<QString, QString> textColumnsOf(db::Connection& c, const QString& table) {
     const db::Recordset rows = c.open(
@@ -275,9 +300,9 @@ QString rulesOf(db::Connection& c, const QString& tableName, const QStringList& 
     const ValueChecks values = valueChecks(c, tableName, inserted, updated);
     const QString onInsert = lengthCheck(lengthsOf(tableName, text, inserted, false)) +
                              values.onInsert + hostCheck(table, true) + numberCheck(table);
-    const QString onUpdate = lengthCheck(lengthsOf(tableName, text, updated, true)) +
-                             values.onUpdate +
-                             (updated.isEmpty() ? QString() : hostCheck(table, false));
+    const QString onUpdate =
+        lengthCheck(lengthsOf(tableName, text, updated, true)) + values.onUpdate +
+        (updated.isEmpty() ? QString() : hostCheck(table, false) + lockedChanges(table));
     QStringList on;
     if (!onInsert.isEmpty())
         on << QStringLiteral("INSERT");

@@ -86,22 +86,24 @@ QString checksOf(const QString& table, const QHash<QString, NumericColumn>& nume
                 QStringLiteral("Schema"));
         }
         const QString value = QStringLiteral("NEW.%1").arg(found->name);
-        // NaN is above every number on the server, and is no number between two.
-        const QString outside = range->lowest.isEmpty()
-                                    ? QStringLiteral("%1::text IN ('NaN', 'Infinity', '-Infinity')")
-                                    : QStringLiteral("NOT (%1 BETWEEN %2 AND %3)")
-                                          .arg(QStringLiteral("%1"), range->lowest, range->highest);
+        // NaN is above every number on the server, and is no number between two. A zero with a
+        // sign (a float's -0, which no window writes) shows as "-0": refused as they are.
+        const QString outside =
+            range->lowest.isEmpty()
+                ? QStringLiteral("%1::text IN ('NaN', 'Infinity', '-Infinity', '-0')")
+                : QStringLiteral("(NOT (%1 BETWEEN %2 AND %3) OR %1::text = '-0')")
+                      .arg(QStringLiteral("%1"), range->lowest, range->highest);
         const QString held =
             range->lowest.isEmpty()
                 ? QStringLiteral("a finite number")
                 : QStringLiteral("a number from %1 to %2").arg(range->lowest, range->highest);
         // On a change, only a number it changes, and only from one within them: a number another
-        // system left outside moves on with the postings, as a longer text stays.
+        // system left outside moves on with the postings, as a longer text stays. (A number
+        // outside them that was within them changed, though -0 equals 0.)
         const QString old = QStringLiteral("OLD.%1").arg(found->name);
         const QString condition =
             QStringLiteral("%1 IS NOT NULL AND ").arg(value) + outside.arg(value) +
-            (change ? QStringLiteral(" AND %1 IS DISTINCT FROM %2 AND (%2 IS NULL OR NOT (%3))")
-                          .arg(value, old, outside.arg(old))
+            (change ? QStringLiteral(" AND (%1 IS NULL OR NOT (%2))").arg(old, outside.arg(old))
                     : QString());
         checks += QStringLiteral("        IF %1 THEN\n"
                                  "            RAISE EXCEPTION USING ERRCODE = "

@@ -6,6 +6,7 @@
 
 #include "hospitaldb/WorkstationWritesModule.h"
 
+#include "hospitaldb/BaseModule.h"
 #include "hospitaldb/Schema.h"
 #include "hospitaldb/ServerRules.h"
 #include "hospitaldb/WorkstationRules.h"
@@ -92,13 +93,13 @@ RETURNS bigint LANGUAGE plpgsql VOLATILE %1 AS $f$
 DECLARE
     gone bigint;
 BEGIN
-    CASE kind
+%3    CASE kind
 %2    ELSE RAISE EXCEPTION 'No work lines of the kind %.', kind;
     END CASE;
     GET DIAGNOSTICS gone = ROW_COUNT;
     RETURN gone;
 END $f$)sql")
-        .arg(QLatin1String(kOwnersSettings), cases);
+        .arg(QLatin1String(kOwnersSettings), cases, base::readCommittedOnly());
 }
 
 // Every row a workstation adds, changes or takes away on a table it writes: which (LineID, the

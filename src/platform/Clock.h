@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QDateTime>
+#include <functional>
 
 namespace platform::clock {
 
@@ -16,5 +17,8 @@ void advance(qint64 seconds);
 void reset();
 // Whether a test has fixed the clocks.
 bool isFixed();
+// Tests: `observer` is called after each setFixed, advance and reset (empty: none), so that
+// what keeps a clock elsewhere (a test server's hospital) may follow. Returns the one before.
+std::function<void()> setObserver(std::function<void()> observer);
 
 } // namespace platform::clock

@@ -109,9 +109,19 @@ TEST_F(PostingTest, SkipsNumbersAlreadyOnTheStockCard) {
             folder->addRow("Inventory.tbInvStockCard",
                            {{c.column, numberAt(start + u)}, {"IdNum", "X"}});
 
+        // A return or correction stands on a slip that has a line.
+        const QString returned =
+            c.kind == SlipNumberKind::DispensingChargeSlip
+                ? QString()
+                : scalar("SELECT min(RefNum) FROM Inventory.tbInvStockCard WHERE length(RefNum) = "
+                         "8 AND TransactionKind IS NULL")
+                      .toString();
         Posting posting(db(), c.kind);
-        posting.append(line("10001"));
-        posting.append(line("10002"));
+        for (const char* item : {"10001", "10002"}) {
+            StockCardLine l = line(QLatin1String(item));
+            l.reference = returned;
+            posting.append(l);
+        }
         posting.commit();
 
         EXPECT_EQ(posting.number(), numberAt(start + c.used));

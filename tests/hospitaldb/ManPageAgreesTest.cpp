@@ -3,6 +3,7 @@
 
 #include "ToolRun.h"
 
+#include "platform/db/Connection.h"
 #include "support/TestDataFolder.h"
 
 #include <QFile>

@@ -251,6 +251,9 @@ TEST_F(ServerLocksAttack, NoWorkstationWritesANumberNoWindowWrites) {
          "CashSales"},
         {"UPDATE Inventory.tbinvent SET StockOnHand = 'NaN' WHERE ItemID = ?", "StockOnHand"},
         {"UPDATE Inventory.tbinvent SET StockOnHand = 1e16 WHERE ItemID = ?", "StockOnHand"},
+        {"UPDATE Inventory.tbinvent SET StockOnHand = '-0' WHERE ItemID = ?", "StockOnHand"},
+        {"INSERT INTO Inventory.tbInvStockCard (ItemID, Quantity) VALUES ('10001', '-0')",
+         "Quantity"},
         {"UPDATE Inventory.tbPharmaOptions SET SeniorCitizenDiscount = 40000", "SeniorCitizen"},
         {"UPDATE Inventory.tbInvSupplier SET SSL = 'NaN'", "SSL"},
     };

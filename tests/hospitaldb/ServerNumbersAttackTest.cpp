@@ -269,4 +269,42 @@ TEST_F(ServerNumbersAttack, ACounterIsMovedOnlyByTheNumberingWhichGivesNoNumberI
     EXPECT_TRUE(named) << inUse.toStdString();
 }
 
+// 4. A return under no slip: the hostile workstation takes a credit memo and writes a return of
+// 500 units at 9,999,999.99 under it on no slip (RefNum NULL, empty or blank), which would put
+// stock back that no charge took and credit nobody's bill. Each is refused, naming the slip; the
+// stock stays. A return on no slip an earlier version let in, `check` names.
+TEST_F(ServerNumbersAttack, AReturnStandsOnlyOnASlipThatHasALine) {
+    const auto stock = [&] {
+        return scalar("SELECT StockOnHand FROM Inventory.tbinvent WHERE ItemID = '10001' AND "
+                      "LocationID = '20'")
+            .toDouble();
+    };
+    const double before = stock();
+    for (const QVariant& slip : {QVariant(), QVariant(""), QVariant("   ")}) {
+        db::Transaction posting(*hostile.c);
+        const QString memo = take(*hostile.c, "CreditMemo");
+        expectRefused(*hostile.c,
+                      "INSERT INTO Inventory.tbInvStockCard (IdNum, ItemID, RefNum, CreditMemoNum, "
+                      "TransactionKind, CreditFlag, Quantity, Amount, LocationID) VALUES "
+                      "('2500001', '10001', ?, ?, 2, 'C', 500, 9999999.99, '20')",
+                      {slip, memo}, "23514",
+                      "A return or correction is written on a slip the stock card holds, not on " +
+                          (slip.isNull() ? QStringLiteral("(none)") : slip.toString()) + ".");
+    }
+    EXPECT_EQ(stock(), before);
+
+    // Let in by an earlier version's server: `check` names it.
+    owner().execute("INSERT INTO Inventory.tbInvStockCard (IdNum, ItemID, RefNum, CreditMemoNum, "
+                    "TransactionKind, CreditFlag, Quantity) VALUES ('2500001', '10001', NULL, "
+                    "'CM999001', 2, 'C', 500)");
+    const hospitaldb::CheckReport report = hospitaldb::checkHospital(owner());
+    const bool named =
+        std::any_of(report.findings.cbegin(), report.findings.cend(), [&](const auto& f) {
+            return f.kind == hospitaldb::CheckFinding::Kind::Fault &&
+                   f.text.contains("returns or corrections stand on no slip") &&
+                   f.text.contains("under CM999001 on no slip");
+        });
+    EXPECT_TRUE(named);
+}
+
 } // namespace

@@ -10,6 +10,7 @@
 #include "platform/db/Connection.h"
 #include "platform/db/Transaction.h"
 #include "support/LockWaits.h"
+#include "support/ServerFunctions.h"
 #include "support/Waits.h"
 
 #include <QCoreApplication>
@@ -290,6 +291,8 @@ TestDataFolder::TestDataFolder(Content content) {
             QSettings ini(hospitaldb::settingsFile(location_), QSettings::IniFormat);
             ini.setValue(QStringLiteral("Security/CipherKey"), security.key);
             ini.setValue(QStringLiteral("Security/CipherSeed"), QString::number(security.seed));
+            // Its clock is the owner's to fix: it follows the tests' fixed clock.
+            followFixedClock(ownerLocation_);
         }
     }
     qputenv("PHARMACY_DATA", location_.toLocal8Bit());
@@ -298,6 +301,7 @@ TestDataFolder::TestDataFolder(Content content) {
 TestDataFolder::~TestDataFolder() {
     connection_.reset();
     if (!database_.isEmpty()) {
+        stopFollowingFixedClock(ownerLocation_);
         const LockWaitHandling silent({}); // as the waits above
         try {
             server().executeScript(

@@ -9,6 +9,7 @@
 
 #include <QDir>
 #include <QHash>
+#include <QRandomGenerator>
 #include <QRegularExpression>
 #include <QScopeGuard>
 #include <algorithm>
@@ -532,6 +533,8 @@ void Connection::beginLevel() {
     if (transactionDepth_ == 0) {
         backend_->reconnectIfLost();
         takeWriteLock();
+        // 62 random bits: no two transactions of the hospital's connections meet.
+        transactionId_ = qint64(QRandomGenerator::system()->generate64() >> 2) | 1;
     } else {
         guarded([&] {
             backend_->savepoint(levelName(transactionDepth_));
@@ -548,15 +551,18 @@ void Connection::commitLevel() {
         backend_->commit();
     else
         backend_->release(levelName(transactionDepth_ - 1));
-    --transactionDepth_;
+    if (--transactionDepth_ == 0)
+        transactionId_ = 0;
 }
 
 void Connection::rollbackLevel() {
     --transactionDepth_;
-    if (transactionDepth_ == 0)
+    if (transactionDepth_ == 0) {
+        transactionId_ = 0;
         backend_->rollback();
-    else
+    } else {
         backend_->rollbackTo(levelName(transactionDepth_));
+    }
     // Rolling back to before the failure makes the transaction usable again.
     if (failedDepth_ > transactionDepth_)
         failedDepth_ = 0;

@@ -121,6 +121,10 @@ public:
 
     bool inTransaction() const { return transactionDepth_ > 0; }
     int transactionDepth() const { return transactionDepth_; }
+    // The transaction under way (a Transaction's outermost level): a number no other transaction
+    // of any connection to the hospital has, for the embedded engine's stand-ins to tell what
+    // this one did from what earlier ones did; 0 outside a transaction.
+    qint64 transactionId() const { return transactionId_; }
 
     // The engine's own integrity check of each of the seven databases: on a data folder every
     // file's pages and indexes; on a server every row of every table, and the indexes too where
@@ -163,6 +167,7 @@ private:
     std::unique_ptr<Backend> backend_;
     int timeoutSeconds_ = 30;
     int transactionDepth_ = 0;
+    qint64 transactionId_ = 0;
     // Depth of the transaction level a statement failed in (0: none failed). Nothing more runs
     // inside a failed level until it is rolled back.
     int failedDepth_ = 0;

@@ -157,7 +157,7 @@ constexpr const char* kSessionOptions =
     "-c standard_conforming_strings=on -c default_transaction_read_only=off "
     "-c default_transaction_isolation=read\\ committed -c statement_timeout=0 -c lock_timeout=0 "
     "-c idle_session_timeout=0 -c idle_in_transaction_session_timeout=0 -c exit_on_error=off "
-    "-c row_security=on -c transform_null_equals=off -c pharmacy.host_id= -c pharmacy.getdate= "
+    "-c row_security=on -c transform_null_equals=off -c pharmacy.host_id= "
     "-c search_path=pg_catalog,public,pg_temp -c client_min_messages=notice "
     "-c bytea_output=hex -c quote_all_identifiers=off";
 
