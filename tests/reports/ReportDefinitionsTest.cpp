@@ -167,30 +167,31 @@ TEST_F(ReportDefinitionsTest, GroupsCountTheirOwnRows) {
 
 // The day reports on a small fixture around one day: lines and discharges of the day before and
 // after, of another dispenser, of cash sales and of the other kind of patient must not count.
+// Its day lies long before the demo hospital's own history, as the next tests' days do.
 TEST_F(ReportDefinitionsTest, DayReportsShowTheDaysRowsAndTotals) {
-    const QString day = QStringLiteral("2026-03-12");
+    const QString day = QStringLiteral("2001-03-12");
     for (const auto& [id, discharged] :
-         {std::pair{"R-1", "2026-03-12 09:15:00"}, std::pair{"R-2", "2026-03-12 23:59:00"},
-          std::pair{"R-3", "2026-03-11 23:59:59"}, std::pair{"R-4", "2026-03-13 00:00:00"}}) {
-        folder.addAdmission({.id = id, .last = id, .admitted = "2026-03-01 08:00:00"});
+         {std::pair{"R-1", "2001-03-12 09:15:00"}, std::pair{"R-2", "2001-03-12 23:59:00"},
+          std::pair{"R-3", "2001-03-11 23:59:59"}, std::pair{"R-4", "2001-03-13 00:00:00"}}) {
+        folder.addAdmission({.id = id, .last = id, .admitted = "2001-03-01 08:00:00"});
         folder.exec("UPDATE Patient_Data.tbPatient SET DischargeDate = ? WHERE IDNum = ?",
                     {discharged, id});
     }
     for (const auto& [id, notice] :
-         {std::pair{"R-5", "2026-03-12 10:00:00"}, std::pair{"R-6", "2026-03-12 11:00:00"},
-          std::pair{"R-7", "2026-03-13 08:00:00"}}) {
-        folder.addAdmission({.id = id, .last = id, .admitted = "2026-03-01 08:00:00"});
+         {std::pair{"R-5", "2001-03-12 10:00:00"}, std::pair{"R-6", "2001-03-12 11:00:00"},
+          std::pair{"R-7", "2001-03-13 08:00:00"}}) {
+        folder.addAdmission({.id = id, .last = id, .admitted = "2001-03-01 08:00:00"});
         folder.addRow("Station.tbDischargeNotice", {{"IDNum", id}, {"NoticeDate", notice}});
     }
     folder.addRow("Billing.tbClearance", {{"IDNum", "R-5"},
                                           {"RevenueID", "PH"},
                                           {"UserID", "1001"},
-                                          {"ClearDate", "2026-03-12 12:00:00"}});
+                                          {"ClearDate", "2001-03-12 12:00:00"}});
     folder.addRow("Station.tbnursecommunicationfile",
                   {{"IdNum", "R-6"}, {"ItemID", "RD-ITEM"}, {"Quantity", 1}});
     for (const auto& [slip, reportDate, amount] :
-         {std::tuple{"CI-1", "2026-03-12", 80.0}, std::tuple{"CI-2", "2026-03-12", 45.5},
-          std::tuple{"CI-3", "2026-03-11", 1000.0}})
+         {std::tuple{"CI-1", "2001-03-12", 80.0}, std::tuple{"CI-2", "2001-03-12", 45.5},
+          std::tuple{"CI-3", "2001-03-11", 1000.0}})
         folder.addRow("Inventory.tbPharmaCashStockCard", {{"CISlip", slip},
                                                           {"ORNumber", "OR-" + QString(slip)},
                                                           {"CashIDnum", "WALK-IN"},
@@ -229,24 +230,24 @@ TEST_F(ReportDefinitionsTest, DayReportsShowTheDaysRowsAndTotals) {
     post("R-1", day + " 08:00:00", "PH", 100.25, in, "D1");
     post("R-1", day + " 13:00:00", "PC", 40, in, "D1");
     post("R-2", day + " 23:59:59", "PH", 10, in, "D2");
-    post("R-2", "2026-03-11 23:59:59", "PH", 7, in, "D1");
-    post("R-2", "2026-03-13 00:00:00", "PH", 7, in, "D1");
+    post("R-2", "2001-03-11 23:59:59", "PH", 7, in, "D1");
+    post("R-2", "2001-03-13 00:00:00", "PH", 7, in, "D1");
     post("OPD-1A", day + " 10:00:00", "PH", 55.5, out, "D1");
     post("OPD-1A", day + " 11:00:00", "PC", 5.5, out, "D1");
     post("OPD-2B", day + " 10:30:00", "PH", 20, out, "D2", "E-1");
     post("OPD-3C", day + " 10:40:00", "PH", 30, out, "D2", "C-1");
     post("CASH", day + " 12:00:00", "PH", 999, out, "D1");
 
-    const QString lines = "FROM Inventory.tbInvStockCard WHERE TransDate >= '2026-03-12' AND "
-                          "TransDate < '2026-03-13' AND IdNum <> 'CASH' AND ";
+    const QString lines = "FROM Inventory.tbInvStockCard WHERE TransDate >= '2001-03-12' AND "
+                          "TransDate < '2001-03-13' AND IdNum <> 'CASH' AND ";
     auto money = [&](const QString& sql) { return folder.query(sql).value(0, 0).toDouble(); };
     door::ReportInputs inputs;
-    inputs.ReportDate = QDateTime(QDate(2026, 3, 12), QTime(17, 30));
+    inputs.ReportDate = QDateTime(QDate(2001, 3, 12), QTime(17, 30));
     door::ReportInputs dispenser = inputs;
     dispenser.DispenserCode = "D1";
     door::ReportInputs range;
-    range.StartDate = "03/11/2026";
-    range.EndDate = "03/12/2026";
+    range.StartDate = "03/11/2001";
+    range.EndDate = "03/12/2001";
     range.DrugCode = "RD-ITEM";
     range.DrugName = "RD DRUG";
     range.OnHand = "12";
@@ -259,8 +260,8 @@ TEST_F(ReportDefinitionsTest, DayReportsShowTheDaysRowsAndTotals) {
                   {{"ItemID", "RD-ITEM"}, {"LocationID", "20"}, {"StockOnHand", 5}});
     door::ReportInputs elsewhere = range; // location 17
     elsewhere.Checked = true;
-    const QString ranged = "FROM Inventory.tbInvStockCard WHERE TransDate >= '2026-03-11' AND "
-                           "TransDate < '2026-03-13' AND LocationID = '20' AND SummaryCode IN "
+    const QString ranged = "FROM Inventory.tbInvStockCard WHERE TransDate >= '2001-03-11' AND "
+                           "TransDate < '2001-03-13' AND LocationID = '20' AND SummaryCode IN "
                            "('PH', 'PC') AND ";
     const QString item = ranged + "ItemID = 'RD-ITEM'";
     const QString sold = "sum(CASE WHEN SummaryCode = 'PC' THEN -Amount ELSE Amount END) ";
@@ -277,7 +278,7 @@ TEST_F(ReportDefinitionsTest, DayReportsShowTheDaysRowsAndTotals) {
          inputs,
          2,
          {{"DischargeCount", 2}},
-         {"DAILY DISCHARGE LIST", "Discharged on 03/12/2026"}},
+         {"DAILY DISCHARGE LIST", "Discharged on 03/12/2001"}},
         {4,
          inputs,
          count("SELECT count(*) " + inPatients),
@@ -285,7 +286,7 @@ TEST_F(ReportDefinitionsTest, DayReportsShowTheDaysRowsAndTotals) {
           {"DayReturns", -money("SELECT sum(Amount) " + inPatients + " AND SummaryCode = 'PC'")},
           {"DayNet", 70.25}},
          // The fixture's admissions have no station: no empty heading.
-         {"DAILY INCOME REPORT", "For 03/12/2026", reportstest::kHospital, "(NO STATION)"}},
+         {"DAILY INCOME REPORT", "For 03/12/2001", reportstest::kHospital, "(NO STATION)"}},
         {5,
          inputs,
          count("SELECT count(*) " + outPatients),
@@ -308,7 +309,7 @@ TEST_F(ReportDefinitionsTest, DayReportsShowTheDaysRowsAndTotals) {
          {{"TotalIssued", money("SELECT sum(Quantity) " + item + " AND SummaryCode = 'PH'")},
           {"TotalReturned", money("SELECT sum(Quantity) " + item + " AND SummaryCode = 'PC'")},
           {"TotalNet", 10}},
-         {"DRUG DISTRIBUTION REPORT", "RD DRUG   (On hand: 12)", "From 03/11/2026 to 03/12/2026"}},
+         {"DRUG DISTRIBUTION REPORT", "RD DRUG   (On hand: 12)", "From 03/11/2001 to 03/12/2001"}},
         {7, elsewhere, 0, {}, {}},
         {25,
          range,
@@ -322,9 +323,9 @@ TEST_F(ReportDefinitionsTest, DayReportsShowTheDaysRowsAndTotals) {
          {"CASH DAILY INCOME REPORT", "OR-CI-2", "WALK-IN", "GROSS", "LESS DISCOUNT", "NET"}},
         {14,
          inputs,
-         count("SELECT count(*) " + notices + " AND n.NoticeDate < '2026-03-13'"),
+         count("SELECT count(*) " + notices + " AND n.NoticeDate < '2001-03-13'"),
          {},
-         {"PATIENTS FOR DISCHARGE", "As of 03/12/2026", "NOT CLEARED"}},
+         {"PATIENTS FOR DISCHARGE", "As of 03/12/2001", "NOT CLEARED"}},
         {17,
          {},
          count("SELECT count(*) " + notices),
@@ -345,9 +346,9 @@ TEST_F(ReportDefinitionsTest, DayReportsShowTheDaysRowsAndTotals) {
          dispenser,
          // Cash sales are the dispenser's charges too.
          count("SELECT count(*) FROM Inventory.tbInvStockCard WHERE UserID = 'D1' AND "
-               "SummaryCode = 'PH' AND substr(TransDate, 1, 10) = '2026-03-12'"),
+               "SummaryCode = 'PH' AND substr(TransDate, 1, 10) = '2001-03-12'"),
          {{"TotalAmount", 1154.75}},
-         {"LIST OF POSTED MEDICINES BY DISPENSER", "Dispenser D1   Date 03/12/2026"}},
+         {"LIST OF POSTED MEDICINES BY DISPENSER", "Dispenser D1   Date 03/12/2001"}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.code);

@@ -22,18 +22,20 @@ protected:
         folder.addAdmission({.id = "RX-A",
                              .last = "SALVADOR",
                              .first = "NORA",
-                             .admitted = "2026-03-01 08:00:00",
+                             .admitted = "2001-03-01 08:00:00",
                              .room = "MW-201",
                              .station = "MW",
                              .doctor = "107"});
     }
+    // The fixtures' days lie long before the demo hospital's own history, which runs back a year
+    // or more from today: no demo line falls into a report's day or range whatever the day.
     static QDateTime at(int day, int hour) {
-        return QDateTime(QDate(2026, 3, day), QTime(hour, 0));
+        return QDateTime(QDate(2001, 3, day), QTime(hour, 0));
     }
     static door::ReportInputs march(int first, int last) {
         door::ReportInputs in;
-        in.StartDate = mdy(QDate(2026, 3, first));
-        in.EndDate = mdy(QDate(2026, 3, last));
+        in.StartDate = mdy(QDate(2001, 3, first));
+        in.EndDate = mdy(QDate(2001, 3, last));
         return in;
     }
     PrintedFigures show(int code, const door::ReportInputs& inputs) {
@@ -117,7 +119,7 @@ TEST_F(ReportFaults, DispenserReportLeavesCorrectionsOut) {
           .kind = 3,
           .creditMemo = "AS001211"});
     door::ReportInputs in;
-    in.ReportDate = QDateTime(QDate(2026, 3, 12), QTime(18, 0));
+    in.ReportDate = QDateTime(QDate(2001, 3, 12), QTime(18, 0));
     in.DispenserCode = "1001";
     const PrintedFigures printed = show(11, in);
     EXPECT_EQ(printed.rowTexts({"IdNum", "Quantity", "Amount"}).join(";").toStdString(),
@@ -205,7 +207,7 @@ TEST_F(ReportFaults, SeniorDiscountIsThePostedListsDiscount) {
     folder.addAdmission({.id = "2599901",
                          .last = "LUNA",
                          .first = "ROSA",
-                         .admitted = "2026-03-01 08:00:00",
+                         .admitted = "2001-03-01 08:00:00",
                          .station = "SW",
                          .doctor = "107",
                          .senior = true,
@@ -213,7 +215,7 @@ TEST_F(ReportFaults, SeniorDiscountIsThePostedListsDiscount) {
     folder.addRow("Patient_Data.tbMaster", {{"HospNum", "H61399B"}, {"LastName", "SOL"}});
     folder.addRow("Patient_Data.tbOutPatient", {{"IDNum", "61399B"},
                                                 {"HospNum", "H61399B"},
-                                                {"AdmDate", "2026-03-12 08:00:00"},
+                                                {"AdmDate", "2001-03-12 08:00:00"},
                                                 {"PatientType", "O"},
                                                 {"SeniorCitizen", 1},
                                                 {"PharmaSeniorDiscounted", 1}});
