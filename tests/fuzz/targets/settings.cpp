@@ -164,8 +164,8 @@ bool unquotedListOrSemicolon(QByteArray file) {
 // Whether the program reads the file as Qt does: where none of the differences SettingsText.h
 // gives can apply.
 bool readAlike(const QByteArray& file) {
-    QStringDecoder strict(QStringDecoder::Utf8);
-    (void)strict(file);
+    QStringDecoder strict(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+    const QString decoded = strict.decode(file);
     return !strict.hasError() && !quoteOpenAtLineEnd(file) && !unquotedListOrSemicolon(file) &&
            !file.contains("@Variant(") && !file.contains("@DateTime(");
 }
@@ -324,8 +324,10 @@ void checkOnlyItsLine(const QByteArray& before, const QByteArray& after, const Q
                 escapedBreaksOnly &&
                 (beforeIt.endsWith('\\') || beforeIt.endsWith("\\\r") || beforeIt.endsWith("\\\n"));
         }
-        fuzz::check(before.mid(lineStart, prefix - lineStart).contains('=') && escapedBreaksOnly &&
-                        !put.contains('\n') && !put.contains('\r'),
+        // (Or nothing changed: the value was written so already.)
+        fuzz::check(before == after ||
+                        (before.mid(lineStart, prefix - lineStart).contains('=') &&
+                         escapedBreaksOnly && !put.contains('\n') && !put.contains('\r')),
                     "a save rewrites its own line's value, and nothing else", where);
         return;
     }
@@ -389,7 +391,8 @@ void judgeInput(const uint8_t* data, size_t size) {
     const QList<std::pair<QString, QString>> printers = printersNamed(input);
     QByteArray file = bytes;
     if (!printers.isEmpty()) {
-        file += "\n[PdfPrinters]\n";
+        // After a blank line: a "\\" that ends the input takes the first break into its line.
+        file += "\n\n[PdfPrinters]\n";
         for (const auto& [name, folderOf] : printers)
             file += nameWritten(name) + " = " + folderOf.toUtf8() + '\n';
     }
@@ -459,8 +462,9 @@ void judgeInput(const uint8_t* data, size_t size) {
                     "a saved setting reads back as typed",
                     QStringLiteral("%1 = \"%2\": \"%3\"")
                         .arg(path, value, platform::settings::GetSetting(section, name)));
-        // Qt's reader reads it back where it reads the file's lines as the program does.
-        fuzz::check(quoteOpenAtLineEnd(file) || qtSaved.value(path, true) == value,
+        // Qt's reader reads it back where it reads the file's lines as the program does (a quote
+        // left open on the last line goes on over the lines a save adds).
+        fuzz::check(quoteOpenAtLineEnd(file + '\n') || qtSaved.value(path, true) == value,
                     "a saved setting reads back as typed by Qt's reader",
                     QStringLiteral("%1 = \"%2\": \"%3\"\n%4")
                         .arg(path, value, qtSaved.value(path, true).value_or(kNone), shown(saved)));
