@@ -1,6 +1,7 @@
 #include "platform/printing/PdfWritingPrinter.h"
 
 #include "platform/PlainGlyphs.h"
+#include "platform/ShowsNothing.h"
 #include "platform/printing/PdfFonts.h"
 #include "platform/report/PagePainter.h"
 
@@ -11,7 +12,9 @@
 #include <QPaintEngine>
 #include <QPainterPath>
 #include <QPixmap>
+#include <QSet>
 #include <QTextLayout>
+#include <algorithm>
 #include <charconv>
 #include <climits>
 #include <cmath>
@@ -115,6 +118,41 @@ QList<Cluster> clusters(const QTextLayout& layout, const QString& text) {
         at += length;
     }
     return found;
+}
+
+// The glyphs of a line laid out that stand for characters that show nothing (a zero-width or
+// bidirectional mark, a variation selector, U+FEFF): the layout draws each as an empty glyph
+// that takes no room, often the blank's, which in the document's text would read as a blank.
+// Such glyphs are left out, as many as the text has such characters: they print nothing. Each
+// is given as its run and its place in it. (A glyph's room is the distance to the next glyph of
+// its run, or past the last, to the nearest glyph of another run or the line's end.)
+QSet<std::pair<qsizetype, qsizetype>> silentGlyphs(const QList<QGlyphRun>& runs,
+                                                   const QString& text, double lineEnd) {
+    const QList<uint> codes = text.toUcs4();
+    qsizetype unseen = std::count_if(codes.cbegin(), codes.cend(),
+                                     [](uint c) { return platform::showsNothing(char32_t(c)); });
+    QSet<std::pair<qsizetype, qsizetype>> silent;
+    for (qsizetype r = 0; r < runs.size() && unseen > 0; ++r) {
+        const QList<quint32> glyphs = runs[r].glyphIndexes();
+        const QList<QPointF> positions = runs[r].positions();
+        for (qsizetype g = 0; g < glyphs.size() && g < positions.size() && unseen > 0; ++g) {
+            const double x = positions[g].x();
+            double next = lineEnd;
+            if (g + 1 < positions.size()) {
+                next = positions[g + 1].x();
+            } else {
+                for (qsizetype o = 0; o < runs.size(); ++o)
+                    for (const QPointF& at : runs[o].positions())
+                        if (o != r && at.x() >= x - 0.001)
+                            next = std::min(next, at.x());
+            }
+            if (std::abs(next - x) < 0.001 && runs[r].rawFont().pathForGlyph(glyphs[g]).isEmpty()) {
+                silent.insert({r, g});
+                --unseen;
+            }
+        }
+    }
+    return silent;
 }
 
 struct DocumentFont {
@@ -627,6 +665,12 @@ void PdfEngine::drawTextItem(const QPointF& p, const QTextItem& item) {
         }
     }
     for (const Cluster& cluster : clusters(layout, text)) {
+        // A cluster of characters that show nothing alone is drawn as nothing (below), and
+        // reads so.
+        const QList<uint> codes = cluster.text.toUcs4();
+        if (std::all_of(codes.cbegin(), codes.cend(),
+                        [](uint c) { return platform::showsNothing(char32_t(c)); }))
+            continue;
         for (qsizetype i = 0; i < runs.size(); ++i) {
             if (runs[i].rawFont() == cluster.font) {
                 QHash<quint32, QString>& unicode = documentFont(fonts[i]).unicode;
@@ -636,13 +680,22 @@ void PdfEngine::drawTextItem(const QPointF& p, const QTextItem& item) {
             }
         }
     }
+    const QSet<std::pair<qsizetype, qsizetype>> silent =
+        silentGlyphs(runs, text, line.horizontalAdvance());
     const QPointF origin(p.x(), p.y() - line.ascent());
     for (qsizetype i = 0; i < runs.size(); ++i) {
-        QList<QPointF> positions = runs[i].positions();
-        for (QPointF& at : positions)
-            at += origin;
-        putGlyphs(runs[i].rawFont().pixelSize(), *fonts[i], runs[i].glyphIndexes(), positions,
-                  nullptr);
+        QList<quint32> drawn;
+        QList<QPointF> positions;
+        for (qsizetype g = 0; g < runs[i].glyphIndexes().size(); ++g) {
+            const quint32 glyph = runs[i].glyphIndexes()[g];
+            const QPointF at = runs[i].positions().value(g);
+            if (silent.contains({i, g}))
+                continue;
+            drawn.append(glyph);
+            positions.append(at + origin);
+        }
+        if (!drawn.isEmpty())
+            putGlyphs(runs[i].rawFont().pixelSize(), *fonts[i], drawn, positions, nullptr);
     }
 }
 
