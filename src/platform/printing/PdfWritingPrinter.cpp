@@ -124,8 +124,8 @@ QList<Cluster> clusters(const QTextLayout& layout, const QString& text) {
 // bidirectional mark, a variation selector, U+FEFF): the layout draws each as an empty glyph
 // that takes no room, often the blank's, which in the document's text would read as a blank.
 // Such glyphs are left out, as many as the text has such characters: they print nothing. Each
-// is given as its run and its place in it. (A glyph's room is the distance to the next glyph of
-// its run, or past the last, to the nearest glyph of another run or the line's end.)
+// is given as its run and its place in it. (A glyph's room is the distance to the glyph right of
+// it in its run, or past the last, to the nearest glyph of another run or the line's end.)
 QSet<std::pair<qsizetype, qsizetype>> silentGlyphs(const QList<QGlyphRun>& runs,
                                                    const QString& text, double lineEnd) {
     const QList<uint> codes = text.toUcs4();
@@ -136,10 +136,13 @@ QSet<std::pair<qsizetype, qsizetype>> silentGlyphs(const QList<QGlyphRun>& runs,
         const QList<quint32> glyphs = runs[r].glyphIndexes();
         const QList<QPointF> positions = runs[r].positions();
         for (qsizetype g = 0; g < glyphs.size() && g < positions.size() && unseen > 0; ++g) {
+            // A run written right to left holds its glyphs in the text's order, each to the
+            // left of the one before.
+            const qsizetype after = runs[r].isRightToLeft() ? g - 1 : g + 1;
             const double x = positions[g].x();
             double next = lineEnd;
-            if (g + 1 < positions.size()) {
-                next = positions[g + 1].x();
+            if (after >= 0 && after < positions.size()) {
+                next = positions[after].x();
             } else {
                 for (qsizetype o = 0; o < runs.size(); ++o)
                     for (const QPointF& at : runs[o].positions())

@@ -44,16 +44,18 @@ bool leftToRight(const QString& text) {
 // left out. Control characters (a tab among them) print nothing, or one empty glyph that fonts
 // share between them and which reads as whichever of them the process drew first: they are left
 // out. So are marks set on a letter: a letter and its marks drawn as one glyph read as that glyph
-// reads (a letter drawn precomposed reads as the letter alone). Hyphens are not compared (the
-// layout draws a soft hyphen as one where it sees fit), nor replacement characters (a font
-// draws one for a mark it lacks).
+// reads (a letter drawn precomposed reads as the letter alone). So are the line and paragraph
+// separators, which a line laid out alone draws as nothing, giving them no room. Hyphens are not
+// compared (the layout draws a soft hyphen as one where it sees fit), nor replacement characters
+// (a font draws one for a mark it lacks).
 QString asRead(const QString& text) {
     QString out;
     for (QChar c : text.normalized(QString::NormalizationForm_KD)) {
         const QChar::Category kind = c.category();
         if (kind == QChar::Other_Control || kind == QChar::Other_Format ||
             kind == QChar::Mark_NonSpacing || kind == QChar::Mark_Enclosing ||
-            kind == QChar::Mark_SpacingCombining || c == u'-' || c == QChar::ReplacementCharacter)
+            kind == QChar::Mark_SpacingCombining || kind == QChar::Separator_Line ||
+            kind == QChar::Separator_Paragraph || c == u'-' || c == QChar::ReplacementCharacter)
             continue;
         out += c.isSpace() ? QChar(u' ') : c;
     }
