@@ -19,6 +19,7 @@
 #include <climits>
 #include <cmath>
 #include <functional>
+#include <iterator>
 #include <map>
 #include <zlib.h>
 
@@ -158,11 +159,19 @@ QSet<std::pair<qsizetype, qsizetype>> silentGlyphs(const QList<QGlyphRun>& runs,
     return silent;
 }
 
+// A text one character to each glyph (plain text), as what each glyph reads.
+QStringList charactersOf(const QString& text) {
+    QStringList characters;
+    characters.reserve(text.size());
+    for (const QChar c : text)
+        characters.append(QString(c));
+    return characters;
+}
+
 struct DocumentFont {
     PdfFonts* fonts = nullptr;
     QByteArray resource;
-    QByteArray drawn;                // per number of the font's glyphs: drawn here
-    QHash<quint32, QString> unicode; // what glyphs the font cannot read yet read in this document
+    QByteArray drawn; // per number of the font's glyphs: drawn here
 };
 
 } // namespace
@@ -228,10 +237,10 @@ private:
         PdfFonts* fonts = nullptr;
     };
     const TextFont& textFont(const QFont& font);
-    // Writes glyphs of `size` points at their page positions (baseline). `plain` is what they
-    // read, one character per glyph; without it the document's font knows already.
+    // Writes glyphs of `size` points at their page positions (baseline). `texts` is what each
+    // reads (an empty text: what the font's glyph reads already, if anything).
     void putGlyphs(double size, PdfFonts& fonts, const QList<quint32>& glyphs,
-                   const QList<QPointF>& positions, const QString* plain);
+                   const QList<QPointF>& positions, const QStringList& texts);
 
     std::function<PdfSettings()> settings_;
     PdfSettings document_;
@@ -326,7 +335,7 @@ bool PdfEngine::end() {
 
     QByteArray fontResources;
     for (auto& [fonts, used] : fonts_) {
-        const std::shared_ptr<const EmbeddedFont> font = fonts->embed(used.drawn, used.unicode);
+        const std::shared_ptr<const EmbeddedFont> font = fonts->embed(used.drawn, {});
         const int type0 = reserve(), cid = reserve(), descriptor = reserve(), program = reserve(),
                   toUnicode = reserve();
         startObject(type0);
@@ -643,7 +652,7 @@ void PdfEngine::drawTextItem(const QPointF& p, const QTextItem& item) {
             positions.append(at);
             at.rx() += advance.x();
         }
-        putGlyphs(font.raw.pixelSize(), *font.fonts, glyphs, positions, &text);
+        putGlyphs(font.raw.pixelSize(), *font.fonts, glyphs, positions, charactersOf(text));
         return;
     }
 
@@ -667,20 +676,34 @@ void PdfEngine::drawTextItem(const QPointF& p, const QTextItem& item) {
             return;
         }
     }
+    // What each glyph reads: a cluster's text through its first glyph, the run's next of that
+    // glyph (a run holds its glyphs in the text's order, right to left too).
+    QList<QStringList> texts;
+    QList<qsizetype> from;
+    for (const QGlyphRun& run : runs) {
+        texts.append(QStringList(run.glyphIndexes().size(), QString()));
+        from.append(0);
+    }
     for (const Cluster& cluster : clusters(layout, text)) {
-        // A cluster of characters that show nothing alone is drawn as nothing (below), and
-        // reads so.
+        // A cluster of characters that show nothing alone is drawn as nothing (below).
         const QList<uint> codes = cluster.text.toUcs4();
         if (std::all_of(codes.cbegin(), codes.cend(),
                         [](uint c) { return platform::showsNothing(char32_t(c)); }))
             continue;
         for (qsizetype i = 0; i < runs.size(); ++i) {
-            if (runs[i].rawFont() == cluster.font) {
-                QHash<quint32, QString>& unicode = documentFont(fonts[i]).unicode;
-                if (!unicode.contains(cluster.glyph))
-                    unicode.insert(cluster.glyph, cluster.text);
-                break;
-            }
+            if (runs[i].rawFont() != cluster.font)
+                continue;
+            const qsizetype at = runs[i].glyphIndexes().indexOf(cluster.glyph, from[i]);
+            if (at < 0)
+                continue;
+            // What shows nothing in it (a variation selector after its letter) reads as nothing.
+            QList<uint> shown;
+            std::copy_if(codes.cbegin(), codes.cend(), std::back_inserter(shown),
+                         [](uint c) { return !platform::showsNothing(char32_t(c)); });
+            texts[i][at] = QString::fromUcs4(reinterpret_cast<const char32_t*>(shown.constData()),
+                                             shown.size());
+            from[i] = at + 1;
+            break;
         }
     }
     const QSet<std::pair<qsizetype, qsizetype>> silent =
@@ -689,16 +712,16 @@ void PdfEngine::drawTextItem(const QPointF& p, const QTextItem& item) {
     for (qsizetype i = 0; i < runs.size(); ++i) {
         QList<quint32> drawn;
         QList<QPointF> positions;
+        QStringList reading;
         for (qsizetype g = 0; g < runs[i].glyphIndexes().size(); ++g) {
-            const quint32 glyph = runs[i].glyphIndexes()[g];
-            const QPointF at = runs[i].positions().value(g);
             if (silent.contains({i, g}))
                 continue;
-            drawn.append(glyph);
-            positions.append(at + origin);
+            drawn.append(runs[i].glyphIndexes()[g]);
+            positions.append(runs[i].positions().value(g) + origin);
+            reading.append(texts[i][g]);
         }
         if (!drawn.isEmpty())
-            putGlyphs(runs[i].rawFont().pixelSize(), *fonts[i], drawn, positions, nullptr);
+            putGlyphs(runs[i].rawFont().pixelSize(), *fonts[i], drawn, positions, reading);
     }
 }
 
@@ -719,18 +742,14 @@ bool PdfEngine::placeGlyphs(const QTransform& transform, const QRawFont& raw, do
         at.rx() += advance;
     }
     matrix_ = transform;
-    putGlyphs(size, **it, shaped.glyphs, positions, &text);
+    putGlyphs(size, **it, shaped.glyphs, positions, charactersOf(text));
     return true;
 }
 
 void PdfEngine::putGlyphs(double size, PdfFonts& fonts, const QList<quint32>& glyphs,
-                          const QList<QPointF>& positions, const QString* plain) {
+                          const QList<QPointF>& positions, const QStringList& texts) {
     DocumentFont& used = documentFont(&fonts);
-    if (!fonts.number(glyphs, numbers_) && plain) {
-        for (qsizetype i = 0; i < glyphs.size() && i < plain->size(); ++i)
-            if (!used.unicode.contains(glyphs[i]))
-                used.unicode.insert(glyphs[i], plain->at(i));
-    }
+    fonts.number(glyphs, numbers_, texts);
     for (quint16 n : numbers_) {
         if (n >= used.drawn.size())
             used.drawn.resize(n + 1, 0);
