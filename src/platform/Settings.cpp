@@ -97,27 +97,22 @@ QString hospitalSettingsFile(const QString& location) {
 }
 
 QString GetSetting(const QString& section, const QString& key, const QString& defaultValue) {
-    const QByteArray text = fileText();
-    const std::optional<SettingLine> line = lineSetting(text, section, key);
-    return line ? valueRead(QByteArrayView(text).sliced(line->valueStart,
-                                                        line->valueEnd - line->valueStart))
-                : defaultValue;
+    const std::optional<SettingLine> line = lineSetting(fileText(), section, key);
+    return line ? line->value : defaultValue;
 }
 
 QList<std::pair<QString, QString>> GetAllSettings(const QString& section) {
-    const QByteArray text = fileText();
     QList<std::pair<QString, QString>> settings;
-    for (const SettingLine& line : settingLines(text)) {
-        if (line.section != section)
+    for (const SettingLine& line : settingLines(fileText())) {
+        // A name holding "/" is a key of a section within the section.
+        if (line.section != section || line.key.contains(QLatin1Char('/')))
             continue;
-        const QString value = valueRead(
-            QByteArrayView(text).sliced(line.valueStart, line.valueEnd - line.valueStart));
         const auto same = std::find_if(settings.begin(), settings.end(),
                                        [&](const auto& s) { return s.first == line.key; });
         if (same == settings.end())
-            settings.append({line.key, value});
+            settings.append({line.key, line.value});
         else
-            same->second = value;
+            same->second = line.value;
     }
     return settings;
 }

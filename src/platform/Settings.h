@@ -8,14 +8,18 @@ namespace platform::settings {
 
 // Per-user settings of the program, stored as an INI file under the application name
 // "PharmacyDispensing" with the sections and keys the program uses, read and written as
-// SettingsText.h says: a value reads as its line writes it (commas, semicolons and all), and a save
-// or a deletion changes that one value's line and leaves every other byte of the file as it was.
+// SettingsText.h says: as Qt's INI reader read the file for earlier versions, but where it says
+// otherwise (a value without quotes reads as its line writes it, commas, semicolons and all), and
+// a save or a deletion changes that one value's line and leaves every other byte of the file as
+// it was.
 // A file that is there but cannot be read reads as no settings. A save or a deletion gives false
 // where it could not read or write the file whole, and then leaves the file as it was.
 QString GetSetting(const QString& section, const QString& key, const QString& defaultValue = {});
 bool SaveSetting(const QString& section, const QString& key, const QString& value);
 bool DeleteSetting(const QString& section, const QString& key);
-// Every key of a section with its value, in the order the file first sets them.
+// Every key of a section with its value, in the order the file first sets them (Qt's reader
+// listed them sorted by name; the order a person gives the printers is kept), but keys of a
+// section within it (a name holding "/").
 QList<std::pair<QString, QString>> GetAllSettings(const QString& section);
 
 // What a window tells when a save or a deletion gave false.

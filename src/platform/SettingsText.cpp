@@ -10,11 +10,20 @@ bool blank(char c) {
     return c == ' ' || c == '\t';
 }
 
+// C's isspace in the C locale: what Qt's reader leaves out around a name.
+bool space(char16_t c) {
+    return c == ' ' || (c >= '\t' && c <= '\r');
+}
+
+bool lineBreak(char c) {
+    return c == '\n' || c == '\r';
+}
+
 bool hexDigit(char16_t c) {
     return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F');
 }
 
-int digitValue(char c, int base) {
+int digitValue(char16_t c, int base) {
     const int d = c >= '0' && c <= '9'   ? c - '0'
                   : c >= 'a' && c <= 'f' ? c - 'a' + 10
                   : c >= 'A' && c <= 'F' ? c - 'A' + 10
@@ -31,40 +40,161 @@ QString utf8(QByteArrayView bytes) {
     return QStringDecoder(QStringDecoder::Utf8, kAsWritten)(bytes);
 }
 
-// One physical line: where it begins, where its text ends and where the next begins.
+// One line as it is read: physical lines a "\" joins, up to the break that ends them.
 struct Line {
-    qsizetype start, textEnd, end;
+    qsizetype start = 0;      // its first byte
+    qsizetype text = 0;       // its first byte but blanks
+    qsizetype contentEnd = 0; // where what is read of it ends: its comment, or its end
+    qsizetype textEnd = 0;    // before its line break
+    qsizetype end = 0;        // past its line break
+    qsizetype equals = -1;    // its first "=" outside quotes
+    bool comment = false;     // a comment alone
+    bool openEscape = false;  // it ends the file in a "\" that escapes nothing
 };
 
 QList<Line> linesOf(QByteArrayView file) {
     QList<Line> lines;
+    const qsizetype n = file.size();
     qsizetype at = file.startsWith("\xEF\xBB\xBF") ? 3 : 0;
-    while (at < file.size()) {
-        qsizetype textEnd = at;
-        while (textEnd < file.size() && file[textEnd] != '\n' && file[textEnd] != '\r')
-            ++textEnd;
-        qsizetype end = textEnd;
-        if (end < file.size())
-            end += file[end] == '\r' && end + 1 < file.size() && file[end + 1] == '\n' ? 2 : 1;
-        lines.append({at, textEnd, end});
-        at = end;
+    while (at < n) {
+        Line line;
+        line.start = at;
+        qsizetype i = at;
+        while (i < n && blank(file[i]))
+            ++i;
+        line.text = i;
+        line.contentEnd = -1;
+        if (i < n && file[i] == ';')
+            line.comment = true;
+        bool quoted = false;
+        while (i < n && !lineBreak(file[i])) {
+            const char c = file[i++];
+            if (line.comment || line.contentEnd >= 0)
+                continue;
+            if (c == '\\') {
+                // The character after it is escaped, a line break too (with the other half of a
+                // "\r\n" or "\n\r").
+                if (i == n) {
+                    line.openEscape = true;
+                    break;
+                }
+                const char e = file[i++];
+                if (i < n && ((e == '\n' && file[i] == '\r') || (e == '\r' && file[i] == '\n')))
+                    ++i;
+            } else if (c == '"') {
+                quoted = !quoted;
+            } else if (c == '=' && !quoted && line.equals < 0) {
+                line.equals = i - 1;
+            } else if (c == ';' && !quoted) {
+                line.contentEnd = i - 1;
+            }
+        }
+        line.textEnd = i;
+        if (line.contentEnd < 0)
+            line.contentEnd = line.comment ? line.text : i;
+        line.end = i;
+        if (i < n)
+            line.end += file[i] == '\r' && i + 1 < n && file[i + 1] == '\n' ? 2 : 1;
+        lines.append(line);
+        at = line.end;
     }
     return lines;
 }
 
-// The line's text from its first non-blank character.
-QByteArrayView textOf(QByteArrayView file, const Line& line) {
-    qsizetype at = line.start;
-    while (at < line.textEnd && blank(file[at]))
-        ++at;
-    return file.sliced(at, line.textEnd - at);
+QByteArrayView withoutSpaces(QByteArrayView text) {
+    while (!text.isEmpty() && space(uchar(text.front())))
+        text = text.sliced(1);
+    while (!text.isEmpty() && space(uchar(text.back())))
+        text.chop(1);
+    return text;
 }
 
-std::optional<QString> sectionNamed(QByteArrayView text) {
-    if (!text.startsWith('['))
+// The code Qt's reader of names takes from the digits after a "%": hexadecimal digits, perhaps
+// after "0x" and a "+", blanks around them allowed.
+std::optional<char16_t> codeOf(QStringView digits) {
+    while (!digits.isEmpty() && space(digits.front().unicode()))
+        digits = digits.sliced(1);
+    while (!digits.isEmpty() && space(digits.back().unicode()))
+        digits.chop(1);
+    if (digits.startsWith(u'+'))
+        digits = digits.sliced(1);
+    if (digits.startsWith(u"0x") || digits.startsWith(u"0X"))
+        digits = digits.sliced(2);
+    if (digits.isEmpty())
         return std::nullopt;
-    const qsizetype close = text.indexOf(']');
-    return utf8(text.sliced(1, (close < 0 ? text.size() : close) - 1)).trimmed();
+    char32_t code = 0;
+    for (const QChar c : digits) {
+        const int d = digitValue(c.unicode(), 16);
+        if (d < 0)
+            return std::nullopt;
+        code = code * 16 + char32_t(d);
+    }
+    return code <= 0xFFFF ? std::optional(char16_t(code)) : std::nullopt;
+}
+
+// A section's or key's name as written: "%" and two hex digits, or "%U" and four, are the
+// character of that code; "\" is "/".
+QString nameRead(QByteArrayView written) {
+    const QString decoded = QString::fromUtf8(written);
+    QString name;
+    for (qsizetype i = 0; i < decoded.size();) {
+        const QChar c = decoded[i];
+        if (c == u'\\') {
+            name += u'/';
+            ++i;
+            continue;
+        }
+        if (c == u'%' && i + 1 < decoded.size()) {
+            const qsizetype digits = decoded[i + 1] == u'U' ? 4 : 2;
+            const qsizetype first = i + 1 + (digits == 4 ? 1 : 0);
+            if (first + digits <= decoded.size()) {
+                if (const auto code = codeOf(QStringView(decoded).sliced(first, digits))) {
+                    name += QChar(*code);
+                    i = first + digits;
+                    continue;
+                }
+            }
+        }
+        name += c;
+        ++i;
+    }
+    return name;
+}
+
+// A name as Qt's writer wrote it: letters, digits, "_", "-" and "." as they are, "/" as "\",
+// every other character as "%" and its code.
+QByteArray nameWritten(const QString& name) {
+    QByteArray written;
+    for (const QChar c : name) {
+        const char16_t u = c.unicode();
+        if (u == '/')
+            written += '\\';
+        else if ((u >= 'a' && u <= 'z') || (u >= 'A' && u <= 'Z') || (u >= '0' && u <= '9') ||
+                 u == '_' || u == '-' || u == '.')
+            written += char(u);
+        else if (u <= 0xFF)
+            written += '%' + QByteArray::number(u, 16).rightJustified(2, '0').toUpper();
+        else
+            written += "%U" + QByteArray::number(u, 16).rightJustified(4, '0').toUpper();
+    }
+    return written;
+}
+
+// The section a line beginning with "[" names.
+QString sectionNamed(QByteArrayView file, const Line& line) {
+    QByteArrayView text = file.sliced(line.text + 1, line.contentEnd - line.text - 1);
+    if (const qsizetype close = text.indexOf(']'); close >= 0)
+        text = text.first(close);
+    text = withoutSpaces(text);
+    if (text.compare("general", Qt::CaseInsensitive) == 0)
+        return {};
+    if (text.compare("%general", Qt::CaseInsensitive) == 0)
+        return QString::fromLatin1(text.sliced(1));
+    return nameRead(text);
+}
+
+bool namesSection(QByteArrayView file, const Line& line) {
+    return !line.comment && line.text < line.textEnd && file[line.text] == '[';
 }
 
 // The line break of the line, or of the last line before it that has one, or of the first after
@@ -77,6 +207,21 @@ QByteArray lineBreakNear(QByteArrayView file, const QList<Line>& lines, qsizetyp
         if (line.end > line.textEnd)
             return file.sliced(line.textEnd, line.end - line.textEnd).toByteArray();
     return "\n";
+}
+
+// Where what Qt reads of a value ends: at a ";" outside quotes (a "\" escaping the character
+// after it), else at its end.
+qsizetype contentEndOf(QByteArrayView w) {
+    bool quoted = false;
+    for (qsizetype i = 0; i < w.size(); ++i) {
+        if (w[i] == '\\')
+            ++i;
+        else if (w[i] == '"')
+            quoted = !quoted;
+        else if (w[i] == ';' && !quoted)
+            return i;
+    }
+    return w.size();
 }
 
 // The value as Qt's INI reader reads it, item by item: quotes toggle, a comma outside them ends
@@ -98,7 +243,7 @@ QStringList itemsRead(QByteArrayView w) {
     };
     // Digits of `base` from i on, as one character.
     const auto number = [&](char16_t value, int base) {
-        for (int d; i < w.size() && (d = digitValue(w[i], base)) >= 0; ++i)
+        for (int d; i < w.size() && (d = digitValue(uchar(w[i]), base)) >= 0; ++i)
             value = char16_t(value * base + d);
         item += QChar(value);
     };
@@ -113,8 +258,10 @@ QStringList itemsRead(QByteArrayView w) {
                 item += QLatin1Char(kEscapes[code + 1]);
             } else if (e == 'x' && i < w.size() && hexDigit(uchar(w[i]))) {
                 number(0, 16);
-            } else if (digitValue(e, 8) >= 0) {
+            } else if (digitValue(uchar(e), 8) >= 0) {
                 number(char16_t(e - '0'), 8);
+            } else if (lineBreak(e) && i < w.size() && lineBreak(w[i]) && w[i] != e) {
+                ++i; // a line break escaped: the other half of "\r\n" or "\n\r" goes with it
             }
             // Any other escaped character is left out.
             keep = item.size();
@@ -145,27 +292,99 @@ QStringList itemsRead(QByteArrayView w) {
     return items << item;
 }
 
+// How many arguments Qt's reader finds in "@Size(1 2)" and its kin (`open`: where the "(" is).
+qsizetype argumentCount(const QString& text, qsizetype open) {
+    return std::count_if(text.cbegin() + open + 1, text.cend(),
+                         [](QChar c) { return c == u' ' || c == u')'; });
+}
+
+// A value of one item as text, after the forms Qt's writer gave values (nothing for those that
+// are no text).
+QString textOf(const QString& s) {
+    if (!s.startsWith(u'@'))
+        return s;
+    if (s.endsWith(u')')) {
+        if (s.startsWith(QLatin1String("@ByteArray(")))
+            return QString::fromUtf8(QStringView(s).sliced(11).chopped(1).toLatin1());
+        if (s.startsWith(QLatin1String("@String(")))
+            return s.sliced(8).chopped(1);
+        if (s.startsWith(QLatin1String("@Variant(")) || s.startsWith(QLatin1String("@DateTime(")) ||
+            s == QLatin1String("@Invalid()"))
+            return {};
+        if ((s.startsWith(QLatin1String("@Rect(")) && argumentCount(s, 5) == 4) ||
+            (s.startsWith(QLatin1String("@Size(")) && argumentCount(s, 5) == 2) ||
+            (s.startsWith(QLatin1String("@Point(")) && argumentCount(s, 6) == 2))
+            return {};
+    }
+    return s.startsWith(QLatin1String("@@")) ? s.sliced(1) : s;
+}
+
+// The text as it stands: the lines a "\" continues joined, blanks around it left out.
+QString asItStands(QByteArrayView written) {
+    QByteArray joined;
+    for (qsizetype i = 0; i < written.size(); ++i) {
+        if (written[i] == '\\' && i + 1 < written.size() && lineBreak(written[i + 1])) {
+            ++i;
+            if (i + 1 < written.size() && lineBreak(written[i + 1]) && written[i + 1] != written[i])
+                ++i;
+            continue;
+        }
+        joined += written[i];
+    }
+    return utf8(joined).trimmed();
+}
+
 } // namespace
+
+QString valueRead(QByteArrayView written) {
+    const QString standing = asItStands(written);
+    if (!standing.startsWith(u'"') && (standing.contains(u',') || standing.contains(u';')))
+        return standing;
+    const QStringList items = itemsRead(written.first(contentEndOf(written)));
+    if (items.size() == 1)
+        return textOf(items.first());
+    // A list: of text only where no item is of another form.
+    QStringList texts;
+    for (const QString& item : items) {
+        if (item.startsWith(u'@') && !item.startsWith(QLatin1String("@@")))
+            return {};
+        texts << (item.startsWith(u'@') ? item.sliced(1) : item);
+    }
+    return texts.join(u',');
+}
 
 QList<SettingLine> settingLines(QByteArrayView file) {
     QList<SettingLine> found;
     QString section;
     for (const Line& line : linesOf(file)) {
-        const QByteArrayView text = textOf(file, line);
-        if (const std::optional<QString> named = sectionNamed(text)) {
-            section = *named;
+        if (namesSection(file, line)) {
+            section = sectionNamed(file, line);
             continue;
         }
-        const qsizetype equals = text.indexOf('=');
-        if (text.startsWith(';') || equals < 0)
+        if (line.comment || line.equals < 0)
             continue;
-        const QString key = utf8(text.first(equals)).trimmed();
+        const QString key =
+            nameRead(withoutSpaces(file.sliced(line.text, line.equals - line.text)));
         if (key.isEmpty())
             continue;
-        qsizetype value = line.textEnd - text.size() + equals + 1;
+        SettingLine setting;
+        setting.section = section;
+        setting.key = key;
+        setting.start = line.start;
+        setting.end = line.end;
+        setting.value = valueRead(file.sliced(line.equals + 1, line.textEnd - line.equals - 1));
+        qsizetype value = line.equals + 1;
         while (value < line.textEnd && blank(file[value]))
             ++value;
-        found.append({section, key, line.start, value, line.textEnd, line.end});
+        setting.valueStart = value;
+        // A value read as it stands holds its comment.
+        const QString standing = asItStands(file.sliced(value, line.textEnd - value));
+        setting.commentAfter = line.contentEnd < line.textEnd && standing.startsWith(u'"');
+        setting.valueEnd = setting.commentAfter ? line.contentEnd : line.textEnd;
+        while (setting.commentAfter && setting.valueEnd > value &&
+               blank(file[setting.valueEnd - 1]))
+            --setting.valueEnd;
+        found.append(setting);
     }
     return found;
 }
@@ -179,41 +398,34 @@ std::optional<SettingLine> lineSetting(QByteArrayView file, const QString& secti
     return last;
 }
 
-QString valueRead(QByteArrayView written) {
-    const QString asItStands = utf8(written).trimmed();
-    if (!asItStands.startsWith(u'"') && (asItStands.contains(u',') || asItStands.contains(u';')))
-        return asItStands;
-    QStringList items = itemsRead(written);
-    for (QString& item : items)
-        if (item.startsWith(QLatin1String("@@")))
-            item.remove(0, 1);
-    return items.join(u',');
-}
-
-QByteArray valueWritten(const QString& value) {
+QByteArray valueWritten(const QString& value, bool commentAfter) {
     const QByteArray asItIs = value.toUtf8();
-    if (!asItIs.contains('\n') && !asItIs.contains('\r') &&
-        (asItIs.isEmpty() || !blank(asItIs.front())) && valueRead(asItIs) == value)
+    const bool plain = std::none_of(value.cbegin(), value.cend(), [](QChar c) {
+        return c.unicode() < 0x20 || c == u',' || c == u';' || c == QChar(0xFEFF);
+    });
+    if (!commentAfter && plain && (asItIs.isEmpty() || !blank(asItIs.front())) &&
+        valueRead(asItIs) == value)
         return asItIs;
-    // In quotes, every character that would read otherwise escaped. A number escape takes every
-    // hex digit that follows it: a digit after one is escaped too.
+    // In quotes, every character that would read otherwise escaped, and a U+FEFF, which Qt's
+    // reader could take for a byte order mark. A number escape takes every hex digit that follows
+    // it: a digit after one is escaped too.
     static const QByteArray kNamed = "\aa\bb\ff\nn\rr\tt\vv\"\"\\\\";
     QByteArray written = "\"";
     if (value.startsWith(u'@'))
         written += '@';
-    qsizetype plain = 0; // where the characters written as they are begin
+    qsizetype plainFrom = 0; // where the characters written as they are begin
     bool afterNumber = false;
     for (qsizetype i = 0; i < value.size(); ++i) {
         const char16_t u = value[i].unicode();
         const qsizetype named = u < 0x80 ? kNamed.indexOf(char(u)) : -1;
-        const bool escaped =
-            (afterNumber && hexDigit(u)) || (named >= 0 && named % 2 == 0) || u < 0x20;
+        const bool escaped = (afterNumber && hexDigit(u)) || (named >= 0 && named % 2 == 0) ||
+                             u < 0x20 || u == 0xFEFF;
         if (!escaped) {
             afterNumber = false;
             continue;
         }
-        written += QStringView(value).sliced(plain, i - plain).toUtf8();
-        plain = i + 1;
+        written += QStringView(value).sliced(plainFrom, i - plainFrom).toUtf8();
+        plainFrom = i + 1;
         if (named >= 0 && named % 2 == 0) {
             written += '\\';
             written += kNamed[named + 1];
@@ -223,7 +435,7 @@ QByteArray valueWritten(const QString& value) {
             afterNumber = true;
         }
     }
-    return written + QStringView(value).sliced(plain).toUtf8() + '"';
+    return written + QStringView(value).sliced(plainFrom).toUtf8() + '"';
 }
 
 QByteArray withValue(QByteArrayView file, const QString& section, const QString& key,
@@ -236,37 +448,48 @@ QByteArray withValue(QByteArrayView file, const QString& section, const QString&
                 text.remove(lines[i].start, lines[i].end - lines[i].start);
         return text;
     }
-    const QByteArray written = valueWritten(*value);
     if (const std::optional<SettingLine> line = lineSetting(file, section, key))
-        return text.replace(line->valueStart, line->valueEnd - line->valueStart, written);
+        return text.replace(line->valueStart, line->valueEnd - line->valueStart,
+                            valueWritten(*value, line->commentAfter));
 
     // A line of its own after the last setting of the section's last occurrence (its heading
     // where it holds none).
-    const QByteArray setting = key.toUtf8() + '=' + written;
-    const QList<Line> physical = linesOf(file);
+    const QByteArray setting = nameWritten(key) + '=' + valueWritten(*value);
+    const QList<Line> read = linesOf(file);
     qsizetype after = -1;
-    for (qsizetype i = 0; i < physical.size(); ++i) {
-        const std::optional<QString> named = sectionNamed(textOf(file, physical[i]));
+    QString current;
+    for (qsizetype i = 0; i < read.size(); ++i) {
+        const bool heading = namesSection(file, read[i]);
+        if (heading)
+            current = sectionNamed(file, read[i]);
         const bool setsOne = std::any_of(lines.cbegin(), lines.cend(), [&](const SettingLine& l) {
-            return l.start == physical[i].start && l.section == section;
+            return l.start == read[i].start && l.section == section;
         });
-        if ((named && *named == section) || setsOne)
+        if ((heading && current == section) || setsOne)
             after = i;
     }
-    const QByteArray lineBreak = lineBreakNear(file, physical, after < 0 ? physical.size() : after);
+    const QByteArray lineBreak = lineBreakNear(file, read, after < 0 ? read.size() : after);
     if (after >= 0) {
-        const Line& line = physical[after];
-        const bool broken = line.end > line.textEnd;
-        return text.insert(line.end, broken ? setting + lineBreak : lineBreak + setting);
+        const Line& line = read[after];
+        if (line.end > line.textEnd)
+            return text.insert(line.end, setting + lineBreak);
+        // The last line of the file: a break of its own first (two where a "\" would take the
+        // first into it).
+        return text.insert(line.end,
+                           (line.openEscape ? lineBreak + lineBreak : lineBreak) + setting);
     }
     if (section.isEmpty())
         return text.insert(file.startsWith("\xEF\xBB\xBF") ? 3 : 0, setting + lineBreak);
     // A section not there yet goes at the end of the file, after a blank line.
-    if (!physical.isEmpty() && physical.last().end == physical.last().textEnd)
+    if (!read.isEmpty() && read.last().end == read.last().textEnd)
         text += lineBreak;
-    if (!physical.isEmpty() && !textOf(file, physical.last()).isEmpty())
+    if (!read.isEmpty() && read.last().text < read.last().textEnd)
         text += lineBreak;
-    return text + '[' + section.toUtf8() + ']' + lineBreak + setting + lineBreak;
+    // Qt's reader takes a section named "General" for the one above the first.
+    const QByteArray name = section.compare(QLatin1String("general"), Qt::CaseInsensitive) == 0
+                                ? '%' + section.toLatin1()
+                                : nameWritten(section);
+    return text + '[' + name + ']' + lineBreak + setting + lineBreak;
 }
 
 } // namespace platform::settings

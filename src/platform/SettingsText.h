@@ -4,13 +4,49 @@
 // value's text reads as, and the text with one value changed and every other byte as it was, so
 // that a save keeps the person's commas, semicolons, quotes, comments, order and blank lines.
 //
-// The file is read line by line (a line ends at "\n", "\r\n" or "\r"; a byte order mark before
-// the first is left out). A line whose text begins with "[" names the section of the lines below
-// it (the text up to "]", blanks around it left out); one that begins with ";" is a comment; one
-// that holds "=" sets the key written before its first "=" (blanks around it left out) to the
-// value written after it. Where several lines set a key of a section, the last one counts. The
-// text is UTF-8, a U+FEFF in it a character like any other (a byte order mark only before the
-// first line), a byte that is no character's U+FFFD.
+// A file reads as Qt's INI reader (QSettings, which earlier versions read it with) read it:
+// - A line ends at "\n", "\r\n" or "\r", unless a "\" escapes the break: the next line goes on
+//   it. A byte order mark before the first line is left out. Blanks (spaces, tabs) before a
+//   line's text are no part of it.
+// - A line whose text begins with ";" is a comment. On any other line a ";" outside double quotes
+//   begins a comment that runs to the end of the line: the line is read up to it.
+// - A line beginning with "[" names the section of the lines below it: the text up to "]" (or up
+//   to the line's end), blanks around it left out. "General", in any case, is the section above
+//   the first; "%General" names a section "General".
+// - Any other line holding "=" outside quotes sets the key written before the first such "=" to
+//   the value written after it. Where several lines set a key of a section, the last one counts;
+//   a section named twice is one. Names are case-sensitive.
+// - A section's or key's name is UTF-8 (a byte order mark before it left out) in which "%" and
+//   two hexadecimal digits ("%20"), or "%U" and four ("%U00E9"), write the character of that code
+//   (so Qt's writer wrote a key "Ward 3" as "Ward%203"), and "\" writes "/", which makes the key
+//   one of a section within the section: no key the program reads.
+// - A value is read as Qt read it: "\" escapes (\n, \t, \", \\, \x41, \101; a line break after a
+//   "\" reads as nothing), quotes that keep blanks, commas and semicolons, the blanks around an
+//   unquoted value left out, items separated by commas outside quotes joined by a comma; then the
+//   forms Qt's writer gave values: "@String(TEXT)" reads TEXT (written so for a value holding a
+//   NUL), "@@" at the start one "@", "@ByteArray(TEXT)" the bytes TEXT's characters are (Latin-1)
+//   read as UTF-8; "@Invalid()", a rectangle, size or point ("@Rect(1 2 3 4)", "@Size(1 2)",
+//   "@Point(1 2)") and a list with an item of such a form read as nothing, as Qt took them for
+//   values that are no text.
+//
+// Where this reader differs from Qt's, on purpose:
+// - A value written without quotes that holds a comma or a semicolon reads as it stands (lines a
+//   "\" continues joined), blanks around it left out: Qt read the first as a list, which gave no
+//   text at all, and ended the second at its semicolon, where a person writing a folder's or a
+//   printer's name means every character (earlier versions of the program read them so too).
+// - A U+FEFF in a value is a character like any other: Qt's reader of UTF-8 took one at the start
+//   of a value for a byte order mark and dropped it, so that a value typed with it did not read
+//   back. A byte that is no character's reads as U+FFFD where it stands: Qt's reader went on with
+//   it into the next stretch of text, or dropped it at the end.
+// - A quote left open ends with its line: Qt read the lines after it into the value, up to the
+//   next quote, so that one missing quote lost every setting below it.
+// - Values Qt's writer packed as bytes ("@Variant(...)", "@DateTime(...)": colours, fonts, dates)
+//   read as nothing: no setting of the program is one, and unpacking them would build whatever
+//   object a file names from a file a person edits.
+// - A line with no name before its "=" sets nothing.
+// - A key is found in its section whatever other sections there are: Qt, reading a file afresh,
+//   looked a key up only in the section whose name sorts last before the key's, and so missed it
+//   where a section within the section ([Session\Archive]) sorted between.
 
 #include <QByteArray>
 #include <QByteArrayView>
@@ -24,10 +60,13 @@ namespace platform::settings {
 struct SettingLine {
     QString section; // empty above the first section
     QString key;
-    qsizetype start = 0;      // where the line begins
-    qsizetype valueStart = 0; // its value: after "=" and the blanks that follow it
-    qsizetype valueEnd = 0;   // up to the line break
-    qsizetype end = 0;        // past the line break
+    QString value;             // what the value reads as
+    qsizetype start = 0;       // where the line begins
+    qsizetype valueStart = 0;  // its value: after "=" and the blanks that follow it
+    qsizetype valueEnd = 0;    // up to the comment after it (the blanks before that left out), or
+                               // up to the line's break
+    bool commentAfter = false; // a comment follows the value on the line
+    qsizetype end = 0;         // past the line break
 };
 
 // Every line of the file that sets a value, in the file's order.
@@ -37,22 +76,21 @@ QList<SettingLine> settingLines(QByteArrayView file);
 std::optional<SettingLine> lineSetting(QByteArrayView file, const QString& section,
                                        const QString& key);
 
-// What the text written after "=" reads as. Written without quotes and holding a comma or a
-// semicolon, it reads as it stands, blanks around it left out. Otherwise as the INI files of Qt
-// read a value (which earlier versions wrote): "\" escapes (\n, \t, \", \\, \x41, \101), quotes
-// that keep blanks, commas and semicolons, the blanks around an unquoted value left out, "@@" at
-// the start read as one "@", and items separated by commas after a quote joined by a comma.
+// What a value reads as: `written` is the line's text after "=" (lines a "\" continues and a
+// comment after it included).
 QString valueRead(QByteArrayView written);
 
-// The text to write after "=" so that it reads back as `value` (well-formed text): the value as
-// it stands where it reads so, else in quotes with "\" escapes.
-QByteArray valueWritten(const QString& value);
+// The text to write after "=" so that this reader and Qt's both read it back as `value`
+// (well-formed text): the value as it stands where both read it so and nothing follows it on its
+// line, else in quotes with "\" escapes.
+QByteArray valueWritten(const QString& value, bool commentAfter = false);
 
 // The file with `key` of `section` set to `value`: the last line that sets it written anew from
-// its "=" on (the blanks after it kept), or, where none does, a line added at the end of the
-// section (the last non-blank line of its last occurrence), or the section added at the end of the
-// file. Without a value, every line that sets the key is taken out. Every other byte stays.
-// Section and key are the program's own names: no line break, no "=" nor "]", nothing before ";".
+// its "=" to the comment after it or its end (the blanks after the "=" kept), or, where none
+// does, a line added at the end of the section (the last line of its last occurrence that sets a
+// value or names it), or the section added at the end of the file. Without a value, every line
+// that sets the key is taken out. Every other byte stays. A name written anew is written as Qt's
+// writer wrote it ("%20" for a blank).
 QByteArray withValue(QByteArrayView file, const QString& section, const QString& key,
                      const std::optional<QString>& value);
 

@@ -53,14 +53,16 @@ QString SessionComponent::folderProblem() const {
     // Only logging on tells whether the server is there.
     if (db::Connection::isServerLocation(folder))
         return db::Connection::serverLocationProblem(folder);
+    // Named as it may be shown: a text taken for a folder may hold an address and its password.
     const QString path = QDir(folder).absolutePath();
+    const QString shown = db::Connection::displayLocation(folder);
     if (!QFileInfo(path).isDir())
-        return QStringLiteral("The hospital data folder %1 cannot be found.").arg(path);
+        return QStringLiteral("The hospital data folder %1 cannot be found.").arg(shown);
     // Opening a folder creates missing database files, so make sure first that it really holds
     // a hospital database.
     if (!QFileInfo::exists(folderSettingsFile(path)) ||
         !QFileInfo::exists(QDir(path).filePath(QStringLiteral("PASSWORD.db"))))
-        return QStringLiteral("The folder %1 does not hold a hospital database.").arg(path);
+        return QStringLiteral("The folder %1 does not hold a hospital database.").arg(shown);
     return {};
 }
 
@@ -75,7 +77,8 @@ bool SessionComponent::openFolder(QString& message) {
         db::Registry::checkOpened(*connection_);
     } catch (const platform::AppError& e) {
         connection_.reset();
-        message = QStringLiteral("The hospital database cannot be opened: %1").arg(e.description());
+        message = QStringLiteral("The hospital database cannot be opened: %1")
+                      .arg(db::Connection::displayMessage(e.description(), dataFolder()));
         return false;
     }
     return true;

@@ -20,6 +20,7 @@ struct DriverReading {
     QString password;
     QByteArray passwordBytes; // as the driver holds it, before any reading as UTF-8
     QString user;
+    QString host, port; // the lists of hosts and of ports, as the driver splits them at commas
     QStringList values; // every value but the password, "keyword \"value\"", as its messages
                         // may quote them
 };
@@ -43,6 +44,10 @@ inline DriverReading driverReading(const QString& text) {
         } else {
             if (qstrcmp(o->keyword, "user") == 0)
                 r.user = value;
+            if (qstrcmp(o->keyword, "host") == 0)
+                r.host = value;
+            if (qstrcmp(o->keyword, "port") == 0)
+                r.port = value;
             r.values << QStringLiteral("%1 \"%2\"").arg(QLatin1String(o->keyword), value);
         }
     }

@@ -1,5 +1,7 @@
 #include "ReportTest.h"
 
+#include "fuzz/PdfTextReader.h"
+
 #include "platform/printing/PdfFonts.h"
 #include "platform/printing/PdfWritingPrinter.h"
 #include "platform/printing/PrintJob.h"
@@ -28,9 +30,10 @@ protected:
         return QDir(folder).entryList({"*.pdf"}, QDir::Files, QDir::Name);
     }
 
-    // Paints lines of 9-point Arial into a PDF file with the program's writer or with Qt's.
-    // Whether the program's writer left the document to Qt's.
-    static bool paintLines(const QString& file, const QStringList& lines, bool own) {
+    // Paints lines of 9-point Arial (or another family) into a PDF file with the program's writer
+    // or with Qt's. Whether the program's writer left the document to Qt's.
+    static bool paintLines(const QString& file, const QStringList& lines, bool own,
+                           const char* family = "Arial") {
         PdfWritingPrinter printer;
         printer.setOutputFormat(QPrinter::PdfFormat);
         printer.setOutputFileName(file);
@@ -38,7 +41,7 @@ protected:
         printer.setFullPage(true);
         printer.setOwnWriter(own);
         QPainter painter(&printer);
-        QFont font("Arial");
+        QFont font(QString::fromLatin1(family));
         font.setPointSizeF(9);
         font.setKerning(true);
         font.setHintingPreference(QFont::PreferNoHinting);
@@ -310,6 +313,28 @@ TEST_F(PrinterTest, PdfWriterReadsBackTextInOtherScripts) {
     const QString read = support::pdfText(path("scripts.pdf"))
                              .remove(QRegularExpression("[\\x{200E}\\x{200F}\\x{202A}-\\x{202E}]"));
     EXPECT_EQ(read.toStdString(), lines.join(' ').toStdString());
+}
+
+// A mark that shows nothing between two letters (a zero-width space, a bidirectional mark) prints
+// nothing and reads as nothing: the layout draws it as an empty glyph, often the blank's, which
+// would read as a blank. A letter a font lacks, drawn from another font, reads as itself.
+TEST_F(PrinterTest, PdfWriterReadsBackWhatWasPrintedAndNothingElse) {
+    for (const char* family : {"Arial", "Liberation Serif", "DejaVu Sans", "Courier New"}) {
+        SCOPED_TRACE(family);
+        const QStringList lines = {"a\u061Cb a\u200Bb a\u200Eb a\u2066b\u2069c a\uFEFFb "
+                                   "a\u200E\u200Bb a\u200Db a\uFE0Fb b\u00ADcb\u2069c",
+                                   "\u0268 i\u0268i \u0268"};
+        const QString file = path("marks.pdf");
+        ASSERT_FALSE(paintLines(file, lines, true, family));
+        // Read as a search or a copy takes it: the strings the page shows, in order, through
+        // their fonts' maps to text.
+        QFile printed(file);
+        ASSERT_TRUE(printed.open(QIODevice::ReadOnly));
+        QString error;
+        const QString read = fuzz::pdf::firstPageText(printed.readAll(), error);
+        ASSERT_TRUE(error.isEmpty()) << error.toStdString();
+        EXPECT_EQ(read.toStdString(), "ab ab ab abc ab ab ab ab bcbc\u0268 i\u0268i \u0268");
+    }
 }
 
 // A character that no font has would print as a glyph that reads as nothing: the program's writer

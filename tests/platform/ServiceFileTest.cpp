@@ -107,4 +107,36 @@ TEST(ServiceFile, TheServiceIsReadWhereTheClientLibraryReadsIt) {
     }
 }
 
+// The lines of a group are read as the library reads them: bytes, blanks (C's) dropped at either
+// end of a line but no other character (a no-break space is part of the value), the first line
+// that sets a keyword counting, and a byte order mark before the first group making it no group.
+TEST(ServiceFile, ItsLinesAreReadAsTheClientLibraryReadsThem) {
+    const QString service =
+        QStringLiteral("pharmacy_service_lines_%1").arg(QCoreApplication::applicationPid());
+    QTemporaryDir scratch;
+    const QDir dir(scratch.path());
+    ASSERT_TRUE(dir.mkpath(QStringLiteral("system")));
+    writeFile(dir.filePath("system/pg_service.conf"),
+              "[" + service.toUtf8() + "]\nhost=/nonexistent/system\n");
+    const Environment noService("PGSERVICE", std::nullopt);
+    const Environment system("PGSYSCONFDIR", QFile::encodeName(dir.filePath("system")));
+    const QByteArray heading = "[" + service.toUtf8() + "]";
+    const QByteArray files[] = {
+        heading + "\r\n  host=/nonexistent/spaced\xC2\xA0 \t\r\n# host=/nonexistent/comment\n",
+        "# first\n" + heading + "\nhost=/nonexistent/first\nhost=/nonexistent/second\n",
+        "\xEF\xBB\xBF" + heading + "\nhost=/nonexistent/marked\n",
+        "[other]\nhost=/nonexistent/other\n" + heading + " \nhost=/nonexistent/after\n",
+    };
+    for (const QByteArray& text : files) {
+        SCOPED_TRACE(text.toStdString());
+        writeFile(dir.filePath("named.conf"), text);
+        const Environment file("PGSERVICEFILE", QFile::encodeName(dir.filePath("named.conf")));
+        const QString library = libraryHost(service);
+        ASSERT_FALSE(library.isEmpty());
+        const std::optional<QString> read = db::serviceSetting(
+            QStringLiteral("postgresql:///?service=") + service, QStringLiteral("host"));
+        EXPECT_EQ(read.value_or(QString()).toStdString(), library.toStdString());
+    }
+}
+
 } // namespace

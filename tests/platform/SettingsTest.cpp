@@ -1,10 +1,13 @@
 #include "platform/Settings.h"
 
+#include <QDate>
 #include <QDir>
 #include <QFileInfo>
+#include <QSettings>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 #include <linux/capability.h>
+#include <optional>
 #include <sys/syscall.h>
 #include <unistd.h>
 
@@ -175,10 +178,9 @@ TEST_F(SettingsTest, ASaveChangesItsOneValueAndNothingElse) {
         EXPECT_EQ(platform::settings::GetSetting(QLatin1String(c.section), QLatin1String(c.key),
                                                  QStringLiteral("(none)")),
                   c.value.value_or(QStringLiteral("(none)")));
-        // The others read as they did.
+        // The others read as they did ("Ward;3 = ..." sets nothing: the ";" begins a comment).
         const QList<std::pair<QString, QString>> printers = {
             {QStringLiteral("Labels"), QStringLiteral("/srv/pdf,labels")},
-            {QStringLiteral("Ward;3"), QStringLiteral("/srv/pdf;ward 3")},
             {QStringLiteral("\"Quoted\""), QStringLiteral("/srv/pdf/quoted")},
             {QStringLiteral("Marked"), QChar(0xFEFF) + QStringLiteral("/srv/pdf/marked")}};
         EXPECT_EQ(platform::settings::GetAllSettings(QStringLiteral("PdfPrinters")), printers);
@@ -224,6 +226,218 @@ TEST_F(SettingsTest, ValuesReadAsTheirLinesWriteThem) {
     }
 }
 
+// Qt's INI reader (QSettings), which earlier versions read the settings with: what it reads for
+// section/key from the file, as an earlier version took it (a list joined by commas), read afresh
+// from a copy of the file no reading of this process knew.
+std::optional<QString> qtRead(const QByteArray& file, const QString& section, const QString& key) {
+    static int copies = 0;
+    QTemporaryDir folder;
+    const QString copy = folder.filePath(QStringLiteral("copy%1.ini").arg(++copies));
+    writeAll(copy, file);
+    const QSettings settings(copy, QSettings::IniFormat);
+    const QString path = section + QLatin1Char('/') + key;
+    if (!settings.contains(path))
+        return std::nullopt;
+    const QVariant value = settings.value(path);
+    return value.typeId() == QMetaType::QStringList ? value.toStringList().join(QLatin1Char(','))
+                                                    : value.toString();
+}
+
+// Files an earlier version read with Qt's reader read as it read them: comments after a value,
+// lines a "\" continues, the forms Qt's writer gave values, names written with "%" escapes, the
+// sections Qt's reader knew by name.
+TEST_F(SettingsTest, AFileReadsAsQtsReaderReadIt) {
+    struct Case {
+        const char* what;
+        QByteArray file;
+        const char* section;
+        QString key;
+        std::optional<QString> read; // what both read
+    };
+    const Case cases[] = {
+        {"a comment after a quoted folder",
+         "[Session]\nDataFolder=\"/srv/pharmacy\" ; moved in 2024\n", "Session",
+         QStringLiteral("DataFolder"), QStringLiteral("/srv/pharmacy")},
+        {"a comment after a quoted font", "[Printer]\nFont=\"Code 128\" ; the labels font\n",
+         "Printer", QStringLiteral("Font"), QStringLiteral("Code 128")},
+        {"a line a \\ continues", "[Printer]\nFont=Code 128\\\n bold\n", "Printer",
+         QStringLiteral("Font"), QStringLiteral("Code 128 bold")},
+        {"continued after \\r\\n", "[Printer]\r\nFont=Code\\\r\n 128\r\n", "Printer",
+         QStringLiteral("Font"), QStringLiteral("Code 128")},
+        {"a \\ at the end of the file", "[Printer]\nFont=Code 128\\", "Printer",
+         QStringLiteral("Font"), QStringLiteral("Code 128")},
+        {"@String", "[Printer]\nFont=@String(Code 128)\n", "Printer", QStringLiteral("Font"),
+         QStringLiteral("Code 128")},
+        {"@String as Qt's writer wrote a NUL", "[Printer]\nFont=@String(Code\\0\\x31\\x32\\x38)\n",
+         "Printer", QStringLiteral("Font"),
+         QStringLiteral("Code\0"
+                        "128")},
+        {"@@", "[Printer]\nFont=@@Arial\n", "Printer", QStringLiteral("Font"),
+         QStringLiteral("@Arial")},
+        {"@ByteArray", "[Printer]\nFont=@ByteArray(Arial)\n", "Printer", QStringLiteral("Font"),
+         QStringLiteral("Arial")},
+        {"@Invalid()", "[Printer]\nFont=@Invalid()\n", "Printer", QStringLiteral("Font"),
+         QString()},
+        {"a size", "[Printer]\nFont=@Size(1 2)\n", "Printer", QStringLiteral("Font"), QString()},
+        {"no size", "[Printer]\nFont=@Size(1 2 3)\n", "Printer", QStringLiteral("Font"),
+         QStringLiteral("@Size(1 2 3)")},
+        {"a list with a form", "[Printer]\nFont=\"@String(a)\", b\n", "Printer",
+         QStringLiteral("Font"), QString()},
+        {"a list", "[Printer]\nFont=\"Code 128\", \"bold\"\n", "Printer", QStringLiteral("Font"),
+         QStringLiteral("Code 128,bold")},
+        {"escapes", "[Printer]\nFont=tab\\there \\\"q\\\" \\x41\\102\n", "Printer",
+         QStringLiteral("Font"), QStringLiteral("tab\there \"q\" AB")},
+        {"a printer's name as Qt's writer wrote it", "[PdfPrinters]\nWard%203=/srv/pdf/ward3\n",
+         "PdfPrinters", QStringLiteral("Ward 3"), QStringLiteral("/srv/pdf/ward3")},
+        {"a section and a key written with %", "[Pdf%50rinters]\nBar%63ode=/srv/pdf\n",
+         "PdfPrinters", QStringLiteral("Barcode"), QStringLiteral("/srv/pdf")},
+        {"%U and four digits", "[PdfPrinters]\nWard%U00E9=/srv/pdf\n", "PdfPrinters",
+         QStringLiteral("Ward\u00e9"), QStringLiteral("/srv/pdf")},
+        {"a \\ in a key", "[Session]\nOld\\DataFolder=/srv/old\n", "Session",
+         QStringLiteral("Old/DataFolder"), QStringLiteral("/srv/old")},
+        {"a ; in a key ends the line", "[PdfPrinters]\nWard;3 = /srv/pdf\n", "PdfPrinters",
+         QStringLiteral("Ward"), std::nullopt},
+        {"an = in quotes is the key's", "[Printer]\n\"Fo=nt\"=Arial\n", "Printer",
+         QStringLiteral("\"Fo=nt\""), QStringLiteral("Arial")},
+        {"a section named again, the last line counting",
+         "[Printer]\nFont=Arial\n[Session]\nFont=x\n[Printer]\nFont=Code 128\n", "Printer",
+         QStringLiteral("Font"), QStringLiteral("Code 128")},
+        {"General", "[Printer]\nFont=x\n[General]\nFont=Arial\n", "General", QStringLiteral("Font"),
+         std::nullopt},
+        {"%General", "[%General]\nFont=Arial\n", "General", QStringLiteral("Font"),
+         QStringLiteral("Arial")},
+        {"a section without its ]", "[Session\nDataFolder=/srv/pharmacy\n", "Session",
+         QStringLiteral("DataFolder"), QStringLiteral("/srv/pharmacy")},
+        {"a byte order mark before a name",
+         "[Session]\n\xEF\xBB\xBF"
+         "DataFolder=/srv/pharmacy\n",
+         "Session", QStringLiteral("DataFolder"), QStringLiteral("/srv/pharmacy")},
+        {"a no-break space after a section's name", "[Session\xC2\xA0]\nDataFolder=/srv\n",
+         "Session", QStringLiteral("DataFolder"), std::nullopt},
+        {"blanks and a vertical tab around names", "[ Session ]\n\x0b DataFolder \t= /srv \n",
+         "Session", QStringLiteral("DataFolder"), QStringLiteral("/srv")},
+        {"a key written with its section above the first",
+         "Session\\DataFolder=/srv\n[Printer]\nFont=x\n", "Session", QStringLiteral("DataFolder"),
+         std::nullopt},
+    };
+    const QString file = scratch.filePath(QStringLiteral("PharmacyDispensing.ini"));
+    platform::settings::setFilePath(file);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        writeAll(file, c.file);
+        const QString section = QLatin1String(c.section);
+        EXPECT_EQ(qtRead(c.file, section, c.key), c.read);
+        EXPECT_EQ(platform::settings::GetSetting(section, c.key, QStringLiteral("(none)")),
+                  c.read.value_or(QStringLiteral("(none)")));
+    }
+}
+
+// Where the program reads a file otherwise than Qt's reader did, on purpose (SettingsText.h
+// says why): each difference, with what each reads.
+TEST_F(SettingsTest, TheDifferencesFromQtsReaderAreTheOnesGiven) {
+    QTemporaryDir folder;
+    const QString packed = folder.filePath(QStringLiteral("packed.ini"));
+    {
+        QSettings writer(packed, QSettings::IniFormat);
+        writer.setValue(QStringLiteral("Printer/Font"), QDate(2024, 1, 2));
+    }
+    struct Case {
+        const char* what;
+        QByteArray file;
+        const char* section;
+        const char* key;
+        std::optional<QString> program, qt;
+    };
+    const Case cases[] = {
+        {"a value without quotes holding a semicolon", "[Session]\nDataFolder=/srv/pharmacy;old\n",
+         "Session", "DataFolder", QStringLiteral("/srv/pharmacy;old"),
+         QStringLiteral("/srv/pharmacy")},
+        {"a value without quotes holding a comma", "[Printer]\nFont=Code 128, bold\n", "Printer",
+         "Font", QStringLiteral("Code 128, bold"), QStringLiteral("Code 128,bold")},
+        {"a U+FEFF",
+         "[Printer]\nFont=\xEF\xBB\xBF"
+         "Arial\n",
+         "Printer", "Font", QStringLiteral("\uFEFFArial"), QStringLiteral("Arial")},
+        {"no UTF-8", "[Printer]\nFont=a\xC3\\t\xA9\n", "Printer", "Font",
+         QStringLiteral("a\uFFFD\t\uFFFD"), QStringLiteral("a\t\u00e9")},
+        {"a quote left open: the value", "[Printer]\nFont=\"Code 128\nFontSize=25\n", "Printer",
+         "Font", QStringLiteral("Code 128"), QStringLiteral("Code 128\nFontSize=25\n")},
+        {"a quote left open: the line after it", "[Printer]\nFont=\"Code 128\nFontSize=25\n",
+         "Printer", "FontSize", QStringLiteral("25"), std::nullopt},
+        {"a value Qt's writer packed", readAll(packed), "Printer", "Font", QString(),
+         QStringLiteral("2024-01-02")},
+        {"a section within the section",
+         "[Session]\nDataFolder=/srv/pharmacy\n[Session\\Archive]\nHostID=x\n", "Session",
+         "DataFolder", QStringLiteral("/srv/pharmacy"), std::nullopt},
+    };
+    const QString file = scratch.filePath(QStringLiteral("PharmacyDispensing.ini"));
+    platform::settings::setFilePath(file);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        writeAll(file, c.file);
+        const QString section = QLatin1String(c.section), key = QLatin1String(c.key);
+        EXPECT_EQ(qtRead(c.file, section, key), c.qt);
+        EXPECT_EQ(platform::settings::GetSetting(section, key, QStringLiteral("(none)")),
+                  c.program.value_or(QStringLiteral("(none)")));
+    }
+    // A line with no name before its "=" names no printer.
+    writeAll(file, "[PdfPrinters]\n=/srv/pdf\nWard%203=/srv/ward\n");
+    EXPECT_EQ(platform::settings::GetAllSettings(QStringLiteral("PdfPrinters")),
+              (QList<std::pair<QString, QString>>{
+                  {QStringLiteral("Ward 3"), QStringLiteral("/srv/ward")}}));
+}
+
+// What the program writes reads back as saved by its reader and by Qt's: values that read
+// otherwise as they stand are quoted and escaped (a comma, a semicolon, a U+FEFF, Qt's forms),
+// a comment after the value stays, and a line added after one a "\" ends is a line of its own.
+TEST_F(SettingsTest, WhatIsSavedReadsBackByQtsReaderToo) {
+    const QString file = scratch.filePath(QStringLiteral("PharmacyDispensing.ini"));
+    platform::settings::setFilePath(file);
+    const QByteArray written = "[Printer]\n"
+                               "Font=\"Code 128\" ; the labels font\n"
+                               "FontSize=25\\\n"
+                               "0\n"
+                               "[Session]\n"
+                               "DataFolder=/srv/pharmacy\\";
+    const QString values[] = {QStringLiteral("Code 128"),
+                              QStringLiteral("a, b; c"),
+                              QStringLiteral("\uFEFFArial"),
+                              QStringLiteral("@String(x)"),
+                              QStringLiteral("@@x"),
+                              QStringLiteral(" padded "),
+                              QStringLiteral("a\\"),
+                              QStringLiteral("\"q\""),
+                              QStringLiteral("x\n[Session]"),
+                              QStringLiteral("Code\0"
+                                             "128"),
+                              QStringLiteral("100%20"),
+                              QString()};
+    for (const QString& value : values) {
+        SCOPED_TRACE(value.toUtf8().toHex(' ').toStdString());
+        writeAll(file, written);
+        for (const char* key : {"Font", "FontSize", "Barcode"})
+            ASSERT_TRUE(platform::settings::SaveSetting(QStringLiteral("Printer"),
+                                                        QLatin1String(key), value));
+        ASSERT_TRUE(platform::settings::SaveSetting(QStringLiteral("Session"),
+                                                    QStringLiteral("HostID"), value));
+        const QByteArray saved = readAll(file);
+        EXPECT_TRUE(saved.contains(" ; the labels font\n")) << saved.toStdString();
+        for (const auto& [section, key] : {std::pair{"Printer", "Font"},
+                                           {"Printer", "FontSize"},
+                                           {"Printer", "Barcode"},
+                                           {"Session", "HostID"}}) {
+            EXPECT_EQ(platform::settings::GetSetting(QLatin1String(section), QLatin1String(key)),
+                      value)
+                << section << "/" << key << " in\n"
+                << saved.toStdString();
+            EXPECT_EQ(qtRead(saved, QLatin1String(section), QLatin1String(key)), value)
+                << section << "/" << key << " in\n"
+                << saved.toStdString();
+        }
+        EXPECT_EQ(qtRead(saved, QStringLiteral("Session"), QStringLiteral("DataFolder")),
+                  QStringLiteral("/srv/pharmacy"));
+    }
+}
 } // namespace
 
 namespace {

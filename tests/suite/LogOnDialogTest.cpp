@@ -14,6 +14,7 @@
 #include <QUrl>
 
 #include <QDir>
+#include <QFile>
 #include <QLabel>
 #include <QLineEdit>
 #include <QScreen>
@@ -378,6 +379,50 @@ TEST_F(LogOnTest, AnUnusableServerAddressIsToldWithoutItsPassword) {
         EXPECT_FALSE(child<QLabel>(dialog, "lblDataFolder")->toolTip().contains("s3cret"));
         EXPECT_FALSE(child<QLabel>(dialog, "lblDataFolder")->text().contains("s3cret"));
     }
+}
+
+// A data folder setting pasted from a text that began with a byte order mark (or another mark
+// that shows nothing) is the address it holds, as the earlier version read it: on a server it logs
+// on. No message shows the address's password, whatever the text was taken for: a folder's too.
+TEST_F(LogOnTest, AnAddressAfterAMarkIsTheServersAndNoMessageShowsItsPassword) {
+    const QByteArray address =
+        "postgresql://owner:S3cretPw@db.hospital.invalid/hospital?connect_timeout=1";
+    struct Case {
+        QByteArray setting;
+        const char* shown; // in the dialog's data folder label
+    };
+    for (const Case& c :
+         {Case{"\xEF\xBB\xBF" + address, "postgresql://owner:****@db.hospital.invalid"},
+          Case{"\xE2\x80\x8B\xE2\x81\xA6" + address, "postgresql://owner:****@db.hospital.invalid"},
+          Case{"x\xEF\xBB\xBF" + address, "postgresql:/owner:****@db.hospital.invalid"}}) {
+        SCOPED_TRACE(c.setting.toStdString());
+        QFile settings(platform::settings::filePath());
+        ASSERT_TRUE(settings.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        settings.write("[Session]\nDataFolder=" + c.setting + "\n");
+        settings.close();
+        suite::LogOnDialog dialog(session);
+        dialog.show();
+        typeDemoLogOn(dialog);
+        EXPECT_FALSE(session.Connected());
+        const QString message = child<QLabel>(dialog, "lblMessage")->text();
+        EXPECT_FALSE(message.isEmpty());
+        EXPECT_FALSE(message.contains("S3cretPw")) << message.toStdString();
+        const QLabel* shown = child<QLabel>(dialog, "lblDataFolder");
+        EXPECT_TRUE(shown->toolTip().contains(QLatin1String(c.shown)))
+            << shown->toolTip().toStdString();
+        EXPECT_FALSE(shown->toolTip().contains("S3cretPw"));
+        EXPECT_FALSE(shown->text().contains("S3cretPw"));
+    }
+    if (folder->engine() != db::Engine::PostgreSQL)
+        return;
+    QFile settings(platform::settings::filePath());
+    ASSERT_TRUE(settings.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    settings.write("[Session]\nDataFolder=\xEF\xBB\xBF" + folder->path().toUtf8() + "\n");
+    settings.close();
+    suite::LogOnDialog dialog(session);
+    dialog.show();
+    typeDemoLogOn(dialog);
+    EXPECT_TRUE(session.Connected()) << child<QLabel>(dialog, "lblMessage")->text().toStdString();
 }
 
 // Five wrong passwords in a row: the dialog says in words that the employee must wait, and the

@@ -2,6 +2,7 @@
 
 #include "platform/db/Connection.h"
 
+#include <QRegularExpression>
 #include <QStringDecoder>
 #include <QStringView>
 #include <cctype>
@@ -38,6 +39,7 @@ struct AddressReading {
     QList<WrittenPassword> passwords;
     qsizetype lastMisreadAt = -1; // the last "@" read into a host, a port or the database
     qsizetype queryInUser = -1;   // a "?" read into the user information
+    bool encodedComma = false;    // a host or port holding "%2C"
 };
 
 // An address from just past its "://", as the driver's reader of URIs goes.
@@ -52,6 +54,12 @@ AddressReading readAddress(const QString& text, qsizetype from) {
         for (qsizetype i = start; i < end; ++i)
             if (text.at(i) == u'@')
                 reading.lastMisreadAt = i;
+    };
+    // The driver decodes the list of hosts, and of ports, before it splits it at its commas.
+    const auto hostsOrPorts = [&](qsizetype start, qsizetype end) {
+        readIntoServer(start, end);
+        if (QStringView(text).sliced(start, end - start).contains(u"%2C", Qt::CaseInsensitive))
+            reading.encodedComma = true;
     };
     const auto scanTo = [&](qsizetype at, QStringView stops) {
         while (at < n && !stops.contains(text.at(at)))
@@ -92,11 +100,11 @@ AddressReading readAddress(const QString& text, qsizetype from) {
                 at = close + 1;
         }
         at = scanTo(at, u":/?,");
-        readIntoServer(host, at);
+        hostsOrPorts(host, at);
         if (at < n && text.at(at) == u':') {
             const qsizetype port = ++at;
             at = scanTo(at, u"/?,");
-            readIntoServer(port, at);
+            hostsOrPorts(port, at);
         }
         if (at < n && text.at(at) == u',') {
             ++at;
@@ -163,10 +171,9 @@ QList<WrittenPassword> readKeywords(const QString& text) {
 
 namespace {
 
-QList<WrittenPassword> passwordsRead(const QString& text) {
-    const qsizetype start = addressStart(text);
-    if (start < 0)
-        return text.contains(u'=') ? readKeywords(text) : QList<WrittenPassword>();
+// The passwords of the address whose reader begins at `start`, and what stands between its first
+// ":" and an "@" the driver reads into the server's name, port or database.
+QList<WrittenPassword> addressPasswords(const QString& text, qsizetype start) {
     AddressReading reading = readAddress(text, start);
     if (reading.lastMisreadAt >= 0) {
         if (const qsizetype colon = text.indexOf(u':', start);
@@ -176,6 +183,19 @@ QList<WrittenPassword> passwordsRead(const QString& text) {
                                           colon + 1, reading.lastMisreadAt - colon - 1))});
     }
     return reading.passwords;
+}
+
+QList<WrittenPassword> passwordsRead(const QString& text) {
+    if (const qsizetype start = addressStart(text); start >= 0)
+        return addressPasswords(text, start);
+    // Not an address, but it may hold one (after something that is no blank, a folder before
+    // it): its passwords are as secret where the text is taken for a folder.
+    QList<WrittenPassword> passwords =
+        text.contains(u'=') ? readKeywords(text) : QList<WrittenPassword>();
+    static const QRegularExpression address(QStringLiteral("[A-Za-z][A-Za-z0-9+.-]+://"));
+    for (QRegularExpressionMatchIterator it = address.globalMatch(text); it.hasNext();)
+        passwords << addressPasswords(text, it.next().capturedEnd());
+    return passwords;
 }
 
 } // namespace
@@ -192,6 +212,11 @@ QList<WrittenPassword> writtenPasswords(const QString& text) {
 bool misreadAt(const QString& address) {
     const qsizetype start = addressStart(address);
     return start >= 0 && readAddress(address, start).lastMisreadAt >= 0;
+}
+
+bool encodedComma(const QString& address) {
+    const qsizetype start = addressStart(address);
+    return start >= 0 && readAddress(address, start).encodedComma;
 }
 
 bool misreadQuery(const QString& address) {

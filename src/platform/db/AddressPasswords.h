@@ -22,9 +22,10 @@ struct WrittenPassword {
 // and one in each item of its query whose keyword reads "password"; each percent-encoded or not.
 // A string of keyword = value pairs (anything else holding an "=") gives one in each pair whose
 // keyword is "password", its value ending at a blank or quoted with '...', a backslash taking
-// the character after it as it is. The driver uses the last; every one is a password. Read on
-// past whatever would stop the driver, so that a string it cannot read keeps its passwords too,
-// and also as far as a NUL, where the driver stops reading.
+// the character after it as it is; one that is no address (taken for a data folder) also gives
+// those of every address written in it (a scheme and "://" anywhere). The driver uses the last;
+// every one is a password. Read on past whatever would stop the driver, so that a string it
+// cannot read keeps its passwords too, and also as far as a NUL, where the driver stops reading.
 // An address whose "@" the driver would read into the server's name, its port or the database
 // (misreadAt) also gives, as a password, all that follows its first ":" up to the last such "@":
 // a user name or password written with a raw "@" or "/" reads there. One whose user information
@@ -34,6 +35,11 @@ QList<WrittenPassword> writtenPasswords(const QString& text);
 // Whether the driver would read an "@" of the address into the server's name, its port or the
 // database's name: where a user name or password holds an "@" or a "/" not written as %40 or %2F.
 bool misreadAt(const QString& address);
+
+// Whether the driver would read a host or port of the address as two: where one holds a comma
+// written as %2C, which the driver decodes before it splits the list of hosts (and of ports) at its
+// commas ("postgresql://good%2Cevil/db" names the servers "good" and "evil").
+bool encodedComma(const QString& address);
 
 // Whether the driver would read a "?" of the address into the user name or password: where the
 // user information (up to its first "@", which no "/" comes before) holds one, as an address

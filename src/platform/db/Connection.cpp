@@ -1,6 +1,7 @@
 #include "platform/db/Connection.h"
 
 #include "platform/AppError.h"
+#include "platform/ShowsNothing.h"
 #include "platform/db/AddressPasswords.h"
 #include "platform/db/Backend.h"
 #include "platform/db/Registry.h"
@@ -40,16 +41,40 @@ QHash<QString, std::weak_ptr<Connection>>& openConnections() {
 }
 } // namespace
 
+namespace {
+
+// A location as it is read: what shows nothing before it (a byte order mark a pasted text began
+// with) and the blanks after it left out.
+QString locationRead(const QString& location) {
+    qsizetype start = 0;
+    while (start < location.size()) {
+        const QChar unit = location.at(start);
+        const bool pair = unit.isHighSurrogate() && start + 1 < location.size() &&
+                          location.at(start + 1).isLowSurrogate();
+        const char32_t c =
+            pair ? QChar::surrogateToUcs4(unit, location.at(start + 1)) : unit.unicode();
+        if (!QChar::isSpace(c) && !platform::showsNothing(c))
+            break;
+        start += pair ? 2 : 1;
+    }
+    qsizetype end = location.size();
+    while (end > start && location.at(end - 1).isSpace())
+        --end;
+    return location.mid(start, end - start);
+}
+
+} // namespace
+
 // Anything written as an address, a scheme and "://" (a mistyped "postgresq://" too), is a
-// server's: taken for a folder it would be shown whole, password and all. A scheme of one letter
-// is a drive.
+// server's, whatever shows nothing before it: taken for a folder it would be shown whole, password
+// and all. A scheme of one letter is a drive.
 bool Connection::isServerLocation(const QString& location) {
     static const QRegularExpression address(QStringLiteral("^[A-Za-z][A-Za-z0-9+.-]+://"));
-    return address.match(location.trimmed()).hasMatch();
+    return address.match(locationRead(location)).hasMatch();
 }
 
 QString Connection::serverLocationProblem(const QString& location) {
-    const QString l = location.trimmed();
+    const QString l = locationRead(location);
     // The driver reads an address only by these schemes spelt so: in capitals it takes the
     // whole text for a database's name on the server it reaches by default, password and all.
     if (l.startsWith(QLatin1String("postgresql://")) ||
@@ -80,6 +105,14 @@ QString Connection::serverLocationProblem(const QString& location) {
                                   "up to the @ after it (write an @ of its query as %40, a ? of a "
                                   "user name or password as %3F).\nPlease contact EDP "
                                   "personnel.")
+                .arg(displayLocation(l));
+        // The driver decodes the hosts (and the ports) before it splits them at their commas: a
+        // %2C in one is two servers where one is written.
+        if (encodedComma(l))
+            return QStringLiteral("The hospital's database server address %1 cannot be used: a "
+                                  "server's name or port in it holds %2C, which the driver reads "
+                                  "as a comma between two (list several servers with a plain "
+                                  "comma).\nPlease contact EDP personnel.")
                 .arg(displayLocation(l));
         return {};
     }
@@ -139,7 +172,7 @@ QString maskedWhereWritten(const QString& address, const QList<WrittenPassword>&
 
 // A server's address as it is read, a data folder's (perhaps keyword = value pairs) as given.
 QString asRead(const QString& location) {
-    return Connection::isServerLocation(location) ? location.trimmed() : location;
+    return Connection::isServerLocation(location) ? locationRead(location) : location;
 }
 
 } // namespace
@@ -175,7 +208,7 @@ QString Connection::withoutPasswordOf(const QString& text, const QString& locati
 QString Connection::clientConnectionString(const QString& url, QString* password) {
     if (!serverLocationProblem(url).isEmpty())
         return {};
-    const QHash<QString, QString> fields = postgresUrlFields(url.trimmed());
+    const QHash<QString, QString> fields = postgresUrlFields(locationRead(url));
     QStringList items;
     for (auto it = fields.cbegin(); it != fields.cend(); ++it) {
         if (it.key() == QLatin1String("password")) {
@@ -195,13 +228,13 @@ QString Connection::clientConnectionString(const QString& url, QString* password
 QString Connection::transportWarning(const QString& location) {
     // The warning quotes the mode the driver read, which may hold a piece of the password.
     return isServerLocation(location)
-               ? displayMessage(postgresTransportWarning(location.trimmed()), location)
+               ? displayMessage(postgresTransportWarning(locationRead(location)), location)
                : QString();
 }
 
 QString Connection::connectionStringFor(const QString& location) {
     if (isServerLocation(location))
-        return kServerPrefix + location.trimmed();
+        return kServerPrefix + locationRead(location);
     return kFolderPrefix + QDir(location).absolutePath();
 }
 
@@ -226,9 +259,10 @@ QString Connection::dataFolderOf(const QString& connectionString) {
 std::shared_ptr<Connection> Connection::openFolder(const QString& dataFolder) {
     const QString folder = QDir(dataFolder).absolutePath();
     if (!QDir(folder).exists())
-        throw platform::AppError(platform::AppError::kDatabaseError,
-                                 QStringLiteral("The data folder %1 does not exist.").arg(folder),
-                                 QStringLiteral("Connection.Open"));
+        throw platform::AppError(
+            platform::AppError::kDatabaseError,
+            QStringLiteral("The data folder %1 does not exist.").arg(displayLocation(dataFolder)),
+            QStringLiteral("Connection.Open"));
     std::shared_ptr<Connection> conn(new Connection(folder, makeSqliteBackend(folder)));
     conn->setCommandTimeout(conn->timeoutSeconds_);
     conn->backend_->installFunctions(*conn);
@@ -241,7 +275,7 @@ std::shared_ptr<Connection> Connection::openServer(const QString& url) {
         throw platform::AppError(platform::AppError::kDatabaseError, problem,
                                  QStringLiteral("Connection.Open"), QStringLiteral("08001"));
     std::shared_ptr<Connection> conn(
-        new Connection(url.trimmed(), makePostgresBackend(url.trimmed())));
+        new Connection(locationRead(url), makePostgresBackend(locationRead(url))));
     conn->setCommandTimeout(conn->timeoutSeconds_);
     openConnections().insert(conn->connectionString(), conn);
     return conn;

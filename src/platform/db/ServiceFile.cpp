@@ -42,24 +42,37 @@ QString systemServiceFile() {
     return folder + QStringLiteral("/pg_service.conf");
 }
 
-// The lines of the service's group in `file`, as the library takes them: blanks at either end
-// of a line dropped, comments and empty lines passed over, a group from its "[NAME]" to the next
-// "[". Whether the group is there at all goes into `found`.
-QStringList groupLines(const QString& file, const QString& service, bool& found) {
+// C's isspace in the C locale: the blanks the library drops around a line.
+bool blank(char c) {
+    return c == ' ' || (c >= '\t' && c <= '\r');
+}
+
+// The lines of the service's group in `file`, as the library takes them: bytes, read up to each
+// line feed, blanks at either end of a line dropped (a byte order mark is no blank), comments and
+// empty lines passed over, a group from its "[NAME]" to the next "[". Whether the group is there
+// at all goes into `found`.
+QList<QByteArray> groupLines(const QString& file, const QString& service, bool& found) {
     found = false;
     QFile f(file);
     if (!f.open(QIODevice::ReadOnly))
         return {};
-    QStringList lines;
+    const QByteArray heading = '[' + service.toUtf8() + ']';
+    QList<QByteArray> lines;
     bool inGroup = false;
     while (!f.atEnd()) {
-        const QString line = QString::fromUtf8(f.readLine()).trimmed();
-        if (line.isEmpty() || line.startsWith(QLatin1Char('#')))
+        QByteArray line = f.readLine();
+        while (!line.isEmpty() && blank(line.back()))
+            line.chop(1);
+        qsizetype start = 0;
+        while (start < line.size() && blank(line[start]))
+            ++start;
+        line.remove(0, start);
+        if (line.isEmpty() || line.startsWith('#'))
             continue;
-        if (line.startsWith(QLatin1Char('['))) {
+        if (line.startsWith('[')) {
             if (inGroup)
                 break;
-            inGroup = line.startsWith(QLatin1Char('[') + service + QLatin1Char(']'));
+            inGroup = line.startsWith(heading);
             found = found || inGroup;
             continue;
         }
@@ -85,13 +98,14 @@ std::optional<QString> serviceSetting(const QString& url, const QString& keyword
         if (file.isEmpty() || !QFileInfo::exists(file))
             continue;
         bool found = false;
-        const QStringList lines = groupLines(file, service, found);
+        const QList<QByteArray> lines = groupLines(file, service, found);
         if (!found)
             continue;
-        for (const QString& line : lines) {
-            const qsizetype equals = line.indexOf(QLatin1Char('='));
-            if (equals > 0 && line.left(equals) == keyword)
-                return line.mid(equals + 1);
+        // The first line that sets the keyword counts.
+        for (const QByteArray& line : lines) {
+            const qsizetype equals = line.indexOf('=');
+            if (equals > 0 && line.left(equals) == keyword.toUtf8())
+                return QString::fromUtf8(line.mid(equals + 1));
         }
         return std::nullopt;
     }

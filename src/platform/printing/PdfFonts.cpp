@@ -312,12 +312,43 @@ quint16 PdfFonts::take(quint32 glyph) {
     return quint16(n);
 }
 
-bool PdfFonts::number(const QList<quint32>& glyphs, QList<quint16>& numbers) {
+quint16 PdfFonts::reading(quint32 glyph, const QString& text) {
+    const quint16 n = take(glyph);
+    if (glyph >= quint32(glyphCount_) || text.isEmpty())
+        return n;
+    if (text_[glyph].isEmpty()) {
+        text_[glyph] = text;
+        made_.clear();
+        return n;
+    }
+    // Characters alike but in form (a blank and a no-break space) read through one number.
+    if (text_[glyph] == text || text_[glyph].normalized(QString::NormalizationForm_KD) ==
+                                    text.normalized(QString::NormalizationForm_KD))
+        return n;
+    const auto alias = aliases_.constFind({glyph, text});
+    if (alias != aliases_.cend())
+        return *alias;
+    const quint16 m = quint16(taken_.size());
+    taken_.append(glyph);
+    outlines_.append(outlines_[n]);
+    parts_.append(parts_[n]);
+    aliasText_.resize(m + 1);
+    aliasText_[m] = text;
+    aliases_.insert({glyph, text}, m);
+    return m;
+}
+
+QString PdfFonts::textOf(qsizetype n) const {
+    return n < aliasText_.size() && !aliasText_[n].isEmpty() ? aliasText_[n] : text_[taken_[n]];
+}
+
+bool PdfFonts::number(const QList<quint32>& glyphs, QList<quint16>& numbers,
+                      const QStringList& texts) {
     numbers.resize(glyphs.size());
     bool reads = true;
     QMutexLocker locker(&mutex_);
     for (qsizetype i = 0; i < glyphs.size(); ++i) {
-        numbers[i] = take(glyphs[i]);
+        numbers[i] = reading(glyphs[i], texts.value(i));
         if (glyphs[i] >= quint32(glyphCount_) || text_[glyphs[i]].isEmpty())
             reads = false;
     }
@@ -414,14 +445,14 @@ std::shared_ptr<const EmbeddedFont> PdfFonts::make(const QByteArray& drawn) cons
                       "1 begincodespacerange\n<0000> <FFFF>\nendcodespacerange\n";
     QList<int> mapped;
     for (qsizetype n = 0; n < count; ++n)
-        if (held[n] && !text_[taken_[n]].isEmpty())
+        if (held[n] && !textOf(n).isEmpty())
             mapped.append(int(n));
     for (qsizetype i = 0; i < mapped.size(); i += 100) {
         const qsizetype n = qMin<qsizetype>(100, mapped.size() - i);
         cmap += QByteArray::number(n) + " beginbfchar\n";
         for (qsizetype j = i; j < i + n; ++j)
             cmap += '<' + QByteArray::number(mapped[j], 16).rightJustified(4, '0').toUpper() +
-                    "> <" + utf16Hex(text_[taken_[mapped[j]]]) + ">\n";
+                    "> <" + utf16Hex(textOf(mapped[j])) + ">\n";
         cmap += "endbfchar\n";
     }
     cmap += "endcmap\nCMapName currentdict /CMap defineresource pop\nend\nend\n";

@@ -38,8 +38,11 @@ public:
     double width(quint32 glyph) const;
 
     // The numbers of the font's glyphs (what a document draws), given now to the glyphs that have
-    // none yet. True when every one of them also reads as text already.
-    bool number(const QList<quint32>& glyphs, QList<quint16>& numbers);
+    // none yet, each reading as its text of `texts` where one is given: a glyph drawn for other
+    // characters than it reads as already (a font's one glyph for "·" and "∙") is drawn under a
+    // number of its own that reads so. True when every glyph also reads as text already.
+    bool number(const QList<quint32>& glyphs, QList<quint16>& numbers,
+                const QStringList& texts = {});
 
     // The subset of a document that drew the glyphs numbered n where `drawn[n]` is not 0;
     // `unicode` gives the text of the font's glyphs that read as nothing yet.
@@ -50,19 +53,23 @@ private:
     PdfFonts() = default;
     bool read(const QRawFont& font);
     quint16 take(quint32 glyph);
+    quint16 reading(quint32 glyph, const QString& text);
+    QString textOf(qsizetype number) const;
     std::shared_ptr<const EmbeddedFont> make(const QByteArray& drawn) const;
 
     QString family_;
     QByteArray head_, hhea_, maxp_, hmtx_, glyf_, os2_;
     QByteArray descriptor_;
     int glyphCount_ = 0;
-    int metrics_ = 1;             // hhea's number of long horizontal metrics
-    QList<quint32> offsets_;      // loca, glyphCount_ + 1 entries
-    QList<double> widths_;        // per glyph, thousandths of an em
-    QList<int> number_;           // per glyph: its number, -1 when it has none yet
-    QList<QString> text_;         // per glyph: what it reads
-    QList<quint32> taken_;        // per number: the glyph
-    QList<QByteArray> outlines_;  // per number: its outline as embedded
+    int metrics_ = 1;          // hhea's number of long horizontal metrics
+    QList<quint32> offsets_;   // loca, glyphCount_ + 1 entries
+    QList<double> widths_;     // per glyph, thousandths of an em
+    QList<int> number_;        // per glyph: its number, -1 when it has none yet
+    QList<QString> text_;      // per glyph: what it reads
+    QList<QString> aliasText_; // per number: what it reads, where it is not its glyph's text
+    QHash<std::pair<quint32, QString>, quint16> aliases_; // the numbers of glyphs read otherwise
+    QList<quint32> taken_;                                // per number: the glyph
+    QList<QByteArray> outlines_;                          // per number: its outline as embedded
     QList<QList<quint16>> parts_; // per number: the numbers of the glyphs it draws
     QHash<QByteArray, std::shared_ptr<const EmbeddedFont>> made_; // by the numbers drawn
     mutable QMutex mutex_;

@@ -1,6 +1,7 @@
 #include "platform/printing/PdfWritingPrinter.h"
 
 #include "platform/PlainGlyphs.h"
+#include "platform/ShowsNothing.h"
 #include "platform/printing/PdfFonts.h"
 #include "platform/report/PagePainter.h"
 
@@ -11,11 +12,14 @@
 #include <QPaintEngine>
 #include <QPainterPath>
 #include <QPixmap>
+#include <QSet>
 #include <QTextLayout>
+#include <algorithm>
 #include <charconv>
 #include <climits>
 #include <cmath>
 #include <functional>
+#include <iterator>
 #include <map>
 #include <zlib.h>
 
@@ -117,11 +121,57 @@ QList<Cluster> clusters(const QTextLayout& layout, const QString& text) {
     return found;
 }
 
+// The glyphs of a line laid out that stand for characters that show nothing (a zero-width or
+// bidirectional mark, a variation selector, U+FEFF): the layout draws each as an empty glyph
+// that takes no room, often the blank's, which in the document's text would read as a blank.
+// Such glyphs are left out, as many as the text has such characters: they print nothing. Each
+// is given as its run and its place in it. (A glyph's room is the distance to the glyph right of
+// it in its run, or past the last, to the nearest glyph of another run or the line's end.)
+QSet<std::pair<qsizetype, qsizetype>> silentGlyphs(const QList<QGlyphRun>& runs,
+                                                   const QString& text, double lineEnd) {
+    const QList<uint> codes = text.toUcs4();
+    qsizetype unseen = std::count_if(codes.cbegin(), codes.cend(),
+                                     [](uint c) { return platform::showsNothing(char32_t(c)); });
+    QSet<std::pair<qsizetype, qsizetype>> silent;
+    for (qsizetype r = 0; r < runs.size() && unseen > 0; ++r) {
+        const QList<quint32> glyphs = runs[r].glyphIndexes();
+        const QList<QPointF> positions = runs[r].positions();
+        for (qsizetype g = 0; g < glyphs.size() && g < positions.size() && unseen > 0; ++g) {
+            // A run written right to left holds its glyphs in the text's order, each to the
+            // left of the one before.
+            const qsizetype after = runs[r].isRightToLeft() ? g - 1 : g + 1;
+            const double x = positions[g].x();
+            double next = lineEnd;
+            if (after >= 0 && after < positions.size()) {
+                next = positions[after].x();
+            } else {
+                for (qsizetype o = 0; o < runs.size(); ++o)
+                    for (const QPointF& at : runs[o].positions())
+                        if (o != r && at.x() >= x - 0.001)
+                            next = std::min(next, at.x());
+            }
+            if (std::abs(next - x) < 0.001 && runs[r].rawFont().pathForGlyph(glyphs[g]).isEmpty()) {
+                silent.insert({r, g});
+                --unseen;
+            }
+        }
+    }
+    return silent;
+}
+
+// A text one character to each glyph (plain text), as what each glyph reads.
+QStringList charactersOf(const QString& text) {
+    QStringList characters;
+    characters.reserve(text.size());
+    for (const QChar c : text)
+        characters.append(QString(c));
+    return characters;
+}
+
 struct DocumentFont {
     PdfFonts* fonts = nullptr;
     QByteArray resource;
-    QByteArray drawn;                // per number of the font's glyphs: drawn here
-    QHash<quint32, QString> unicode; // what glyphs the font cannot read yet read in this document
+    QByteArray drawn; // per number of the font's glyphs: drawn here
 };
 
 } // namespace
@@ -187,10 +237,10 @@ private:
         PdfFonts* fonts = nullptr;
     };
     const TextFont& textFont(const QFont& font);
-    // Writes glyphs of `size` points at their page positions (baseline). `plain` is what they
-    // read, one character per glyph; without it the document's font knows already.
+    // Writes glyphs of `size` points at their page positions (baseline). `texts` is what each
+    // reads (an empty text: what the font's glyph reads already, if anything).
     void putGlyphs(double size, PdfFonts& fonts, const QList<quint32>& glyphs,
-                   const QList<QPointF>& positions, const QString* plain);
+                   const QList<QPointF>& positions, const QStringList& texts);
 
     std::function<PdfSettings()> settings_;
     PdfSettings document_;
@@ -285,7 +335,7 @@ bool PdfEngine::end() {
 
     QByteArray fontResources;
     for (auto& [fonts, used] : fonts_) {
-        const std::shared_ptr<const EmbeddedFont> font = fonts->embed(used.drawn, used.unicode);
+        const std::shared_ptr<const EmbeddedFont> font = fonts->embed(used.drawn, {});
         const int type0 = reserve(), cid = reserve(), descriptor = reserve(), program = reserve(),
                   toUnicode = reserve();
         startObject(type0);
@@ -602,7 +652,7 @@ void PdfEngine::drawTextItem(const QPointF& p, const QTextItem& item) {
             positions.append(at);
             at.rx() += advance.x();
         }
-        putGlyphs(font.raw.pixelSize(), *font.fonts, glyphs, positions, &text);
+        putGlyphs(font.raw.pixelSize(), *font.fonts, glyphs, positions, charactersOf(text));
         return;
     }
 
@@ -626,23 +676,52 @@ void PdfEngine::drawTextItem(const QPointF& p, const QTextItem& item) {
             return;
         }
     }
+    // What each glyph reads: a cluster's text through its first glyph, the run's next of that
+    // glyph (a run holds its glyphs in the text's order, right to left too).
+    QList<QStringList> texts;
+    QList<qsizetype> from;
+    for (const QGlyphRun& run : runs) {
+        texts.append(QStringList(run.glyphIndexes().size(), QString()));
+        from.append(0);
+    }
     for (const Cluster& cluster : clusters(layout, text)) {
+        // A cluster of characters that show nothing alone is drawn as nothing (below).
+        const QList<uint> codes = cluster.text.toUcs4();
+        if (std::all_of(codes.cbegin(), codes.cend(),
+                        [](uint c) { return platform::showsNothing(char32_t(c)); }))
+            continue;
         for (qsizetype i = 0; i < runs.size(); ++i) {
-            if (runs[i].rawFont() == cluster.font) {
-                QHash<quint32, QString>& unicode = documentFont(fonts[i]).unicode;
-                if (!unicode.contains(cluster.glyph))
-                    unicode.insert(cluster.glyph, cluster.text);
-                break;
-            }
+            if (runs[i].rawFont() != cluster.font)
+                continue;
+            const qsizetype at = runs[i].glyphIndexes().indexOf(cluster.glyph, from[i]);
+            if (at < 0)
+                continue;
+            // What shows nothing in it (a variation selector after its letter) reads as nothing.
+            QList<uint> shown;
+            std::copy_if(codes.cbegin(), codes.cend(), std::back_inserter(shown),
+                         [](uint c) { return !platform::showsNothing(char32_t(c)); });
+            texts[i][at] = QString::fromUcs4(reinterpret_cast<const char32_t*>(shown.constData()),
+                                             shown.size());
+            from[i] = at + 1;
+            break;
         }
     }
+    const QSet<std::pair<qsizetype, qsizetype>> silent =
+        silentGlyphs(runs, text, line.horizontalAdvance());
     const QPointF origin(p.x(), p.y() - line.ascent());
     for (qsizetype i = 0; i < runs.size(); ++i) {
-        QList<QPointF> positions = runs[i].positions();
-        for (QPointF& at : positions)
-            at += origin;
-        putGlyphs(runs[i].rawFont().pixelSize(), *fonts[i], runs[i].glyphIndexes(), positions,
-                  nullptr);
+        QList<quint32> drawn;
+        QList<QPointF> positions;
+        QStringList reading;
+        for (qsizetype g = 0; g < runs[i].glyphIndexes().size(); ++g) {
+            if (silent.contains({i, g}))
+                continue;
+            drawn.append(runs[i].glyphIndexes()[g]);
+            positions.append(runs[i].positions().value(g) + origin);
+            reading.append(texts[i][g]);
+        }
+        if (!drawn.isEmpty())
+            putGlyphs(runs[i].rawFont().pixelSize(), *fonts[i], drawn, positions, reading);
     }
 }
 
@@ -663,18 +742,14 @@ bool PdfEngine::placeGlyphs(const QTransform& transform, const QRawFont& raw, do
         at.rx() += advance;
     }
     matrix_ = transform;
-    putGlyphs(size, **it, shaped.glyphs, positions, &text);
+    putGlyphs(size, **it, shaped.glyphs, positions, charactersOf(text));
     return true;
 }
 
 void PdfEngine::putGlyphs(double size, PdfFonts& fonts, const QList<quint32>& glyphs,
-                          const QList<QPointF>& positions, const QString* plain) {
+                          const QList<QPointF>& positions, const QStringList& texts) {
     DocumentFont& used = documentFont(&fonts);
-    if (!fonts.number(glyphs, numbers_) && plain) {
-        for (qsizetype i = 0; i < glyphs.size() && i < plain->size(); ++i)
-            if (!used.unicode.contains(glyphs[i]))
-                used.unicode.insert(glyphs[i], plain->at(i));
-    }
+    fonts.number(glyphs, numbers_, texts);
     for (quint16 n : numbers_) {
         if (n >= used.drawn.size())
             used.drawn.resize(n + 1, 0);

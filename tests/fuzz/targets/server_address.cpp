@@ -1,10 +1,15 @@
 // The server address reader and its masking: whether a location names a server, how it is shown
 // (displayLocation), the messages about it (displayMessage, serverLocationProblem) and the
 // transport warning. The properties:
+// - An address is known by its scheme whatever shows nothing before it (blanks, and Unicode's
+//   default-ignorable characters: U+FEFF, the zero-width and bidirectional marks, ...), and is
+//   handed to the driver from its scheme on.
 // - The program hands the driver only what the driver reads as it is written: an address
 //   serverLocationProblem finds nothing wrong with is one the driver, handed it as the program
 //   logs on (the scheme as written, capitals too), takes for an address, not for a database's
-//   name on the server it reaches by default; one it takes so is refused.
+//   name on the server it reaches by default; one it takes so is refused. It names as many
+//   servers and ports as the driver reads (the driver decodes a comma written %2C, then splits
+//   at commas).
 // - What is shown never holds any part of a password, neither as the address writes it nor as it
 //   is read: each password the driver reads (libpq's PQconninfoParse, an address of another
 //   scheme read as if it were postgresql://, as the program shows one), each a reader of URLs
@@ -20,14 +25,16 @@
 //
 // Public, and so free to show, is only what is: the address without its passwords (as written and
 // as a URL's reader decodes it), the words of the program's own messages about an address, the
-// driver's keywords and the words this target puts around the values it quotes. A data folder
-// named as the driver's keyword = value pairs are read shows no password either.
+// driver's keywords and the words this target puts around the values it quotes. A text taken for
+// a data folder shows no password either: neither one of keyword = value pairs nor one of an
+// address written in it (after something that shows, or a folder's name).
 //
 // Input: line 1 the password, line 2 the user, line 3 the host (and port), line 4 what follows it
 // (the database and the query), line 5 the scheme (postgresql when empty), line 6 "query" to put
 // the password in the query ("password=...") instead of the user information; with no user, the
-// query's address has no user information ("postgresql://host?password=..."). The whole input is
-// also read as an address as it stands (a single line only so).
+// query's address has no user information ("postgresql://host?password=..."), line 7 what stands
+// before the address. The whole input is also read as an address as it stands (a single line
+// only so).
 
 #include "AddressOracle.h"
 #include "FuzzSupport.h"
@@ -35,6 +42,7 @@
 #include "platform/db/Connection.h"
 
 #include <QDir>
+#include <QRegularExpression>
 #include <QUrl>
 #include <libpq-fe.h>
 #include <optional>
@@ -122,15 +130,9 @@ void checkHidden(const QString& shown, const QStringList& pieces, const char* wh
 
 // The stretch of the address, from its first ":" past "://" to the last "@" before its query, that
 // a reader ending the user information at its last "@" takes for a user name's ":" and password:
-// where the driver reads an "@" into the server's name, port or database. Empty otherwise.
-QString misreadStretch(const QString& address, const DriverReading& driver) {
-    if (!std::any_of(driver.values.cbegin(), driver.values.cend(), [](const QString& value) {
-            return (value.startsWith(QLatin1String("host ")) ||
-                    value.startsWith(QLatin1String("port ")) ||
-                    value.startsWith(QLatin1String("dbname "))) &&
-                   value.contains(QLatin1Char('@'));
-        }))
-        return {};
+// where the driver reads an "@" into the server's name, port or database as the address writes
+// them (a query's "host=" may replace them afterwards). Empty otherwise.
+QString misreadStretch(const QString& address) {
     // The driver's query begins at the first "?" after its user information (up to the first
     // "@", unless a "/" comes first).
     const qsizetype start = address.indexOf(QLatin1String("://")) + 3;
@@ -139,11 +141,54 @@ QString misreadStretch(const QString& address, const DriverReading& driver) {
         ++user;
     const qsizetype query = address.indexOf(
         QLatin1Char('?'), user < address.size() && address[user] == u'@' ? user : start);
+    const DriverReading written = driverReading(query < 0 ? address : address.left(query));
+    if (!std::any_of(written.values.cbegin(), written.values.cend(), [](const QString& value) {
+            return (value.startsWith(QLatin1String("host ")) ||
+                    value.startsWith(QLatin1String("port ")) ||
+                    value.startsWith(QLatin1String("dbname "))) &&
+                   value.contains(QLatin1Char('@'));
+        }))
+        return {};
     const qsizetype at = address.lastIndexOf(QLatin1Char('@'), query < 0 ? -1 : query - 1);
     const qsizetype colon = address.indexOf(QLatin1Char(':'), start);
     if (colon < 0 || at < start || colon > at)
         return {};
     return address.mid(colon + 1, at - colon - 1);
+}
+
+// How many items a list of the driver's has (its commas, as it splits it).
+qsizetype listed(const QString& list) {
+    return list.count(u',') + 1;
+}
+
+// Whether the driver reads as many hosts and ports from the address as it writes: as many as it
+// reads once each comma written %2C before the query is written as another character instead.
+bool hostsAsWritten(const QString& address, const DriverReading& driver) {
+    const qsizetype query = address.indexOf(u'?', address.indexOf(QLatin1String("://")) + 3);
+    QString plain = query < 0 ? address : address.left(query);
+    plain.replace(QLatin1String("%2C"), QLatin1String("%2D"), Qt::CaseInsensitive);
+    const DriverReading asWritten =
+        driverReading(plain + (query < 0 ? QString() : address.mid(query)));
+    return listed(driver.host) == listed(asWritten.host) &&
+           listed(driver.port) == listed(asWritten.port);
+}
+
+// The characters that show nothing (Unicode's Default_Ignorable_Code_Point) and the blanks.
+bool showsNothing(char32_t c) {
+    static const std::pair<char32_t, char32_t> kRanges[] = {
+        {0x00AD, 0x00AD},  {0x034F, 0x034F}, {0x061C, 0x061C},   {0x115F, 0x1160},
+        {0x17B4, 0x17B5},  {0x180B, 0x180F}, {0x200B, 0x200F},   {0x202A, 0x202E},
+        {0x2060, 0x206F},  {0x3164, 0x3164}, {0xFE00, 0xFE0F},   {0xFEFF, 0xFEFF},
+        {0xFFA0, 0xFFA0},  {0xFFF0, 0xFFF8}, {0x1BCA0, 0x1BCA3}, {0x1D173, 0x1D17A},
+        {0xE0000, 0xE0FFF}};
+    return QChar::isSpace(c) ||
+           std::any_of(std::begin(kRanges), std::end(kRanges),
+                       [&](const auto& r) { return c >= r.first && c <= r.second; });
+}
+
+const QRegularExpression& schemeWritten() {
+    static const QRegularExpression scheme(QStringLiteral("[A-Za-z][A-Za-z0-9+.-]+://"));
+    return scheme;
 }
 
 // Whether the driver reads a "?" of the address into its user name or password: its user
@@ -161,18 +206,35 @@ void checkAddress(const QString& address, std::optional<std::pair<qsizetype, qsi
     const bool server = db::Connection::isServerLocation(address);
     const QString shown = db::Connection::displayLocation(address);
     const QString problem = db::Connection::serverLocationProblem(address);
+    // An address is known by its scheme whatever shows nothing before it, and is read from its
+    // scheme on.
+    const QRegularExpressionMatch scheme = schemeWritten().match(address);
+    const QString before = scheme.hasMatch() ? address.left(scheme.capturedStart()) : QString();
+    const QList<uint> beforeCodes = before.toUcs4();
+    if (scheme.hasMatch() && std::all_of(beforeCodes.cbegin(), beforeCodes.cend(),
+                                         [](uint c) { return showsNothing(char32_t(c)); }))
+        fuzz::check(server, "an address is known by its scheme whatever shows nothing before it",
+                    address);
+    QString trimmed = server ? address.mid(scheme.capturedStart()) : address.trimmed();
+    while (!trimmed.isEmpty() && trimmed.back().isSpace())
+        trimmed.chop(1);
     // The driver reads the address as written; an address of another scheme is shown as if it
     // were its, and the password of that reading is hidden as well.
-    const QString trimmed = address.trimmed();
     QString read = trimmed;
     if (server)
         read = QStringLiteral("postgresql") + read.mid(read.indexOf(QLatin1String("://")));
     const DriverReading driver = server ? driverReading(read) : DriverReading{};
     // The program logs on only with an address it has no problem with: only then do the
-    // driver's words quote it, and only one the driver takes as written for an address.
-    if (server && problem.isEmpty())
+    // driver's words quote it, and only one the driver takes as written for an address, for as
+    // many servers as it writes.
+    if (server && problem.isEmpty()) {
         fuzz::check(fuzz::driverTakesAsConnectionString(trimmed),
                     "an address the program logs on with is one the driver reads as one", address);
+        fuzz::check(hostsAsWritten(read, driver),
+                    "an address the program logs on with names as many servers as it writes",
+                    QStringLiteral("%1: hosts \"%2\", ports \"%3\"")
+                        .arg(address, driver.host, driver.port));
+    }
     QStringList words = {QStringLiteral("could not connect to server at"), address,
                          address.trimmed()};
     if (problem.isEmpty())
@@ -183,18 +245,29 @@ void checkAddress(const QString& address, std::optional<std::pair<qsizetype, qsi
     // Blanks around a location are no part of it; a folder is named by its absolute path.
     if (address == address.trimmed())
         fuzz::check(db::Connection::dataFolderOf(db::Connection::connectionStringFor(address)) ==
-                        (server ? address : QDir(address).absolutePath()),
+                        (server ? trimmed : QDir(address).absolutePath()),
                     "the connection string names the location", address);
     if (!server) {
-        // A folder the driver would read as keyword = value pairs shows no password either.
+        // A folder the driver would read as keyword = value pairs shows no password either, nor
+        // one that holds an address (a mark before it that shows something, a folder's name):
+        // whatever the text was taken for.
         const DriverReading pairs =
             address.contains(QLatin1Char('=')) ? driverReading(address) : DriverReading{};
-        if (!pairs.password.isEmpty())
-            checkHidden(shown,
-                        secretPieces(pairs.password, QDir::currentPath() + QLatin1Char('/') +
-                                                         without(address, pairs.password) +
-                                                         QLatin1Char('\n') + fixedWords()),
-                        "displayLocation hides the password of keyword = value pairs", address);
+        const QString inside =
+            scheme.hasMatch()
+                ? QStringLiteral("postgresql") +
+                      address.mid(address.indexOf(QLatin1String("://"), scheme.capturedStart()))
+                : QString();
+        const DriverReading held = inside.isEmpty() ? DriverReading{} : driverReading(inside);
+        for (const QString& password : {pairs.password, held.password})
+            if (!password.isEmpty())
+                checkHidden(shown,
+                            secretPieces(password, QDir::currentPath() + QLatin1Char('/') +
+                                                       withDecoded(without(address, password)) +
+                                                       QLatin1Char('\n') + held.values.join(u'\n') +
+                                                       QLatin1Char('\n') + fixedWords()),
+                            "displayLocation hides the password of a text taken for a folder",
+                            address);
         return;
     }
 
@@ -222,7 +295,7 @@ void checkAddress(const QString& address, std::optional<std::pair<qsizetype, qsi
         rest = without(rest, p.text);
     }
     QString known = fixedWords();
-    const QString stretch = misreadStretch(trimmed, driver);
+    const QString stretch = misreadStretch(read);
     if (!stretch.isEmpty()) {
         all << stretch << QUrl::fromPercentEncoding(stretch.toUtf8());
         rest = without(rest, stretch);
@@ -259,22 +332,23 @@ void checkAddress(const QString& address, std::optional<std::pair<qsizetype, qsi
 
 void judgeInput(const uint8_t* data, size_t size) {
     const QString t = fuzz::text(data, size);
-    const QStringList parts = fuzz::lines(t, 7);
+    const QStringList parts = fuzz::lines(t, 8);
     const QString password = parts.value(0);
     const QString user = parts.value(1);
     const QString host = parts.value(2);
     const QString rest = parts.value(3);
     const QString scheme = parts.value(4).isEmpty() ? QStringLiteral("postgresql") : parts.value(4);
     const bool inQuery = parts.value(5).trimmed() == QLatin1String("query");
+    const QString lead = parts.value(6);
 
     QString before, after;
     if (inQuery) {
-        before = scheme + QStringLiteral("://") +
+        before = lead + scheme + QStringLiteral("://") +
                  (user.isEmpty() ? QString() : user + QLatin1Char('@')) + host + rest +
                  (rest.contains(QLatin1Char('?')) ? QStringLiteral("&password=")
                                                   : QStringLiteral("?password="));
     } else {
-        before = scheme + QStringLiteral("://") + user + QLatin1Char(':');
+        before = lead + scheme + QStringLiteral("://") + user + QLatin1Char(':');
         after = QLatin1Char('@') + host + rest;
     }
     // The password where the structured input writes it.
