@@ -96,6 +96,17 @@ struct Cluster {
     QString text;
 };
 
+// Whether two characters' glyphs begin with the same glyph at the same place: they are of one
+// cluster. (A mark's glyphs may be its letter's and its own, where the letter alone gives its own.)
+bool sameCluster(const QList<QGlyphRun>& a, const QList<QGlyphRun>& b) {
+    if (a.isEmpty() || b.isEmpty() || a.first().glyphIndexes().isEmpty() ||
+        b.first().glyphIndexes().isEmpty())
+        return a.isEmpty() && b.isEmpty();
+    return a.first().rawFont() == b.first().rawFont() &&
+           a.first().glyphIndexes().first() == b.first().glyphIndexes().first() &&
+           a.first().positions().value(0) == b.first().positions().value(0);
+}
+
 // The clusters of a line laid out from `text`. A character giving no glyph (a soft hyphen) is in
 // none.
 QList<Cluster> clusters(const QTextLayout& layout, const QString& text) {
@@ -109,7 +120,7 @@ QList<Cluster> clusters(const QTextLayout& layout, const QString& text) {
                                      : 1;
         const QList<QGlyphRun> these =
             at < text.size() ? layout.glyphRuns(int(at), int(length)) : QList<QGlyphRun>();
-        if (at == text.size() || these != glyphs) {
+        if (at == text.size() || !sameCluster(these, glyphs)) {
             if (!glyphs.isEmpty() && !glyphs.first().glyphIndexes().isEmpty())
                 found.append({glyphs.first().rawFont(), glyphs.first().glyphIndexes().first(),
                               text.mid(start, at - start)});
