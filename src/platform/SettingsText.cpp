@@ -308,8 +308,11 @@ QString textOf(const QString& s) {
             return QString::fromUtf8(QStringView(s).sliced(11).chopped(1).toLatin1());
         if (s.startsWith(QLatin1String("@String(")))
             return s.sliced(8).chopped(1);
-        if (s.startsWith(QLatin1String("@Variant(")) || s.startsWith(QLatin1String("@DateTime(")) ||
-            s == QLatin1String("@Invalid()"))
+        // Values packed as bytes (a colour, a font, a date and time) are no text.
+        for (const char* packed : {"@Variant", "@DateTime"})
+            if (s.startsWith(QString::fromLatin1(packed) + u'('))
+                return {};
+        if (s == QLatin1String("@Invalid()"))
             return {};
         if ((s.startsWith(QLatin1String("@Rect(")) && argumentCount(s, 5) == 4) ||
             (s.startsWith(QLatin1String("@Size(")) && argumentCount(s, 5) == 2) ||

@@ -312,19 +312,24 @@ quint16 PdfFonts::take(quint32 glyph) {
     return quint16(n);
 }
 
-quint16 PdfFonts::reading(quint32 glyph, const QString& text) {
+quint16 PdfFonts::reading(quint32 glyph, const std::optional<QString>& reads) {
     const quint16 n = take(glyph);
-    if (glyph >= quint32(glyphCount_) || text.isEmpty())
+    if (glyph >= quint32(glyphCount_) || !reads)
         return n;
-    if (text_[glyph].isEmpty()) {
-        text_[glyph] = text;
-        made_.clear();
-        return n;
+    const QString& text = *reads;
+    // A glyph that reads as nothing here always does so under a number of its own: its own number
+    // may come to read as the text another cluster gives it.
+    if (!text.isEmpty()) {
+        if (text_[glyph].isEmpty()) {
+            text_[glyph] = text;
+            made_.clear();
+            return n;
+        }
+        // Characters alike but in form (a blank and a no-break space) read through one number.
+        if (text_[glyph] == text || text_[glyph].normalized(QString::NormalizationForm_KD) ==
+                                        text.normalized(QString::NormalizationForm_KD))
+            return n;
     }
-    // Characters alike but in form (a blank and a no-break space) read through one number.
-    if (text_[glyph] == text || text_[glyph].normalized(QString::NormalizationForm_KD) ==
-                                    text.normalized(QString::NormalizationForm_KD))
-        return n;
     const auto alias = aliases_.constFind({glyph, text});
     if (alias != aliases_.cend())
         return *alias;
@@ -339,11 +344,11 @@ quint16 PdfFonts::reading(quint32 glyph, const QString& text) {
 }
 
 QString PdfFonts::textOf(qsizetype n) const {
-    return n < aliasText_.size() && !aliasText_[n].isEmpty() ? aliasText_[n] : text_[taken_[n]];
+    return n < aliasText_.size() && aliasText_[n] ? *aliasText_[n] : text_[taken_[n]];
 }
 
 bool PdfFonts::number(const QList<quint32>& glyphs, QList<quint16>& numbers,
-                      const QStringList& texts) {
+                      const GlyphTexts& texts) {
     numbers.resize(glyphs.size());
     bool reads = true;
     QMutexLocker locker(&mutex_);

@@ -7,8 +7,13 @@
 #include <QRawFont>
 #include <QString>
 #include <memory>
+#include <optional>
 
 namespace platform::printing {
+
+// What each glyph drawn reads: its text, nothing (an empty one), or, without one, what the font's
+// glyph reads already.
+using GlyphTexts = QList<std::optional<QString>>;
 
 // A font as a document embeds it: a TrueType program holding the glyphs the document draws,
 // with everything a CIDFontType2 needs around it.
@@ -38,11 +43,12 @@ public:
     double width(quint32 glyph) const;
 
     // The numbers of the font's glyphs (what a document draws), given now to the glyphs that have
-    // none yet, each reading as its text of `texts` where one is given: a glyph drawn for other
-    // characters than it reads as already (a font's one glyph for "·" and "∙") is drawn under a
-    // number of its own that reads so. True when every glyph also reads as text already.
+    // none yet, each reading as its text of `texts` where one is given (an empty one: nothing, as
+    // a mark drawn apart from the letter that reads for both): a glyph drawn for other characters
+    // than it reads as already (a font's one glyph for "·" and "∙") is drawn under a number of its
+    // own that reads so. True when every glyph also reads as text already.
     bool number(const QList<quint32>& glyphs, QList<quint16>& numbers,
-                const QStringList& texts = {});
+                const GlyphTexts& texts = {});
 
     // The subset of a document that drew the glyphs numbered n where `drawn[n]` is not 0;
     // `unicode` gives the text of the font's glyphs that read as nothing yet.
@@ -53,7 +59,7 @@ private:
     PdfFonts() = default;
     bool read(const QRawFont& font);
     quint16 take(quint32 glyph);
-    quint16 reading(quint32 glyph, const QString& text);
+    quint16 reading(quint32 glyph, const std::optional<QString>& text);
     QString textOf(qsizetype number) const;
     std::shared_ptr<const EmbeddedFont> make(const QByteArray& drawn) const;
 
@@ -61,12 +67,12 @@ private:
     QByteArray head_, hhea_, maxp_, hmtx_, glyf_, os2_;
     QByteArray descriptor_;
     int glyphCount_ = 0;
-    int metrics_ = 1;          // hhea's number of long horizontal metrics
-    QList<quint32> offsets_;   // loca, glyphCount_ + 1 entries
-    QList<double> widths_;     // per glyph, thousandths of an em
-    QList<int> number_;        // per glyph: its number, -1 when it has none yet
-    QList<QString> text_;      // per glyph: what it reads
-    QList<QString> aliasText_; // per number: what it reads, where it is not its glyph's text
+    int metrics_ = 1;                         // hhea's number of long horizontal metrics
+    QList<quint32> offsets_;                  // loca, glyphCount_ + 1 entries
+    QList<double> widths_;                    // per glyph, thousandths of an em
+    QList<int> number_;                       // per glyph: its number, -1 when it has none yet
+    QList<QString> text_;                     // per glyph: what it reads
+    QList<std::optional<QString>> aliasText_; // per number: what it reads, if not its glyph's text
     QHash<std::pair<quint32, QString>, quint16> aliases_; // the numbers of glyphs read otherwise
     QList<quint32> taken_;                                // per number: the glyph
     QList<QByteArray> outlines_;                          // per number: its outline as embedded

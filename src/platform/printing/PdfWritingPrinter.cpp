@@ -89,12 +89,23 @@ void putColor(QByteArray& out, const QColor& color, const char* op) {
 }
 
 // The characters that give the same glyphs in laid out text (a ligature's letters, a letter and
-// its marks, a surrogate pair) and the first of those glyphs, through which they read.
+// its marks, a surrogate pair) and those glyphs (their runs as the layout gives them for the
+// characters), the first of which they read through.
 struct Cluster {
-    QRawFont font;
-    quint32 glyph = 0;
+    QList<QGlyphRun> glyphs;
     QString text;
 };
+
+// Whether two characters' glyphs begin with the same glyph at the same place: they are of one
+// cluster. (A mark's glyphs may be its letter's and its own, where the letter alone gives its own.)
+bool sameCluster(const QList<QGlyphRun>& a, const QList<QGlyphRun>& b) {
+    if (a.isEmpty() || b.isEmpty() || a.first().glyphIndexes().isEmpty() ||
+        b.first().glyphIndexes().isEmpty())
+        return a.isEmpty() && b.isEmpty();
+    return a.first().rawFont() == b.first().rawFont() &&
+           a.first().glyphIndexes().first() == b.first().glyphIndexes().first() &&
+           a.first().positions().value(0) == b.first().positions().value(0);
+}
 
 // The clusters of a line laid out from `text`. A character giving no glyph (a soft hyphen) is in
 // none.
@@ -109,10 +120,9 @@ QList<Cluster> clusters(const QTextLayout& layout, const QString& text) {
                                      : 1;
         const QList<QGlyphRun> these =
             at < text.size() ? layout.glyphRuns(int(at), int(length)) : QList<QGlyphRun>();
-        if (at == text.size() || these != glyphs) {
+        if (at == text.size() || !sameCluster(these, glyphs)) {
             if (!glyphs.isEmpty() && !glyphs.first().glyphIndexes().isEmpty())
-                found.append({glyphs.first().rawFont(), glyphs.first().glyphIndexes().first(),
-                              text.mid(start, at - start)});
+                found.append({glyphs, text.mid(start, at - start)});
             glyphs = these;
             start = at;
         }
@@ -160,8 +170,8 @@ QSet<std::pair<qsizetype, qsizetype>> silentGlyphs(const QList<QGlyphRun>& runs,
 }
 
 // A text one character to each glyph (plain text), as what each glyph reads.
-QStringList charactersOf(const QString& text) {
-    QStringList characters;
+GlyphTexts charactersOf(const QString& text) {
+    GlyphTexts characters;
     characters.reserve(text.size());
     for (const QChar c : text)
         characters.append(QString(c));
@@ -240,7 +250,7 @@ private:
     // Writes glyphs of `size` points at their page positions (baseline). `texts` is what each
     // reads (an empty text: what the font's glyph reads already, if anything).
     void putGlyphs(double size, PdfFonts& fonts, const QList<quint32>& glyphs,
-                   const QList<QPointF>& positions, const QStringList& texts);
+                   const QList<QPointF>& positions, const GlyphTexts& texts);
 
     std::function<PdfSettings()> settings_;
     PdfSettings document_;
@@ -676,35 +686,45 @@ void PdfEngine::drawTextItem(const QPointF& p, const QTextItem& item) {
             return;
         }
     }
-    // What each glyph reads: a cluster's text through its first glyph, the run's next of that
-    // glyph (a run holds its glyphs in the text's order, right to left too).
-    QList<QStringList> texts;
-    QList<qsizetype> from;
-    for (const QGlyphRun& run : runs) {
-        texts.append(QStringList(run.glyphIndexes().size(), QString()));
-        from.append(0);
-    }
+    // What each glyph reads: a cluster's text through its first glyph, nothing through its others
+    // (a mark drawn apart from its letter); a glyph of no cluster reads as its font's glyph does.
+    // A cluster's glyphs are found in the line's runs by their font, glyph and place.
+    QList<GlyphTexts> texts;
+    for (const QGlyphRun& run : runs)
+        texts.append(GlyphTexts(run.glyphIndexes().size()));
+    const auto place = [&](const QGlyphRun& of, qsizetype g, const QString& reads) {
+        for (qsizetype i = 0; i < runs.size(); ++i) {
+            if (runs[i].rawFont() != of.rawFont())
+                continue;
+            const QList<quint32> glyphs = runs[i].glyphIndexes();
+            const QList<QPointF> positions = runs[i].positions();
+            for (qsizetype k = 0; k < glyphs.size(); ++k)
+                if (glyphs[k] == of.glyphIndexes()[g] &&
+                    positions.value(k) == of.positions().value(g)) {
+                    if (!texts[i][k] || !reads.isEmpty())
+                        texts[i][k] = reads;
+                    return;
+                }
+        }
+    };
     for (const Cluster& cluster : clusters(layout, text)) {
         // A cluster of characters that show nothing alone is drawn as nothing (below).
         const QList<uint> codes = cluster.text.toUcs4();
         if (std::all_of(codes.cbegin(), codes.cend(),
                         [](uint c) { return platform::showsNothing(char32_t(c)); }))
             continue;
-        for (qsizetype i = 0; i < runs.size(); ++i) {
-            if (runs[i].rawFont() != cluster.font)
-                continue;
-            const qsizetype at = runs[i].glyphIndexes().indexOf(cluster.glyph, from[i]);
-            if (at < 0)
-                continue;
-            // What shows nothing in it (a variation selector after its letter) reads as nothing.
-            QList<uint> shown;
-            std::copy_if(codes.cbegin(), codes.cend(), std::back_inserter(shown),
-                         [](uint c) { return !platform::showsNothing(char32_t(c)); });
-            texts[i][at] = QString::fromUcs4(reinterpret_cast<const char32_t*>(shown.constData()),
-                                             shown.size());
-            from[i] = at + 1;
-            break;
-        }
+        // What shows nothing in it (a variation selector after its letter) reads as nothing.
+        QList<uint> shown;
+        std::copy_if(codes.cbegin(), codes.cend(), std::back_inserter(shown),
+                     [](uint c) { return !platform::showsNothing(char32_t(c)); });
+        const QString reads =
+            QString::fromUcs4(reinterpret_cast<const char32_t*>(shown.constData()), shown.size());
+        bool first = true;
+        for (const QGlyphRun& run : cluster.glyphs)
+            for (qsizetype g = 0; g < run.glyphIndexes().size(); ++g) {
+                place(run, g, first ? reads : QString());
+                first = false;
+            }
     }
     const QSet<std::pair<qsizetype, qsizetype>> silent =
         silentGlyphs(runs, text, line.horizontalAdvance());
@@ -712,7 +732,7 @@ void PdfEngine::drawTextItem(const QPointF& p, const QTextItem& item) {
     for (qsizetype i = 0; i < runs.size(); ++i) {
         QList<quint32> drawn;
         QList<QPointF> positions;
-        QStringList reading;
+        GlyphTexts reading;
         for (qsizetype g = 0; g < runs[i].glyphIndexes().size(); ++g) {
             if (silent.contains({i, g}))
                 continue;
@@ -747,7 +767,7 @@ bool PdfEngine::placeGlyphs(const QTransform& transform, const QRawFont& raw, do
 }
 
 void PdfEngine::putGlyphs(double size, PdfFonts& fonts, const QList<quint32>& glyphs,
-                          const QList<QPointF>& positions, const QStringList& texts) {
+                          const QList<QPointF>& positions, const GlyphTexts& texts) {
     DocumentFont& used = documentFont(&fonts);
     fonts.number(glyphs, numbers_, texts);
     for (quint16 n : numbers_) {

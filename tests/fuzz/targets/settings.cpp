@@ -463,8 +463,10 @@ void judgeInput(const uint8_t* data, size_t size) {
                     QStringLiteral("%1 = \"%2\": \"%3\"")
                         .arg(path, value, platform::settings::GetSetting(section, name)));
         // Qt's reader reads it back where it reads the file's lines as the program does (a quote
-        // left open on the last line goes on over the lines a save adds).
-        fuzz::check(quoteOpenAtLineEnd(file + '\n') || qtSaved.value(path, true) == value,
+        // left open on the last line goes on over the lines a save adds, also where a "\" ends the
+        // file and so continues that line onto the save's first, an empty one).
+        const bool quoteGoesOn = quoteOpenAtLineEnd(file + "\n\n");
+        fuzz::check(quoteGoesOn || qtSaved.value(path, true) == value,
                     "a saved setting reads back as typed by Qt's reader",
                     QStringLiteral("%1 = \"%2\": \"%3\"\n%4")
                         .arg(path, value, qtSaved.value(path, true).value_or(kNone), shown(saved)));
@@ -475,7 +477,7 @@ void judgeInput(const uint8_t* data, size_t size) {
         expected[chosen] = value;
         fuzz::check(everySetting() == expected, "a save leaves the other settings as they read",
                     read.join(u'|') + QStringLiteral(" -> ") + everySetting().join(u'|'));
-        if (alike) {
+        if (alike && !quoteGoesOn) {
             QStringList qtExpected = qtRead;
             qtExpected[chosen] = value;
             QStringList qtAfter = everySettingByQt(qtSaved);
