@@ -45,8 +45,10 @@ private:
 
 } // namespace
 
+// Never destroyed, as nothing the output reads through is: the streams below flush what they hold
+// as the program ends, after the statics made later than them are gone.
 QStringList& addressesGiven() {
-    static QStringList list;
+    static QStringList& list = *new QStringList;
     return list;
 }
 

@@ -192,7 +192,10 @@ QList<WrittenPassword> passwordsRead(const QString& text) {
     // it): its passwords are as secret where the text is taken for a folder.
     QList<WrittenPassword> passwords =
         text.contains(u'=') ? readKeywords(text) : QList<WrittenPassword>();
-    static const QRegularExpression address(QStringLiteral("[A-Za-z][A-Za-z0-9+.-]+://"));
+    // Never destroyed: pharmacy-db's output, flushed as the program ends, is read through here
+    // after the statics made later than its stream are gone.
+    static const QRegularExpression& address =
+        *new QRegularExpression(QStringLiteral("[A-Za-z][A-Za-z0-9+.-]+://"));
     for (QRegularExpressionMatchIterator it = address.globalMatch(text); it.hasNext();)
         passwords << addressPasswords(text, it.next().capturedEnd());
     return passwords;

@@ -69,7 +69,9 @@ QString locationRead(const QString& location) {
 // server's, whatever shows nothing before it: taken for a folder it would be shown whole, password
 // and all. A scheme of one letter is a drive.
 bool Connection::isServerLocation(const QString& location) {
-    static const QRegularExpression address(QStringLiteral("^[A-Za-z][A-Za-z0-9+.-]+://"));
+    // Never destroyed: a message written as the program ends is read through here (ToolOutput).
+    static const QRegularExpression& address =
+        *new QRegularExpression(QStringLiteral("^[A-Za-z][A-Za-z0-9+.-]+://"));
     return address.match(locationRead(location)).hasMatch();
 }
 
