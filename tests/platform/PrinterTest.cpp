@@ -323,7 +323,10 @@ TEST_F(PrinterTest, PdfWriterReadsBackWhatWasPrintedAndNothingElse) {
         SCOPED_TRACE(family);
         const QStringList lines = {"a\u061Cb a\u200Bb a\u200Eb a\u2066b\u2069c a\uFEFFb "
                                    "a\u200E\u200Bb a\u200Db a\uFE0Fb b\u00ADcb\u2069c",
-                                   "\u0268 i\u0268i \u0268", "ffR\u0644ffR\u0308ffR\u0308"};
+                                   "\u0268 i\u0268i \u0268", "ffR\u0644ffR\u0308ffR\u0308",
+                                   // Right to left the layout gives the point's glyph first, and
+                                   // it reads for both there; left to right it reads as nothing.
+                                   "\u05D0\u20B1\u05B8", "\u20B1\u05B8"};
         const QString file = path("marks.pdf");
         ASSERT_FALSE(paintLines(file, lines, true, family));
         // Read as a search or a copy takes it: the strings the page shows, in order, through
@@ -334,7 +337,7 @@ TEST_F(PrinterTest, PdfWriterReadsBackWhatWasPrintedAndNothingElse) {
         const QString read = fuzz::pdf::firstPageText(printed.readAll(), error);
         ASSERT_TRUE(error.isEmpty()) << error.toStdString();
         EXPECT_EQ(read.toStdString(), "ab ab ab abc ab ab ab ab bcbc\u0268 i\u0268i \u0268"
-                                      "ffR\u0644ffR\u0308ffR\u0308");
+                                      "ffR\u0644ffR\u0308ffR\u0308\u05D0\u20B1\u05B8\u20B1\u05B8");
     }
 }
 

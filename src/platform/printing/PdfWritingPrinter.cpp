@@ -89,10 +89,10 @@ void putColor(QByteArray& out, const QColor& color, const char* op) {
 }
 
 // The characters that give the same glyphs in laid out text (a ligature's letters, a letter and
-// its marks, a surrogate pair) and those glyphs (their runs as the layout gives them for the
-// characters), the first of which they read through.
+// its marks, a surrogate pair), their glyphs, and the first glyph, which they read through.
 struct Cluster {
-    QList<QGlyphRun> glyphs;
+    QGlyphRun first;       // the first character's first run: its first glyph
+    QList<quint32> glyphs; // all of the characters' glyphs
     QString text;
 };
 
@@ -121,8 +121,13 @@ QList<Cluster> clusters(const QTextLayout& layout, const QString& text) {
         const QList<QGlyphRun> these =
             at < text.size() ? layout.glyphRuns(int(at), int(length)) : QList<QGlyphRun>();
         if (at == text.size() || !sameCluster(these, glyphs)) {
-            if (!glyphs.isEmpty() && !glyphs.first().glyphIndexes().isEmpty())
-                found.append({glyphs, text.mid(start, at - start)});
+            if (!glyphs.isEmpty() && !glyphs.first().glyphIndexes().isEmpty()) {
+                Cluster cluster{glyphs.first(), {}, text.mid(start, at - start)};
+                for (const QGlyphRun& run : layout.glyphRuns(int(start), int(at - start)))
+                    if (run.rawFont() == cluster.first.rawFont())
+                        cluster.glyphs += run.glyphIndexes();
+                found.append(cluster);
+            }
             glyphs = these;
             start = at;
         }
@@ -688,42 +693,48 @@ void PdfEngine::drawTextItem(const QPointF& p, const QTextItem& item) {
     }
     // What each glyph reads: a cluster's text through its first glyph, nothing through its others
     // (a mark drawn apart from its letter); a glyph of no cluster reads as its font's glyph does.
-    // A cluster's glyphs are found in the line's runs by their font, glyph and place.
+    // A cluster's first glyph is found in the line's runs by its font, glyph and place, its others
+    // beside it (the layout places a mark alone otherwise than on its letter).
     QList<GlyphTexts> texts;
     for (const QGlyphRun& run : runs)
         texts.append(GlyphTexts(run.glyphIndexes().size()));
-    const auto place = [&](const QGlyphRun& of, qsizetype g, const QString& reads) {
-        for (qsizetype i = 0; i < runs.size(); ++i) {
-            if (runs[i].rawFont() != of.rawFont())
-                continue;
-            const QList<quint32> glyphs = runs[i].glyphIndexes();
-            const QList<QPointF> positions = runs[i].positions();
-            for (qsizetype k = 0; k < glyphs.size(); ++k)
-                if (glyphs[k] == of.glyphIndexes()[g] &&
-                    positions.value(k) == of.positions().value(g)) {
-                    if (!texts[i][k] || !reads.isEmpty())
-                        texts[i][k] = reads;
-                    return;
-                }
-        }
-    };
     for (const Cluster& cluster : clusters(layout, text)) {
         // A cluster of characters that show nothing alone is drawn as nothing (below).
         const QList<uint> codes = cluster.text.toUcs4();
         if (std::all_of(codes.cbegin(), codes.cend(),
                         [](uint c) { return platform::showsNothing(char32_t(c)); }))
             continue;
+        const QGlyphRun& first = cluster.first;
+        qsizetype i = 0, k0 = -1;
+        for (; i < runs.size() && k0 < 0; ++i) {
+            if (runs[i].rawFont() != first.rawFont())
+                continue;
+            for (qsizetype k = 0; k < runs[i].glyphIndexes().size() && k0 < 0; ++k)
+                if (runs[i].glyphIndexes()[k] == first.glyphIndexes().first() &&
+                    runs[i].positions().value(k) == first.positions().value(0))
+                    k0 = k;
+        }
+        if (k0 < 0)
+            continue;
+        GlyphTexts& reading = texts[--i];
         // What shows nothing in it (a variation selector after its letter) reads as nothing.
         QList<uint> shown;
         std::copy_if(codes.cbegin(), codes.cend(), std::back_inserter(shown),
                      [](uint c) { return !platform::showsNothing(char32_t(c)); });
-        const QString reads =
+        reading[k0] =
             QString::fromUcs4(reinterpret_cast<const char32_t*>(shown.constData()), shown.size());
-        bool first = true;
-        for (const QGlyphRun& run : cluster.glyphs)
-            for (qsizetype g = 0; g < run.glyphIndexes().size(); ++g) {
-                place(run, g, first ? reads : QString());
-                first = false;
+        const QList<quint32>& line = runs[i].glyphIndexes();
+        QList<quint32> others = cluster.glyphs;
+        others.removeOne(line[k0]);
+        for (const quint32 glyph : others)
+            for (qsizetype d = 1; d <= others.size(); ++d) {
+                const qsizetype k = line.value(k0 + d) == glyph              ? k0 + d
+                                    : k0 >= d && line.value(k0 - d) == glyph ? k0 - d
+                                                                             : -1;
+                if (k >= 0 && !reading[k]) {
+                    reading[k] = QString();
+                    break;
+                }
             }
     }
     const QSet<std::pair<qsizetype, qsizetype>> silent =

@@ -367,8 +367,21 @@ void checkOnlyItsLine(const QByteArray& before, const QByteArray& after, const Q
     fuzz::check(found, "a save adds whole lines of its own, the key's and its section's", where);
 }
 
-// The file after the deletion of a key: the file before without some of its lines.
+// Whether taking a line out may join the lone carriage return that ends the line before it and
+// the line feed of a blank line after it into one line break: no bytes can keep both lines then.
+bool loneReturnBeforeFeeds(const QByteArray& file) {
+    for (qsizetype at = file.indexOf('\r'); at >= 0; at = file.indexOf('\r', at + 1))
+        if (file.mid(at + 1, 1) != "\n" && file.contains('\n'))
+            return true;
+    return false;
+}
+
+// The file after the deletion of a key: the file before without some of its lines (where a line
+// ends in a lone carriage return and a blank line's feed follows the line taken out, the two
+// breaks become one, which loses that blank line).
 void checkOnlyLinesTakenOut(const QByteArray& before, const QByteArray& after) {
+    if (loneReturnBeforeFeeds(before))
+        return;
     const QList<QByteArray> was = physicalLines(before), is = physicalLines(after);
     qsizetype kept = 0;
     for (const QByteArray& line : was)
