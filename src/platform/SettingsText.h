@@ -44,6 +44,9 @@
 //   read as nothing: no setting of the program is one, and unpacking them would build whatever
 //   object a file names from a file a person edits.
 // - A line with no name before its "=" sets nothing.
+// - A NUL byte in a section's or key's name is a character like any other, and a "%" escape whose
+//   digits it cuts short reads as written: Qt took such an escape's digits as far as the NUL (so
+//   "%Uf" and a NUL read U+000F). No one types a NUL; only a damaged file holds one.
 // - A key is found in its section whatever other sections there are: Qt, reading a file afresh,
 //   looked a key up only in the section whose name sorts last before the key's, and so missed it
 //   where a section within the section ([Session\Archive]) sorted between.

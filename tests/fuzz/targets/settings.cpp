@@ -12,10 +12,10 @@
 // file no reading of this process knew, as an earlier version read it at its start (a list joined
 // by commas). The differences SettingsText.h gives are judged here by what the file holds, not
 // by the program's reading of it: a file that is no UTF-8, holds a quote open at a line's end,
-// a value without quotes that holds a comma or a semicolon, or Qt's packed values ("@Variant(")
-// is read by the program alone; a U+FEFF is no difference; where Qt found nothing, the program
-// may find what Qt reads once it has read the whole file (Qt, reading afresh, looked a key up in
-// one section only).
+// a value without quotes that holds a comma or a semicolon, a NUL in a name, or Qt's packed values
+// ("@Variant(") is read by the program alone; a U+FEFF is no difference; where Qt found nothing,
+// the program may find what Qt reads once it has read the whole file (Qt, reading afresh, looked a
+// key up in one section only).
 //
 // Input: the settings file's text. Each of its lines "printer NAME<tab>FOLDER" also names a PDF
 // printer, which is written into a section [PdfPrinters] added at the file's end, its name as
@@ -161,13 +161,25 @@ bool unquotedListOrSemicolon(QByteArray file) {
     return false;
 }
 
+// Whether a NUL byte stands in a section's or a key's name (a heading, or before a line's "=").
+bool nulInAName(QByteArray file) {
+    file.replace('\r', '\n');
+    for (const QByteArray& line : file.split('\n')) {
+        const QByteArray text = line.trimmed();
+        const qsizetype equals = text.indexOf('=');
+        if ((text.startsWith('[') ? text : text.left(equals < 0 ? 0 : equals)).contains('\0'))
+            return true;
+    }
+    return false;
+}
+
 // Whether the program reads the file as Qt does: where none of the differences SettingsText.h
 // gives can apply.
 bool readAlike(const QByteArray& file) {
     QStringDecoder strict(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
     const QString decoded = strict.decode(file);
     return !strict.hasError() && !quoteOpenAtLineEnd(file) && !unquotedListOrSemicolon(file) &&
-           !file.contains("@Variant(") && !file.contains("@DateTime(");
+           !nulInAName(file) && !file.contains("@Variant(") && !file.contains("@DateTime(");
 }
 
 QString withoutMarks(QString text) {
