@@ -723,14 +723,14 @@ void PdfEngine::drawTextItem(const QPointF& p, const QTextItem& item) {
                      [](uint c) { return !platform::showsNothing(char32_t(c)); });
         reading[k0] =
             QString::fromUcs4(reinterpret_cast<const char32_t*>(shown.constData()), shown.size());
-        const QList<quint32>& line = runs[i].glyphIndexes();
+        const QList<quint32>& inRun = runs[i].glyphIndexes();
         QList<quint32> others = cluster.glyphs;
-        others.removeOne(line[k0]);
+        others.removeOne(inRun[k0]);
         for (const quint32 glyph : others)
             for (qsizetype d = 1; d <= others.size(); ++d) {
-                const qsizetype k = line.value(k0 + d) == glyph              ? k0 + d
-                                    : k0 >= d && line.value(k0 - d) == glyph ? k0 - d
-                                                                             : -1;
+                const qsizetype k = inRun.value(k0 + d) == glyph              ? k0 + d
+                                    : k0 >= d && inRun.value(k0 - d) == glyph ? k0 - d
+                                                                              : -1;
                 if (k >= 0 && !reading[k]) {
                     reading[k] = QString();
                     break;
