@@ -64,15 +64,7 @@ QVariant Recordset::field(const QString& name) const {
 }
 
 QVariant Recordset::field(int index) const {
-    if (pos_ < 0 || pos_ >= recordCount())
-        throw platform::AppError(3021,
-                                 QStringLiteral("Either BOF or EOF is True, or the current "
-                                                "record has been deleted."),
-                                 QStringLiteral("Recordset"));
-    if (index < 0 || index >= fieldCount())
-        throw platform::AppError(3265, QStringLiteral("Field %1 does not exist.").arg(index),
-                                 QStringLiteral("Recordset"));
-    return data_->rows.at(pos_).at(index);
+    return value(pos_, index);
 }
 
 QString Recordset::text(const QString& name) const {
