@@ -6,6 +6,7 @@
 
 #include "hospitaladmin/DataFolder.h"
 #include "hospitaladmin/HospitalCheck.h"
+#include "hospitaladmin/SecuritySettings.h"
 #include "platform/Cipher.h"
 #include "platform/HospitalCipher.h"
 #include "platform/db/Connection.h"
@@ -24,11 +25,26 @@ using tooltest::ToolRun;
 class SettingsFit : public ::testing::Test {
 protected:
     void SetUp() override {
-        // Another hospital, made as the README makes one: its own settings file.
-        const ToolRun made = runTool(QStringList{QStringLiteral("init"), other} +
-                                     tooltest::firstEmployee(dir.path()));
-        ASSERT_EQ(made.exitCode, 0) << made.output.toStdString();
-        otherSettings = hospitaldb::settingsFile(other);
+        // Another hospital, made as the README makes one: its own settings file. A password leads
+        // with its seed, which one hospital in 255 shares with another by chance; this hospital's
+        // passwords may then decipher with the other's key into what the log-on types, and the
+        // file is taken for this hospital's own, damaged. Another is made where the seeds meet.
+        const int seed = hospital
+                             .query(QStringLiteral("SELECT Password FROM PASSWORD.tbpasswordmain "
+                                                   "WHERE Password IS NOT NULL AND Password <> ''"))
+                             .value(0, 0)
+                             .toString()
+                             .left(2)
+                             .toInt(nullptr, 16);
+        for (int made = 0; otherSettings.isEmpty(); ++made) {
+            ASSERT_LT(made, 5) << "every other hospital made had this one's seed " << seed;
+            const QString other = dir.filePath(QStringLiteral("other%1").arg(made));
+            const ToolRun init = runTool(QStringList{QStringLiteral("init"), other} +
+                                         tooltest::firstEmployee(dir.path()));
+            ASSERT_EQ(init.exitCode, 0) << init.output.toStdString();
+            if (hospitaldb::securitySeed(hospitaldb::settingsFile(other)) != seed)
+                otherSettings = hospitaldb::settingsFile(other);
+        }
         own = hospitaldb::settingsFile(hospital.path());
         onServer = hospital.engine() == db::Engine::PostgreSQL;
         if (onServer) {
@@ -86,7 +102,6 @@ protected:
 
     support::TestDataFolder hospital;
     QTemporaryDir dir;
-    const QString other = dir.filePath(QStringLiteral("other"));
     QString otherSettings, own, location;
     bool onServer = false;
 };
