@@ -48,7 +48,8 @@ class RuleValidator : public QValidator {
 public:
     RuleValidator(QLineEdit& box, const BoxRule& rule)
         : QValidator(&box), rule_(rule), before_(box.text()) {
-        connect(&box, &QLineEdit::textChanged, this, [this](const QString& text) { before_ = text; });
+        connect(&box, &QLineEdit::textChanged, this,
+                [this](const QString& text) { before_ = text; });
     }
 
     const BoxRule& rule() const { return rule_; }

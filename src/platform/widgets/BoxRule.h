@@ -28,7 +28,9 @@ struct BoxRule {
 
     // A number of at most `maxLength` characters (0: any length): a rate, a quantity, an amount.
     static BoxRule number(int maxLength) {
-        return {.characters = Characters::Number, .maxLength = maxLength, .capitals = false,
+        return {.characters = Characters::Number,
+                .maxLength = maxLength,
+                .capitals = false,
                 .refused = {}};
     }
 };
