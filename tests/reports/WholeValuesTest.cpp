@@ -220,12 +220,16 @@ QString withoutBlanks(QString text) {
     return text.remove(blanks);
 }
 
+// The definition of that file of the source tree's reports folder.
+ReportDefinition sourceDefinition(const std::string& file) {
+    return readDefinition(QStringLiteral(PHARMACY_SOURCE_REPORTS) + QLatin1Char('/') +
+                          QString::fromStdString(file));
+}
+
 class WholeValuesTest : public ::testing::TestWithParam<std::string> {};
 
 TEST_P(WholeValuesTest, EveryValuePrintsWholeAndReadable) {
-    const ReportDefinition def =
-        readDefinition(QStringLiteral(PHARMACY_SOURCE_REPORTS) + QLatin1Char('/') +
-                       QString::fromStdString(GetParam()));
+    const ReportDefinition def = sourceDefinition(GetParam());
     const PageModel model = layoutReport(longestInput(def));
     ASSERT_FALSE(model.pages.isEmpty());
     int texts = 0;
@@ -280,9 +284,7 @@ TEST_P(WholeValuesTest, EveryValuePrintsWholeAndReadable) {
 class TotalAmountTest : public ::testing::TestWithParam<std::string> {};
 
 TEST_P(TotalAmountTest, TheTotalPrintsAtItsDesignedSize) {
-    const ReportDefinition def =
-        readDefinition(QStringLiteral(PHARMACY_SOURCE_REPORTS) + QLatin1Char('/') +
-                       QString::fromStdString(GetParam()));
+    const ReportDefinition def = sourceDefinition(GetParam());
     const PageModel model = layoutReport(longestInput(def));
     int totals = 0;
     for (const Page& page : model.pages)
