@@ -6,6 +6,7 @@
 #include "core/SharedDb.h"
 #include "platform/MsgBox.h"
 #include "platform/db/Connection.h"
+#include "platform/widgets/BoxRule.h"
 #include "ui_frmVerification.h"
 
 #include "core/WindowKit.h"
@@ -28,8 +29,12 @@ frmVerification::frmVerification(QWidget* parent)
     setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
                    Qt::CustomizeWindowHint | Qt::WindowCloseButtonHint);
     setFixedSize(size());
+    // References are typed in capitals and never carry an apostrophe, however they come in.
+    platform::holdToRule(*ui->txtRefNum, {.characters = platform::BoxRule::Characters::Any,
+                                          .maxLength = ui->txtRefNum->maxLength(),
+                                          .capitals = true,
+                                          .refused = QStringLiteral("'")});
     ui->txtRefNum->installEventFilter(this);
-    connect(ui->txtRefNum, &QLineEdit::textEdited, this, &frmVerification::cleanAsTyped);
     connect(ui->optOptions_0, &QPushButton::clicked, this, [this] { optOptions_Click(0); });
     connect(ui->optOptions_1, &QPushButton::clicked, this, [this] { optOptions_Click(1); });
     kit::loadOnFirstShow(*this, kit::Placement::CentreOnScreen,
@@ -47,21 +52,6 @@ void frmVerification::resetState() {
     state() = State();
 }
 
-// Reference numbers are typed in capitals and never carry an apostrophe.
-void frmVerification::cleanAsTyped(const QString& text) {
-    QString clean;
-    clean.reserve(text.size());
-    for (QChar c : text)
-        if (c != QLatin1Char('\''))
-            clean += c.toUpper();
-    if (clean == text)
-        return;
-    const int cursor = ui->txtRefNum->cursorPosition();
-    const int before = int(text.left(cursor).count(QLatin1Char('\'')));
-    ui->txtRefNum->setText(clean);
-    ui->txtRefNum->setCursorPosition(cursor - before);
-}
-
 bool frmVerification::eventFilter(QObject* watched, QEvent* event) {
     if (watched == ui->txtRefNum) {
         if (event->type() == QEvent::KeyPress) {
@@ -70,8 +60,6 @@ bool frmVerification::eventFilter(QObject* watched, QEvent* event) {
                 focusNextChild();
                 return true;
             }
-            if (key->text() == QLatin1String("'"))
-                return true;
         } else if (event->type() == QEvent::FocusOut && !validating_) {
             const auto reason = static_cast<QFocusEvent*>(event)->reason();
             QWidget* next = QApplication::focusWidget();

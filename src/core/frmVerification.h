@@ -34,8 +34,6 @@ protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
-    void cleanAsTyped(const QString& text);
-
     std::unique_ptr<Ui::frmVerification> ui;
     bool validating_ = false;
 };

@@ -50,8 +50,9 @@ frmEmployee::frmEmployee(QWidget* parent)
     setUpOutPatient(*ui->lblAccount_2);
     // Every save posts, every print prints, and no check asks the quantity-and-amount question.
     setUpPosting({.slip = ui->lblAccount_2, .oncePerPatient = false, .limitsQuestion = false});
+    platform::holdToRule(*ui->txtDiscount, RateRule());
     ui->txtDiscount->installEventFilter(this);
-    connect(ui->txtDiscount, &QLineEdit::textEdited, this, &frmEmployee::txtDiscount_Change);
+    connect(ui->txtDiscount, &QLineEdit::textChanged, this, &frmEmployee::txtDiscount_Change);
     connect(ui->chkTypeA, &QCheckBox::clicked, this, &frmEmployee::chkTypeA_Click);
     connect(ui->cmdApplyA, &QPushButton::clicked, this, &frmEmployee::cmdApplyA_Click);
     kit::loadOnFirstShow(*this, kit::Placement::CentreOnScreen,
@@ -77,7 +78,7 @@ void frmEmployee::Form_Load() {
     fillRates(*ui->cmbA, typeA);
     fillRates(*ui->cmbB1, typeB);
     fillRates(*ui->cmbB2, typeB);
-    ui->txtDiscount->setText(QStringLiteral("0.00"));
+    showNoRate();
     rate_ = 0;
     ui->txtHospNum->setFocus(Qt::OtherFocusReason);
 }

@@ -1,10 +1,12 @@
 #pragma once
 
 #include "platform/Money.h"
+#include "platform/widgets/BoxRule.h"
 
 #include "outpatient/ManualOutPatientWindow.h"
 
 #include <memory>
+#include <optional>
 
 namespace Ui {
 class frmEmployee;
@@ -35,6 +37,10 @@ public:
         };
     };
     using enum Column::Own;
+
+    // What the rate box takes, typed, pasted, dropped or scanned: digits and one point, at most
+    // three characters. The type A panel's Apply may put in a listed rate that is longer.
+    static platform::BoxRule RateRule();
 
     // One unit at the in-patient price `priceIn` less `rate` percent, to the centavo: the unit
     // price a line shows.
@@ -85,6 +91,9 @@ private:
     void takeItem(int row);
     void priceLine(int row);
     double typedRate() const;
+    bool rateFromBox() const;
+    std::optional<double> boxRate() const;
+    void showNoRate();
     void takeRate(double rate);
     void focusNextLine();
     void refreshLabels();

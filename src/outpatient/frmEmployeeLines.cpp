@@ -23,6 +23,8 @@ namespace {
 
 const QString kTwoDigits = QStringLiteral("#####00.00");
 const QString kAmountFormat = QStringLiteral("######0.00");
+// No rate: the box as the window opens, after a clearing and with the type A panel unticked.
+const QString kNoRate = QStringLiteral("0");
 
 } // namespace
 
@@ -70,6 +72,17 @@ QString frmEmployee::TotalCharges() {
 
 double frmEmployee::typedRate() const {
     return conv::leadingNumber(ui->txtDiscount->text());
+}
+
+platform::BoxRule frmEmployee::RateRule() {
+    return platform::BoxRule::number(3);
+}
+
+// A rate the keys could have typed, or one of the type A list that Apply put in.
+bool frmEmployee::rateFromBox() const {
+    const QString shown = ui->txtDiscount->text().trimmed();
+    return RateRule().admits(shown) ||
+           ui->cmbA->findText(shown + QLatin1Char('%'), Qt::MatchExactly) >= 0;
 }
 
 // The line takes the drug component's current item, priced at the rate in use.
@@ -176,7 +189,9 @@ void frmEmployee::chkTypeA_Click() {
 
 void frmEmployee::cmdApplyA_Click() {
     kit::runGuarded([this] {
-        ui->txtDiscount->setText(QString(ui->cmbA->currentText()).remove(QLatin1Char('%')));
+        // A listed rate may be longer than one the keys type (12.5).
+        platform::giveText(*ui->txtDiscount,
+                           QString(ui->cmbA->currentText()).remove(QLatin1Char('%')));
         takeRate(typedRate());
         focusNextLine();
     });
@@ -196,8 +211,12 @@ void frmEmployee::focusNextLine() {
 }
 
 void frmEmployee::RemoveDiscounts() {
-    ui->txtDiscount->setText(QStringLiteral("0"));
+    showNoRate();
     takeRate(0);
+}
+
+void frmEmployee::showNoRate() {
+    ui->txtDiscount->setText(kNoRate);
 }
 
 // A new rate prices every line again: the grid shows what the save will post.
@@ -209,25 +228,33 @@ void frmEmployee::takeRate(double rate) {
     refreshLabels();
 }
 
-// The lines and the totals follow the rate as it is typed, so that what the window shows is what
-// a save posts, Enter or no Enter; a rate above 100 prices nothing.
+// The lines and the totals follow the rate the box shows, however it came in (typed, pasted,
+// dropped, scanned, applied), so that what the window shows is what a save posts, Enter or no
+// Enter; a rate above 100, or one the box would not take, prices nothing.
 void frmEmployee::txtDiscount_Change() {
     kit::runGuarded([this] {
-        const double r = typedRate();
-        if (r <= 100 && r != rate_)
-            takeRate(r);
+        if (const std::optional<double> r = boxRate(); r && *r != rate_)
+            takeRate(*r);
     });
 }
 
-// Leaving the rate box: a rate above 100 keeps the focus there; any other prices the lines.
-void frmEmployee::txtDiscount_LostFocus() {
+std::optional<double> frmEmployee::boxRate() const {
     const double r = typedRate();
-    if (r > 100) {
+    if (!rateFromBox() || r > 100)
+        return std::nullopt;
+    return r;
+}
+
+// Leaving the rate box: a rate the lines cannot take keeps the focus there; any other prices
+// the lines.
+void frmEmployee::txtDiscount_LostFocus() {
+    const std::optional<double> r = boxRate();
+    if (!r) {
         QTimer::singleShot(0, ui->txtDiscount, [box = ui->txtDiscount] { box->setFocus(); });
         return;
     }
-    if (r != rate_)
-        takeRate(r);
+    if (*r != rate_)
+        takeRate(*r);
 }
 
 bool frmEmployee::eventFilter(QObject* watched, QEvent* event) {
@@ -240,16 +267,6 @@ bool frmEmployee::eventFilter(QObject* watched, QEvent* event) {
                 if (entry_->flexMSEntry()->isEnabled())
                     entry_->SetGridFocus();
                 return true;
-            }
-            const QString text = key->text();
-            if (!text.isEmpty() && text.at(0).isPrint()) {
-                // Digits and the point make a rate, at most three characters of it; the keys
-                // that move and erase pass.
-                if (!text.at(0).isDigit() && !QStringLiteral(".!\"%&'(").contains(text.at(0)))
-                    return true;
-                const QLineEdit& box = *ui->txtDiscount;
-                if (box.text().size() - box.selectedText().size() >= 3)
-                    return true;
             }
         }
     }

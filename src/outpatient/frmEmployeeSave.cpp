@@ -37,7 +37,16 @@ bool frmEmployee::accountAccepted() {
 frmEmployee::Saved frmEmployee::Save() {
     if (!patient_ || !CanSave() || !accountAccepted())
         return {Saved::Refused};
-    // A rate in the box that the lines were not priced at (above 100) is corrected first.
+    // A rate no key could have typed (a minus sign, a letter, more than three characters) is
+    // refused, whatever brought it in; one the lines were not priced at (above 100) too.
+    if (!rateFromBox()) {
+        platform::MsgBox(QStringLiteral("The discount rate %1 is not valid: a rate has digits and "
+                                        "one point, at most 3 characters. Nothing was saved.")
+                             .arg(ui->txtDiscount->text().trimmed()),
+                         platform::vbExclamation);
+        ui->txtDiscount->setFocus();
+        return {Saved::Refused};
+    }
     if (typedRate() != rate_) {
         platform::MsgBox(QStringLiteral("The discount rate %1 is above 100. Nothing was saved.")
                              .arg(ui->txtDiscount->text().trimmed()),
@@ -88,7 +97,7 @@ void frmEmployee::ClearAll() {
                  {});
     account_.clear();
     // The rate goes with the employee: the next one starts at none, as the window opened.
-    ui->txtDiscount->setText(QStringLiteral("0.00"));
+    showNoRate();
     rate_ = 0;
     ui->txtDiscount->setEnabled(false);
 }

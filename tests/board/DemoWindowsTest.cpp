@@ -1,7 +1,8 @@
 // Every window with a grid or a list, opened on the demo hospital of `pharmacy-db init --demo` as
 // the README's walks open it, with the demo's longest item names in its lines, at the program's
-// font: every caption, heading and shown value is whole, and no column is cut by the edge of its
-// grid. The pictures go where PHARMACY_SCREENSHOTS says (folder "demo"), to look at them.
+// font: every caption, heading and shown value is whole and stands by what it names, and no
+// column is cut by the edge of its grid. The pictures go where PHARMACY_SCREENSHOTS says (folder
+// "demo"), to look at them.
 
 #include "support/BoardTest.h"
 
@@ -75,6 +76,8 @@ protected:
                 << picture.toStdString() << " stands past its screen";
         }
         EXPECT_EQ(support::cutCaptions(window).join("\n").toStdString(), "")
+            << picture.toStdString();
+        EXPECT_EQ(support::captionsApart(window).join("\n").toStdString(), "")
             << picture.toStdString();
         EXPECT_EQ(support::cutCells(window).join("\n").toStdString(), "") << picture.toStdString();
     }

@@ -2,6 +2,7 @@
 // type A discount, the price change, cancelling a line, a request longer than the grid, leaving.
 
 #include "CashEntryTest.h"
+#include "support/CutText.h"
 #include "support/Pesos.h"
 
 #include "support/PickList.h"
@@ -132,6 +133,9 @@ TEST_F(CashEntryLinesTest, RegulatedItemNeedsTheDoctor) {
     typeDoctor("225");
     EXPECT_FALSE(control("frameS2")->isHidden());
     control<QLineEdit>("txtS2")->setText("S2-12345");
+    // Its caption stands by the box, not at the other end of the window.
+    support::keepPicture(*window, "frmCashEntry-S2", "cash");
+    EXPECT_EQ(support::captionsApart(*window), QStringList());
     keyLine(1, kMorphine.code, "1");
     EXPECT_EQ(cell(1, colAmount), "86.00");
 

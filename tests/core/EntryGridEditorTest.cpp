@@ -7,10 +7,10 @@
 #include "core/entrygrid/LineMarkers.h"
 #include "platform/widgets/UpDownControl.h"
 #include "support/CutText.h"
+#include "support/Keys.h"
 #include "support/PharmacyTest.h"
 
 #include <QApplication>
-#include <QClipboard>
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QScrollBar>
@@ -133,16 +133,21 @@ const Typed kTyped[] = {
 INSTANTIATE_TEST_SUITE_P(Editor, EntryGridTyping, ::testing::ValuesIn(kTyped),
                          [](const auto& testParam) { return std::string(testParam.param.name); });
 
-TEST_F(EntryGridEditor, PastingIntoAQuantityTakesOnlyANumber) {
+// A quantity takes from the clipboard, a drop or a text set into the editor what it takes from the
+// keys: a number, and nothing else in any part.
+TEST_F(EntryGridEditor, AQuantityTakesOnlyANumberWhicheverWayItComes) {
     TestWindow& w = open(Kind::Manual, 3);
     w.entry().SetCurrentCell(1, 4);
-    press(Qt::Key_Backspace);
-    QApplication::clipboard()->setText(QStringLiteral("5'; delete"));
-    press(Qt::Key_V, Qt::ControlModifier);
-    EXPECT_EQ(editor().text(), "");
-    QApplication::clipboard()->setText(QStringLiteral("12.5"));
-    press(Qt::Key_V, Qt::ControlModifier);
-    EXPECT_EQ(editor().text(), "12.5");
+    for (const support::Into way : support::kEveryWayInto) {
+        SCOPED_TRACE(support::nameOf(way));
+        editor().clear();
+        support::putInto(editor(), QStringLiteral("5'; delete"), way);
+        EXPECT_EQ(editor().text(), "");
+        support::putInto(editor(), QStringLiteral("123456"), way);
+        EXPECT_EQ(editor().text(), "");
+        support::putInto(editor(), QStringLiteral("12.5"), way);
+        EXPECT_EQ(editor().text(), "12.5");
+    }
 }
 
 TEST_F(EntryGridEditor, AGivenTextLongerThanTheLimitCanBeShortened) {
@@ -166,7 +171,7 @@ struct Spin {
 TEST_F(EntryGridEditor, SpinnerStepsOnTheEditorsLeadingNumber) {
     const Spin cases[] = {
         {"2", "1", "3"},     {"2.5", "1.5", "3"},  {"3.5", "2.5", "5"},
-        {"0.4", "0.4", "1"}, {"0.6", "-0.4", "2"}, {"", "", "1"},
+        {"0.4", "0.4", "1"}, {"0.6", "0.6", "2"},  {"", "", "1"},
         {"XXX", "XXX", "1"}, {"7 tabs", "6", "8"}, {"0", "0", "1"},
     };
     for (const Spin& c : cases) {

@@ -1,4 +1,5 @@
 #include "CoreDialogTest.h"
+#include "support/Keys.h"
 #include "support/TestDataFolder.h"
 
 #include "core/frmVerification.h"
@@ -32,6 +33,22 @@ TEST_F(frmVerificationTest, ReferencesAreTypedInCapitalsWithoutApostrophes) {
     showActive(dlg);
     QTest::keyClicks(refNum(dlg), "soa'22'10401xyz");
     EXPECT_EQ(refNum(dlg)->text(), "SOA2210401");
+}
+
+// The clipboard, a drop and a scan are held to the keys' rule: a reference with an apostrophe
+// anywhere in it leaves the box as it was, and letters come in as capitals.
+TEST_F(frmVerificationTest, AReferenceComesInByAnyWayAsTheKeysTypeIt) {
+    frmVerification dlg;
+    showActive(dlg);
+    QLineEdit* box = refNum(dlg);
+    for (const support::Into way : support::kEveryWayInto) {
+        SCOPED_TRACE(support::nameOf(way));
+        box->clear();
+        support::putInto(*box, "soa'22", way);
+        EXPECT_EQ(box->text(), "");
+        support::putInto(*box, "soa22", way);
+        EXPECT_EQ(box->text(), "SOA22");
+    }
 }
 
 // OK shows the report of ReportType for the reference, and the window stays for another; a

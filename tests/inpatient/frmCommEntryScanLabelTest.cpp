@@ -56,24 +56,52 @@ TEST_F(WardPostingTest, PrintedLabelScannedIntoItsLineConfirmsIt) {
     EXPECT_EQ(modals.shown("frmMessageBoxBarCode"), 1);
 }
 
-// A label is 216 x 108 points, as the label roll's: an item name wider than that prints whole
-// in a smaller font on the label, which keeps its size and its scannable bars.
-TEST_F(WardPostingTest, ALongItemNameKeepsToTheLabel) {
-    const QString name = "BETAMETHASONE DIPROPIONATE + CLOTRIMAZOLE + GENTAMICIN SULFATE";
-    folder.exec("UPDATE Inventory.tbInvMaster SET ItemName = ? WHERE ItemID = ?",
-                {name, kParacetamol.code});
-    open(kPatient, "ICU");
-    button("cmdPrintBarcode")->click();
-    const QStringList labels = printer->prints("ItemLabel");
-    ASSERT_FALSE(labels.isEmpty());
-    keepForLooking(labels.first(), "label-long-name");
-    for (const QString& label : labels)
-        EXPECT_EQ(support::renderPdf(label, 72).size(), QSize(216, 108)) << label.toStdString();
-    EXPECT_TRUE(support::pdfText(labels.first()).contains(name))
-        << support::pdfText(labels.first()).toStdString();
-    for (const support::PrintedWord& word : support::pdfWords(labels.first()))
-        EXPECT_LE(word.box.right(), 216) << word.text.toStdString();
-    EXPECT_FALSE(support::scanLabel(labels.first()).isEmpty());
+// A label is 216 x 108 points, as the label roll's: an item name wider than that wraps onto the
+// lines below it in the size of the label's other lines while the label has the room (62
+// characters), and is made smaller only as far as it has not (200), never below half that size
+// (500). The name prints whole, the label keeps its size and its scannable bars.
+TEST_F(WardPostingTest, ALongItemNameWrapsBeforeItShrinks) {
+    const QString words = "BETAMETHASONE DIPROPIONATE + CLOTRIMAZOLE + GENTAMICIN SULFATE ";
+    const struct {
+        int characters;
+        double leastShare; // of the lines' own size
+        bool fullSize;
+    } cases[] = {{62, 1, true}, {200, 0.75, false}, {500, 0.5, false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.characters);
+        const QString name = words.repeated(10).left(c.characters).trimmed();
+        folder.exec("UPDATE Inventory.tbInvMaster SET ItemName = ? WHERE ItemID = ?",
+                    {name, kParacetamol.code});
+        printer->newPrints();
+        open(kPatient, "ICU");
+        button("cmdPrintBarcode")->click();
+        const QStringList printed = printer->newPrints();
+        ASSERT_FALSE(printed.isEmpty());
+        const QString label = printed.first(); // paracetamol's, the first line's
+        ASSERT_TRUE(label.contains("ItemLabel")) << label.toStdString();
+        keepForLooking(label, QString("label-name-%1").arg(c.characters));
+        EXPECT_EQ(support::renderPdf(label, 72).size(), QSize(216, 108));
+        EXPECT_TRUE(support::pdfText(label).contains(name))
+            << support::pdfText(label).toStdString();
+        // The name's words against the quantity's, which prints in the lines' own size.
+        double nameHeight = 1e9;
+        double lineHeight = 0;
+        for (const support::PrintedWord& word : support::pdfWords(label)) {
+            EXPECT_LE(word.box.right(), 216) << word.text.toStdString();
+            EXPECT_LE(word.box.bottom(), 108) << word.text.toStdString();
+            if (word.text == "CLOTRIMAZOLE")
+                nameHeight = qMin(nameHeight, word.box.height());
+            if (word.text == "Qty.:")
+                lineHeight = word.box.height();
+        }
+        ASSERT_GT(lineHeight, 0);
+        if (c.fullSize)
+            EXPECT_NEAR(nameHeight, lineHeight, 0.2);
+        else
+            EXPECT_LT(nameHeight, lineHeight - 0.2);
+        EXPECT_GE(nameHeight, lineHeight * c.leastShare - 0.2);
+        EXPECT_FALSE(support::scanLabel(label).isEmpty());
+    }
 }
 
 } // namespace

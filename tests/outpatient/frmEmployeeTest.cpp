@@ -17,11 +17,13 @@
 #include "platform/AppError.h"
 #include "platform/db/Recordset.h"
 #include "platform/db/Registry.h"
+#include "platform/widgets/BoxRule.h"
 #include "posted/Reprints.h"
 #include "posted/frmListPosted.h"
 #include "suite/PickListDialog.h"
 
 #include <QCheckBox>
+#include <QClipboard>
 #include <QComboBox>
 #include <QLineEdit>
 #include <QPushButton>
@@ -303,7 +305,7 @@ TEST_F(EmployeeTest, OpensEmptyWithTheHighestRateFirst) {
     openEmp();
     EXPECT_EQ(emp->windowTitle(), "Employee's Medicines");
     EXPECT_FALSE(gridOpen());
-    EXPECT_EQ(text("txtDiscount"), "0.00");
+    EXPECT_EQ(text("txtDiscount"), "0");
     EXPECT_FALSE(empControl("txtDiscount")->isEnabled());
     auto* rates = empControl<QComboBox>("cmbA");
     ASSERT_EQ(rates->count(), 2);
@@ -606,6 +608,94 @@ TEST_F(EmployeeTest, ARateTypedAndNotEnteredIsShownAndPosted) {
     EXPECT_EQ(empCell(1, EmployeeCol::colCode), kNoDiscount.code);
 }
 
+// What the keys refuse the rate box refuses from the clipboard, a drop and a scan alike (a sign, a
+// letter, a second point, a fourth character), and the lines stay priced at the rate it shows;
+// what the keys take comes in every way and prices the lines at once.
+TEST_F(EmployeeTest, TheRateBoxTakesOnlyWhatItsKeysTakeWhicheverWayItComes) {
+    openEmp();
+    lookUp("77022B");
+    keyLine(1, kNoDiscount.code, "2");
+    QLineEdit* rate = empControl<QLineEdit>("txtDiscount");
+    const struct {
+        const char* put;
+        const char* shown;
+        const char* net;
+    } cases[] = {{"-10", "", " 100.00"}, {"1234", "", " 100.00"}, {"1x", "", " 100.00"},
+                 {"1..", "", " 100.00"}, {"25", "25", " 75.00"},  {"7.5", "7.5", " 92.50"}};
+    for (const support::Into way : support::kEveryWayInto)
+        for (const auto& c : cases) {
+            SCOPED_TRACE(std::string(support::nameOf(way)) + " of " + c.put);
+            rate->clear();
+            support::putInto(*rate, c.put, way);
+            EXPECT_EQ(rate->text(), c.shown);
+            EXPECT_EQ(text("lblNet"), c.net);
+        }
+}
+
+// The copied "-10" pasted over the rate and Print: the box keeps its rate, and the lines are
+// posted and printed at it, never above their price.
+TEST_F(EmployeeTest, APastedNegativeRateIsNotPosted) {
+    openEmp();
+    lookUp("77022B");
+    keyLine(1, kTakesDiscount.code, "3");
+    keyLine(2, kNoDiscount.code, "1");
+    setRate("10");
+    QLineEdit* rate = empControl<QLineEdit>("txtDiscount");
+    QApplication::clipboard()->setText("-10");
+    rate->setFocus();
+    support::press(Qt::Key_A, Qt::ControlModifier);
+    support::press(Qt::Key_V, Qt::ControlModifier);
+    EXPECT_EQ(rate->text(), "10");
+    expectFooter(" 200.00", " 20.00", " 180.00");
+    click("cmdPrintSave");
+    db::Recordset rows = posted("77022B");
+    ASSERT_EQ(rows.recordCount(), 2);
+    for (const auto& [amount, discount] :
+         {std::pair{135.00_php, 15.00_php}, {45.00_php, 5.00_php}}) {
+        EXPECT_EQ(rows.money("Amount"), amount);
+        EXPECT_EQ(rows.money("Discount"), discount);
+        rows.moveNext();
+    }
+    EXPECT_TRUE(printer->lastText().contains("180.00")) << printer->lastText().toStdString();
+}
+
+// A rate no key could have typed that reached the box all the same is no rate: the lines are not
+// priced at it, and Save and Print refuse it, saying so, and post nothing.
+TEST_F(EmployeeTest, TheSaveRefusesARateNoKeyCouldHaveTyped) {
+    openEmp();
+    lookUp("77022B");
+    keyLine(1, kNoDiscount.code, "2");
+    QLineEdit* rate = empControl<QLineEdit>("txtDiscount");
+    for (const char* command : {"cmdSave", "cmdPrintSave"})
+        for (const char* given : {"-10", "99.5", "5%"}) {
+            SCOPED_TRACE(std::string(command) + " " + given);
+            platform::giveText(*rate, given);
+            expectFooter(" 100.00", " 00.00", " 100.00");
+            messages.expect(QString("The discount rate %1 is not valid: a rate has digits and one "
+                                    "point, at most 3 characters. Nothing was saved.")
+                                .arg(given));
+            click(command);
+            messages.verify();
+            EXPECT_EQ(posted("77022B").recordCount(), 0);
+            EXPECT_EQ(printer->prints("OPDChargeSlip").size(), 0);
+            EXPECT_EQ(QApplication::focusWidget(), rate);
+        }
+}
+
+// No rate reads "0" whenever the box shows none: as the window opens, for an employee looked up
+// and after a save.
+TEST_F(EmployeeTest, NoRateIsShownInOneForm) {
+    openEmp();
+    EXPECT_EQ(text("txtDiscount"), "0");
+    lookUp("77022B");
+    EXPECT_EQ(text("txtDiscount"), "0");
+    setRate("10");
+    keyLine(1, kNoDiscount.code, "1");
+    click("cmdSave");
+    ASSERT_EQ(posted("77022B").recordCount(), 1);
+    EXPECT_EQ(text("txtDiscount"), "0");
+}
+
 TEST_F(EmployeeTest, SavePricesEveryLineByOneRuleUnderTheShownSlip) {
     openEmp();
     lookUp("77022B");
@@ -650,7 +740,7 @@ TEST_F(EmployeeTest, SavePricesEveryLineByOneRuleUnderTheShownSlip) {
     EXPECT_TRUE(empCell(1, EmployeeCol::colCode).isEmpty());
     EXPECT_FALSE(gridOpen());
     // The rate went with the employee: the next one starts at none, as the window opened.
-    EXPECT_EQ(text("txtDiscount"), "0.00");
+    EXPECT_EQ(text("txtDiscount"), "0");
     EXPECT_FALSE(empControl("txtDiscount")->isEnabled());
     EXPECT_FALSE(empControl<QCheckBox>("chkTypeA")->isChecked());
     EXPECT_FALSE(empControl("cmdApplyA")->isEnabled());

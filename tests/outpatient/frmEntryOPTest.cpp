@@ -430,20 +430,37 @@ TEST_F(EntryOPTest, TheSlipPrintsTheWholeDescription) {
         << support::pdfText(printer->last()).toStdString();
 }
 
-// A discount is given to a patient: another patient looked up takes the lines as they were
-// before it, and the panel as the window opened. The same visit looked up again keeps it.
-TEST_F(EntryOPTest, ADiscountStaysWithThePatientItWasGivenTo) {
+// A discount is given to a patient's visit: another patient, or another visit of the same
+// patient, looked up takes the lines as they were before it, and the panel as the window opened.
+// The same visit looked up again keeps it.
+TEST_F(EntryOPTest, ADiscountStaysWithTheVisitItWasGivenTo) {
+    // A second visit of the same patient, the same day.
+    folder.addRow("Patient_Data.tbOutPatient", {{"IDNum", "77021A"},
+                                                {"HospNum", "770001"},
+                                                {"AdmDate", "2026-03-12 11:00:00"},
+                                                {"DoctorID", "7701"},
+                                                {"AccountNum", "H7701"}});
     openOP();
     lookUp(kPatient);
     keyLine(1, kCefalexin.code, "TID", "3");
     QCheckBox* typeA = opControl<QCheckBox>("chkTypeA");
-    QTest::mouseClick(typeA, Qt::LeftButton);
-    clickOP("cmdApplyA");
-    ASSERT_EQ(opCell(1, EntryOPCol::colAmount), "337.50");
+    const auto giveDiscount = [&] {
+        QTest::mouseClick(typeA, Qt::LeftButton);
+        clickOP("cmdApplyA");
+        ASSERT_EQ(opCell(1, EntryOPCol::colAmount), "337.50");
+    };
+    giveDiscount();
     lookUp(kPatient);
     EXPECT_EQ(opCell(1, EntryOPCol::colAmount), "337.50");
     EXPECT_TRUE(typeA->isChecked());
 
+    lookUp("77021A");
+    ASSERT_EQ(op->acceptedPatient()->hospitalNumber, "770001");
+    EXPECT_EQ(opCell(1, EntryOPCol::colAmount), "375.00");
+    EXPECT_TRUE(opCell(1, EntryOPCol::colDiscount).isEmpty());
+    EXPECT_FALSE(typeA->isChecked());
+
+    giveDiscount();
     lookUp(kOtherOpd);
     EXPECT_EQ(opCell(1, EntryOPCol::colAmount), "375.00");
     EXPECT_TRUE(opCell(1, EntryOPCol::colDiscount).isEmpty());

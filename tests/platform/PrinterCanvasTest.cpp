@@ -52,8 +52,9 @@ TEST_F(PrinterCanvasTest, LinesMoveDownByTheirFontAndBackToTheLeftEdge) {
     canvas.printLine(); // an empty line only moves down
     EXPECT_LT(canvas.currentY(), 50 + 2 * oneLine);
 
-    ASSERT_EQ(canvas.page().items.size(), 1);
-    const auto& text = canvas.page().items.first();
+    const platform::report::Page page = canvas.page();
+    ASSERT_EQ(page.items.size(), 1);
+    const auto& text = page.items.first();
     EXPECT_EQ(text.kind, ItemKind::Text);
     EXPECT_EQ(text.text, "DELA CRUZ, JUAN");
     EXPECT_DOUBLE_EQ(text.rect.left(), 10); // 200 twips
@@ -81,8 +82,9 @@ TEST_F(PrinterCanvasTest, BarcodeFontsDrawTheSymbol) {
         canvas.setFontSize(25);
         canvas.setCurrentX(200);
         canvas.printLine(c.text);
-        ASSERT_EQ(canvas.page().items.size(), 1) << c.font;
-        const auto& bars = canvas.page().items.first();
+        const platform::report::Page page = canvas.page();
+        ASSERT_EQ(page.items.size(), 1) << c.font;
+        const auto& bars = page.items.first();
         EXPECT_EQ(bars.kind, ItemKind::Barcode) << c.font;
         EXPECT_EQ(bars.text, c.data) << c.font;
         EXPECT_EQ(bars.picture, platform::report::encodeBarcode(c.symbology, c.data)) << c.font;
@@ -138,15 +140,14 @@ TEST_F(PrinterCanvasTest, PdfPageIsALabelThatGrowsToItsContents) {
     EXPECT_GT(grown.height(), 150 + 6);
 }
 
-// A line wider than the room to the label's edge prints whole in a smaller font, as a report
-// item that does not grow: one line where the smaller font still fits it, the words broken over
-// the line's height where it takes a font of half the size; the lines below stay where they were.
-TEST_F(PrinterCanvasTest, ALineWiderThanTheLabelPrintsWholeInASmallerFont) {
+// A line wider than the room to the label's edge wraps at blanks onto the lines below it, in its
+// own font, and what stands below moves down by them: the label has the room.
+TEST_F(PrinterCanvasTest, ALineWiderThanTheLabelWrapsInItsOwnSize) {
     const QString name = "BETAMETHASONE DIPROPIONATE + CLOTRIMAZOLE + GENTAMICIN SULFATE";
     const struct {
         QString text;
         int lines;
-    } cases[] = {{name, 1}, {name + " " + name, 2}};
+    } cases[] = {{name, 2}, {name + " " + name, 3}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.text.toStdString());
         PrinterCanvas canvas(addPdfPrinter("Labels"));
@@ -156,16 +157,54 @@ TEST_F(PrinterCanvasTest, ALineWiderThanTheLabelPrintsWholeInASmallerFont) {
         const double below = canvas.lineHeight();
         canvas.printLine(c.text);
         EXPECT_DOUBLE_EQ(canvas.currentY(), below);
-        const auto& item = canvas.page().items.first();
-        EXPECT_LT(item.font.size, 6);
+        canvas.printLine("Qty.: 2");
+        const platform::report::Page page = canvas.page();
+        ASSERT_EQ(page.items.size(), 2);
+        const auto& item = page.items.first();
+        EXPECT_EQ(item.font.size, 6);
         ASSERT_EQ(item.runs.size(), c.lines);
         QStringList printed;
         for (const auto& run : item.runs) {
             printed << run.text;
             EXPECT_LE(run.rect.right(), 216 - 7.2 + 0.01);
-            EXPECT_LE(run.rect.bottom(), below / 20 + 0.01);
         }
         EXPECT_EQ(printed.join(' '), c.text);
+        // The next line stands under the last of them.
+        EXPECT_NEAR(page.items.at(1).rect.top(), item.runs.last().rect.bottom(), 0.01);
+        EXPECT_EQ(canvas.model().pageSize, QSizeF(216, 108));
+    }
+}
+
+// Where the label has no room for the lines a text needs at its size, the lines that wrap are
+// made smaller together, never below half their size; at half size a text the label still does
+// not hold keeps to the lines it holds. The label keeps its size throughout.
+TEST_F(PrinterCanvasTest, ALineIsMadeSmallerOnlyWhereTheLabelHasNoRoomAndNeverBelowHalf) {
+    const QString word = "CLOTRIMAZOLE ";
+    const struct {
+        int words;
+        bool smaller;
+        bool whole;
+    } cases[] = {{20, false, true}, {60, true, true}, {400, true, false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.words);
+        PrinterCanvas canvas(addPdfPrinter("Labels"));
+        canvas.setFontName("Arial");
+        canvas.setFontSize(6);
+        canvas.setCurrentY(1000); // half the label taken
+        const QString text = word.repeated(c.words).trimmed();
+        canvas.printLine(text);
+        canvas.printLine("Qty.: 2");
+        const platform::report::Page page = canvas.page();
+        ASSERT_EQ(page.items.size(), 2);
+        const auto& item = page.items.first();
+        EXPECT_EQ(item.font.size < 6, c.smaller);
+        EXPECT_GE(item.font.size, 3);
+        QStringList printed;
+        for (const auto& run : item.runs)
+            printed << run.text;
+        EXPECT_EQ(printed.join(' ') == text, c.whole);
+        EXPECT_TRUE(text.startsWith(printed.join(' ')));
+        EXPECT_LE(page.items.at(1).rect.bottom(), 108 - 7.2 + 0.01);
         EXPECT_EQ(canvas.model().pageSize, QSizeF(216, 108));
     }
 }

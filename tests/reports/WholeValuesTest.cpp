@@ -10,6 +10,7 @@
 #include "support/Screenshot.h"
 
 #include <QDir>
+#include <QFile>
 #include <QRegularExpression>
 #include <gtest/gtest.h>
 #include <optional>
@@ -174,7 +175,7 @@ LayoutInput longestInput(const ReportDefinition& def) {
     return in;
 }
 
-// The size the definition draws a printed text item in: of the items of its band that stand where
+// The size the definition draws a printed text item in: of the texts of its band that stand where
 // it stands, the smallest.
 double designedSize(const ReportDefinition& def, const PageItem& item) {
     const SectionDef* band = nullptr;
@@ -203,8 +204,13 @@ double designedSize(const ReportDefinition& def, const PageItem& item) {
     }
     double size = 0;
     const double x = item.rect.x() - def.margins.left();
+    const auto printsText = [](const ItemDef& drawn) {
+        return drawn.type == ItemDef::Type::Text || drawn.type == ItemDef::Type::Field ||
+               drawn.type == ItemDef::Type::Sum || drawn.type == ItemDef::Type::Count;
+    };
     for (const ItemDef& drawn : band->items)
-        if (qAbs(drawn.rect.x() - x) < 0.01 && qAbs(drawn.rect.width() - item.rect.width()) < 0.01)
+        if (printsText(drawn) && qAbs(drawn.rect.x() - x) < 0.01 &&
+            qAbs(drawn.rect.width() - item.rect.width()) < 0.01)
             size = size == 0 ? drawn.font.size : qMin(size, drawn.font.size);
     return size;
 }
@@ -214,12 +220,16 @@ QString withoutBlanks(QString text) {
     return text.remove(blanks);
 }
 
+// The definition of that file of the source tree's reports folder.
+ReportDefinition sourceDefinition(const std::string& file) {
+    return readDefinition(QStringLiteral(PHARMACY_SOURCE_REPORTS) + QLatin1Char('/') +
+                          QString::fromStdString(file));
+}
+
 class WholeValuesTest : public ::testing::TestWithParam<std::string> {};
 
 TEST_P(WholeValuesTest, EveryValuePrintsWholeAndReadable) {
-    const ReportDefinition def =
-        readDefinition(QStringLiteral(PHARMACY_SOURCE_REPORTS) + QLatin1Char('/') +
-                       QString::fromStdString(GetParam()));
+    const ReportDefinition def = sourceDefinition(GetParam());
     const PageModel model = layoutReport(longestInput(def));
     ASSERT_FALSE(model.pages.isEmpty());
     int texts = 0;
@@ -268,6 +278,46 @@ TEST_P(WholeValuesTest, EveryValuePrintsWholeAndReadable) {
         writePdf(model, looking + QLatin1Char('/') + def.name + QStringLiteral(".pdf"));
 }
 
+// A slip's total prints at its designed size where it stands: the largest total the slip holds
+// beside "TOTAL AMOUNT", in the font the definition gives it, apart from its caption. (A figure
+// put back into a narrower box only shrinks there, within what the test above lets pass.)
+class TotalAmountTest : public ::testing::TestWithParam<std::string> {};
+
+TEST_P(TotalAmountTest, TheTotalPrintsAtItsDesignedSize) {
+    const ReportDefinition def = sourceDefinition(GetParam());
+    const PageModel model = layoutReport(longestInput(def));
+    int totals = 0;
+    for (const Page& page : model.pages)
+        for (const PageItem& caption : page.items) {
+            if (caption.kind != ItemKind::Text ||
+                !caption.text.trimmed().startsWith(QLatin1String("TOTAL AMOUNT")))
+                continue;
+            // The figure: the nearest text to the caption's right on its line.
+            const PageItem* figure = nullptr;
+            for (const PageItem& item : page.items)
+                if (item.kind == ItemKind::Text && !item.text.trimmed().isEmpty() &&
+                    item.rect.left() >= caption.rect.right() &&
+                    item.rect.top() < caption.rect.bottom() &&
+                    caption.rect.top() < item.rect.bottom() &&
+                    (!figure || item.rect.left() < figure->rect.left()))
+                    figure = &item;
+            ASSERT_NE(figure, nullptr) << "no figure beside " << caption.text.toStdString();
+            ++totals;
+            SCOPED_TRACE(caption.text.toStdString() + " " + figure->text.toStdString());
+            EXPECT_EQ(figure->font.size, designedSize(def, *figure));
+            ASSERT_FALSE(figure->runs.isEmpty());
+            ASSERT_FALSE(caption.runs.isEmpty());
+            double captionEnd = 0;
+            for (const TextRun& run : caption.runs)
+                captionEnd = qMax(captionEnd, run.rect.right());
+            double figureStart = figure->runs.first().rect.left();
+            for (const TextRun& run : figure->runs)
+                figureStart = qMin(figureStart, run.rect.left());
+            EXPECT_GE(figureStart - captionEnd, kRoomBetween);
+        }
+    EXPECT_GT(totals, 0);
+}
+
 std::vector<std::string> definitions() {
     std::vector<std::string> files;
     for (const QString& file : QDir(QStringLiteral(PHARMACY_SOURCE_REPORTS))
@@ -282,5 +332,19 @@ std::string testName(const ::testing::TestParamInfo<std::string>& info) {
 
 INSTANTIATE_TEST_SUITE_P(Definitions, WholeValuesTest, ::testing::ValuesIn(definitions()),
                          testName);
+
+// Every slip that prints a total amount.
+std::vector<std::string> slipsWithATotal() {
+    std::vector<std::string> slips;
+    for (const std::string& file : definitions()) {
+        QFile definition(QStringLiteral(PHARMACY_SOURCE_REPORTS) + QLatin1Char('/') +
+                         QString::fromStdString(file));
+        if (definition.open(QIODevice::ReadOnly) && definition.readAll().contains("TOTAL AMOUNT"))
+            slips.push_back(file);
+    }
+    return slips;
+}
+
+INSTANTIATE_TEST_SUITE_P(Slips, TotalAmountTest, ::testing::ValuesIn(slipsWithATotal()), testName);
 
 } // namespace wholevalues

@@ -38,6 +38,30 @@ bool tooSmall(const QSize& has, const QSize& needs) {
 
 } // namespace
 
+QStringList captionsApart(QWidget& window) {
+    window.ensurePolished();
+    QStringList apart;
+    for (QLabel* label : window.findChildren<QLabel*>()) {
+        QWidget* box = label->buddy();
+        if (!box || !label->isVisibleTo(&window) || !box->isVisibleTo(&window) ||
+            label->text().trimmed().isEmpty())
+            continue;
+        // Where the caption's text ends, and where the box begins, in the window.
+        const QRect text = label->fontMetrics().boundingRect(
+            label->contentsRect(), int(label->alignment()), plain(label->text()));
+        const QRect caption(label->mapTo(&window, text.topLeft()), text.size());
+        const QRect named(box->mapTo(&window, QPoint(0, 0)), box->size());
+        const bool oneLine = caption.top() < named.bottom() && named.top() < caption.bottom();
+        const int gap = named.left() - caption.right();
+        if (oneLine && gap > named.width())
+            apart << QStringLiteral("%1: \"%2\" stands %3 pixels before %4")
+                         .arg(label->objectName(), label->text())
+                         .arg(gap)
+                         .arg(box->objectName());
+    }
+    return apart;
+}
+
 QStringList cutCaptions(QWidget& window) {
     window.ensurePolished();
     QStringList cut;

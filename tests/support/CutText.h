@@ -16,6 +16,11 @@ QStringList cutCaptions(QWidget& window);
 // as "objectName column n "heading": ...". Empty when every heading and shown value fits.
 QStringList cutCells(QWidget& window);
 
+// The captions of a window's shown labels that stand apart from the box they name (their buddy),
+// as "objectName: text": on the box's line, the caption's text ends further before the box than
+// the box is wide. Empty when every caption stands by its box.
+QStringList captionsApart(QWidget& window);
+
 // The box's whole text lies inside it, the end where the cursor goes after typing as well as the
 // beginning (a box too narrow scrolls its beginning off to show the cursor).
 bool showsWholeText(QLineEdit& box);

@@ -717,8 +717,9 @@ void EntryGrid::NumberLines() {
 
 QString EntryGrid::SpinDown(const QString& text) {
     const double value = conv::leadingNumber(text);
-    // Whole numbers as the spinner counts them: halves go to the even neighbour.
-    if (std::nearbyint(value) > 0)
+    // Whole numbers as the spinner counts them: halves go to the even neighbour. It never goes
+    // below nothing: a quantity takes no sign from the keys, nor from the spinner.
+    if (std::nearbyint(value) > 0 && value >= 1)
         return conv::plainNumber(value - 1);
     return text;
 }

@@ -132,7 +132,7 @@ public:
     // Shares flexMSHPrevious's width among its columns again, after the grid changed its size.
     void FitPreviousOrders();
 
-    // The spinner's steps on an editor text.
+    // The spinner's steps on an editor text (down never below 0).
     static QString SpinDown(const QString& text);
     static QString SpinUp(const QString& text);
     // A number as plain text, up to 15 significant digits (2.5, 26.664, -0.4).

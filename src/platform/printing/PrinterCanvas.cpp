@@ -121,31 +121,13 @@ void PrinterCanvas::printLine(const QString& text) {
             page_.items.append(item);
         }
     } else if (!text.isEmpty()) {
-        // The line keeps to the label, as a report item that does not grow keeps to its box: a
-        // text wider than the room to the label's edge prints whole in a smaller font, on the
-        // lines the line's own height then holds.
-        const QSizeF room(paperWidth() - kPdfMargin - left, advance / kTwipsPerPoint);
-        const ReportFont font = room.width() > 0 ? measure().fitted(font_, text, room) : font_;
-        const auto metrics = measure().metrics(font);
-        QStringList lines{text};
-        if (room.width() > 0 && measure().width(font, text) > room.width() + 0.01)
-            lines = measure().breakLines(font, text, room.width(),
-                                         qMax(1, int(room.height() / metrics.lineHeight + 0.001)));
+        // Laid out with the whole document (layOut): the line's room is known only then.
         PageItem item;
         item.kind = ItemKind::Text;
-        item.font = font;
+        item.font = font_;
         item.text = text;
-        item.ascent = metrics.ascent;
-        double widest = 0;
-        for (qsizetype i = 0; i < lines.size(); ++i) {
-            // Drawn from the glyphs it was measured by, as the report engine draws its texts.
-            auto shaped = measure().shape(font, lines.at(i));
-            const double width = shaped->width;
-            widest = qMax(widest, width);
-            item.runs.append({QRectF(left, top + i * metrics.lineHeight, width, metrics.lineHeight),
-                              lines.at(i), std::move(shaped)});
-        }
-        item.rect = QRectF(left, top, widest, lines.size() * metrics.lineHeight);
+        item.rect = QRectF(left, top, 0, advance / kTwipsPerPoint);
+        flows_.append({page_.items.size(), paperWidth() - kPdfMargin - left});
         page_.items.append(item);
     }
     x_ = 0;
@@ -168,14 +150,127 @@ double PrinterCanvas::paperWidth() const {
     return paper_.isEmpty() ? kPdfLabel.width() : paper_.width();
 }
 
+double PrinterCanvas::paperHeight() const {
+    return paper_.isEmpty() ? kPdfLabel.height() : paper_.height();
+}
+
+report::Page PrinterCanvas::page() const {
+    return layOut();
+}
+
+// The text lines find their room together. Each is drawn in its own font, on as many lines as its
+// width takes, and what stands below its top moves down by what it takes beyond its own line, as
+// long as the whole stays on the paper (a PDF printer's label; never beyond what was drawn
+// without that). Where it would not, the lines that wrap are made smaller a quarter point at a
+// time, no smaller than kLeastShare of their size; at that size a line keeps to the lines the
+// paper still holds.
+report::Page PrinterCanvas::layOut() const {
+    report::Page laidOut = page_;
+    const qsizetype count = flows_.size();
+    if (count == 0)
+        return laidOut;
+    QVector<ReportFont> fonts(count);
+    QVector<QStringList> lines(count);
+    QVector<int> most(count, 0); // the lines a line may take at the least size; 0: all
+    for (qsizetype i = 0; i < count; ++i)
+        fonts[i] = page_.items.at(flows_.at(i).item).font;
+
+    const auto breakAll = [&] {
+        for (qsizetype i = 0; i < count; ++i) {
+            const Flow& flow = flows_.at(i);
+            const QString& text = page_.items.at(flow.item).text;
+            lines[i] = flow.width > 0 && measure().width(fonts.at(i), text) > flow.width + 0.01
+                           ? measure().breakLines(fonts.at(i), text, flow.width, most.at(i))
+                           : QStringList{text};
+        }
+    };
+    // How far each item moves down, and where the lowest one ends.
+    QVector<double> shifts(page_.items.size());
+    const auto place = [&](bool wrapped) {
+        shifts.fill(0);
+        for (qsizetype i = 0; i < count; ++i) {
+            const PageItem& line = page_.items.at(flows_.at(i).item);
+            const double height =
+                wrapped ? lines.at(i).size() * measure().metrics(fonts.at(i)).lineHeight : 0;
+            const double beyond = height - line.rect.height();
+            if (beyond <= 0)
+                continue;
+            for (qsizetype j = 0; j < page_.items.size(); ++j)
+                if (page_.items.at(j).rect.top() > line.rect.top() + 0.001)
+                    shifts[j] += beyond;
+        }
+        double bottom = 0;
+        for (qsizetype j = 0; j < page_.items.size(); ++j)
+            bottom = qMax(bottom, page_.items.at(j).rect.bottom() + shifts.at(j));
+        for (qsizetype i = 0; i < count; ++i)
+            if (wrapped)
+                bottom = qMax(bottom,
+                              page_.items.at(flows_.at(i).item).rect.top() +
+                                  shifts.at(flows_.at(i).item) +
+                                  lines.at(i).size() * measure().metrics(fonts.at(i)).lineHeight);
+        return bottom;
+    };
+    const double limit = qMax(paperHeight(), place(false) + kPdfMargin);
+    const auto fits = [&] { return place(true) + kPdfMargin <= limit + 0.001; };
+
+    breakAll();
+    while (!fits()) {
+        bool smaller = false;
+        for (qsizetype i = 0; i < count; ++i) {
+            const double least = page_.items.at(flows_.at(i).item).font.size * kLeastShare;
+            if (lines.at(i).size() > 1 && fonts.at(i).size - 0.25 >= least - 1e-9) {
+                fonts[i].size -= 0.25;
+                smaller = true;
+            }
+        }
+        if (!smaller) {
+            // At the least size: the last line that wraps gives up its last line, until the
+            // paper holds them all.
+            qsizetype longest = -1;
+            for (qsizetype i = count - 1; i >= 0 && longest < 0; --i)
+                if (lines.at(i).size() > 1)
+                    longest = i;
+            if (longest < 0)
+                break;
+            most[longest] = int(lines.at(longest).size()) - 1;
+        }
+        breakAll();
+    }
+    place(true);
+
+    for (qsizetype j = 0; j < laidOut.items.size(); ++j)
+        laidOut.items[j].rect.translate(0, shifts.at(j));
+    for (qsizetype i = 0; i < count; ++i) {
+        PageItem& item = laidOut.items[flows_.at(i).item];
+        item.font = fonts.at(i);
+        const auto metrics = measure().metrics(item.font);
+        item.ascent = metrics.ascent;
+        item.runs.clear();
+        double widest = 0;
+        const double left = item.rect.left();
+        const double top = item.rect.top();
+        for (qsizetype n = 0; n < lines.at(i).size(); ++n) {
+            // Drawn from the glyphs it was measured by, as the report engine draws its texts.
+            auto shaped = measure().shape(item.font, lines.at(i).at(n));
+            const double width = shaped->width;
+            widest = qMax(widest, width);
+            item.runs.append({QRectF(left, top + n * metrics.lineHeight, width, metrics.lineHeight),
+                              lines.at(i).at(n), std::move(shaped)});
+        }
+        item.rect = QRectF(left, top, widest, lines.at(i).size() * metrics.lineHeight);
+    }
+    return laidOut;
+}
+
 report::PageModel PrinterCanvas::model() const {
     report::PageModel m;
     m.name = documentName_;
     m.title = documentName_;
+    const report::Page laidOut = layOut();
     QSizeF size = paper_;
     if (size.isEmpty()) {
         size = kPdfLabel;
-        for (const PageItem& item : page_.items) {
+        for (const PageItem& item : laidOut.items) {
             size.setWidth(qMax(size.width(), item.rect.right() + kPdfMargin));
             size.setHeight(qMax(size.height(), item.rect.bottom() + kPdfMargin));
         }
@@ -183,7 +278,7 @@ report::PageModel PrinterCanvas::model() const {
     m.pageSize = size;
     if (size.width() > size.height())
         m.orientation = QPageLayout::Landscape;
-    m.pages.append(page_);
+    m.pages.append(laidOut);
     return m;
 }
 
@@ -203,6 +298,7 @@ void PrinterCanvas::killDoc() {
 
 void PrinterCanvas::reset() {
     page_ = {};
+    flows_.clear();
     x_ = 0;
     y_ = 0;
 }

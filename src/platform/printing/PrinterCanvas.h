@@ -13,6 +13,9 @@ namespace platform::printing {
 
 // Twips per point: positions on a canvas are twips (1440 an inch), as the program measures them.
 inline constexpr double kTwipsPerPoint = 20;
+// The least share of its size a label line is made smaller to: below half its size a line is not
+// read from a label printer's print.
+inline constexpr double kLeastShare = 0.5;
 
 // The symbology a barcode font draws ("Code 128", "FREE 3 OF 9", "IDAutomationHC39M", …);
 // nothing for a text font. No barcode font is installed here, so text in one of these fonts is
@@ -51,13 +54,14 @@ public:
 
     // Prints one line at the current position, then moves to the left edge one line of the
     // current font lower. A text line keeps to the paper (a label, for a PDF printer): one
-    // wider than the room from its left to the paper's edge, less a margin, prints whole in a
-    // smaller font, as a report item that does not grow shows its text (report::TextMeasure::
-    // fitted), broken at blanks where the smaller font's lines fit the line's height twice or
-    // more. In a barcode font the line is the symbol of the text, its bars as
-    // high as the font's letters; the 3-of-9 fonts' "*" start and stop characters are dropped
-    // from the data because the symbol carries its own. An empty text only moves down.
-    // Raises AppError when the barcode cannot carry the text.
+    // wider than the room from its left to the paper's edge, less a margin, wraps at blanks onto
+    // the lines below it, in its own font, and what was drawn below its top moves down by them,
+    // as long as the paper holds it all; only where it would not are the lines that wrap made
+    // smaller, down to kLeastShare of their size, and at that size a line that still does not fit
+    // keeps to the lines the paper holds. In a barcode font the line is the symbol of the text,
+    // its bars as high as the font's letters; the 3-of-9 fonts' "*" start and stop characters
+    // are dropped from the data because the symbol carries its own. An empty text only moves
+    // down. Raises AppError when the barcode cannot carry the text.
     void printLine(const QString& text = QString());
 
     // Draws a picture into the box (twips); the current position stays.
@@ -72,15 +76,24 @@ public:
     // Throws the document away unprinted.
     void killDoc();
 
-    // What the document holds so far, positions in points.
-    const report::Page& page() const { return page_; }
+    // What the document holds so far, laid out as endDoc would print it, positions in points.
+    report::Page page() const;
     // The document as a page model, as endDoc prints it.
     report::PageModel model() const;
 
 private:
     void reset();
-    // The width of the paper in points: the printer's, else the label's.
+    // The size of the paper in points: the printer's, else the label's.
     double paperWidth() const;
+    double paperHeight() const;
+    // The document with its text lines fitted to the paper (printLine).
+    report::Page layOut() const;
+
+    // A text line of page_: its item and the room to the paper's edge, in points.
+    struct Flow {
+        qsizetype item = 0;
+        double width = 0;
+    };
 
     Printer printer_;
     QString documentName_ = QStringLiteral("Document");
@@ -89,6 +102,7 @@ private:
     double y_ = 0;
     report::ReportFont font_;
     report::Page page_;
+    QList<Flow> flows_;
 };
 
 } // namespace platform::printing
