@@ -116,10 +116,7 @@ constexpr int kWidest = 18;
 
 // What the server's rules tell the program of an earlier version, which numbered its postings
 // itself, where it writes under a number it did not take from the server (refusalText).
-const QString kEarlierProgram = QStringLiteral(
-    "The hospital's database was upgraded, and this workstation's program is of the earlier "
-    "version: nothing was saved. Please ask the hospital's administrator to replace this "
-    "workstation's program with the new version.");
+const QString kEarlierProgram = QLatin1String(sessions::kEarlierProgram);
 
 QString quoted(const QString& text) {
     return QLatin1Char('\'') + QString(text).replace(QLatin1Char('\''), QLatin1String("''")) +
