@@ -50,103 +50,104 @@ QString serverObjects() {
     const QString ofExtension =
         QStringLiteral("EXISTS (SELECT 1 FROM pg_catalog.pg_depend e WHERE e.classid = %1 AND "
                        "e.objid = %2 AND e.deptype = 'e')");
-    const QString column = QStringLiteral(
-        "a.attname || ' ' || pg_catalog.format_type(a.atttypid, a.atttypmod) || "
-        "CASE WHEN a.attcollation <> 0 THEN ' collate ' || (SELECT k.collname FROM "
-        "pg_catalog.pg_collation k WHERE k.oid = a.attcollation) ELSE '' END || "
-        "CASE WHEN a.attnotnull THEN ' not null' ELSE '' END || "
-        "coalesce(' default ' || pg_catalog.pg_get_expr(d.adbin, d.adrelid), '') || "
-        "CASE WHEN a.attidentity <> '' THEN ' identity ' || CAST(a.attidentity AS text) ELSE '' END || "
-        "CASE WHEN a.attgenerated <> '' THEN ' generated ' || CAST(a.attgenerated AS text) ELSE '' END || "
-        "CASE WHEN a.attacl IS NULL THEN '' ELSE ' rights ' || %1 END")
-                               .arg(rights(QStringLiteral("a.attacl"), "c", QStringLiteral("0")));
-    const QString table = QStringLiteral(
-        "SELECT 'table' AS Kind, n.nspname || '.' || c.relname AS Name, "
-        "'kind ' || CAST(c.relkind AS text) || ' owner ' || %1 || ' rights ' || %2 || "
-        "CASE WHEN c.relrowsecurity THEN ' row security' ELSE '' END || "
-        "CASE WHEN c.relforcerowsecurity THEN ' forced' ELSE '' END || E'\\ncolumns ' || "
-        "coalesce((SELECT string_agg(%3, E'\\n  ' ORDER BY a.attname) FROM "
-        "pg_catalog.pg_attribute a LEFT JOIN pg_catalog.pg_attrdef d ON d.adrelid = a.attrelid "
-        "AND d.adnum = a.attnum WHERE a.attrelid = c.oid AND a.attnum > 0 AND NOT "
-        "a.attisdropped), '') || E'\\nconstraints ' || "
-        "coalesce((SELECT string_agg(k.conname || ' ' || pg_catalog.pg_get_constraintdef(k.oid), "
-        "E'\\n  ' ORDER BY k.conname) FROM pg_catalog.pg_constraint k WHERE k.conrelid = "
-        "c.oid), '') || E'\\nindexes ' || "
-        "coalesce((SELECT string_agg(pg_catalog.pg_get_indexdef(i.indexrelid), E'\\n  ' ORDER "
-        "BY pg_catalog.pg_get_indexdef(i.indexrelid)) FROM pg_catalog.pg_index i WHERE i.indrelid = c.oid), '') || E'\\ntriggers ' || "
-        "coalesce((SELECT string_agg(pg_catalog.pg_get_triggerdef(t.oid) || ' ' || CAST(t.tgenabled AS text), "
-        "E'\\n  ' ORDER BY t.tgname) FROM pg_catalog.pg_trigger t WHERE t.tgrelid = c.oid AND "
-        "NOT t.tgisinternal), '') || E'\\npolicies ' || "
-        "coalesce((SELECT string_agg(o.polname || ' ' || CAST(o.polcmd AS text) || ' ' || "
-        "CASE WHEN o.polpermissive THEN 'permissive' ELSE 'restrictive' END || ' to ' || "
-        "(SELECT string_agg(p.part, ',' ORDER BY p.part) FROM parts p WHERE p.oid = "
-        "ANY(o.polroles)) || ' using ' || coalesce(pg_catalog.pg_get_expr(o.polqual, "
-        "o.polrelid), '') || ' check ' || coalesce(pg_catalog.pg_get_expr(o.polwithcheck, "
-        "o.polrelid), ''), E'\\n  ' ORDER BY o.polname) FROM pg_catalog.pg_policy o WHERE "
-        "o.polrelid = c.oid), '') || "
-        "CASE WHEN c.relkind IN ('v', 'm') THEN E'\\nview ' || pg_catalog.pg_get_viewdef(c.oid) "
-        "ELSE '' END AS Definition "
-        "FROM pg_catalog.pg_class c JOIN pg_catalog.pg_namespace n ON n.oid = c.relnamespace "
-        "WHERE %4 AND c.relkind IN ('r', 'p', 'v', 'm', 'f') AND NOT %5")
-                              .arg(partOf(QStringLiteral("c.relowner")),
-                                   rights(QStringLiteral("c.relacl"), "r",
-                                          QStringLiteral("c.relowner")),
-                                   column, inSchemas,
-                                   ofExtension.arg(QStringLiteral("'pg_class'::regclass"),
-                                                   QStringLiteral("c.oid")));
-    const QString sequence = QStringLiteral(
-        "SELECT 'sequence', n.nspname || '.' || c.relname, 'owner ' || %1 || ' rights ' || %2 || "
-        "' ' || (SELECT pg_catalog.format_type(s.seqtypid, NULL) || ' from ' || s.seqstart || "
-        "' by ' || s.seqincrement || ' ' || s.seqmin || ' to ' || s.seqmax || CASE WHEN "
-        "s.seqcycle THEN ' cycle' ELSE '' END FROM pg_catalog.pg_sequence s WHERE s.seqrelid = "
-        "c.oid) FROM pg_catalog.pg_class c JOIN pg_catalog.pg_namespace n ON n.oid = "
-        "c.relnamespace WHERE %3 AND c.relkind = 'S'")
-                                 .arg(partOf(QStringLiteral("c.relowner")),
-                                      rights(QStringLiteral("c.relacl"), "s",
-                                             QStringLiteral("c.relowner")),
-                                      inSchemas);
-    const QString function = QStringLiteral(
-        "SELECT 'function', n.nspname || '.' || f.proname || '(' || "
-        "pg_catalog.pg_get_function_identity_arguments(f.oid) || ')', "
-        "pg_catalog.pg_get_functiondef(f.oid) || E'\\nowner ' || %1 || ' rights ' || %2 "
-        "FROM pg_catalog.pg_proc f JOIN pg_catalog.pg_namespace n ON n.oid = f.pronamespace "
-        "WHERE %3 AND f.prokind IN ('f', 'p') AND NOT %4")
-                                 .arg(partOf(QStringLiteral("f.proowner")),
-                                      rights(QStringLiteral("f.proacl"), "f",
-                                             QStringLiteral("f.proowner")),
-                                      inSchemas,
-                                      ofExtension.arg(QStringLiteral("'pg_proc'::regclass"),
-                                                      QStringLiteral("f.oid")));
-    const QString schema = QStringLiteral(
-        "SELECT 'schema', n.nspname, 'owner ' || %1 || ' rights ' || %2 FROM "
-        "pg_catalog.pg_namespace n WHERE %3")
-                               .arg(partOf(QStringLiteral("n.nspowner")),
-                                    rights(QStringLiteral("n.nspacl"), "n",
-                                           QStringLiteral("n.nspowner")),
-                                    inSchemas);
-    const QString type = QStringLiteral(
-        "SELECT 'type', n.nspname || '.' || t.typname, CAST(t.typtype AS text) || ' ' || "
-        "pg_catalog.format_type(t.typbasetype, t.typtypmod) || coalesce(' ' || (SELECT "
-        "string_agg(e.enumlabel, ',' ORDER BY e.enumsortorder) FROM pg_catalog.pg_enum e WHERE "
-        "e.enumtypid = t.oid), '') || ' owner ' || %1 FROM pg_catalog.pg_type t JOIN "
-        "pg_catalog.pg_namespace n ON n.oid = t.typnamespace WHERE %2 AND t.typtype IN ('d', "
-        "'e') AND NOT %3")
-                             .arg(partOf(QStringLiteral("t.typowner")), inSchemas,
-                                  ofExtension.arg(QStringLiteral("'pg_type'::regclass"),
-                                                  QStringLiteral("t.oid")));
-    const QString database = QStringLiteral(
-        "SELECT 'database', 'the hospital''s database', 'owner ' || %1 || ' rights ' || %2 FROM "
-        "pg_catalog.pg_database d WHERE d.datname = pg_catalog.current_database()")
-                                 .arg(partOf(QStringLiteral("d.datdba")),
-                                      rights(QStringLiteral("d.datacl"), "d",
-                                             QStringLiteral("d.datdba")));
-    const QString defaults = QStringLiteral(
-        "SELECT 'default rights', %1 || ' in ' || coalesce((SELECT n.nspname FROM "
-        "pg_catalog.pg_namespace n WHERE n.oid = r.defaclnamespace), 'the database') || ' of ' "
-        "|| CAST(r.defaclobjtype AS text), %2 FROM pg_catalog.pg_default_acl r")
-                                 .arg(partOf(QStringLiteral("r.defaclrole")),
-                                      rights(QStringLiteral("r.defaclacl"), "r",
-                                             QStringLiteral("r.defaclrole")));
+    const QString column =
+        QStringLiteral("a.attname || ' ' || pg_catalog.format_type(a.atttypid, a.atttypmod) || "
+                       "CASE WHEN a.attcollation <> 0 THEN ' collate ' || (SELECT k.collname FROM "
+                       "pg_catalog.pg_collation k WHERE k.oid = a.attcollation) ELSE '' END || "
+                       "CASE WHEN a.attnotnull THEN ' not null' ELSE '' END || "
+                       "coalesce(' default ' || pg_catalog.pg_get_expr(d.adbin, d.adrelid), '') || "
+                       "CASE WHEN a.attidentity <> '' THEN ' identity ' || CAST(a.attidentity AS "
+                       "text) ELSE '' END || "
+                       "CASE WHEN a.attgenerated <> '' THEN ' generated ' || CAST(a.attgenerated "
+                       "AS text) ELSE '' END || "
+                       "CASE WHEN a.attacl IS NULL THEN '' ELSE ' rights ' || %1 END")
+            .arg(rights(QStringLiteral("a.attacl"), "c", QStringLiteral("0")));
+    const QString table =
+        QStringLiteral(
+            "SELECT 'table' AS Kind, n.nspname || '.' || c.relname AS Name, "
+            "'kind ' || CAST(c.relkind AS text) || ' owner ' || %1 || ' rights ' || %2 || "
+            "CASE WHEN c.relrowsecurity THEN ' row security' ELSE '' END || "
+            "CASE WHEN c.relforcerowsecurity THEN ' forced' ELSE '' END || E'\\ncolumns ' || "
+            "coalesce((SELECT string_agg(%3, E'\\n  ' ORDER BY a.attname) FROM "
+            "pg_catalog.pg_attribute a LEFT JOIN pg_catalog.pg_attrdef d ON d.adrelid = a.attrelid "
+            "AND d.adnum = a.attnum WHERE a.attrelid = c.oid AND a.attnum > 0 AND NOT "
+            "a.attisdropped), '') || E'\\nconstraints ' || "
+            "coalesce((SELECT string_agg(k.conname || ' ' || "
+            "pg_catalog.pg_get_constraintdef(k.oid), "
+            "E'\\n  ' ORDER BY k.conname) FROM pg_catalog.pg_constraint k WHERE k.conrelid = "
+            "c.oid), '') || E'\\nindexes ' || "
+            "coalesce((SELECT string_agg(pg_catalog.pg_get_indexdef(i.indexrelid), E'\\n  ' ORDER "
+            "BY pg_catalog.pg_get_indexdef(i.indexrelid)) FROM pg_catalog.pg_index i WHERE "
+            "i.indrelid = c.oid), '') || E'\\ntriggers ' || "
+            "coalesce((SELECT string_agg(pg_catalog.pg_get_triggerdef(t.oid) || ' ' || "
+            "CAST(t.tgenabled AS text), "
+            "E'\\n  ' ORDER BY t.tgname) FROM pg_catalog.pg_trigger t WHERE t.tgrelid = c.oid AND "
+            "NOT t.tgisinternal), '') || E'\\npolicies ' || "
+            "coalesce((SELECT string_agg(o.polname || ' ' || CAST(o.polcmd AS text) || ' ' || "
+            "CASE WHEN o.polpermissive THEN 'permissive' ELSE 'restrictive' END || ' to ' || "
+            "(SELECT string_agg(p.part, ',' ORDER BY p.part) FROM parts p WHERE p.oid = "
+            "ANY(o.polroles)) || ' using ' || coalesce(pg_catalog.pg_get_expr(o.polqual, "
+            "o.polrelid), '') || ' check ' || coalesce(pg_catalog.pg_get_expr(o.polwithcheck, "
+            "o.polrelid), ''), E'\\n  ' ORDER BY o.polname) FROM pg_catalog.pg_policy o WHERE "
+            "o.polrelid = c.oid), '') || "
+            "CASE WHEN c.relkind IN ('v', 'm') THEN E'\\nview ' || "
+            "pg_catalog.pg_get_viewdef(c.oid) "
+            "ELSE '' END AS Definition "
+            "FROM pg_catalog.pg_class c JOIN pg_catalog.pg_namespace n ON n.oid = c.relnamespace "
+            "WHERE %4 AND c.relkind IN ('r', 'p', 'v', 'm', 'f') AND NOT %5")
+            .arg(partOf(QStringLiteral("c.relowner")),
+                 rights(QStringLiteral("c.relacl"), "r", QStringLiteral("c.relowner")), column,
+                 inSchemas,
+                 ofExtension.arg(QStringLiteral("'pg_class'::regclass"), QStringLiteral("c.oid")));
+    const QString sequence =
+        QStringLiteral(
+            "SELECT 'sequence', n.nspname || '.' || c.relname, 'owner ' || %1 || ' rights ' || %2 "
+            "|| "
+            "' ' || (SELECT pg_catalog.format_type(s.seqtypid, NULL) || ' from ' || s.seqstart || "
+            "' by ' || s.seqincrement || ' ' || s.seqmin || ' to ' || s.seqmax || CASE WHEN "
+            "s.seqcycle THEN ' cycle' ELSE '' END FROM pg_catalog.pg_sequence s WHERE s.seqrelid = "
+            "c.oid) FROM pg_catalog.pg_class c JOIN pg_catalog.pg_namespace n ON n.oid = "
+            "c.relnamespace WHERE %3 AND c.relkind = 'S'")
+            .arg(partOf(QStringLiteral("c.relowner")),
+                 rights(QStringLiteral("c.relacl"), "s", QStringLiteral("c.relowner")), inSchemas);
+    const QString function =
+        QStringLiteral(
+            "SELECT 'function', n.nspname || '.' || f.proname || '(' || "
+            "pg_catalog.pg_get_function_identity_arguments(f.oid) || ')', "
+            "pg_catalog.pg_get_functiondef(f.oid) || E'\\nowner ' || %1 || ' rights ' || %2 "
+            "FROM pg_catalog.pg_proc f JOIN pg_catalog.pg_namespace n ON n.oid = f.pronamespace "
+            "WHERE %3 AND f.prokind IN ('f', 'p') AND NOT %4")
+            .arg(partOf(QStringLiteral("f.proowner")),
+                 rights(QStringLiteral("f.proacl"), "f", QStringLiteral("f.proowner")), inSchemas,
+                 ofExtension.arg(QStringLiteral("'pg_proc'::regclass"), QStringLiteral("f.oid")));
+    const QString schema =
+        QStringLiteral("SELECT 'schema', n.nspname, 'owner ' || %1 || ' rights ' || %2 FROM "
+                       "pg_catalog.pg_namespace n WHERE %3")
+            .arg(partOf(QStringLiteral("n.nspowner")),
+                 rights(QStringLiteral("n.nspacl"), "n", QStringLiteral("n.nspowner")), inSchemas);
+    const QString type =
+        QStringLiteral(
+            "SELECT 'type', n.nspname || '.' || t.typname, CAST(t.typtype AS text) || ' ' || "
+            "pg_catalog.format_type(t.typbasetype, t.typtypmod) || coalesce(' ' || (SELECT "
+            "string_agg(e.enumlabel, ',' ORDER BY e.enumsortorder) FROM pg_catalog.pg_enum e WHERE "
+            "e.enumtypid = t.oid), '') || ' owner ' || %1 FROM pg_catalog.pg_type t JOIN "
+            "pg_catalog.pg_namespace n ON n.oid = t.typnamespace WHERE %2 AND t.typtype IN ('d', "
+            "'e') AND NOT %3")
+            .arg(partOf(QStringLiteral("t.typowner")), inSchemas,
+                 ofExtension.arg(QStringLiteral("'pg_type'::regclass"), QStringLiteral("t.oid")));
+    const QString database =
+        QStringLiteral("SELECT 'database', 'the hospital''s database', 'owner ' || %1 || ' rights "
+                       "' || %2 FROM "
+                       "pg_catalog.pg_database d WHERE d.datname = pg_catalog.current_database()")
+            .arg(partOf(QStringLiteral("d.datdba")),
+                 rights(QStringLiteral("d.datacl"), "d", QStringLiteral("d.datdba")));
+    const QString defaults =
+        QStringLiteral(
+            "SELECT 'default rights', %1 || ' in ' || coalesce((SELECT n.nspname FROM "
+            "pg_catalog.pg_namespace n WHERE n.oid = r.defaclnamespace), 'the database') || ' of ' "
+            "|| CAST(r.defaclobjtype AS text), %2 FROM pg_catalog.pg_default_acl r")
+            .arg(partOf(QStringLiteral("r.defaclrole")),
+                 rights(QStringLiteral("r.defaclacl"), "r", QStringLiteral("r.defaclrole")));
     return QLatin1String(kRoleParts) + QStringLiteral("SELECT Kind, Name, Definition FROM (") +
            QStringList{table, sequence, function, schema, type, database, defaults}.join(
                QStringLiteral(" UNION ALL ")) +

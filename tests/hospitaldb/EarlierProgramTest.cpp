@@ -598,18 +598,24 @@ TEST_P(Version3MeetsUpgrade, AnUpgradeSaysWhatItChangedAndWhatAStopLeft) {
                 tool.waitForFinished(tooltest::kToolWaitMilliseconds);
             }
         });
-        const bool held = support::waitUntil(
+        // Between two looks it waits on the tool itself, so that its end is seen at once.
+        const bool held = support::lookUntil(
             [&] {
                 return tool.state() == QProcess::NotRunning ||
                        scalar("SELECT count(*) FROM pg_stat_activity WHERE datname = "
                               "current_database() AND wait_event = 'PgSleep'")
                                .toInt() > 0;
             },
-            QStringLiteral("the upgrade to be held, or to end"), std::chrono::seconds(120));
-        ASSERT_TRUE(held && tool.state() != QProcess::NotRunning) << tool.readAll().toStdString();
+            QStringLiteral("the upgrade to be held, or to end"), support::kRunDeadline,
+            [&](std::chrono::milliseconds interval) {
+                tool.waitForFinished(int(interval.count()));
+            });
+        ASSERT_TRUE(held && tool.state() != QProcess::NotRunning)
+            << (tool.readAllStandardOutput() + tool.readAllStandardError()).toStdString();
         ::kill(pid_t(tool.processId()), signal);
         support::waitForEnd(tool, QStringLiteral("pharmacy-db upgrade to end"));
-        const QString said = QString::fromLocal8Bit(tool.readAll());
+        const QString said =
+            QString::fromLocal8Bit(tool.readAllStandardOutput() + tool.readAllStandardError());
         EXPECT_EQ(tool.exitStatus(), QProcess::NormalExit) << said.toStdString();
         EXPECT_EQ(tool.exitCode(), 1) << said.toStdString();
         EXPECT_TRUE(said.contains(

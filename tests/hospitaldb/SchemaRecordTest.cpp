@@ -4,6 +4,7 @@
 // the hospital it opens by its version. docs/DEVELOPING.md ("The hospital's version") says when
 // the record may be replaced and when the version must be raised instead.
 
+#include "WorkstationAttacker.h"
 #include "hospitaladmin/DataFolder.h"
 #include "hospitaladmin/ServerGrant.h"
 #include "hospitaladmin/ServerInstall.h"
@@ -12,7 +13,6 @@
 #include "platform/AppError.h"
 #include "platform/db/Connection.h"
 #include "support/TestDataFolder.h"
-#include "WorkstationAttacker.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -148,8 +148,8 @@ hospitaldb::schema::Fingerprint whatInitMakes() {
 
 TEST(SchemaRecord, WhatInitMakesIsWhatItsVersionRecorded) {
     const int version = hospitaldb::schema::kVersion;
-    const QString engine =
-        support::testEngine() == db::Engine::SQLite ? QStringLiteral("folder") : QStringLiteral("server");
+    const QString engine = support::testEngine() == db::Engine::SQLite ? QStringLiteral("folder")
+                                                                       : QStringLiteral("server");
     const QStringList made = whatInitMakes().lines();
     ASSERT_FALSE(made.isEmpty());
     const VersionRecord recorded = recordOf(version, engine);
