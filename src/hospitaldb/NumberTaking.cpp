@@ -778,6 +778,9 @@ QString refusalText(const QString& told, const QString& values) {
 QList<LineRule> lineRules() {
     QList<LineRule> rules = numberedLines();
     for (LineRule& r : rules) {
+        // A transaction that holds the write lock without this version's note (a program of an
+        // earlier version) writes no numbered line, whatever its number.
+        r.refused = QStringLiteral("%1 OR (%2)").arg(sessions::writeLockTakenItself(), r.refused);
         r.values = refusalText(r.message, r.values);
         r.message = QStringLiteral("%s");
     }
