@@ -67,34 +67,35 @@ VersionRecord recordOf(int version, const QString& engine) {
     return record;
 }
 
-// Replaces the lines of `engine` under `version` (made unreleased when new).
+// Replaces the lines of `engine` under `version` (made unreleased when new). The file keeps its
+// opening comment, then each version's header and its lines in order.
 void record(int version, const QString& engine, const QStringList& lines) {
-    QStringList out;
+    QStringList opening;
+    QMap<int, QString> headers;
+    QMap<int, QStringList> recorded;
     int current = -1;
-    bool placed = false;
-    const auto place = [&] {
-        for (const QString& line : lines)
-            out << engine + QLatin1Char(' ') + line;
-        placed = true;
-    };
-    QStringList in = recordFileLines();
-    while (!in.isEmpty() && in.last().isEmpty())
-        in.removeLast();
-    for (const QString& line : std::as_const(in)) {
+    for (const QString& line : recordFileLines()) {
         if (const auto m = versionHeader().match(line); m.hasMatch()) {
-            if (current == version && !placed)
-                place();
             current = m.captured(1).toInt();
-        } else if (current == version && line.startsWith(engine + QLatin1Char(' '))) {
-            continue;
+            headers.insert(current, line);
+        } else if (current < 0) {
+            opening << line;
+        } else if (!line.isEmpty() &&
+                   !(current == version && line.startsWith(engine + QLatin1Char(' ')))) {
+            recorded[current] << line;
         }
-        out << line;
     }
-    if (current == version && !placed)
-        place();
-    if (!placed) {
-        out << QStringLiteral("version %1 unreleased").arg(version);
-        place();
+    if (!headers.contains(version))
+        headers.insert(version, QStringLiteral("version %1 unreleased").arg(version));
+    for (const QString& line : lines)
+        recorded[version] << engine + QLatin1Char(' ') + line;
+    while (!opening.isEmpty() && opening.last().isEmpty())
+        opening.removeLast();
+    QStringList out = opening;
+    for (auto it = headers.cbegin(); it != headers.cend(); ++it) {
+        QStringList section = recorded.value(it.key());
+        section.sort();
+        out << it.value() << section;
     }
     QFile file(kRecordFile);
     ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate)) << kRecordFile.toStdString();
