@@ -373,8 +373,8 @@ int upgradeHospital(const QString& folder, const QString& server, const QString&
         throw;
     }
     if (done.changedNothing()) {
-        out() << "The hospital in " << shown << " is up to date (version "
-              << hospitaldb::schema::kVersion << "); nothing was changed.\n";
+        out() << "The hospital in " << shown << " is of version " << hospitaldb::schema::kVersion
+              << " and up to date: nothing was changed.\n";
         return 0;
     }
     if (done.from < hospitaldb::schema::kVersion)

@@ -644,10 +644,11 @@ TEST_P(Version3MeetsUpgrade, AnUpgradeSaysWhatItChangedAndWhatAStopLeft) {
     EXPECT_FALSE(run.output.contains("up to date")) << run.output.toStdString();
     run = tooltest::runTool({"upgrade", "--server", hospital->path()});
     EXPECT_EQ(run.exitCode, 0) << run.output.toStdString();
-    EXPECT_EQ(run.output.toStdString(), QStringLiteral("The hospital in %1 is up to date (version "
-                                                       "4); nothing was changed.\n")
-                                            .arg(db::Connection::displayLocation(hospital->path()))
-                                            .toStdString());
+    EXPECT_EQ(run.output.toStdString(),
+              QStringLiteral("The hospital in %1 is of version 4 and up to "
+                             "date: nothing was changed.\n")
+                  .arg(db::Connection::displayLocation(hospital->path()))
+                  .toStdString());
 }
 
 // This version's save takes the write lock through either of its functions, for its version, and
