@@ -344,7 +344,8 @@ public:
         regulatedItems();
         for (const char* key : {"14", "15"})
             PQclear(db_.run(statements::kSwitch, {key}));
-        db_.exec("BEGIN ISOLATION LEVEL READ COMMITTED; SELECT public.pharma_writelock()");
+        db_.exec("BEGIN ISOLATION LEVEL READ COMMITTED; SELECT public.pharma_writelockfor(" +
+                 QByteArray::number(db::kServerLockVersion) + ")");
         slip_ = takeNumber();
         PQclear(db_.run(statements::kEraseCall,
                         {"ChargePrint", kEmployee8, kPatient8, slip_.constData()}));

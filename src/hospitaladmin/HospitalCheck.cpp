@@ -66,6 +66,40 @@ void checkEngineIntegrity(db::Connection& connection, CheckReport& report) {
     }
 }
 
+// The programs of a hospital before version 3 took the write lock on a server themselves, with
+// the server's advisory-lock function, which the DBA's statements take from the workstations: on
+// such a hospital where they were run, no workstation saves ("permission denied for function
+// pg_advisory_xact_lock") until the owner upgrades it and grants the workstations again, and they
+// run this version.
+void checkEarlierWriteLock(db::Connection& connection, CheckReport& report) {
+    constexpr int kFirstLockedThroughFunctions = 3;
+    if (connection.engine() != db::Engine::PostgreSQL ||
+        schema::hospitalVersion(connection) >= kFirstLockedThroughFunctions)
+        return;
+    const db::Recordset locked = connection.open(QStringLiteral(
+        "SELECT r.rolname FROM pg_roles r WHERE r.rolcanlogin AND NOT r.rolsuper AND r.oid <> "
+        "(SELECT n.nspowner FROM pg_namespace n WHERE n.nspname = 'inventory') AND "
+        "has_database_privilege(r.oid, current_database(), 'CONNECT') AND NOT "
+        "has_function_privilege(r.oid, 'pg_catalog.pg_advisory_xact_lock(bigint)', 'EXECUTE') "
+        "ORDER BY 1"));
+    QStringList logIns;
+    for (int r = 0; r < locked.recordCount(); ++r)
+        logIns << locked.value(r, 0).toString();
+    if (logIns.isEmpty())
+        return;
+    report.findings.append(
+        {Kind::EarlierVersion,
+         QStringLiteral("The hospital is at version %1, whose program takes the hospital's write "
+                        "lock with the server's advisory-lock function, and the server keeps "
+                        "that function from log-ins that work on it (the DBA's statements of the "
+                        "database guide): %2. No such workstation saves (\"permission denied for "
+                        "function pg_advisory_xact_lock\") until the hospital's owner runs "
+                        "pharmacy-db upgrade, then pharmacy-db grant, and the workstations run "
+                        "this version.")
+             .arg(schema::hospitalVersion(connection))
+             .arg(firstFewFound(logIns))});
+}
+
 void checkSchemaVersions(db::Connection& connection, CheckReport& report) {
     bool allCurrent = true;
     for (const QString& database : db::kDatabases) {
@@ -85,7 +119,8 @@ void checkSchemaVersions(db::Connection& connection, CheckReport& report) {
                 {Kind::EarlierVersion,
                  QStringLiteral("%1 is at version %2 and this program keeps version %3: the "
                                 "program brings a data folder up when it opens it, pharmacy-db "
-                                "upgrade does it at once (and is the way on a server).")
+                                "upgrade does it at once (and is the way on a server, followed "
+                                "by pharmacy-db grant).")
                      .arg(database)
                      .arg(version)
                      .arg(schema::kVersion)});
@@ -94,6 +129,8 @@ void checkSchemaVersions(db::Connection& connection, CheckReport& report) {
         report.findings.append({Kind::Sound, QStringLiteral("Every database is at version %1, "
                                                             "this program's.")
                                                  .arg(schema::kVersion)});
+    else
+        checkEarlierWriteLock(connection, report);
 }
 
 // The highest number "<prefix><width digits>" that `column` of `table` holds (-1: none). Read

@@ -3,6 +3,7 @@
 #include "hospitaladmin/ServerDump.h"
 
 #include "hospitaladmin/Staging.h"
+#include "hospitaladmin/StopSignals.h"
 #include "platform/AppError.h"
 #include "platform/Printable.h"
 #include "platform/db/Connection.h"
@@ -57,19 +58,8 @@ extern "C" void stopServerRun(int number) {
 // tool.
 class RunGuard {
 public:
-    RunGuard() {
-        stoppedBy = 0;
-        struct sigaction stop = {};
-        stop.sa_handler = stopServerRun;
-        sigemptyset(&stop.sa_mask);
-        for (std::size_t i = 0; i < std::size(kSignals); ++i)
-            ::sigaction(kSignals[i], &stop, &previous_[i]);
-    }
-    ~RunGuard() {
-        runningProgram = 0;
-        for (std::size_t i = 0; i < std::size(kSignals); ++i)
-            ::sigaction(kSignals[i], &previous_[i], nullptr);
-    }
+    RunGuard() : signals_(armed()) {}
+    ~RunGuard() { runningProgram = 0; }
     RunGuard(const RunGuard&) = delete;
     RunGuard& operator=(const RunGuard&) = delete;
 
@@ -91,17 +81,16 @@ public:
     }
     static void ended() { runningProgram = 0; }
     // The signal that came, as it may be shown (empty: none).
-    static QString caught() {
-        const int caught = stoppedBy;
-        return caught == 0        ? QString()
-               : caught == SIGINT ? QStringLiteral("SIGINT")
-               : caught == SIGHUP ? QStringLiteral("SIGHUP")
-                                  : QStringLiteral("SIGTERM");
-    }
+    static QString caught() { return StopSignals::nameOf(stoppedBy); }
 
 private:
-    static constexpr int kSignals[] = {SIGTERM, SIGINT, SIGHUP};
-    struct sigaction previous_[std::size(kSignals)] = {};
+    // The handler, no signal caught yet.
+    static void (*armed())(int) {
+        stoppedBy = 0;
+        return stopServerRun;
+    }
+
+    StopSignals signals_;
 };
 
 // What a stopped run says of itself.

@@ -2,6 +2,7 @@
 
 #include "hospitaldb/BaseModule.h"
 #include "hospitaldb/Module.h"
+#include "hospitaldb/WorkstationSessionsModule.h"
 #include "platform/AppError.h"
 #include "platform/db/Connection.h"
 
@@ -32,7 +33,7 @@ BEGIN
     IF dept <> 'PH' THEN
         RAISE EXCEPTION USING ERRCODE = 'insufficient_privilege', MESSAGE = format('%1', dept);
     END IF;
-%2    PERFORM public.pharma_writelock();
+%2    PERFORM %3;
     INSERT INTO billing.tbclearance (IDNum, RevenueID, UserID, ClearDate, ClearRemarks)
     SELECT n.IDNum, dept, btrim(coalesce(employee, '')), public.getdate(),
            coalesce(clearance_remarks, '')
@@ -76,7 +77,7 @@ QString department(const QVariantList& args, int index) {
 QString serverFunction() {
     return QString::fromLatin1(kClearPatient)
         .arg(notThePharmacy(QStringLiteral("%s")).replace(QLatin1String("'"), QLatin1String("''")),
-             base::readCommittedOnly());
+             base::readCommittedOnly(), sessions::writeLockCall());
 }
 
 QVariant clearPatient(db::Connection& c, const QVariantList& args) {

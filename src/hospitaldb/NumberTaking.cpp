@@ -116,10 +116,7 @@ constexpr int kWidest = 18;
 
 // What the server's rules tell the program of an earlier version, which numbered its postings
 // itself, where it writes under a number it did not take from the server (refusalText).
-const QString kEarlierProgram = QStringLiteral(
-    "The hospital's database was upgraded, and this workstation's program is of the earlier "
-    "version: nothing was saved. Please ask the hospital's administrator to replace this "
-    "workstation's program with the new version.");
+const QString kEarlierProgram = QLatin1String(sessions::kEarlierProgram);
 
 QString quoted(const QString& text) {
     return QLatin1Char('\'') + QString(text).replace(QLatin1Char('\''), QLatin1String("''")) +
@@ -781,6 +778,9 @@ QString refusalText(const QString& told, const QString& values) {
 QList<LineRule> lineRules() {
     QList<LineRule> rules = numberedLines();
     for (LineRule& r : rules) {
+        // A transaction that holds the write lock without this version's note (a program of an
+        // earlier version) writes no numbered line, whatever its number.
+        r.refused = QStringLiteral("%1 OR (%2)").arg(sessions::writeLockTakenItself(), r.refused);
         r.values = refusalText(r.message, r.values);
         r.message = QStringLiteral("%s");
     }

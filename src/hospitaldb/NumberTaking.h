@@ -44,7 +44,9 @@ struct LineRule {
 // memo or adjustment slip (and only on a slip the stock card already holds), a cash sale under its
 // cash slip, an assessment's line under its assessment (or, a transcription note's, under one of
 // the same admitted patient already there), outside medicines under their save's number, an
-// out-patient visit under its number. Each refusal names the number (refusalText).
+// out-patient visit under its number. Each refusal names the number (refusalText). A line written
+// in a transaction that holds the hospital's write lock without this version's note
+// (sessions::writeLockTakenItself) is refused whatever its number.
 QList<LineRule> lineRules();
 
 // The text of a refusal (SQL) of a workstation that writes under a number it did not take:

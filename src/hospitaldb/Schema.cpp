@@ -9,6 +9,11 @@
 #include <QRegularExpression>
 
 namespace hospitaldb::schema {
+
+static_assert(kVersion == db::kServerLockVersion,
+              "The program takes a server's write lock for the hospital's version it keeps: "
+              "raise db::kServerLockVersion (platform/db/Connection.h) with kVersion.");
+
 namespace {
 
 [[noreturn]] void refuseSchema(const QString& text) {

@@ -15,8 +15,17 @@ namespace hospitaldb::schema {
 // The version the description builds; kept per database in its table tbSchemaVersion.
 // 1: the first; 2: money exact (MONEY columns: whole centavos on the embedded engine,
 // NUMERIC(12,2) on a server); 3: numbers taken from the server (Inventory.tbPharmaNumbersTaken,
-// Pharma_TakeNumber), which the program posts under.
-constexpr int kVersion = 3;
+// Pharma_TakeNumber), which the program posts under; 4: on a server the hospital's clock
+// (Inventory.tbPharmaClock), the numbering and clearance functions that judge after they wait,
+// the rules that refuse REPEATABLE READ and a return under no slip, and the write lock taken for
+// the program's version (Pharma_WriteLockFor), so that a program of version 3 saves nothing.
+// Every change to what init or upgrade make (tables, columns, indexes, functions, rules, rights)
+// raises it once a version was released: tests/hospitaldb/SchemaRecordTest.cpp holds what each
+// version makes, and docs/DEVELOPING.md ("The hospital's version") says how it is recorded.
+constexpr int kVersion = 4;
+
+// What a program of a later version is told of a server's hospital its owner has not upgraded.
+QString earlierHospitalRefusal();
 
 // One schema script as `engine` reads it. On a server: NOCASE text columns become citext,
 // "INTEGER PRIMARY KEY" an identity column, INTEGER bigint, REAL double precision, text compares
@@ -50,12 +59,29 @@ int version(db::Connection& connection, const QString& database);
 // The lowest version of the hospital's databases.
 int hospitalVersion(db::Connection& connection);
 
+// What an upgrade did, as it may be told.
+struct Upgrade {
+    int from = 0;        // the hospital's version before it
+    QStringList changes; // what it made, changed and removed (Fingerprint::changesSince)
+    QString clockZone;   // on a server, the time zone of the hospital's clock it made (empty: none)
+    bool changedNothing() const {
+        return from >= kVersion && changes.isEmpty() && clockZone.isEmpty();
+    }
+};
+
 // Brings a hospital made by an earlier version up to this one, in one transaction, nothing lost:
 // money columns hold whole centavos (amounts with a fraction of a centavo rounded half away from
 // zero) and on a server become NUMERIC(12,2); tables the hospital lacks are made. On a server it
 // needs the owner. A hospital already at this version is left as it is, but for a server's
-// functions and the rules on its workstations' rows, which are brought to this version's.
-void upgrade(db::Connection& connection);
+// functions and the rules on its workstations' rows, which are brought to this version's. A
+// server's hospital without its clock yet gets it in `clockZone`, the hospital's own time zone
+// (which must be given then: the server's dates for the workstations follow it; see clockZoneOf).
+Upgrade upgrade(db::Connection& connection, const QString& clockZone = {});
+// On a server, the time zone of the hospital's clock (empty: it has none yet, which the upgrade
+// makes).
+QString clockZoneOf(db::Connection& connection);
+// Whether the server knows `zone` by that name ("Asia/Manila").
+bool serverKnowsZone(db::Connection& connection, const QString& zone);
 // What the program does with the hospital it opens: a data folder made by an earlier version is
 // upgraded; a server's owner upgrades it (pharmacy-db upgrade), so a server still at an earlier
 // version is refused with a message that says so, and so is one where the log-in lacks what the

@@ -88,6 +88,12 @@ QStringList missingRights(db::Connection& connection) {
 
 } // namespace
 
+QString earlierHospitalRefusal() {
+    return QStringLiteral("The hospital database on the server was made by an earlier version of "
+                          "the program. Please ask its administrator to run \"pharmacy-db "
+                          "upgrade\" on it.");
+}
+
 int hospitalVersion(db::Connection& connection) {
     return versions(connection).lowest;
 }
@@ -111,10 +117,7 @@ void checkOpened(db::Connection& connection) {
         return;
     }
     if (server)
-        refuseCheck(
-            QStringLiteral("The hospital database on the server was made by an earlier version "
-                           "of the program. Please ask its administrator to run "
-                           "\"pharmacy-db upgrade\" on it."));
+        refuseCheck(earlierHospitalRefusal());
     upgrade(connection);
 }
 

@@ -1,7 +1,9 @@
 // Bringing a hospital made by an earlier version of the program up to this one.
 
 #include "hospitaldb/Schema.h"
+#include "hospitaldb/SchemaFingerprint.h"
 
+#include "platform/AppError.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Transaction.h"
 
@@ -36,30 +38,68 @@ void moneyOnServer(db::Connection& connection, const QString& table, const QStri
 
 } // namespace
 
-void upgrade(db::Connection& connection) {
-    if (hospitalVersion(connection) >= kVersion) {
+QString clockZoneOf(db::Connection& connection) {
+    if (connection.engine() != db::Engine::PostgreSQL ||
+        connection.open(QStringLiteral("SELECT to_regclass('inventory.tbpharmaclock') IS NULL"))
+            .value(0, 0)
+            .toBool())
+        return {};
+    return connection
+        .open(QStringLiteral("SELECT TimeZone FROM inventory.tbpharmaclock WHERE ClockID = 1"))
+        .value(0, 0)
+        .toString();
+}
+
+bool serverKnowsZone(db::Connection& connection, const QString& zone) {
+    return connection
+               .open(QStringLiteral("SELECT count(*) FROM pg_catalog.pg_timezone_names WHERE "
+                                    "name = ?"),
+                     {zone})
+               .value(0, 0)
+               .toInt() > 0;
+}
+
+Upgrade upgrade(db::Connection& connection, const QString& clockZone) {
+    const bool server = connection.engine() == db::Engine::PostgreSQL;
+    Upgrade done;
+    db::Transaction transaction(connection);
+    done.from = hospitalVersion(connection);
+    const Fingerprint before = fingerprint(connection);
+    if (server && clockZoneOf(connection).isEmpty()) {
+        // The clock is made with the zone of the session that makes it.
+        if (clockZone.isEmpty() || !serverKnowsZone(connection, clockZone))
+            throw platform::AppError(
+                platform::AppError::kDatabaseError,
+                QStringLiteral("The upgrade makes the hospital's clock, which needs the "
+                               "hospital's time zone (a name the server knows, such as "
+                               "Asia/Manila)%1: nothing was changed.")
+                    .arg(clockZone.isEmpty() ? QString()
+                                             : QStringLiteral(", not \"%1\"").arg(clockZone)),
+                QStringLiteral("hospitaldb.schema"), QStringLiteral("22023"));
+        connection.open(QStringLiteral("SELECT set_config('TimeZone', ?, true)"), {clockZone});
+        done.clockZone = clockZone;
+    }
+    if (done.from >= kVersion) {
         // A server's functions and the rules on the workstations' rows (keys, own rows, the
         // record of writes) are brought to this version's whatever the tables' version; what
         // already stands is left alone.
-        if (connection.engine() == db::Engine::PostgreSQL) {
-            db::Transaction transaction(connection);
+        if (server)
             installServerFunctions(connection);
-            transaction.commit();
+    } else {
+        for (const auto& [table, column] : moneyColumns()) {
+            if (version(connection, table.section(QLatin1Char('.'), 0, 0)) >= 2)
+                continue;
+            if (server)
+                moneyOnServer(connection, table, column);
+            else
+                roundMoneyOnFolder(connection, table, column);
         }
-        return;
+        // Tables the earlier version did not have, and the version of every database.
+        apply(connection);
     }
-    db::Transaction transaction(connection);
-    for (const auto& [table, column] : moneyColumns()) {
-        if (version(connection, table.section(QLatin1Char('.'), 0, 0)) >= 2)
-            continue;
-        if (connection.engine() == db::Engine::PostgreSQL)
-            moneyOnServer(connection, table, column);
-        else
-            roundMoneyOnFolder(connection, table, column);
-    }
-    // Tables the earlier version did not have, and the version of every database.
-    apply(connection);
+    done.changes = fingerprint(connection).changesSince(before);
     transaction.commit();
+    return done;
 }
 
 } // namespace hospitaldb::schema

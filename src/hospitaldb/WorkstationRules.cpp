@@ -8,6 +8,7 @@
 #include "hospitaldb/NumberTaking.h"
 #include "hospitaldb/Schema.h"
 #include "hospitaldb/ServerRules.h"
+#include "hospitaldb/WorkstationSessionsModule.h"
 #include "hospitaldb/WorkstationValues.h"
 #include "platform/AppError.h"
 #include "platform/db/Connection.h"
@@ -160,9 +161,9 @@ QString lockedChanges(const QString& table) {
     for (const LockedChange& l : kLockedChanges)
         if (QLatin1String(l.table) == table)
             takes += QStringLiteral("        IF %1 THEN\n"
-                                    "            PERFORM public.pharma_writelock();\n"
+                                    "            PERFORM %2;\n"
                                     "        END IF;\n")
-                         .arg(QLatin1String(l.condition));
+                         .arg(QLatin1String(l.condition), sessions::writeLockCall());
     return takes;
 }
 
@@ -357,8 +358,10 @@ void installWorkstationRules(db::Connection& c) {
         if (!listed)
             tables.append({QString::fromLatin1(h.table), {}, {}});
     }
+    QStringList ruled;
     for (const schema::WrittenColumns& t : std::as_const(tables)) {
         const QString table = t.table.toLower();
+        ruled << table;
         const QString function = tableFunctionName(QStringLiteral("pharma_rules_"), table);
         QString events;
         const QString create = rulesOf(c, t.table, t.inserted, t.updated, function, events);
@@ -376,6 +379,17 @@ void installWorkstationRules(db::Connection& c) {
                                   "EXECUTE FUNCTION public.%3()")
                        .arg(events, table, function));
     }
+    // The rules an earlier version kept on a table no workstation writes now (the number
+    // counters, which the server's numbering alone moves), with their function. The names are
+    // the server's, quoted by it.
+    const db::Recordset stale = c.open(
+        QStringLiteral("SELECT CAST(t.tgrelid AS regclass)::text, CAST(t.tgfoid AS "
+                       "regprocedure)::text FROM pg_trigger t WHERE t.tgname = 'pharma_rules' AND "
+                       "NOT (CAST(t.tgrelid AS regclass)::text = ANY (string_to_array(?, ' ')))"),
+        {ruled.join(QLatin1Char(' '))});
+    for (int row = 0; row < stale.recordCount(); ++row)
+        c.executeScript(QStringLiteral("DROP TRIGGER pharma_rules ON %1; DROP FUNCTION %2")
+                            .arg(stale.value(row, 0).toString(), stale.value(row, 1).toString()));
 }
 
 } // namespace hospitaldb

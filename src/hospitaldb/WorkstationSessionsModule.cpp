@@ -2,6 +2,7 @@
 
 #include "hospitaldb/WorkstationSessionsModule.h"
 
+#include "hospitaldb/Schema.h"
 #include "platform/db/Connection.h"
 
 namespace hospitaldb {
@@ -33,22 +34,37 @@ const char* const kSessionHeldSince =
     "to_char(coalesce(a.xact_start, a.state_change), 'YYYY-MM-DD HH24:MI:SS')";
 
 // What the write lock's functions note in the caller's transaction (a setting of the
-// transaction's own): that the lock was asked for through them.
-const char* const kThroughFunctions =
-    "SELECT pg_catalog.set_config('pharmacy.write_lock', 'function', true); ";
+// transaction's own): that the lock was asked for through them, by a program of this version.
+QString versionMark() {
+    return QString::number(schema::kVersion);
+}
 
 QString writeLockTakenItself() {
     return QStringLiteral("(coalesce(pg_catalog.current_setting('pharmacy.write_lock', true), '') "
-                          "<> 'function' AND EXISTS (SELECT 1 FROM pg_catalog.pg_locks l WHERE "
+                          "<> '%2' AND EXISTS (SELECT 1 FROM pg_catalog.pg_locks l WHERE "
                           "l.pid = pg_catalog.pg_backend_pid() AND l.granted AND %1))")
-        .arg(writeLockCondition(QStringLiteral("l")));
+        .arg(writeLockCondition(QStringLiteral("l")), versionMark());
 }
+
+QString writeLockCall() {
+    return QStringLiteral("public.pharma_writelockfor(%1)").arg(schema::kVersion);
+}
+
+const char* const kEarlierProgram =
+    "The hospital's database was upgraded, and this workstation's program is of the earlier "
+    "version: nothing was saved. Please ask the hospital's administrator to replace this "
+    "workstation's program with the new version.";
 
 } // namespace sessions
 
 namespace {
 
 using namespace sessions;
+
+QString quotedSql(const QString& text) {
+    return QLatin1Char('\'') + QString(text).replace(QLatin1Char('\''), QLatin1String("''")) +
+           QLatin1Char('\'');
+}
 
 // The same in UTC, for a caller whose session may not be in its own zone.
 const char* const kSessionHeldSinceUtc =
@@ -76,20 +92,50 @@ $f$)sql")
 // The hospital's write lock, for the length of the caller's transaction: the one advisory lock a
 // workstation may take (the server's superuser takes the advisory-lock functions from PUBLIC on
 // the hospital's database, docs/DATABASE.md), so that no workstation fills the server's lock
-// table. Pharma_WriteLock waits for it (up to the session's lock_timeout);
-// Pharma_TryWriteLock answers at once, 1 when taken.
+// table. Pharma_WriteLockFor(program) waits for it (up to the session's lock_timeout);
+// Pharma_TryWriteLockFor(program) answers at once, 1 when taken. `program` is the hospital's
+// version the caller's program keeps: a program of another version is refused, in words that say
+// what to do, and takes no lock. Both note the version in the caller's transaction (versionMark),
+// which the rules on the numbered lines read. Pharma_WriteLock() and Pharma_TryWriteLock(), which
+// the programs of version 3 called, are kept to tell such a program, still running after the
+// upgrade, that nothing was saved.
 QStringList writeLockFunctions() {
     const QString key = QString::number(db::kServerWriteLockKey);
-    return {QStringLiteral("CREATE OR REPLACE FUNCTION public.pharma_writelock() RETURNS integer "
-                           "LANGUAGE sql VOLATILE SECURITY DEFINER SET search_path = pg_catalog, "
-                           "public, pg_temp AS $f$ %2SELECT 1 FROM "
-                           "pg_catalog.pg_advisory_xact_lock(%1) $f$")
-                .arg(key, QLatin1String(kThroughFunctions)),
-            QStringLiteral("CREATE OR REPLACE FUNCTION public.pharma_trywritelock() RETURNS "
-                           "integer LANGUAGE sql VOLATILE SECURITY DEFINER SET search_path = "
-                           "pg_catalog, public, pg_temp AS $f$ %2SELECT CASE WHEN "
-                           "pg_catalog.pg_try_advisory_xact_lock(%1) THEN 1 ELSE 0 END $f$")
-                .arg(key, QLatin1String(kThroughFunctions))};
+    const QString head = QStringLiteral(
+        "CREATE OR REPLACE FUNCTION public.%1 RETURNS integer LANGUAGE plpgsql VOLATILE SECURITY "
+        "DEFINER SET search_path = pg_catalog, public, pg_temp AS $f$\n"
+        "BEGIN\n");
+    const QString refuse =
+        QStringLiteral("RAISE EXCEPTION USING ERRCODE = 'check_violation', MESSAGE = %1;\n");
+    const QString earlier = quotedSql(QLatin1String(kEarlierProgram));
+    // A program of a later version meets a hospital its owner has not upgraded yet.
+    const QString later = quotedSql(schema::earlierHospitalRefusal());
+    const QString ofProgram =
+        QStringLiteral("    IF program IS NULL OR program < %1 THEN\n"
+                       "        %2"
+                       "    ELSIF program > %1 THEN\n"
+                       "        %3"
+                       "    END IF;\n"
+                       "    PERFORM pg_catalog.set_config('pharmacy.write_lock', '%4', true);\n")
+            .arg(schema::kVersion)
+            .arg(refuse.arg(earlier), refuse.arg(later), versionMark());
+    const QString earlierOnly = QStringLiteral("    ") + refuse.arg(earlier);
+    return {head.arg(QStringLiteral("pharma_writelockfor(program integer)")) + ofProgram +
+                QStringLiteral("    PERFORM pg_catalog.pg_advisory_xact_lock(%1);\n"
+                               "    RETURN 1;\n"
+                               "END $f$")
+                    .arg(key),
+            head.arg(QStringLiteral("pharma_trywritelockfor(program integer)")) + ofProgram +
+                QStringLiteral("    IF pg_catalog.pg_try_advisory_xact_lock(%1) THEN\n"
+                               "        RETURN 1;\n"
+                               "    END IF;\n"
+                               "    RETURN 0;\n"
+                               "END $f$")
+                    .arg(key),
+            head.arg(QStringLiteral("pharma_writelock()")) + earlierOnly +
+                QStringLiteral("END $f$"),
+            head.arg(QStringLiteral("pharma_trywritelock()")) + earlierOnly +
+                QStringLiteral("END $f$")};
 }
 
 } // namespace

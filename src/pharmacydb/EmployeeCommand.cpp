@@ -15,9 +15,7 @@
 #include <unistd.h>
 
 namespace tool {
-namespace {
 
-// A line typed on the terminal after `prompt`, shown as typed.
 QString ask(const QString& prompt) {
     err() << prompt;
     err().flush();
@@ -30,6 +28,8 @@ QString ask(const QString& prompt) {
 bool onTerminal() {
     return ::isatty(STDIN_FILENO);
 }
+
+namespace {
 
 QString describe(const hospitaldb::Employee& e) {
     QStringList what{QStringLiteral("department %1").arg(e.department)};

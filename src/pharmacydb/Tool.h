@@ -37,6 +37,11 @@ hospitaldb::Tell toldAtOnce();
 // Prints every finding of a check on a line of its own; returns how many are faults.
 int printCheckFindings(const hospitaldb::CheckReport& report);
 
+// A line typed on the terminal after `prompt`, shown as typed.
+QString ask(const QString& prompt);
+// Whether the standard input is a terminal, which may be asked.
+bool onTerminal();
+
 // The password for `who`, from the first line of `file` ("-": the standard input), else asked
 // twice on the terminal without showing it. False, with `problem` set, when none can be had.
 bool readPassword(const QString& who, const QString& file, QString& password, QString& problem);

@@ -8,6 +8,7 @@
 #include "hospitaladmin/HospitalCheck.h"
 #include "hospitaladmin/ServerGrant.h"
 #include "hospitaladmin/ServerInstall.h"
+#include "hospitaladmin/StopSignals.h"
 #include "hospitaladmin/WorkstationSessions.h"
 #include "hospitaladmin/demo/DemoHospital.h"
 #include "hospitaldb/HospitalDb.h"
@@ -18,6 +19,7 @@
 #include "platform/AppError.h"
 #include "platform/Printable.h"
 #include "platform/db/Connection.h"
+#include "platform/db/StatementStop.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -25,9 +27,12 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QTextStream>
+#include <QTimeZone>
 #include <algorithm>
+#include <csignal>
 #include <cstdio>
 #include <functional>
+#include <iterator>
 #include <optional>
 
 namespace tool {
@@ -53,7 +58,7 @@ const char* const kUsage =
     "       pharmacy-db grant --server URL --role GROUP [--workstation NAME [--connections N]\n"
     "                                                    [--host HOSTID]]\n"
     "       pharmacy-db grant --server URL --role GROUP --remove-workstation NAME\n"
-    "       pharmacy-db upgrade DIR | --server URL\n"
+    "       pharmacy-db upgrade DIR | --server URL [--time-zone ZONE]\n"
     "       pharmacy-db employee add DIR | --server URL [--settings FILE] --id NUMBER\n"
     "                   --name NAME [--initials XYZ] [--department CODE] [--supervisor]\n"
     "                   [--income-summary] [--password-file FILE]\n"
@@ -74,6 +79,7 @@ const char* const kUsage =
     "init --server makes the hospital in the PostgreSQL database URL\n"
     "(postgresql://host/database), which must exist and hold no hospital yet; its cipher key\n"
     "goes into FILE (default: hospital.ini beside your settings file), readable by you only.\n"
+    "Its clock keeps this machine's time zone, which it says.\n"
     "Without --demo, init also adds the first employee, a supervisor who may see the income\n"
     "summary: --employee NUMBER --name \"LAST, FIRST M.\" and his password from the first line\n"
     "of --password-file FILE (- for the standard input); on a terminal it asks for what is not\n"
@@ -92,8 +98,11 @@ const char* const kUsage =
     "--remove-workstation NAME takes it out and drops it (a member of GROUP only). Run it as\n"
     "the hospital's owner (who needs CREATEROLE), and again after an upgrade.\n"
     "upgrade brings a hospital made by an earlier version of the program up to this one, in one\n"
-    "transaction (a data folder is also brought up when the program opens it); run it as the\n"
-    "hospital's owner.\n"
+    "transaction (a data folder is also brought up when the program opens it), and says what it\n"
+    "changed; run it as the hospital's owner. On a server whose hospital has no clock yet it\n"
+    "makes it in the hospital's time zone, --time-zone ZONE (such as Asia/Manila), which it asks\n"
+    "for on a terminal (proposing this machine's) and says; without a terminal the option is\n"
+    "needed. Stopped (Ctrl-C, kill), it changes nothing and says so.\n"
     "employee add makes an employee who logs on, --name \"LAST, FIRST M.\" (department 15,\n"
     "the pharmacy, unless given; --initials as the slips print them, else from the name);\n"
     "employee password gives one a new password, employee disable keeps one from logging on\n"
@@ -271,6 +280,125 @@ int endSessionsOf(const QString& url, const QString& logIn) {
     return 0;
 }
 
+// The signal that stopped the upgrade (0: none). While the upgrade runs, the signals that ask the
+// tool to end (SIGTERM, SIGINT, SIGHUP) stop its statements (db::StatementStop): the upgrade fails
+// then, is rolled back whole, and the tool says so.
+volatile sig_atomic_t upgradeStoppedBy = 0;
+
+extern "C" void stopUpgrade(int number) {
+    upgradeStoppedBy = number;
+    db::StatementStop::stopFromSignal();
+}
+
+class UpgradeStop {
+public:
+    explicit UpgradeStop(db::Connection& connection) : stop_(connection) {}
+    // The signal that came, as it may be shown (empty: none).
+    static QString caught() { return hospitaldb::StopSignals::nameOf(upgradeStoppedBy); }
+
+private:
+    db::StatementStop stop_;
+    hospitaldb::StopSignals signals_{stopUpgrade};
+};
+
+// The hospital's time zone for the clock the upgrade of a server's hospital makes: the one given,
+// else asked on a terminal (this machine's proposed); empty, with `problem` set, when none can be
+// had or the server does not know it.
+QString upgradeClockZone(db::Connection& connection, const QString& given, QString& problem) {
+    const QString machine = QString::fromUtf8(QTimeZone::systemTimeZoneId());
+    QString zone = given;
+    if (zone.isEmpty()) {
+        if (!tool::onTerminal()) {
+            problem = QStringLiteral(
+                          "the upgrade makes the hospital's clock, which dates what the server "
+                          "writes for the workstations: name the hospital's time zone with "
+                          "--time-zone ZONE (such as %1, this machine's). Nothing was changed.")
+                          .arg(machine.isEmpty() ? QStringLiteral("Asia/Manila") : machine);
+            return {};
+        }
+        err() << "The upgrade makes the hospital's clock, which dates what the server writes "
+                 "for the workstations (clearances, numbers taken, cash groups) in the "
+                 "hospital's time zone.\n";
+        zone = tool::ask(QStringLiteral("The hospital's time zone [%1]: ").arg(machine));
+        if (zone.isEmpty())
+            zone = machine;
+    }
+    if (!hospitaldb::schema::serverKnowsZone(connection, zone)) {
+        problem = QStringLiteral("the server knows no time zone named \"%1\" (give one such as "
+                                 "Asia/Manila). Nothing was changed.")
+                      .arg(platform::printable(zone));
+        return {};
+    }
+    return zone;
+}
+
+// pharmacy-db upgrade: what it changed, or that the hospital was up to date; what a signal that
+// stopped it left.
+int upgradeHospital(const QString& folder, const QString& server, const QString& timeZone) {
+    auto connection = db::Connection::openLocation(server.isEmpty() ? folder : server);
+    const QString shown =
+        server.isEmpty() ? QDir(folder).absolutePath() : db::Connection::displayLocation(server);
+    QString zone;
+    if (!server.isEmpty()) {
+        if (const QString standing = hospitaldb::schema::clockZoneOf(*connection);
+            standing.isEmpty()) {
+            QString problem;
+            zone = upgradeClockZone(*connection, timeZone, problem);
+            if (zone.isEmpty())
+                return tool::refuse(problem);
+        } else if (!timeZone.isEmpty()) {
+            return tool::refuse(
+                QStringLiteral("the hospital's clock stands, in the time zone %1, and the upgrade "
+                               "does not change it: its owner changes it with UPDATE "
+                               "inventory.tbpharmaclock SET TimeZone = '...'. Nothing was "
+                               "changed.")
+                    .arg(platform::printable(standing)));
+        }
+    }
+    const int was = hospitaldb::schema::hospitalVersion(*connection);
+    hospitaldb::schema::Upgrade done;
+    QString stoppedBy;
+    try {
+        const UpgradeStop stop(*connection);
+        done = hospitaldb::schema::upgrade(*connection, zone);
+        stoppedBy = UpgradeStop::caught();
+    } catch (const platform::AppError&) {
+        if (const QString caught = UpgradeStop::caught(); !caught.isEmpty()) {
+            out() << "pharmacy-db was asked to end (" << caught << ") while it upgraded the "
+                  << "hospital in " << shown << ": the upgrade was rolled back, nothing was "
+                  << "changed, and the hospital stays at version " << was
+                  << ". Run the upgrade again.\n";
+            return 1;
+        }
+        throw;
+    }
+    if (done.changedNothing()) {
+        out() << "The hospital in " << shown << " is of version " << hospitaldb::schema::kVersion
+              << " and up to date: nothing was changed.\n";
+        return 0;
+    }
+    if (done.from < hospitaldb::schema::kVersion)
+        out() << "Brought the hospital in " << shown << " from version " << done.from << " to "
+              << hospitaldb::schema::kVersion << ".";
+    else
+        out() << "Brought the hospital in " << shown << ", of version " << done.from
+              << " already, to what this program makes there.";
+    out() << " It changed " << done.changes.size()
+          << (done.changes.size() == 1 ? " object" : " objects") << ":\n";
+    for (const QString& change : std::as_const(done.changes))
+        out() << "  " << platform::printable(change) << "\n";
+    if (!done.clockZone.isEmpty())
+        out() << "It made the hospital's clock in the time zone " << done.clockZone
+              << ": the server dates what it writes for the workstations by it.\n";
+    if (!server.isEmpty())
+        out() << "Next, as the hospital's owner: pharmacy-db grant --server URL --role GROUP (the "
+                 "workstations' rights again).\n";
+    if (!stoppedBy.isEmpty())
+        out() << "pharmacy-db was asked to end (" << stoppedBy
+              << ") as the upgrade was committed: it was done whole.\n";
+    return 0;
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -303,7 +431,7 @@ int main(int argc, char** argv) {
         std::any_of(args.cbegin(), args.cend(), tool::isServerOption))
         return tool::serverDumpCommand(command, args);
 
-    QString folder, second, server, settings, role, workstation, removed, host, ended;
+    QString folder, second, server, settings, role, workstation, removed, host, ended, timeZone;
     int connections = hospitaldb::kWorkstationConnections;
     bool connectionsGiven = false;
     bool demo = false;
@@ -342,7 +470,8 @@ int main(int argc, char** argv) {
             ((arg == QLatin1String("--role") || arg == QLatin1String("--workstation") ||
               arg == QLatin1String("--remove-workstation") || arg == QLatin1String("--host")) &&
              command == QLatin1String("grant")) ||
-            (arg == QLatin1String("--end") && command == QLatin1String("sessions"))) {
+            (arg == QLatin1String("--end") && command == QLatin1String("sessions")) ||
+            (arg == QLatin1String("--time-zone") && command == QLatin1String("upgrade"))) {
             if (i + 1 >= args.size() || args.at(i + 1).startsWith(QLatin1String("--")))
                 return usage(QStringLiteral("%1 needs a value.").arg(arg));
             const QString value = args.at(++i);
@@ -358,6 +487,8 @@ int main(int argc, char** argv) {
                 host = value;
             else if (arg == QLatin1String("--end"))
                 ended = value;
+            else if (arg == QLatin1String("--time-zone"))
+                timeZone = value;
             else if (!serverUrl(arg, value, server))
                 return tool::refuse(server);
             continue;
@@ -432,6 +563,9 @@ int main(int argc, char** argv) {
         return usage(QStringLiteral("grant takes no data folder and no settings file."));
     if (command == QLatin1String("upgrade") && folder.isEmpty() == server.isEmpty())
         return usage(QStringLiteral("upgrade needs the data folder or --server, not both."));
+    if (!timeZone.isEmpty() && server.isEmpty())
+        return usage(QStringLiteral("--time-zone goes with --server: a data folder's dates are "
+                                    "those of the workstation's own clock."));
     if (!workstation.isEmpty() && !removed.isEmpty())
         return usage(QStringLiteral("grant adds a workstation or removes one, not both."));
     if (connectionsGiven && workstation.isEmpty())
@@ -534,18 +668,8 @@ int main(int argc, char** argv) {
             return checkHospitalAt(server.isEmpty() ? folder : server, settings);
         if (command == QLatin1String("sessions"))
             return ended.isEmpty() ? listSessions(server) : endSessionsOf(server, ended);
-        if (command == QLatin1String("upgrade")) {
-            auto connection = db::Connection::openLocation(server.isEmpty() ? folder : server);
-            const int was = hospitaldb::schema::hospitalVersion(*connection);
-            hospitaldb::schema::upgrade(*connection);
-            const QString shown = server.isEmpty() ? QDir(folder).absolutePath() : shownServer;
-            if (was >= hospitaldb::schema::kVersion)
-                out() << "The hospital in " << shown << " is up to date.\n";
-            else
-                out() << "Brought the hospital in " << shown << " from version " << was << " to "
-                      << hospitaldb::schema::kVersion << ".\n";
-            return 0;
-        }
+        if (command == QLatin1String("upgrade"))
+            return upgradeHospital(folder, server, timeZone);
         if (command == QLatin1String("copy")) {
             hospitaldb::copyToServer(folder, server, settingsFile, progress);
             progressLine.finish();
@@ -563,7 +687,13 @@ int main(int argc, char** argv) {
             hospitaldb::initServer(server, settingsFile);
             out() << "Created the hospital in " << shownServer << "\n"
                   << "Its cipher key is in " << settingsFile
-                  << "; every workstation needs that file beside its settings.\n";
+                  << "; every workstation needs that file beside its settings.\n"
+                  << "Its clock keeps the time zone "
+                  << platform::printable(
+                         hospitaldb::schema::clockZoneOf(*db::Connection::openServer(server)))
+                  << " (this machine's): the server dates what it writes for the workstations "
+                     "by it. Its owner changes it with UPDATE inventory.tbpharmaclock SET "
+                     "TimeZone = '...'.\n";
         }
         if (!demo) {
             auto connection = db::Connection::openLocation(server.isEmpty() ? folder : server);

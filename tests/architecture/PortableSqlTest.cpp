@@ -1,5 +1,6 @@
 // The SQL of src/ and reports/ runs on both engines: what only the embedded engine knows stays in
-// the database layer (src/platform/db) and the schema's translation. The suite's second pass
+// the database layer (src/platform/db), the schema's translation and its fingerprint (which reads
+// each engine's own catalog). The suite's second pass
 // runs it all on a server; this check names the statement for a developer without one.
 
 #include <QDirIterator>
@@ -26,7 +27,8 @@ QList<Literal> literals() {
             const QString path = it.next();
             const QString relative = path.mid(QStringLiteral(PHARMACY_SOURCE_DIR).size() + 1);
             if (relative.startsWith(QLatin1String("src/platform/db/")) ||
-                relative == QLatin1String("src/hospitaldb/Schema.cpp"))
+                relative == QLatin1String("src/hospitaldb/Schema.cpp") ||
+                relative == QLatin1String("src/hospitaldb/SchemaFingerprint.cpp"))
                 continue;
             QFile file(path);
             if (!file.open(QIODevice::ReadOnly))

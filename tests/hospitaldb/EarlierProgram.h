@@ -1,13 +1,16 @@
 #pragma once
 
-// The program of the earlier version as a server sees it: the statements it sent, in its order,
-// where a test needs them (taken from that version's source: its Posting, ChargeSlipSeries,
+// The programs of the earlier versions as a server sees them: the statements they sent, in their
+// order, where a test needs them (taken from each version's source: its Posting, ChargeSlipSeries,
 // appendStockCardRow, the cash sale's numbers and writer, its check of the hospital's version),
-// and its own words where it decided for itself. It numbered its postings itself, reading and
-// moving the counters, and took the hospital's write lock itself, on the same key as this
-// version's Pharma_WriteLock. What else its saves did (reading the patient's gates, writing the
-// slip's print lines after its lines) is left out: it meets no right grant took and no rule of
-// the hospital's numbering.
+// and their own words where they decided for themselves.
+//
+// Version 2 (commit 6391616) numbered its postings itself, reading and moving the counters, and
+// took the hospital's write lock itself, on the same key as this version's Pharma_WriteLockFor.
+// Version 3 (commits ccce6e7 and 593c8a8, which made the hospital of version 3 apart) took the
+// lock through the owner's Pharma_WriteLock() and its numbers from Pharma_TakeNumber. What else
+// their saves did (reading the patient's gates, writing the slip's print lines after its lines) is
+// left out: it meets no right grant took and no rule of the hospital's numbering.
 
 #include "platform/AppError.h"
 #include "platform/db/Connection.h"
@@ -21,9 +24,9 @@ namespace earlier {
 // The hospital's schema version the earlier program was made for.
 inline constexpr int kVersion = 2;
 
-// What the earlier program says as it logs on (its check of the hospital's version): nothing when
-// it opens the hospital.
-inline QString logOnRefusal(db::Connection& c) {
+// What the earlier program of `version` says as it logs on (its check of the hospital's version):
+// nothing when it opens the hospital.
+inline QString logOnRefusal(db::Connection& c, int version = kVersion) {
     const db::Recordset rs = c.open(QStringLiteral(
         "SELECT min(Version) AS Lowest, max(Version) AS Highest FROM ("
         "SELECT coalesce(max(Version), 0) AS Version FROM Inventory.tbSchemaVersion "
@@ -33,10 +36,10 @@ inline QString logOnRefusal(db::Connection& c) {
         "UNION ALL SELECT coalesce(max(Version), 0) FROM Billing.tbSchemaVersion "
         "UNION ALL SELECT coalesce(max(Version), 0) FROM Build_File.tbSchemaVersion "
         "UNION ALL SELECT coalesce(max(Version), 0) FROM Radiology.tbSchemaVersion) v"));
-    if (rs.value(0, 1).toInt() > kVersion)
+    if (rs.value(0, 1).toInt() > version)
         return QStringLiteral("The hospital database was made by a later version of the program. "
                               "Please install that version on this workstation.");
-    if (rs.value(0, 0).toInt() < kVersion)
+    if (rs.value(0, 0).toInt() < version)
         return QStringLiteral("The hospital database on the server was made by an earlier version "
                               "of the program. Please ask its administrator to run "
                               "\"pharmacy-db upgrade\" on it.");
@@ -51,13 +54,20 @@ struct Saved {
     bool saved() const { return refusal.isEmpty(); }
 };
 
-// One posting of the earlier program: its transaction begun and the write lock taken as it took
-// them, `statements` run (they give the number), committed; on the first refusal rolled back.
-inline Saved posting(db::Connection& c, const std::function<QString()>& statements) {
+// The write lock as the program of version 2 took it.
+inline void lockItself(db::Connection& c) {
+    c.open(QStringLiteral("SELECT pg_advisory_xact_lock(?)"), {db::kServerWriteLockKey});
+}
+
+// One posting of an earlier program: its transaction begun and the write lock taken as it took
+// them (`lock`), `statements` run (they give the number), committed; on the first refusal rolled
+// back.
+inline Saved posting(db::Connection& c, const std::function<QString()>& statements,
+                     const std::function<void(db::Connection&)>& lock = lockItself) {
     Saved saved;
     c.executeScript(QStringLiteral("BEGIN ISOLATION LEVEL READ COMMITTED"));
     try {
-        c.open(QStringLiteral("SELECT pg_advisory_xact_lock(?)"), {db::kServerWriteLockKey});
+        lock(c);
         saved.number = statements();
         c.executeScript(QStringLiteral("COMMIT"));
     } catch (const platform::AppError& e) {
@@ -82,6 +92,60 @@ struct Charge {
     QString host;
     QString shown = {};
 };
+
+// The charge's line under `slip`, written whole, and the stock on hand moved.
+inline void writeChargeLine(db::Connection& c, const Charge& charge, const QString& slip) {
+    const QString at = QStringLiteral("2026-12-14 10:00:00");
+    const QString location = QStringLiteral("20");
+    const QVariant none;
+    c.execute(
+        QStringLiteral(
+            "INSERT INTO Inventory.tbInvStockCard (HospNum, IdNum, ItemID, TransDate, RefNum, "
+            "Quantity, QtyIssued, Amount, UnitCost, UserID, DosageID, DoctorID, LocationID, "
+            "RevenueID, RoomID, Shift, SummaryCode, LineCode, TransMark, CreditFlag, Remarks, "
+            "RequestNum, PatientType, RequestSource, TransactionKind, CreditMemoNum, "
+            "RequestItemID, Discount, HostID, VerifyID, AccountNum, Lotnumber, RxNumber, "
+            "s2number) VALUES (?, ?, ?, ?, ?, ?, ?, ?, "
+            "(SELECT UnitCost FROM Inventory.tbinvent WHERE ItemID = ? AND LocationID = ?), "
+            "?, ?, ?, ?, 'PH', ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
+        {charge.hospitalNumber,
+         charge.admission,
+         charge.item,
+         at,
+         slip,
+         charge.quantity,
+         0.0,
+         charge.amount,
+         charge.item,
+         location,
+         charge.employee,
+         none,
+         none,
+         location,
+         none,
+         1,
+         QStringLiteral("PH"),
+         QStringLiteral("PH"),
+         none,
+         none,
+         none,
+         none,
+         QStringLiteral("I"),
+         0,
+         1,
+         none,
+         none,
+         none,
+         charge.host,
+         none,
+         none,
+         none,
+         slip,
+         none});
+    c.execute(QStringLiteral("UPDATE Inventory.tbinvent SET StockOnHand = StockOnHand + ? "
+                             "WHERE ItemID = ? AND LocationID = ?"),
+              {-charge.quantity, charge.item, location});
+}
 
 inline Saved postCharge(db::Connection& c, const Charge& charge) {
     return posting(c, [&] {
@@ -108,56 +172,7 @@ inline Saved postCharge(db::Connection& c, const Charge& charge) {
             c.execute(advance, {series, QString(), 8});
             slip = current();
         }
-        const QString at = QStringLiteral("2026-12-14 10:00:00");
-        const QString location = QStringLiteral("20");
-        const QVariant none;
-        c.execute(
-            QStringLiteral(
-                "INSERT INTO Inventory.tbInvStockCard (HospNum, IdNum, ItemID, TransDate, RefNum, "
-                "Quantity, QtyIssued, Amount, UnitCost, UserID, DosageID, DoctorID, LocationID, "
-                "RevenueID, RoomID, Shift, SummaryCode, LineCode, TransMark, CreditFlag, Remarks, "
-                "RequestNum, PatientType, RequestSource, TransactionKind, CreditMemoNum, "
-                "RequestItemID, Discount, HostID, VerifyID, AccountNum, Lotnumber, RxNumber, "
-                "s2number) VALUES (?, ?, ?, ?, ?, ?, ?, ?, "
-                "(SELECT UnitCost FROM Inventory.tbinvent WHERE ItemID = ? AND LocationID = ?), "
-                "?, ?, ?, ?, 'PH', ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
-            {charge.hospitalNumber,
-             charge.admission,
-             charge.item,
-             at,
-             slip,
-             charge.quantity,
-             0.0,
-             charge.amount,
-             charge.item,
-             location,
-             charge.employee,
-             none,
-             none,
-             location,
-             none,
-             1,
-             QStringLiteral("PH"),
-             QStringLiteral("PH"),
-             none,
-             none,
-             none,
-             none,
-             QStringLiteral("I"),
-             0,
-             1,
-             none,
-             none,
-             none,
-             charge.host,
-             none,
-             none,
-             none,
-             slip,
-             none});
-        c.execute(QStringLiteral("UPDATE Inventory.tbinvent SET StockOnHand = StockOnHand + ? "
-                                 "WHERE ItemID = ? AND LocationID = ?"),
-                  {-charge.quantity, charge.item, location});
+        writeChargeLine(c, charge, slip);
         c.execute(advance, {series, QString(), 8});
         return slip;
     });
@@ -281,5 +296,36 @@ inline Saved sellForCash(db::Connection& c, const CashSale& sale) {
         return slip;
     });
 }
+
+// The programs of version 3.
+namespace version3 {
+
+inline constexpr int kVersion = 3;
+
+inline QString logOnRefusal(db::Connection& c) {
+    return earlier::logOnRefusal(c, kVersion);
+}
+
+// The in-patient window's charge: the write lock through Pharma_WriteLock(), the number from
+// Pharma_TakeNumber (the one the window showed, where it posts under that), the line written
+// whole and the stock on hand moved.
+inline Saved postCharge(db::Connection& c, const Charge& charge) {
+    return posting(
+        c,
+        [&] {
+            const QString slip =
+                c.open(QStringLiteral("SELECT Pharma_TakeNumber(?, ?) AS Number"),
+                       {QStringLiteral("DispensingChargeSlip"), charge.shown.trimmed()})
+                    .value(0, 0)
+                    .toString();
+            writeChargeLine(c, charge, slip);
+            return slip;
+        },
+        [](db::Connection& locking) {
+            locking.open(QStringLiteral("SELECT public.pharma_writelock()"));
+        });
+}
+
+} // namespace version3
 
 } // namespace earlier

@@ -251,7 +251,8 @@ TEST(SchemaUpgradeTest, AWorkstationWithoutWhatGrantGivesIsToldToAskForGrant) {
         const char* named;
     };
     const Taken taken[] = {
-        {"EXECUTE ON FUNCTION public.pharma_writelock()", "EXECUTE on pharma_writelock()"},
+        {"EXECUTE ON FUNCTION public.pharma_writelockfor(integer)",
+         "EXECUTE on pharma_writelockfor(integer)"},
         {"SELECT ON Inventory.tbPharmaShift", "SELECT on Inventory.tbPharmaShift"},
         {"INSERT (Remarks) ON Inventory.tbInvStockCard",
          "INSERT of Inventory.tbInvStockCard.remarks"},

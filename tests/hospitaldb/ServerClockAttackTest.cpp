@@ -145,7 +145,7 @@ TEST_F(ServerClockAttack, AnEarlierServerGetsTheHospitalsClockByUpgrade) {
     tellAClockOfItsOwn(QStringLiteral("1999-01-01 00:00:00"));
     EXPECT_EQ(hostile.c->open("SELECT Getdate()").value(0, 0).toString(), "1999-01-01 00:00:00");
 
-    hospitaldb::schema::upgrade(owner());
+    hospitaldb::schema::upgrade(owner(), QStringLiteral("Asia/Manila"));
     hospitaldb::grantWorkstations(ownerUrl(), kWorkstationGroup);
 
     const QString before = hospitalNow();

@@ -96,8 +96,14 @@ TEST_F(ServerLocksAttack, AWorkstationTakesNoLockButTheHospitalsWriteLock) {
     // The hospital's write lock, held by the hostile workstation: the other's save waits for it
     // and says so in the program's words.
     hostile.c->executeScript("BEGIN");
-    EXPECT_EQ(hostile.c->open("SELECT Pharma_WriteLock() AS Taken").value(0, 0).toInt(), 1);
-    EXPECT_EQ(hostile.c->open("SELECT Pharma_TryWriteLock() AS Taken").value(0, 0).toInt(), 1);
+    for (const char* function : {"Pharma_WriteLockFor", "Pharma_TryWriteLockFor"})
+        EXPECT_EQ(hostile.c
+                      ->open(QStringLiteral("SELECT %1(%2) AS Taken")
+                                 .arg(QLatin1String(function))
+                                 .arg(db::kServerLockVersion))
+                      .value(0, 0)
+                      .toInt(),
+                  1);
     {
         const support::LockWaitHandling silent({});
         other.c->setCommandTimeout(1);
@@ -333,6 +339,8 @@ TEST_F(ServerLocksAttack, AnEarlierServerComesToThisFormByUpgradeAndGrant) {
     owner().executeScript(
         QStringLiteral(
             "DROP FUNCTION public.pharma_writelock(); DROP FUNCTION public.pharma_trywritelock(); "
+            "DROP FUNCTION public.pharma_writelockfor(integer); "
+            "DROP FUNCTION public.pharma_trywritelockfor(integer); "
             "DROP FUNCTION public.pharma_clearpatient(text, text, text, text); "
             "DROP TRIGGER pharma_rules ON Inventory.tbinvent; "
             "ALTER TABLE Inventory.tbPharmaIncomeSummary ALTER COLUMN InPatientCharges TYPE "

@@ -340,7 +340,8 @@ TEST_F(ServerWaitsAttack, AStatementOutsideATransactionSaysItWaitsAndOnWhom) {
 // lock, and ends them, and the save goes through.
 TEST_F(ServerWaitsAttack, TheWriteLockNamesItsHolderAndTheOwnerEndsItsSessions) {
     hostile->executeScript("BEGIN");
-    hostile->open("SELECT Pharma_WriteLock() AS Taken");
+    hostile->open(
+        QStringLiteral("SELECT Pharma_WriteLockFor(%1) AS Taken").arg(db::kServerLockVersion));
     ToldWaits waits;
     const auto heard = hearWaits(waits);
     expectCancelled([&] { db::Transaction save(*program); });
@@ -396,7 +397,8 @@ TEST_F(ServerWaitsAttack, TheOwnersToolsNameWhoHoldsThemUpAndHowToEndIt) {
     };
     const QStringList grant = {"grant", "--server", ownerUrl(), "--role", hostileGroup};
     hostile->executeScript("BEGIN");
-    hostile->open("SELECT Pharma_WriteLock() AS Taken");
+    hostile->open(
+        QStringLiteral("SELECT Pharma_WriteLockFor(%1) AS Taken").arg(db::kServerLockVersion));
     expectHeldUp(grant);
     expectHeldUp({"upgrade", "--server", ownerUrl()});
     expectHeldUp({"employee", "disable", "--server", ownerUrl(), "--id", "1004"});

@@ -19,6 +19,10 @@ enum class Engine { SQLite, PostgreSQL };
 // The key of the hospital's write lock on a server (pg_advisory_xact_lock), for a tool that must
 // take the same lock as the program's transactions.
 constexpr qint64 kServerWriteLockKey = 0x5048415244420001;
+// The hospital's version this program keeps (hospitaldb::schema::kVersion, held to it where that
+// is defined): the program takes the write lock for it (Pharma_WriteLockFor), so that the server
+// refuses the save of a program of another version than the hospital's.
+constexpr int kServerLockVersion = 4;
 
 class Backend;
 

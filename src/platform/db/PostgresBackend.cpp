@@ -410,13 +410,15 @@ public:
 
     // The statement that takes the hospital's write lock (`waiting`: up to the lock time-out,
     // else at once, answering 1 when taken). A workstation takes it through the owner's
-    // functions, the one advisory lock it may take (the server's superuser takes the rest from
+    // functions, for this program's version (a hospital of another refuses), the one advisory
+    // lock it may take (the server's superuser takes the rest from
     // it, docs/DATABASE.md); a hospital without them yet (being made, or of an earlier version
     // until its owner upgrades it) is locked as the earlier version locked it, on the same key.
     QByteArray writeLock(bool waiting) const {
+        const QByteArray version = QByteArray::number(kServerLockVersion);
         if (lockFunctions_)
-            return waiting ? "SELECT public.pharma_writelock()"
-                           : "SELECT public.pharma_trywritelock()";
+            return waiting ? "SELECT public.pharma_writelockfor(" + version + ")"
+                           : "SELECT public.pharma_trywritelockfor(" + version + ")";
         const QByteArray key = QByteArray::number(kServerWriteLockKey);
         return waiting
                    ? "SELECT pg_advisory_xact_lock(" + key + ")"
