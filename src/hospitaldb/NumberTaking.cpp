@@ -271,15 +271,31 @@ QString firstFree(const Numbering& n) {
            QStringLiteral(";\n");
 }
 
+// The refusal of a series that is none of the hospital's (`series` as given): none named, or
+// one it has not.
+QString noSuchSeries(const QString& series) {
+    QStringList ids;
+    for (const Numbering& n : numberings())
+        ids << n.id;
+    return series.trimmed().isEmpty()
+               ? QStringLiteral("No number series was named: a number is taken from one of the "
+                                "hospital's (%1).")
+                     .arg(ids.join(QStringLiteral(", ")))
+               : QStringLiteral("%1 is no number series of the hospital.").arg(series);
+}
+
 // What a function does with a series that is not the hospital's: the take refuses it.
-const QString kNoSuchSeries =
-    QStringLiteral("        RAISE EXCEPTION USING ERRCODE = 'invalid_parameter_value', MESSAGE = "
-                   "format('%s is no number series of the hospital.', series);\n");
+QString noSuchSeriesRefused() {
+    return QStringLiteral("        RAISE EXCEPTION USING ERRCODE = 'invalid_parameter_value', "
+                          "MESSAGE = CASE WHEN kind = '' THEN %1 ELSE format('%s is no number "
+                          "series of the hospital.', series) END;\n")
+        .arg(quoted(noSuchSeries(QString())));
+}
 
 // The series' id from its name as given (any case), and the form of its numbers; `otherwise`
 // for a name that is none of them.
 QString dispatch(const std::function<QString(const Numbering&)>& branch,
-                 const QString& otherwise = kNoSuchSeries) {
+                 const QString& otherwise = noSuchSeriesRefused()) {
     QString text;
     for (const Numbering& n : numberings())
         text += QStringLiteral("    %1 kind = %2 THEN\n        v_id := %3;\n")
@@ -319,7 +335,7 @@ BEGIN
                        c.RevenueID = 'PH') THEN
             RAISE EXCEPTION USING ERRCODE = 'check_violation', MESSAGE = format('%s is no paid '
                 'receipt of the pharmacy: a replacement is posted under the receipt it takes back.',
-                given);
+                %6);
         END IF;
         INSERT INTO Inventory.tbPharmaNumbersTaken AS t (SeriesID, Number, LogIn, HostID,
                                                          TransactionID, TakenAt)
@@ -425,7 +441,8 @@ QString takeFunction() {
     free += QStringLiteral("            END IF;\n");
     advance += QStringLiteral("        END IF;\n");
     return QString::fromLatin1(kTakeNumber)
-        .arg(lock, QString::number(kWidest), free, advance, base::readCommittedOnly());
+        .arg(lock, QString::number(kWidest), free, advance, base::readCommittedOnly(),
+             base::namedInSql(QStringLiteral("shown")));
 }
 
 QString giveBackFunction() {
@@ -603,8 +620,7 @@ qint64 firstFreeOfWidth(db::Connection& c, const Numbering& n, const Form& form,
 QVariant takeNumber(db::Connection& c, const QVariantList& args) {
     const Numbering* n = numberingOf(argKey(args, 0));
     if (!n)
-        refuse(QStringLiteral("%1 is no number series of the hospital.").arg(argText(args, 0)),
-               QStringLiteral("Pharma_TakeNumber"));
+        refuse(noSuchSeries(argText(args, 0)), QStringLiteral("Pharma_TakeNumber"));
     const QString given = argKey(args, 1);
     // A data folder has no log-ins: the number is recorded with the transaction that took it.
     const QVariant transaction = c.transactionId() != 0 ? QVariant(c.transactionId()) : QVariant();
@@ -617,7 +633,7 @@ QVariant takeNumber(db::Connection& c, const QVariantList& args) {
                 .toInt() == 0)
             refuse(QStringLiteral("%1 is no paid receipt of the pharmacy: a replacement is posted "
                                   "under the receipt it takes back.")
-                       .arg(given),
+                       .arg(base::named(given)),
                    QStringLiteral("Pharma_TakeNumber"));
         // The hospital's write lock is held (a data folder's writer holds it throughout): no
         // other replacement writes meanwhile.
@@ -727,14 +743,14 @@ QList<LineRule> numberedLines() {
          QStringLiteral("The credit-memo or adjustment number %s was not taken by this "
                         "workstation for this posting: a return or correction stands under the "
                         "number the hospital''s numbering gave it."),
-         QStringLiteral("coalesce(NEW.creditmemonum, '(none)')")},
+         base::namedInSql(QStringLiteral("NEW.creditmemonum"))},
         {stockCard,
          QStringLiteral("%1 AND (coalesce(NEW.refnum, '') = '' OR NOT EXISTS (SELECT 1 FROM "
                         "inventory.tbinvstockcard x WHERE x.refnum = NEW.refnum))")
              .arg(credit),
          QStringLiteral("A return or correction is written on a slip the stock card holds, not on "
                         "%s."),
-         QStringLiteral("coalesce(NEW.refnum, '(none)')")},
+         base::namedInSql(QStringLiteral("NEW.refnum"))},
         {stockCard,
          QStringLiteral("NOT %1 AND NOT %2")
              .arg(credit, takenHere({kDispensingChargeSlip, kCashInvoice, kReceipt},
@@ -742,12 +758,12 @@ QList<LineRule> numberedLines() {
          QStringLiteral("The slip number %s was not taken by this workstation for this posting: "
                         "a line stands under the number the hospital''s numbering gave its "
                         "posting."),
-         QStringLiteral("coalesce(NEW.refnum, '(none)')")},
+         base::namedInSql(QStringLiteral("NEW.refnum"))},
         {QStringLiteral("inventory.tbpharmacashstockcard"),
          QStringLiteral("NOT %1").arg(takenHere({kCashInvoice}, QStringLiteral("NEW.cislip"))),
          QStringLiteral("The cash slip %s was not taken by this workstation for this sale: a "
                         "sale''s lines stand under the cash slip it took."),
-         QStringLiteral("coalesce(NEW.cislip, '(none)')")},
+         base::namedInSql(QStringLiteral("NEW.cislip"))},
         {QStringLiteral("billing.tbcashcommunication"),
          QStringLiteral("NOT %1 AND NOT (coalesce(NEW.idnum, 'CASH') <> 'CASH' AND EXISTS (SELECT "
                         "1 FROM billing.tbcashcommunication x WHERE x.refnum = NEW.refnum AND "
@@ -756,18 +772,18 @@ QList<LineRule> numberedLines() {
          QStringLiteral("The assessment number %s was not taken by this workstation for this "
                         "assessment, nor does it hold this patient''s lines: an assessment''s "
                         "lines stand under the number it took."),
-         QStringLiteral("NEW.refnum")},
+         base::namedInSql(QStringLiteral("NEW.refnum"))},
         {QStringLiteral("inventory.tbinvoutsidemedsstockcard"),
          QStringLiteral("NOT %1").arg(takenHere({kOutsideMedicine}, QStringLiteral("NEW.refnum"))),
          QStringLiteral("The outside medicines'' number %s was not taken by this workstation for "
                         "this save: a save''s lines stand under the number it took."),
-         QStringLiteral("coalesce(NEW.refnum, '(none)')")},
+         base::namedInSql(QStringLiteral("NEW.refnum"))},
         {QStringLiteral("patient_data.tboutpatient"),
          QStringLiteral("NOT %1").arg(takenHere({kOutPatient}, QStringLiteral("NEW.idnum"))),
          QStringLiteral("The out-patient number %s was not given by the hospital''s out-patient "
                         "numbering to this workstation for this visit: a visit is registered "
                         "under the number sp_aopd_GetNewOPDID gives it."),
-         QStringLiteral("coalesce(NEW.idnum, '(none)')")},
+         base::namedInSql(QStringLiteral("NEW.idnum"))},
     };
 }
 

@@ -44,6 +44,16 @@ QString readCommittedOnly() {
         "    END IF;\n");
 }
 
+QString namedInSql(const QString& expression) {
+    return QStringLiteral("coalesce(nullif(btrim(CAST(%1 AS text)), ''), '(none)')")
+        .arg(expression);
+}
+
+QString named(const QString& value) {
+    const QString given = value.trimmed();
+    return given.isEmpty() ? QStringLiteral("(none)") : given;
+}
+
 // Which workstation a log-in is (pharmacy-db grant records it): on a server Host_ID() answers the
 // recorded host whatever the workstation says. A log-in grant never named (the tests' one
 // log-in, which stands for many workstations) names its own. The record follows the role itself

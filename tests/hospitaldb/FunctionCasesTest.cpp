@@ -196,7 +196,13 @@ TEST_F(FunctionCases, TakeNumber) {
         {"no series, or one the hospital has not, is refused",
          {},
          {{{refuses(kTake, {"Nothing", {}}, "Nothing is no number series of the hospital.")}},
-          {{refuses(kTake, {QVariant(), QVariant()}, " is no number series of the hospital.")}}}},
+          {{refuses(kTake, {QVariant(), QVariant()},
+                    "No number series was named: a number is taken from one of the hospital's "
+                    "(DispensingChargeSlip, CreditMemo, AdjustmentSlip, CashInvoice, Assessment, "
+                    "OutsideMedicine, OutPatient, Receipt).")}},
+          {{refuses(kTake, {"  ", {}}, "No number series was named")}},
+          {{refuses(kTake, {"Receipt", QVariant()},
+                    "(none) is no paid receipt of the pharmacy")}}}},
         {"every counter's numbers in their form",
          {QStringLiteral("UPDATE Inventory.tbPharmaSeries SET NextNumber = 700000 WHERE SeriesID "
                          "IN ('CreditMemo', 'AdjustmentSlip')"),

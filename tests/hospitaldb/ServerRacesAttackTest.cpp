@@ -19,6 +19,7 @@
 namespace {
 
 using attacker::expectRefused;
+using attacker::take;
 
 class ServerRacesAttack : public attacker::TwoWorkstations {
 protected:
@@ -57,11 +58,6 @@ protected:
         if (support::waitFor(done, QStringLiteral("the other's save")))
             raced.got = done.get();
         return raced;
-    }
-    static QString take(db::Connection& c, const QString& series, const QString& shown = {}) {
-        return c.open("SELECT Pharma_TakeNumber(?, ?) AS Number", {series, shown})
-            .value(0, 0)
-            .toString();
     }
     static void lineUnder(db::Connection& c, const QString& slip) {
         c.execute("INSERT INTO Inventory.tbInvStockCard (IdNum, ItemID, RefNum, Quantity) VALUES "
