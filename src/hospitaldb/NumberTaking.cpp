@@ -21,7 +21,6 @@ const QString kCreditMemo = QStringLiteral("CreditMemo");
 const QString kAdjustmentSlip = QStringLiteral("AdjustmentSlip");
 const QString kAssessment = QStringLiteral("Assessment");
 const QString kOutsideMedicine = QStringLiteral("OutsideMedicine");
-const QString kReceipt = QStringLiteral("Receipt");
 
 // What keeps a series' next number.
 enum class Counter {

@@ -17,9 +17,10 @@
 // stand-ins that do the same.
 namespace hospitaldb::numbering {
 
-// Two of the series, as the program names them (NumberTaking.cpp has them all).
+// Three of the series, as the program names them (NumberTaking.cpp has them all).
 inline const QString kCashInvoice = QStringLiteral("CashInvoice");
 inline const QString kOutPatient = QStringLiteral("OutPatient");
+inline const QString kReceipt = QStringLiteral("Receipt");
 
 // The condition (SQL of a server's rules, over `number`) that the session's log-in took `number`
 // of one of `series` in its current transaction.
