@@ -8,7 +8,9 @@
 #include "hospitaldb/NumberTaking.h"
 #include "hospitaldb/Schema.h"
 #include "hospitaldb/StockOnHand.h"
+#include "hospitaldb/WorkstationValues.h"
 #include "platform/AppError.h"
+#include "platform/Money.h"
 #include "platform/Printable.h"
 #include "platform/db/Connection.h"
 
@@ -544,6 +546,81 @@ void checkTakenNumberOwners(db::Connection& connection, CheckReport& report) {
                                     "the lines of several patients or workstations: %2"));
 }
 
+// Each kind of line holds the signs the program writes for it (lineSigns): no quantity below 0,
+// and no amount below 0 but on what a receipt's replacement takes back (a line under the OR
+// number of a paid receipt, as the reports read it). A line that credits a patient or puts stock
+// back outside a return, a correction or a replacement is named, with who wrote it.
+void checkLineSigns(db::Connection& connection, CheckReport& report) {
+    const QString underReceipt = QStringLiteral("EXISTS (SELECT 1 FROM Billing.tbCashCommunication "
+                                                "r WHERE r.ORNumber = s.RefNum)");
+    const QList<LineSigns> kinds = lineSigns(QStringLiteral("s"), underReceipt);
+    const auto money = schema::moneyColumns();
+    const auto shown = [&](const QString& table, const QString& column, const QVariant& value) {
+        const bool isMoney = std::any_of(money.cbegin(), money.cend(), [&](const auto& m) {
+            return m.first.compare(table, Qt::CaseInsensitive) == 0 &&
+                   m.second.compare(column, Qt::CaseInsensitive) == 0;
+        });
+        return column.toLower() + QLatin1Char(' ') +
+               (value.isNull() ? QStringLiteral("NULL")
+                : isMoney      ? platform::Money::fromValue(value).toString()
+                               : QString::number(value.toDouble(), 'g', 15));
+    };
+    const LineWriters writers(connection);
+    QStringList lines;
+    // One read of each table: the lines of every kind it holds whose signs are broken, in the
+    // order of their keys, each with its kind (its place among `kinds`) and its signed numbers.
+    QStringList tables;
+    for (const LineSigns& k : kinds)
+        if (!tables.contains(k.table))
+            tables << k.table;
+    for (const QString& table : std::as_const(tables)) {
+        QString key;
+        QStringList which;
+        QStringList broken;
+        QStringList columns;
+        for (qsizetype i = 0; i < kinds.size(); ++i) {
+            const LineSigns& k = kinds.at(i);
+            if (k.table != table)
+                continue;
+            key = k.key;
+            broken << QStringLiteral("(%1 AND %2)").arg(k.broken(), k.kind);
+            which << QStringLiteral("WHEN %1 THEN %2").arg(broken.last()).arg(i);
+            for (const SignedColumn& c : k.signs)
+                if (!columns.contains(c.column))
+                    columns << c.column;
+        }
+        const db::Recordset rs = connection.open(
+            QStringLiteral("SELECT s.%1, CASE %2 END, %3 FROM %4 s WHERE %5 ORDER BY 1")
+                .arg(key, which.join(QLatin1Char(' ')), columns.join(QStringLiteral(", ")), table,
+                     broken.join(QStringLiteral(" OR "))));
+        for (int r = 0; r < rs.recordCount(); ++r) {
+            const LineSigns& k = kinds.at(rs.value(r, 1).toInt());
+            QStringList held;
+            for (const SignedColumn& c : k.signs)
+                held << shown(table, c.column.section(QLatin1Char('.'), 1),
+                              rs.value(r, 2 + int(columns.indexOf(c.column))));
+            const qint64 line = rs.value(r, 0).toLongLong();
+            lines << QStringLiteral("line %1 of %2, %3, holds %4%5")
+                         .arg(line)
+                         .arg(table, k.what, held.join(QStringLiteral(", ")),
+                              lines.size() < 5
+                                  ? writers.ofLine(line, table.section(QLatin1Char('.'), 1))
+                                  : QString());
+        }
+    }
+    if (lines.isEmpty())
+        report.findings.append(
+            {Kind::Sound, QStringLiteral("Every line holds the signs of its kind: no quantity "
+                                         "below 0, and no amount below 0 but on what a "
+                                         "replacement takes back of its receipt.")});
+    else
+        report.findings.append(
+            {Kind::Fault, QStringLiteral("%1 lines hold signs their kind does not (a credit, or "
+                                         "stock put back, outside a return, a correction or a "
+                                         "receipt's replacement): %2")
+                              .arg(countOf(lines.size()), firstFewFound(lines))});
+}
+
 // On a server, what each workstation's transaction did to the stock on hand is what the
 // stock-card lines it wrote move, item by item (the rule of StockOnHand.h): the record keeps both,
 // the stock as it was and became, and the lines' keys. A change of the stock without its lines,
@@ -650,6 +727,7 @@ CheckReport checkHospital(db::Connection& connection) {
         {"the print lines", [&] { checkPrintLines(connection, report); }},
         {"the numbers' lines", [&] { checkSlipOwners(connection, report); }},
         {"the returns' slips", [&] { checkCreditedSlips(connection, report); }},
+        {"the lines' signs", [&] { checkLineSigns(connection, report); }},
         {"the other numbers' lines", [&] { checkTakenNumberOwners(connection, report); }},
         {"the stock on hand", [&] { checkStockOnHandMoves(connection, report); }},
         {"the lines' hosts", [&] { checkLineHosts(connection, report); }},

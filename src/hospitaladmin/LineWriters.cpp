@@ -31,13 +31,13 @@ LineWriters::LineWriters(db::Connection& connection) : connection_(connection) {
                         .toInt() == 1;
 }
 
-QString LineWriters::ofLine(qint64 line) const {
+QString LineWriters::ofLine(qint64 line, const QString& table) const {
     if (!readable_)
         return {};
     return named(connection_.open(
-        QStringLiteral("SELECT DISTINCT LogIn FROM inventory.tblinewriters WHERE TableName = "
-                       "'tbinvstockcard' AND LineID = ? AND Action = 'INSERT' ORDER BY 1"),
-        {line}));
+        QStringLiteral("SELECT DISTINCT LogIn FROM inventory.tblinewriters WHERE TableName = ? "
+                       "AND LineID = ? AND Action = 'INSERT' ORDER BY 1"),
+        {table.toLower(), line}));
 }
 
 QString LineWriters::ofLines(const QString& where, const QVariant& value) const {

@@ -19,8 +19,9 @@ class LineWriters {
 public:
     explicit LineWriters(db::Connection& connection);
     bool readable() const { return readable_; }
-    // " (written by ws1)", for a stock-card line's key; empty when no log-in is recorded.
-    QString ofLine(qint64 line) const;
+    // " (written by ws1)", for the key of a line of `table` (its name, any case: the stock card
+    // unless given); empty when no log-in is recorded.
+    QString ofLine(qint64 line, const QString& table = QStringLiteral("tbinvstockcard")) const;
     // The same for every line of the stock card that `where` picks (one bound value).
     QString ofLines(const QString& where, const QVariant& value) const;
     // The same for the row of `table` (its name in lower case) that was added under `key`: the

@@ -94,6 +94,16 @@ int endSessions(const QString& url, const QString& logIn) {
     } catch (const platform::AppError& e) {
         if (e.sqlState() != QLatin1String("42501"))
             throw;
+        // A superuser's sessions only a superuser ends, whatever the role holds besides.
+        if (c->open(QStringLiteral("SELECT count(*) FROM pg_roles WHERE rolname = ? AND "
+                                   "rolsuper"),
+                    {logIn})
+                .value(0, 0)
+                .toInt() > 0)
+            refuseSessions(QStringLiteral("The role %1 may not end the sessions of %2: %2 is a "
+                                          "superuser of the server, whose sessions only a "
+                                          "superuser ends.")
+                               .arg(self, logIn));
         // The advice names the hospital's owner (who made its schemas), never the role that ran
         // this: given to a workstation's log-in, the role would let it end anyone's sessions.
         const db::Recordset owner = c->open(

@@ -24,7 +24,8 @@ struct WorkstationSession {
 QList<WorkstationSession> workstationSessions(const QString& url);
 // Ends every session of the log-in on the hospital's database; how many were ended. Refuses the
 // role it runs as. The owner needs pg_signal_backend to end another role's session: said when it
-// is missing, naming the hospital's owner, never the role that ran it (a workstation's, maybe).
+// is missing, naming the hospital's owner, never the role that ran it (a workstation's, maybe);
+// a superuser's sessions no role but a superuser ends, which is said instead.
 int endSessions(const QString& url, const QString& logIn);
 
 } // namespace hospitaldb

@@ -13,6 +13,10 @@ QStringList serverFunctions();
 // PL/pgSQL that refuses to go on in a transaction of another isolation than READ COMMITTED: a
 // function that waits for another session and then judges what that one saved must see it.
 QString readCommittedOnly();
+// A value a caller gave, as a refusal names it: blanks around it dropped, and "(none)" for NULL or
+// nothing, so that no message names an empty place. SQL of an expression, and the stand-ins' own.
+QString namedInSql(const QString& expression);
+QString named(const QString& value);
 // The stock on hand's rule as a procedure (StockOnHand.h).
 void registerStockProcedures();
 

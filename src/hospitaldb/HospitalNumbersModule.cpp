@@ -54,7 +54,7 @@ BEGIN
     END IF;
     IF v_date !~ '^[0-9]{4}-[0-9]{2}-[0-9]{2}$' THEN
         RAISE EXCEPTION USING ERRCODE = 'check_violation', MESSAGE = format(
-            'The cash report date %s is not a day written yyyy-mm-dd.', reportdate);
+            'The cash report date %s is not a day written yyyy-mm-dd.', %5);
     END IF;
     v_latest := greatest(left(public.getdate(), 10),
                          (SELECT max(r.ReportDate) FROM inventory.tbpharmacashreportdate r));
@@ -105,11 +105,11 @@ QVariant recordCashGroup(db::Connection& c, const QVariantList& args) {
                 .toInt() == 0)
         refuse(QStringLiteral("The cash slip %1 was not taken for this sale: a sale's number group "
                               "is recorded on the slip it takes.")
-                   .arg(slip));
+                   .arg(base::named(slip)));
     static const QRegularExpression day(QStringLiteral("^[0-9]{4}-[0-9]{2}-[0-9]{2}$"));
     if (!day.match(reportDate).hasMatch())
         refuse(QStringLiteral("The cash report date %1 is not a day written yyyy-mm-dd.")
-                   .arg(reportDate));
+                   .arg(base::named(reportDate)));
     const QString opened =
         c.open(QStringLiteral("SELECT max(ReportDate) FROM Inventory.tbPharmaCashReportDate"))
             .value(0, 0)
@@ -163,7 +163,8 @@ Module hospitalNumbersModule() {
                     numbering::refusalText(
                         QStringLiteral("The cash slip %s was not taken for this sale: a sale''s "
                                        "number group is recorded on the slip it takes."),
-                        QStringLiteral("v_slip")));
+                        base::namedInSql(QStringLiteral("v_slip"))),
+                    base::namedInSql(QStringLiteral("reportdate")));
     module.registerStandIns = &registerHospitalNumbers;
     return module;
 }

@@ -21,7 +21,6 @@ const QString kCreditMemo = QStringLiteral("CreditMemo");
 const QString kAdjustmentSlip = QStringLiteral("AdjustmentSlip");
 const QString kAssessment = QStringLiteral("Assessment");
 const QString kOutsideMedicine = QStringLiteral("OutsideMedicine");
-const QString kReceipt = QStringLiteral("Receipt");
 
 // What keeps a series' next number.
 enum class Counter {
@@ -111,6 +110,33 @@ const Numbering* numberingOf(const QString& series) {
     return nullptr;
 }
 
+QString columnName(const Held& h) {
+    return QStringLiteral("%1.%2").arg(QLatin1String(h.table), QLatin1String(h.column));
+}
+
+// The column a series' numbers stand in: the one it shares with other series where it shares one
+// (the charge slips, cash slips and receipts stand in the stock card's RefNum, the credit memos
+// and adjustment slips in its CreditMemoNum), else its own.
+QString columnOf(const Numbering& n) {
+    for (const Held& h : n.held)
+        for (const Numbering& other : numberings())
+            for (const Held& o : other.held)
+                if (other.id != n.id && columnName(o) == columnName(h))
+                    return columnName(h);
+    return columnName(n.held.first());
+}
+
+// The series whose numbers stand in the column of n's, n's own among them: a number is taken once
+// among them, whatever the series (a receipt whose OR number is a charge slip's is not replaced
+// under it).
+QStringList sameColumn(const Numbering& n) {
+    QStringList ids;
+    for (const Numbering& other : numberings())
+        if (columnOf(other) == columnOf(n))
+            ids << other.id;
+    return ids;
+}
+
 // The widest number a series gives: past it the counter could not count.
 constexpr int kWidest = 18;
 
@@ -121,6 +147,13 @@ const QString kEarlierProgram = QLatin1String(sessions::kEarlierProgram);
 QString quoted(const QString& text) {
     return QLatin1Char('\'') + QString(text).replace(QLatin1Char('\''), QLatin1String("''")) +
            QLatin1Char('\'');
+}
+
+QString quotedList(const QStringList& texts) {
+    QStringList list;
+    for (const QString& t : texts)
+        list << quoted(t);
+    return list.join(QStringLiteral(", "));
 }
 
 // --- on a server --------------------------------------------------------------------------------
@@ -229,8 +262,9 @@ QString heldAt(const Numbering& n, const QString& text) {
 }
 
 // The SQL of an engine that the search for a free number is written in: the start number and
-// its text, the text of the number after r.v, the width's last number, the series' id, and what
-// the statement ends its select list with.
+// its text, the text of the number after r.v, the width's last number, the ids of the series
+// whose numbers stand in the same column (a list for IN), and what the statement ends its select
+// list with.
 struct FreeSql {
     QString start;
     QString startText;
@@ -240,16 +274,16 @@ struct FreeSql {
     QString into;
 };
 
-// The first number from the start on, of one width, that no line holds and nobody took: one
-// statement that probes the start by equality (each column's index and the record's key) and,
-// while the number is used, the one after it; so it reads no number of another width (texts of
-// several widths sort among each other), none past the first gap, and for the usual start, free,
-// one entry an index. Past the width's last number when every one is used.
+// The first number from the start on, of one width, that no line holds and nobody took in a
+// series of its column: one statement that probes the start by equality (each column's index and
+// the record's key) and, while the number is used, the one after it; so it reads no number of
+// another width (texts of several widths sort among each other), none past the first gap, and for
+// the usual start, free, one entry an index. Past the width's last number when every one is used.
 QString firstFreeOf(const Numbering& n, const FreeSql& sql) {
     return QStringLiteral("WITH RECURSIVE run(v, t) AS (SELECT %1, %2 UNION ALL SELECT r.v + 1, "
                           "%3 FROM run r WHERE r.v <= %4 AND (%5 OR EXISTS (SELECT 1 FROM "
-                          "Inventory.tbPharmaNumbersTaken k WHERE k.SeriesID = %6 AND k.Number = "
-                          "r.t))) SELECT max(r.v)%7 FROM run r")
+                          "Inventory.tbPharmaNumbersTaken k WHERE k.SeriesID IN (%6) AND k.Number "
+                          "= r.t))) SELECT max(r.v)%7 FROM run r")
         .arg(sql.start, sql.startText, sql.nextText, sql.top, heldAt(n, QStringLiteral("r.t")),
              sql.series, sql.into);
 }
@@ -264,19 +298,35 @@ QString firstFree(const Numbering& n) {
            firstFreeOf(n, {QStringLiteral("v_start"), written(QStringLiteral("v_start")),
                            written(QStringLiteral("r.v + 1")),
                            QStringLiteral("CAST(repeat('9', v_width) AS bigint)"),
-                           QStringLiteral("v_id"), QStringLiteral(" INTO v_free")}) +
+                           quotedList(sameColumn(n)), QStringLiteral(" INTO v_free")}) +
            QStringLiteral(";\n");
 }
 
+// The refusal of a series that is none of the hospital's (`series` as given): none named, or
+// one it has not.
+QString noSuchSeries(const QString& series) {
+    QStringList ids;
+    for (const Numbering& n : numberings())
+        ids << n.id;
+    return series.trimmed().isEmpty()
+               ? QStringLiteral("No number series was named: a number is taken from one of the "
+                                "hospital's (%1).")
+                     .arg(ids.join(QStringLiteral(", ")))
+               : QStringLiteral("%1 is no number series of the hospital.").arg(series);
+}
+
 // What a function does with a series that is not the hospital's: the take refuses it.
-const QString kNoSuchSeries =
-    QStringLiteral("        RAISE EXCEPTION USING ERRCODE = 'invalid_parameter_value', MESSAGE = "
-                   "format('%s is no number series of the hospital.', series);\n");
+QString noSuchSeriesRefused() {
+    return QStringLiteral("        RAISE EXCEPTION USING ERRCODE = 'invalid_parameter_value', "
+                          "MESSAGE = CASE WHEN kind = '' THEN %1 ELSE format('%s is no number "
+                          "series of the hospital.', series) END;\n")
+        .arg(quoted(noSuchSeries(QString())));
+}
 
 // The series' id from its name as given (any case), and the form of its numbers; `otherwise`
 // for a name that is none of them.
 QString dispatch(const std::function<QString(const Numbering&)>& branch,
-                 const QString& otherwise = kNoSuchSeries) {
+                 const QString& otherwise = noSuchSeriesRefused()) {
     QString text;
     for (const Numbering& n : numberings())
         text += QStringLiteral("    %1 kind = %2 THEN\n        v_id := %3;\n")
@@ -297,6 +347,7 @@ DECLARE
     kind text COLLATE "C" := lower(trim(coalesce(series, '')));
     given text COLLATE "C" := trim(coalesce(shown, ''));
     v_id text COLLATE "C";
+    v_column text COLLATE "C";
     v_prefix text COLLATE "C";
     v_suffix text COLLATE "C";
     v_digits integer;
@@ -306,6 +357,7 @@ DECLARE
     v_free bigint;
     v_middle text COLLATE "C";
     v_taken text COLLATE "C";
+    v_other text COLLATE "C";
 BEGIN
 %5%1    IF v_id = 'Receipt' THEN
         -- A replacement takes the number of the receipt it takes back, once. A receipt taken
@@ -316,37 +368,57 @@ BEGIN
                        c.RevenueID = 'PH') THEN
             RAISE EXCEPTION USING ERRCODE = 'check_violation', MESSAGE = format('%s is no paid '
                 'receipt of the pharmacy: a replacement is posted under the receipt it takes back.',
-                given);
+                %7);
         END IF;
-        INSERT INTO Inventory.tbPharmaNumbersTaken AS t (SeriesID, Number, LogIn, HostID,
-                                                         TransactionID, TakenAt)
-        VALUES (v_id, given, session_user, public.host_id(), txid_current(), public.getdate())
-        ON CONFLICT (SeriesID, Number) DO UPDATE SET LogIn = excluded.LogIn,
-            HostID = excluded.HostID, TransactionID = excluded.TransactionID,
-            TakenAt = excluded.TakenAt;
+        -- Nor is it taken where another series took its number in the same column (a charge
+        -- slip's): the record's key of the column keeps the two apart, one not yet committed
+        -- waited for.
+        SELECT min(t.SeriesID) INTO v_other FROM Inventory.tbPharmaNumbersTaken t
+        WHERE t.Number = given AND t.SeriesID IN (%6);
+        IF v_other IS NULL THEN
+            BEGIN
+                INSERT INTO Inventory.tbPharmaNumbersTaken AS t (SeriesID, Number, NumberColumn,
+                    LogIn, HostID, TransactionID, TakenAt)
+                VALUES (v_id, given, v_column, session_user, public.host_id(), txid_current(),
+                        public.getdate())
+                ON CONFLICT (SeriesID, Number) DO UPDATE SET NumberColumn = excluded.NumberColumn,
+                    LogIn = excluded.LogIn, HostID = excluded.HostID,
+                    TransactionID = excluded.TransactionID, TakenAt = excluded.TakenAt;
+            EXCEPTION WHEN unique_violation THEN
+                SELECT min(t.SeriesID) INTO v_other FROM Inventory.tbPharmaNumbersTaken t
+                WHERE t.Number = given AND t.SeriesID IN (%6);
+                v_other := coalesce(v_other, 'another series');
+            END;
+        END IF;
+        IF v_other IS NOT NULL THEN
+            RAISE EXCEPTION USING ERRCODE = 'unique_violation', MESSAGE = format('Receipt %s '
+                'cannot be replaced: its number was taken for another posting (%s). Nothing was '
+                'saved.', given, v_other);
+        END IF;
         IF EXISTS (SELECT 1 FROM Inventory.tbInvStockCard s WHERE s.RefNum = given) THEN
             RAISE EXCEPTION USING ERRCODE = 'unique_violation', MESSAGE = format('Receipt %s was '
                 'already replaced by another workstation. Nothing was saved.', given);
         END IF;
         RETURN given;
-    ELSE
-        v_prefix := coalesce(v_prefix, '');
-        v_digits := coalesce(v_digits, 0);
-        -- The number the window shows, when it is one of the series and not past its counter.
-        IF v_next IS NULL THEN
-            RAISE EXCEPTION USING ERRCODE = 'no_data_found', MESSAGE = format('The counter of the '
-                'series %s could not be read.', v_id);
+    END IF;
+    v_prefix := coalesce(v_prefix, '');
+    v_digits := coalesce(v_digits, 0);
+    -- The number the window shows, when it is one of the series and not past its counter.
+    IF v_next IS NULL THEN
+        RAISE EXCEPTION USING ERRCODE = 'no_data_found', MESSAGE = format('The counter of the '
+            'series %s could not be read.', v_id);
+    END IF;
+    v_start := v_next;
+    v_middle := substr(given, length(v_prefix) + 1, greatest(0, length(given) -
+                       length(v_prefix) - length(v_suffix)));
+    IF left(given, length(v_prefix)) = v_prefix AND right(given, length(v_suffix)) = v_suffix
+       AND v_middle ~ '^[0-9]{1,18}$' THEN
+        IF CAST(v_middle AS bigint) BETWEEN 1 AND v_next THEN
+            v_start := CAST(v_middle AS bigint);
         END IF;
-        v_start := v_next;
-        v_middle := substr(given, length(v_prefix) + 1, greatest(0, length(given) -
-                           length(v_prefix) - length(v_suffix)));
-        IF left(given, length(v_prefix)) = v_prefix AND right(given, length(v_suffix)) = v_suffix
-           AND v_middle ~ '^[0-9]{1,18}$' THEN
-            IF CAST(v_middle AS bigint) BETWEEN 1 AND v_next THEN
-                v_start := CAST(v_middle AS bigint);
-            END IF;
-        END IF;
-        v_width := greatest(v_digits, length(CAST(v_start AS text)));
+    END IF;
+    v_width := greatest(v_digits, length(CAST(v_start AS text)));
+    LOOP
         LOOP
             IF v_width > %2 THEN
                 RAISE EXCEPTION USING ERRCODE = 'numeric_value_out_of_range', MESSAGE =
@@ -358,16 +430,17 @@ BEGIN
         END LOOP;
         v_taken := v_prefix || CASE WHEN length(CAST(v_free AS text)) >= v_digits THEN
             CAST(v_free AS text) ELSE lpad(CAST(v_free AS text), v_digits, '0') END || v_suffix;
-%4    END IF;
-    INSERT INTO Inventory.tbPharmaNumbersTaken (SeriesID, Number, LogIn, HostID, TransactionID,
-                                                TakenAt)
-    VALUES (v_id, v_taken, session_user, public.host_id(), txid_current(), public.getdate())
-    ON CONFLICT (SeriesID, Number) DO NOTHING;
-    IF NOT FOUND THEN
-        RAISE EXCEPTION USING ERRCODE = 'unique_violation', MESSAGE = format('The number %s of '
-            'the series %s was taken already.', v_taken, v_id);
-    END IF;
-    RETURN v_taken;
+        -- Taken by a series of the same column meanwhile (a receipt of that number replaced, in
+        -- a transaction this one waited for here): the search goes on from the next.
+        INSERT INTO Inventory.tbPharmaNumbersTaken (SeriesID, Number, NumberColumn, LogIn, HostID,
+                                                    TransactionID, TakenAt)
+        VALUES (v_id, v_taken, v_column, session_user, public.host_id(), txid_current(),
+                public.getdate())
+        ON CONFLICT DO NOTHING;
+        EXIT WHEN FOUND;
+        v_start := v_free + 1;
+    END LOOP;
+%4    RETURN v_taken;
 END $f$)sql";
 
 const char* const kGiveBackNumber =
@@ -407,7 +480,12 @@ BEGIN
 END $f$)sql";
 
 QString takeFunction() {
-    const QString lock = dispatch([](const Numbering& n) { return counterSql(n).lock; });
+    const QString lock = dispatch([](const Numbering& n) {
+        return QStringLiteral("        v_column := %1;\n").arg(quoted(columnOf(n))) +
+               counterSql(n).lock;
+    });
+    QStringList others = sameColumn(*numberingOf(kReceipt));
+    others.removeAll(kReceipt);
     QString free;
     QString advance;
     for (const Numbering& n : numberings()) {
@@ -422,7 +500,8 @@ QString takeFunction() {
     free += QStringLiteral("            END IF;\n");
     advance += QStringLiteral("        END IF;\n");
     return QString::fromLatin1(kTakeNumber)
-        .arg(lock, QString::number(kWidest), free, advance, base::readCommittedOnly());
+        .arg(lock, QString::number(kWidest), free, advance, base::readCommittedOnly(),
+             quotedList(others), base::namedInSql(QStringLiteral("shown")));
 }
 
 QString giveBackFunction() {
@@ -584,24 +663,45 @@ qint64 firstFreeOfWidth(db::Connection& c, const Numbering& n, const Form& form,
     qint64 top = 0;
     for (int i = 0; i < width; ++i)
         top = top * 10 + 9;
-    const QString sql = firstFreeOf(n, {QStringLiteral("?"), QStringLiteral("?"),
-                                        QStringLiteral("? || substr(? || (r.v + 1), ?) || ?"),
-                                        QStringLiteral("?"), QStringLiteral("?"), QString()});
+    const QStringList series = sameColumn(n);
+    QVariantList params{
+        from,
+        form.prefix + QString::number(from).rightJustified(width, QLatin1Char('0')) + form.suffix,
+        form.prefix,
+        QString(kWidest, QLatin1Char('0')),
+        -width,
+        form.suffix,
+        top};
+    for (const QString& id : series)
+        params << id;
+    const QString sql = firstFreeOf(
+        n, {QStringLiteral("?"), QStringLiteral("?"),
+            QStringLiteral("? || substr(? || (r.v + 1), ?) || ?"), QStringLiteral("?"),
+            QStringList(series.size(), QStringLiteral("?")).join(QStringLiteral(", ")), QString()});
+    return c.open(sql, params).value(0, 0).toLongLong();
+}
+
+// The series of the receipt's column that took its number (a charge slip's), if one did.
+QString takenInAnotherSeries(db::Connection& c, const Numbering& n, const QString& number) {
+    QStringList others = sameColumn(n);
+    others.removeAll(n.id);
+    QVariantList params{number};
+    for (const QString& id : std::as_const(others))
+        params << id;
     return c
-        .open(sql,
-              {from,
-               form.prefix + QString::number(from).rightJustified(width, QLatin1Char('0')) +
-                   form.suffix,
-               form.prefix, QString(kWidest, QLatin1Char('0')), -width, form.suffix, top, n.id})
+        .open(
+            QStringLiteral("SELECT min(SeriesID) FROM Inventory.tbPharmaNumbersTaken WHERE Number "
+                           "= ? AND SeriesID IN (%1)")
+                .arg(QStringList(others.size(), QStringLiteral("?")).join(QStringLiteral(", "))),
+            params)
         .value(0, 0)
-        .toLongLong();
+        .toString();
 }
 
 QVariant takeNumber(db::Connection& c, const QVariantList& args) {
     const Numbering* n = numberingOf(argKey(args, 0));
     if (!n)
-        refuse(QStringLiteral("%1 is no number series of the hospital.").arg(argText(args, 0)),
-               QStringLiteral("Pharma_TakeNumber"));
+        refuse(noSuchSeries(argText(args, 0)), QStringLiteral("Pharma_TakeNumber"));
     const QString given = argKey(args, 1);
     // A data folder has no log-ins: the number is recorded with the transaction that took it.
     const QVariant transaction = c.transactionId() != 0 ? QVariant(c.transactionId()) : QVariant();
@@ -614,10 +714,15 @@ QVariant takeNumber(db::Connection& c, const QVariantList& args) {
                 .toInt() == 0)
             refuse(QStringLiteral("%1 is no paid receipt of the pharmacy: a replacement is posted "
                                   "under the receipt it takes back.")
-                       .arg(given),
+                       .arg(base::named(given)),
                    QStringLiteral("Pharma_TakeNumber"));
         // The hospital's write lock is held (a data folder's writer holds it throughout): no
-        // other replacement writes meanwhile.
+        // other replacement writes meanwhile, nor another posting takes the number.
+        if (const QString other = takenInAnotherSeries(c, *n, given); !other.isEmpty())
+            refuse(QStringLiteral("Receipt %1 cannot be replaced: its number was taken for another "
+                                  "posting (%2). Nothing was saved.")
+                       .arg(given, other),
+                   QStringLiteral("Pharma_TakeNumber"));
         if (c.open(QStringLiteral("SELECT count(*) FROM Inventory.tbInvStockCard WHERE RefNum = ?"),
                    {given})
                 .value(0, 0)
@@ -649,6 +754,10 @@ QVariant takeNumber(db::Connection& c, const QVariantList& args) {
         taken = form.written(free);
         moveCounter(c, *n, free + 1, false);
     }
+    // Under the hospital's write lock (a posting's) the search above stepped over every number
+    // the record holds. A take outside any transaction searched before it held the lock (it
+    // takes it at its first write, above, and may wait there): a posting of another connection
+    // may have committed the number meanwhile, which is refused here rather than given twice.
     if (c.execute(QStringLiteral("INSERT INTO Inventory.tbPharmaNumbersTaken (SeriesID, Number, "
                                  "TransactionID) VALUES (?, ?, ?) ON CONFLICT (SeriesID, Number) "
                                  "DO NOTHING"),
@@ -724,14 +833,14 @@ QList<LineRule> numberedLines() {
          QStringLiteral("The credit-memo or adjustment number %s was not taken by this "
                         "workstation for this posting: a return or correction stands under the "
                         "number the hospital''s numbering gave it."),
-         QStringLiteral("coalesce(NEW.creditmemonum, '(none)')")},
+         base::namedInSql(QStringLiteral("NEW.creditmemonum"))},
         {stockCard,
          QStringLiteral("%1 AND (coalesce(NEW.refnum, '') = '' OR NOT EXISTS (SELECT 1 FROM "
                         "inventory.tbinvstockcard x WHERE x.refnum = NEW.refnum))")
              .arg(credit),
          QStringLiteral("A return or correction is written on a slip the stock card holds, not on "
                         "%s."),
-         QStringLiteral("coalesce(NEW.refnum, '(none)')")},
+         base::namedInSql(QStringLiteral("NEW.refnum"))},
         {stockCard,
          QStringLiteral("NOT %1 AND NOT %2")
              .arg(credit, takenHere({kDispensingChargeSlip, kCashInvoice, kReceipt},
@@ -739,12 +848,12 @@ QList<LineRule> numberedLines() {
          QStringLiteral("The slip number %s was not taken by this workstation for this posting: "
                         "a line stands under the number the hospital''s numbering gave its "
                         "posting."),
-         QStringLiteral("coalesce(NEW.refnum, '(none)')")},
+         base::namedInSql(QStringLiteral("NEW.refnum"))},
         {QStringLiteral("inventory.tbpharmacashstockcard"),
          QStringLiteral("NOT %1").arg(takenHere({kCashInvoice}, QStringLiteral("NEW.cislip"))),
          QStringLiteral("The cash slip %s was not taken by this workstation for this sale: a "
                         "sale''s lines stand under the cash slip it took."),
-         QStringLiteral("coalesce(NEW.cislip, '(none)')")},
+         base::namedInSql(QStringLiteral("NEW.cislip"))},
         {QStringLiteral("billing.tbcashcommunication"),
          QStringLiteral("NOT %1 AND NOT (coalesce(NEW.idnum, 'CASH') <> 'CASH' AND EXISTS (SELECT "
                         "1 FROM billing.tbcashcommunication x WHERE x.refnum = NEW.refnum AND "
@@ -753,18 +862,18 @@ QList<LineRule> numberedLines() {
          QStringLiteral("The assessment number %s was not taken by this workstation for this "
                         "assessment, nor does it hold this patient''s lines: an assessment''s "
                         "lines stand under the number it took."),
-         QStringLiteral("NEW.refnum")},
+         base::namedInSql(QStringLiteral("NEW.refnum"))},
         {QStringLiteral("inventory.tbinvoutsidemedsstockcard"),
          QStringLiteral("NOT %1").arg(takenHere({kOutsideMedicine}, QStringLiteral("NEW.refnum"))),
          QStringLiteral("The outside medicines'' number %s was not taken by this workstation for "
                         "this save: a save''s lines stand under the number it took."),
-         QStringLiteral("coalesce(NEW.refnum, '(none)')")},
+         base::namedInSql(QStringLiteral("NEW.refnum"))},
         {QStringLiteral("patient_data.tboutpatient"),
          QStringLiteral("NOT %1").arg(takenHere({kOutPatient}, QStringLiteral("NEW.idnum"))),
          QStringLiteral("The out-patient number %s was not given by the hospital''s out-patient "
                         "numbering to this workstation for this visit: a visit is registered "
                         "under the number sp_aopd_GetNewOPDID gives it."),
-         QStringLiteral("coalesce(NEW.idnum, '(none)')")},
+         base::namedInSql(QStringLiteral("NEW.idnum"))},
     };
 }
 
@@ -805,7 +914,16 @@ CREATE TABLE IF NOT EXISTS Inventory.tbPharmaNumbersTaken (
 }
 
 QStringList serverFunctions() {
-    return {takeFunction(), giveBackFunction()};
+    // On a server, where two sessions may take one number in two series at once (the embedded
+    // engine's writer holds the hospital's write lock throughout): the column each number stands
+    // in, and a key of its own, which a second taking of the number in that column waits on and
+    // then meets. Numbers taken before it was made name no column, and the search passes them by
+    // all the same.
+    return {QStringLiteral("ALTER TABLE inventory.tbpharmanumberstaken ADD COLUMN IF NOT EXISTS "
+                           "NumberColumn TEXT COLLATE \"C\""),
+            QStringLiteral("CREATE UNIQUE INDEX IF NOT EXISTS ixpharmanumberstakencolumn ON "
+                           "inventory.tbpharmanumberstaken (NumberColumn, Number)"),
+            takeFunction(), giveBackFunction()};
 }
 
 void registerStandIns() {

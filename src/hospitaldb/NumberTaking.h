@@ -8,18 +8,21 @@
 // visit, the receipt a replacement takes back) is taken by Pharma_TakeNumber(series, shown) in the
 // posting's transaction. It locks the series' counter, finds the first number from the counter
 // (or from `shown`, the number the window shows, where that is not past the counter) that no
-// line holds and nobody took, in one statement, records who took it (tbPharmaNumbersTaken: the
-// log-in and its transaction on a server) and moves the counter past it. No workstation moves a
-// counter itself; the server refuses a line under a number its log-in did not take in that
-// transaction (WorkstationRules). Pharma_GiveBackNumber(series, number) gives back a number the
-// transaction took and wrote nothing under, so that a posting that writes nothing leaves its
-// series as it was. On a server they run with the owner's rights; the embedded engine runs
+// line holds and nobody took in a series whose numbers stand in the same column (the charge
+// slips', cash slips' and receipts' RefNum), in one statement, records who took it
+// (tbPharmaNumbersTaken: the log-in and its transaction on a server, and the column, whose key
+// keeps two sessions from taking one number in it at once) and moves the counter past it. No
+// workstation moves a counter itself; the server refuses a line under a number its log-in did not
+// take in that transaction (WorkstationRules). Pharma_GiveBackNumber(series, number) gives back a
+// number the transaction took and wrote nothing under, so that a posting that writes nothing leaves
+// its series as it was. On a server they run with the owner's rights; the embedded engine runs
 // stand-ins that do the same.
 namespace hospitaldb::numbering {
 
-// Two of the series, as the program names them (NumberTaking.cpp has them all).
+// Three of the series, as the program names them (NumberTaking.cpp has them all).
 inline const QString kCashInvoice = QStringLiteral("CashInvoice");
 inline const QString kOutPatient = QStringLiteral("OutPatient");
+inline const QString kReceipt = QStringLiteral("Receipt");
 
 // The condition (SQL of a server's rules, over `number`) that the session's log-in took `number`
 // of one of `series` in its current transaction.

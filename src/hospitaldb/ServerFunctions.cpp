@@ -44,6 +44,16 @@ QString readCommittedOnly() {
         "    END IF;\n");
 }
 
+QString namedInSql(const QString& expression) {
+    return QStringLiteral("coalesce(nullif(btrim(CAST(%1 AS text)), ''), '(none)')")
+        .arg(expression);
+}
+
+QString named(const QString& value) {
+    const QString given = value.trimmed();
+    return given.isEmpty() ? QStringLiteral("(none)") : given;
+}
+
 // Which workstation a log-in is (pharmacy-db grant records it): on a server Host_ID() answers the
 // recorded host whatever the workstation says. A log-in grant never named (the tests' one
 // log-in, which stands for many workstations) names its own. The record follows the role itself
@@ -90,15 +100,18 @@ QStringList serverFunctions() {
             QStringLiteral("DO $d$ BEGIN IF NOT EXISTS (SELECT 1 FROM inventory.tbpharmaclock) "
                            "THEN INSERT INTO inventory.tbpharmaclock (ClockID, TimeZone) VALUES "
                            "(1, current_setting('TimeZone')); END IF; END $d$"),
+            // The clock as the statement that asks reads it, the moment it asks: neither the
+            // start of its transaction (now()) nor of a message of several statements
+            // (statement_timestamp()), which a workstation may hold open as long as it likes.
             QStringLiteral(
                 "CREATE OR REPLACE FUNCTION public.getdate() RETURNS text LANGUAGE plpgsql "
-                "STABLE SECURITY DEFINER SET search_path = pg_catalog, public, pg_temp AS $f$\n"
+                "VOLATILE SECURITY DEFINER SET search_path = pg_catalog, public, pg_temp AS $f$\n"
                 "DECLARE\n"
                 "    moment text;\n"
                 "BEGIN\n"
-                "    SELECT to_char(coalesce(k.FixedAt, now() AT TIME ZONE k.TimeZone), "
-                "'YYYY-MM-DD HH24:MI:SS') INTO moment FROM inventory.tbpharmaclock k WHERE "
-                "k.ClockID = 1;\n"
+                "    SELECT to_char(coalesce(k.FixedAt, clock_timestamp() AT TIME ZONE "
+                "k.TimeZone), 'YYYY-MM-DD HH24:MI:SS') INTO moment FROM inventory.tbpharmaclock k "
+                "WHERE k.ClockID = 1;\n"
                 "    IF moment IS NULL THEN\n"
                 "        RAISE EXCEPTION USING ERRCODE = 'no_data_found', MESSAGE = 'The "
                 "hospital''s clock is not set up: inventory.tbpharmaclock has no row (pharmacy-db "

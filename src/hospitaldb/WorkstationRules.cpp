@@ -1,7 +1,7 @@
 // What the server holds every workstation's row to before it is written: the length of its
-// texts, its numbers (WorkstationValues), the workstation it names, and the numbers it is
-// written under. Each table's rules are a function written for that table's columns, run by a
-// trigger of the owner's.
+// texts, its numbers (WorkstationValues), the workstation it names, the numbers it is written
+// under, and the signs of a line's numbers by its kind. Each table's rules are a function written
+// for that table's columns, run by a trigger of the owner's.
 
 #include "hospitaldb/WorkstationRules.h"
 
@@ -284,6 +284,33 @@ QString numberCheck(const QString& table) {
     return checks;
 }
 
+// The signs of the numbers of a line, by its kind (lineSigns): on a stock-card line, what a
+// replacement takes back stands under a receipt its log-in took in this transaction.
+QString signsCheck(const QString& table) {
+    QString checks;
+    const QString underReceipt =
+        numbering::takenHere({numbering::kReceipt}, QStringLiteral("NEW.refnum"));
+    for (const LineSigns& k : lineSigns(QStringLiteral("NEW"), underReceipt)) {
+        if (k.table.toLower() != table)
+            continue;
+        QStringList shown;
+        QStringList values;
+        for (const SignedColumn& s : k.signs) {
+            shown << s.column.section(QLatin1Char('.'), 1).toLower() + QStringLiteral(" %s");
+            values << QStringLiteral("coalesce(CAST(%1 AS text), 'NULL')").arg(s.column);
+        }
+        QString what = k.what;
+        what[0] = what.at(0).toUpper();
+        checks += numberRefusal(QStringLiteral("%1 AND %2").arg(k.broken(), k.kind),
+                                QStringLiteral("%1 of %2 holds %3, as the program writes it, not "
+                                               "%4.")
+                                    .arg(what, k.table, k.held(), shown.join(QStringLiteral(", ")))
+                                    .replace(QLatin1String("'"), QLatin1String("''")),
+                                values.join(QStringLiteral(", ")));
+    }
+    return checks;
+}
+
 bool namesHost(const QString& table) {
     for (const NamedHost& h : kNamedHosts)
         if (QLatin1String(h.table) == table)
@@ -300,7 +327,8 @@ QString rulesOf(db::Connection& c, const QString& tableName, const QStringList& 
     const QHash<QString, QString> text = textColumnsOf(c, table);
     const ValueChecks values = valueChecks(c, tableName, inserted, updated);
     const QString onInsert = lengthCheck(lengthsOf(tableName, text, inserted, false)) +
-                             values.onInsert + hostCheck(table, true) + numberCheck(table);
+                             values.onInsert + hostCheck(table, true) + numberCheck(table) +
+                             signsCheck(table);
     const QString onUpdate =
         lengthCheck(lengthsOf(tableName, text, updated, true)) + values.onUpdate +
         (updated.isEmpty() ? QString() : hostCheck(table, false) + lockedChanges(table));

@@ -17,7 +17,9 @@ namespace hospitaldb {
 //   host; a print line's key, which may name a host, names no other log-in's;
 // - a number a workstation writes under is one the hospital's numbering gave: a line's under a
 //   number its log-in took in that transaction (numbering::lineRules), an out-patient visit's,
-//   a new supplier's (the next one).
+//   a new supplier's (the next one);
+// - each kind of line holds the signs the program writes for it (lineSigns, WorkstationValues.h):
+//   nothing credited or put back but by a return, a correction or a receipt's replacement.
 // The owner's own writes (install, copy, upgrade, the demo) are held to none of them. What
 // already stands as this version makes it is left alone.
 void installWorkstationRules(db::Connection& connection);

@@ -3,6 +3,7 @@
 
 #include "hospitaldb/WorkstationValues.h"
 
+#include "hospitaldb/NumberTaking.h"
 #include "hospitaldb/ValueLimits.h"
 #include "platform/AppError.h"
 #include "platform/db/Connection.h"
@@ -121,6 +122,61 @@ ValueChecks valueChecks(db::Connection& c, const QString& table, const QStringLi
                         const QStringList& updated) {
     const QHash<QString, NumericColumn> numeric = numericColumnsOf(c, table);
     return {checksOf(table, numeric, inserted, false), checksOf(table, numeric, updated, true)};
+}
+
+QString LineSigns::broken() const {
+    QStringList any;
+    for (const SignedColumn& s : signs)
+        any << QStringLiteral("NOT (%1 %2)").arg(s.column, s.rule);
+    return QStringLiteral("(%1)").arg(any.join(QStringLiteral(" OR ")));
+}
+
+QString LineSigns::held() const {
+    QStringList words;
+    for (const SignedColumn& s : signs)
+        words << s.words;
+    const QString last = words.takeLast();
+    return words.isEmpty() ? last
+                           : words.join(QStringLiteral(", ")) + QStringLiteral(" and ") + last;
+}
+
+QList<LineSigns> lineSigns(const QString& row, const QString& underReceipt) {
+    const auto column = [&](const char* name, const char* rule, const char* words) {
+        return SignedColumn{QStringLiteral("%1.%2").arg(row, QLatin1String(name)),
+                            QLatin1String(rule), QLatin1String(words)};
+    };
+    const SignedColumn quantity = column("Quantity", ">= 0", "a quantity of 0 or more");
+    const SignedColumn amount = column("Amount", ">= 0", "an amount of 0 or more");
+    const SignedColumn price = column("UnitPrice", ">= 0", "a unit price of 0 or more");
+    const QString stockCard = QStringLiteral("Inventory.tbInvStockCard");
+    const QString credit = numbering::returnOrCorrection(row);
+    return {
+        {stockCard,
+         QStringLiteral("StockCardID"),
+         QStringLiteral("a return or correction"),
+         credit,
+         {quantity, amount}},
+        {stockCard,
+         QStringLiteral("StockCardID"),
+         QStringLiteral("a line of a receipt's replacement"),
+         QStringLiteral("NOT %1 AND %2").arg(credit, underReceipt),
+         {quantity}},
+        {stockCard,
+         QStringLiteral("StockCardID"),
+         QStringLiteral("a charge"),
+         QStringLiteral("NOT %1 AND NOT %2").arg(credit, underReceipt),
+         {quantity, amount}},
+        {QStringLiteral("Inventory.tbPharmaCashStockCard"),
+         QStringLiteral("CashStockCardID"),
+         QStringLiteral("a cash sale's line"),
+         QStringLiteral("true"),
+         {quantity, price, amount}},
+        {QStringLiteral("Billing.tbCashCommunication"),
+         QStringLiteral("CashCommID"),
+         QStringLiteral("an assessment's line"),
+         QStringLiteral("true"),
+         {quantity, price, amount}},
+    };
 }
 
 } // namespace hospitaldb

@@ -94,12 +94,13 @@ DECLARE
     gone bigint;
 BEGIN
 %3    CASE kind
-%2    ELSE RAISE EXCEPTION 'No work lines of the kind %.', kind;
+%2    ELSE RAISE EXCEPTION 'No work lines of the kind %.', %4;
     END CASE;
     GET DIAGNOSTICS gone = ROW_COUNT;
     RETURN gone;
 END $f$)sql")
-        .arg(QLatin1String(kOwnersSettings), cases, base::readCommittedOnly());
+        .arg(QLatin1String(kOwnersSettings), cases, base::readCommittedOnly(),
+             base::namedInSql(QStringLiteral("kind")));
 }
 
 // Every row a workstation adds, changes or takes away on a table it writes: which (LineID, the
@@ -147,7 +148,7 @@ QVariant deleteLines(db::Connection& c, const QVariantList& args) {
             values);
     }
     throw platform::AppError(platform::AppError::kDatabaseError,
-                             QStringLiteral("No work lines of the kind %1.").arg(kind),
+                             QStringLiteral("No work lines of the kind %1.").arg(base::named(kind)),
                              QStringLiteral("Pharma_DeleteLines"));
 }
 

@@ -14,9 +14,12 @@
 #include "support/FixedClock.h"
 #include "support/LockWaits.h"
 #include "support/TestDataFolder.h"
+#include "support/Waits.h"
 
 #include <QSet>
+#include <atomic>
 #include <functional>
+#include <future>
 #include <gtest/gtest.h>
 #include <optional>
 
@@ -196,7 +199,21 @@ TEST_F(FunctionCases, TakeNumber) {
         {"no series, or one the hospital has not, is refused",
          {},
          {{{refuses(kTake, {"Nothing", {}}, "Nothing is no number series of the hospital.")}},
-          {{refuses(kTake, {QVariant(), QVariant()}, " is no number series of the hospital.")}}}},
+          {{refuses(kTake, {QVariant(), QVariant()},
+                    "No number series was named: a number is taken from one of the hospital's "
+                    "(DispensingChargeSlip, CreditMemo, AdjustmentSlip, CashInvoice, Assessment, "
+                    "OutsideMedicine, OutPatient, Receipt).")}},
+          {{refuses(kTake, {"  ", {}}, "No number series was named")}},
+          {{refuses(kTake, {"Receipt", QVariant()},
+                    "(none) is no paid receipt of the pharmacy")}}}},
+        {"a number of the stock card's slips taken in one series is taken in no other",
+         {kCounter, kPaidReceipt,
+          QString(kPaidReceipt).replace(QLatin1String("777001"), QLatin1String("90000000")),
+          recorded("Receipt", "90000000"), recorded(kChargeSlip, "777001")},
+         {{{take(kChargeSlip, {}, "90000001")}},
+          {{refuses(kTake, {"Receipt", "777001"},
+                    "Receipt 777001 cannot be replaced: its number was taken for another posting "
+                    "(DispensingChargeSlip). Nothing was saved.")}}}},
         {"every counter's numbers in their form",
          {QStringLiteral("UPDATE Inventory.tbPharmaSeries SET NextNumber = 700000 WHERE SeriesID "
                          "IN ('CreditMemo', 'AdjustmentSlip')"),
@@ -450,6 +467,46 @@ TEST_F(FunctionCases, WriteLockAndTryWriteLock) {
     db::Transaction after(*second);
     after.commit();
     EXPECT_EQ(told, 1);
+}
+
+// A number taken outside a transaction on a data folder while another connection's posting holds
+// the number, not yet committed: the take's search reads before it holds the hospital's write
+// lock (a statement that reads takes none; the take's first write takes it, and waits there),
+// and finds the number free. Once the posting has committed, the take meets its record of the
+// number and is refused: the number is given once. (A server's take waits on the counter first.)
+TEST_F(FunctionCases, ATakeThatMeetsItsNumberTakenMeanwhileIsRefused) {
+    if (support::testEngine() != db::Engine::SQLite)
+        GTEST_SKIP() << "the embedded engine's stand-in";
+    TestDataFolder hospital;
+    hospital.exec(kCounter);
+    auto posting = hospital.connect();
+    auto outside = hospital.connect();
+    std::promise<void> waits;
+    std::atomic<bool> told = false;
+    const support::LockWaitHandling heard(
+        [&](db::LockWait& wait) {
+            if (!told.exchange(true))
+                waits.set_value();
+            return wait.take(60000);
+        },
+        0);
+    std::optional<db::Transaction> holding(std::in_place, *posting);
+    EXPECT_EQ(posting->open(kTake, {kChargeSlip, QString()}).value(0, 0).toString(), "90000000");
+    std::future<QString> taken = std::async(std::launch::async, [&] {
+        try {
+            return outside->open(kTake, {kChargeSlip, QString()}).value(0, 0).toString();
+        } catch (const platform::AppError& e) {
+            return QStringLiteral("refused: ") + e.description();
+        }
+    });
+    ASSERT_TRUE(support::waitFor(waits.get_future(),
+                                 QStringLiteral("the take outside a transaction to wait for the "
+                                                "write lock")));
+    holding->commit();
+    holding.reset();
+    ASSERT_TRUE(support::waitFor(taken, QStringLiteral("the take outside a transaction")));
+    EXPECT_EQ(taken.get(), "refused: The number 90000000 of the series DispensingChargeSlip was "
+                           "taken already.");
 }
 
 // The table holds a case of every function the hospital registers.

@@ -322,6 +322,82 @@ TEST(HospitalCheckTest, AClearanceWithoutItsNoticeOrWithARequestPendingIsFound) 
     EXPECT_FALSE(found.contains("2599998")) << found.toStdString();
 }
 
+// Each kind of line holds the signs the program writes for it: a charge that credits, a return
+// that takes stock off, a replacement's line of a quantity below 0, a cash sale's or an
+// assessment's line below 0 (as an earlier server let them through, or another system wrote them)
+// are each named with their numbers, on a data folder as on a server; what a replacement takes
+// back (an amount below 0 under the OR number of a paid receipt), a line of no quantity given and
+// a charge of nothing are not.
+TEST(HospitalCheckTest, ALineOfSignsItsKindDoesNotHaveIsFound) {
+    support::TestDataFolder folder;
+    const auto line = [&](const char* table, QVariantMap values) {
+        folder.addRow(QString::fromLatin1(table), values);
+        return folder.connection().lastInsertRowId();
+    };
+    const QString slip = folder
+                             .query("SELECT min(RefNum) FROM Inventory.tbInvStockCard WHERE "
+                                    "RefNum >= '00100000'")
+                             .value(0, 0)
+                             .toString();
+    folder.addRow("Billing.tbCashCommunication", {{"Refnum", "PH99001"},
+                                                  {"IdNum", "CASH"},
+                                                  {"ItemID", "10001"},
+                                                  {"Amount", 25},
+                                                  {"RevenueID", "PH"},
+                                                  {"ORNumber", "481002"}});
+    const QVariantMap stockLine{{"IdNum", "900001"}, {"ItemID", "10001"}};
+    const auto withValues = [](QVariantMap row, const QVariantMap& more) {
+        row.insert(more);
+        return row;
+    };
+    const struct {
+        qint64 line;
+        QString says; // empty: sound
+    } lines[] = {
+        {line("Inventory.tbInvStockCard",
+              withValues(stockLine,
+                         {{"RefNum", "00099980"}, {"Quantity", -500}, {"Amount", -99999}})),
+         "of Inventory.tbInvStockCard, a charge, holds quantity -500, amount -99999.00"},
+        {line("Inventory.tbInvStockCard", withValues(stockLine, {{"RefNum", slip},
+                                                                 {"CreditMemoNum", "CM099980"},
+                                                                 {"TransactionKind", 2},
+                                                                 {"CreditFlag", "C"},
+                                                                 {"Quantity", -3},
+                                                                 {"Amount", 30}})),
+         "of Inventory.tbInvStockCard, a return or correction, holds quantity -3, amount 30.00"},
+        {line("Inventory.tbInvStockCard",
+              withValues(stockLine, {{"RefNum", "481002"}, {"Quantity", -1}, {"Amount", -25}})),
+         "of Inventory.tbInvStockCard, a line of a receipt's replacement, holds quantity -1"},
+        {line("Inventory.tbPharmaCashStockCard", {{"CISlip", "PH09999980"},
+                                                  {"ItemID", "10001"},
+                                                  {"Quantity", 1},
+                                                  {"UnitPrice", -5},
+                                                  {"Amount", 5}}),
+         "of Inventory.tbPharmaCashStockCard, a cash sale's line, holds quantity 1, unitprice "
+         "-5.00, amount 5.00"},
+        {line("Billing.tbCashCommunication",
+              {{"Refnum", "PH99002"}, {"IdNum", "CASH"}, {"ItemID", "10001"}, {"Quantity", -2}}),
+         "of Billing.tbCashCommunication, an assessment's line, holds quantity -2, unitprice "
+         "NULL, amount NULL"},
+        {line("Inventory.tbInvStockCard",
+              withValues(stockLine, {{"RefNum", "481002"}, {"Quantity", 1}, {"Amount", -25}})),
+         {}},
+        {line("Inventory.tbInvStockCard", withValues(stockLine, {{"RefNum", "00099981"}})), {}},
+        {line("Inventory.tbInvStockCard",
+              withValues(stockLine, {{"RefNum", "00099982"}, {"Quantity", 1}, {"Amount", 0}})),
+         {}},
+    };
+
+    const QString found = findingsOf(hospitaldb::checkHospital(folder.connection()));
+    EXPECT_TRUE(found.contains("5 lines hold signs their kind does not")) << found.toStdString();
+    for (const auto& l : lines) {
+        const QString named = QStringLiteral("line %1 ").arg(l.line);
+        // A sound line is not named at all.
+        EXPECT_EQ(found.contains(named + l.says), !l.says.isEmpty()) << named.toStdString() << "\n"
+                                                                     << found.toStdString();
+    }
+}
+
 // On a server, any log-in of the hospital's database but its owner that may take an advisory
 // lock itself, of any form (session or transaction, shared, try, on one key or two), or make a
 // large object, is named for the server's superuser; once the right is taken back, it is not.

@@ -8,6 +8,7 @@
 #include "platform/db/Connection.h"
 #include "platform/db/Transaction.h"
 #include "support/FixedClock.h"
+#include "support/Waits.h"
 
 #include <gtest/gtest.h>
 
@@ -15,6 +16,7 @@ namespace {
 
 using attacker::expectNoRight;
 using attacker::expectRefused;
+using attacker::take;
 
 class ServerClockAttack : public attacker::TwoWorkstations {
 protected:
@@ -26,6 +28,29 @@ protected:
     void tellAClockOfItsOwn(const QString& date) {
         hostile.c->open("SELECT set_config('pharmacy.getdate', ?, false)", {date});
         hostile.c->executeScript("SET TimeZone = 'Etc/GMT-14'");
+    }
+
+    // The dates the hospital's functions gave the admission's clearance, the record of the
+    // charge slip taken and the cash slip's group: what each is, and its date ("" where the row
+    // is missing, which fails the test).
+    QList<std::pair<QString, QString>> datedRows(const QString& admission, const QString& slip,
+                                                 const QString& cashSlip) {
+        QList<std::pair<QString, QString>> dated;
+        for (const auto& [what, sql, key] :
+             {std::tuple{"the clearance",
+                         "SELECT ClearDate FROM Billing.tbClearance WHERE IDNum = ?", admission},
+              std::tuple{"the record of numbers taken",
+                         "SELECT TakenAt FROM Inventory.tbPharmaNumbersTaken WHERE SeriesID = "
+                         "'DispensingChargeSlip' AND Number = ?",
+                         slip},
+              std::tuple{"the cash group",
+                         "SELECT TransDate FROM Inventory.tbPharmaCashNumberGroup WHERE CISlip = ?",
+                         cashSlip}}) {
+            const db::Recordset row = owner().open(QString::fromLatin1(sql), {key});
+            EXPECT_EQ(row.recordCount(), 1) << what;
+            dated.append({QString::fromLatin1(what), row.value(0, 0).toString()});
+        }
+        return dated;
     }
 
     // A noticed admission with nothing pending, to be cleared.
@@ -93,22 +118,37 @@ TEST_F(ServerClockAttack, WhatTheServerDatesIsDatedByTheHospitalsClock) {
         posting.commit();
     }
     const QString after = hospitalNow();
-    for (const auto& [what, sql, key] :
-         {std::tuple{"the clearance", "SELECT ClearDate FROM Billing.tbClearance WHERE IDNum = ?",
-                     QString("2599701")},
-          std::tuple{"the record of numbers taken",
-                     "SELECT TakenAt FROM Inventory.tbPharmaNumbersTaken WHERE SeriesID = "
-                     "'DispensingChargeSlip' AND Number = ?",
-                     slip},
-          std::tuple{"the cash group",
-                     "SELECT TransDate FROM Inventory.tbPharmaCashNumberGroup WHERE CISlip = ?",
-                     cashSlip}}) {
-        const db::Recordset row = owner().open(QString::fromLatin1(sql), {key});
-        ASSERT_EQ(row.recordCount(), 1) << what;
-        const QString dated = row.value(0, 0).toString();
-        EXPECT_GE(dated, before) << what;
-        EXPECT_LE(dated, after) << what;
+    for (const auto& [what, date] : datedRows("2599701", slip, cashSlip)) {
+        EXPECT_GE(date, before) << what.toStdString();
+        EXPECT_LE(date, after) << what.toStdString();
     }
+}
+
+// 2. A date held back by an open transaction: the hostile workstation begins one and holds it
+// while the hospital's clock moves on, then asks for the date, clears a patient, takes a charge
+// slip and records a cash sale's group in it. Each is dated no earlier than the hospital's clock
+// read after the transaction began: the statement's moment, not the transaction's.
+TEST_F(ServerClockAttack, WhatTheServerDatesIsNoOlderThanTheStatementThatAsks) {
+    noticed("2599703");
+    hostile.c->executeScript("BEGIN");
+    const QString began = hostile.c->open("SELECT Getdate()").value(0, 0).toString();
+    ASSERT_TRUE(support::waitUntil([&] { return hospitalNow() > began; },
+                                   QStringLiteral("the hospital's clock to pass %1").arg(began)));
+    const QString later = hospitalNow();
+    EXPECT_GE(hostile.c->open("SELECT Getdate()").value(0, 0).toString(), later);
+    EXPECT_EQ(hostile.c->open("SELECT Pharma_ClearPatient('2599703', 'PH', '1001', '') AS Result")
+                  .value(0, 0)
+                  .toInt(),
+              0);
+    const QString slip = take(*hostile.c, "DispensingChargeSlip");
+    const QString cashSlip = take(*hostile.c, "CashInvoice");
+    EXPECT_EQ(hostile.c->open("SELECT Pharma_RecordCashGroup(?, ?)", {cashSlip, later.left(10)})
+                  .value(0, 0)
+                  .toInt(),
+              1);
+    hostile.c->executeScript("COMMIT");
+    for (const auto& [what, date] : datedRows("2599703", slip, cashSlip))
+        EXPECT_GE(date, later) << what.toStdString();
 }
 
 // The tests' fixed clock is the owner's: it holds whatever a workstation's session tells.

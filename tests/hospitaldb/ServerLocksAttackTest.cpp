@@ -26,6 +26,7 @@ namespace {
 
 using attacker::expectNoRight;
 using attacker::expectRefused;
+using attacker::take;
 using support::kWorkstationGroup;
 
 // What one session may lock by reading every relation of the hospital's database it may read
@@ -293,6 +294,102 @@ TEST_F(ServerLocksAttack, NoWorkstationWritesANumberNoWindowWrites) {
     ASSERT_EQ(day.recordCount(), 1);
     EXPECT_EQ(day.money(QStringLiteral("InPatientCharges")), largest + largest);
     EXPECT_EQ(day.money(QStringLiteral("Total")), largest + largest);
+}
+
+// 6. Lines that credit outside their kind: under numbers it took for them, the hostile
+// workstation writes a plain charge of -500 at -99,999.00 (which credits a patient with no credit
+// memo, whatever is left to credit), and each kind of line it writes with a sign the program never
+// writes there: a charge or a cash sale's stock-card line that credits, a return or correction
+// that takes stock off, a replacement's line of a quantity below 0, a cash sale's or an
+// assessment's line below 0. Each is refused, naming its kind; the same lines with the program's
+// signs go in (what a replacement takes back, an amount below 0 under its receipt, among them),
+// and the check finds no line of signs its kind does not hold.
+TEST_F(ServerLocksAttack, EachKindOfLineHoldsTheSignsTheProgramWritesForIt) {
+    owner().execute("INSERT INTO Billing.tbCashCommunication (Refnum, IdNum, PatientName, ItemID, "
+                    "Amount, RevenueID, ORNumber, PaidDate) VALUES ('PH990002', 'CASH', "
+                    "'WALK-IN, ANA', '10001', 25, 'PH', '481001', '2026-05-03 09:00:00')");
+    const QString standing = scalar("SELECT min(RefNum) FROM Inventory.tbInvStockCard WHERE "
+                                    "RefNum >= '00100000' AND length(RefNum) = 8")
+                                 .toString();
+    ASSERT_FALSE(standing.isEmpty());
+    const QString charge = "INSERT INTO Inventory.tbInvStockCard (IdNum, ItemID, RefNum, Quantity, "
+                           "Amount) VALUES ('2500002', '10001', ?, ?, ?)";
+    const QString credit = "INSERT INTO Inventory.tbInvStockCard (IdNum, ItemID, RefNum, "
+                           "CreditMemoNum, TransactionKind, CreditFlag, Quantity, Amount) VALUES "
+                           "('2500002', '10001', '" +
+                           standing + "', ?, %1, %2, ?, ?)";
+    const struct {
+        const char* series;
+        const char* shown;
+        QString sql;
+        QVariantList refused;
+        QVariantList written;
+        const char* told;
+    } cases[] = {
+        {"DispensingChargeSlip", "", charge, {-500, -99999.00}, {2, 50}, "A charge of"},
+        {"DispensingChargeSlip", "", charge, {2, -50}, {2, 0}, "A charge of"},
+        {"DispensingChargeSlip", "", charge, {-2, 50}, {0.5, 12.50}, "A charge of"},
+        {"CashInvoice",
+         "",
+         "INSERT INTO Inventory.tbInvStockCard (IdNum, ItemID, RefNum, CashIDnum, Quantity, "
+         "Amount) VALUES ('CASH', '10001', ?, 'CASH', ?, ?)",
+         {1, -25},
+         {1, 25},
+         "A charge of"},
+        {"CreditMemo", "", credit.arg("2", "'C'"), {-3, 30}, {3, 30}, "A return or correction of"},
+        {"CreditMemo", "", credit.arg("2", "'C'"), {3, -30}, {3, 0}, "A return or correction of"},
+        {"AdjustmentSlip",
+         "",
+         credit.arg("3", "NULL"),
+         {-2, 20},
+         {2, 20},
+         "A return or correction of"},
+        {"Receipt",
+         "481001",
+         "INSERT INTO Inventory.tbInvStockCard (IdNum, ItemID, RefNum, PatientType, Quantity, "
+         "Amount) VALUES ('CASH', '10001', ?, 'O', ?, ?)",
+         {-1, -25},
+         {1, -25},
+         "A line of a receipt's replacement of"},
+        {"CashInvoice",
+         "",
+         "INSERT INTO Inventory.tbPharmaCashStockCard (CISlip, ItemID, Quantity, UnitPrice, "
+         "Amount) VALUES (?, '10001', ?, ?, ?)",
+         {1, -5, 5},
+         {1, 5, 5},
+         "A cash sale's line of"},
+        {"Assessment",
+         "",
+         "INSERT INTO Billing.tbCashCommunication (Refnum, IdNum, ItemID, RevenueID, Quantity, "
+         "UnitPrice, Amount) VALUES (?, 'CASH', '10001', 'PH', ?, ?, ?)",
+         {-2, 5, -10},
+         {2, 5, 10},
+         "An assessment's line of"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.sql.toStdString());
+        {
+            db::Transaction posting(*hostile.c);
+            const QString number = take(*hostile.c, c.series, c.shown);
+            expectRefused(*hostile.c, c.sql, QVariantList{number} + c.refused, "23514",
+                          QLatin1String(c.told));
+        }
+        db::Transaction posting(*hostile.c);
+        const QString number = take(*hostile.c, c.series, c.shown);
+        EXPECT_EQ(hostile.c->execute(c.sql, QVariantList{number} + c.written), 1);
+        posting.commit();
+    }
+    // The attack as it was filed, told in full.
+    {
+        db::Transaction posting(*hostile.c);
+        const QString slip = take(*hostile.c, "DispensingChargeSlip");
+        expectRefused(*hostile.c, charge, {slip, -500, -99999.00}, "23514",
+                      "A charge of Inventory.tbInvStockCard holds a quantity of 0 or more and an "
+                      "amount of 0 or more, as the program writes it, not quantity -500, amount "
+                      "-99999.00.");
+    }
+    for (const QString& fault : found(hospitaldb::CheckFinding::Kind::Fault))
+        EXPECT_FALSE(fault.contains("signs")) << fault.toStdString();
 }
 
 // A row the hostile workstation holds in a transaction it leaves open: the other's save waits

@@ -18,6 +18,7 @@ namespace {
 
 using attacker::expectNoRight;
 using attacker::expectRefused;
+using attacker::take;
 
 QString chargeSlip(qint64 n) {
     return QString::number(n).rightJustified(8, QLatin1Char('0'));
@@ -25,12 +26,6 @@ QString chargeSlip(qint64 n) {
 
 class ServerNumbersAttack : public attacker::TwoWorkstations {
 protected:
-    // The number the hospital's numbering gives the connection's log-in.
-    static QString take(db::Connection& c, const QString& series, const QString& shown = {}) {
-        return c.open("SELECT Pharma_TakeNumber(?, ?) AS Number", {series, shown})
-            .value(0, 0)
-            .toString();
-    }
     qint64 next(const QString& series) {
         return scalar("SELECT NextNumber FROM Inventory.tbPharmaSeries WHERE SeriesID = ?",
                       {series})
@@ -288,8 +283,8 @@ TEST_F(ServerNumbersAttack, AReturnStandsOnlyOnASlipThatHasALine) {
                       "TransactionKind, CreditFlag, Quantity, Amount, LocationID) VALUES "
                       "('2500001', '10001', ?, ?, 2, 'C', 500, 9999999.99, '20')",
                       {slip, memo}, "23514",
-                      "A return or correction is written on a slip the stock card holds, not on " +
-                          (slip.isNull() ? QStringLiteral("(none)") : slip.toString()) + ".");
+                      "A return or correction is written on a slip the stock card holds, not on "
+                      "(none).");
     }
     EXPECT_EQ(stock(), before);
 
@@ -305,6 +300,45 @@ TEST_F(ServerNumbersAttack, AReturnStandsOnlyOnASlipThatHasALine) {
                    f.text.contains("under CM999001 on no slip");
         });
     EXPECT_TRUE(named);
+}
+
+// 5. The hospital's functions called with nothing where they name what they were given (NULL, an
+// empty or a blank text): each refusal says so, rather than naming an empty place.
+TEST_F(ServerNumbersAttack, ARefusalOfNothingGivenSaysSo) {
+    const struct {
+        const char* sql;
+        const char* told;
+    } cases[] = {
+        {"SELECT Pharma_TakeNumber(NULL, NULL)",
+         "No number series was named: a number is taken "
+         "from one of the hospital's (DispensingChargeSlip, "},
+        {"SELECT Pharma_TakeNumber('  ', '')", "No number series was named"},
+        {"SELECT Pharma_TakeNumber('Receipt', NULL)", "(none) is no paid receipt of the pharmacy"},
+        {"SELECT Pharma_RecordCashGroup(NULL, NULL)", "The cash slip (none) was not taken"},
+        {"SELECT Pharma_DeleteLines(NULL, NULL, NULL, NULL)", "No work lines of the kind (none)."},
+        {"INSERT INTO Billing.tbCashCommunication (Refnum, IdNum, ItemID) VALUES (NULL, 'CASH', "
+         "'10001')",
+         "The assessment number (none) was not taken"},
+        {"INSERT INTO Inventory.tbInvStockCard (IdNum, ItemID, RefNum) VALUES ('2500001', "
+         "'10001', ' ')",
+         "The slip number (none) was not taken"},
+    };
+    for (const auto& c : cases) {
+        try {
+            hostile.c->execute(QString::fromLatin1(c.sql));
+            ADD_FAILURE() << "went through: " << c.sql;
+        } catch (const platform::AppError& e) {
+            EXPECT_TRUE(e.description().startsWith(QLatin1String(c.told)))
+                << c.sql << ": " << e.description().toStdString();
+        }
+    }
+    {
+        db::Transaction sale(*hostile.c);
+        expectRefused(*hostile.c,
+                      "SELECT Pharma_RecordCashGroup(Pharma_TakeNumber('CashInvoice', "
+                      "''), NULL)",
+                      {}, "23514", "The cash report date (none) is not a day");
+    }
 }
 
 } // namespace

@@ -19,6 +19,7 @@
 namespace {
 
 using attacker::expectRefused;
+using attacker::take;
 
 class ServerRacesAttack : public attacker::TwoWorkstations {
 protected:
@@ -57,11 +58,6 @@ protected:
         if (support::waitFor(done, QStringLiteral("the other's save")))
             raced.got = done.get();
         return raced;
-    }
-    static QString take(db::Connection& c, const QString& series, const QString& shown = {}) {
-        return c.open("SELECT Pharma_TakeNumber(?, ?) AS Number", {series, shown})
-            .value(0, 0)
-            .toString();
     }
     static void lineUnder(db::Connection& c, const QString& slip) {
         c.execute("INSERT INTO Inventory.tbInvStockCard (IdNum, ItemID, RefNum, Quantity) VALUES "
@@ -145,6 +141,65 @@ TEST_F(ServerRacesAttack, ATakerWaitsForTheSeriesAndCountsWhatItsHolderDid) {
     EXPECT_TRUE(raced.waited);
     EXPECT_EQ(raced.got, third);
     EXPECT_EQ(nextChargeSlip(), next + 3);
+}
+
+// One number of the stock card's slip column taken in two series: a paid receipt whose OR number
+// (a cashier's system gives any) is the next charge slip. The hostile workstation takes the one,
+// the receipt or the slip, and the other's save the other, waiting for it; the hostile one writes
+// its line and commits. A charge then passes the receipt's number by, a replacement of the
+// receipt is refused: every number's lines are one posting's, and the check finds none of several
+// patients or workstations.
+TEST_F(ServerRacesAttack, ANumberOfOneColumnIsTakenOnceWhateverItsSeries) {
+    const QString receipt = QStringLiteral("Receipt");
+    // A line under the number as its series' posting writes it: a replacement's, taking an item
+    // of the walk-in's receipt back, or a charge.
+    const auto lineOf = [&](db::Connection& c, const QString& series, const QString& number) {
+        if (series == receipt)
+            c.execute("INSERT INTO Inventory.tbInvStockCard (IdNum, ItemID, RefNum, PatientType, "
+                      "Quantity, Amount) VALUES ('CASH', '10001', ?, 'O', 1, -25)",
+                      {number});
+        else
+            lineUnder(c, number);
+    };
+    const struct {
+        QString held;  // the hostile one's series, taken first
+        QString taken; // the other's
+        QString got;   // what the other's save gets ("%1": the number); empty: the one after it
+    } rounds[] = {
+        {receipt, "DispensingChargeSlip", {}},
+        {"DispensingChargeSlip", receipt,
+         "refused: Receipt %1 cannot be replaced: its number was taken for another posting "
+         "(DispensingChargeSlip). Nothing was saved."},
+    };
+    for (const auto& round : rounds) {
+        SCOPED_TRACE(round.held.toStdString());
+        const qint64 next = nextChargeSlip();
+        const QString number = QString::number(next).rightJustified(8, QLatin1Char('0'));
+        owner().execute("INSERT INTO Billing.tbCashCommunication (Refnum, IdNum, PatientName, "
+                        "ItemID, Amount, RevenueID, ORNumber, PaidDate) VALUES ('PH990003', "
+                        "'CASH', 'WALK-IN, ANA', '10001', 25, 'PH', ?, '2026-05-03 09:00:00')",
+                        {number});
+        hostile.c->executeScript("BEGIN");
+        EXPECT_EQ(take(*hostile.c, round.held, number), number);
+        const Raced raced = race(
+            [&] {
+                return save([&](db::Connection& c) {
+                    const QString taken = take(c, round.taken, number);
+                    lineOf(c, round.taken, taken);
+                    return taken;
+                });
+            },
+            [&] {
+                lineOf(*hostile.c, round.held, number);
+                hostile.c->executeScript("COMMIT");
+            });
+        EXPECT_TRUE(raced.waited);
+        EXPECT_EQ(raced.got, round.got.isEmpty()
+                                 ? QString::number(next + 1).rightJustified(8, QLatin1Char('0'))
+                                 : round.got.arg(number));
+    }
+    for (const hospitaldb::CheckFinding& f : hospitaldb::checkHospital(owner()).findings)
+        EXPECT_FALSE(f.text.contains("several patients or workstations: ")) << f.text.toStdString();
 }
 
 // An out-patient number the hostile one took and commits without a visit under it: the other,

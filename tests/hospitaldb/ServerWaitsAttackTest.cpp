@@ -444,7 +444,8 @@ TEST_F(ServerWaitsAttack, TheOwnersToolsNameWhoHoldsThemUpAndHowToEndIt) {
 // A workstation that may end others' sessions: the refusal of `sessions --end` names the
 // hospital's owner's role as the one to give pg_signal_backend, never the workstation's own; and
 // given it anyway, the workstation is refused by grant however grant is run, until it is taken
-// back.
+// back. Holding it, it still ends no superuser's sessions, and is told that it is a superuser's,
+// not told to ask for the role it holds.
 TEST_F(ServerWaitsAttack, NoWorkstationIsToldOrLetToEndOthersSessions) {
     const QString ownerRole =
         owner()
@@ -462,6 +463,22 @@ TEST_F(ServerWaitsAttack, NoWorkstationIsToldOrLetToEndOthersSessions) {
     const auto revoked = qScopeGuard([&] {
         owner().executeScript(QStringLiteral("REVOKE pg_signal_backend FROM %1").arg(hostileRole));
     });
+    const QString superuser = owner()
+                                  .open("SELECT rolname FROM pg_roles WHERE rolname = current_user "
+                                        "AND rolsuper")
+                                  .value(0, 0)
+                                  .toString();
+    ASSERT_FALSE(superuser.isEmpty()) << "the test server's owner is its superuser";
+    const tooltest::ToolRun ofSuperuser =
+        runTool({"sessions", "--server", hostileUrl(), "--end", superuser});
+    EXPECT_EQ(ofSuperuser.exitCode, 1) << ofSuperuser.output.toStdString();
+    EXPECT_TRUE(ofSuperuser.output.contains(QStringLiteral("The role %1 may not end the sessions "
+                                                           "of %2: %2 is a superuser of the "
+                                                           "server")
+                                                .arg(hostileRole, superuser)))
+        << ofSuperuser.output.toStdString();
+    EXPECT_FALSE(ofSuperuser.output.contains("GRANT pg_signal_backend"))
+        << ofSuperuser.output.toStdString();
     for (const QString& workstation : {QString(), hostileRole}) {
         try {
             hospitaldb::grantWorkstations(ownerUrl(), hostileGroup, workstation);

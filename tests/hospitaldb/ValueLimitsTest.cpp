@@ -79,7 +79,8 @@ protected:
 };
 
 // Each kind of number a workstation writes, a row added or a row changed: taken at its bound,
-// refused one past it (SQLSTATE 22003, naming the column), either sign.
+// refused one past it (SQLSTATE 22003, naming the column), either sign (a charge's quantity
+// below 0 is refused by its kind's signs besides: the issued quantity shows the lower bound).
 TEST_F(ServerValueLimits, AWorkstationWritesNumbersUpToTheBoundsAndNoFurther) {
     // A line, under a slip its posting took.
     const QString addLine = QStringLiteral(
@@ -95,7 +96,8 @@ TEST_F(ServerValueLimits, AWorkstationWritesNumbersUpToTheBoundsAndNoFurther) {
         QVariantList taken;
         QVariantList refused;
     } cases[] = {
-        {addLine, "Quantity", {32767, -32767, 0.5}, {32768, -32768, 32767.01}},
+        {addLine, "Quantity", {32767, 0.5}, {32768, -32768, 32767.01}},
+        {addLine, "QtyIssued", {32767, -32767, 0.5}, {32768, -32768, 32767.01}},
         // A cost rate is held to the largest amount (REAL on the server: no type bounds it).
         {addLine,
          "UnitCost",

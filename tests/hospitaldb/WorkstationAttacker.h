@@ -26,6 +26,14 @@ inline void expectNoRight(db::Connection& c, const QString& sql) {
     }
 }
 
+// The number the hospital's numbering gives the connection's log-in: the next of `series`, or
+// `shown` where the series starts from the number a window shows (a receipt's own number).
+inline QString take(db::Connection& c, const QString& series, const QString& shown = {}) {
+    return c.open("SELECT Pharma_TakeNumber(?, ?) AS Number", {series, shown})
+        .value(0, 0)
+        .toString();
+}
+
 // The three steps of the password check, each a statement of its own on `c`, naming the
 // workstation's host as the program does.
 struct PasswordSteps {
