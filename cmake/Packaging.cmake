@@ -1,7 +1,8 @@
 # Installing lays the program out as a Debian system keeps it (cmake --install; scripts/package
 # builds a Debian package of the same with CPack): the program and pharmacy-db in bin, the report
 # definitions in share/pharmacy-dispensing, a desktop entry, the icon, the manual pages and the
-# package's own documents. The program finds its report definitions at
+# package's own documents, and the lock watch of the server's machine with its service and its
+# settings in /etc/default. The program finds its report definitions at
 # ../share/pharmacy-dispensing/reports from its own folder (SlipPrinting.cpp), so the two folders
 # are fixed here, whatever the prefix.
 
@@ -39,6 +40,11 @@ install(FILES ${PHARMACY_PACKAGING_DIR}/copyright DESTINATION ${PHARMACY_DOC})
 install(PROGRAMS ${PHARMACY_PACKAGING_DIR}/pharmacy-lock-watch DESTINATION sbin)
 install(FILES ${PHARMACY_PACKAGING_DIR}/pharmacy-lock-watch@.service
         DESTINATION lib/systemd/system)
+# Its settings, the system's own (/etc, whatever the prefix), which the package keeps as a
+# configuration file: an upgrade leaves the DBA's changes to it.
+install(FILES ${PHARMACY_PACKAGING_DIR}/pharmacy-lock-watch.default
+        DESTINATION /etc/default RENAME pharmacy-lock-watch)
+file(WRITE ${PROJECT_BINARY_DIR}/deb-control/conffiles "/etc/default/pharmacy-lock-watch\n")
 
 # Manual pages and the changelog go compressed, without a time stamp, as Debian keeps them.
 foreach(page pharmacy-db.1 PharmacyDispensing.1 pharmacy-lock-watch.8)
@@ -85,6 +91,7 @@ set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "fonts-liberation, fonts-dejavu-core, qt6-speech-flite-plugin")
 set(CPACK_DEBIAN_PACKAGE_SUGGESTS "postgresql-client")
 set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION ON)
+set(CPACK_DEBIAN_PACKAGE_CONTROL_EXTRA ${PROJECT_BINARY_DIR}/deb-control/conffiles)
 set(CPACK_STRIP_FILES ON)
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 include(CPack)

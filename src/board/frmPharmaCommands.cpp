@@ -60,7 +60,7 @@ const std::vector<ToolButton>& toolButtons() {
         {14, "", false, "Transcription Notes", {}},
         {15, "Sep2", true, "", {}},
         {16, "Assess", false, "Assessment Entry - Cash", {}},
-        {17, "ProcessAssess", false, "Processess Paid Assessment", {}},
+        {17, "ProcessAssess", false, "Process Paid Assessment", {}},
         {18, "REVOKE", false, "Revoke Assessment Request", {}},
     };
     return buttons;

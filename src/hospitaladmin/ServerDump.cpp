@@ -298,29 +298,76 @@ QString dumpedDatabase(const QByteArray& list) {
     return {};
 }
 
+// The server keeps a database's name to 63 bytes of UTF-8, and cuts a longer one it is given.
+constexpr qsizetype kNameBytes = 63;
+
+qsizetype nameBytes(const QString& name) {
+    return name.toUtf8().size();
+}
+
+// The longest beginning of `name` that fits `bytes` bytes of UTF-8, no character split.
+QString clippedName(const QString& name, qsizetype bytes) {
+    qsizetype used = 0;
+    qsizetype kept = 0;
+    while (kept < name.size()) {
+        const qsizetype width = name.at(kept).isHighSurrogate() && kept + 1 < name.size() &&
+                                        name.at(kept + 1).isLowSurrogate()
+                                    ? 2
+                                    : 1;
+        used += nameBytes(name.mid(kept, width));
+        if (used > bytes)
+            break;
+        kept += width;
+    }
+    return name.left(kept);
+}
+
+// The name the database replaced is put aside under: "<name>_replaced", else, while an earlier
+// restore's stands, "<name>_replaced_2" and so on (`nth` from 1); the name shortened as far as the
+// suffix needs, so that the server keeps it whole.
+QString asideName(const QString& replaced, int nth) {
+    const QString suffix =
+        nth == 1 ? QStringLiteral("_replaced") : QStringLiteral("_replaced_%1").arg(nth);
+    return clippedName(replaced, kNameBytes - suffix.size()) + suffix;
+}
+
 // The superuser's statements that put the database the connection opens in place of
-// `replaced` (ServerRestore::renames), its names quoted by the server.
+// `replaced` (ServerRestore::renames), its names quoted by the server: the replaced one put
+// aside under the first name aside that no database bears.
 QStringList renamesInPlaceOf(db::Connection& connection, const QString& replaced) {
     if (replaced.isEmpty())
         return {};
-    const db::Recordset names = connection.open(
-        QStringLiteral(
-            "SELECT CASE WHEN pg_catalog.current_database() = CAST(? AS text) THEN 1 ELSE 0 END "
-            "AS Same, CASE WHEN EXISTS (SELECT 1 FROM pg_catalog.pg_database WHERE datname = "
-            "CAST(? AS text)) THEN 1 ELSE 0 END AS Stands, "
-            "pg_catalog.format('ALTER DATABASE %I RENAME TO %I', CAST(? AS text), "
-            "CAST(? AS text) || '_replaced') AS Aside, "
-            "pg_catalog.format('ALTER DATABASE %I RENAME TO %I', "
-            "pg_catalog.current_database(), CAST(? AS text)) AS InPlace"),
-        {replaced, replaced, replaced, replaced, replaced});
-    if (names.value(0, 0).toInt() == 1)
+    const auto stands = [&](const QString& name) {
+        return connection
+                   .open(QStringLiteral("SELECT count(*) FROM pg_catalog.pg_database WHERE "
+                                        "datname = CAST(? AS text)"),
+                         {name})
+                   .value(0, 0)
+                   .toInt() > 0;
+    };
+    const auto rename = [&](const QVariant& from, const QString& to) {
+        return connection
+            .open(QStringLiteral("SELECT pg_catalog.format('ALTER DATABASE %I RENAME TO %I', "
+                                 "CAST(? AS text), CAST(? AS text))"),
+                  {from, to})
+            .value(0, 0)
+            .toString();
+    };
+    const QString restored = connection.open(QStringLiteral("SELECT pg_catalog.current_database()"))
+                                 .value(0, 0)
+                                 .toString();
+    if (restored == replaced)
         return {};
-    if (names.value(0, 1).toInt() == 0)
-        return {names.value(0, 3).toString()};
-    return {names.value(0, 2).toString(), names.value(0, 3).toString()};
+    if (!stands(replaced))
+        return {rename(restored, replaced)};
+    // The server holds so many databases, and each name aside is another: one is free.
+    for (int nth = 1;; ++nth)
+        if (const QString aside = asideName(replaced, nth); !stands(aside))
+            return {rename(replaced, aside), rename(restored, replaced)};
 }
 
-// The same without the server: every name quoted, and the database to replace taken to stand.
+// The same without the server: every name quoted, and the database to replace taken to stand,
+// with no earlier one put aside.
 QStringList renamesQuotedHere(const QString& replaced, const QString& restored) {
     if (replaced.isEmpty() || replaced == restored)
         return {};
@@ -329,7 +376,7 @@ QStringList renamesQuotedHere(const QString& replaced, const QString& restored) 
                QLatin1Char('"');
     };
     const QString rename = QStringLiteral("ALTER DATABASE %1 RENAME TO %2");
-    return {rename.arg(quoted(replaced), quoted(replaced + QStringLiteral("_replaced"))),
+    return {rename.arg(quoted(replaced), quoted(asideName(replaced, 1))),
             rename.arg(quoted(restored), quoted(replaced))};
 }
 
@@ -380,6 +427,13 @@ void dumpServer(const QString& url, const QString& file, const Tell& tell) {
 ServerRestore restoreServer(const QString& file, const QString& url, const QString& settings,
                             const QString& inPlaceOf) {
     const RunGuard guard;
+    // A longer name the server would cut: the renames would name a database it never made.
+    if (const qsizetype bytes = nameBytes(inPlaceOf); bytes > kNameBytes)
+        refuseDump(QStringLiteral("No database is named %1: the server keeps a database's name to "
+                                  "%2 bytes, and that one is %3. Nothing was restored.")
+                       .arg(platform::printable(inPlaceOf))
+                       .arg(kNameBytes)
+                       .arg(bytes));
     if (!QFileInfo(file).isFile() || !QFileInfo(file).isReadable())
         refuseDump(QStringLiteral("There is no dump %1 to read, so nothing was restored.")
                        .arg(shownDumpPath(file)));

@@ -29,9 +29,11 @@ struct ServerRestore {
     QString replaces;
     bool replacesNamed = false; // named by the owner rather than read in the dump
     // The server's superuser's statements that put a sound restore in place of `replaces`, its
-    // names quoted by the server: that database renamed "<its name>_replaced", then the restored
-    // one given its name; only the second when the server holds no database of that name; none
-    // when the restored one bears that name already (or `replaces` is not known).
+    // names quoted by the server: that database renamed "<its name>_replaced" (the first of
+    // "_replaced_2", "_replaced_3"... that no database bears, while an earlier restore's stands;
+    // the name shortened as far as the server's 63 bytes need), then the restored one given its
+    // name; only the second when the server holds no database of that name; none when the
+    // restored one bears that name already (or `replaces` is not known).
     QStringList renames;
     CheckReport report;
     QString stoppedBy; // "SIGTERM", "SIGINT" or "SIGHUP" (empty: not stopped)
@@ -59,7 +61,8 @@ struct ServerRestore {
 // pg_restore or the check, and removes what it made. Until the
 // check has passed the database carries a mark (its comment), so that a later restore into it
 // names what a killed run left there. A sound one is to take the place of `inPlaceOf`, else of
-// the database the dump came from (`renames`). Throws AppError when nothing was restored.
+// the database the dump came from (`renames`); an `inPlaceOf` longer than the server keeps a
+// name (63 bytes) is refused before anything. Throws AppError when nothing was restored.
 ServerRestore restoreServer(const QString& file, const QString& url, const QString& settings,
                             const QString& inPlaceOf = {});
 

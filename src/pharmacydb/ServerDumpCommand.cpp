@@ -55,7 +55,8 @@ int serverDumpCommand(const QString& command, const QStringList& args) {
         const QString& arg = args.at(i);
         if (isServerOption(arg) || (!backup && (arg == QLatin1String("--settings") ||
                                                 arg == QLatin1String("--in-place-of")))) {
-            if (i + 1 >= args.size() || args.at(i + 1).startsWith(QLatin1String("--")))
+            if (i + 1 >= args.size() || args.at(i + 1).isEmpty() ||
+                args.at(i + 1).startsWith(QLatin1String("--")))
                 return usage(QStringLiteral("%1 needs a value.").arg(arg));
             const QString value = args.at(++i);
             if (arg == QLatin1String("--settings"))

@@ -92,6 +92,7 @@ TEST_F(BoardWindowTest, LoadBuildsTheTreeAndStartsWithAnEmptyList) {
         EXPECT_FALSE(board->commandWanted(name)) << name;
     for (int button : {1, 2, 14})
         EXPECT_FALSE(board->toolbarButton(button)->isEnabled()) << button;
+    EXPECT_EQ(board->toolbarButton(17)->toolTip().toStdString(), "Process Paid Assessment");
     EXPECT_TRUE(board->command("mnuSorted")->isChecked());
     EXPECT_FALSE(board->command("mnuFIFO")->isChecked());
     EXPECT_EQ(board->Sorted(), 2);

@@ -6,6 +6,7 @@
 #include "ToolRun.h"
 
 #include "hospitaladmin/DataFolder.h"
+#include "platform/AppError.h"
 #include "platform/db/Connection.h"
 #include "support/TestDataFolder.h"
 #include "support/Waits.h"
@@ -28,6 +29,48 @@ using tooltest::liveChildNamed;
 using tooltest::liveProcess;
 using tooltest::runTool;
 using tooltest::ToolRun;
+
+// Databases a test makes on the test server as its superuser, and names its renames may give
+// them: all dropped when the test ends.
+class MadeDatabases {
+public:
+    ~MadeDatabases() {
+        for (const QString& name : names_)
+            try {
+                superuser->executeScript(
+                    QStringLiteral("DROP DATABASE IF EXISTS %1 WITH (FORCE)").arg(quoted(name)));
+            } catch (const platform::AppError& e) {
+                ADD_FAILURE() << e.description().toStdString();
+            }
+    }
+    // `name` as the server quotes it.
+    QString quoted(const QString& name) const {
+        return superuser->open(QStringLiteral("SELECT quote_ident(?)"), {name})
+            .value(0, 0)
+            .toString();
+    }
+    QString make(const QString& name) {
+        superuser->executeScript(QStringLiteral("CREATE DATABASE %1").arg(quoted(name)));
+        names_ << name;
+        return name;
+    }
+    // A name a database may come to bear in the test.
+    void dropAtTheEnd(const QString& name) { names_ << name; }
+    bool stands(const QString& name) const {
+        return superuser
+                   ->open(QStringLiteral("SELECT count(*) FROM pg_database WHERE datname = ?"),
+                          {name})
+                   .value(0, 0)
+                   .toInt() == 1;
+    }
+    int count() const { return int(names_.size()); }
+
+    const std::shared_ptr<db::Connection> superuser =
+        db::Connection::openServer(support::testServer());
+
+private:
+    QStringList names_;
+};
 
 class ServerDumpTool : public ::testing::Test {
 protected:
@@ -53,6 +96,40 @@ protected:
             EXPECT_EQ(run.exitCode, 0) << run.output.toStdString();
         }
         return dump;
+    }
+    // The superuser's renames a sound restore printed, its words as a shell reads them, run by
+    // the superuser: whether there were any.
+    static bool runRenames(const QString& output, db::Connection& superuser) {
+        const QString command =
+            output.section(QStringLiteral("sudo -u postgres psql -d postgres"), 1)
+                .section(QLatin1Char('\n'), 0, 0);
+        EXPECT_FALSE(command.isEmpty()) << output.toStdString();
+        if (command.isEmpty())
+            return false;
+        QProcess shell;
+        shell.start(QStringLiteral("sh"),
+                    {QStringLiteral("-c"), QStringLiteral("printf '%s\\0' ") + command});
+        support::waitForEnd(shell, QStringLiteral("the shell to read the command"));
+        const QList<QByteArray> words = shell.readAllStandardOutput().split('\0');
+        // -c, a statement, -c, a statement, ""
+        EXPECT_EQ(words.size(), 5) << command.toStdString();
+        if (words.size() != 5)
+            return false;
+        for (const int i : {1, 3})
+            try {
+                superuser.executeScript(QString::fromUtf8(words.at(i)));
+            } catch (const platform::AppError& e) {
+                ADD_FAILURE() << words.at(i).toStdString() << ": " << e.description().toStdString();
+                return false;
+            }
+        return true;
+    }
+    static bool holdsAHospital(const QString& database) {
+        return db::Connection::openServer(asSuperuser(database))
+                   ->open(QStringLiteral("SELECT count(*) FROM information_schema.schemata WHERE "
+                                         "schema_name = 'inventory'"))
+                   .value(0, 0)
+                   .toInt() == 1;
     }
     QString emptiedSettings() {
         const QString emptied = scratch.filePath(QStringLiteral("emptied.ini"));
@@ -226,23 +303,10 @@ TEST_F(ServerDumpTool, ASoundRestoreNamesTheDatabaseItTakesThePlaceOf) {
     const QString dump = dumpOfTheHospital();
     const QString old = database() + QStringLiteral("_old");
     const QString absent = database() + QStringLiteral("_absent");
-    auto superuser = db::Connection::openServer(support::testServer());
-    const auto quotedName = [&](const QString& name) {
-        return superuser->open(QStringLiteral("SELECT quote_ident(?)"), {name})
-            .value(0, 0)
-            .toString();
-    };
-    QStringList made;
-    const auto cleanUp = qScopeGuard([&] {
-        for (const QString& name : made + QStringList{old + QStringLiteral("_replaced"), absent})
-            superuser->executeScript(
-                QStringLiteral("DROP DATABASE IF EXISTS %1 WITH (FORCE)").arg(quotedName(name)));
-    });
-    const auto newDatabase = [&](const QString& name) {
-        superuser->executeScript(QStringLiteral("CREATE DATABASE %1").arg(quotedName(name)));
-        made << name;
-        return name;
-    };
+    MadeDatabases databases;
+    databases.dropAtTheEnd(old + QStringLiteral("_replaced"));
+    databases.dropAtTheEnd(absent);
+    const auto newDatabase = [&](const QString& name) { return databases.make(name); };
     newDatabase(old);
     struct Case {
         const char* what;
@@ -280,33 +344,87 @@ TEST_F(ServerDumpTool, ASoundRestoreNamesTheDatabaseItTakesThePlaceOf) {
             namedOutput = run.output;
     }
 
-    // The superuser's command for the database named, its words as a shell reads them.
-    const QString command =
-        namedOutput.section(QStringLiteral("sudo -u postgres psql -d postgres"), 1)
-            .section(QLatin1Char('\n'), 0, 0);
-    ASSERT_FALSE(command.isEmpty()) << namedOutput.toStdString();
-    QProcess shell;
-    shell.start(QStringLiteral("sh"),
-                {QStringLiteral("-c"), QStringLiteral("printf '%s\\0' ") + command});
-    support::waitForEnd(shell, QStringLiteral("the shell to read the command"));
-    const QList<QByteArray> words = shell.readAllStandardOutput().split('\0');
-    ASSERT_EQ(words.size(), 5) << command.toStdString(); // -c, a statement, -c, a statement, ""
-    for (const int i : {1, 3})
-        superuser->executeScript(QString::fromUtf8(words.at(i)));
-    EXPECT_EQ(db::Connection::openServer(asSuperuser(old))
-                  ->open(QStringLiteral("SELECT count(*) FROM information_schema.schemata WHERE "
-                                        "schema_name = 'inventory'"))
-                  .value(0, 0)
-                  .toInt(),
-              1)
-        << "the restored hospital stands under the name named";
-    EXPECT_EQ(superuser
-                  ->open(QStringLiteral("SELECT count(*) FROM pg_database WHERE datname = ?"),
-                         {old + QStringLiteral("_replaced")})
-                  .value(0, 0)
-                  .toInt(),
-              1)
+    // The superuser's command for the database named, run as the shell reads it.
+    ASSERT_TRUE(runRenames(namedOutput, *databases.superuser));
+    EXPECT_TRUE(holdsAHospital(old)) << "the restored hospital stands under the name named";
+    EXPECT_TRUE(databases.stands(old + QStringLiteral("_replaced")))
         << "and the database it replaced beside it";
+}
+
+// The renames name only what the server holds and keeps: with the name aside an earlier restore's
+// database still bears, the next free one ("_replaced_2"); for a name near the server's 63 bytes,
+// a name aside shortened (never through a character) so that the server keeps it as printed. A
+// name longer than the server keeps is refused before anything is restored, and so is an empty
+// one. Each printed pair, run as the superuser runs it, puts the hospital in place.
+TEST_F(ServerDumpTool, ARestoreInPlaceOfADatabaseRenamesIntoNamesTheServerHoldsWhole) {
+    const QString dump = dumpOfTheHospital();
+    MadeDatabases databases;
+    // A name of 53 bytes, then two letters of two bytes each: cut for a suffix, it loses both.
+    QString stem = database() + QStringLiteral("_");
+    while (stem.toUtf8().size() < 53)
+        stem += QLatin1Char('x');
+    const QString taken = database() + QStringLiteral("_taken");
+    const QString nearLimit = stem + QStringLiteral("\u00e9\u00e9xxx");
+    const QString overLimit = stem + QStringLiteral("\u00e9\u00e9\u00e9\u00e9\u00e9x");
+    ASSERT_EQ(nearLimit.toUtf8().size(), 60);
+    ASSERT_EQ(overLimit.toUtf8().size(), 64);
+    ASSERT_LT(overLimit.size(), 63) << "fewer characters than bytes";
+    databases.dropAtTheEnd(taken + QStringLiteral("_replaced_2"));
+    databases.dropAtTheEnd(stem + QStringLiteral("_replaced"));
+    for (const QString& name : {taken, taken + QStringLiteral("_replaced"), nearLimit})
+        databases.make(name);
+    const auto restore = [&](const QString& into, const QString& inPlaceOf) {
+        return runTool({QStringLiteral("restore"), dump, QStringLiteral("--server"),
+                        asSuperuser(into), QStringLiteral("--settings"),
+                        hospitaldb::settingsFile(hospital->path()), QStringLiteral("--in-place-of"),
+                        inPlaceOf});
+    };
+
+    struct Case {
+        const char* what;
+        QString inPlaceOf;
+        QString aside; // the name the database replaced is put aside under
+    };
+    const Case cases[] = {
+        {"a name aside taken by an earlier restore", taken, taken + QStringLiteral("_replaced_2")},
+        {"a name near the server's bound", nearLimit, stem + QStringLiteral("_replaced")},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const QString into =
+            databases.make(database() + QStringLiteral("_into%1").arg(databases.count()));
+        const ToolRun run = restore(into, c.inPlaceOf);
+        EXPECT_EQ(run.exitCode, 0) << run.output.toStdString();
+        EXPECT_TRUE(
+            run.output.contains(QStringLiteral("RENAME TO %1'").arg(databases.quoted(c.aside))))
+            << run.output.toStdString();
+        if (!runRenames(run.output, *databases.superuser))
+            continue;
+        EXPECT_TRUE(holdsAHospital(c.inPlaceOf)) << "the restored hospital stands in its place";
+        EXPECT_FALSE(databases.stands(into));
+        EXPECT_TRUE(databases.stands(c.aside)) << "the database replaced stands aside, as printed";
+    }
+    EXPECT_TRUE(databases.stands(taken + QStringLiteral("_replaced"))) << "the earlier one stays";
+
+    // Names no database can bear: refused, and the new database left as it was made.
+    const QString into = databases.make(database() + QStringLiteral("_refused"));
+    for (const QString& name : {overLimit, QString()}) {
+        SCOPED_TRACE(name.toStdString());
+        const ToolRun run = restore(into, name);
+        EXPECT_NE(run.exitCode, 0) << run.output.toStdString();
+        EXPECT_TRUE(run.output.contains(name.isEmpty()
+                                            ? QStringLiteral("--in-place-of needs a value.")
+                                            : QStringLiteral("the server keeps a database's name "
+                                                             "to 63 bytes, and that one is 64")))
+            << run.output.toStdString();
+        EXPECT_FALSE(holdsAHospital(into));
+        EXPECT_TRUE(db::Connection::openServer(asSuperuser(into))
+                        ->open(QStringLiteral("SELECT shobj_description(oid, 'pg_database') FROM "
+                                              "pg_database WHERE datname = current_database()"))
+                        .value(0, 0)
+                        .isNull())
+            << "no mark of a restore begun";
+    }
 }
 
 } // namespace

@@ -14,13 +14,20 @@
 #include "platform/db/Transaction.h"
 #include "support/LockWaits.h"
 #include "support/TestDataFolder.h"
+#include "support/TestServerScript.h"
 #include "support/Waits.h"
 
+#include <QCoreApplication>
+#include <QFile>
+#include <QFileInfo>
 #include <QProcess>
+#include <QTemporaryDir>
 #include <QUrl>
 #include <QUrlQuery>
 #include <gtest/gtest.h>
+#include <optional>
 #include <unistd.h>
+#include <utility>
 
 namespace {
 
@@ -33,6 +40,98 @@ using support::kWorkstationGroup;
 // (docs/DATABASE.md, "What one workstation can still do to another"): the database's relations
 // and the server's catalogs, some 700, well below this.
 constexpr int kRelationLocksOfASession = 1000;
+
+// A transaction, left open, that locks every relation of its database the session may read.
+constexpr char kLockEveryRelation[] =
+    "BEGIN; DO $$ DECLARE r record; BEGIN FOR r IN SELECT c.oid::regclass AS name FROM "
+    "pg_class c LOOP BEGIN EXECUTE format('LOCK TABLE %s IN ACCESS SHARE MODE', r.name); "
+    "EXCEPTION WHEN others THEN NULL; END; END LOOP; END $$";
+
+// The DBA's lock watch (packaging/pharmacy-lock-watch), run as the DBA runs it: on the server's
+// machine, as the user the server runs as (postgres, when the tests run as root), the server's
+// socket folder in PGHOST. Another user may not reach the checkout (a clone in a folder only root
+// may enter): handed to the server's user, the watch runs from a copy in a folder of its own under
+// /tmp, which every user may pass through, and the copy goes with the test.
+class LockWatch {
+public:
+    LockWatch() {
+        if (geteuid() != 0) {
+            program_ = QStringLiteral(PHARMACY_LOCK_WATCH);
+            return;
+        }
+        folder_.emplace(QStringLiteral("/tmp/pharmacy-lock-watch.XXXXXX"));
+        const QFileDevice::Permissions anyoneRuns =
+            QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner |
+            QFileDevice::ReadGroup | QFileDevice::ExeGroup | QFileDevice::ReadOther |
+            QFileDevice::ExeOther;
+        const QString copy = folder_->filePath(QStringLiteral("pharmacy-lock-watch"));
+        EXPECT_TRUE(folder_->isValid() && QFile::setPermissions(folder_->path(), anyoneRuns) &&
+                    QFile::copy(QStringLiteral(PHARMACY_LOCK_WATCH), copy) &&
+                    QFile::setPermissions(copy, anyoneRuns))
+            << "the watch copied for the server's user into " << folder_->path().toStdString();
+        program_ = copy;
+    }
+    // Starts the watch with `arguments` on the server whose socket is in `socketFolder`.
+    void start(QProcess& p, const QStringList& arguments,
+               const QString& socketFolder = testServerSocket()) const {
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("PGHOST"), socketFolder);
+        env.remove(QStringLiteral("PGPORT"));
+        p.setProcessEnvironment(env);
+        p.setProcessChannelMode(QProcess::MergedChannels);
+        p.setWorkingDirectory(QFileInfo(program_).absolutePath());
+        if (folder_)
+            p.start(QStringLiteral("setpriv"),
+                    QStringList{QStringLiteral("--reuid=postgres"),
+                                QStringLiteral("--regid=postgres"), QStringLiteral("--init-groups"),
+                                program_} +
+                        arguments);
+        else
+            p.start(program_, arguments);
+    }
+    // Runs it to its end: its exit code, and what it said.
+    std::pair<int, QString> run(const QStringList& arguments,
+                                const QString& socketFolder = testServerSocket()) const {
+        QProcess p;
+        start(p, arguments, socketFolder);
+        support::waitForEnd(p, QStringLiteral("pharmacy-lock-watch ") + arguments.join(' '));
+        return {p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1,
+                QString::fromLocal8Bit(p.readAll())};
+    }
+    static QString testServerSocket() {
+        return QUrlQuery(QUrl(support::testServer())).queryItemValue(QStringLiteral("host"));
+    }
+
+private:
+    std::optional<QTemporaryDir> folder_;
+    QString program_;
+};
+
+// A PostgreSQL server of the test's own beside the test server, as a second cluster of the same
+// machine is: run by the same user. It goes with the test, and with the test program however
+// that ends (scripts/test-server's watcher).
+class SecondServer {
+public:
+    SecondServer() {
+        QTemporaryDir made(QStringLiteral("/tmp/pharmacy-pg-second.XXXXXX"));
+        made.setAutoRemove(false);
+        folder_ = made.path();
+        support::runTestServer({QStringLiteral("start"), folder_}, &url_);
+    }
+    ~SecondServer() { support::runTestServer({QStringLiteral("stop"), folder_}); }
+    SecondServer(const SecondServer&) = delete;
+    SecondServer& operator=(const SecondServer&) = delete;
+    // The superuser's address of its database `database`.
+    QString url(const QString& database) const {
+        QUrl url(url_);
+        url.setPath(QLatin1Char('/') + database);
+        return url.toString();
+    }
+
+private:
+    QString folder_;
+    QString url_;
+};
 
 class ServerLocksAttack : public attacker::TwoWorkstations {
 protected:
@@ -60,6 +159,51 @@ protected:
     int clearances(const QString& admission) {
         return scalar("SELECT count(*) FROM Billing.tbClearance WHERE IDNum = ?", {admission})
             .toInt();
+    }
+    // The watch's bounds in these tests: the locks a log-in's sessions hold together, and the
+    // transaction ids a session's transaction has seen; and the ids the other workstation's save
+    // sees, between the two.
+    static constexpr int kLockBound = 50;
+    static constexpr int kIdBound = 20000;
+    static constexpr int kInnocentIds = 300;
+
+    int pidOf(db::Connection& c) { return c.open("SELECT pg_backend_pid()").value(0, 0).toInt(); }
+    // How many of the sessions `pids` are there.
+    int sessionsOf(const QVariantList& pids) {
+        QStringList listed;
+        for (const QVariant& pid : pids)
+            listed << pid.toString();
+        return scalar("SELECT count(*) FROM pg_stat_activity WHERE pid = ANY "
+                      "(string_to_array(?, ',')::integer[])",
+                      {listed.join(QLatin1Char(','))})
+            .toInt();
+    }
+    // The transaction ids the session's transaction has seen, as the watch reckons them.
+    int idsSeen(int pid) {
+        return scalar("SELECT greatest(age(backend_xid), age(backend_xmin)) FROM "
+                      "pg_stat_activity WHERE pid = ?",
+                      {pid})
+            .toInt();
+    }
+    // The owner's transaction takes `count` transaction ids, each in a subtransaction let go at
+    // once (so that it holds no entry of the lock table for them).
+    void burnIds(int count) {
+        owner().executeScript(QStringLiteral("CREATE TEMPORARY TABLE burnt (n integer); DO $$ "
+                                             "BEGIN FOR i IN 1..%1 LOOP BEGIN INSERT INTO burnt "
+                                             "VALUES (i); EXCEPTION WHEN others THEN NULL; END; "
+                                             "END LOOP; END $$; DROP TABLE burnt")
+                                  .arg(count));
+    }
+    // A transaction left open with 30 savepoints that each wrote a row: an entry each.
+    static QString holding() {
+        QString holding = QStringLiteral("BEGIN;");
+        for (int i = 1; i <= 30; ++i)
+            holding += QStringLiteral("SAVEPOINT s%1; INSERT INTO Inventory.tbPharmaChargePrint "
+                                      "(UserID, RefNum, Description, Quantity, Amount, IdNum, "
+                                      "ItemID, Dosage) VALUES ('2001', 'W', 'HELD', 1, 1, '1', "
+                                      "'1', 'OD');")
+                           .arg(i);
+        return holding;
     }
     // The clearance as a workstation calls the hospital's function itself: its answer.
     int clear(db::Connection& c, const QString& admission, const QString& department,
@@ -126,10 +270,7 @@ TEST_F(ServerLocksAttack, AWorkstationTakesNoLockButTheHospitalsWriteLock) {
     }
 
     // Every relation it may read, locked in one transaction of a session.
-    hostile.c->executeScript(
-        "BEGIN; DO $$ DECLARE r record; BEGIN FOR r IN SELECT c.oid::regclass AS name FROM "
-        "pg_class c LOOP BEGIN EXECUTE format('LOCK TABLE %s IN ACCESS SHARE MODE', r.name); "
-        "EXCEPTION WHEN others THEN NULL; END; END LOOP; END $$");
+    hostile.c->executeScript(kLockEveryRelation);
     const int held = hostile.c->open("SELECT count(*) FROM pg_locks WHERE pid = pg_backend_pid()")
                          .value(0, 0)
                          .toInt();
@@ -483,84 +624,150 @@ TEST_F(ServerLocksAttack, AnEarlierServerComesToThisFormByUpgradeAndGrant) {
     save.commit();
 }
 
-// The DBA's lock watch (packaging/pharmacy-lock-watch), run as the DBA runs it: on the server's
-// machine, as the user the server runs as. The hostile workstation's two sessions each hold 30
-// savepoints that wrote a row (an entry of the lock table each, until the transaction ends):
-// neither passes the watch's bound alone, together they do, and the watch ends both; the other
-// workstation's save, open meanwhile, goes on and commits. `--end`, which logs on nowhere (for a
-// table already full), ends a log-in's sessions by their processes' titles alone. The table is
-// never filled here, since other tests share the server: scripts/lock-attack fills one of its own.
+// The DBA's lock watch, run as the DBA runs it (LockWatch above). The hostile workstation's two
+// sessions each hold 30 savepoints that wrote a row (an entry of the lock table each, until the
+// transaction ends): neither passes the watch's bound of locks alone, together they do, and the
+// watch ends both. The other workstation's save, open meanwhile, has seen more transaction ids than
+// that bound and far fewer than the bound of ids: each bound is held to its own measure, so it
+// goes on and commits. A session of the hostile workstation whose transaction then sees more ids
+// than their bound is ended for them. `--end`, which logs on nowhere (for a table already full),
+// ends a log-in's sessions by their processes' titles alone. The table is never filled here, since
+// other tests share the server: scripts/lock-attack fills one of its own.
 TEST_F(ServerLocksAttack, TheLockWatchEndsEverySessionOfALogInThatHoldsTooManyLocks) {
-    constexpr int kBound = 50;
     const QString database = scalar("SELECT current_database()").toString();
     auto second = db::Connection::openServer(support::urlAs(hospital->path(), hostile.logIn));
-    QString holding = QStringLiteral("BEGIN;");
-    for (int i = 1; i <= 30; ++i)
-        holding += QStringLiteral("SAVEPOINT s%1; INSERT INTO Inventory.tbPharmaChargePrint "
-                                  "(UserID, RefNum, Description, Quantity, Amount, IdNum, ItemID, "
-                                  "Dosage) VALUES ('2001', 'W', 'HELD', 1, 1, '1', '1', 'OD');")
-                       .arg(i);
-    const auto pidOf = [](db::Connection& c) {
-        return c.open("SELECT pg_backend_pid()").value(0, 0).toInt();
-    };
     const QVariantList hostilePids{pidOf(*hostile.c), pidOf(*second)};
     const int otherPid = pidOf(*other.c);
-    hostile.c->executeScript(holding);
-    second->executeScript(holding);
+    hostile.c->executeScript(holding());
+    second->executeScript(holding());
     db::Transaction save(*other.c);
     other.c->execute("INSERT INTO Inventory.tbPharmaChargePrint (UserID, RefNum, Description, "
                      "Quantity, Amount, IdNum, ItemID, Dosage) VALUES ('2001', 'S', 'SAVED', 1, "
                      "1, '1', '1', 'OD')");
+    burnIds(kInnocentIds);
     const auto held = [&](const QVariant& pid) {
         return scalar("SELECT count(*) FROM pg_locks WHERE pid = ?", {pid}).toInt();
     };
-    ASSERT_LT(held(hostilePids.at(0)), kBound);
-    ASSERT_LT(held(hostilePids.at(1)), kBound);
-    ASSERT_GT(held(hostilePids.at(0)) + held(hostilePids.at(1)), kBound);
+    ASSERT_LT(held(hostilePids.at(0)), kLockBound);
+    ASSERT_LT(held(hostilePids.at(1)), kLockBound);
+    ASSERT_GT(held(hostilePids.at(0)) + held(hostilePids.at(1)), kLockBound);
+    ASSERT_GT(idsSeen(otherPid), kLockBound) << "the other's save has seen more ids than locks";
 
-    // The server's own user: the test server runs as postgres when the tests run as root.
-    const auto asServer = [](QProcess& p, const QStringList& arguments) {
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert(QStringLiteral("PGHOST"),
-                   QUrlQuery(QUrl(support::testServer())).queryItemValue(QStringLiteral("host")));
-        p.setProcessEnvironment(env);
-        p.setProcessChannelMode(QProcess::MergedChannels);
-        if (geteuid() == 0)
-            p.start(QStringLiteral("setpriv"),
-                    QStringList{QStringLiteral("--reuid=postgres"),
-                                QStringLiteral("--regid=postgres"), QStringLiteral("--init-groups"),
-                                QStringLiteral(PHARMACY_LOCK_WATCH)} +
-                        arguments);
-        else
-            p.start(QStringLiteral(PHARMACY_LOCK_WATCH), arguments);
-    };
-    const auto sessionsOf = [&](const QVariantList& pids) {
-        return scalar("SELECT count(*) FROM pg_stat_activity WHERE pid IN (?, ?)", pids).toInt();
-    };
+    const LockWatch lockWatch;
     QProcess watch;
-    asServer(watch, {QStringLiteral("--database"), database, QStringLiteral("--role"),
-                     kWorkstationGroup, QStringLiteral("--locks"), QString::number(kBound)});
-    support::waitUntil([&] { return sessionsOf(hostilePids) == 0; },
+    lockWatch.start(watch,
+                    {QStringLiteral("--database"), database, QStringLiteral("--role"),
+                     kWorkstationGroup, QStringLiteral("--locks"), QString::number(kLockBound),
+                     QStringLiteral("--xids"), QString::number(kIdBound)});
+    // The pass that ends the hostile sessions weighs the other's too.
+    support::waitUntil([&] { return sessionsOf(hostilePids) == 0 || sessionsOf({otherPid}) == 0; },
                        QStringLiteral("the watch to end the hostile workstation's sessions"));
-    EXPECT_EQ(sessionsOf({otherPid, otherPid}), 1);
+    EXPECT_EQ(sessionsOf(hostilePids), 0);
+    EXPECT_EQ(sessionsOf({otherPid}), 1) << "the other's save, past the bound of locks in ids";
     save.commit();
     EXPECT_EQ(scalar("SELECT count(*) FROM Inventory.tbPharmaChargePrint WHERE Description IN "
                      "('SAVED', 'HELD')")
                   .toInt(),
               1);
+
+    // A transaction of the hostile workstation's that sees more ids than their bound.
+    auto burning = db::Connection::openServer(support::urlAs(hospital->path(), hostile.logIn));
+    const int burningPid = pidOf(*burning);
+    burning->executeScript("BEGIN; INSERT INTO Inventory.tbPharmaChargePrint (UserID, RefNum, "
+                           "Description, Quantity, Amount, IdNum, ItemID, Dosage) VALUES ('2001', "
+                           "'B', 'BURNT', 1, 1, '1', '1', 'OD')");
+    burnIds(kIdBound + 5000);
+    support::waitUntil([&] { return sessionsOf({burningPid}) == 0; },
+                       QStringLiteral("the watch to end the session past the bound of ids"));
+
     watch.terminate();
     support::waitForEnd(watch, QStringLiteral("the watch"), support::kEndDeadline);
     const QString told = QString::fromLocal8Bit(watch.readAll());
     EXPECT_TRUE(
         told.contains(QStringLiteral("of %1: its log-in's sessions hold").arg(hostile.logIn)))
         << told.toStdString();
+    EXPECT_TRUE(told.contains(QStringLiteral("ended session %1 of %2: its transaction has seen")
+                                  .arg(burningPid)
+                                  .arg(hostile.logIn)))
+        << told.toStdString();
     EXPECT_FALSE(told.contains(other.logIn)) << told.toStdString();
 
-    QProcess end;
-    asServer(end, {QStringLiteral("--end"), other.logIn});
-    support::waitForEnd(end, QStringLiteral("pharmacy-lock-watch --end"));
-    EXPECT_EQ(end.exitCode(), 0) << end.readAll().toStdString();
-    EXPECT_EQ(sessionsOf({otherPid, otherPid}), 0);
+    const auto [status, said] = lockWatch.run(
+        {QStringLiteral("--database"), database, QStringLiteral("--end"), other.logIn});
+    EXPECT_EQ(status, 0) << said.toStdString();
+    EXPECT_EQ(sessionsOf({otherPid}), 0);
+}
+
+// The watch and its `--end` reach the server and the database they watch, and nothing else: the
+// server's user runs a second server beside it, where the hostile log-in has a session of its own
+// in a database `other`, and on the watched server the log-in has a session in another database
+// too. Each holds more locks than the bound: the watch ends the hostile session of the database
+// watched alone, and `--end` the log-in's session there alone. Without a server at the folder
+// PGHOST names, `--end` says so and ends nothing.
+TEST_F(ServerLocksAttack, TheLockWatchAndItsEndReachTheServerAndDatabaseTheyWatchAlone) {
+    const QString database = scalar("SELECT current_database()").toString();
+    const SecondServer beside;
+    auto besideSuperuser = db::Connection::openServer(beside.url(QStringLiteral("postgres")));
+    besideSuperuser->executeScript(QStringLiteral("CREATE ROLE %1 LOGIN").arg(hostile.logIn));
+    besideSuperuser->executeScript(QStringLiteral("CREATE DATABASE other"));
+    auto elsewhere = db::Connection::openServer(
+        support::urlAs(beside.url(QStringLiteral("other")), hostile.logIn));
+    QUrl otherDatabase(support::urlAs(hospital->path(), hostile.logIn));
+    otherDatabase.setPath(QStringLiteral("/postgres"));
+    auto besideTheHospital = db::Connection::openServer(otherDatabase.toString());
+    const QVariantList spared{pidOf(*besideTheHospital), pidOf(*besideTheHospital)};
+    const int elsewherePid = pidOf(*elsewhere);
+    const int hostilePid = pidOf(*hostile.c);
+    for (db::Connection* c : {elsewhere.get(), besideTheHospital.get(), hostile.c.get()})
+        c->executeScript(kLockEveryRelation);
+    const auto stillThere = [&] {
+        return sessionsOf(spared) == 1 &&
+               besideSuperuser
+                       ->open("SELECT count(*) FROM pg_stat_activity WHERE pid = ?", {elsewherePid})
+                       .value(0, 0)
+                       .toInt() == 1;
+    };
+    ASSERT_GT(scalar("SELECT count(*) FROM pg_locks WHERE pid = ?", {spared.at(0)}).toInt(),
+              kLockBound);
+
+    const LockWatch lockWatch;
+    QProcess watch;
+    lockWatch.start(watch,
+                    {QStringLiteral("--database"), database, QStringLiteral("--role"),
+                     kWorkstationGroup, QStringLiteral("--locks"), QString::number(kLockBound)});
+    support::waitUntil(
+        [&] { return sessionsOf({hostilePid}) == 0 || sessionsOf(spared) == 0; },
+        QStringLiteral("the watch to end the hostile session of the database watched"));
+    watch.terminate();
+    support::waitForEnd(watch, QStringLiteral("the watch"), support::kEndDeadline);
+    const QString told = QString::fromLocal8Bit(watch.readAll());
+    EXPECT_EQ(sessionsOf({hostilePid}), 0) << told.toStdString();
+    EXPECT_TRUE(stillThere()) << told.toStdString();
+
+    // --end where no server has its socket: nothing ended, and why.
+    const QTemporaryDir noServer(QStringLiteral("/tmp/pharmacy-no-server.XXXXXX"));
+    auto [status, said] = lockWatch.run(
+        {QStringLiteral("--database"), database, QStringLiteral("--end"), hostile.logIn},
+        noServer.path());
+    EXPECT_EQ(status, 1) << said.toStdString();
+    EXPECT_TRUE(
+        said.contains(QStringLiteral("has its socket in %1, port 5432").arg(noServer.path())))
+        << said.toStdString();
+    EXPECT_TRUE(stillThere()) << said.toStdString();
+
+    auto again = db::Connection::openServer(support::urlAs(hospital->path(), hostile.logIn));
+    const int againPid = pidOf(*again);
+    again->executeScript("BEGIN");
+    std::tie(status, said) = lockWatch.run(
+        {QStringLiteral("--database"), database, QStringLiteral("--end"), hostile.logIn});
+    EXPECT_EQ(status, 0) << said.toStdString();
+    EXPECT_EQ(said.trimmed().toStdString(),
+              QStringLiteral("pharmacy-lock-watch: ended session %1 of %2 (database %3)")
+                  .arg(againPid)
+                  .arg(hostile.logIn, database)
+                  .toStdString());
+    EXPECT_EQ(sessionsOf({againPid}), 0);
+    EXPECT_TRUE(stillThere()) << said.toStdString();
 }
 
 } // namespace

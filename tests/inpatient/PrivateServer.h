@@ -7,6 +7,7 @@
 // for ever on a standby that does not answer.
 
 #include "support/TestDataFolder.h"
+#include "support/TestServerScript.h"
 
 #include "core/mdlMain.h"
 #include "platform/db/Connection.h"
@@ -33,23 +34,9 @@ inline const QString kServerLost = QStringLiteral("cannot be reached, so nothing
 // one whose confirmation every commit waits for (docs/DATABASE.md's set-up).
 enum class Standby { None, Asynchronous, Synchronous };
 
-// Runs scripts/test-server; its output in `output`. A server it starts is this process's: it
-// stops, and its folder goes, once this process has gone.
+// Runs scripts/test-server; its output in `output` (support::runTestServer).
 inline bool testServer(const QStringList& args, QString* output = nullptr) {
-    QProcess p;
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert(QStringLiteral("PHARMACY_TEST_SERVER_OWNER"),
-               QString::number(QCoreApplication::applicationPid()));
-    p.setProcessEnvironment(env);
-    p.start(QStringLiteral(PHARMACY_SOURCE_DIR "/scripts/test-server"), args);
-    if (!p.waitForFinished(180000) || p.exitStatus() != QProcess::NormalExit || p.exitCode() != 0) {
-        ADD_FAILURE() << "test-server " << args.join(' ').toStdString() << ": "
-                      << p.readAllStandardError().toStdString();
-        return false;
-    }
-    if (output)
-        *output = QString::fromLocal8Bit(p.readAllStandardOutput()).trimmed();
-    return true;
+    return support::runTestServer(args, output);
 }
 
 // While it lives, a session of the servers in `folders` (scripts/test-server's) that waits for a

@@ -70,6 +70,27 @@ TEST(InstallTest, TheInstalledToolAndProgramRunWhereTheyWereInstalled) {
                            {QStringLiteral("-t"), usr.filePath("share/man/man1/pharmacy-db.1.gz")})
                   .exitCode,
               0);
+    // Every file the lock watch's page names (FILES), as man shows the installed page, is
+    // installed where it says: the service, and the settings file the service reads.
+    QProcessEnvironment manEnv = QProcessEnvironment::systemEnvironment();
+    manEnv.insert(QStringLiteral("LC_ALL"), QStringLiteral("C"));
+    manEnv.insert(QStringLiteral("MANPAGER"), QStringLiteral("cat"));
+    const Ran page = runInstalled(
+        QStringLiteral("man"),
+        {QStringLiteral("-l"), usr.filePath("share/man/man8/pharmacy-lock-watch.8.gz")}, manEnv);
+    ASSERT_EQ(page.exitCode, 0) << page.output.toStdString();
+    QStringList named;
+    bool inFiles = false;
+    for (const QString& line : page.output.split(QLatin1Char('\n'))) {
+        if (!line.isEmpty() && !line.at(0).isSpace())
+            inFiles = line == QLatin1String("FILES");
+        else if (inFiles && line.trimmed().startsWith(QLatin1Char('/')) &&
+                 line.indexOf(QLatin1Char('/')) < 8) // a file's tag, not its description
+            named << line.trimmed();
+    }
+    EXPECT_EQ(named.size(), 2) << page.output.toStdString();
+    for (const QString& file : named)
+        EXPECT_TRUE(QFileInfo(root.path() + file).isFile()) << file.toStdString();
 
     const QString hospital = root.filePath(QStringLiteral("hospital"));
     const Ran made = runInstalled(usr.filePath(QStringLiteral("bin/pharmacy-db")),
