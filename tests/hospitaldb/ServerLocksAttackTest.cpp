@@ -677,19 +677,27 @@ TEST_F(ServerLocksAttack, TheLockWatchEndsEverySessionOfALogInThatHoldsTooManyLo
                            "Description, Quantity, Amount, IdNum, ItemID, Dosage) VALUES ('2001', "
                            "'B', 'BURNT', 1, 1, '1', '1', 'OD')");
     burnIds(kIdBound + 5000);
-    support::waitUntil([&] { return sessionsOf({burningPid}) == 0; },
-                       QStringLiteral("the watch to end the session past the bound of ids"));
+    // The watch says what it ended once the session has gone: its words are waited for.
+    const QString endedForIds = QStringLiteral("ended session %1 of %2: its transaction has seen")
+                                    .arg(burningPid)
+                                    .arg(hostile.logIn);
+    QString told;
+    support::waitUntil(
+        [&] {
+            watch.waitForReadyRead(50);
+            told += QString::fromLocal8Bit(watch.readAll());
+            return told.contains(endedForIds);
+        },
+        QStringLiteral("the watch to end the session past the bound of ids"));
+    EXPECT_EQ(sessionsOf({burningPid}), 0);
 
     watch.terminate();
     support::waitForEnd(watch, QStringLiteral("the watch"), support::kEndDeadline);
-    const QString told = QString::fromLocal8Bit(watch.readAll());
+    told += QString::fromLocal8Bit(watch.readAll());
     EXPECT_TRUE(
         told.contains(QStringLiteral("of %1: its log-in's sessions hold").arg(hostile.logIn)))
         << told.toStdString();
-    EXPECT_TRUE(told.contains(QStringLiteral("ended session %1 of %2: its transaction has seen")
-                                  .arg(burningPid)
-                                  .arg(hostile.logIn)))
-        << told.toStdString();
+    EXPECT_TRUE(told.contains(endedForIds)) << told.toStdString();
     EXPECT_FALSE(told.contains(other.logIn)) << told.toStdString();
 
     const auto [status, said] = lockWatch.run(
