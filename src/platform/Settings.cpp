@@ -104,8 +104,7 @@ QString GetSetting(const QString& section, const QString& key, const QString& de
 QList<std::pair<QString, QString>> GetAllSettings(const QString& section) {
     QList<std::pair<QString, QString>> settings;
     for (const SettingLine& line : settingLines(fileText())) {
-        // A name holding "/" is a key of a section within the section.
-        if (line.section != section || line.key.contains(QLatin1Char('/')))
+        if (line.section != section)
             continue;
         const auto same = std::find_if(settings.begin(), settings.end(),
                                        [&](const auto& s) { return s.first == line.key; });

@@ -9,7 +9,8 @@ namespace platform::settings {
 // Per-user settings of the program, stored as an INI file under the application name
 // "PharmacyDispensing" with the sections and keys the program uses, read and written as
 // SettingsText.h says: as Qt's INI reader read the file for earlier versions, but where it says
-// otherwise (a value without quotes reads as its line writes it, commas, semicolons and all), and
+// otherwise (a value without quotes reads as its line writes it, commas and semicolons of its own
+// and all, up to a ";" after a blank, which begins a comment), and
 // a save or a deletion changes that one value's line and leaves every other byte of the file as
 // it was.
 // A file that is there but cannot be read reads as no settings. A save or a deletion gives false
@@ -18,8 +19,8 @@ QString GetSetting(const QString& section, const QString& key, const QString& de
 bool SaveSetting(const QString& section, const QString& key, const QString& value);
 bool DeleteSetting(const QString& section, const QString& key);
 // Every key of a section with its value, in the order the file first sets them (Qt's reader
-// listed them sorted by name; the order a person gives the printers is kept), but keys of a
-// section within it (a name holding "/").
+// listed them sorted by name; the order a person gives the printers is kept), a key whose name
+// holds "/" among them (Qt's reader left it out, taking it for a key of a section within).
 QList<std::pair<QString, QString>> GetAllSettings(const QString& section);
 
 // What a window tells when a save or a deletion gave false.

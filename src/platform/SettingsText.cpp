@@ -44,13 +44,65 @@ QString utf8(QByteArrayView bytes) {
 struct Line {
     qsizetype start = 0;      // its first byte
     qsizetype text = 0;       // its first byte but blanks
-    qsizetype contentEnd = 0; // where what is read of it ends: its comment, or its end
+    qsizetype contentEnd = 0; // its first ";" outside quotes (a section's name ends there), or
+                              // its end
     qsizetype textEnd = 0;    // before its line break
     qsizetype end = 0;        // past its line break
-    qsizetype equals = -1;    // its first "=" outside quotes
+    qsizetype equals = -1;    // the "=" that ends a key's name (nameEnd)
     bool comment = false;     // a comment alone
     bool openEscape = false;  // it ends the file in a "\" that escapes nothing
 };
+
+// How many bytes a "\" escapes from `at`, the byte after it: one, or a line break's two halves
+// ("\r\n", "\n\r").
+qsizetype escapedLength(QByteArrayView text, qsizetype at) {
+    return at + 1 < text.size() && lineBreak(text[at]) && lineBreak(text[at + 1]) &&
+                   text[at] != text[at + 1]
+               ? 2
+               : 1;
+}
+
+// A walk through a line's text as it reads: a "\" escapes the character after it (passed over,
+// taken for the character read last), and a line break it escapes reads as nothing (the lines
+// are one). `stop` is given every other character's place and the character read before it (a
+// blank before the first); the walk ends where it gives true, or at the text's end.
+template <typename Stop> qsizetype walk(QByteArrayView text, Stop stop) {
+    char before = ' ';
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        if (text[i] == '\\') {
+            if (i + 1 < text.size() && !lineBreak(text[i + 1]))
+                before = text[i + 1];
+            i += i + 1 < text.size() ? escapedLength(text, i + 1) : 0;
+            continue;
+        }
+        if (stop(i, before))
+            return i;
+        before = text[i];
+    }
+    return text.size();
+}
+
+// Where a key's name ends in a line's text: at its first "=" outside quotes. A ";" outside quotes
+// that begins the text or follows a blank begins a comment: the line sets nothing. One right after
+// another character is the name's own ("Ward;3", which Qt's reader took for a comment's beginning,
+// dropping the line). A quote that no quote closes on the line is a character like any other (a
+// printer named `4x6" labels`; Qt's reader read the lines after it into the name). -1 where no "="
+// ends a name.
+qsizetype nameEnd(QByteArrayView text, qsizetype ignoredQuote = -1) {
+    bool quoted = false;
+    qsizetype opened = -1;
+    const qsizetype end = walk(text, [&](qsizetype i, char before) {
+        if (text[i] == '"' && i != ignoredQuote) {
+            quoted = !quoted;
+            opened = i;
+            return false;
+        }
+        return !quoted && (text[i] == '=' || (text[i] == ';' && blank(before)));
+    });
+    if (end < text.size())
+        return text[end] == '=' ? end : -1;
+    return quoted && ignoredQuote < 0 ? nameEnd(text, opened) : -1;
+}
 
 QList<Line> linesOf(QByteArrayView file) {
     QList<Line> lines;
@@ -69,6 +121,8 @@ QList<Line> linesOf(QByteArrayView file) {
         bool quoted = false;
         while (i < n && !lineBreak(file[i])) {
             const char c = file[i++];
+            // After a ";" outside quotes nothing but a line break ends the line: Qt's reader took
+            // the rest for a comment, "\" and all.
             if (line.comment || line.contentEnd >= 0)
                 continue;
             if (c == '\\') {
@@ -78,13 +132,9 @@ QList<Line> linesOf(QByteArrayView file) {
                     line.openEscape = true;
                     break;
                 }
-                const char e = file[i++];
-                if (i < n && ((e == '\n' && file[i] == '\r') || (e == '\r' && file[i] == '\n')))
-                    ++i;
+                i += escapedLength(file, i);
             } else if (c == '"') {
                 quoted = !quoted;
-            } else if (c == '=' && !quoted && line.equals < 0) {
-                line.equals = i - 1;
             } else if (c == ';' && !quoted) {
                 line.contentEnd = i - 1;
             }
@@ -92,6 +142,10 @@ QList<Line> linesOf(QByteArrayView file) {
         line.textEnd = i;
         if (line.contentEnd < 0)
             line.contentEnd = line.comment ? line.text : i;
+        if (!line.comment)
+            line.equals = nameEnd(file.sliced(line.text, line.textEnd - line.text));
+        if (line.equals >= 0)
+            line.equals += line.text;
         line.end = i;
         if (i < n)
             line.end += file[i] == '\r' && i + 1 < n && file[i + 1] == '\n' ? 2 : 1;
@@ -209,21 +263,6 @@ QByteArray lineBreakNear(QByteArrayView file, const QList<Line>& lines, qsizetyp
     return "\n";
 }
 
-// Where what Qt reads of a value ends: at a ";" outside quotes (a "\" escaping the character
-// after it), else at its end.
-qsizetype contentEndOf(QByteArrayView w) {
-    bool quoted = false;
-    for (qsizetype i = 0; i < w.size(); ++i) {
-        if (w[i] == '\\')
-            ++i;
-        else if (w[i] == '"')
-            quoted = !quoted;
-        else if (w[i] == ';' && !quoted)
-            return i;
-    }
-    return w.size();
-}
-
 // The value as Qt's INI reader reads it, item by item: quotes toggle, a comma outside them ends
 // an item, "\" escapes, the blanks around an unquoted item left out.
 QStringList itemsRead(QByteArrayView w) {
@@ -322,28 +361,55 @@ QString textOf(const QString& s) {
     return s.startsWith(QLatin1String("@@")) ? s.sliced(1) : s;
 }
 
-// The text as it stands: the lines a "\" continues joined, blanks around it left out.
+// The text as it stands: the lines a "\" continues joined, a "\" that ends the file (escaping the
+// line break that is not there) left out, white space around it left out. After a ";" outside
+// quotes a "\" escapes no line break: it stands.
 QString asItStands(QByteArrayView written) {
     QByteArray joined;
+    bool quoted = false, semicolon = false;
     for (qsizetype i = 0; i < written.size(); ++i) {
-        if (written[i] == '\\' && i + 1 < written.size() && lineBreak(written[i + 1])) {
-            ++i;
-            if (i + 1 < written.size() && lineBreak(written[i + 1]) && written[i + 1] != written[i])
-                ++i;
+        const char c = written[i];
+        if (c == '\\' && !semicolon) {
+            if (i + 1 == written.size())
+                break;
+            if (lineBreak(written[i + 1])) {
+                i += escapedLength(written, i + 1);
+                continue;
+            }
+            joined += c;
+            joined += written[++i];
             continue;
         }
-        joined += written[i];
+        if (c == '"')
+            quoted = !quoted;
+        else if (c == ';' && !quoted)
+            semicolon = true;
+        joined += c;
     }
     return utf8(joined).trimmed();
+}
+
+// Where the comment after a value begins (its ";"), else the value's end. In a value that begins
+// with a quote, at a ";" outside quotes, as Qt's reader took it; in one without, at a ";" outside
+// quotes that begins the value or follows a blank: one right after another character is the
+// value's own ("/srv/lab;els"). A "\" escapes the character after it; lines it continues are one.
+qsizetype commentStart(QByteArrayView w) {
+    const bool quotedValue = asItStands(w).startsWith(u'"');
+    bool quoted = false;
+    return walk(w, [&](qsizetype i, char before) {
+        quoted = quoted != (w[i] == '"');
+        return w[i] == ';' && !quoted && (quotedValue || blank(before));
+    });
 }
 
 } // namespace
 
 QString valueRead(QByteArrayView written) {
-    const QString standing = asItStands(written);
+    const QByteArrayView value = written.first(commentStart(written));
+    const QString standing = asItStands(value);
     if (!standing.startsWith(u'"') && (standing.contains(u',') || standing.contains(u';')))
         return standing;
-    const QStringList items = itemsRead(written.first(contentEndOf(written)));
+    const QStringList items = itemsRead(value);
     if (items.size() == 1)
         return textOf(items.first());
     // A list: of text only where no item is of another form.
@@ -375,18 +441,19 @@ QList<SettingLine> settingLines(QByteArrayView file) {
         setting.key = key;
         setting.start = line.start;
         setting.end = line.end;
-        setting.value = valueRead(file.sliced(line.equals + 1, line.textEnd - line.equals - 1));
+        const QByteArrayView written = file.sliced(line.equals + 1, line.textEnd - line.equals - 1);
+        setting.value = valueRead(written);
         qsizetype value = line.equals + 1;
         while (value < line.textEnd && blank(file[value]))
             ++value;
         setting.valueStart = value;
-        // A value read as it stands holds its comment.
-        const QString standing = asItStands(file.sliced(value, line.textEnd - value));
-        setting.commentAfter = line.contentEnd < line.textEnd && standing.startsWith(u'"');
-        setting.valueEnd = setting.commentAfter ? line.contentEnd : line.textEnd;
+        const qsizetype comment = line.equals + 1 + commentStart(written);
+        setting.commentAfter = comment < line.textEnd;
+        setting.valueEnd = comment;
         while (setting.commentAfter && setting.valueEnd > value &&
                blank(file[setting.valueEnd - 1]))
             --setting.valueEnd;
+        setting.textEnd = line.textEnd;
         found.append(setting);
     }
     return found;
@@ -401,13 +468,13 @@ std::optional<SettingLine> lineSetting(QByteArrayView file, const QString& secti
     return last;
 }
 
-QByteArray valueWritten(const QString& value, bool commentAfter) {
+QByteArray valueWritten(const QString& value, QByteArrayView after) {
     const QByteArray asItIs = value.toUtf8();
     const bool plain = std::none_of(value.cbegin(), value.cend(), [](QChar c) {
         return c.unicode() < 0x20 || c == u',' || c == u';' || c == QChar(0xFEFF);
     });
-    if (!commentAfter && plain && (asItIs.isEmpty() || !blank(asItIs.front())) &&
-        valueRead(asItIs) == value)
+    if (plain && (asItIs.isEmpty() || !blank(asItIs.front())) &&
+        valueRead(asItIs + after.toByteArray()) == value)
         return asItIs;
     // In quotes, every character that would read otherwise escaped, and a U+FEFF, which Qt's
     // reader could take for a byte order mark. A number escape takes every hex digit that follows
@@ -452,8 +519,9 @@ QByteArray withValue(QByteArrayView file, const QString& section, const QString&
         return text;
     }
     if (const std::optional<SettingLine> line = lineSetting(file, section, key))
-        return text.replace(line->valueStart, line->valueEnd - line->valueStart,
-                            valueWritten(*value, line->commentAfter));
+        return text.replace(
+            line->valueStart, line->valueEnd - line->valueStart,
+            valueWritten(*value, file.sliced(line->valueEnd, line->textEnd - line->valueEnd)));
 
     // A line of its own after the last setting of the section's last occurrence (its heading
     // where it holds none).

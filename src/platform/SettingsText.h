@@ -6,10 +6,14 @@
 //
 // A file reads as Qt's INI reader (QSettings, which earlier versions read it with) read it:
 // - A line ends at "\n", "\r\n" or "\r", unless a "\" escapes the break: the next line goes on
-//   it. A byte order mark before the first line is left out. Blanks (spaces, tabs) before a
-//   line's text are no part of it.
+//   it (a "\" that ends the file escapes the break that is not there: it reads as nothing). A byte
+//   order mark before the first line is left out. Blanks (spaces, tabs) before a line's text are
+//   no part of it.
 // - A line whose text begins with ";" is a comment. On any other line a ";" outside double quotes
-//   begins a comment that runs to the end of the line: the line is read up to it.
+//   begins a comment that runs to the end of the line (a "\" in it escapes no line break) where it
+//   begins a key's name or its value or follows a blank: `Barcode=1 ; labels go to Barcode` reads
+//   "1". In a value that begins with a quote, and in a section's name, every ";" outside quotes
+//   begins one.
 // - A line beginning with "[" names the section of the lines below it: the text up to "]" (or up
 //   to the line's end), blanks around it left out. "General", in any case, is the section above
 //   the first; "%General" names a section "General".
@@ -18,8 +22,8 @@
 //   a section named twice is one. Names are case-sensitive.
 // - A section's or key's name is UTF-8 (a byte order mark before it left out) in which "%" and
 //   two hexadecimal digits ("%20"), or "%U" and four ("%U00E9"), write the character of that code
-//   (so Qt's writer wrote a key "Ward 3" as "Ward%203"), and "\" writes "/", which makes the key
-//   one of a section within the section: no key the program reads.
+//   (so Qt's writer wrote a key "Ward 3" as "Ward%203"), and "\" writes "/" (Qt's writer wrote a
+//   key "home/Labels" as "home\Labels").
 // - A value is read as Qt read it: "\" escapes (\n, \t, \", \\, \x41, \101; a line break after a
 //   "\" reads as nothing), quotes that keep blanks, commas and semicolons, the blanks around an
 //   unquoted value left out, items separated by commas outside quotes joined by a comma; then the
@@ -30,10 +34,24 @@
 //   values that are no text.
 //
 // Where this reader differs from Qt's, on purpose:
-// - A value written without quotes that holds a comma or a semicolon reads as it stands (lines a
-//   "\" continues joined), blanks around it left out: Qt read the first as a list, which gave no
-//   text at all, and ended the second at its semicolon, where a person writing a folder's or a
-//   printer's name means every character (earlier versions of the program read them so too).
+// - A value written without quotes that holds a comma, or a semicolon right after another
+//   character, reads as it stands (lines a "\" continues joined, the comment after it left out),
+//   white space around it left out: Qt read the first as a list, which gave no text at all, and
+//   ended the second at its semicolon, where a person writing a folder's or a printer's name means
+//   every character (`DataFolder=/srv/lab;els`; earlier versions of the program read them so
+//   too). After the first such semicolon a "\" escapes no line break: it stands.
+// - A key's name that holds a semicolon right after another character, or a quote that no quote
+//   closes on its line, reads as written (`Ward;3 = /srv/pdf`, `4x6" labels = /srv/pdf`): Qt took
+//   the first for a comment's beginning and the second for a quoted stretch running on over the
+//   lines below, so that such a PDF printer, and with the quote the settings below it, were lost
+//   without a word.
+// - A "/" in a key's name (or the "\" written for one) is a character of the name, and a key is
+//   the one its line names in the section its heading names: Qt joined the two into one path, so
+//   that a key holding "/" was a key of a section within the section, left out of its section's
+//   keys (a PDF printer named "home/pharmacy/PDF files" vanished without a word) and one setting
+//   with that key of the section within ("[S]" "a/b=1" and "[S\a]" "b=2"). A heading that names
+//   nothing ("[]") names the section above the first: Qt took it for one whose keys no lookup
+//   found.
 // - A U+FEFF in a value is a character like any other: Qt's reader of UTF-8 took one at the start
 //   of a value for a byte order mark and dropped it, so that a value typed with it did not read
 //   back. A byte that is no character's reads as U+FFFD where it stands: Qt's reader went on with
@@ -69,6 +87,7 @@ struct SettingLine {
     qsizetype valueEnd = 0;    // up to the comment after it (the blanks before that left out), or
                                // up to the line's break
     bool commentAfter = false; // a comment follows the value on the line
+    qsizetype textEnd = 0;     // before the line break
     qsizetype end = 0;         // past the line break
 };
 
@@ -84,9 +103,9 @@ std::optional<SettingLine> lineSetting(QByteArrayView file, const QString& secti
 QString valueRead(QByteArrayView written);
 
 // The text to write after "=" so that this reader and Qt's both read it back as `value`
-// (well-formed text): the value as it stands where both read it so and nothing follows it on its
-// line, else in quotes with "\" escapes.
-QByteArray valueWritten(const QString& value, bool commentAfter = false);
+// (well-formed text) with `after` (the blanks and comment that follow it on its line) after it:
+// the value as it stands where both read it so, else in quotes with "\" escapes.
+QByteArray valueWritten(const QString& value, QByteArrayView after = {});
 
 // The file with `key` of `section` set to `value`: the last line that sets it written anew from
 // its "=" to the comment after it or its end (the blanks after the "=" kept), or, where none

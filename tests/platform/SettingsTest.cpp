@@ -1,4 +1,5 @@
 #include "platform/Settings.h"
+#include "platform/printing/Printers.h"
 
 #include <QDate>
 #include <QDir>
@@ -142,6 +143,7 @@ TEST_F(SettingsTest, ASaveChangesItsOneValueAndNothingElse) {
                                "[Printer]\n"
                                "Font=Code 128,bold\n"
                                "FontSize = 25   \n"
+                               "Barcode=1 ; 1: labels go to Barcode\n"
                                "\n"
                                "[Session]\r\n"
                                "DataFolder=/srv/pharmacy\r\n";
@@ -155,8 +157,10 @@ TEST_F(SettingsTest, ASaveChangesItsOneValueAndNothingElse) {
         {"Mute", "Unit", QStringLiteral("True"), "DataFolder=/srv/pharmacy\r\n",
          "DataFolder=/srv/pharmacy\r\n\r\n[Mute]\r\nUnit=True\r\n"},
         {"Printer", "FontSize", QStringLiteral("30"), "FontSize = 25   \n", "FontSize = 30\n"},
-        {"Printer", "Barcode", QStringLiteral("1"), "FontSize = 25   \n",
-         "FontSize = 25   \nBarcode=1\n"},
+        {"Printer", "Labels", QStringLiteral("LBL1"), "Barcode=1 ; 1: labels go to Barcode\n",
+         "Barcode=1 ; 1: labels go to Barcode\nLabels=LBL1\n"},
+        {"Printer", "Barcode", QStringLiteral("0"), "Barcode=1 ;", "Barcode=0 ;"},
+        {"Printer", "Barcode", QStringLiteral("a;b"), "Barcode=1 ;", "Barcode=\"a;b\" ;"},
         {"Printer", "Font", QStringLiteral(" Free 3 of 9, wide "), "Font=Code 128,bold\n",
          "Font=\" Free 3 of 9, wide \"\n"},
         {"Session", "HostID", QStringLiteral("PHARMA-01"), "DataFolder=/srv/pharmacy\r\n",
@@ -178,9 +182,10 @@ TEST_F(SettingsTest, ASaveChangesItsOneValueAndNothingElse) {
         EXPECT_EQ(platform::settings::GetSetting(QLatin1String(c.section), QLatin1String(c.key),
                                                  QStringLiteral("(none)")),
                   c.value.value_or(QStringLiteral("(none)")));
-        // The others read as they did ("Ward;3 = ..." sets nothing: the ";" begins a comment).
+        // The others read as they did.
         const QList<std::pair<QString, QString>> printers = {
             {QStringLiteral("Labels"), QStringLiteral("/srv/pdf,labels")},
+            {QStringLiteral("Ward;3"), QStringLiteral("/srv/pdf;ward 3")},
             {QStringLiteral("\"Quoted\""), QStringLiteral("/srv/pdf/quoted")},
             {QStringLiteral("Marked"), QChar(0xFEFF) + QStringLiteral("/srv/pdf/marked")}};
         EXPECT_EQ(platform::settings::GetAllSettings(QStringLiteral("PdfPrinters")), printers);
@@ -260,6 +265,21 @@ TEST_F(SettingsTest, AFileReadsAsQtsReaderReadIt) {
          QStringLiteral("DataFolder"), QStringLiteral("/srv/pharmacy")},
         {"a comment after a quoted font", "[Printer]\nFont=\"Code 128\" ; the labels font\n",
          "Printer", QStringLiteral("Font"), QStringLiteral("Code 128")},
+        {"a comment after a number",
+         "[Printer]\nBarcode=1 ; 1: labels go to the printer named Barcode\n", "Printer",
+         QStringLiteral("Barcode"), QStringLiteral("1")},
+        {"a comment after a folder", "[Session]\nDataFolder=/srv/pharmacy ; moved in 2024\n",
+         "Session", QStringLiteral("DataFolder"), QStringLiteral("/srv/pharmacy")},
+        {"a comment after a tab", "[Mute]\nUnit=0\t; no sounds\n", "Mute", QStringLiteral("Unit"),
+         QStringLiteral("0")},
+        {"a comment after a list", "[Printer]\nFont=Code 128,bold ; the labels font\n", "Printer",
+         QStringLiteral("Font"), QStringLiteral("Code 128,bold")},
+        {"a comment in place of a value", "[Mute]\nUnit= ; not yet\n", "Mute",
+         QStringLiteral("Unit"), QString()},
+        {"a comment right after the =", "[Mute]\nUnit=;0\n", "Mute", QStringLiteral("Unit"),
+         QString()},
+        {"a comment after a continued line", "[Printer]\nFont=Code\\\n 128 ; bold\n", "Printer",
+         QStringLiteral("Font"), QStringLiteral("Code 128")},
         {"a line a \\ continues", "[Printer]\nFont=Code 128\\\n bold\n", "Printer",
          QStringLiteral("Font"), QStringLiteral("Code 128 bold")},
         {"continued after \\r\\n", "[Printer]\r\nFont=Code\\\r\n 128\r\n", "Printer",
@@ -276,6 +296,11 @@ TEST_F(SettingsTest, AFileReadsAsQtsReaderReadIt) {
          QStringLiteral("@Arial")},
         {"@ByteArray", "[Printer]\nFont=@ByteArray(Arial)\n", "Printer", QStringLiteral("Font"),
          QStringLiteral("Arial")},
+        {"@ByteArray's bytes as Qt's writer escaped them, read as UTF-8",
+         "[Printer]\nFont=@ByteArray(Caf\\xc3\\xa9)\n", "Printer", QStringLiteral("Font"),
+         QStringLiteral("Caf\u00e9")},
+        {"@ByteArray's characters taken for bytes", "[Printer]\nFont=@ByteArray(Caf\xc3\xa9)\n",
+         "Printer", QStringLiteral("Font"), QStringLiteral("Caf\uFFFD")},
         {"@Invalid()", "[Printer]\nFont=@Invalid()\n", "Printer", QStringLiteral("Font"),
          QString()},
         {"a size", "[Printer]\nFont=@Size(1 2)\n", "Printer", QStringLiteral("Font"), QString()},
@@ -295,8 +320,8 @@ TEST_F(SettingsTest, AFileReadsAsQtsReaderReadIt) {
          QStringLiteral("Ward\u00e9"), QStringLiteral("/srv/pdf")},
         {"a \\ in a key", "[Session]\nOld\\DataFolder=/srv/old\n", "Session",
          QStringLiteral("Old/DataFolder"), QStringLiteral("/srv/old")},
-        {"a ; in a key ends the line", "[PdfPrinters]\nWard;3 = /srv/pdf\n", "PdfPrinters",
-         QStringLiteral("Ward"), std::nullopt},
+        {"a ; after a blank in a key begins a comment", "[PdfPrinters]\nWard ;3 = /srv/pdf\n",
+         "PdfPrinters", QStringLiteral("Ward"), std::nullopt},
         {"an = in quotes is the key's", "[Printer]\n\"Fo=nt\"=Arial\n", "Printer",
          QStringLiteral("\"Fo=nt\""), QStringLiteral("Arial")},
         {"a section named again, the last line counting",
@@ -352,6 +377,16 @@ TEST_F(SettingsTest, TheDifferencesFromQtsReaderAreTheOnesGiven) {
         {"a value without quotes holding a semicolon", "[Session]\nDataFolder=/srv/pharmacy;old\n",
          "Session", "DataFolder", QStringLiteral("/srv/pharmacy;old"),
          QStringLiteral("/srv/pharmacy")},
+        {"a semicolon right after a character, and a comment",
+         "[Session]\nDataFolder=/srv/lab;els ; moved in 2024\n", "Session", "DataFolder",
+         QStringLiteral("/srv/lab;els"), QStringLiteral("/srv/lab")},
+        {"a semicolon right after a character of a key", "[PdfPrinters]\nWard;3 = /srv/pdf\n",
+         "PdfPrinters", "Ward;3", QStringLiteral("/srv/pdf"), std::nullopt},
+        {"a quote no quote closes in a key", "[PdfPrinters]\n4x6\" labels = /srv/pdf\n",
+         "PdfPrinters", "4x6\" labels", QStringLiteral("/srv/pdf"), std::nullopt},
+        {"a quote no quote closes in a key: the line after it",
+         "[PdfPrinters]\n4x6\" labels = /srv/pdf\nSlips = /srv/slips\n", "PdfPrinters", "Slips",
+         QStringLiteral("/srv/slips"), std::nullopt},
         {"a value without quotes holding a comma", "[Printer]\nFont=Code 128, bold\n", "Printer",
          "Font", QStringLiteral("Code 128, bold"), QStringLiteral("Code 128,bold")},
         {"a U+FEFF",
@@ -395,6 +430,7 @@ TEST_F(SettingsTest, WhatIsSavedReadsBackByQtsReaderToo) {
     platform::settings::setFilePath(file);
     const QByteArray written = "[Printer]\n"
                                "Font=\"Code 128\" ; the labels font\n"
+                               "Barcode=1 ; 1: labels go to Barcode\n"
                                "FontSize=25\\\n"
                                "0\n"
                                "[Session]\n"
@@ -422,6 +458,7 @@ TEST_F(SettingsTest, WhatIsSavedReadsBackByQtsReaderToo) {
                                                     QStringLiteral("HostID"), value));
         const QByteArray saved = readAll(file);
         EXPECT_TRUE(saved.contains(" ; the labels font\n")) << saved.toStdString();
+        EXPECT_TRUE(saved.contains(" ; 1: labels go to Barcode\n")) << saved.toStdString();
         for (const auto& [section, key] : {std::pair{"Printer", "Font"},
                                            {"Printer", "FontSize"},
                                            {"Printer", "Barcode"},
@@ -437,6 +474,81 @@ TEST_F(SettingsTest, WhatIsSavedReadsBackByQtsReaderToo) {
         EXPECT_EQ(qtRead(saved, QStringLiteral("Session"), QStringLiteral("DataFolder")),
                   QStringLiteral("/srv/pharmacy"));
     }
+}
+
+// A "\" that ends the file, no line break after it, reads as it did after a save adds lines below
+// it, in its section or in a section of its own: the break the save puts after it takes nothing
+// into its line. Where a ";" stands before it on its line, it escapes no line break and stands.
+TEST_F(SettingsTest, ABackslashThatEndsTheFileReadsTheSameAfterASave) {
+    struct Case {
+        const char* what;
+        QByteArray file;
+        const char* section;
+        const char* key;
+        QString read;
+        std::optional<QString> qt; // where Qt's reader read it so too
+    };
+    const Case cases[] = {
+        {"a list", "[Printer]\nFont=Code 128,bold\\", "Printer", "Font",
+         QStringLiteral("Code 128,bold"), QStringLiteral("Code 128,bold")},
+        {"a folder", "[Session]\nDataFolder=/srv/pharmacy\\", "Session", "DataFolder",
+         QStringLiteral("/srv/pharmacy"), QStringLiteral("/srv/pharmacy")},
+        {"quoted", "[Printer]\nFont=\"Code 128\\", "Printer", "Font", QStringLiteral("Code 128"),
+         QStringLiteral("Code 128")},
+        {"after a semicolon", "[Session]\nDataFolder=/srv/lab;els\\", "Session", "DataFolder",
+         QStringLiteral("/srv/lab;els\\"), std::nullopt},
+    };
+    const std::pair<const char*, const char*> saves[] = {
+        {"Printer", "Barcode"}, {"Session", "HostID"}, {"Mute", "Unit"}};
+    const QString file = scratch.filePath(QStringLiteral("PharmacyDispensing.ini"));
+    platform::settings::setFilePath(file);
+    for (const Case& c : cases) {
+        for (const auto& [section, key] : saves) {
+            SCOPED_TRACE(std::string(c.what) + ", saving " + section + "/" + key);
+            writeAll(file, c.file);
+            const auto read = [&] {
+                return platform::settings::GetSetting(QLatin1String(c.section),
+                                                      QLatin1String(c.key));
+            };
+            const QString before = read();
+            EXPECT_EQ(before, c.read);
+            if (c.qt) {
+                EXPECT_EQ(qtRead(c.file, QLatin1String(c.section), QLatin1String(c.key)), c.qt);
+            }
+            ASSERT_TRUE(platform::settings::SaveSetting(QLatin1String(section), QLatin1String(key),
+                                                        QStringLiteral("1")));
+            EXPECT_EQ(read(), before) << readAll(file).toStdString();
+            EXPECT_EQ(platform::settings::GetSetting(QLatin1String(section), QLatin1String(key)),
+                      QStringLiteral("1"));
+        }
+    }
+}
+
+// A key whose name holds "/" (a PDF printer named after a folder) is a key of its section, listed
+// with the others, whether the person wrote the "/" or Qt's writer wrote "\" for it; a save
+// writes it as Qt's writer did.
+TEST_F(SettingsTest, AKeyNamedWithASlashIsListedInItsSection) {
+    const QString file = scratch.filePath(QStringLiteral("PharmacyDispensing.ini"));
+    platform::settings::setFilePath(file);
+    writeAll(file, "[PdfPrinters]\n"
+                   "home/pharmacy/PDF files = /srv/pdf\n"
+                   "home\\pharmacy\\Labels=/srv/labels\n");
+    EXPECT_EQ(platform::settings::GetAllSettings(QStringLiteral("PdfPrinters")),
+              (QList<std::pair<QString, QString>>{
+                  {QStringLiteral("home/pharmacy/PDF files"), QStringLiteral("/srv/pdf")},
+                  {QStringLiteral("home/pharmacy/Labels"), QStringLiteral("/srv/labels")}}));
+    const platform::printing::Printer named{QStringLiteral("home/pharmacy/PDF files"),
+                                            QStringLiteral("/srv/pdf")};
+    EXPECT_TRUE(platform::printing::printers().contains(named));
+    EXPECT_EQ(platform::printing::findPrinter(QStringLiteral("HOME/pharmacy/pdf files")), named);
+
+    ASSERT_TRUE(platform::settings::SaveSetting(
+        QStringLiteral("PdfPrinters"), QStringLiteral("ward/3"), QStringLiteral("/srv/w3")));
+    EXPECT_TRUE(readAll(file).endsWith("ward\\3=/srv/w3\n")) << readAll(file).toStdString();
+    EXPECT_EQ(platform::settings::GetAllSettings(QStringLiteral("PdfPrinters")).last(),
+              std::pair(QStringLiteral("ward/3"), QStringLiteral("/srv/w3")));
+    EXPECT_EQ(qtRead(readAll(file), QStringLiteral("PdfPrinters"), QStringLiteral("ward/3")),
+              QStringLiteral("/srv/w3"));
 }
 } // namespace
 

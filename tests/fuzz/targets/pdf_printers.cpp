@@ -8,8 +8,10 @@
 //
 // The section is written as a person writes it, "Name = folder" a line, between other sections.
 // Names and folders are those a person types: printable text without the settings file's own
-// syntax (the "=" that ends a name, a "[" or ";" that begins one; quotes and backslashes in a
-// folder, which read as the settings file's escapes). Commas and semicolons read as written.
+// syntax (the "=" that ends a name, a "[" that begins one, a ";" that begins one or its folder or
+// follows a blank, which begins a comment; in a name the escapes Qt's writer wrote names with,
+// "%20" and "\" for "/"; quotes and backslashes in a folder, which read as the settings file's
+// escapes). Commas, semicolons of their own, quotes in a name and "/" read as written.
 //
 // Input: every line "name=folder" (a line without "=" names a printer with no folder); lines
 // whose name or folder a person could not type so are left out.
@@ -40,9 +42,16 @@ bool printable(const QString& text) {
     return true;
 }
 
+// Whether a ";" begins the text or follows a blank: a comment's beginning.
+bool beginsAComment(const QString& text) {
+    return text.startsWith(u';') || text.contains(QLatin1String(" ;"));
+}
+
 bool typedName(const QString& name) {
-    return !name.isEmpty() && name == name.trimmed() && printable(name) && !name.contains(u'=') &&
-           !name.startsWith(u'[') && !name.startsWith(u';');
+    static const QString syntax = QStringLiteral("=%\\");
+    return !name.isEmpty() && name == name.trimmed() && printable(name) &&
+           std::none_of(name.cbegin(), name.cend(), [](QChar c) { return syntax.contains(c); }) &&
+           !name.startsWith(u'[') && !beginsAComment(name);
 }
 
 bool typedFolder(const QString& folder) {
@@ -50,7 +59,7 @@ bool typedFolder(const QString& folder) {
     return folder == folder.trimmed() && printable(folder) &&
            std::none_of(folder.cbegin(), folder.cend(),
                         [](QChar c) { return syntax.contains(c); }) &&
-           !folder.startsWith(u'@');
+           !folder.startsWith(u'@') && !beginsAComment(folder);
 }
 
 void judgeInput(const uint8_t* data, size_t size) {
