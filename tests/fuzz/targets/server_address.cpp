@@ -173,17 +173,9 @@ bool hostsAsWritten(const QString& address, const DriverReading& driver) {
            listed(driver.port) == listed(asWritten.port);
 }
 
-// The characters that show nothing (Unicode's Default_Ignorable_Code_Point) and the blanks.
+// The characters that show nothing and the blanks.
 bool showsNothing(char32_t c) {
-    static const std::pair<char32_t, char32_t> kRanges[] = {
-        {0x00AD, 0x00AD},  {0x034F, 0x034F}, {0x061C, 0x061C},   {0x115F, 0x1160},
-        {0x17B4, 0x17B5},  {0x180B, 0x180F}, {0x200B, 0x200F},   {0x202A, 0x202E},
-        {0x2060, 0x206F},  {0x3164, 0x3164}, {0xFE00, 0xFE0F},   {0xFEFF, 0xFEFF},
-        {0xFFA0, 0xFFA0},  {0xFFF0, 0xFFF8}, {0x1BCA0, 0x1BCA3}, {0x1D173, 0x1D17A},
-        {0xE0000, 0xE0FFF}};
-    return QChar::isSpace(c) ||
-           std::any_of(std::begin(kRanges), std::end(kRanges),
-                       [&](const auto& r) { return c >= r.first && c <= r.second; });
+    return QChar::isSpace(c) || fuzz::defaultIgnorable(c);
 }
 
 const QRegularExpression& schemeWritten() {
