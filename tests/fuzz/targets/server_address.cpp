@@ -256,7 +256,8 @@ void checkAddress(const QString& address, std::optional<std::pair<qsizetype, qsi
                              ? QStringLiteral("postgresql") + trimmed.mid(schemes.first().second)
                              : QString();
     const DriverReading driver = wholeScheme ? driverReading(read) : DriverReading{};
-    const QString meantText = fuzz::withoutMarks(trimmed);
+    QList<qsizetype> meantAt; // where each character of meantText stands in trimmed
+    const QString meantText = fuzz::withoutMarks(trimmed, &meantAt);
     const QList<std::pair<qsizetype, qsizetype>> meantSchemes = fuzz::schemesWritten(meantText);
     const QString meant =
         server && !meantSchemes.isEmpty()
@@ -379,23 +380,16 @@ void checkAddress(const QString& address, std::optional<std::pair<qsizetype, qsi
     checkHiddenThroughMarks(problem, pieces, "serverLocationProblem hides the password", address);
     checkHiddenThroughMarks(warning, pieces, "transportWarning hides the password", address);
 
-    // Every mark that shows nothing, where no password stands, is shown as its code.
-    QList<DriverPassword> secrets;
-    for (const QString& secret : std::as_const(all))
-        secrets << DriverPassword{secret, secret.toUtf8()};
-    const QList<bool> secret = fuzz::coveredThroughMarks(trimmed, secrets);
-    for (qsizetype i = 0; i < trimmed.size(); ++i) {
-        const bool pair = trimmed[i].isHighSurrogate() && i + 1 < trimmed.size() &&
-                          trimmed[i + 1].isLowSurrogate();
-        const QString character = trimmed.mid(i, pair ? 2 : 1);
-        if (!secret[i] && fuzz::defaultIgnorable(character.toUcs4().value(0)))
-            fuzz::check(shown.contains(fuzz::marksWritten(character)),
-                        "displayLocation shows a mark that shows nothing as its code",
-                        QStringLiteral("address \"%1\": \"%2\" lacks %3")
-                            .arg(address, shown, fuzz::marksWritten(character)));
-        if (pair)
-            ++i;
-    }
+    // Every mark that shows nothing in its scheme and "://" (where no password stands, however the
+    // address is read) is shown as its code; elsewhere, where the driver reads the address whole,
+    // every stretch no password covers is shown so (below).
+    const qsizetype schemeEnd =
+        meantSchemes.isEmpty() ? 0 : meantAt.value(meantSchemes.first().second + 2) + 1;
+    for (const char32_t c : trimmed.left(schemeEnd).toUcs4())
+        if (fuzz::defaultIgnorable(c))
+            fuzz::check(shown.contains(fuzz::marksWritten(QString::fromUcs4(&c, 1))),
+                        "displayLocation shows a mark that shows nothing in the scheme as its code",
+                        QStringLiteral("address \"%1\": \"%2\"").arg(address, shown));
 
     // Nothing else is masked but what a password item of either gives (as the driver reads it,
     // or the eye), where the driver reads the address and its query whole (past a NUL the program
