@@ -322,9 +322,10 @@ void checkAddress(const QString& address, std::optional<std::pair<qsizetype, qsi
             const QString& password = r.password;
             if (password.isEmpty())
                 continue;
-            const QString publicText = QDir::currentPath() + QLatin1Char('/') +
-                                       withDecoded(without(address, password)) + QLatin1Char('\n') +
-                                       values.join(u'\n') + QLatin1Char('\n') + fixedWords();
+            const QString publicText = inEveryForm(QDir::currentPath() + QLatin1Char('/') +
+                                                   withDecoded(without(address, password)) +
+                                                   QLatin1Char('\n') + values.join(u'\n')) +
+                                       QLatin1Char('\n') + fixedWords();
             checkHiddenThroughMarks(
                 shown, piecesOf({password}, publicText),
                 "displayLocation hides the password of a text taken for a folder", address);
