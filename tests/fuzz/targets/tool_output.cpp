@@ -285,15 +285,14 @@ void judgeInput(const uint8_t* data, size_t size) {
         publicText += s.shown;
     publicText += QLatin1Char('\n') + asShown(publicText) + QLatin1Char('\n') + shownAddress +
                   QLatin1Char('\n') + asShown(shownAddress);
+    // What is written is read as the eye reads it too, marks that show nothing passed over, in
+    // the password and in the words around it.
+    publicText += QLatin1Char('\n') + fuzz::withoutMarks(publicText);
     QStringList pieces;
     for (const QString& passwordForm :
-         {password, given.written, asShown(password), asShown(given.written)})
+         {password, given.written, asShown(password), asShown(given.written),
+          fuzz::withoutMarks(password), fuzz::withoutMarks(given.written)})
         pieces << secretPieces(passwordForm, publicText);
-    // As the eye reads them too: marks that show nothing passed over, in the password and in
-    // what is written.
-    const QString publicSeen = fuzz::withoutMarks(publicText);
-    for (const QString& passwordForm : {password, given.written})
-        pieces << secretPieces(fuzz::withoutMarks(passwordForm), publicText + publicSeen);
     QString seen = shown;
     // Taken for characters no piece holds.
     char16_t outside = 0xFFFF;
