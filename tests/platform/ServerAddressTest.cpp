@@ -120,12 +120,13 @@ TEST(ServerAddresses, AMarkInsideAnAddressIsShownAndRefusedWithoutItsPassword) {
         // A mark written %E2%80%8B shows: the driver refuses the keyword it reads.
         const QString problem = db::Connection::serverLocationProblem(location);
         EXPECT_EQ(problem.isEmpty(), c.marks == nullptr) << problem.toStdString();
-        if (c.marks)
+        if (c.marks) {
             EXPECT_TRUE(problem.contains(QString::fromUtf16(c.shown) +
                                          QStringLiteral(" cannot be used: it holds a character "
                                                         "that shows nothing (") +
                                          QLatin1String(c.marks) + QLatin1Char(')')))
                 << problem.toStdString();
+        }
         EXPECT_FALSE(problem.contains(QStringLiteral("S3cretPw"))) << problem.toStdString();
         QString handed;
         db::Connection::clientConnectionString(location, &handed);
@@ -145,6 +146,14 @@ TEST(ServerAddresses, AMarkInsideAnAddressIsShownAndRefusedWithoutItsPassword) {
         EXPECT_FALSE(message.contains(QStringLiteral("S3cretPw"))) << message.toStdString();
         EXPECT_TRUE(message.contains(QString::fromUtf16(c.shown))) << message.toStdString();
     }
+
+    // A lone half of a two-unit character (text read as UTF-16) hides no address either.
+    const QString halved =
+        QStringLiteral("postgresql://owner:S3cretPw@db.example/hospital") + QChar(0xD800);
+    EXPECT_TRUE(db::Connection::isServerLocation(halved));
+    EXPECT_FALSE(db::Connection::displayLocation(halved).contains(QStringLiteral("S3cretPw")));
+    EXPECT_FALSE(db::Connection::displayLocation(QStringLiteral("/srv/") + halved)
+                     .contains(QStringLiteral("S3cretPw")));
 
     const QString marked = QStringLiteral("postgresql://owner:S3cret\u200BPw@db.example/hospital");
     EXPECT_TRUE(db::Connection::serverLocationProblem(marked).isEmpty());

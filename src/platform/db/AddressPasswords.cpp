@@ -3,7 +3,6 @@
 #include "platform/ShowsNothing.h"
 #include "platform/db/Connection.h"
 
-#include <QRegularExpression>
 #include <QStringDecoder>
 #include <QStringView>
 #include <cctype>
@@ -208,17 +207,32 @@ QList<WrittenPassword> passwordsRead(const QString& text) {
 } // namespace
 
 QList<WrittenAddress> addressesWrittenIn(const QString& text) {
-    // Never destroyed: pharmacy-db's output, flushed as the program ends, is read through here
-    // after the statics made later than its stream are gone.
-    static const QRegularExpression& address =
-        *new QRegularExpression(QStringLiteral("[A-Za-z][A-Za-z0-9+.-]+://"));
+    // A scheme: a letter, then letters, digits, "+", "-" or "." (read by hand: a text may hold a
+    // lone half of a two-unit character, on which a regular expression matches nothing).
+    const auto inScheme = [](QChar c) {
+        return (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z') || (c >= u'0' && c <= u'9') ||
+               c == u'+' || c == u'-' || c == u'.';
+    };
+    const auto letter = [](QChar c) {
+        return (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z');
+    };
     QList<qsizetype> at;
     const QString seen = platform::withoutWhatShowsNothing(text, &at);
     QList<WrittenAddress> found;
-    for (QRegularExpressionMatchIterator it = address.globalMatch(seen); it.hasNext();) {
-        const QRegularExpressionMatch match = it.next();
+    qsizetype after = 0; // where the last address found ends
+    for (qsizetype slashes = seen.indexOf(QLatin1String("://")); slashes >= 0;
+         slashes = seen.indexOf(QLatin1String("://"), slashes + 1)) {
+        qsizetype scheme = slashes;
+        while (scheme > after && inScheme(seen.at(scheme - 1)))
+            --scheme;
+        while (scheme < slashes && !letter(seen.at(scheme)))
+            ++scheme;
+        // Two characters at least: one is a drive's letter.
+        if (slashes - scheme < 2)
+            continue;
         // The reader begins just past the last "/", whatever marks follow it.
-        found.append({at.at(match.capturedStart()), at.at(match.capturedEnd() - 1) + 1});
+        found.append({at.at(scheme), at.at(slashes + 2) + 1});
+        after = slashes + 3;
     }
     return found;
 }

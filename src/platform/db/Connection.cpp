@@ -11,7 +11,6 @@
 #include <QDir>
 #include <QHash>
 #include <QRandomGenerator>
-#include <QRegularExpression>
 #include <QScopeGuard>
 #include <algorithm>
 #include <chrono>
@@ -69,10 +68,8 @@ QString locationRead(const QString& location) {
 // server's, whatever shows nothing before it or in it ("postgresql:" U+200B "//"): taken for a
 // folder it would be shown whole, password and all. A scheme of one letter is a drive.
 bool Connection::isServerLocation(const QString& location) {
-    // Never destroyed: a message written as the program ends is read through here (ToolOutput).
-    static const QRegularExpression& address =
-        *new QRegularExpression(QStringLiteral("^[A-Za-z][A-Za-z0-9+.-]+://"));
-    return address.match(platform::withoutWhatShowsNothing(locationRead(location))).hasMatch();
+    const QList<WrittenAddress> addresses = addressesWrittenIn(locationRead(location));
+    return !addresses.isEmpty() && addresses.first().scheme == 0;
 }
 
 namespace {
