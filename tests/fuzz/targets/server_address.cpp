@@ -381,16 +381,29 @@ void checkAddress(const QString& address, std::optional<std::pair<qsizetype, qsi
     checkHiddenThroughMarks(problem, pieces, "serverLocationProblem hides the password", address);
     checkHiddenThroughMarks(warning, pieces, "transportWarning hides the password", address);
 
-    // Every mark that shows nothing in its scheme and "://" (where no password stands, however the
-    // address is read) is shown as its code; elsewhere, where the driver reads the address whole,
-    // every stretch no password covers is shown so (below).
-    const qsizetype schemeEnd =
-        meantSchemes.isEmpty() ? 0 : meantAt.value(meantSchemes.first().second + 2) + 1;
-    for (const char32_t c : trimmed.left(schemeEnd).toUcs4())
-        if (fuzz::defaultIgnorable(c))
-            fuzz::check(shown.contains(fuzz::marksWritten(QString::fromUcs4(&c, 1))),
+    // Every mark that shows nothing in its scheme and "://" is shown as its code, but where the eye
+    // reads a password there (a password "//"), or the address holds a NUL (past it the program
+    // reads on where the driver stops, and masks what it reads, wherever the eye sees it);
+    // elsewhere, where the driver reads the address whole, every stretch no password covers is
+    // shown so (below).
+    QList<DriverPassword> secrets;
+    for (const QString& secret : std::as_const(all))
+        secrets << DriverPassword{secret, secret.toUtf8()};
+    const QList<bool> secret = fuzz::coveredThroughMarks(trimmed, secrets);
+    const qsizetype schemeEnd = meantSchemes.isEmpty() || address.contains(QChar(0))
+                                    ? 0
+                                    : meantAt.value(meantSchemes.first().second + 2) + 1;
+    for (qsizetype i = 0; i < schemeEnd; ++i) {
+        const bool pair = trimmed[i].isHighSurrogate() && i + 1 < trimmed.size() &&
+                          trimmed[i + 1].isLowSurrogate();
+        const QString character = trimmed.mid(i, pair ? 2 : 1);
+        if (!secret[i] && fuzz::defaultIgnorable(character.toUcs4().value(0)))
+            fuzz::check(shown.contains(fuzz::marksWritten(character)),
                         "displayLocation shows a mark that shows nothing in the scheme as its code",
                         QStringLiteral("address \"%1\": \"%2\"").arg(address, shown));
+        if (pair)
+            ++i;
+    }
 
     // Nothing else is masked but what a password item of either gives (as the driver reads it,
     // or the eye), where the driver reads the address and its query whole (past a NUL the program
