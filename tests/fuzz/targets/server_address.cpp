@@ -275,9 +275,12 @@ void checkAddress(const QString& address, std::optional<std::pair<qsizetype, qsi
                     "an address the program logs on with names as many servers as it writes",
                     QStringLiteral("%1: hosts \"%2\", host addresses \"%3\", ports \"%4\"")
                         .arg(address, driver.host, driver.hostaddr, driver.port));
+        // Where the password stands: as the driver reads the address, or as it reads it without
+        // its marks (which may be what it cannot read), the eye finding that password in it.
         QList<DriverPassword> inPassword = fuzz::driverPasswords(read);
-        inPassword << fuzz::queryPasswords(read);
-        const QList<bool> covered = fuzz::coveredByPasswords(read, inPassword);
+        inPassword << fuzz::queryPasswords(read) << fuzz::driverPasswords(meant)
+                   << fuzz::queryPasswords(meant);
+        const QList<bool> covered = fuzz::coveredThroughMarks(read, inPassword);
         bool marksInNames = false;
         for (qsizetype i = 0; i < read.size(); ++i) {
             const bool pair =
@@ -288,10 +291,12 @@ void checkAddress(const QString& address, std::optional<std::pair<qsizetype, qsi
             if (pair)
                 ++i;
         }
-        fuzz::check(!marksInNames,
-                    "an address the program logs on with holds a mark that shows nothing only in "
-                    "its password",
-                    address);
+        // Judged where the driver reads the address, with its marks or without them.
+        if (driver.read || driverMeant.read)
+            fuzz::check(!marksInNames,
+                        "an address the program logs on with holds a mark that shows nothing only "
+                        "in its password",
+                        address);
     }
     QStringList words = {QStringLiteral("could not connect to server at"), address,
                          address.trimmed()};
