@@ -1,10 +1,10 @@
 #include "pharmacydb/ToolOutput.h"
 
 #include "platform/Printable.h"
+#include "platform/db/AddressPasswords.h"
 #include "platform/db/Connection.h"
 
 #include <QIODevice>
-#include <QRegularExpression>
 #include <QStringDecoder>
 #include <cstdio>
 
@@ -53,14 +53,15 @@ QStringList& addressesGiven() {
 }
 
 void maskPasswordsOf(const QStringList& arguments) {
-    static const QRegularExpression address(QStringLiteral("[A-Za-z][A-Za-z0-9+.-]+://"));
     for (const QString& argument : arguments) {
         addressesGiven() << argument;
         if (argument.startsWith(QLatin1String("--")) && argument.contains(QLatin1Char('=')))
             addressesGiven() << argument.section(QLatin1Char('='), 1);
-        if (const QRegularExpressionMatch inside = address.match(argument);
-            inside.hasMatch() && inside.capturedStart() > 0)
-            addressesGiven() << argument.mid(inside.capturedStart());
+        // The first address written inside it (its scheme perhaps broken by a mark that shows
+        // nothing), from its scheme on.
+        if (const QList<db::WrittenAddress> inside = db::addressesWrittenIn(argument);
+            !inside.isEmpty() && inside.first().scheme > 0)
+            addressesGiven() << argument.mid(inside.first().scheme);
     }
     addressesGiven().removeAll(QString());
     addressesGiven().removeDuplicates();

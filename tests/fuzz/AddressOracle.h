@@ -4,6 +4,8 @@
 // (libpq's PQconninfoParse and its log-on) reads from one, and where in an address a password
 // stands, sharing no code with the program's readers.
 
+#include "FuzzSupport.h"
+
 #include <QByteArray>
 #include <QList>
 #include <QString>
@@ -20,7 +22,8 @@ struct DriverReading {
     QString password;
     QByteArray passwordBytes; // as the driver holds it, before any reading as UTF-8
     QString user;
-    QString host, port; // the lists of hosts and of ports, as the driver splits them at commas
+    QString host, hostaddr, port; // the lists of hosts, their addresses and ports, as the driver
+                                  // splits them at commas
     QStringList values; // every value but the password, "keyword \"value\"", as its messages
                         // may quote them
 };
@@ -48,6 +51,8 @@ inline DriverReading driverReading(const QString& text) {
                 r.host = value;
             if (qstrcmp(o->keyword, "port") == 0)
                 r.port = value;
+            if (qstrcmp(o->keyword, "hostaddr") == 0)
+                r.hostaddr = value;
             r.values << QStringLiteral("%1 \"%2\"").arg(QLatin1String(o->keyword), value);
         }
     }
@@ -173,6 +178,85 @@ inline QList<bool> coveredByPasswords(const QString& text, const QList<DriverPas
         b += length;
     }
     return covered;
+}
+
+// The text without the characters that show nothing (fuzz::defaultIgnorable), as the eye reads
+// it; where each character kept stood in `text` goes into `at`, when given.
+inline QString withoutMarks(const QString& text, QList<qsizetype>* at = nullptr) {
+    QString kept;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const bool pair =
+            text[i].isHighSurrogate() && i + 1 < text.size() && text[i + 1].isLowSurrogate();
+        const char32_t c = pair ? QChar::surrogateToUcs4(text[i], text[i + 1]) : text[i].unicode();
+        if (!defaultIgnorable(c)) {
+            for (qsizetype k = i; k <= i + (pair ? 1 : 0); ++k) {
+                kept += text[k];
+                if (at)
+                    at->append(k);
+            }
+        }
+        if (pair)
+            ++i;
+    }
+    return kept;
+}
+
+// The text with each character that shows nothing written as its code in angle brackets, in
+// capitals, four digits at least ("<U+200B>"), as the program's messages show it.
+inline QString marksWritten(const QString& text) {
+    QString written;
+    for (const char32_t c : text.toUcs4()) {
+        if (defaultIgnorable(c))
+            written += QStringLiteral("<U+%1>").arg(uint(c), 4, 16, QLatin1Char('0')).toUpper();
+        else
+            written += QString::fromUcs4(&c, 1);
+    }
+    return written;
+}
+
+// The characters of `text` that a password covers as coveredByPasswords says, or where the eye
+// reads one: the password without its marks in the text without its marks (the marks between
+// covered too).
+inline QList<bool> coveredThroughMarks(const QString& text,
+                                       const QList<DriverPassword>& passwords) {
+    QList<bool> covered = coveredByPasswords(text, passwords);
+    QList<qsizetype> at;
+    const QString seen = withoutMarks(text, &at);
+    QList<DriverPassword> seenPasswords;
+    for (const DriverPassword& p : passwords) {
+        const QString eye = withoutMarks(p.text);
+        seenPasswords << DriverPassword{eye, eye.toUtf8()};
+    }
+    const QList<bool> seenCovered = coveredByPasswords(seen, seenPasswords);
+    for (qsizetype i = 0; i < seen.size(); ++i)
+        if (seenCovered[i]) {
+            const qsizetype from = i > 0 && seenCovered[i - 1] ? at[i - 1] + 1 : at[i];
+            std::fill(covered.begin() + from, covered.begin() + at[i] + 1, true);
+        }
+    return covered;
+}
+
+// Where addresses are written in a text: every scheme (a letter, then letters, digits, "+", "-"
+// or "."; two characters at least, as one is a drive's letter) followed by "://", as where the
+// scheme begins and where its "://" does.
+inline QList<std::pair<qsizetype, qsizetype>> schemesWritten(const QString& text) {
+    const auto schemeCharacter = [](QChar c) {
+        return (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z') || (c >= u'0' && c <= u'9') ||
+               c == u'+' || c == u'-' || c == u'.';
+    };
+    QList<std::pair<qsizetype, qsizetype>> schemes;
+    for (qsizetype end = text.indexOf(QLatin1String("://")); end >= 0;
+         end = text.indexOf(QLatin1String("://"), end + 1)) {
+        qsizetype start = end;
+        while (start > 0 && schemeCharacter(text[start - 1]))
+            --start;
+        // It begins at the first letter of that run.
+        while (start < end && !(text[start].isLetter() && text[start].unicode() < 0x80))
+            ++start;
+        if (end - start >= 2)
+            schemes.append({start, end});
+    }
+    return schemes;
 }
 
 // The stretches of `text` that no password covers, in order.

@@ -5,6 +5,7 @@
 #include <QStringView>
 #include <cstddef>
 #include <cstdint>
+#include <utility>
 
 // What every fuzz target shares: its input as text, the checks of its properties and the Qt
 // objects some readers need. A target judges one input in a function of its own, which its
@@ -42,6 +43,23 @@ void check(bool holds, const char* property, const QString& detail = {});
 inline void require(bool holds, const char* what, const QString& detail = {}) {
     if (!holds)
         fail(what, detail);
+}
+
+// Whether a character shows nothing wherever it stands: Unicode's Default_Ignorable_Code_Point
+// (the soft hyphen, the zero-width and bidirectional marks, the Hangul fillers, the variation
+// selectors, U+FEFF, the tags, ...), as the Unicode Character Database lists it. A target's own
+// table, sharing nothing with the program's.
+inline bool defaultIgnorable(char32_t c) {
+    static constexpr std::pair<char32_t, char32_t> kRanges[] = {
+        {0x00AD, 0x00AD},  {0x034F, 0x034F}, {0x061C, 0x061C},   {0x115F, 0x1160},
+        {0x17B4, 0x17B5},  {0x180B, 0x180F}, {0x200B, 0x200F},   {0x202A, 0x202E},
+        {0x2060, 0x206F},  {0x3164, 0x3164}, {0xFE00, 0xFE0F},   {0xFEFF, 0xFEFF},
+        {0xFFA0, 0xFFA0},  {0xFFF0, 0xFFF8}, {0x1BCA0, 0x1BCA3}, {0x1D173, 0x1D17A},
+        {0xE0000, 0xE0FFF}};
+    for (const auto& [low, high] : kRanges)
+        if (c >= low && c <= high)
+            return true;
+    return false;
 }
 
 // The file the replay is feeding (shown when a property fails); empty under libFuzzer.

@@ -6,7 +6,9 @@
 // operator by operator (Tf chooses the font; Tj, TJ, ' and " show strings), each string cut into
 // codes as its font's ToUnicode map's code space says and read through the map's bfchar and
 // bfrange entries, in the order the page shows them. It takes what the format allows, not the
-// writer's own way of writing it (how it numbers glyphs, spaces them, maps them).
+// writer's own way of writing it (how it numbers glyphs, spaces them, maps them). A code shown
+// that its font's map does not hold is an error: a viewer guesses a character for it (the code's
+// own number read as one), which may be a letter that was never drawn.
 
 #include <QByteArray>
 #include <QList>
@@ -266,8 +268,9 @@ struct ToUnicode {
     QList<std::pair<QByteArray, QByteArray>> space; // low and high bytes of each range
     std::map<QByteArray, QString> texts;
 
-    // The string's codes read as text; a code the map does not hold reads as nothing.
-    QString read(const QByteArray& bytes) const {
+    // The string's codes read as text; a code the map does not hold reads as nothing here, and
+    // goes into `unmapped` (another reader guesses a character for it, one never drawn).
+    QString read(const QByteArray& bytes, QList<QByteArray>* unmapped = nullptr) const {
         QString out;
         for (qsizetype i = 0; i < bytes.size();) {
             qsizetype length = 0;
@@ -283,6 +286,8 @@ struct ToUnicode {
             const auto it = texts.find(bytes.mid(i, length));
             if (it != texts.end())
                 out += it->second;
+            else if (unmapped)
+                unmapped->append(bytes.mid(i, length));
             i += length;
         }
         return out;
@@ -384,10 +389,15 @@ inline QString pageText(const PdfDocument& pdf, QString& error) {
         const auto show = [&](const PdfValue& s) {
             if (s.kind != PdfValue::Kind::String)
                 return;
+            QList<QByteArray> unmapped;
             if (!font)
                 error = QStringLiteral("a string shown before a font is chosen");
             else
-                text += font->read(s.text);
+                text += font->read(s.text, &unmapped);
+            if (!unmapped.isEmpty())
+                error = QStringLiteral("the code <%1> is shown through no entry of its font's map "
+                                       "to text")
+                            .arg(QString::fromLatin1(unmapped.first().toHex()));
         };
         if (op == "Tf" && operands.size() >= 2) {
             const auto it = maps.find(operands[operands.size() - 2].text);

@@ -207,6 +207,20 @@ TEST(PharmacyDbTool, OptionsWithAnEqualsSignAreTakenAndNoPasswordShows) {
           dir.filePath(QStringLiteral("dump"))},
          1,
          {QStringLiteral("cannot be used: the driver reads its ?")}},
+        // A mark that shows nothing inside an address: known as one all the same, shown with the
+        // mark's code, refused, and its password masked.
+        {{QStringLiteral("check"),
+          QStringLiteral("postgresql:\u200B//owner:S3cretPw@db.example/hospital")},
+         2,
+         {QStringLiteral("pharmacy-db: postgresql:<U+200B>//owner:****@db.example/hospital is a "
+                         "server's address, not a data folder")}},
+        {{QStringLiteral("check"), QStringLiteral("--server"),
+          QStringLiteral(
+              "postgresql://owner@db.example/hospital?sslmode=require&\u200Bpassword=S3cretPw")},
+         1,
+         {QStringLiteral("Checking the hospital in postgresql://owner@db.example/"
+                         "hospital?sslmode=require&<U+200B>password=****\n"),
+          QStringLiteral("cannot be used: it holds a character that shows nothing (U+200B)")}},
         {{QStringLiteral("init"), folder, QStringLiteral("--fast=") + closed},
          2,
          {QStringLiteral("unknown option \"--fast\".")}},

@@ -341,6 +341,48 @@ TEST_F(PrinterTest, PdfWriterReadsBackWhatWasPrintedAndNothingElse) {
     }
 }
 
+// Each letter and mark drawn reads, and nothing that was not drawn, for the format's reader and
+// for a viewer's (which guesses a character for a glyph whose font's map says nothing of it):
+// a mark the layout set on the empty glyph of a zero-width joiner or space, a character after a
+// paragraph separator (which the layout draws as nothing), an Arabic letter with a Latin mark
+// beside it (a cluster whose second glyph has a width of its own).
+TEST_F(PrinterTest, PdfWriterReadsBackEveryLetterAndMarkDrawn) {
+    struct Case {
+        const char* family;
+        const char16_t* line;
+    };
+    const Case cases[] = {
+        {"Arial", u"a\u200D\u0339 a\u200B\u0301"},
+        {"Liberation Serif", u"a\u200D\u0339 a\u200B\u0301"},
+        {"DejaVu Sans Mono", u"x\u2029\u2615\u2615 x\u2029a\u00E1"},
+        {"DejaVu Sans Mono", u"\u0642\u0333"},
+        {"DejaVu Sans Mono", u"a\u0642\u0333b"},
+    };
+    for (const Case& c : cases) {
+        const QString line = QString::fromUtf16(c.line);
+        SCOPED_TRACE(std::string(c.family) + ": " + line.toStdString());
+        const QString file = path("drawn.pdf");
+        ASSERT_FALSE(paintLines(file, {line}, true, c.family));
+        QFile printed(file);
+        ASSERT_TRUE(printed.open(QIODevice::ReadOnly));
+        QString error;
+        const QString read = fuzz::pdf::firstPageText(printed.readAll(), error);
+        EXPECT_TRUE(error.isEmpty()) << error.toStdString();
+        QString drawn = line;
+        drawn.remove(QRegularExpression("[\\x{200B}\\x{200D}\\x{2029}]"));
+        EXPECT_EQ(read.toStdString(), drawn.toStdString());
+        // The viewer's reader marks where right-to-left text starts and ends, and orders and
+        // spaces it as it sees fit: its letters and marks are the ones drawn.
+        const auto letters = [](QString text) {
+            text.remove(QRegularExpression("[\\s\\x{200E}\\x{200F}\\x{202A}-\\x{202E}]"));
+            text = text.normalized(QString::NormalizationForm_D);
+            std::sort(text.begin(), text.end());
+            return text.toStdString();
+        };
+        EXPECT_EQ(letters(support::pdfText(file)), letters(drawn));
+    }
+}
+
 // A character that no font has would print as a glyph that reads as nothing: the program's writer
 // leaves such a document to Qt's, and the print job's file holds the rest of its text.
 TEST_F(PrinterTest, TextThatNoFontHasIsPrintedByQtsWriter) {

@@ -55,8 +55,9 @@ TEST(ServerAddresses, AnAddressIsKnownByItsSchemeWhateverShowsNothingBeforeIt) {
                          .contains(QStringLiteral("S3cretPw")));
     }
     // Taken for a folder: its message names the folder, and no password.
-    for (const QString& folder : {QStringLiteral("x\uFEFF") + url, QStringLiteral("/srv/") + url,
-                                  QStringLiteral("\u0600") + url}) {
+    for (const QString& folder : {QStringLiteral("/srv/") + url, QStringLiteral("\u0600") + url,
+                                  QStringLiteral("/srv/postgresql:\u200B//owner:S3cretPw@db.example"
+                                                 "/hospital")}) {
         SCOPED_TRACE(folder.toUtf8().toHex(' ').toStdString());
         EXPECT_FALSE(db::Connection::isServerLocation(folder));
         const QString shown = db::Connection::displayLocation(folder);
@@ -75,6 +76,95 @@ TEST(ServerAddresses, AnAddressIsKnownByItsSchemeWhateverShowsNothingBeforeIt) {
                 << e.description().toStdString();
         }
     }
+}
+
+// A mark that shows nothing inside an address (in its scheme or its "://", a user name, a server,
+// a query's keyword) is read by the driver as part of what it stands in: the address is still
+// known as one, by its scheme as the eye reads it, never taken for a folder's name; it is refused,
+// each mark shown by its code, and no message shows its password, wherever the marks stand. A
+// mark in a password is the password's own: the address is taken, and the password, with or
+// without the mark, is masked wherever it shows.
+TEST(ServerAddresses, AMarkInsideAnAddressIsShownAndRefusedWithoutItsPassword) {
+    struct Case {
+        const char16_t* location;
+        const char16_t* shown;
+        const char* marks;
+    };
+    const Case refused[] = {
+        {u"postgresql:\u200B//owner:S3cretPw@db.example/hospital",
+         u"postgresql:<U+200B>//owner:****@db.example/hospital", "U+200B"},
+        {u"postgresql:\u00AD//owner:S3cretPw@db.example/hospital",
+         u"postgresql:<U+00AD>//owner:****@db.example/hospital", "U+00AD"},
+        {u"postgresql\u2060://owner:S3cretPw@db.example/hospital",
+         u"postgresql<U+2060>://owner:****@db.example/hospital", "U+2060"},
+        {u"postgresql:/\u200B/owner:S3cretPw@db.example/hospital",
+         u"postgresql:/<U+200B>/owner:****@db.example/hospital", "U+200B"},
+        {u"\uFEFFpost\u200Dgresql:\u200B//owner:S3cretPw@db.example/hospital",
+         u"post<U+200D>gresql:<U+200B>//owner:****@db.example/hospital", "U+200D, U+200B"},
+        {u"x\uFEFFpostgresql://owner:S3cretPw@db.example/hospital",
+         u"x<U+FEFF>postgresql://owner:****@db.example/hospital", "U+FEFF"},
+        {u"postgresql://owner@db.example/hospital?sslmode=require&\u200Bpassword=S3cretPw",
+         u"postgresql://owner@db.example/hospital?sslmode=require&<U+200B>password=****", "U+200B"},
+        {u"postgresql://owner@db.example/hospital?pass%E2%80%8Bword=S3cretPw",
+         u"postgresql://owner@db.example/hospital?pass%E2%80%8Bword=****", nullptr},
+        {u"postgresql://own\u200Ber:S3cretPw@db.exam\u00ADple/hospital\U000E0001",
+         u"postgresql://own<U+200B>er:****@db.exam<U+00AD>ple/hospital<U+E0001>",
+         "U+200B, U+00AD, U+E0001"},
+    };
+    for (const Case& c : refused) {
+        const QString location = QString::fromUtf16(c.location);
+        SCOPED_TRACE(location.toUtf8().toHex(' ').toStdString());
+        EXPECT_TRUE(db::Connection::isServerLocation(location));
+        EXPECT_EQ(db::Connection::displayLocation(location).toStdString(),
+                  QString::fromUtf16(c.shown).toStdString());
+        // A mark written %E2%80%8B shows: the driver refuses the keyword it reads.
+        const QString problem = db::Connection::serverLocationProblem(location);
+        EXPECT_EQ(problem.isEmpty(), c.marks == nullptr) << problem.toStdString();
+        if (c.marks) {
+            EXPECT_TRUE(problem.contains(QString::fromUtf16(c.shown) +
+                                         QStringLiteral(" cannot be used: it holds a character "
+                                                        "that shows nothing (") +
+                                         QLatin1String(c.marks) + QLatin1Char(')')))
+                << problem.toStdString();
+        }
+        EXPECT_FALSE(problem.contains(QStringLiteral("S3cretPw"))) << problem.toStdString();
+        QString handed;
+        db::Connection::clientConnectionString(location, &handed);
+        EXPECT_TRUE(handed.isEmpty());
+        try {
+            db::Connection::openLocation(location);
+            ADD_FAILURE() << "opened";
+        } catch (const platform::AppError& e) {
+            EXPECT_FALSE(e.description().contains(QStringLiteral("S3cretPw")))
+                << e.description().toStdString();
+        }
+        // The driver's own words quote its values; a text quoting the address shows it as shown.
+        const QString message = db::Connection::displayMessage(
+            QStringLiteral("invalid URI query parameter: \"\u200Bpassword\" in ") + location +
+                QStringLiteral(", password S3cretPw"),
+            location);
+        EXPECT_FALSE(message.contains(QStringLiteral("S3cretPw"))) << message.toStdString();
+        EXPECT_TRUE(message.contains(QString::fromUtf16(c.shown))) << message.toStdString();
+    }
+
+    // A lone half of a two-unit character (text read as UTF-16) hides no address either.
+    const QString halved =
+        QStringLiteral("postgresql://owner:S3cretPw@db.example/hospital") + QChar(0xD800);
+    EXPECT_TRUE(db::Connection::isServerLocation(halved));
+    EXPECT_FALSE(db::Connection::displayLocation(halved).contains(QStringLiteral("S3cretPw")));
+    EXPECT_FALSE(db::Connection::displayLocation(QStringLiteral("/srv/") + halved)
+                     .contains(QStringLiteral("S3cretPw")));
+
+    const QString marked = QStringLiteral("postgresql://owner:S3cret\u200BPw@db.example/hospital");
+    EXPECT_TRUE(db::Connection::serverLocationProblem(marked).isEmpty());
+    EXPECT_EQ(db::Connection::displayLocation(marked),
+              QStringLiteral("postgresql://owner:****@db.example/hospital"));
+    QString password;
+    EXPECT_FALSE(db::Connection::clientConnectionString(marked, &password).isEmpty());
+    EXPECT_EQ(password, QStringLiteral("S3cret\u200BPw"));
+    EXPECT_EQ(db::Connection::withoutPasswordOf(
+                  QStringLiteral("S3cretPw, S3c\u00ADretPw and S3cret\u200BPw"), marked),
+              QStringLiteral("****, **** and ****"));
 }
 
 // The driver decodes the list of hosts (and of ports) an address writes before it splits it at

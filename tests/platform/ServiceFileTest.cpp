@@ -109,7 +109,8 @@ TEST(ServiceFile, TheServiceIsReadWhereTheClientLibraryReadsIt) {
 
 // The lines of a group are read as the library reads them: bytes, blanks (C's) dropped at either
 // end of a line but no other character (a no-break space is part of the value), the first line
-// that sets a keyword counting, and a byte order mark before the first group making it no group.
+// that sets a keyword counting, a byte order mark before the first group making it no group, and
+// a NUL ending its line (the blanks before it dropped as at the line's end).
 TEST(ServiceFile, ItsLinesAreReadAsTheClientLibraryReadsThem) {
     const QString service =
         QStringLiteral("pharmacy_service_lines_%1").arg(QCoreApplication::applicationPid());
@@ -126,6 +127,8 @@ TEST(ServiceFile, ItsLinesAreReadAsTheClientLibraryReadsThem) {
         "# first\n" + heading + "\nhost=/nonexistent/first\nhost=/nonexistent/second\n",
         "\xEF\xBB\xBF" + heading + "\nhost=/nonexistent/marked\n",
         "[other]\nhost=/nonexistent/other\n" + heading + " \nhost=/nonexistent/after\n",
+        heading + "\nhost=/nonexistent/cut" + QByteArray(1, '\0') + "/more\n",
+        heading + "\nhost=/nonexistent/blank \t" + QByteArray(1, '\0') + "x\nport=5433\n",
     };
     for (const QByteArray& text : files) {
         SCOPED_TRACE(text.toStdString());

@@ -366,7 +366,16 @@ TEST_F(LogOnTest, AnUnusableServerAddressIsToldWithoutItsPassword) {
           // Read by the driver as a user name that holds the password, of
           // the server "et".
           Case{"postgresql://db.hospital.invalid?user=ws&password=s3cret@et",
-               "reads its ? as part of a user name or password"}}) {
+               "reads its ? as part of a user name or password"},
+          // Read by the driver as a database's name, the mark as one of its characters.
+          Case{"postgresql:\u200B//ws:s3cret@db.hospital.invalid/hospital",
+               "postgresql:<U+200B>//ws:****@db.hospital.invalid/hospital cannot be used: it holds "
+               "a character that shows nothing (U+200B)"},
+          Case{"postgresql\u00AD://ws:s3cret@db.hospital.invalid/hospital", "(U+00AD)"},
+          Case{"postgresql:/\u2060/ws:s3cret@db.hospital.invalid/hospital", "(U+2060)"},
+          // Read by the driver as a keyword it does not know, quoted in its message.
+          Case{"postgresql://db.hospital.invalid/hospital?sslmode=require&\u200Bpassword=s3cret",
+               "require&<U+200B>password=**** cannot be used"}}) {
         qputenv("PHARMACY_DATA", c.location);
         suite::LogOnDialog dialog(session);
         dialog.show();
@@ -383,7 +392,8 @@ TEST_F(LogOnTest, AnUnusableServerAddressIsToldWithoutItsPassword) {
 
 // A data folder setting pasted from a text that began with a byte order mark (or another mark
 // that shows nothing) is the address it holds, as the earlier version read it: on a server it logs
-// on. No message shows the address's password, whatever the text was taken for: a folder's too.
+// on. One with a mark inside is an address too, shown with the mark's code. No message shows the
+// address's password, whatever the text was taken for: a folder's too.
 TEST_F(LogOnTest, AnAddressAfterAMarkIsTheServersAndNoMessageShowsItsPassword) {
     const QByteArray address =
         "postgresql://owner:S3cretPw@db.hospital.invalid/hospital?connect_timeout=1";
@@ -394,7 +404,11 @@ TEST_F(LogOnTest, AnAddressAfterAMarkIsTheServersAndNoMessageShowsItsPassword) {
     for (const Case& c :
          {Case{"\xEF\xBB\xBF" + address, "postgresql://owner:****@db.hospital.invalid"},
           Case{"\xE2\x80\x8B\xE2\x81\xA6" + address, "postgresql://owner:****@db.hospital.invalid"},
-          Case{"x\xEF\xBB\xBF" + address, "postgresql:/owner:****@db.hospital.invalid"}}) {
+          Case{"x\xEF\xBB\xBF" + address, "x<U+FEFF>postgresql://owner:****@db.hospital.invalid"},
+          Case{"postgresql:\xE2\x80\x8B//owner:S3cretPw@db.hospital.invalid/hospital",
+               "postgresql:<U+200B>//owner:****@db.hospital.invalid"},
+          Case{"/srv/postgresql:/\xE2\x81\xA0/owner:S3cretPw@db.hospital.invalid",
+               "owner:****@db.hospital.invalid"}}) {
         SCOPED_TRACE(c.setting.toStdString());
         QFile settings(platform::settings::filePath());
         ASSERT_TRUE(settings.open(QIODevice::WriteOnly | QIODevice::Truncate));

@@ -1,8 +1,8 @@
 #include "platform/db/AddressPasswords.h"
 
+#include "platform/ShowsNothing.h"
 #include "platform/db/Connection.h"
 
-#include <QRegularExpression>
 #include <QStringDecoder>
 #include <QStringView>
 #include <cctype>
@@ -13,6 +13,12 @@ namespace {
 // The driver's blanks: C's isspace in the C locale.
 bool blank(QChar c) {
     return c == u' ' || c == u'\t' || c == u'\n' || c == u'\v' || c == u'\f' || c == u'\r';
+}
+
+// Whether a keyword reads "password" to the eye: the driver refuses one holding a mark that shows
+// nothing, but what follows it is the password that was meant.
+bool isPasswordKeyword(const QString& keyword) {
+    return platform::withoutWhatShowsNothing(keyword) == QLatin1String("password");
 }
 
 // A part of an address as the driver decodes it: "%" and two hex digits is the byte they
@@ -73,7 +79,7 @@ AddressReading readAddress(const QString& text, qsizetype from) {
             const qsizetype end = scanTo(at, u"&");
             const qsizetype equals = scanTo(at, u"=&");
             if (equals < end &&
-                percentDecoded(QStringView(text).mid(at, equals - at)) == QLatin1String("password"))
+                isPasswordKeyword(percentDecoded(QStringView(text).mid(at, equals - at))))
                 password(equals + 1, end);
             at = end + 1;
         }
@@ -121,11 +127,12 @@ AddressReading readAddress(const QString& text, qsizetype from) {
     return reading;
 }
 
-// Where the driver's reader of URIs begins (just past "://"), or -1 when the text is no address.
+// Where the driver's reader of URIs begins (just past "://", whatever marks that show nothing stand
+// in it), or -1 when the text is no address.
 qsizetype addressStart(const QString& text) {
     if (!Connection::isServerLocation(text))
         return -1;
-    return text.indexOf(QLatin1String("://")) + 3;
+    return addressesWrittenIn(text).value(0).reader;
 }
 
 // A string of keyword = value pairs, as the driver's reader of them goes.
@@ -159,7 +166,7 @@ QList<WrittenPassword> readKeywords(const QString& text) {
                 break;
             value += text.at(at++);
         }
-        if (QStringView(text).mid(keyword, keywordEnd - keyword) == QLatin1String("password"))
+        if (isPasswordKeyword(text.mid(keyword, keywordEnd - keyword)))
             passwords.append({start, at - start, value});
         if (quoted && at < n)
             ++at;
@@ -192,16 +199,43 @@ QList<WrittenPassword> passwordsRead(const QString& text) {
     // it): its passwords are as secret where the text is taken for a folder.
     QList<WrittenPassword> passwords =
         text.contains(u'=') ? readKeywords(text) : QList<WrittenPassword>();
-    // Never destroyed: pharmacy-db's output, flushed as the program ends, is read through here
-    // after the statics made later than its stream are gone.
-    static const QRegularExpression& address =
-        *new QRegularExpression(QStringLiteral("[A-Za-z][A-Za-z0-9+.-]+://"));
-    for (QRegularExpressionMatchIterator it = address.globalMatch(text); it.hasNext();)
-        passwords << addressPasswords(text, it.next().capturedEnd());
+    for (const WrittenAddress& address : addressesWrittenIn(text))
+        passwords << addressPasswords(text, address.reader);
     return passwords;
 }
 
 } // namespace
+
+QList<WrittenAddress> addressesWrittenIn(const QString& text) {
+    // A scheme: a letter, then letters, digits, "+", "-" or "." (read by hand: a text may hold a
+    // lone half of a two-unit character, on which a regular expression matches nothing).
+    const auto inScheme = [](QChar c) {
+        return (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z') || (c >= u'0' && c <= u'9') ||
+               c == u'+' || c == u'-' || c == u'.';
+    };
+    const auto letter = [](QChar c) {
+        return (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z');
+    };
+    QList<qsizetype> at;
+    const QString seen = platform::withoutWhatShowsNothing(text, &at);
+    QList<WrittenAddress> found;
+    qsizetype after = 0; // where the last address found ends
+    for (qsizetype slashes = seen.indexOf(QLatin1String("://")); slashes >= 0;
+         slashes = seen.indexOf(QLatin1String("://"), slashes + 1)) {
+        qsizetype scheme = slashes;
+        while (scheme > after && inScheme(seen.at(scheme - 1)))
+            --scheme;
+        while (scheme < slashes && !letter(seen.at(scheme)))
+            ++scheme;
+        // Two characters at least: one is a drive's letter.
+        if (slashes - scheme < 2)
+            continue;
+        // The reader begins just past the last "/", whatever marks follow it.
+        found.append({at.at(scheme), at.at(slashes + 2) + 1});
+        after = slashes + 3;
+    }
+    return found;
+}
 
 QList<WrittenPassword> writtenPasswords(const QString& text) {
     // The driver reads a string only as far as a NUL, which may end a password written further

@@ -16,6 +16,18 @@ struct WrittenPassword {
     QString value;
 };
 
+// An address written in a text: where its scheme begins, and where the driver's reader of it
+// begins (just past its "://").
+struct WrittenAddress {
+    qsizetype scheme = 0;
+    qsizetype reader = 0;
+};
+
+// Every address written in `text` (a scheme and "://", anywhere), found as the eye reads the text:
+// through the marks that show nothing standing before, in or between the scheme's characters and
+// its "://".
+QList<WrittenAddress> addressesWrittenIn(const QString& text);
+
 // The passwords the driver reads from `text`, where each is written. An address (a scheme and
 // "://", read as the driver reads "postgresql://") gives one in its user information, which ends
 // at the first "@" unless a "/" comes first and whose password follows the user name's first ":",
@@ -26,6 +38,10 @@ struct WrittenPassword {
 // those of every address written in it (a scheme and "://" anywhere). The driver uses the last;
 // every one is a password. Read on past whatever would stop the driver, so that a string it
 // cannot read keeps its passwords too, and also as far as a NUL, where the driver stops reading.
+// A scheme, its "://" and a keyword are read as the eye reads them, through the marks that show
+// nothing (a zero-width space, a soft hyphen: platform::showsNothing) standing anywhere in them:
+// the driver refuses such an address or keyword, but the password that follows is still the one
+// meant, and as secret.
 // An address whose "@" the driver would read into the server's name, its port or the database
 // (misreadAt) also gives, as a password, all that follows its first ":" up to the last such "@":
 // a user name or password written with a raw "@" or "/" reads there. One whose user information

@@ -11,7 +11,6 @@
 #include <QDir>
 #include <QHash>
 #include <QRandomGenerator>
-#include <QRegularExpression>
 #include <QScopeGuard>
 #include <algorithm>
 #include <chrono>
@@ -66,17 +65,39 @@ QString locationRead(const QString& location) {
 } // namespace
 
 // Anything written as an address, a scheme and "://" (a mistyped "postgresq://" too), is a
-// server's, whatever shows nothing before it: taken for a folder it would be shown whole, password
-// and all. A scheme of one letter is a drive.
+// server's, whatever shows nothing before it or in it ("postgresql:" U+200B "//"): taken for a
+// folder it would be shown whole, password and all. A scheme of one letter is a drive.
 bool Connection::isServerLocation(const QString& location) {
-    // Never destroyed: a message written as the program ends is read through here (ToolOutput).
-    static const QRegularExpression& address =
-        *new QRegularExpression(QStringLiteral("^[A-Za-z][A-Za-z0-9+.-]+://"));
-    return address.match(locationRead(location)).hasMatch();
+    const QList<WrittenAddress> addresses = addressesWrittenIn(locationRead(location));
+    return !addresses.isEmpty() && addresses.first().scheme == 0;
 }
+
+namespace {
+
+// The marks that show nothing which the driver would read into the address's names (its scheme,
+// user name, servers, ports, database, the query's keywords and values): every one but those in
+// a password, which the driver reads as it is written. Each as its code ("U+200B").
+QStringList marksReadIntoNames(const QString& address) {
+    QString outside = address;
+    const QList<WrittenPassword> passwords = writtenPasswords(address);
+    for (const WrittenPassword& p : passwords)
+        for (qsizetype i = p.start; i < p.start + p.length; ++i)
+            outside[i] = QLatin1Char(' ');
+    return platform::codesOfWhatShowsNothing(outside);
+}
+
+} // namespace
 
 QString Connection::serverLocationProblem(const QString& location) {
     const QString l = locationRead(location);
+    // A mark that shows nothing stands where the driver reads it as part of a name: it would look
+    // for another server, user or database than the one shown, or, in the scheme, take the
+    // whole text for a database's name, password and all.
+    if (const QStringList marks = marksReadIntoNames(l); !marks.isEmpty())
+        return QStringLiteral("The hospital's database server address %1 cannot be used: it "
+                              "holds a character that shows nothing (%2), which the driver would "
+                              "read as part of a name.\nPlease contact EDP personnel.")
+            .arg(displayLocation(l), marks.join(QStringLiteral(", ")));
     // The driver reads an address only by these schemes spelt so: in capitals it takes the
     // whole text for a database's name on the server it reaches by default, password and all.
     if (l.startsWith(QLatin1String("postgresql://")) ||
@@ -130,7 +151,8 @@ const QString kHidden = QStringLiteral("****");
 
 // The characters of the text that a password covers: each of its forms (as written, as the
 // driver reads it, and as far as a NUL in either, where the driver stops) wherever it stands,
-// overlapping stretches too ("aa" in "aaa").
+// overlapping stretches too ("aa" in "aaa"), and wherever the eye reads it, through marks that
+// show nothing in the form or in the text ("S3c" U+200B "ret" shows "S3cret").
 QList<bool> coveredByPasswords(const QString& text, const QList<WrittenPassword>& passwords,
                                const QString& address) {
     QStringList forms;
@@ -138,10 +160,18 @@ QList<bool> coveredByPasswords(const QString& text, const QList<WrittenPassword>
         for (const QString& form : {address.mid(p.start, p.length), p.value})
             forms << form << form.section(QChar(0), 0, 0);
     QList<bool> covered(text.size(), false);
-    for (const QString& form : std::as_const(forms))
+    QList<qsizetype> at;
+    const QString seen = platform::withoutWhatShowsNothing(text, &at);
+    for (const QString& form : std::as_const(forms)) {
         for (qsizetype found = form.isEmpty() ? -1 : text.indexOf(form); found >= 0;
              found = text.indexOf(form, found + 1))
             std::fill(covered.begin() + found, covered.begin() + found + form.size(), true);
+        const QString eye = platform::withoutWhatShowsNothing(form);
+        for (qsizetype found = eye.isEmpty() ? -1 : seen.indexOf(eye); found >= 0;
+             found = seen.indexOf(eye, found + 1))
+            std::fill(covered.begin() + at.at(found),
+                      covered.begin() + at.at(found + eye.size() - 1) + 1, true);
+    }
     return covered;
 }
 
@@ -177,13 +207,20 @@ QString asRead(const QString& location) {
     return Connection::isServerLocation(location) ? locationRead(location) : location;
 }
 
+// A server's address as it is shown: its passwords masked, and each mark that shows nothing left
+// in it written as its code, so that what the driver would read is what shows.
+QString shownAddress(const QString& read, const QList<WrittenPassword>& passwords) {
+    return platform::withWhatShowsNothingShown(maskedWhereWritten(read, passwords));
+}
+
 } // namespace
 
 QString Connection::displayLocation(const QString& location) {
     const QString read = asRead(location);
-    const QString shown = maskedWhereWritten(read, writtenPasswords(read));
-    return isServerLocation(location) ? shown
-                                      : QDir::toNativeSeparators(QDir(shown).absolutePath());
+    if (isServerLocation(location))
+        return shownAddress(read, writtenPasswords(read));
+    return QDir::toNativeSeparators(
+        QDir(maskedWhereWritten(read, writtenPasswords(read))).absolutePath());
 }
 
 QString Connection::displayMessage(const QString& message, const QString& location) {
@@ -193,11 +230,13 @@ QString Connection::displayMessage(const QString& message, const QString& locati
 QString Connection::withoutPasswordOf(const QString& text, const QString& location) {
     const QString read = asRead(location);
     const QList<WrittenPassword> passwords = writtenPasswords(read);
-    if (passwords.isEmpty() || read.isEmpty())
+    if (read.isEmpty() || (passwords.isEmpty() && !isServerLocation(location)))
         return text;
-    // Where the text quotes the location it shows as displayLocation does; elsewhere each
-    // password is masked wherever it stands, and nothing else.
-    const QString shownLocation = maskedWhereWritten(read, passwords);
+    // Where the text quotes the location it shows as displayLocation does (a server's marks that
+    // show nothing written as their codes, password or not); elsewhere each password is masked
+    // wherever it stands, and nothing else.
+    const QString shownLocation = isServerLocation(location) ? shownAddress(read, passwords)
+                                                             : maskedWhereWritten(read, passwords);
     QString shown;
     qsizetype at = 0;
     for (qsizetype found = text.indexOf(read); found >= 0; found = text.indexOf(read, at)) {

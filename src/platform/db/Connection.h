@@ -61,18 +61,22 @@ public:
     // The location a connection string names (a folder or a server's URL).
     static QString dataFolderOf(const QString& connectionString);
     // Whether a location names a server rather than a data folder: it is written as an address
-    // (a scheme and "://"), whatever shows nothing before it (a U+FEFF, a zero-width or
-    // bidirectional mark), which the address as read leaves out.
+    // (a scheme and "://") as the eye reads it, whatever shows nothing before it (a U+FEFF, a
+    // zero-width or bidirectional mark), which the address as read leaves out, or in its scheme
+    // and "://" ("postgresql:" U+200B "//").
     static bool isServerLocation(const QString& location);
-    // Why a server's address cannot be logged on to, as it may be shown: a scheme other than the
-    // driver's two spelt as it reads them ("postgresql://", "postgres://", in small letters), a
-    // control character, a user name or password the driver would read otherwise than written
-    // (misreadAt, misreadQuery: AddressPasswords.h), or a host or port it would read as two (a
-    // comma written %2C: encodedComma). Empty when it can.
+    // Why a server's address cannot be logged on to, as it may be shown: a mark that shows
+    // nothing anywhere but in a password (the driver reads it as part of a name), a scheme other
+    // than the driver's two spelt as it reads them ("postgresql://", "postgres://", in small
+    // letters), a control character, a user name or password the driver would read otherwise than
+    // written (misreadAt, misreadQuery: AddressPasswords.h), or a host or port it would read as two
+    // (a comma written %2C: encodedComma). Empty when it can.
     static QString serverLocationProblem(const QString& location);
     // The location as it may be shown: a server's URL without the password the driver would use
-    // (writtenPasswords, AddressPasswords.h), a data folder as its absolute path (without a
-    // password where its name reads as the driver's keyword = value pairs or holds an address).
+    // (writtenPasswords, AddressPasswords.h), each mark that shows nothing left in it written as
+    // its code ("<U+200B>"), a data folder as its absolute path (without a password where its
+    // name reads as the driver's keyword = value pairs or holds an address). A password is masked
+    // wherever it stands, also as the eye reads it, through marks that show nothing.
     static QString displayLocation(const QString& location);
     // A message about a location (a driver's error text, which may quote the URL) as it may be
     // shown: whatever password the URL carries is not in it.

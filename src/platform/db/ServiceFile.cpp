@@ -48,9 +48,10 @@ bool blank(char c) {
 }
 
 // The lines of the service's group in `file`, as the library takes them: bytes, read up to each
-// line feed, blanks at either end of a line dropped (a byte order mark is no blank), comments and
-// empty lines passed over, a group from its "[NAME]" to the next "[". Whether the group is there
-// at all goes into `found`.
+// line feed, a line ending at a NUL (the library reads it as a C string; what follows the NUL up to
+// the line feed is lost), blanks at either end of a line dropped (a byte order mark is no blank),
+// comments and empty lines passed over, a group from its "[NAME]" to the next "[". Whether the
+// group is there at all goes into `found`.
 QList<QByteArray> groupLines(const QString& file, const QString& service, bool& found) {
     found = false;
     QFile f(file);
@@ -61,6 +62,8 @@ QList<QByteArray> groupLines(const QString& file, const QString& service, bool& 
     bool inGroup = false;
     while (!f.atEnd()) {
         QByteArray line = f.readLine();
+        if (const qsizetype nul = line.indexOf('\0'); nul >= 0)
+            line.truncate(nul);
         while (!line.isEmpty() && blank(line.back()))
             line.chop(1);
         qsizetype start = 0;

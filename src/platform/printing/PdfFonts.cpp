@@ -448,9 +448,11 @@ std::shared_ptr<const EmbeddedFont> PdfFonts::make(const QByteArray& drawn) cons
                       "/CIDSystemInfo << /Registry (Adobe) /Ordering (UCS) /Supplement 0 >> def\n"
                       "/CMapName /Adobe-Identity-UCS def\n/CMapType 2 def\n"
                       "1 begincodespacerange\n<0000> <FFFF>\nendcodespacerange\n";
+    // Every number the subset holds says what it reads, nothing included: a reader finding none
+    // would take the number for a character of its own guessing, one never drawn.
     QList<int> mapped;
-    for (qsizetype n = 0; n < count; ++n)
-        if (held[n] && !textOf(n).isEmpty())
+    for (qsizetype n = 1; n < count; ++n)
+        if (held[n])
             mapped.append(int(n));
     for (qsizetype i = 0; i < mapped.size(); i += 100) {
         const qsizetype n = qMin<qsizetype>(100, mapped.size() - i);

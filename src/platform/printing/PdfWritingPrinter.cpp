@@ -89,30 +89,83 @@ void putColor(QByteArray& out, const QColor& color, const char* op) {
 }
 
 // The characters that give the same glyphs in laid out text (a ligature's letters, a letter and
-// its marks, a surrogate pair), their glyphs, and the first glyph, which they read through.
+// its marks, a surrogate pair) and their glyphs in the font of the first, in the text's order,
+// placed where the line draws them; the first of them is the one they read through.
 struct Cluster {
-    QGlyphRun first;       // the first character's first run: its first glyph
-    QList<quint32> glyphs; // all of the characters' glyphs
+    QGlyphRun glyphs;
     QString text;
 };
 
-// Whether two characters' glyphs begin with the same glyph at the same place: they are of one
-// cluster. (A mark's glyphs may be its letter's and its own, where the letter alone gives its own.)
-bool sameCluster(const QList<QGlyphRun>& a, const QList<QGlyphRun>& b) {
-    if (a.isEmpty() || b.isEmpty() || a.first().glyphIndexes().isEmpty() ||
-        b.first().glyphIndexes().isEmpty())
-        return a.isEmpty() && b.isEmpty();
-    return a.first().rawFont() == b.first().rawFont() &&
-           a.first().glyphIndexes().first() == b.first().glyphIndexes().first() &&
-           a.first().positions().value(0) == b.first().positions().value(0);
+qsizetype glyphCount(const QList<QGlyphRun>& runs) {
+    qsizetype count = 0;
+    for (const QGlyphRun& run : runs)
+        count += run.glyphIndexes().size();
+    return count;
 }
 
-// The clusters of a line laid out from `text`. A character giving no glyph (a soft hyphen) is in
-// none.
+// Whether the character of `length` at `at`, giving the glyphs `these`, is of one cluster with the
+// one of `previousLength` before it, giving `previous`. The layout gives a character that is not
+// the last of its cluster the cluster's first glyph alone, and the last one all of them: the two
+// together give no more glyphs than the second alone, where two clusters give those of both.
+bool sameCluster(const QTextLayout& layout, qsizetype at, qsizetype previousLength,
+                 qsizetype length, const QList<QGlyphRun>& previous,
+                 const QList<QGlyphRun>& these) {
+    if (previous.isEmpty() || these.isEmpty() || previous.first().glyphIndexes().isEmpty() ||
+        these.first().glyphIndexes().isEmpty())
+        return false;
+    return previous.first().rawFont() == these.first().rawFont() &&
+           previous.first().glyphIndexes().first() == these.first().glyphIndexes().first() &&
+           glyphCount(layout.glyphRuns(int(at - previousLength), int(previousLength + length))) ==
+               glyphCount(these);
+}
+
+// The glyphs of `more` in the font and direction of `like` that `less` does not hold (glyph and
+// place alike), in their order.
+QGlyphRun glyphsBeyond(const QList<QGlyphRun>& more, const QList<QGlyphRun>& less,
+                       const QGlyphRun& like) {
+    const auto alike = [&](const QGlyphRun& run) {
+        return run.rawFont() == like.rawFont() && run.isRightToLeft() == like.isRightToLeft();
+    };
+    QList<std::pair<quint32, QPointF>> held;
+    for (const QGlyphRun& run : less)
+        if (alike(run))
+            for (qsizetype k = 0; k < run.glyphIndexes().size(); ++k)
+                held.append({run.glyphIndexes()[k], run.positions().value(k)});
+    QList<quint32> glyphs;
+    QList<QPointF> places;
+    for (const QGlyphRun& run : more) {
+        if (!alike(run))
+            continue;
+        for (qsizetype k = 0; k < run.glyphIndexes().size(); ++k) {
+            const std::pair<quint32, QPointF> glyph{run.glyphIndexes()[k],
+                                                    run.positions().value(k)};
+            if (!held.removeOne(glyph)) {
+                glyphs.append(glyph.first);
+                places.append(glyph.second);
+            }
+        }
+    }
+    QGlyphRun beyond = like;
+    beyond.setGlyphIndexes(glyphs);
+    beyond.setPositions(places);
+    return beyond;
+}
+
+// The clusters of a line laid out from `text`. A character giving no glyph (a soft hyphen, a
+// paragraph separator) is in none.
+//
+// The places the layout gives the glyphs of a part of a line are not always those it draws them
+// at: left to right, past a paragraph separator (which it draws as nothing) they stand as far
+// on as the separator's blank would take; right to left, short of the end of a run of the text
+// whose last cluster has glyphs of their own width beside its first (an Arabic letter and a
+// Latin mark), as far back as those. What it gives of the text up to a cluster's end (left to
+// right) or from its start (right to left) stands where it is drawn: a cluster's glyphs are those
+// that the text up to its end gives and the text up to its start does not (left to right), or
+// those that the text from its start gives and the text from its end does not (right to left).
 QList<Cluster> clusters(const QTextLayout& layout, const QString& text) {
-    QList<Cluster> found;
-    QList<QGlyphRun> glyphs;
-    qsizetype start = 0;
+    QList<std::pair<qsizetype, qsizetype>> bounds; // start and end of each cluster
+    QList<QGlyphRun> previous;
+    qsizetype start = 0, previousLength = 0;
     for (qsizetype at = 0; at <= text.size();) {
         const qsizetype length = at + 1 < text.size() && text.at(at).isHighSurrogate() &&
                                          text.at(at + 1).isLowSurrogate()
@@ -120,18 +173,34 @@ QList<Cluster> clusters(const QTextLayout& layout, const QString& text) {
                                      : 1;
         const QList<QGlyphRun> these =
             at < text.size() ? layout.glyphRuns(int(at), int(length)) : QList<QGlyphRun>();
-        if (at == text.size() || !sameCluster(these, glyphs)) {
-            if (!glyphs.isEmpty() && !glyphs.first().glyphIndexes().isEmpty()) {
-                Cluster cluster{glyphs.first(), {}, text.mid(start, at - start)};
-                for (const QGlyphRun& run : layout.glyphRuns(int(start), int(at - start)))
-                    if (run.rawFont() == cluster.first.rawFont())
-                        cluster.glyphs += run.glyphIndexes();
-                found.append(cluster);
-            }
-            glyphs = these;
+        if (at == text.size() ||
+            !sameCluster(layout, at, previousLength, length, previous, these)) {
+            if (at > start)
+                bounds.append({start, at});
             start = at;
         }
+        previous = these;
+        previousLength = length;
         at += length;
+    }
+    const auto upTo = [&](qsizetype end) {
+        return end > 0 ? layout.glyphRuns(0, int(end)) : QList<QGlyphRun>();
+    };
+    const auto from = [&](qsizetype begin) {
+        return begin < text.size() ? layout.glyphRuns(int(begin), int(text.size() - begin))
+                                   : QList<QGlyphRun>();
+    };
+    QList<Cluster> found;
+    for (const auto& [begin, end] : bounds) {
+        const QList<QGlyphRun> own = layout.glyphRuns(int(begin), int(end - begin));
+        if (own.isEmpty() || own.first().glyphIndexes().isEmpty())
+            continue;
+        const QGlyphRun& like = own.first();
+        QGlyphRun glyphs = like.isRightToLeft() ? glyphsBeyond(from(begin), from(end), like)
+                                                : glyphsBeyond(upTo(end), upTo(begin), like);
+        if (glyphs.glyphIndexes().isEmpty())
+            glyphs = like;
+        found.append({glyphs, text.mid(begin, end - begin)});
     }
     return found;
 }
@@ -691,10 +760,15 @@ void PdfEngine::drawTextItem(const QPointF& p, const QTextItem& item) {
             return;
         }
     }
+    const QSet<std::pair<qsizetype, qsizetype>> silent =
+        silentGlyphs(runs, text, line.horizontalAdvance());
     // What each glyph reads: a cluster's text through its first glyph, nothing through its others
     // (a mark drawn apart from its letter); a glyph of no cluster reads as its font's glyph does.
-    // A cluster's first glyph is found in the line's runs by its font, glyph and place, its others
-    // beside it (the layout places a mark alone otherwise than on its letter).
+    // A cluster's first glyph is found in the line's runs by its font, glyph and place (the
+    // nearest such glyph that no cluster has taken, should the layout give another place), its
+    // others beside it (the layout places a mark alone otherwise than on its letter). Where the
+    // first is drawn as nothing (the empty glyph of a zero-width joiner that the layout gave a
+    // mark), the cluster reads through its next glyph drawn.
     QList<GlyphTexts> texts;
     for (const QGlyphRun& run : runs)
         texts.append(GlyphTexts(run.glyphIndexes().size()));
@@ -704,28 +778,33 @@ void PdfEngine::drawTextItem(const QPointF& p, const QTextItem& item) {
         if (std::all_of(codes.cbegin(), codes.cend(),
                         [](uint c) { return platform::showsNothing(char32_t(c)); }))
             continue;
-        const QGlyphRun& first = cluster.first;
-        qsizetype i = 0, k0 = -1;
-        for (; i < runs.size() && k0 < 0; ++i) {
-            if (runs[i].rawFont() != first.rawFont())
+        const quint32 firstGlyph = cluster.glyphs.glyphIndexes().first();
+        const QPointF firstPlace = cluster.glyphs.positions().value(0);
+        qsizetype i = -1, k0 = -1;
+        double nearest = 0;
+        for (qsizetype r = 0; r < runs.size(); ++r) {
+            if (runs[r].rawFont() != cluster.glyphs.rawFont())
                 continue;
-            for (qsizetype k = 0; k < runs[i].glyphIndexes().size() && k0 < 0; ++k)
-                if (runs[i].glyphIndexes()[k] == first.glyphIndexes().first() &&
-                    runs[i].positions().value(k) == first.positions().value(0))
+            for (qsizetype k = 0; k < runs[r].glyphIndexes().size(); ++k) {
+                if (runs[r].glyphIndexes()[k] != firstGlyph || texts[r][k])
+                    continue;
+                const QPointF off = runs[r].positions().value(k) - firstPlace;
+                const double distance = std::abs(off.x()) + std::abs(off.y());
+                if (k0 < 0 || distance < nearest) {
+                    i = r;
                     k0 = k;
+                    nearest = distance;
+                }
+            }
         }
         if (k0 < 0)
             continue;
-        GlyphTexts& reading = texts[--i];
-        // What shows nothing in it (a variation selector after its letter) reads as nothing.
-        QList<uint> shown;
-        std::copy_if(codes.cbegin(), codes.cend(), std::back_inserter(shown),
-                     [](uint c) { return !platform::showsNothing(char32_t(c)); });
-        reading[k0] =
-            QString::fromUcs4(reinterpret_cast<const char32_t*>(shown.constData()), shown.size());
+        GlyphTexts& reading = texts[i];
         const QList<quint32>& inRun = runs[i].glyphIndexes();
-        QList<quint32> others = cluster.glyphs;
-        others.removeOne(inRun[k0]);
+        QList<qsizetype> taken{k0};
+        reading[k0] = QString();
+        QList<quint32> others = cluster.glyphs.glyphIndexes();
+        others.removeFirst();
         for (const quint32 glyph : others)
             for (qsizetype d = 1; d <= others.size(); ++d) {
                 const qsizetype k = inRun.value(k0 + d) == glyph              ? k0 + d
@@ -733,12 +812,20 @@ void PdfEngine::drawTextItem(const QPointF& p, const QTextItem& item) {
                                                                               : -1;
                 if (k >= 0 && !reading[k]) {
                     reading[k] = QString();
+                    taken.append(k);
                     break;
                 }
             }
+        // What shows nothing in it (a variation selector after its letter) reads as nothing.
+        QList<uint> shown;
+        std::copy_if(codes.cbegin(), codes.cend(), std::back_inserter(shown),
+                     [](uint c) { return !platform::showsNothing(char32_t(c)); });
+        const auto drawn = std::find_if(taken.cbegin(), taken.cend(), [&](qsizetype k) {
+            return !silent.contains({i, k});
+        });
+        reading[drawn == taken.cend() ? k0 : *drawn] =
+            QString::fromUcs4(reinterpret_cast<const char32_t*>(shown.constData()), shown.size());
     }
-    const QSet<std::pair<qsizetype, qsizetype>> silent =
-        silentGlyphs(runs, text, line.horizontalAdvance());
     const QPointF origin(p.x(), p.y() - line.ascent());
     for (qsizetype i = 0; i < runs.size(); ++i) {
         QList<quint32> drawn;

@@ -3,8 +3,9 @@
 // none of the system's TrueType fonts has, or a control character) or is written whole: its
 // cross-reference table points at its objects, and its text, read back by a reader of the format
 // written here (the page's content streams operator by operator, each string through its font's
-// ToUnicode map), holds the letters drawn, in order (blanks as blanks); a text of right-to-left
-// letters, which prints in its visual order, holds the letters drawn in some order (a bracket
+// ToUnicode map, which must hold every code shown), holds the letters and marks drawn, in order
+// (blanks as blanks), none lost and none that was not drawn; a text of right-to-left letters,
+// which prints in its visual order, holds the letters and marks drawn in some order (a bracket
 // perhaps as its mirror image). The reader takes what the format allows, not the writer's own way
 // of writing it (how it numbers glyphs, spaces them, maps them).
 //
@@ -39,25 +40,28 @@ bool leftToRight(const QString& text) {
     return true;
 }
 
-// What a text reads as, its letters compared in their compatibility form (a ligature's letters
-// read as the ligature, whichever was drawn first): blanks as one blank each, what prints nothing
-// left out. Control characters (a tab among them) print nothing, or one empty glyph that fonts
-// share between them and which reads as whichever of them the process drew first: they are left
-// out. So are marks set on a letter: a letter and its marks drawn as one glyph read as that glyph
-// reads (a letter drawn precomposed reads as the letter alone). So are the line and paragraph
-// separators, which a line laid out alone draws as nothing, giving them no room. Hyphens are not
-// compared (the layout draws a soft hyphen as one where it sees fit), nor replacement characters
-// (a font draws one for a mark it lacks).
+// What a text reads as, its letters and marks compared in their compatibility form (a ligature's
+// letters read as the ligature, a letter drawn precomposed as the letter and its marks, whichever
+// was drawn first): blanks as one blank each, what prints nothing left out. Control characters (a
+// tab among them) print nothing, or one empty glyph that fonts share between them and which reads
+// as whichever of them the process drew first: they are left out. So are the characters that show
+// nothing (Unicode's default-ignorable ones, and the other format characters), and the line and
+// paragraph separators, which a line laid out alone draws as nothing, giving them no room. A mark
+// is compared as any letter: a letter and its marks read as they were drawn, none lost and none
+// added. Hyphens are not compared (the layout draws a soft hyphen as one where it sees fit), nor
+// replacement characters (a font draws one for a mark it lacks).
 QString asRead(const QString& text) {
     QString out;
-    for (QChar c : text.normalized(QString::NormalizationForm_KD)) {
-        const QChar::Category kind = c.category();
+    for (const char32_t c : text.normalized(QString::NormalizationForm_KD).toUcs4()) {
+        const QChar::Category kind = QChar::category(c);
         if (kind == QChar::Other_Control || kind == QChar::Other_Format ||
-            kind == QChar::Mark_NonSpacing || kind == QChar::Mark_Enclosing ||
-            kind == QChar::Mark_SpacingCombining || kind == QChar::Separator_Line ||
+            fuzz::defaultIgnorable(c) || kind == QChar::Separator_Line ||
             kind == QChar::Separator_Paragraph || c == u'-' || c == QChar::ReplacementCharacter)
             continue;
-        out += c.isSpace() ? QChar(u' ') : c;
+        if (QChar::isSpace(c))
+            out += QChar(u' ');
+        else
+            out += QString::fromUcs4(&c, 1);
     }
     return out;
 }
@@ -161,7 +165,10 @@ void judgeInput(const uint8_t* data, size_t size) {
     fuzz::check(objects.isEmpty(), "the cross-reference table points at every object", objects);
     QString error;
     const QString read = fuzz::pdf::pageText(pdf, error);
-    fuzz::check(error.isEmpty(), "the page's fonts are its resources", error);
+    fuzz::check(error.isEmpty(),
+                "the page's fonts are its resources, and every code shown reads through its font's "
+                "map to text",
+                error);
 
     QString expected;
     bool inOrder = true;

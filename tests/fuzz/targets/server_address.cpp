@@ -1,18 +1,23 @@
 // The server address reader and its masking: whether a location names a server, how it is shown
 // (displayLocation), the messages about it (displayMessage, serverLocationProblem) and the
 // transport warning. The properties:
-// - An address is known by its scheme whatever shows nothing before it (blanks, and Unicode's
-//   default-ignorable characters: U+FEFF, the zero-width and bidirectional marks, ...), and is
-//   handed to the driver from its scheme on.
+// - An address is known by its scheme as the eye reads it, whatever shows nothing before it
+//   (blanks, and Unicode's default-ignorable characters: U+FEFF, the zero-width and bidirectional
+//   marks, ...) or in it (a mark inside its scheme or its "://"), and is handed to the driver from
+//   its scheme on. One the program logs on with holds a mark that shows nothing only in its
+//   password (anywhere else the driver reads it as part of a name), and every mark of an address
+//   that no password covers is shown as its code ("<U+200B>").
 // - The program hands the driver only what the driver reads as it is written: an address
 //   serverLocationProblem finds nothing wrong with is one the driver, handed it as the program
 //   logs on (the scheme as written, capitals too), takes for an address, not for a database's
 //   name on the server it reaches by default; one it takes so is refused. It names as many
-//   servers and ports as the driver reads (the driver decodes a comma written %2C, then splits
-//   at commas).
+//   servers, host addresses and ports as the driver reads (the driver decodes a comma written
+//   %2C, then splits at commas).
 // - What is shown never holds any part of a password, neither as the address writes it nor as it
-//   is read: each password the driver reads (libpq's PQconninfoParse, an address of another
-//   scheme read as if it were postgresql://, as the program shows one), each a reader of URLs
+//   is read, nor as the eye reads either (passing over marks that show nothing, in the password
+//   or in what is shown): each password the driver reads (libpq's PQconninfoParse, an address of
+//   another scheme read as if it were postgresql://, as the program shows one; the address as
+//   written and without its marks), each a reader of URLs
 //   finds in the query it begins at the first "?" (which the driver may read into the user
 //   name), and the password the structured input wrote where either reads it. The driver's error
 //   and every value it read (host, port, user, database, options) go into the message to mask, as
@@ -21,13 +26,15 @@
 //   of what stands between its first ":" and the last "@" before its query: a user name or
 //   password written there with an "@" or "/", which the driver would quote as the server's.
 // - Nothing but the passwords is masked: every stretch of an address the driver reads (and whose
-//   query it reads) that no password covers shows in displayLocation, in its order.
+//   query it reads) that no password covers (as the driver or the eye reads it) shows in
+//   displayLocation, in its order, its marks that show nothing as their codes.
 //
 // Public, and so free to show, is only what is: the address without its passwords (as written and
 // as a URL's reader decodes it), the words of the program's own messages about an address, the
 // driver's keywords and the words this target puts around the values it quotes. A text taken for
 // a data folder shows no password either: neither one of keyword = value pairs nor one of an
-// address written in it (after something that shows, or a folder's name).
+// address written in it (after something that shows, or a folder's name), found by its scheme
+// and "://" as written and as the eye reads them.
 //
 // Input: line 1 the password, line 2 the user, line 3 the host (and port), line 4 what follows it
 // (the database and the query), line 5 the scheme (postgresql when empty), line 6 "query" to put
@@ -42,7 +49,6 @@
 #include "platform/db/Connection.h"
 
 #include <QDir>
-#include <QRegularExpression>
 #include <QUrl>
 #include <libpq-fe.h>
 #include <optional>
@@ -101,12 +107,13 @@ const QString& fixedWords() {
     return words;
 }
 
-// The text with every stretch that a URL's reader decodes to `value` cut out (a line break in
-// its place): an address without its password.
+// The text with every stretch that a URL's reader decodes to `value`, or that the eye reads as it
+// (passing over marks that show nothing), cut out (a line break in its place): an address without
+// its password.
 QString without(const QString& text, const QString& value) {
     if (value.isEmpty())
         return text;
-    const QList<bool> cut = fuzz::coveredByPasswords(text, {{value, value.toUtf8()}});
+    const QList<bool> cut = fuzz::coveredThroughMarks(text, {{value, value.toUtf8()}});
     QString left;
     for (qsizetype i = 0; i < text.size(); ++i)
         left += cut[i] ? QChar(u'\n') : text[i];
@@ -161,8 +168,9 @@ qsizetype listed(const QString& list) {
     return list.count(u',') + 1;
 }
 
-// Whether the driver reads as many hosts and ports from the address as it writes: as many as it
-// reads once each comma written %2C before the query is written as another character instead.
+// Whether the driver reads as many hosts, host addresses and ports from the address as it writes:
+// as many as it reads once each comma written %2C before the query is written as another character
+// instead.
 bool hostsAsWritten(const QString& address, const DriverReading& driver) {
     const qsizetype query = address.indexOf(u'?', address.indexOf(QLatin1String("://")) + 3);
     QString plain = query < 0 ? address : address.left(query);
@@ -170,25 +178,13 @@ bool hostsAsWritten(const QString& address, const DriverReading& driver) {
     const DriverReading asWritten =
         driverReading(plain + (query < 0 ? QString() : address.mid(query)));
     return listed(driver.host) == listed(asWritten.host) &&
+           listed(driver.hostaddr) == listed(asWritten.hostaddr) &&
            listed(driver.port) == listed(asWritten.port);
 }
 
-// The characters that show nothing (Unicode's Default_Ignorable_Code_Point) and the blanks.
+// The characters that show nothing and the blanks.
 bool showsNothing(char32_t c) {
-    static const std::pair<char32_t, char32_t> kRanges[] = {
-        {0x00AD, 0x00AD},  {0x034F, 0x034F}, {0x061C, 0x061C},   {0x115F, 0x1160},
-        {0x17B4, 0x17B5},  {0x180B, 0x180F}, {0x200B, 0x200F},   {0x202A, 0x202E},
-        {0x2060, 0x206F},  {0x3164, 0x3164}, {0xFE00, 0xFE0F},   {0xFEFF, 0xFEFF},
-        {0xFFA0, 0xFFA0},  {0xFFF0, 0xFFF8}, {0x1BCA0, 0x1BCA3}, {0x1D173, 0x1D17A},
-        {0xE0000, 0xE0FFF}};
-    return QChar::isSpace(c) ||
-           std::any_of(std::begin(kRanges), std::end(kRanges),
-                       [&](const auto& r) { return c >= r.first && c <= r.second; });
-}
-
-const QRegularExpression& schemeWritten() {
-    static const QRegularExpression scheme(QStringLiteral("[A-Za-z][A-Za-z0-9+.-]+://"));
-    return scheme;
+    return QChar::isSpace(c) || fuzz::defaultIgnorable(c);
 }
 
 // Whether the driver reads a "?" of the address into its user name or password: its user
@@ -200,40 +196,107 @@ bool queryReadAsUser(const QString& address, const DriverReading& driver) {
            address.indexOf(u'@', start) > query && address.indexOf(u'/', start) > query;
 }
 
+// The words of a text as they may show: as they are, each mark that shows nothing written as its
+// code, and as the eye reads them.
+QString inEveryForm(const QString& text) {
+    return text + QLatin1Char('\n') + fuzz::marksWritten(text) + QLatin1Char('\n') +
+           fuzz::withoutMarks(text);
+}
+
+// Each text shown hides the pieces, as it is and as the eye reads it (its marks passed over).
+void checkHiddenThroughMarks(const QString& shown, const QStringList& pieces, const char* what,
+                             const QString& address) {
+    checkHidden(shown, pieces, what, address);
+    checkHidden(fuzz::withoutMarks(shown), pieces, what, address);
+}
+
+// The pieces of each secret, as it is and as the eye reads it.
+QStringList piecesOf(const QStringList& secrets, const QString& publicText) {
+    QStringList pieces;
+    for (const QString& secret : secrets)
+        pieces << secretPieces(secret, publicText)
+               << secretPieces(fuzz::withoutMarks(secret), publicText);
+    pieces.removeDuplicates();
+    return pieces;
+}
+
 // Everything shown about an address, with the driver's own words about it. `written`: where the
 // structured input wrote its password (start, length), or nothing for an address as it stands.
 void checkAddress(const QString& address, std::optional<std::pair<qsizetype, qsizetype>> written) {
     const bool server = db::Connection::isServerLocation(address);
     const QString shown = db::Connection::displayLocation(address);
     const QString problem = db::Connection::serverLocationProblem(address);
-    // An address is known by its scheme whatever shows nothing before it, and is read from its
-    // scheme on.
-    const QRegularExpressionMatch scheme = schemeWritten().match(address);
-    const QString before = scheme.hasMatch() ? address.left(scheme.capturedStart()) : QString();
-    const QList<uint> beforeCodes = before.toUcs4();
-    if (scheme.hasMatch() && std::all_of(beforeCodes.cbegin(), beforeCodes.cend(),
-                                         [](uint c) { return showsNothing(char32_t(c)); }))
-        fuzz::check(server, "an address is known by its scheme whatever shows nothing before it",
+    // An address is known by its scheme as the eye reads it, whatever shows nothing before it or
+    // in it, and is read from its first character that shows.
+    const QString seen = fuzz::withoutMarks(address);
+    qsizetype lead = 0;
+    while (lead < seen.size() && seen[lead].isSpace())
+        ++lead;
+    const QList<std::pair<qsizetype, qsizetype>> seenSchemes = fuzz::schemesWritten(seen);
+    if (!seenSchemes.isEmpty() && seenSchemes.first().first == lead)
+        fuzz::check(server,
+                    "an address is known by its scheme as the eye reads it, whatever shows nothing "
+                    "before it or in it",
                     address);
-    QString trimmed = server ? address.mid(scheme.capturedStart()) : address.trimmed();
+    qsizetype first = 0;
+    for (const char32_t c : address.toUcs4()) {
+        if (!showsNothing(c))
+            break;
+        first += QChar::requiresSurrogates(c) ? 2 : 1;
+    }
+    QString trimmed = server ? address.mid(first) : address.trimmed();
     while (!trimmed.isEmpty() && trimmed.back().isSpace())
         trimmed.chop(1);
-    // The driver reads the address as written; an address of another scheme is shown as if it
-    // were its, and the password of that reading is hidden as well.
-    QString read = trimmed;
-    if (server)
-        read = QStringLiteral("postgresql") + read.mid(read.indexOf(QLatin1String("://")));
-    const DriverReading driver = server ? driverReading(read) : DriverReading{};
+    // The driver reads the address as written, where its scheme and "://" stand whole (`read`);
+    // the eye reads it without its marks (`meant`). An address of another scheme is shown as if it
+    // were the driver's, and the password of that reading is hidden as well.
+    const QList<std::pair<qsizetype, qsizetype>> schemes = fuzz::schemesWritten(trimmed);
+    const bool wholeScheme = server && !schemes.isEmpty() && schemes.first().first == 0;
+    const QString read = wholeScheme
+                             ? QStringLiteral("postgresql") + trimmed.mid(schemes.first().second)
+                             : QString();
+    const DriverReading driver = wholeScheme ? driverReading(read) : DriverReading{};
+    QList<qsizetype> meantAt; // where each character of meantText stands in trimmed
+    const QString meantText = fuzz::withoutMarks(trimmed, &meantAt);
+    const QList<std::pair<qsizetype, qsizetype>> meantSchemes = fuzz::schemesWritten(meantText);
+    const QString meant =
+        server && !meantSchemes.isEmpty()
+            ? QStringLiteral("postgresql") + meantText.mid(meantSchemes.first().second)
+            : QString();
+    const DriverReading driverMeant = meant.isEmpty() ? DriverReading{} : driverReading(meant);
     // The program logs on only with an address it has no problem with: only then do the
     // driver's words quote it, and only one the driver takes as written for an address, for as
-    // many servers as it writes.
+    // many servers as it writes, whose every mark that shows nothing stands in its password (the
+    // driver reads a mark anywhere else as part of a name: another than the one shown).
     if (server && problem.isEmpty()) {
         fuzz::check(fuzz::driverTakesAsConnectionString(trimmed),
                     "an address the program logs on with is one the driver reads as one", address);
         fuzz::check(hostsAsWritten(read, driver),
                     "an address the program logs on with names as many servers as it writes",
-                    QStringLiteral("%1: hosts \"%2\", ports \"%3\"")
-                        .arg(address, driver.host, driver.port));
+                    QStringLiteral("%1: hosts \"%2\", host addresses \"%3\", ports \"%4\"")
+                        .arg(address, driver.host, driver.hostaddr, driver.port));
+        // Where the password stands: as the driver reads the address, or as it reads it without
+        // its marks (which may be what it cannot read), the eye finding that password in it.
+        QList<DriverPassword> inPassword = fuzz::driverPasswords(read);
+        inPassword << fuzz::queryPasswords(read) << fuzz::driverPasswords(meant)
+                   << fuzz::queryPasswords(meant);
+        const QList<bool> covered = fuzz::coveredThroughMarks(read, inPassword);
+        bool marksInNames = false;
+        for (qsizetype i = 0; i < read.size(); ++i) {
+            const bool pair =
+                read[i].isHighSurrogate() && i + 1 < read.size() && read[i + 1].isLowSurrogate();
+            const char32_t c =
+                pair ? QChar::surrogateToUcs4(read[i], read[i + 1]) : read[i].unicode();
+            marksInNames = marksInNames || (fuzz::defaultIgnorable(c) && !covered[i]);
+            if (pair)
+                ++i;
+        }
+        // Judged where the driver reads the address, with its marks or without them.
+        if (driver.read || driverMeant.read)
+            fuzz::check(!marksInNames,
+                        "an address the program logs on with holds a mark that shows nothing only "
+                        "in its password",
+                        address);
     }
     QStringList words = {QStringLiteral("could not connect to server at"), address,
                          address.trimmed()};
@@ -249,33 +312,37 @@ void checkAddress(const QString& address, std::optional<std::pair<qsizetype, qsi
                     "the connection string names the location", address);
     if (!server) {
         // A folder the driver would read as keyword = value pairs shows no password either, nor
-        // one that holds an address (a mark before it that shows something, a folder's name):
-        // whatever the text was taken for.
-        const DriverReading pairs =
-            address.contains(QLatin1Char('=')) ? driverReading(address) : DriverReading{};
-        const QString inside =
-            scheme.hasMatch()
-                ? QStringLiteral("postgresql") +
-                      address.mid(address.indexOf(QLatin1String("://"), scheme.capturedStart()))
-                : QString();
-        const DriverReading held = inside.isEmpty() ? DriverReading{} : driverReading(inside);
-        for (const QString& password : {pairs.password, held.password})
-            if (!password.isEmpty())
-                checkHidden(shown,
-                            secretPieces(password, QDir::currentPath() + QLatin1Char('/') +
-                                                       withDecoded(without(address, password)) +
-                                                       QLatin1Char('\n') + held.values.join(u'\n') +
-                                                       QLatin1Char('\n') + fixedWords()),
-                            "displayLocation hides the password of a text taken for a folder",
-                            address);
+        // one that holds an address (a mark before it that shows something, a folder's name),
+        // written whole or with marks in its scheme and "://": whatever the text was taken for.
+        QList<DriverReading> readings;
+        if (address.contains(QLatin1Char('=')))
+            readings << driverReading(address);
+        for (const QString& text : {address, seen})
+            for (const auto& [start, end] : fuzz::schemesWritten(text))
+                readings << driverReading(QStringLiteral("postgresql") + text.mid(end));
+        QStringList values;
+        for (const DriverReading& r : std::as_const(readings))
+            values << r.values;
+        for (const DriverReading& r : std::as_const(readings)) {
+            const QString& password = r.password;
+            if (password.isEmpty())
+                continue;
+            const QString publicText = inEveryForm(QDir::currentPath() + QLatin1Char('/') +
+                                                   withDecoded(without(address, password)) +
+                                                   QLatin1Char('\n') + values.join(u'\n')) +
+                                       QLatin1Char('\n') + fixedWords();
+            checkHiddenThroughMarks(
+                shown, piecesOf({password}, publicText),
+                "displayLocation hides the password of a text taken for a folder", address);
+        }
         return;
     }
 
-    // The passwords: the driver's, the query's as a reader of URLs begins it, and the structured
-    // input's where either reads it.
+    // The passwords: the driver's, the query's as a reader of URLs begins it, each as written
+    // and as the eye reads the address, and the structured input's where one of them reads it.
     QList<DriverPassword> passwords;
-    const DriverReading query = driverReading(fuzz::queryOf(read));
-    for (const DriverReading& r : {driver, query})
+    for (const DriverReading& r : {driver, driverReading(fuzz::queryOf(read)), driverMeant,
+                                   driverReading(fuzz::queryOf(meant))})
         if (!r.password.isEmpty())
             passwords << DriverPassword{r.password, r.passwordBytes};
     QStringList all;
@@ -295,37 +362,69 @@ void checkAddress(const QString& address, std::optional<std::pair<qsizetype, qsi
         rest = without(rest, p.text);
     }
     QString known = fixedWords();
-    const QString stretch = misreadStretch(read);
-    if (!stretch.isEmpty()) {
+    QStringList stretches;
+    for (const QString& r : {read, meant})
+        if (!r.isEmpty())
+            stretches << misreadStretch(r);
+    stretches.removeAll(QString());
+    for (const QString& stretch : std::as_const(stretches)) {
         all << stretch << QUrl::fromPercentEncoding(stretch.toUtf8());
         rest = without(rest, stretch);
-    } else if (!queryReadAsUser(read, driver)) {
+    }
+    if (stretches.isEmpty() && (read.isEmpty() || !queryReadAsUser(read, driver)) &&
+        (meant.isEmpty() || !queryReadAsUser(meant, driverMeant))) {
         // What the driver reads as the server, the user and the database is theirs, not the
         // password's, however much of the password it repeats (unless it read a user name or
         // password into them, or the query into the user information).
-        known += QLatin1Char('\n') + driver.values.join(QLatin1Char('\n'));
+        known += QLatin1Char('\n') + inEveryForm(driver.values.join(QLatin1Char('\n'))) +
+                 QLatin1Char('\n') + inEveryForm(driverMeant.values.join(QLatin1Char('\n')));
     }
-    known += QLatin1Char('\n') + withDecoded(rest);
-    QStringList pieces;
-    for (const QString& secret : std::as_const(all))
-        pieces << secretPieces(secret, known);
-    pieces.removeDuplicates();
-    checkHidden(shown, pieces, "displayLocation hides the password", address);
-    checkHidden(masked, pieces, "displayMessage hides the password", address);
-    checkHidden(problem, pieces, "serverLocationProblem hides the password", address);
-    checkHidden(warning, pieces, "transportWarning hides the password", address);
+    known += QLatin1Char('\n') + inEveryForm(withDecoded(rest));
+    const QStringList pieces = piecesOf(all, known);
+    checkHiddenThroughMarks(shown, pieces, "displayLocation hides the password", address);
+    checkHiddenThroughMarks(masked, pieces, "displayMessage hides the password", address);
+    checkHiddenThroughMarks(problem, pieces, "serverLocationProblem hides the password", address);
+    checkHiddenThroughMarks(warning, pieces, "transportWarning hides the password", address);
 
-    // Nothing else is masked but what a password item of either gives, where the driver reads the
-    // address and its query whole (past a NUL the program reads on, the driver does not).
+    // Every mark that shows nothing in its scheme and "://" is shown as its code, but where the eye
+    // reads a password there (a password "//"), or the address holds a NUL (past it the program
+    // reads on where the driver stops, and masks what it reads, wherever the eye sees it);
+    // elsewhere, where the driver reads the address whole, every stretch no password covers is
+    // shown so (below).
+    QList<DriverPassword> secrets;
+    for (const QString& secret : std::as_const(all))
+        secrets << DriverPassword{secret, secret.toUtf8()};
+    const QList<bool> secret = fuzz::coveredThroughMarks(trimmed, secrets);
+    const qsizetype schemeEnd = meantSchemes.isEmpty() || address.contains(QChar(0))
+                                    ? 0
+                                    : meantAt.value(meantSchemes.first().second + 2) + 1;
+    for (qsizetype i = 0; i < schemeEnd; ++i) {
+        const bool pair = trimmed[i].isHighSurrogate() && i + 1 < trimmed.size() &&
+                          trimmed[i + 1].isLowSurrogate();
+        const QString character = trimmed.mid(i, pair ? 2 : 1);
+        if (!secret[i] && fuzz::defaultIgnorable(character.toUcs4().value(0)))
+            fuzz::check(shown.contains(fuzz::marksWritten(character)),
+                        "displayLocation shows a mark that shows nothing in the scheme as its code",
+                        QStringLiteral("address \"%1\": \"%2\"").arg(address, shown));
+        if (pair)
+            ++i;
+    }
+
+    // Nothing else is masked but what a password item of either gives (as the driver reads it,
+    // or the eye), where the driver reads the address and its query whole (past a NUL the program
+    // reads on, the driver does not).
     bool driverRead = false, queryRead = false;
     QList<DriverPassword> masks = fuzz::driverPasswords(read, &driverRead);
     masks << fuzz::queryPasswords(read, &queryRead);
-    if (!driverRead || !queryRead || address.contains(QChar(0)))
+    if (!wholeScheme || !driverRead || !queryRead || address.contains(QChar(0)))
         return;
-    if (!stretch.isEmpty())
+    masks << fuzz::driverPasswords(meant) << fuzz::queryPasswords(meant);
+    for (const QString& stretch : std::as_const(stretches))
         masks << DriverPassword{QUrl::fromPercentEncoding(stretch.toUtf8()), stretch.toUtf8()};
-    const QList<bool> covered = fuzz::coveredByPasswords(trimmed, masks);
-    const QString missing = fuzz::firstNotShown(shown, fuzz::uncoveredRuns(trimmed, covered));
+    QStringList runs = fuzz::uncoveredRuns(trimmed, fuzz::coveredThroughMarks(trimmed, masks));
+    for (QString& run : runs)
+        run = fuzz::marksWritten(run);
+    const QString missing = fuzz::firstNotShown(shown, runs);
     fuzz::check(missing.isEmpty(), "displayLocation masks nothing but the passwords",
                 QStringLiteral("address \"%1\": \"%2\" lacks \"%3\"").arg(address, shown, missing));
 }

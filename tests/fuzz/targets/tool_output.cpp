@@ -285,9 +285,13 @@ void judgeInput(const uint8_t* data, size_t size) {
         publicText += s.shown;
     publicText += QLatin1Char('\n') + asShown(publicText) + QLatin1Char('\n') + shownAddress +
                   QLatin1Char('\n') + asShown(shownAddress);
+    // What is written is read as the eye reads it too, marks that show nothing passed over, in
+    // the password and in the words around it.
+    publicText += QLatin1Char('\n') + fuzz::withoutMarks(publicText);
     QStringList pieces;
     for (const QString& passwordForm :
-         {password, given.written, asShown(password), asShown(given.written)})
+         {password, given.written, asShown(password), asShown(given.written),
+          fuzz::withoutMarks(password), fuzz::withoutMarks(given.written)})
         pieces << secretPieces(passwordForm, publicText);
     QString seen = shown;
     // Taken for characters no piece holds.
@@ -296,13 +300,16 @@ void judgeInput(const uint8_t* data, size_t size) {
         --outside;
     seen.replace(QStringLiteral("****"), QString(4, QChar(outside)));
     for (const QString& piece : std::as_const(pieces))
-        fuzz::check(!seen.contains(piece), "no piece of the password shows",
-                    QStringLiteral("%1 -> \"%2\" shows \"%3\"").arg(given.address, shown, piece));
+        for (const QString& read : {seen, fuzz::withoutMarks(seen)})
+            fuzz::check(
+                !read.contains(piece), "no piece of the password shows",
+                QStringLiteral("%1 -> \"%2\" shows \"%3\"").arg(given.address, shown, piece));
 
     // The words around them stand as they were: each literal that no password or address
     // overlaps is written whole, in its place among the others; and so is every stretch of the
     // text, the address's included, that no password covers (as written, as the driver reads
-    // them, and as the query a reader of URLs begins at the address's first "?" reads it).
+    // them, and as the query a reader of URLs begins at the address's first "?" reads it; where
+    // the eye reads them, marks that show nothing passed over, too).
     if (!fuzz::wellFormed(text))
         return;
     bool driverRead = false, queryRead = false;
@@ -314,19 +321,18 @@ void judgeInput(const uint8_t* data, size_t size) {
     masks << fuzz::DriverPassword{password, password.toUtf8()}
           << fuzz::DriverPassword{given.written, given.written.toUtf8()};
     if (driverRead && queryRead) {
-        QStringList runs = fuzz::uncoveredRuns(text, fuzz::coveredByPasswords(text, masks));
+        QStringList runs = fuzz::uncoveredRuns(text, fuzz::coveredThroughMarks(text, masks));
         for (QString& run : runs)
             run = asShown(run);
         const QString missing = fuzz::firstNotShown(shown, runs);
         fuzz::check(missing.isEmpty(), "the filter masks nothing but the passwords",
                     QStringLiteral("%1 -> \"%2\" lacks \"%3\"").arg(given.address, shown, missing));
     }
-    QList<bool> covered(text.size(), false);
+    QList<fuzz::DriverPassword> secrets;
     for (const QString& secret : {given.address, given.written, password})
-        for (qsizetype found = secret.isEmpty() ? -1 : text.indexOf(secret); found >= 0;
-             found = text.indexOf(secret, found + 1))
-            for (qsizetype i = found; i < found + secret.size(); ++i)
-                covered[i] = true;
+        if (!secret.isEmpty())
+            secrets << fuzz::DriverPassword{secret, secret.toUtf8()};
+    const QList<bool> covered = fuzz::coveredThroughMarks(text, secrets);
     qsizetype from = 0;
     for (const Segment& s : std::as_const(segments)) {
         if (!s.literal ||
