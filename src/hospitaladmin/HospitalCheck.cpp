@@ -546,29 +546,33 @@ void checkTakenNumberOwners(db::Connection& connection, CheckReport& report) {
                                     "the lines of several patients or workstations: %2"));
 }
 
-// Each kind of line holds the signs the program writes for it (lineSigns): no quantity below 0,
-// and no amount below 0 but on what a receipt's replacement takes back (a line under the OR
-// number of a paid receipt, as the reports read it). A line that credits a patient or puts stock
-// back outside a return, a correction or a replacement is named, with who wrote it.
+// Each kind of line holds the signs the program writes for it (lineSigns): no quantity, quantity
+// issued, discount, unit cost or price below 0, and no amount below 0 but on what a receipt's
+// replacement takes back (at its place under the receipt, as the reports read it). A line
+// that credits a patient or puts stock back outside a return, a correction or a replacement, or
+// gives a discount below 0, is named with the numbers that break its kind's signs and who wrote
+// it.
 void checkLineSigns(db::Connection& connection, CheckReport& report) {
-    const QString underReceipt = QStringLiteral("EXISTS (SELECT 1 FROM Billing.tbCashCommunication "
-                                                "r WHERE r.ORNumber = s.RefNum)");
-    const QList<LineSigns> kinds = lineSigns(QStringLiteral("s"), underReceipt);
+    const QList<LineSigns> kinds = lineSigns(
+        QStringLiteral("s"),
+        QStringLiteral("(s.Amount < 0 AND %1)").arg(receiptTakeBack(QStringLiteral("s")).place));
     const auto money = schema::moneyColumns();
-    const auto shown = [&](const QString& table, const QString& column, const QVariant& value) {
+    const auto shown = [&](const QString& table, const SignedColumn& column,
+                           const QVariant& value) {
+        const QString name = column.name();
         const bool isMoney = std::any_of(money.cbegin(), money.cend(), [&](const auto& m) {
             return m.first.compare(table, Qt::CaseInsensitive) == 0 &&
-                   m.second.compare(column, Qt::CaseInsensitive) == 0;
+                   m.second.compare(name, Qt::CaseInsensitive) == 0;
         });
-        return column.toLower() + QLatin1Char(' ') +
-               (value.isNull() ? QStringLiteral("NULL")
-                : isMoney      ? platform::Money::fromValue(value).toString()
-                               : QString::number(value.toDouble(), 'g', 15));
+        return name + QLatin1Char(' ') +
+               (isMoney ? platform::Money::fromValue(value).toString()
+                        : QString::number(value.toDouble(), 'g', 15));
     };
     const LineWriters writers(connection);
     QStringList lines;
     // One read of each table: the lines of every kind it holds whose signs are broken, in the
-    // order of their keys, each with its kind (its place among `kinds`) and its signed numbers.
+    // order of their keys, each with its kind (its place among `kinds`), its signed numbers and
+    // which of its signs each breaks.
     QStringList tables;
     for (const LineSigns& k : kinds)
         if (!tables.contains(k.table))
@@ -578,6 +582,7 @@ void checkLineSigns(db::Connection& connection, CheckReport& report) {
         QStringList which;
         QStringList broken;
         QStringList columns;
+        QStringList signs;
         for (qsizetype i = 0; i < kinds.size(); ++i) {
             const LineSigns& k = kinds.at(i);
             if (k.table != table)
@@ -585,20 +590,27 @@ void checkLineSigns(db::Connection& connection, CheckReport& report) {
             key = k.key;
             broken << QStringLiteral("(%1 AND %2)").arg(k.broken(), k.kind);
             which << QStringLiteral("WHEN %1 THEN %2").arg(broken.last()).arg(i);
-            for (const SignedColumn& c : k.signs)
+            for (const SignedColumn& c : k.signs) {
                 if (!columns.contains(c.column))
                     columns << c.column;
+                if (!signs.contains(c.broken()))
+                    signs << c.broken();
+            }
         }
+        QStringList flags;
+        for (const QString& sign : std::as_const(signs))
+            flags << QStringLiteral("CASE WHEN %1 THEN 1 ELSE 0 END").arg(sign);
         const db::Recordset rs = connection.open(
-            QStringLiteral("SELECT s.%1, CASE %2 END, %3 FROM %4 s WHERE %5 ORDER BY 1")
-                .arg(key, which.join(QLatin1Char(' ')), columns.join(QStringLiteral(", ")), table,
-                     broken.join(QStringLiteral(" OR "))));
+            QStringLiteral("SELECT s.%1, CASE %2 END, %3, %4 FROM %5 s WHERE %6 ORDER BY 1")
+                .arg(key, which.join(QLatin1Char(' ')), columns.join(QStringLiteral(", ")),
+                     flags.join(QStringLiteral(", ")), table, broken.join(QStringLiteral(" OR "))));
+        const int firstFlag = 2 + int(columns.size());
         for (int r = 0; r < rs.recordCount(); ++r) {
             const LineSigns& k = kinds.at(rs.value(r, 1).toInt());
             QStringList held;
             for (const SignedColumn& c : k.signs)
-                held << shown(table, c.column.section(QLatin1Char('.'), 1),
-                              rs.value(r, 2 + int(columns.indexOf(c.column))));
+                if (rs.value(r, firstFlag + int(signs.indexOf(c.broken()))).toInt() == 1)
+                    held << shown(table, c, rs.value(r, 2 + int(columns.indexOf(c.column))));
             const qint64 line = rs.value(r, 0).toLongLong();
             lines << QStringLiteral("line %1 of %2, %3, holds %4%5")
                          .arg(line)
@@ -610,15 +622,55 @@ void checkLineSigns(db::Connection& connection, CheckReport& report) {
     }
     if (lines.isEmpty())
         report.findings.append(
-            {Kind::Sound, QStringLiteral("Every line holds the signs of its kind: no quantity "
-                                         "below 0, and no amount below 0 but on what a "
-                                         "replacement takes back of its receipt.")});
+            {Kind::Sound, QStringLiteral("Every line holds the signs of its kind: no quantity, "
+                                         "discount, cost or price below 0, and no amount below 0 "
+                                         "but on what a replacement takes back of its receipt.")});
     else
         report.findings.append(
             {Kind::Fault, QStringLiteral("%1 lines hold signs their kind does not (a credit, or "
                                          "stock put back, outside a return, a correction or a "
-                                         "receipt's replacement): %2")
+                                         "receipt's replacement, or a discount below 0): %2")
                               .arg(countOf(lines.size()), firstFewFound(lines))});
+}
+
+// What a receipt's replacement takes back is a paid line of the receipt, each once
+// (receiptTakeBack): a take-back (an amount below 0 at its place under the receipt) of another
+// item, quantity or amount than a paid line left to take back, or for another patient, is named
+// with who wrote it. Only the lines under a paid receipt's number are read.
+void checkReceiptTakeBacks(db::Connection& connection, CheckReport& report) {
+    const ReceiptTakeBack takeBack = receiptTakeBack(QStringLiteral("s"));
+    const db::Recordset rs = connection.open(
+        QStringLiteral("SELECT s.StockCardID, s.RefNum, s.ItemID, s.Quantity, s.Amount, s.IdNum "
+                       "FROM Inventory.tbInvStockCard s WHERE s.RefNum IN (SELECT r.ORNumber "
+                       "FROM Billing.tbCashCommunication r WHERE r.ORNumber IS NOT NULL AND "
+                       "r.RevenueID = 'PH') AND s.Amount < 0 AND NOT %1 AND %2 AND NOT %3 "
+                       "ORDER BY 1")
+            .arg(numbering::returnOrCorrection(QStringLiteral("s")), takeBack.place,
+                 takeBack.paidLineLeft));
+    const LineWriters writers(connection);
+    QStringList lines;
+    for (int r = 0; r < rs.recordCount(); ++r) {
+        const qint64 line = rs.value(r, 0).toLongLong();
+        lines << QStringLiteral("line %1 under receipt %2 takes back item %3, quantity %4, amount "
+                                "%5 of patient %6%7")
+                     .arg(line)
+                     .arg(rs.value(r, 1).toString().trimmed(), rs.value(r, 2).toString().trimmed())
+                     .arg(rs.value(r, 3).toDouble())
+                     .arg(platform::Money::fromValue(rs.value(r, 4)).toString(),
+                          rs.value(r, 5).toString().trimmed(),
+                          r < 5 ? writers.ofLine(line) : QString());
+    }
+    if (lines.isEmpty())
+        report.findings.append(
+            {Kind::Sound, QStringLiteral("What every receipt's replacement takes back is a paid "
+                                         "line of the receipt, each once.")});
+    else
+        report.findings.append(
+            {Kind::Fault,
+             QStringLiteral("%1 lines take back of a receipt what none of its paid lines left to "
+                            "take back holds (another item, quantity, amount or patient, or a "
+                            "line taken back twice): %2")
+                 .arg(countOf(lines.size()), firstFewFound(lines))});
 }
 
 // On a server, what each workstation's transaction did to the stock on hand is what the
@@ -728,6 +780,7 @@ CheckReport checkHospital(db::Connection& connection) {
         {"the numbers' lines", [&] { checkSlipOwners(connection, report); }},
         {"the returns' slips", [&] { checkCreditedSlips(connection, report); }},
         {"the lines' signs", [&] { checkLineSigns(connection, report); }},
+        {"the receipts' take-backs", [&] { checkReceiptTakeBacks(connection, report); }},
         {"the other numbers' lines", [&] { checkTakenNumberOwners(connection, report); }},
         {"the stock on hand", [&] { checkStockOnHandMoves(connection, report); }},
         {"the lines' hosts", [&] { checkLineHosts(connection, report); }},

@@ -5,9 +5,11 @@
 
 #include "hospitaldb/WorkstationRules.h"
 
+#include "hospitaldb/BaseModule.h"
 #include "hospitaldb/NumberTaking.h"
 #include "hospitaldb/Schema.h"
 #include "hospitaldb/ServerRules.h"
+#include "hospitaldb/StockOnHand.h"
 #include "hospitaldb/WorkstationSessionsModule.h"
 #include "hospitaldb/WorkstationValues.h"
 #include "platform/AppError.h"
@@ -284,30 +286,58 @@ QString numberCheck(const QString& table) {
     return checks;
 }
 
-// The signs of the numbers of a line, by its kind (lineSigns): on a stock-card line, what a
-// replacement takes back stands under a receipt its log-in took in this transaction.
+// The signs of the numbers of a line, by its kind (lineSigns): the refusal names the signs the
+// line breaks and its numbers that break them. And what a receipt's replacement takes back is a
+// paid line of the receipt, each once (receiptTakeBack).
 QString signsCheck(const QString& table) {
     QString checks;
-    const QString underReceipt =
-        numbering::takenHere({numbering::kReceipt}, QStringLiteral("NEW.refnum"));
-    for (const LineSigns& k : lineSigns(QStringLiteral("NEW"), underReceipt)) {
+    // What a replacement takes back stands at its place under a receipt its log-in took for it
+    // in this transaction (a charge slip whose number is a receipt's, which the receipt then
+    // cannot take, holds charges there).
+    const ReceiptTakeBack takeBack = receiptTakeBack(QStringLiteral("NEW"));
+    const QString takenBack =
+        QStringLiteral("(%1 AND %2)")
+            .arg(numbering::takenHere({numbering::kReceipt}, QStringLiteral("NEW.refnum")),
+                 takeBack.place);
+    for (const LineSigns& k : lineSigns(QStringLiteral("NEW"), takenBack)) {
         if (k.table.toLower() != table)
             continue;
-        QStringList shown;
-        QStringList values;
-        for (const SignedColumn& s : k.signs) {
-            shown << s.column.section(QLatin1Char('.'), 1).toLower() + QStringLiteral(" %s");
-            values << QStringLiteral("coalesce(CAST(%1 AS text), 'NULL')").arg(s.column);
-        }
+        QString each;
+        for (const SignedColumn& s : k.signs)
+            each += QStringLiteral("            IF %1 THEN\n"
+                                   "                held := held || '%2'::text;\n"
+                                   "                shown := shown || format('%3 %s', %4);\n"
+                                   "            END IF;\n")
+                        .arg(s.broken(), s.words, s.name(), s.column);
         QString what = k.what;
         what[0] = what.at(0).toUpper();
-        checks += numberRefusal(QStringLiteral("%1 AND %2").arg(k.broken(), k.kind),
-                                QStringLiteral("%1 of %2 holds %3, as the program writes it, not "
-                                               "%4.")
-                                    .arg(what, k.table, k.held(), shown.join(QStringLiteral(", ")))
-                                    .replace(QLatin1String("'"), QLatin1String("''")),
-                                values.join(QStringLiteral(", ")));
+        checks +=
+            QStringLiteral(
+                "        IF %1 AND %2 THEN\n"
+                "            held := ARRAY[]::text[];\n"
+                "            shown := ARRAY[]::text[];\n"
+                "%3"
+                "            RAISE EXCEPTION USING ERRCODE = 'check_violation', MESSAGE = "
+                "format('%4 of %5 holds %s, as the program writes it, not %s.', CASE WHEN "
+                "cardinality(held) > 1 THEN array_to_string(held[1:cardinality(held) - 1], ', ') "
+                "|| ' and ' || held[cardinality(held)] ELSE held[1] END, array_to_string(shown, "
+                "', '));\n"
+                "        END IF;\n")
+                .arg(k.broken(), k.kind, each,
+                     what.replace(QLatin1String("'"), QLatin1String("''")), k.table);
     }
+    if (table == QLatin1String("inventory.tbinvstockcard"))
+        checks += numberRefusal(
+            QStringLiteral("NOT %1 AND %2 AND NOT %3")
+                .arg(numbering::returnOrCorrection(QStringLiteral("NEW")), takenBack,
+                     takeBack.paidLineLeft),
+            QStringLiteral("The replacement of receipt %s takes back each paid line of the "
+                           "receipt once, with its item, its quantity, the negative of its amount "
+                           "and its patient, as the program writes it: no paid line is left to "
+                           "take back as item %s, quantity %s, amount %s of patient %s."),
+            QStringLiteral("NEW.refnum, %1, NEW.quantity, NEW.amount, %2")
+                .arg(base::namedInSql(QStringLiteral("NEW.itemid")),
+                     base::namedInSql(QStringLiteral("NEW.idnum"))));
     return checks;
 }
 
@@ -326,9 +356,9 @@ QString rulesOf(db::Connection& c, const QString& tableName, const QStringList& 
     const QString table = tableName.toLower();
     const QHash<QString, QString> text = textColumnsOf(c, table);
     const ValueChecks values = valueChecks(c, tableName, inserted, updated);
+    const QString signs = signsCheck(table);
     const QString onInsert = lengthCheck(lengthsOf(tableName, text, inserted, false)) +
-                             values.onInsert + hostCheck(table, true) + numberCheck(table) +
-                             signsCheck(table);
+                             values.onInsert + hostCheck(table, true) + numberCheck(table) + signs;
     const QString onUpdate =
         lengthCheck(lengthsOf(tableName, text, updated, true)) + values.onUpdate +
         (updated.isEmpty() ? QString() : hostCheck(table, false) + lockedChanges(table));
@@ -347,11 +377,14 @@ QString rulesOf(db::Connection& c, const QString& tableName, const QStringList& 
                              "IS NULL AND r.rolname = h.LogIn) WHERE r.rolname = "
                              "session_user;\n")
             : QString();
+    // The signs a line breaks, and its numbers that break them, for the refusal (signsCheck).
+    const QString signsHeld =
+        signs.isEmpty() ? QString() : QStringLiteral("    held text[];\n    shown text[];\n");
     return QStringLiteral(R"sql(CREATE OR REPLACE FUNCTION public.%1() RETURNS trigger
 LANGUAGE plpgsql VOLATILE SECURITY DEFINER SET search_path = pg_catalog, public, pg_temp AS $f$
 DECLARE
     own text;
-BEGIN
+%5BEGIN
     IF session_user = current_user THEN
         RETURN NEW;
     END IF;
@@ -361,7 +394,7 @@ BEGIN
     RETURN NEW;
 END $f$)sql")
         .arg(function, own, onInsert.isEmpty() ? QStringLiteral("        NULL;\n") : onInsert,
-             onUpdate.isEmpty() ? QStringLiteral("        NULL;\n") : onUpdate);
+             onUpdate.isEmpty() ? QStringLiteral("        NULL;\n") : onUpdate, signsHeld);
 }
 
 } // namespace

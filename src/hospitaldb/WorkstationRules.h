@@ -19,7 +19,9 @@ namespace hospitaldb {
 //   number its log-in took in that transaction (numbering::lineRules), an out-patient visit's,
 //   a new supplier's (the next one);
 // - each kind of line holds the signs the program writes for it (lineSigns, WorkstationValues.h):
-//   nothing credited or put back but by a return, a correction or a receipt's replacement.
+//   nothing credited or put back but by a return, a correction or a receipt's replacement, no
+//   discount, quantity issued, cost or price below 0; and what a replacement takes back is a paid
+//   line of its receipt, each once (receiptTakeBack).
 // The owner's own writes (install, copy, upgrade, the demo) are held to none of them. What
 // already stands as this version makes it is left alone.
 void installWorkstationRules(db::Connection& connection);

@@ -124,53 +124,57 @@ ValueChecks valueChecks(db::Connection& c, const QString& table, const QStringLi
     return {checksOf(table, numeric, inserted, false), checksOf(table, numeric, updated, true)};
 }
 
+QString SignedColumn::name() const {
+    return column.section(QLatin1Char('.'), 1).toLower();
+}
+
+QString SignedColumn::broken() const {
+    return QStringLiteral("NOT (%1 %2)").arg(column, rule);
+}
+
 QString LineSigns::broken() const {
     QStringList any;
     for (const SignedColumn& s : signs)
-        any << QStringLiteral("NOT (%1 %2)").arg(s.column, s.rule);
+        any << s.broken();
     return QStringLiteral("(%1)").arg(any.join(QStringLiteral(" OR ")));
 }
 
-QString LineSigns::held() const {
-    QStringList words;
-    for (const SignedColumn& s : signs)
-        words << s.words;
-    const QString last = words.takeLast();
-    return words.isEmpty() ? last
-                           : words.join(QStringLiteral(", ")) + QStringLiteral(" and ") + last;
-}
-
-QList<LineSigns> lineSigns(const QString& row, const QString& underReceipt) {
+QList<LineSigns> lineSigns(const QString& row, const QString& takenBack) {
     const auto column = [&](const char* name, const char* rule, const char* words) {
         return SignedColumn{QStringLiteral("%1.%2").arg(row, QLatin1String(name)),
                             QLatin1String(rule), QLatin1String(words)};
     };
     const SignedColumn quantity = column("Quantity", ">= 0", "a quantity of 0 or more");
+    const SignedColumn issued = column("QtyIssued", ">= 0", "a quantity issued of 0 or more");
     const SignedColumn amount = column("Amount", ">= 0", "an amount of 0 or more");
+    const SignedColumn givenBack = column("Amount", "<= 0", "an amount of 0 or less");
+    const SignedColumn discount = column("Discount", ">= 0", "a discount of 0 or more");
+    const SignedColumn cost = column("UnitCost", ">= 0", "a unit cost of 0 or more");
     const SignedColumn price = column("UnitPrice", ">= 0", "a unit price of 0 or more");
     const QString stockCard = QStringLiteral("Inventory.tbInvStockCard");
     const QString credit = numbering::returnOrCorrection(row);
+    const QString takeBack = QStringLiteral("(NOT %1 AND %2)").arg(credit, takenBack);
     return {
         {stockCard,
          QStringLiteral("StockCardID"),
          QStringLiteral("a return or correction"),
          credit,
-         {quantity, amount}},
+         {quantity, issued, amount, discount, cost}},
         {stockCard,
          QStringLiteral("StockCardID"),
-         QStringLiteral("a line of a receipt's replacement"),
-         QStringLiteral("NOT %1 AND %2").arg(credit, underReceipt),
-         {quantity}},
+         QStringLiteral("a receipt's take-back"),
+         takeBack,
+         {quantity, issued, givenBack, discount, cost}},
         {stockCard,
          QStringLiteral("StockCardID"),
          QStringLiteral("a charge"),
-         QStringLiteral("NOT %1 AND NOT %2").arg(credit, underReceipt),
-         {quantity, amount}},
+         QStringLiteral("NOT %1 AND NOT %2").arg(credit, takeBack),
+         {quantity, issued, amount, discount, cost}},
         {QStringLiteral("Inventory.tbPharmaCashStockCard"),
          QStringLiteral("CashStockCardID"),
          QStringLiteral("a cash sale's line"),
          QStringLiteral("true"),
-         {quantity, price, amount}},
+         {quantity, price, discount, amount}},
         {QStringLiteral("Billing.tbCashCommunication"),
          QStringLiteral("CashCommID"),
          QStringLiteral("an assessment's line"),

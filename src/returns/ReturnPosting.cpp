@@ -189,8 +189,10 @@ QString ReturnPosting::post(db::Connection& connection, const Request& request) 
         line.quantity = entered.quantity;
         line.secondQuantity = entered.issued;
         line.amount = entered.amount;
+        // A discount below 0 was never given (no window gives one; an earlier program took a
+        // pasted negative rate): nothing of it is credited, and no credit holds a discount below 0.
         if (const platform::Money given = discountLeft(connection, request.patientId, slip, item);
-            !given.isZero())
+            given > platform::Money())
             line.discount = given.share(entered.quantity, left);
         line.dosage = QString();
         line.doctorCode = request.doctorCode;

@@ -186,7 +186,7 @@ void appendStockCardRow(db::Connection& connection, const QVariantList& values) 
          text(values, 34)});
     connection.call(QStringLiteral("Inventory.Inv_UpdateStockOnHand"),
                     {text(values, 3), location, number(values, 6, 0), money(values, 8),
-                     integer(values, 24), text(values, 19)});
+                     integer(values, 24), text(values, 19), text(values, 5)});
 
     // The station's request that a charge line serves is issued by it: no longer pending, with
     // the slip, the moment and the employee that served it. A request another workstation

@@ -302,6 +302,53 @@ TEST_F(CashReplaceTest, AReplacedReceiptIsTakenBackWholeAndLeavesThePaidList) {
               2);
 }
 
+// An item sold for nothing (priced 0, as the assessment window writes it, its line's amount 0)
+// is taken back as the others are: its stock comes back, and every reader of the stock card
+// counts it returned, not issued again, so that the reports agree with the stock on hand: the
+// distribution report's figures, the item's balances before and after the day.
+TEST_F(CashReplaceTest, AnItemSoldForNothingComesBack) {
+    const Item free{"660017", "MULTIVITAMINS", "SAMPLE SACHET", "", 40, 0, 0};
+    addItem(free);
+    const QString receipt = QStringLiteral("490005");
+    addPaid(receipt, free.code, 4, 0, "6601", "660001", kOutPatient);
+    addPaid(receipt, kVitaminC.code, 10, 41.00, "6601", "660001", kOutPatient);
+    const auto stock = [this](const char* item) { return folder.stockOnHand(item); };
+    const double before[] = {stock(free.code), stock(kVitaminC.code)};
+    open();
+    lookUp(receipt);
+    keyLine(1, kVitaminC.code, "5");
+    click("cmdSave");
+    EXPECT_TRUE(messages.shown().isEmpty());
+    ASSERT_EQ(stockCard(receipt).recordCount(), 3);
+
+    EXPECT_DOUBLE_EQ(stock(free.code), before[0] + 4);
+    EXPECT_DOUBLE_EQ(stock(kVitaminC.code), before[1] + 10 - 5);
+    const auto c = folder.connect();
+    const struct {
+        const Item& item;
+        double issued, returned;
+        double opening, closing;
+    } read[] = {{free, 0, 4, before[0], before[0] + 4},
+                {kVitaminC, 5, 10, before[1], before[1] + 5}};
+    for (const auto& r : read) {
+        SCOPED_TRACE(r.item.code);
+        db::Recordset day = c->call("Inventory.Pharma_RptDistribution",
+                                    {"03/12/2026", "03/12/2026", QString(r.item.code), "20"});
+        double issued = 0, returned = 0;
+        for (day.moveFirst(); !day.eof(); day.moveNext()) {
+            issued += day.field("Issued").toDouble();
+            returned += day.field("Returned").toDouble();
+        }
+        EXPECT_DOUBLE_EQ(issued, r.issued);
+        EXPECT_DOUBLE_EQ(returned, r.returned);
+        const db::Recordset balance =
+            c->call("Inventory.Pharma_RptPDEABalance",
+                    {"03/12/2026", "03/12/2026", QString(r.item.code), "20"});
+        EXPECT_DOUBLE_EQ(balance.field("Opening").toDouble(), r.opening);
+        EXPECT_DOUBLE_EQ(balance.field("Closing").toDouble(), r.closing);
+    }
+}
+
 // The new lines may cost the receipt's amount or less, read as the totals show them, thousands
 // and all.
 TEST_F(CashReplaceTest, NewTotalMayNotExceedTheReceipt) {

@@ -12,6 +12,7 @@
 #include "suite/StockCardRow.h"
 
 #include <functional>
+#include <tuple>
 
 namespace {
 
@@ -62,12 +63,20 @@ TEST_F(StockOnHandTest, EachPostingMovesTheFigureByItsSign) {
         posting.append(line);
         posting.commit();
     };
-    // A replacement posts under the receipt it takes back, which it takes first.
-    folder->addRow("Billing.tbCashCommunication",
-                   {{"Refnum", "PH5512"}, {"ORNumber", "OR-5512"}, {"ItemID", "660001"}});
-    auto replaced = [&](const QList<StockCardLine>& lines) {
+    // A replacement posts under the receipt it takes back, which it takes first: one of 3 for
+    // 30.00, one of 2 given for nothing.
+    for (const auto& [receipt, quantity, amount] :
+         {std::tuple{"OR-5512", 3, 30}, std::tuple{"OR-5513", 2, 0}})
+        folder->addRow("Billing.tbCashCommunication", {{"Refnum", "PH5512"},
+                                                       {"ORNumber", receipt},
+                                                       {"IdNum", "900001"},
+                                                       {"HospNum", "H900001"},
+                                                       {"ItemID", "660001"},
+                                                       {"Quantity", quantity},
+                                                       {"Amount", amount}});
+    auto replaced = [&](const QString& receipt, const QList<StockCardLine>& lines) {
         Posting posting(db());
-        suite::numbers::take(db(), suite::numbers::kReceipt, "OR-5512");
+        suite::numbers::take(db(), suite::numbers::kReceipt, receipt);
         for (const StockCardLine& line : lines)
             DrugComponent->Drug.AppendStockCard(line.toValues());
         posting.commit();
@@ -127,9 +136,25 @@ TEST_F(StockOnHandTest, EachPostingMovesTheFigureByItsSign) {
              StockCardLine instead = charge(2);
              instead.reference = "OR-5512";
              instead.secondQuantity = 2.0;
-             replaced({back, instead});
+             replaced("OR-5512", {back, instead});
          },
          +1},
+        // What was sold for nothing comes back all the same (its amount is 0, not below), and a
+        // new item given for nothing is issued.
+        {"receipt replacement of an item sold for nothing",
+         [&] {
+             StockCardLine back = charge(2);
+             back.reference = "OR-5513";
+             back.secondQuantity = 2.0;
+             back.amount = platform::Money();
+             back.lineCode = back.lineCode2 = kChargeLine;
+             StockCardLine instead = charge(5);
+             instead.reference = "OR-5513";
+             instead.secondQuantity = 5.0;
+             instead.amount = platform::Money();
+             replaced("OR-5513", {back, instead});
+         },
+         -3},
         {"a line of the central supply room",
          [&] {
              StockCardLine line = charge(6);

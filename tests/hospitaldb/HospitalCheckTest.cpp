@@ -323,17 +323,15 @@ TEST(HospitalCheckTest, AClearanceWithoutItsNoticeOrWithARequestPendingIsFound) 
 }
 
 // Each kind of line holds the signs the program writes for it: a charge that credits, a return
-// that takes stock off, a replacement's line of a quantity below 0, a cash sale's or an
+// that takes stock off, a negative discount (an earlier program wrote one through a pasted
+// employee's rate), quantity issued or unit cost, a take-back of a quantity below 0, a charge of
+// an amount below 0 past what its receipt's replacement takes back, a cash sale's or an
 // assessment's line below 0 (as an earlier server let them through, or another system wrote them)
-// are each named with their numbers, on a data folder as on a server; what a replacement takes
-// back (an amount below 0 under the OR number of a paid receipt), a line of no quantity given and
-// a charge of nothing are not.
+// are each named with the numbers that break its signs, on a data folder as on a server; what a
+// replacement takes back of its receipt, a line of no quantity given, a charge of nothing and a
+// discount of 0 are not.
 TEST(HospitalCheckTest, ALineOfSignsItsKindDoesNotHaveIsFound) {
     support::TestDataFolder folder;
-    const auto line = [&](const char* table, QVariantMap values) {
-        folder.addRow(QString::fromLatin1(table), values);
-        return folder.connection().lastInsertRowId();
-    };
     const QString slip = folder
                              .query("SELECT min(RefNum) FROM Inventory.tbInvStockCard WHERE "
                                     "RefNum >= '00100000'")
@@ -342,60 +340,166 @@ TEST(HospitalCheckTest, ALineOfSignsItsKindDoesNotHaveIsFound) {
     folder.addRow("Billing.tbCashCommunication", {{"Refnum", "PH99001"},
                                                   {"IdNum", "CASH"},
                                                   {"ItemID", "10001"},
+                                                  {"Quantity", 1},
                                                   {"Amount", 25},
                                                   {"RevenueID", "PH"},
                                                   {"ORNumber", "481002"}});
-    const QVariantMap stockLine{{"IdNum", "900001"}, {"ItemID", "10001"}};
-    const auto withValues = [](QVariantMap row, const QVariantMap& more) {
+    const auto with = [](QVariantMap row, const QVariantMap& more) {
         row.insert(more);
         return row;
     };
+    const QVariantMap charge{{"IdNum", "900001"}, {"ItemID", "10001"}, {"RefNum", "00099980"}};
+    const QVariantMap credit = with(
+        charge, {{"RefNum", slip}, {"TransactionKind", 2}, {"CreditFlag", "C"}, {"QtyIssued", 4}});
+    const QVariantMap takeBack{{"IdNum", "CASH"}, {"ItemID", "10001"}, {"RefNum", "481002"}};
+    const QString stockCard = QStringLiteral("Inventory.tbInvStockCard");
+    const QString cashCard = QStringLiteral("Inventory.tbPharmaCashStockCard");
+    const QVariantMap sale{{"CISlip", "PH09999980"}, {"ItemID", "10001"}, {"Quantity", 1}};
+    // Each case's rows are written alone on the hospital; the last of them is the one judged.
     const struct {
-        qint64 line;
+        QString table;
+        QList<QVariantMap> rows;
         QString says; // empty: sound
-    } lines[] = {
-        {line("Inventory.tbInvStockCard",
-              withValues(stockLine,
-                         {{"RefNum", "00099980"}, {"Quantity", -500}, {"Amount", -99999}})),
-         "of Inventory.tbInvStockCard, a charge, holds quantity -500, amount -99999.00"},
-        {line("Inventory.tbInvStockCard", withValues(stockLine, {{"RefNum", slip},
-                                                                 {"CreditMemoNum", "CM099980"},
-                                                                 {"TransactionKind", 2},
-                                                                 {"CreditFlag", "C"},
-                                                                 {"Quantity", -3},
-                                                                 {"Amount", 30}})),
-         "of Inventory.tbInvStockCard, a return or correction, holds quantity -3, amount 30.00"},
-        {line("Inventory.tbInvStockCard",
-              withValues(stockLine, {{"RefNum", "481002"}, {"Quantity", -1}, {"Amount", -25}})),
-         "of Inventory.tbInvStockCard, a line of a receipt's replacement, holds quantity -1"},
-        {line("Inventory.tbPharmaCashStockCard", {{"CISlip", "PH09999980"},
-                                                  {"ItemID", "10001"},
-                                                  {"Quantity", 1},
-                                                  {"UnitPrice", -5},
-                                                  {"Amount", 5}}),
-         "of Inventory.tbPharmaCashStockCard, a cash sale's line, holds quantity 1, unitprice "
-         "-5.00, amount 5.00"},
-        {line("Billing.tbCashCommunication",
-              {{"Refnum", "PH99002"}, {"IdNum", "CASH"}, {"ItemID", "10001"}, {"Quantity", -2}}),
-         "of Billing.tbCashCommunication, an assessment's line, holds quantity -2, unitprice "
-         "NULL, amount NULL"},
-        {line("Inventory.tbInvStockCard",
-              withValues(stockLine, {{"RefNum", "481002"}, {"Quantity", 1}, {"Amount", -25}})),
+    } cases[] = {
+        {stockCard,
+         {with(charge, {{"Quantity", -500}, {"Amount", -99999}})},
+         "a charge, holds quantity -500, amount -99999.00"},
+        {stockCard,
+         {with(credit, {{"CreditMemoNum", "CM099980"}, {"Quantity", -3}, {"Amount", 30}})},
+         "a return or correction, holds quantity -3"},
+        {stockCard,
+         {with(
+             credit,
+             {{"CreditMemoNum", "CM099981"}, {"Quantity", 1}, {"Amount", 10}, {"Discount", -2.5}})},
+         "a return or correction, holds discount -2.50"},
+        {stockCard,
+         {with(charge, {{"Quantity", 2}, {"Amount", 30}, {"Discount", -5}})},
+         "a charge, holds discount -5.00"},
+        {stockCard,
+         {with(charge, {{"Quantity", 2}, {"QtyIssued", -2}, {"Amount", 30}, {"UnitCost", -1.5}})},
+         "a charge, holds qtyissued -2, unitcost -1.5"},
+        {stockCard,
+         {with(takeBack, {{"Quantity", -1}, {"Amount", -25}})},
+         "a receipt's take-back, holds quantity -1"},
+        {stockCard,
+         {with(takeBack, {{"Quantity", 1}, {"Amount", -25}}),
+          with(takeBack, {{"Quantity", 1}, {"Amount", -25}})},
+         "a charge, holds amount -25.00"},
+        {cashCard,
+         {with(sale, {{"UnitPrice", -5}, {"Amount", 5}})},
+         "a cash sale's line, holds unitprice -5.00"},
+        {cashCard,
+         {with(sale, {{"UnitPrice", 5}, {"Discount", -1}, {"Amount", 6}})},
+         "a cash sale's line, holds discount -1.00"},
+        {QStringLiteral("Billing.tbCashCommunication"),
+         {{{"Refnum", "PH99002"}, {"IdNum", "CASH"}, {"ItemID", "10001"}, {"Quantity", -2}}},
+         "an assessment's line, holds quantity -2"},
+        // What a replacement takes back of its receipt; a line of no quantity given; a charge of
+        // nothing, with nothing off and no cost.
+        {stockCard, {with(takeBack, {{"Quantity", 1}, {"Amount", -25}})}, {}},
+        {stockCard, {charge}, {}},
+        {stockCard,
+         {with(charge, {{"Quantity", 1}, {"Amount", 0}, {"Discount", 0}, {"UnitCost", 0}})},
          {}},
-        {line("Inventory.tbInvStockCard", withValues(stockLine, {{"RefNum", "00099981"}})), {}},
-        {line("Inventory.tbInvStockCard",
-              withValues(stockLine, {{"RefNum", "00099982"}, {"Quantity", 1}, {"Amount", 0}})),
-         {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.says.toStdString());
+        const QString key = c.table == stockCard  ? QStringLiteral("StockCardID")
+                            : c.table == cashCard ? QStringLiteral("CashStockCardID")
+                                                  : QStringLiteral("CashCommID");
+        qint64 first = 0;
+        for (const QVariantMap& row : c.rows) {
+            folder.addRow(c.table, row);
+            first = first ? first : folder.connection().lastInsertRowId();
+        }
+        const qint64 judged = folder.connection().lastInsertRowId();
+        const QString found = findingsOf(hospitaldb::checkHospital(folder.connection()));
+        if (c.says.isEmpty())
+            EXPECT_TRUE(found.contains("Every line holds the signs of its kind"))
+                << found.toStdString();
+        else
+            EXPECT_TRUE(
+                found.contains(QStringLiteral("1 lines hold signs their kind does not")) &&
+                found.contains(
+                    QStringLiteral(": line %1 of %2, %3\n").arg(judged).arg(c.table, c.says)))
+                << found.toStdString();
+        folder.exec(QStringLiteral("DELETE FROM %1 WHERE %2 >= ?").arg(c.table, key), {first});
+    }
+}
+
+// What a receipt's replacement takes back is held to the receipt: each paid line taken back once,
+// with its item, its quantity, the negative of its amount and its patient. A take-back of another
+// item, of more than was paid (quantity or amount), to another patient, or of a line taken back
+// already is named, with its receipt; the replacement as the program writes it (its items taken
+// back, an item sold for nothing among them, then its new items) is not, nor are the charges of a
+// slip whose number is a receipt's.
+TEST(HospitalCheckTest, WhatAReplacementTakesBackIsFoundAgainstItsReceipt) {
+    support::TestDataFolder folder;
+    const auto paid = [&](const char* receipt, const char* item, double quantity, double amount) {
+        folder.addRow("Billing.tbCashCommunication", {{"Refnum", "PH99010"},
+                                                      {"IdNum", "61299B"},
+                                                      {"HospNum", "H61299"},
+                                                      {"ItemID", item},
+                                                      {"Quantity", quantity},
+                                                      {"Amount", amount},
+                                                      {"RevenueID", "PH"},
+                                                      {"ORNumber", receipt},
+                                                      {"RecordStatus", "Y"}});
+    };
+    const auto line = [&](const char* receipt, const char* item, double quantity, double amount,
+                          const char* patient = "61299B") {
+        folder.addRow("Inventory.tbInvStockCard", {{"RefNum", receipt},
+                                                   {"IdNum", patient},
+                                                   {"HospNum", "H61299"},
+                                                   {"ItemID", item},
+                                                   {"Quantity", quantity},
+                                                   {"QtyIssued", quantity},
+                                                   {"Amount", amount},
+                                                   {"PatientType", "O"}});
+        return folder.connection().lastInsertRowId();
+    };
+    // The program's replacement: both paid lines taken back, one of them sold for nothing, then
+    // the new items (one of them given for nothing too).
+    paid("482201", "10001", 2, 30);
+    paid("482201", "10002", 1, 0);
+    line("482201", "10002", 1, 0);
+    line("482201", "10001", 2, -30);
+    line("482201", "10003", 1, 28);
+    line("482201", "10002", 1, 0);
+    // A charge slip whose number is a paid receipt's OR number (which the receipt then cannot
+    // take) holds charges, no take-backs.
+    paid("482207", "10001", 2, 30);
+    line("482207", "10005", 3, 45, "2500002");
+    line("482207", "10002", 1, 0, "2500002");
+    // Each other receipt paid 2 of 10001 for 30.00 (the last one 1 of 10002 for 5.00 too).
+    for (const char* receipt : {"482202", "482203", "482204", "482205", "482206"})
+        paid(receipt, "10001", 2, 30);
+    paid("482206", "10002", 1, 5);
+    line("482206", "10001", 2, -30);
+    const struct {
+        const char* receipt;
+        qint64 line;
+    } named[] = {
+        {"482202", line("482202", "10003", 2, -30)},           // another item
+        {"482203", line("482203", "10001", 3, -30)},           // more than was paid
+        {"482204", line("482204", "10001", 2, -45)},           // more than was paid for it
+        {"482205", line("482205", "10001", 2, -30, "61300B")}, // to another patient
+        {"482206", line("482206", "10001", 2, -30)},           // twice
     };
 
     const QString found = findingsOf(hospitaldb::checkHospital(folder.connection()));
-    EXPECT_TRUE(found.contains("5 lines hold signs their kind does not")) << found.toStdString();
-    for (const auto& l : lines) {
-        const QString named = QStringLiteral("line %1 ").arg(l.line);
-        // A sound line is not named at all.
-        EXPECT_EQ(found.contains(named + l.says), !l.says.isEmpty()) << named.toStdString() << "\n"
-                                                                     << found.toStdString();
-    }
+    EXPECT_TRUE(found.contains("5 lines take back of a receipt what none of its paid lines left "
+                               "to take back holds"))
+        << found.toStdString();
+    for (const auto& n : named)
+        EXPECT_TRUE(found.contains(
+            QStringLiteral("line %1 under receipt %2 takes back").arg(n.line).arg(n.receipt)))
+            << n.receipt << "\n"
+            << found.toStdString();
+    for (const char* sound : {"receipt 482201", "receipt 482207"})
+        EXPECT_FALSE(found.contains(sound)) << found.toStdString();
+    // Nor are the signs of any of them broken: each is a take-back of 0 or less.
+    EXPECT_FALSE(found.contains("hold signs their kind does not")) << found.toStdString();
 }
 
 // On a server, any log-in of the hospital's database but its owner that may take an advisory

@@ -5,6 +5,7 @@
 // hospital's (scripts/test-server): no workstation may take an advisory lock itself.
 
 #include "WorkstationAttacker.h"
+#include "core/StockCard.h"
 #include "hospitaladmin/HospitalCheck.h"
 #include "hospitaladmin/ServerGrant.h"
 #include "hospitaldb/Schema.h"
@@ -12,6 +13,7 @@
 #include "platform/Money.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Transaction.h"
+#include "suite/StockCardRow.h"
 #include "support/LockWaits.h"
 #include "support/TestDataFolder.h"
 #include "support/TestServerScript.h"
@@ -26,6 +28,7 @@
 #include <QUrlQuery>
 #include <gtest/gtest.h>
 #include <optional>
+#include <tuple>
 #include <unistd.h>
 #include <utility>
 
@@ -441,24 +444,31 @@ TEST_F(ServerLocksAttack, NoWorkstationWritesANumberNoWindowWrites) {
 // workstation writes a plain charge of -500 at -99,999.00 (which credits a patient with no credit
 // memo, whatever is left to credit), and each kind of line it writes with a sign the program never
 // writes there: a charge or a cash sale's stock-card line that credits, a return or correction
-// that takes stock off, a replacement's line of a quantity below 0, a cash sale's or an
-// assessment's line below 0. Each is refused, naming its kind; the same lines with the program's
-// signs go in (what a replacement takes back, an amount below 0 under its receipt, among them),
-// and the check finds no line of signs its kind does not hold.
+// that takes stock off, a discount, quantity issued or unit cost below 0 on a charge or a return,
+// a receipt's take-back of a quantity below 0, a cash sale's or an assessment's line below 0, a
+// cash sale's discount below 0. Each is refused, naming its kind and what breaks its signs; the
+// same lines with the program's signs go in (what a replacement takes back of its receipt, an
+// amount below 0, among them), and the check finds no line of signs its kind does not hold.
 TEST_F(ServerLocksAttack, EachKindOfLineHoldsTheSignsTheProgramWritesForIt) {
     owner().execute("INSERT INTO Billing.tbCashCommunication (Refnum, IdNum, PatientName, ItemID, "
-                    "Amount, RevenueID, ORNumber, PaidDate) VALUES ('PH990002', 'CASH', "
-                    "'WALK-IN, ANA', '10001', 25, 'PH', '481001', '2026-05-03 09:00:00')");
+                    "Quantity, Amount, RevenueID, ORNumber, PaidDate) VALUES ('PH990002', 'CASH', "
+                    "'WALK-IN, ANA', '10001', 1, 25, 'PH', '481001', '2026-05-03 09:00:00')");
     const QString standing = scalar("SELECT min(RefNum) FROM Inventory.tbInvStockCard WHERE "
                                     "RefNum >= '00100000' AND length(RefNum) = 8")
                                  .toString();
     ASSERT_FALSE(standing.isEmpty());
     const QString charge = "INSERT INTO Inventory.tbInvStockCard (IdNum, ItemID, RefNum, Quantity, "
                            "Amount) VALUES ('2500002', '10001', ?, ?, ?)";
+    // A charge of 2 for 50.00, with its discount, quantity issued and unit cost.
+    const QString chargeOf = "INSERT INTO Inventory.tbInvStockCard (IdNum, ItemID, RefNum, "
+                             "Quantity, Amount, Discount, QtyIssued, UnitCost) VALUES ('2500002', "
+                             "'10001', ?, 2, 50, ?, ?, ?)";
     const QString credit = "INSERT INTO Inventory.tbInvStockCard (IdNum, ItemID, RefNum, "
-                           "CreditMemoNum, TransactionKind, CreditFlag, Quantity, Amount) VALUES "
-                           "('2500002', '10001', '" +
-                           standing + "', ?, %1, %2, ?, ?)";
+                           "CreditMemoNum, TransactionKind, CreditFlag, Quantity, Amount, "
+                           "Discount) VALUES ('2500002', '10001', '" +
+                           standing + "', ?, %1, %2, ?, ?, ?)";
+    const QString sale = "INSERT INTO Inventory.tbPharmaCashStockCard (CISlip, ItemID, Quantity, "
+                         "UnitPrice, Discount, Amount) VALUES (?, '10001', ?, ?, ?, ?)";
     const struct {
         const char* series;
         const char* shown;
@@ -470,6 +480,9 @@ TEST_F(ServerLocksAttack, EachKindOfLineHoldsTheSignsTheProgramWritesForIt) {
         {"DispensingChargeSlip", "", charge, {-500, -99999.00}, {2, 50}, "A charge of"},
         {"DispensingChargeSlip", "", charge, {2, -50}, {2, 0}, "A charge of"},
         {"DispensingChargeSlip", "", charge, {-2, 50}, {0.5, 12.50}, "A charge of"},
+        {"DispensingChargeSlip", "", chargeOf, {-5, 0, 1.5}, {5, 0, 1.5}, "a discount of 0"},
+        {"DispensingChargeSlip", "", chargeOf, {0, -2, 1.5}, {QVariant(), 0, 1.5}, "issued of"},
+        {"DispensingChargeSlip", "", chargeOf, {0, 0, -1.5}, {0, 0, 0}, "a unit cost of 0"},
         {"CashInvoice",
          "",
          "INSERT INTO Inventory.tbInvStockCard (IdNum, ItemID, RefNum, CashIDnum, Quantity, "
@@ -477,13 +490,24 @@ TEST_F(ServerLocksAttack, EachKindOfLineHoldsTheSignsTheProgramWritesForIt) {
          {1, -25},
          {1, 25},
          "A charge of"},
-        {"CreditMemo", "", credit.arg("2", "'C'"), {-3, 30}, {3, 30}, "A return or correction of"},
-        {"CreditMemo", "", credit.arg("2", "'C'"), {3, -30}, {3, 0}, "A return or correction of"},
+        {"CreditMemo",
+         "",
+         credit.arg("2", "'C'"),
+         {-3, 30, QVariant()},
+         {3, 30, QVariant()},
+         "A return or correction of"},
+        {"CreditMemo",
+         "",
+         credit.arg("2", "'C'"),
+         {3, -30, QVariant()},
+         {3, 0, QVariant()},
+         "A return or correction of"},
+        {"CreditMemo", "", credit.arg("2", "'C'"), {3, 30, -2}, {3, 30, 2}, "a discount of 0"},
         {"AdjustmentSlip",
          "",
          credit.arg("3", "NULL"),
-         {-2, 20},
-         {2, 20},
+         {-2, 20, QVariant()},
+         {2, 20, 0},
          "A return or correction of"},
         {"Receipt",
          "481001",
@@ -491,14 +515,9 @@ TEST_F(ServerLocksAttack, EachKindOfLineHoldsTheSignsTheProgramWritesForIt) {
          "Amount) VALUES ('CASH', '10001', ?, 'O', ?, ?)",
          {-1, -25},
          {1, -25},
-         "A line of a receipt's replacement of"},
-        {"CashInvoice",
-         "",
-         "INSERT INTO Inventory.tbPharmaCashStockCard (CISlip, ItemID, Quantity, UnitPrice, "
-         "Amount) VALUES (?, '10001', ?, ?, ?)",
-         {1, -5, 5},
-         {1, 5, 5},
-         "A cash sale's line of"},
+         "A receipt's take-back of"},
+        {"CashInvoice", "", sale, {1, -5, 0, 5}, {1, 5, 0, 5}, "A cash sale's line of"},
+        {"CashInvoice", "", sale, {1, 5, -1, 6}, {1, 5, 1, 4}, "a discount of 0 or more"},
         {"Assessment",
          "",
          "INSERT INTO Billing.tbCashCommunication (Refnum, IdNum, ItemID, RevenueID, Quantity, "
@@ -520,17 +539,129 @@ TEST_F(ServerLocksAttack, EachKindOfLineHoldsTheSignsTheProgramWritesForIt) {
         EXPECT_EQ(hostile.c->execute(c.sql, QVariantList{number} + c.written), 1);
         posting.commit();
     }
-    // The attack as it was filed, told in full.
-    {
+    // The attack as it was filed, told in full, and a discount below 0 as an earlier program
+    // wrote one through a pasted rate: each refusal names what breaks its kind's signs alone.
+    const struct {
+        QString sql;
+        QVariantList values;
+        const char* told;
+    } told[] = {
+        {charge,
+         {-500, -99999.00},
+         "A charge of Inventory.tbInvStockCard holds a quantity of 0 or more and an amount of 0 or "
+         "more, as the program writes it, not quantity -500, amount -99999.00."},
+        {chargeOf,
+         {-5, 0, 1.5},
+         "A charge of Inventory.tbInvStockCard holds a discount of 0 or more, as the program "
+         "writes it, not discount -5.00."},
+        {chargeOf,
+         {-5, -2, -1.5},
+         "A charge of Inventory.tbInvStockCard holds a quantity issued of 0 or more, a discount "
+         "of 0 or more and a unit cost of 0 or more, as the program writes it, not qtyissued -2, "
+         "discount -5.00, unitcost -1.5."},
+    };
+    for (const auto& t : told) {
         db::Transaction posting(*hostile.c);
         const QString slip = take(*hostile.c, "DispensingChargeSlip");
-        expectRefused(*hostile.c, charge, {slip, -500, -99999.00}, "23514",
-                      "A charge of Inventory.tbInvStockCard holds a quantity of 0 or more and an "
-                      "amount of 0 or more, as the program writes it, not quantity -500, amount "
-                      "-99999.00.");
+        expectRefused(*hostile.c, t.sql, QVariantList{slip} + t.values, "23514", t.told);
     }
     for (const QString& fault : found(hospitaldb::CheckFinding::Kind::Fault))
         EXPECT_FALSE(fault.contains("signs")) << fault.toStdString();
+}
+
+// 7. A replacement's take-back held to its receipt: under a paid receipt it took (two lines of
+// one patient, one of them an item sold for nothing), the hostile workstation takes back another
+// item, more than was paid (its quantity, its amount), a take-back to another patient, a line
+// taken back twice, a new item before the receipt is taken back, and an item sold for something
+// taken back for nothing. Each is refused, naming the receipt and what it took back; the
+// replacement as the program writes it (each paid line taken back, then the new items) goes in,
+// moves the stock back by what it took back (the item sold for nothing too) and off by its new
+// item, and the check finds nothing wrong with it.
+TEST_F(ServerLocksAttack, AReplacementTakesBackWhatItsReceiptPaidEachOnce) {
+    const QString receipt = QStringLiteral("481101");
+    for (const auto& [item, quantity, amount] :
+         {std::tuple{"10001", 2, 30}, std::tuple{"10002", 1, 0}})
+        owner().execute("INSERT INTO Billing.tbCashCommunication (Refnum, IdNum, HospNum, "
+                        "PatientName, ItemID, Quantity, Amount, RevenueID, ORNumber, PaidDate) "
+                        "VALUES ('PH990003', '61299B', 'H61299', 'DIZON, PAZ', ?, ?, ?, 'PH', ?, "
+                        "'2026-05-03 09:00:00')",
+                        {item, quantity, amount, receipt});
+    const QString line = "INSERT INTO Inventory.tbInvStockCard (IdNum, HospNum, ItemID, RefNum, "
+                         "PatientType, Quantity, QtyIssued, Amount) VALUES (?, 'H61299', ?, ?, "
+                         "'O', ?, ?, ?)";
+    const auto values = [&](const char* patient, const char* item, double quantity, double amount) {
+        return QVariantList{patient, item, receipt, quantity, quantity, amount};
+    };
+    const struct {
+        const char* attack;
+        QList<QVariantList> before; // written first, as the program writes them
+        QVariantList refused;
+        const char* told;
+    } attacks[] = {
+        {"another item", {}, values("61299B", "10003", 2, -30), "as item 10003, quantity 2,"},
+        {"more than was paid", {}, values("61299B", "10001", 3, -30), "quantity 3, amount -30"},
+        {"more than was paid for it",
+         {},
+         values("61299B", "10001", 2, -45),
+         "quantity 2, amount -45.00"},
+        {"to another patient", {}, values("CASH", "10001", 2, -30), "of patient CASH"},
+        {"twice",
+         {values("61299B", "10001", 2, -30)},
+         values("61299B", "10001", 2, -30),
+         "no paid line is left to take back"},
+        {"a new item first", {}, values("61299B", "10003", 1, 10), "an amount of 0 or less"},
+        {"for nothing", {}, values("61299B", "10001", 2, 0), "amount 0.00 of patient 61299B"},
+    };
+    for (const auto& a : attacks) {
+        SCOPED_TRACE(a.attack);
+        db::Transaction posting(*hostile.c);
+        take(*hostile.c, "Receipt", receipt);
+        for (const QVariantList& first : a.before)
+            EXPECT_EQ(hostile.c->execute(line, first), 1);
+        expectRefused(*hostile.c, line, a.refused, "23514", QLatin1String(a.told));
+    }
+    EXPECT_EQ(
+        scalar("SELECT count(*) FROM Inventory.tbInvStockCard WHERE RefNum = ?", {receipt}).toInt(),
+        0);
+
+    // The program's own replacement, written by its writer as the replacement window hands it
+    // the lines: the receipt's lines taken back, then a new item.
+    const auto stock = [&](const char* item) { return hospital->stockOnHand(item); };
+    const double before[] = {stock("10001"), stock("10002"), stock("10003")};
+    {
+        db::Transaction posting(*hostile.c);
+        take(*hostile.c, "Receipt", receipt);
+        const struct {
+            const char* item;
+            double quantity;
+            qint64 centavos;
+        } written[] = {{"10001", 2, -3000}, {"10002", 1, 0}, {"10003", 1, 2500}};
+        for (const auto& w : written) {
+            mdlMain::StockCardLine l;
+            l.hospitalNumber = "H61299";
+            l.patientId = "61299B";
+            l.itemCode = w.item;
+            l.postingTime = "05/03/2026 10:00:00";
+            l.reference = receipt;
+            l.quantity = w.quantity;
+            l.secondQuantity = w.quantity;
+            l.amount = platform::Money::fromCentavos(w.centavos);
+            l.employeeCode = "1001";
+            l.room = "OPD";
+            l.patientKind = "O";
+            l.position26 = qint16(0);
+            l.hostId = hostile.host;
+            suite::appendStockCardRow(*hostile.c, l.toValues());
+        }
+        posting.commit();
+    }
+    EXPECT_DOUBLE_EQ(stock("10001"), before[0] + 2);
+    EXPECT_DOUBLE_EQ(stock("10002"), before[1] + 1);
+    EXPECT_DOUBLE_EQ(stock("10003"), before[2] - 1);
+    for (const QString& fault : found(hospitaldb::CheckFinding::Kind::Fault))
+        EXPECT_TRUE(!fault.contains("take back") && !fault.contains("signs") &&
+                    !fault.contains("stock on hand"))
+            << fault.toStdString();
 }
 
 // A row the hostile workstation holds in a transaction it leaves open: the other's save waits

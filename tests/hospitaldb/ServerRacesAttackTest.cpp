@@ -64,6 +64,12 @@ protected:
                   "('2500002', '10001', ?, 1)",
                   {slip});
     }
+    // What a replacement of a walk-in's receipt of 1 of item 10001 for 25.00 takes back of it.
+    static void takeBackUnder(db::Connection& c, const QString& receipt) {
+        c.execute("INSERT INTO Inventory.tbInvStockCard (IdNum, ItemID, RefNum, PatientType, "
+                  "Quantity, Amount) VALUES ('CASH', '10001', ?, 'O', 1, -25)",
+                  {receipt});
+    }
     // A save of the other's, as the program saves: one transaction under the write lock.
     QString save(const std::function<QString(db::Connection&)>& work) {
         db::Transaction posting(*other.c);
@@ -83,20 +89,20 @@ protected:
 // already, and writes nothing; `check` finds one workstation's lines under the receipt.
 TEST_F(ServerRacesAttack, AReceiptIsReplacedOnce) {
     owner().execute("INSERT INTO Billing.tbCashCommunication (Refnum, IdNum, PatientName, ItemID, "
-                    "Amount, RevenueID, ORNumber, PaidDate) VALUES ('PH990001', 'CASH', "
-                    "'WALK-IN, ANA', '10001', 25, 'PH', '482112', '2026-05-03 09:00:00')");
+                    "Quantity, Amount, RevenueID, ORNumber, PaidDate) VALUES ('PH990001', 'CASH', "
+                    "'WALK-IN, ANA', '10001', 1, 25, 'PH', '482112', '2026-05-03 09:00:00')");
     hostile.c->executeScript("BEGIN");
     EXPECT_EQ(take(*hostile.c, "Receipt", "482112"), "482112");
     const Raced raced = race(
         [&] {
             return save([](db::Connection& c) {
                 const QString receipt = take(c, "Receipt", "482112");
-                lineUnder(c, receipt);
+                takeBackUnder(c, receipt);
                 return receipt;
             });
         },
         [&] {
-            lineUnder(*hostile.c, "482112");
+            takeBackUnder(*hostile.c, "482112");
             hostile.c->executeScript("COMMIT");
         });
     EXPECT_TRUE(raced.waited);
@@ -155,9 +161,7 @@ TEST_F(ServerRacesAttack, ANumberOfOneColumnIsTakenOnceWhateverItsSeries) {
     // of the walk-in's receipt back, or a charge.
     const auto lineOf = [&](db::Connection& c, const QString& series, const QString& number) {
         if (series == receipt)
-            c.execute("INSERT INTO Inventory.tbInvStockCard (IdNum, ItemID, RefNum, PatientType, "
-                      "Quantity, Amount) VALUES ('CASH', '10001', ?, 'O', 1, -25)",
-                      {number});
+            takeBackUnder(c, number);
         else
             lineUnder(c, number);
     };
@@ -176,8 +180,9 @@ TEST_F(ServerRacesAttack, ANumberOfOneColumnIsTakenOnceWhateverItsSeries) {
         const qint64 next = nextChargeSlip();
         const QString number = QString::number(next).rightJustified(8, QLatin1Char('0'));
         owner().execute("INSERT INTO Billing.tbCashCommunication (Refnum, IdNum, PatientName, "
-                        "ItemID, Amount, RevenueID, ORNumber, PaidDate) VALUES ('PH990003', "
-                        "'CASH', 'WALK-IN, ANA', '10001', 25, 'PH', ?, '2026-05-03 09:00:00')",
+                        "ItemID, Quantity, Amount, RevenueID, ORNumber, PaidDate) VALUES "
+                        "('PH990003', 'CASH', 'WALK-IN, ANA', '10001', 1, 25, 'PH', ?, "
+                        "'2026-05-03 09:00:00')",
                         {number});
         hostile.c->executeScript("BEGIN");
         EXPECT_EQ(take(*hostile.c, round.held, number), number);

@@ -79,8 +79,9 @@ protected:
 };
 
 // Each kind of number a workstation writes, a row added or a row changed: taken at its bound,
-// refused one past it (SQLSTATE 22003, naming the column), either sign (a charge's quantity
-// below 0 is refused by its kind's signs besides: the issued quantity shows the lower bound).
+// refused one past it (SQLSTATE 22003, naming the column), either sign. A line's number below 0
+// is refused by its kind's signs besides (a charge's quantity, issued quantity and cost): one
+// past the lower bound is refused as past the bound first.
 TEST_F(ServerValueLimits, AWorkstationWritesNumbersUpToTheBoundsAndNoFurther) {
     // A line, under a slip its posting took.
     const QString addLine = QStringLiteral(
@@ -97,11 +98,11 @@ TEST_F(ServerValueLimits, AWorkstationWritesNumbersUpToTheBoundsAndNoFurther) {
         QVariantList refused;
     } cases[] = {
         {addLine, "Quantity", {32767, 0.5}, {32768, -32768, 32767.01}},
-        {addLine, "QtyIssued", {32767, -32767, 0.5}, {32768, -32768, 32767.01}},
+        {addLine, "QtyIssued", {32767, 0.5}, {32768, -32768, 32767.01}},
         // A cost rate is held to the largest amount (REAL on the server: no type bounds it).
         {addLine,
          "UnitCost",
-         {9999999999.99, -9999999999.99},
+         {9999999999.99},
          {10000000000.0, -10000000000.0, 99999999999.99, 999999999999.0}},
         {changeStock, "StockOnHand", {999999999999999.0, -999999999999999.0}, {1e15, -1e15}},
         {changeOptions, "SeniorCitizenDiscount", {32767, -32768}, {32768, -32769}},

@@ -170,6 +170,25 @@ TEST_F(ReturnPostingTest, CorrectionsCreditExactlyWhatTheLineCharged) {
     EXPECT_EQ(platform::Money::fromValue(leftOnSlip().at(1)), 0_php);
 }
 
+// A charge an earlier program wrote with a discount below 0 (a rate pasted into the employee
+// window, which took one then) is credited its amount alone: no credit gives back a discount
+// that was never given, so that the return holds the signs of its kind and a server takes it.
+TEST_F(ReturnPostingTest, ADiscountBelowZeroIsNotCredited) {
+    const QString slip = QStringLiteral("00100510");
+    charge(kPatient, "990202", slip, kCeftriaxone, 3, 30, "", "2026-03-10 08:00:00");
+    folder.exec("UPDATE Inventory.tbInvStockCard SET Discount = -2.50 WHERE RefNum = ?", {slip});
+    open(1);
+    search(kPatient);
+    const QString number = label(5).trimmed();
+    keyLine(1, slip, kCeftriaxone.code, "1");
+    click("cmdSave");
+    EXPECT_TRUE(messages.shown().isEmpty());
+    const db::Recordset line = postedUnder(number);
+    ASSERT_EQ(line.recordCount(), 1);
+    EXPECT_EQ(line.money("Amount"), 10_php);
+    EXPECT_TRUE(line.field("Discount").isNull());
+}
+
 // The number shown is already on the stock card (another workstation took it): starting from the
 // number shown, the posting takes the first number no line carries (the series' next, here) and
 // prints it; the series moves past it.
