@@ -14,12 +14,15 @@
 #include "PrivateServer.h"
 #include "frmEntryTest.h"
 
+#include "platform/AppError.h"
 #include "platform/SaveWait.h"
 #include "platform/db/Transaction.h"
+#include "suite/HospitalNumbers.h"
+#include "support/Waits.h"
 
-#include <QDeadlineTimer>
 #include <QLabel>
-#include <QThread>
+#include <QScopeGuard>
+#include <future>
 #include <iostream>
 
 using namespace entrytest;
@@ -68,9 +71,8 @@ const char* nameOf(Survivor survivor) {
 class OwnSession {
 public:
     OwnSession(const QString& host, const QString& database, const QString& user) {
-        const QByteArray info = QStringLiteral("host='%1' dbname='%2' user='%3'")
-                                    .arg(host, database, user)
-                                    .toUtf8();
+        const QByteArray info =
+            QStringLiteral("host='%1' dbname='%2' user='%3'").arg(host, database, user).toUtf8();
         conn_ = PQconnectdb(info.constData());
     }
     ~OwnSession() { PQfinish(conn_); }
@@ -115,8 +117,11 @@ protected:
         return wait.result();
     }
 
-    OwnSession onPrimary() {
-        return OwnSession(server.primary, database_, server.superuser);
+    OwnSession onPrimary() { return OwnSession(server.primary, database(), server.superuser); }
+    QString database() {
+        if (database_.isEmpty())
+            database_ = folder.query("SELECT current_database() AS d").field("d").toString();
+        return database_;
     }
 
     // The hospital back: the primary started again (its standby following it again), or the
@@ -149,12 +154,12 @@ protected:
     void confirmOnStandby() {
         EXPECT_TRUE(testServer({QStringLiteral("resume"), server.standby, server.primary}));
         OwnSession primary = onPrimary();
-        const QDeadlineTimer deadline(60000);
-        while (primary.value("SELECT count(*) FROM pg_stat_activity WHERE wait_event = 'SyncRep'") !=
-                   QLatin1String("0") &&
-               !deadline.hasExpired())
-            QThread::msleep(20);
-        EXPECT_FALSE(deadline.hasExpired()) << "the commit still waits for the standby";
+        support::waitUntil([&] { return waitingForStandby(primary) == QLatin1String("0"); },
+                           QStringLiteral("the commit to be let go"));
+    }
+    // How many sessions of the server wait for its standby to confirm their commit.
+    static QString waitingForStandby(OwnSession& on) {
+        return on.value("SELECT count(*) FROM pg_stat_activity WHERE wait_event = 'SyncRep'");
     }
 
     // Whether the server that survives holds a posting whose primary was lost at `moment`: the
@@ -177,7 +182,7 @@ protected:
         // lost; the wait that says the connection was lost is where the hospital comes back.
         std::optional<OwnSession> holder;
         if (moment == Moment::BeforeCommit) {
-            holder.emplace(server.primary, database_, server.superuser);
+            holder.emplace(server.primary, database(), server.superuser);
             EXPECT_EQ(holder->value(round % 2 == 1
                                         ? "BEGIN; SELECT 1 FROM inventory.tbpharmaseries WHERE "
                                           "seriesid = 'DispensingChargeSlip' FOR UPDATE"
@@ -221,9 +226,10 @@ protected:
         Said said = slips->prints().size() == printed + 1 ? Said::Saved : Said::Other;
         if (messages.shown().size() > shown) {
             const QString text = messages.shown().last().prompt;
-            said = text.contains(QStringLiteral("may or may not have been kept")) ? Said::MayOrMayNot
-                   : text.contains(QStringLiteral("nothing was saved"))          ? Said::NothingSaved
-                                                                                 : Said::Other;
+            said = text.contains(QStringLiteral("may or may not have been kept"))
+                       ? Said::MayOrMayNot
+                   : text.contains(QStringLiteral("nothing was saved")) ? Said::NothingSaved
+                                                                        : Said::Other;
         }
         return {said, stockCardLinesOf(kPatient) == before + 1};
     }
@@ -243,7 +249,6 @@ protected:
     // Each moment twice: what the window said against what the surviving server holds.
     void everyMoment() {
         open();
-        database_ = folder.query("SELECT current_database() AS d").field("d").toString();
         for (int round = 1; round <= 2; ++round)
             for (Moment moment :
                  {Moment::BeforeCommit, Moment::CommitWaitsForStandby, Moment::StandbyConfirmed}) {
@@ -269,6 +274,8 @@ private:
 
 class FailoverCutRestartTest : public FailoverCut<Survivor::Restarted> {};
 class FailoverCutPromotionTest : public FailoverCut<Survivor::Promoted> {};
+class FailoverCutSplitBrainTest : public FailoverCut<Survivor::Promoted> {};
+class FailoverCutNoWindowTest : public FailoverCut<Survivor::Promoted> {};
 
 TEST_F(FailoverCutRestartTest, TheWindowSaysWhatTheRestartedPrimaryHolds) {
     everyMoment();
@@ -276,6 +283,75 @@ TEST_F(FailoverCutRestartTest, TheWindowSaysWhatTheRestartedPrimaryHolds) {
 
 TEST_F(FailoverCutPromotionTest, TheWindowSaysWhatThePromotedStandbyHolds) {
     everyMoment();
+}
+
+// While the window waits to ask after a cut commit, two servers of the address take saves: the
+// standby promoted, and the old primary (which holds the posting) started again beside it. The
+// window asks neither and says why; once the old one is stopped it asks the promoted standby,
+// which does not hold the posting.
+TEST_F(FailoverCutSplitBrainTest, TheWaitAsksNeitherOfTwoPrimaries) {
+    open();
+    const int before = stockCardLinesOf(kPatient);
+    search(kPatient);
+    keyLine(1, kAmoxicillin.code, "TID", "2");
+    ASSERT_TRUE(testServer({QStringLiteral("pause"), server.standby, server.primary}));
+    QString refused;
+    modals.on<platform::SaveWaitDialog>([&](platform::SaveWaitDialog& wait) {
+        if (said(wait).contains(QStringLiteral("waits for its standby server to confirm"))) {
+            EXPECT_TRUE(testServer({QStringLiteral("crash"), server.primary}));
+            return waitOut(wait);
+        }
+        EXPECT_TRUE(testServer({QStringLiteral("promote"), server.standby}));
+        EXPECT_TRUE(testServer({QStringLiteral("up"), server.primary}));
+        const QString twoPrimaries = QStringLiteral("servers that each take saves");
+        for (int tick = 0;
+             tick < 1200 && wait.tmrWait.isActive() && !said(wait).contains(twoPrimaries); ++tick)
+            wait.tmrWait_Timer();
+        refused = said(wait);
+        EXPECT_TRUE(wait.tmrWait.isActive()) << "asked one of two primaries";
+        EXPECT_TRUE(testServer({QStringLiteral("down"), server.primary}));
+        return waitOut(wait);
+    });
+    messages.expect(QStringLiteral("nothing was saved"));
+    click("cmdPrintSave");
+    messages.verify();
+    EXPECT_TRUE(refused.contains(server.primary) && refused.contains(server.standby))
+        << refused.toStdString();
+    EXPECT_EQ(stockCardLinesOf(kPatient), before);
+}
+
+// A save with no window to wait in (a tool's, another thread's) that the primary's loss cuts as
+// its commit waits for the standby: it says that it may or may not have been kept, naming the
+// number it took and where to look for it.
+TEST_F(FailoverCutNoWindowTest, ItSaysTheSaveMayOrMayNotHaveBeenKept) {
+    const std::shared_ptr<db::Connection> c = folder.connect();
+    const db::LockWaitHandler handler = db::setLockWaitHandler({});
+    const auto restore = qScopeGuard([&] { db::setLockWaitHandler(handler); });
+    ASSERT_TRUE(testServer({QStringLiteral("pause"), server.standby, server.primary}));
+    OwnSession primary = onPrimary();
+    std::future<QString> saved = std::async(std::launch::async, [c] {
+        try {
+            db::Transaction save(*c);
+            suite::numbers::take(*c, suite::numbers::kDispensingChargeSlip);
+            save.commit();
+            return QStringLiteral("saved");
+        } catch (const platform::AppError& e) {
+            return e.sqlState() + QLatin1Char(' ') + e.description();
+        }
+    });
+    EXPECT_TRUE(support::seenBeforeItEnds(
+        saved, [&] { return waitingForStandby(primary).toInt() > 0; },
+        QStringLiteral("the commit to wait for the standby")));
+    ASSERT_TRUE(testServer({QStringLiteral("crash"), server.primary}));
+    ASSERT_TRUE(support::waitFor(saved, QStringLiteral("the save")));
+    const QString got = saved.get();
+    EXPECT_TRUE(got.startsWith(QStringLiteral("08007 ")) &&
+                got.contains(QStringLiteral("may or may not have been kept")) &&
+                got.contains(QStringLiteral("charge slip %1 in the patient's List of Medicines "
+                                            "Posted")
+                                 .arg(kFirstSlip)))
+        << got.toStdString();
+    bringBack(); // the test's hospital goes with the server that took its place
 }
 
 } // namespace
