@@ -218,10 +218,12 @@ platform::AppError notKept() {
         QStringLiteral("Connection"), QStringLiteral("08006"));
 }
 
-// Whether a statement whose names (sqltext::spellings) are these may write rows: a key word that
-// does, wherever it stands ("FOR UPDATE" counts too).
+// Whether a statement whose names (sqltext::spellings) are these may write: a key word that
+// writes rows or the schema, wherever it stands ("FOR UPDATE" counts too). A function that
+// writes, called by a SELECT, is not seen.
 bool writesRows(const QHash<QString, QString>& names) {
-    for (const char* word : {"insert", "update", "delete", "merge", "truncate"})
+    for (const char* word : {"insert", "update", "delete", "merge", "truncate", "copy", "create",
+                             "alter", "drop", "grant", "revoke", "comment", "do", "call"})
         if (names.contains(QLatin1String(word)))
             return true;
     return false;
