@@ -1294,8 +1294,11 @@ private:
                 k.push_back(nullptr);
                 v.push_back(nullptr);
                 PGconn* conn = PQconnectdbParams(k.data(), v.data(), 1);
+                // Shown in the window: without the address's password, as a log-on's refusal.
                 const QString problem =
-                    PQstatus(conn) == CONNECTION_OK ? splitBrainProblem(url) : QString();
+                    PQstatus(conn) == CONNECTION_OK
+                        ? Connection::displayMessage(splitBrainProblem(url), url)
+                        : QString();
                 const std::lock_guard<std::mutex> lock(attempt->mutex_);
                 if (attempt->abandoned_) {
                     PQfinish(conn);
