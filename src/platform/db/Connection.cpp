@@ -408,7 +408,8 @@ QList<IntegrityReport> Connection::checkIntegrity() {
         throw platform::AppError(platform::AppError::kDatabaseError,
                                  QStringLiteral("The databases are checked outside a transaction."),
                                  QStringLiteral("Connection.CheckIntegrity"));
-    return guarded([&] { return backend_->checkIntegrity(); });
+    // It reads, and saves nothing.
+    return guarded([&] { return backend_->checkIntegrity(); }, QStringLiteral("SELECT"));
 }
 
 void Connection::backupFolder(const QString& folder) {

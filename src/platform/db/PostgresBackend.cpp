@@ -679,7 +679,7 @@ public:
                 }
                 PQclear(PQexec(conn_, "ROLLBACK"));
                 if (PQstatus(conn_) == CONNECTION_BAD)
-                    throw lost();
+                    throw lost(false); // a check saves nothing
                 if (refused)
                     report.unreadable << QString::fromUtf8(relation);
                 else if (!problem.isEmpty())
