@@ -6,6 +6,7 @@
 #include "hospitaldb/DischargeModule.h"
 #include "hospitaldb/EmployeeModule.h"
 #include "hospitaldb/HospitalNumbersModule.h"
+#include "hospitaldb/KeptTransactionsModule.h"
 #include "hospitaldb/LookupsModule.h"
 #include "hospitaldb/ManualPostingModule.h"
 #include "hospitaldb/Module.h"
@@ -103,6 +104,7 @@ const std::vector<Module>& modules() {
         wardOrdersModule(),
         workstationWritesModule(),
         workstationSessionsModule(),
+        keptTransactionsModule(),
         // clang-format on
     };
     return list;

@@ -10,6 +10,10 @@ namespace tool {
 
 OwnerWaits::OwnerWaits(const QString& command) : command_(command) {
     before_ = db::setLockWaitHandler([this](db::LockWait& wait) {
+        // The connection was lost as a commit went out: the tool does not wait for the server to
+        // be back, and says that the commit may or may not have been kept.
+        if (wait.cause() == db::LockWait::Cause::ServerBack)
+            return false;
         // The server has the commit already and waits for its standby to confirm it: stopping
         // would not take it back.
         if (!wait.waitingText().isEmpty()) {

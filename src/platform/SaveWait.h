@@ -19,7 +19,10 @@ namespace platform {
 // is taken. Nothing is held while it shows: the lock is not this workstation's yet. On a server
 // it also shows while the server waits for its synchronous standby server to confirm a commit
 // (the wait's waitingText); Cancel there leaves the commit kept on the server, and the window
-// says so (OK closes it).
+// says so (OK closes it). And it shows after the connection was lost as a save's commit went out
+// (the connection given up, so that nothing is held): it waits for the hospital's server to take
+// saves again and asks it whether it kept the save, and closes once it has said; Cancel leaves
+// that unknown, which the save then says.
 class SaveWaitDialog : public QDialog {
     Q_OBJECT
 public:

@@ -86,7 +86,7 @@ TEST_F(FailoverTest, TheWorkstationPostsOnThePromotedStandbyAndLosesNothing) {
 
     // The standby still replays the primary's log and takes no writes: the workstation does not
     // log on to it, and says the same as while a server is down.
-    messages.expect(privateserver::kServerLost);
+    messages.expect(privateserver::kServerDown);
     click("cmdPrintSave");
     EXPECT_EQ(cell(2, Col::colCode), kCefuroxime.code);
 
@@ -156,8 +156,9 @@ TEST_F(SplitBrainTest, AnOldPrimaryStartedAgainIsRefusedAtEveryLogOn) {
 // -m immediate). Every posting the window reported saved while the standby confirmed it is on
 // the promoted standby. The one after: its commit waits for the standby, and the window says so;
 // Cancel leaves it kept on the primary alone, and the window says that too. A log-on waits as
-// well, and Cancel stops it. The next posting waits too, and is cut by the stop: the window says
-// it may or may not have been kept.
+// well, and Cancel stops it. The next posting waits too, and is cut by the stop: the window waits
+// for the hospital to be back to ask whether it kept it, and once that wait is cancelled says it
+// may or may not have been kept, naming the slip and where to look for it.
 TEST_F(FailoverLagTest, APostingReportedSavedIsOnThePromotedStandby) {
     const int quiet = db::setLockWaitQuietTime(0);
     const auto restore = qScopeGuard([&] { db::setLockWaitQuietTime(quiet); });
@@ -210,15 +211,29 @@ TEST_F(FailoverLagTest, APostingReportedSavedIsOnThePromotedStandby) {
                                                 "waited for its standby server")))
         << refused.toStdString();
 
+    // The window then waits for the hospital to take saves again, to ask whether it kept the
+    // posting; Cancel stops that wait, and the window names the posting and where to look.
+    const QString cutSlip = QStringLiteral("%1").arg(nextSlipNumber(), 8, 10, QLatin1Char('0'));
+    QString serverBack;
     modals.on<platform::SaveWaitDialog>([&](platform::SaveWaitDialog& wait) {
-        EXPECT_TRUE(testServer({QStringLiteral("crash"), server.primary}));
-        for (int tick = 0; tick < 600 && wait.result() != QDialog::Accepted; ++tick)
-            wait.tmrWait_Timer();
+        if (said(wait).contains(QStringLiteral("waits for its standby server"))) {
+            EXPECT_TRUE(testServer({QStringLiteral("crash"), server.primary}));
+            for (int tick = 0; tick < 600 && wait.tmrWait.isActive(); ++tick)
+                wait.tmrWait_Timer();
+        } else {
+            serverBack = said(wait);
+            press(wait); // Cancel
+        }
         return wait.result();
     });
     messages.expect(kMayBeKept);
     EXPECT_TRUE(postOneLine("5").isEmpty());
     messages.verify();
+    EXPECT_TRUE(serverBack.contains(QStringLiteral("waits for the hospital's database server")))
+        << serverBack.toStdString();
+    EXPECT_TRUE(messages.shown().last().prompt.contains(
+        QStringLiteral("charge slip %1 in the patient's List of Medicines Posted").arg(cutSlip)))
+        << messages.shown().last().prompt.toStdString();
 
     ASSERT_TRUE(testServer({QStringLiteral("promote"), server.standby}));
     // Counted on the new primary: every posting reported saved and confirmed is there.

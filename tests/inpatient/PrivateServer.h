@@ -29,6 +29,10 @@ namespace privateserver {
 
 // What a save cut off by a server gone away says.
 inline const QString kServerLost = QStringLiteral("cannot be reached, so nothing was saved");
+// What any action says while the server is away (a save's first step may be a read, which says
+// no more than this).
+inline const QString kServerDown =
+    QStringLiteral("The hospital's database server cannot be reached");
 
 // The standby the private server keeps: none, one that replays the primary's log as it comes, or
 // one whose confirmation every commit waits for (docs/DATABASE.md's set-up).

@@ -8,6 +8,7 @@
 
 #include <QSet>
 #include <QString>
+#include <QStringList>
 #include <QVariant>
 #include <QVariantList>
 #include <optional>
@@ -47,8 +48,9 @@ public:
     virtual void installFunctions(Connection& connection) = 0;
 
     // Outside a transaction, before a statement: a server connection that was lost logs on again
-    // (or throws that the server cannot be reached). A file never goes away.
-    virtual void reconnectIfLost() {}
+    // (or throws that the server cannot be reached, and that nothing was saved where `next`, the
+    // statement about to run, writes or is empty: a transaction begins). A file never goes away.
+    virtual void reconnectIfLost(const QString& next) { Q_UNUSED(next); }
 
     // How a statement that writes outside a transaction takes the write lock for its own run,
     // where the engine needs it (the embedded engine): as a transaction takes it, so that a long
@@ -59,6 +61,14 @@ public:
     // (none: not known).
     virtual QList<LockHolder> writeLockHolders() { return {}; }
 
+    // What the open transaction saves, as its user knows it (Connection::nameTransaction): a
+    // message that its commit may or may not have been kept names it. Forgotten when it ends.
+    void nameSaving(const QString& what) {
+        if (!saving_.contains(what))
+            saving_ << what;
+    }
+    void forgetSaving() { saving_.clear(); }
+
     // The engine's own check of each database (Connection::checkIntegrity).
     virtual QList<IntegrityReport> checkIntegrity() = 0;
     // Inside the transaction that holds the write lock: copies every database into a file of its
@@ -67,6 +77,7 @@ public:
 
 protected:
     std::function<void()> takeWriteLock_;
+    QStringList saving_;
 };
 
 // A statement of a transaction that waits on a lock another session holds, past the quiet time

@@ -373,7 +373,7 @@ void Connection::setCommandTimeout(int seconds) {
 //
 // A server lost between transactions is logged on to again before the next statement; inside a
 // transaction nothing is, since what the transaction wrote went with the old connection.
-template <typename Run> auto Connection::guarded(Run run) {
+template <typename Run> auto Connection::guarded(Run run, const QString& sql) {
     if (failedDepth_ > 0)
         failedTransaction();
     try {
@@ -381,7 +381,7 @@ template <typename Run> auto Connection::guarded(Run run) {
         if (statementsStopped())
             throw statementsStoppedError();
         if (transactionDepth_ == 0)
-            backend_->reconnectIfLost();
+            backend_->reconnectIfLost(sql);
         return run();
     } catch (const platform::AppError&) {
         if (transactionDepth_ > 0)
@@ -393,27 +393,29 @@ template <typename Run> auto Connection::guarded(Run run) {
 Recordset Connection::open(const QString& sql, const QVariantList& params) {
     if (trace_)
         trace_(sql, params);
-    return guarded([&] { return backend_->open(sql, params); });
+    return guarded([&] { return backend_->open(sql, params); }, sql);
 }
 
 int Connection::execute(const QString& sql, const QVariantList& params) {
     if (trace_)
         trace_(sql, params);
-    return guarded([&] { return backend_->execute(sql, params); });
+    return guarded([&] { return backend_->execute(sql, params); }, sql);
 }
 
 void Connection::executeLater(const QString& sql, const QVariantList& params, int rows,
                               const QString& message) {
     if (trace_)
         trace_(sql, params);
-    guarded([&] {
-        if (backend_->executeLater(sql, params, rows, message))
+    guarded(
+        [&] {
+            if (backend_->executeLater(sql, params, rows, message))
+                return 0;
+            const int changed = backend_->execute(sql, params);
+            if (rows >= 0 && changed != rows)
+                throw rowsMovedOn(message);
             return 0;
-        const int changed = backend_->execute(sql, params);
-        if (rows >= 0 && changed != rows)
-            throw rowsMovedOn(message);
-        return 0;
-    });
+        },
+        sql);
 }
 
 Recordset Connection::call(const QString& procedure, const QVariantList& args) {
@@ -427,10 +429,12 @@ Recordset Connection::call(const QString& procedure, const QVariantList& args) {
 }
 
 void Connection::executeScript(const QString& sql) {
-    guarded([&] {
-        backend_->executeScript(sql);
-        return 0;
-    });
+    guarded(
+        [&] {
+            backend_->executeScript(sql);
+            return 0;
+        },
+        sql);
 }
 
 qint64 Connection::lastInsertRowId() {
@@ -443,7 +447,8 @@ QList<IntegrityReport> Connection::checkIntegrity() {
         throw platform::AppError(platform::AppError::kDatabaseError,
                                  QStringLiteral("The databases are checked outside a transaction."),
                                  QStringLiteral("Connection.CheckIntegrity"));
-    return guarded([&] { return backend_->checkIntegrity(); });
+    // It reads, and saves nothing.
+    return guarded([&] { return backend_->checkIntegrity(); }, QStringLiteral("SELECT"));
 }
 
 void Connection::backupFolder(const QString& folder) {
@@ -606,7 +611,7 @@ void Connection::takeWriteLock() {
 
 void Connection::beginLevel() {
     if (transactionDepth_ == 0) {
-        backend_->reconnectIfLost();
+        backend_->reconnectIfLost({});
         takeWriteLock();
         // 62 random bits: no two transactions of the hospital's connections meet.
         transactionId_ = qint64(QRandomGenerator::system()->generate64() >> 2) | 1;
@@ -619,6 +624,11 @@ void Connection::beginLevel() {
     ++transactionDepth_;
 }
 
+void Connection::nameTransaction(const QString& what) {
+    if (transactionDepth_ > 0)
+        backend_->nameSaving(what);
+}
+
 void Connection::commitLevel() {
     if (failedDepth_ > 0)
         failedTransaction();
@@ -626,14 +636,17 @@ void Connection::commitLevel() {
         backend_->commit();
     else
         backend_->release(levelName(transactionDepth_ - 1));
-    if (--transactionDepth_ == 0)
+    if (--transactionDepth_ == 0) {
         transactionId_ = 0;
+        backend_->forgetSaving();
+    }
 }
 
 void Connection::rollbackLevel() {
     --transactionDepth_;
     if (transactionDepth_ == 0) {
         transactionId_ = 0;
+        backend_->forgetSaving();
         backend_->rollback();
     } else {
         backend_->rollbackTo(levelName(transactionDepth_));

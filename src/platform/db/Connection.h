@@ -131,6 +131,12 @@ public:
 
     bool inTransaction() const { return transactionDepth_ > 0; }
     int transactionDepth() const { return transactionDepth_; }
+    // Names what the open transaction saves as its user knows it and where it shows once saved
+    // ("charge slip 00100778 in the patient's List of Medicines Posted"): should the connection
+    // to the server be lost as it commits and whether the server kept it stay unknown, the
+    // message names it. Forgotten when the transaction ends; nothing outside one.
+    void nameTransaction(const QString& what);
+
     // The transaction under way (a Transaction's outermost level): a number no other transaction
     // of any connection to the hospital has, for the embedded engine's stand-ins to tell what
     // this one did from what earlier ones did; 0 outside a transaction.
@@ -167,7 +173,7 @@ public:
 private:
     friend class Transaction;
     Connection(QString location, std::unique_ptr<Backend> backend);
-    template <typename Run> auto guarded(Run run);
+    template <typename Run> auto guarded(Run run, const QString& sql = {});
     void beginLevel();
     void takeWriteLock();
     void commitLevel();

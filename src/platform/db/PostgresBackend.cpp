@@ -13,18 +13,23 @@
 #include "platform/db/Transaction.h"
 
 #include <QDateTime>
+#include <QDeadlineTimer>
 #include <QHash>
 #include <QLocale>
 #include <QScopeGuard>
+#include <QThread>
 #include <QTimeZone>
 #include <cerrno>
 #include <chrono>
+#include <condition_variable>
 #include <cstring>
 #include <functional>
 #include <libpq-fe.h>
 #include <memory>
+#include <mutex>
 #include <optional>
 #include <poll.h>
+#include <thread>
 #include <vector>
 
 namespace db {
@@ -136,6 +141,9 @@ QByteArray parameterText(const QVariant& v, int* format) {
 struct Prepared {
     QByteArray name;
     int parameterCount = 0;
+    // The statement may write rows (a key word that does: outside a transaction it commits as it
+    // ends).
+    bool writes = false;
     QHash<QString, QString> spellings;
     QList<int> sessionValues; // positions in Registry::sessionValues() the statement calls
     bool described = false;
@@ -176,9 +184,57 @@ constexpr const char* kNoTransactionTimeout =
 const QString kServerLost =
     QStringLiteral("The hospital's database server cannot be reached, so nothing was saved. "
                    "Please try again when it is back.");
+// The same where nothing was being saved (a search, a list, a slip printed after its posting was
+// saved): what was saved before stands.
+const QString kServerUnreachable =
+    QStringLiteral("The hospital's database server cannot be reached. Please try again when it is "
+                   "back.");
 const QString kLostWhileCommitting = QStringLiteral(
     "The connection to the hospital's database server was lost while saving: the save may or may "
     "not have been kept. Please look at what was saved before saving again.");
+
+// A save whose commit left the workstation and whose answer the lost connection took with it,
+// when the server could not be asked what became of it: its outcome is not known. What the save
+// was named by its window (Connection::nameTransaction) is named, with where to look for it.
+platform::AppError mayBeKept(const QStringList& saving) {
+    QString text = kLostWhileCommitting;
+    if (!saving.isEmpty())
+        text = QStringLiteral("The connection to the hospital's database server was lost while "
+                              "saving: the save may or may not have been kept. Before saving it "
+                              "again, look for it once the server is back: %1.")
+                   .arg(saving.join(QStringLiteral("; ")));
+    return platform::AppError(platform::AppError::kDatabaseError, text,
+                              QStringLiteral("Connection"), QStringLiteral("08007"));
+}
+
+// The same save, asked after once the hospital took saves again: the server that takes them now
+// does not hold it.
+platform::AppError notKept() {
+    return platform::AppError(
+        platform::AppError::kDatabaseError,
+        QStringLiteral("The connection to the hospital's database server was lost while saving. "
+                       "The server that takes the saves now does not hold this save: nothing was "
+                       "saved. Please save again."),
+        QStringLiteral("Connection"), QStringLiteral("08006"));
+}
+
+// Whether a statement whose names (sqltext::spellings) are these may write: a key word that
+// writes rows or the schema, wherever it stands ("FOR UPDATE" counts too). A function that
+// writes, called by a SELECT, is not seen.
+bool writesRows(const QHash<QString, QString>& names) {
+    for (const char* word : {"insert", "update", "delete", "merge", "truncate", "copy", "create",
+                             "alter", "drop", "grant", "revoke", "comment", "do", "call"})
+        if (names.contains(QLatin1String(word)))
+            return true;
+    return false;
+}
+
+// Whether a failed statement's answer is the server's own refusal, which ended the statement (and
+// rolled back a commit): an ERROR the server sent. A session the server ended (FATAL, PANIC) or a
+// connection that failed (no answer of the server's) leaves what the statement did unknown.
+bool refusedByServer(const PGresult* res) {
+    return qstrcmp(PQresultErrorField(res, PG_DIAG_SEVERITY_NONLOCALIZED), "ERROR") == 0;
+}
 
 // A wait for a lock past the command time-out, told as the program tells its other waits (the
 // server's own words are "canceling statement due to lock timeout"): the hospital's write lock, or
@@ -330,8 +386,14 @@ public:
         const QByteArray text = normalizeNames(sql).toUtf8();
         // A script waits on another session as any statement may (the owner's DROP POLICY on a
         // table a workstation read in a transaction left open): with a handler, it is watched.
-        Result res(lockWaitHandled() ? runScriptWatched(text) : PQexec(conn_, text.constData()));
-        check(res.get());
+        // Outside a transaction a script that writes commits as it ends.
+        const bool commits = !inTransaction_ && writesRows(sqltext::spellings(sql));
+        Result res(lockWaitHandled() ? runScriptWatched(text, commits)
+                                     : PQexec(conn_, text.constData()));
+        if (failed(res.get()))
+            throw commits && !refusedByServer(res.get())
+                ? mayBeKept({})
+                : errorOf(res.get(), inTransaction_ || commits);
     }
 
     qint64 lastInsertRowId() override {
@@ -361,12 +423,18 @@ public:
     // (a REPEATABLE READ waiter would read a stale series number).
     // The one key of the hospital's write lock: every transaction takes it, so numbers are taken
     // one writer at a time.
+    // The server's id of the transaction (txid_current()) is taken with the lock, in the same
+    // round trip: should the connection be lost as the transaction commits, the server that
+    // takes the saves then is asked whether it kept it.
     void begin() override {
         refuseWhileWaiting();
         for (;;) {
-            Result res(PQexec(conn_, "BEGIN ISOLATION LEVEL READ COMMITTED; " + writeLock(true)));
-            if (PQresultStatus(res.get()) == PGRES_TUPLES_OK)
+            Result res(PQexec(conn_, "BEGIN ISOLATION LEVEL READ COMMITTED; " + writeLock(true) +
+                                         ", txid_current()"));
+            if (PQresultStatus(res.get()) == PGRES_TUPLES_OK) {
+                serverTransaction_ = lastNumber(res.get());
                 break;
+            }
             const bool functionless = lockedThroughFunctions(res.get());
             const platform::AppError error = writeLockError(errorOf(res.get()));
             rollback();
@@ -378,19 +446,23 @@ public:
     bool tryBegin(int milliseconds) override {
         refuseWhileWaiting();
         for (;;) {
-            // Begun and asked for in one round trip. Waiting, the lock is asked for in the
-            // server's queue, in turn with the others.
+            // Begun and asked for in one round trip, the lock's answer (1: taken) and the
+            // transaction's id last. Waiting, the lock is asked for in the server's queue, in
+            // turn with the others. A lock not taken takes no id.
             const QByteArray take =
                 "BEGIN ISOLATION LEVEL READ COMMITTED; " +
                 (milliseconds <= 0
-                     ? writeLock(false)
+                     ? "SELECT l.taken, CASE WHEN l.taken = 1 THEN txid_current() END FROM (" +
+                           writeLock(false) + ") AS l(taken)"
                      : "SELECT set_config('lock_timeout', '" + QByteArray::number(milliseconds) +
                            "', true); " + writeLock(true) +
                            "; SELECT set_config('lock_timeout', '" +
-                           QByteArray::number(qint64(timeoutSeconds_) * 1000) + "', true), 1");
+                           QByteArray::number(qint64(timeoutSeconds_) * 1000) +
+                           "', true), 1, txid_current()");
             Result res(PQexec(conn_, take.constData()));
             if (PQresultStatus(res.get()) == PGRES_TUPLES_OK &&
-                QByteArray(PQgetvalue(res.get(), 0, PQnfields(res.get()) - 1)) == "1") {
+                QByteArray(PQgetvalue(res.get(), 0, PQnfields(res.get()) - 2)) == "1") {
+                serverTransaction_ = lastNumber(res.get());
                 inTransaction_ = true;
                 return true;
             }
@@ -438,20 +510,42 @@ public:
         // stays open to be rolled back.
         sendLater();
         inTransaction_ = false;
-        // A commit may wait for a synchronous standby server: watched as a statement is.
-        Result res(lockWaitHandled()
-                       ? runWatched([this] { return PQsendQuery(conn_, "COMMIT"); }, true)
-                       : PQexec(conn_, "COMMIT"));
-        // Lost at the commit, the save may have been kept or not: that is not "nothing saved".
-        if (PQstatus(conn_) == CONNECTION_BAD)
-            throw platform::AppError(platform::AppError::kDatabaseError, kLostWhileCommitting,
-                                     QStringLiteral("Connection"), QStringLiteral("08007"));
-        check(res.get());
+        const qint64 id = std::exchange(serverTransaction_, 0);
+        // A connection lost before the COMMIT leaves: the server rolls the transaction back.
+        bool sent = false;
+        // A commit may wait for a synchronous standby server: watched as a statement is (with
+        // no handler to tell, simply waited for).
+        Result res(runWatched(
+            [&] {
+                sent = PQstatus(conn_) == CONNECTION_OK && PQsendQuery(conn_, "COMMIT");
+                return sent;
+            },
+            true));
+        if (PQresultStatus(res.get()) == PGRES_COMMAND_OK) {
+            // A transaction the server had failed ends in a rollback, answered as such.
+            if (qstrcmp(PQcmdStatus(res.get()), "ROLLBACK") == 0)
+                throw platform::AppError(
+                    platform::AppError::kDatabaseError,
+                    QStringLiteral("The database server rolled the save back: nothing was saved."),
+                    QStringLiteral("Connection"), QStringLiteral("25P02"));
+            return;
+        }
+        if (!sent)
+            throw lost();
+        if (refusedByServer(res.get()))
+            throw errorOf(res.get());
+        // The COMMIT left and no answer of the server's says what became of it: that is not
+        // "nothing saved". The server that takes the saves once the hospital is back is asked.
+        findWhetherKept(id);
     }
     void rollback() override {
         later_.clear();
         inTransaction_ = false;
-        PQclear(PQexec(conn_, "ROLLBACK"));
+        serverTransaction_ = 0;
+        // A connection lost, or given up after a commit it lost, holds no transaction.
+        if (PQtransactionStatus(conn_) == PQTRANS_INTRANS ||
+            PQtransactionStatus(conn_) == PQTRANS_INERROR)
+            PQclear(PQexec(conn_, "ROLLBACK"));
         sent_.clear(); // session settings made in the transaction are undone with it
     }
     void savepoint(const QString& name) override {
@@ -484,7 +578,7 @@ public:
     // statements and session settings, so they are made again as they are needed.
     // Through an address that names several servers it logs on only while no more than one of
     // them takes saves; refused, it asks again at the next statement.
-    void reconnectIfLost() override {
+    void reconnectIfLost(const QString& next) override {
         bool open = PQstatus(conn_) == CONNECTION_OK && PQconsumeInput(conn_) &&
                     PQconsumeInput(conn_) && PQstatus(conn_) == CONNECTION_OK;
         // What came is read (libpq reads it when asked whether it is busy): the server's word that
@@ -494,17 +588,36 @@ public:
         open = open && !ended_ && PQstatus(conn_) == CONNECTION_OK;
         if (splitBrain_.isEmpty() && open)
             return;
-        statements_.clear();
-        sent_.clear();
-        ended_ = false;
-        lockFunctions_ = true;
-        PQreset(conn_);
+        forgetSession();
+        if (conn_) {
+            PQreset(conn_);
+        } else {
+            conn_ = logOn();
+            listenForWarnings();
+        }
         if (PQstatus(conn_) != CONNECTION_OK)
-            throw lost();
+            throw lost(next.isEmpty() || writesRows(sqltext::spellings(next)));
         splitBrain_ = splitBrainProblem(QString::fromUtf8(url_));
         if (!splitBrain_.isEmpty())
             throw splitBrain(splitBrain_, QString::fromUtf8(url_));
         setUpSession();
+    }
+
+    // What the session the server forgot held: the prepared statements and session settings,
+    // made again as they are needed.
+    void forgetSession() {
+        statements_.clear();
+        sent_.clear();
+        ended_ = false;
+        lockFunctions_ = true;
+    }
+    // Nothing more goes over the connection: the session of its own that the server may still
+    // have ends with it. The next statement logs on again.
+    void dropConnection() {
+        if (conn_)
+            PQfinish(conn_);
+        conn_ = nullptr;
+        forgetSession();
     }
 
     QList<LockHolder> writeLockHolders() override {
@@ -568,7 +681,7 @@ public:
                 }
                 PQclear(PQexec(conn_, "ROLLBACK"));
                 if (PQstatus(conn_) == CONNECTION_BAD)
-                    throw lost();
+                    throw lost(false); // a check saves nothing
                 if (refused)
                     report.unreadable << QString::fromUtf8(relation);
                 else if (!problem.isEmpty())
@@ -614,8 +727,10 @@ private:
         PGresult* r_;
     };
 
-    static platform::AppError lost() {
-        return platform::AppError(platform::AppError::kDatabaseError, kServerLost,
+    // The server went away; `saving`: in the middle of a save, which it took with it.
+    static platform::AppError lost(bool saving = true) {
+        return platform::AppError(platform::AppError::kDatabaseError,
+                                  saving ? kServerLost : kServerUnreachable,
                                   QStringLiteral("Connection"), QStringLiteral("08006"));
     }
 
@@ -630,35 +745,42 @@ private:
     // `sameServer`: the server the connection is on, whatever else the address lists (a second
     // log-on that asks about the first's session).
     PGconn* logOn(bool sameServer = false) const {
-        QVector<const char*> keys = {"fallback_application_name"};
-        QVector<const char*> values = {"PharmacyDispensing"};
-        for (const auto& [key, value] : additions_) {
-            keys << key.constData();
-            values << value.constData();
-        }
-        keys << "dbname"
-             << "client_encoding"
-             << "options";
-        values << url_.constData() << "UTF8" << options_.constData();
-        QByteArray host, address, port;
-        if (sameServer && conn_) {
-            host = PQhost(conn_);
-            address = PQhostaddr(conn_);
-            port = PQport(conn_);
-            for (const auto& [key, value] :
-                 {std::pair{"host", &host}, std::pair{"hostaddr", &address},
-                  std::pair{"port", &port}})
-                if (!value->isEmpty()) {
-                    keys << key;
-                    values << value->constData();
-                }
-            keys << "target_session_attrs";
-            values << "any";
-        }
-        keys << nullptr;
-        values << nullptr;
-        return PQconnectdbParams(keys.constData(), values.constData(), 1);
+        const LogOnSettings settings(*this, sameServer);
+        return PQconnectdbParams(settings.keys.constData(), settings.values.constData(), 1);
     }
+    // A log-on's settings as the driver takes them (which copies them).
+    struct LogOnSettings {
+        LogOnSettings(const PostgresBackend& backend, bool sameServer) {
+            keys = {"fallback_application_name"};
+            values = {"PharmacyDispensing"};
+            for (const auto& [key, value] : backend.additions_) {
+                keys << key.constData();
+                values << value.constData();
+            }
+            keys << "dbname"
+                 << "client_encoding"
+                 << "options";
+            values << backend.url_.constData() << "UTF8" << backend.options_.constData();
+            if (sameServer && backend.conn_) {
+                host = PQhost(backend.conn_);
+                address = PQhostaddr(backend.conn_);
+                port = PQport(backend.conn_);
+                for (const auto& [key, value] :
+                     {std::pair{"host", &host}, std::pair{"hostaddr", &address},
+                      std::pair{"port", &port}})
+                    if (!value->isEmpty()) {
+                        keys << key;
+                        values << value->constData();
+                    }
+                keys << "target_session_attrs";
+                values << "any";
+            }
+            keys << nullptr;
+            values << nullptr;
+        }
+        QByteArray host, address, port;
+        QVector<const char*> keys, values;
+    };
 
     // Notices ("already exists, skipping") are of no interest to a workstation; a warning is
     // noted (a commit whose wait for the standby server was cancelled is told by one), and so is
@@ -719,9 +841,11 @@ private:
                                      QStringLiteral("Connection.Open"), QStringLiteral("22023"));
     }
 
-    platform::AppError errorOf(const PGresult* res) const {
+    // `saving`: the statement was part of a save (a transaction's, or one that writes), which a
+    // server that went away took with it.
+    platform::AppError errorOf(const PGresult* res, bool saving = true) const {
         if (PQstatus(conn_) == CONNECTION_BAD)
-            return lost();
+            return lost(saving);
         QString message;
         QString state;
         if (res) {
@@ -736,7 +860,7 @@ private:
         if (state.isEmpty())
             state = QStringLiteral("08006"); // the connection failed
         if (serverGoing(state))
-            return lost();
+            return lost(saving);
         // The lock time-out ends the wait where the server checks for interrupts; a NOWAIT
         // refusal (the same SQLSTATE) keeps the server's words.
         if (state == QLatin1String("55P03") && res &&
@@ -764,9 +888,12 @@ private:
         return error;
     }
 
-    void check(const PGresult* res) const {
+    static bool failed(const PGresult* res) {
         const ExecStatusType status = PQresultStatus(res);
-        if (status != PGRES_COMMAND_OK && status != PGRES_TUPLES_OK)
+        return status != PGRES_COMMAND_OK && status != PGRES_TUPLES_OK;
+    }
+    void check(const PGresult* res) const {
+        if (failed(res))
             throw errorOf(res);
     }
 
@@ -789,6 +916,7 @@ private:
             sqltext::qualifiedCalls(normalizeNames(rawSql), functions, QStringLiteral("public")),
             &p.parameterCount);
         p.spellings = sqltext::spellings(rawSql);
+        p.writes = writesRows(p.spellings);
         const auto sessions = Registry::sessionValues();
         for (int i = 0; i < sessions.size(); ++i)
             if (p.spellings.contains(sessions.at(i).name))
@@ -868,17 +996,22 @@ private:
 
     PGresult* run(const Prepared& p, const QVariantList& params, const QString& sql) {
         const Bound b = bind(p, params, sql);
+        // Outside a transaction a statement that writes commits as it ends: a wait of its for the
+        // standby server is a commit's, and so is its answer lost with the connection.
+        const bool commits = !inTransaction_ && p.writes;
         // Any statement may wait on another session (a row it changes, a table someone locked),
         // in a transaction or not, or, as it commits, for the standby server: with a handler to
         // tell, each is watched.
         PGresult* res = lockWaitHandled()
-                            ? runWatched([&] { return sendPrepared(p.name, b); }, false)
+                            ? runWatched([&] { return sendPrepared(p.name, b); }, commits)
                             : PQexecPrepared(conn_, p.name.constData(), int(b.values.size()),
                                              b.values.constData(), b.lengths.constData(),
                                              b.formats.constData(), 0);
         const ExecStatusType status = PQresultStatus(res);
         if (status != PGRES_COMMAND_OK && status != PGRES_TUPLES_OK) {
-            const platform::AppError error = errorOf(res);
+            const platform::AppError error = commits && !refusedByServer(res)
+                                                 ? mayBeKept({})
+                                                 : errorOf(res, inTransaction_ || p.writes);
             PQclear(res);
             throw error;
         }
@@ -970,6 +1103,7 @@ private:
     public:
         StandbyWait(PostgresBackend& backend, bool committing)
             : StatementWait(backend), committing_(committing) {}
+        Cause cause() const override { return Cause::Standby; }
         QString waitingText() const override {
             return committing_
                        ? QStringLiteral("The hospital's database server waits for its standby "
@@ -1018,21 +1152,16 @@ private:
     // The statements of a script, sent at once and each watched in turn as a statement is: the
     // result is the first that failed (the server runs none after it), else the last, as libpq's
     // PQexec gives it.
-    PGresult* runScriptWatched(const QByteArray& text) {
+    PGresult* runScriptWatched(const QByteArray& text, bool committing) {
         if (!PQsendQuery(conn_, text.constData()))
             return PQgetResult(conn_);
         std::unique_ptr<PGresult, decltype(&PQclear)> kept(nullptr, &PQclear);
-        const auto failed = [](const PGresult* res) {
-            const ExecStatusType status = PQresultStatus(res);
-            return status != PGRES_COMMAND_OK && status != PGRES_TUPLES_OK &&
-                   status != PGRES_EMPTY_QUERY;
-        };
         for (;;) {
-            awaitAnswer(false);
+            awaitAnswer(committing);
             PGresult* next = PQgetResult(conn_);
             if (!next)
                 break;
-            if (kept && failed(kept.get()))
+            if (kept && failed(kept.get()) && PQresultStatus(kept.get()) != PGRES_EMPTY_QUERY)
                 PQclear(next);
             else
                 kept.reset(next);
@@ -1110,6 +1239,235 @@ private:
                 return;
         }
     }
+
+    // The last value of a statement's one row as a number (0: none).
+    static qint64 lastNumber(const PGresult* res) {
+        return QByteArray(PQgetvalue(res, 0, PQnfields(res) - 1)).toLongLong();
+    }
+
+    // A commit whose answer the lost connection took with it: the hospital is waited for (the
+    // primary started again, or its standby promoted in its place: a server of the address that
+    // takes saves, never one of two that do) and the server that takes the saves then is asked
+    // whether it kept the transaction. Returns once it did; throws notKept() once it did not, and
+    // mayBeKept() where it cannot be asked: no handler to tell the wait to (the tools, a
+    // connection without a window), a transaction without an id, a server that cannot tell, or a
+    // user who stops waiting.
+    void findWhetherKept(qint64 id) {
+        // The wait is told with no transaction of this workstation's open on any server: the one
+        // that committed went with the connection, which is given up here.
+        dropConnection();
+        if (id == 0 || !lockWaitHandled())
+            throw mayBeKept(saving_);
+        KeptWait wait(*this, id);
+        waiting_ = true;
+        const auto done = qScopeGuard([this] { waiting_ = false; });
+        tellLockWait(wait);
+        if (wait.kept() == Kept::Yes)
+            return;
+        if (wait.kept() == Kept::No)
+            throw notKept();
+        throw mayBeKept(saving_);
+    }
+
+    enum class Kept { Unknown, Yes, No };
+
+    // A log-on through the address on a thread of its own, with the check that no other server
+    // of the address takes saves: a host that does not answer keeps the wait's window waiting up
+    // to the log-on's time-out, never from answering. Given up, what it made is finished by the
+    // thread.
+    class LogOnAttempt {
+    public:
+        static std::shared_ptr<LogOnAttempt> start(const PostgresBackend& backend) {
+            auto attempt = std::make_shared<LogOnAttempt>();
+            // The settings are copied: the backend may be gone before the thread.
+            std::vector<QByteArray> keys, values;
+            const LogOnSettings settings(backend, false);
+            for (qsizetype i = 0; settings.keys.at(i); ++i) {
+                keys.emplace_back(settings.keys.at(i));
+                values.emplace_back(settings.values.at(i));
+            }
+            const QString url = QString::fromUtf8(backend.url_);
+            std::thread([attempt, keys, values, url] {
+                std::vector<const char*> k, v;
+                for (size_t i = 0; i < keys.size(); ++i) {
+                    k.push_back(keys[i].constData());
+                    v.push_back(values[i].constData());
+                }
+                k.push_back(nullptr);
+                v.push_back(nullptr);
+                PGconn* conn = PQconnectdbParams(k.data(), v.data(), 1);
+                // Shown in the window: without the address's password, as a log-on's refusal.
+                const QString problem =
+                    PQstatus(conn) == CONNECTION_OK
+                        ? Connection::displayMessage(splitBrainProblem(url), url)
+                        : QString();
+                const std::lock_guard<std::mutex> lock(attempt->mutex_);
+                if (attempt->abandoned_) {
+                    PQfinish(conn);
+                    return;
+                }
+                attempt->conn_ = conn;
+                attempt->problem_ = problem;
+                attempt->done_ = true;
+                attempt->ended_.notify_all();
+            }).detach();
+            return attempt;
+        }
+        // Waits up to `milliseconds` for the log-on to end: true once it has.
+        bool wait(int milliseconds) {
+            std::unique_lock<std::mutex> lock(mutex_);
+            return ended_.wait_for(lock, std::chrono::milliseconds(qMax(0, milliseconds)),
+                                   [this] { return done_; });
+        }
+        // The connection made (the caller's now, whatever its state), and why it may not be
+        // used: two servers of the address take saves.
+        PGconn* take(QString* problem) {
+            const std::lock_guard<std::mutex> lock(mutex_);
+            *problem = problem_;
+            return std::exchange(conn_, nullptr);
+        }
+        void giveUp() {
+            const std::lock_guard<std::mutex> lock(mutex_);
+            abandoned_ = true;
+            if (conn_)
+                PQfinish(std::exchange(conn_, nullptr));
+        }
+
+    private:
+        std::mutex mutex_;
+        std::condition_variable ended_;
+        bool done_ = false;
+        bool abandoned_ = false;
+        PGconn* conn_ = nullptr;
+        QString problem_;
+    };
+
+    // The wait for the hospital after a commit was cut, told as a save's wait is: each take()
+    // goes on logging on (a new try a second after one failed) and, logged on, asks the server
+    // (Pharma_TransactionKept) until it says whether it kept the transaction. Stopping it leaves
+    // the outcome unknown.
+    class KeptWait final : public LockWait {
+    public:
+        KeptWait(PostgresBackend& backend, qint64 id) : backend_(backend), id_(id) {}
+        ~KeptWait() override {
+            if (attempt_)
+                attempt_->giveUp();
+        }
+        KeptWait(const KeptWait&) = delete;
+        KeptWait& operator=(const KeptWait&) = delete;
+        Cause cause() const override { return Cause::ServerBack; }
+
+        bool take(int milliseconds) override {
+            const QDeadlineTimer until(qMax(0, milliseconds));
+            while (kept_ == Kept::Unknown) {
+                if (!asked_ && !loggedOn(until))
+                    return false;
+                if (!asked_) {
+                    if (!pause(until))
+                        return false;
+                    ask();
+                }
+                if (!backend_.awaitResult(int(until.remainingTime())))
+                    return false;
+                answer();
+            }
+            return true;
+        }
+        QString waitingText() const override {
+            QString text =
+                open_ ? QStringLiteral("The hospital's database server has not finished this save "
+                                       "yet: its commit still waits, for its standby server or "
+                                       "for the session the lost connection left behind. The "
+                                       "program asks it again.")
+                      : QStringLiteral("The connection to the hospital's database server was lost "
+                                       "while saving, before the server said whether it kept the "
+                                       "save. The program waits for the hospital's database "
+                                       "server (or, after a fail-over, its standby server) to "
+                                       "take saves again, and then asks it.");
+            if (!problem_.isEmpty())
+                text += QStringLiteral("\n\n") + problem_;
+            return text + QStringLiteral("\n\nCancel stops waiting: the save may or may not "
+                                         "have been kept.");
+        }
+        Kept kept() const { return kept_; }
+
+    private:
+        // Waits (up to `until`) for the next try's time: true once it has come.
+        bool pause(const QDeadlineTimer& until) {
+            if (!nextTry_.hasExpired())
+                QThread::msleep(quint64(
+                    qMax<qint64>(0, qMin(until.remainingTime(), nextTry_.remainingTime()))));
+            return nextTry_.hasExpired();
+        }
+        // Goes on logging on: true once the backend holds a session, set up, on the one server
+        // of the address that takes saves.
+        bool loggedOn(const QDeadlineTimer& until) {
+            if (backend_.conn_ && PQstatus(backend_.conn_) == CONNECTION_OK)
+                return true;
+            if (!attempt_) {
+                if (!pause(until))
+                    return false;
+                attempt_ = LogOnAttempt::start(backend_);
+                nextTry_.setRemainingTime(1000);
+            }
+            if (!attempt_->wait(int(until.remainingTime())))
+                return false;
+            PGconn* conn = attempt_->take(&problem_);
+            attempt_.reset();
+            if (PQstatus(conn) != CONNECTION_OK || !problem_.isEmpty()) {
+                PQfinish(conn);
+                return false;
+            }
+            backend_.conn_ = conn;
+            backend_.listenForWarnings();
+            nextTry_.setRemainingTime(0);
+            try {
+                backend_.setUpSession();
+            } catch (const platform::AppError&) {
+                backend_.dropConnection();
+                return false;
+            }
+            return true;
+        }
+        void ask() {
+            const QByteArray id = QByteArray::number(id_);
+            const char* params[] = {id.constData()};
+            asked_ = PQsendQueryParams(backend_.conn_,
+                                       "SELECT public.pharma_transactionkept($1::bigint)", 1,
+                                       nullptr, params, nullptr, nullptr, 0);
+            if (!asked_)
+                backend_.dropConnection();
+        }
+        // The server's answer: kept, not kept, not finished yet (asked again a second later);
+        // one that cannot tell (an earlier hospital without the function, a transaction too old
+        // for the server to know) leaves the outcome unknown, and a connection lost again is
+        // logged on to again.
+        void answer() {
+            asked_ = false;
+            Result res(backend_.takeResult());
+            if (PQresultStatus(res.get()) == PGRES_TUPLES_OK && PQntuples(res.get()) == 1 &&
+                !PQgetisnull(res.get(), 0, 0)) {
+                const QByteArray said = PQgetvalue(res.get(), 0, 0);
+                open_ = said == "2";
+                if (!open_)
+                    kept_ = said == "1" ? Kept::Yes : Kept::No;
+                nextTry_.setRemainingTime(1000);
+                return;
+            }
+            if (PQresultStatus(res.get()) == PGRES_TUPLES_OK || refusedByServer(res.get()))
+                throw mayBeKept(backend_.saving_);
+            backend_.dropConnection();
+        }
+
+        PostgresBackend& backend_;
+        const qint64 id_;
+        std::shared_ptr<LogOnAttempt> attempt_;
+        QDeadlineTimer nextTry_{0};
+        bool asked_ = false;
+        bool open_ = false; // the server said the transaction has not ended yet
+        Kept kept_ = Kept::Unknown;
+        QString problem_; // why no server of the address may be logged on to just now
+    };
 
     static platform::AppError standbyStopped() {
         return platform::AppError(
@@ -1226,9 +1584,12 @@ private:
     QByteArray url_;
     QList<std::pair<QByteArray, QByteArray>> additions_;
     QByteArray options_;
+    // The session on the server; none once given up after a commit it lost, until the next
+    // statement logs on again.
     PGconn* conn_ = nullptr;
     PGconn* probe_ = nullptr;
     bool inTransaction_ = false;
+    qint64 serverTransaction_ = 0; // the open transaction's id on the server (txid_current())
     bool waiting_ = false;
     bool warned_ = false;       // a warning came since it was last cleared
     bool ended_ = false;        // the server said it ends the session

@@ -66,8 +66,14 @@ public:
     // The same as it may be shown, the holders apart by "; " ("ws1 from WS1 at 10.0.0.7, since
     // 10:42:13"); empty when it cannot be told.
     QString holder();
-    // What the user is told while it waits; empty: that another workstation is saving. (A server
-    // that waits for its standby server to confirm a commit says so.)
+    // What the wait is for: what another session holds (the write lock, a row, a table), the
+    // standby server's confirmation of a commit, or (on a server, after the connection was lost
+    // as a commit went out) the hospital's server taking saves again, to be asked whether it kept
+    // the commit.
+    enum class Cause { Lock, Standby, ServerBack };
+    virtual Cause cause() const { return Cause::Lock; }
+    // What the user is told while it waits; empty: that another workstation is saving. (A wait
+    // for the standby server or for the server to be back says so.)
     virtual QString waitingText() const { return {}; }
     // The user stops waiting. Returns what he must still be told before the window closes, when
     // stopping did not stop what waited (a commit the server has kept already); empty when it is
