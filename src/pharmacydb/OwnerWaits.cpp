@@ -2,11 +2,25 @@
 
 #include "pharmacydb/Tool.h"
 
+#include "hospitaladmin/StopSignals.h"
 #include "platform/AppError.h"
 
 #include <QStringList>
 
 namespace tool {
+
+StoppableWaits::StoppableWaits() {
+    before_ = db::setLockWaitHandler([](db::LockWait& wait) {
+        while (!wait.take(100))
+            if (hospitaldb::StopSignals::stopped())
+                return false;
+        return true;
+    });
+}
+
+StoppableWaits::~StoppableWaits() {
+    db::setLockWaitHandler(std::move(before_));
+}
 
 OwnerWaits::OwnerWaits(const QString& command) : command_(command) {
     before_ = db::setLockWaitHandler([this](db::LockWait& wait) {

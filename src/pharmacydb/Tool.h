@@ -37,10 +37,23 @@ hospitaldb::Tell toldAtOnce();
 // Prints every finding of a check on a line of its own; returns how many are faults.
 int printCheckFindings(const hospitaldb::CheckReport& report);
 
-// A line typed on the terminal after `prompt`, shown as typed.
-QString ask(const QString& prompt);
+// Says in one line what a run that a signal stopped left (hospitaldb::stoppedWhile: "pharmacy-db
+// was asked to end (SIGTERM) while it <doing>: <left>") and returns 1, as every command does.
+int saidStopped(const QString& doing, const QString& left);
+// What a stopped run says it left: what it undid, then that nothing was changed (`nothing`); or,
+// where something of its work stands, that alone (`standing`, which says what it undid too).
+QString leftAfter(const QString& undone, const QString& standing,
+                  const QString& nothing = QStringLiteral("nothing was changed"));
+
+// A line typed on the terminal after `prompt`, shown as typed (trimmed): false at the end of the
+// input, and when a signal asked the tool to end meanwhile (which ends the wait at once).
+bool ask(const QString& prompt, QString& line);
 // Whether the standard input is a terminal, which may be asked.
 bool onTerminal();
+// Refuses `problem` (refuse), or says the stop when a signal asked the tool to end while it asked
+// on the terminal: `problem` then says what it asked for ("asked for the password of employee
+// 2001"). What asks sets `problem` so.
+int refusedOrStopped(const QString& problem);
 
 // The password for `who`, from the first line of `file` ("-": the standard input), else asked
 // twice on the terminal without showing it. False, with `problem` set, when none can be had.
@@ -62,6 +75,21 @@ bool takeFirstEmployeeOption(const QStringList& args, int& i, FirstEmployee& fir
 // wrong (nothing has been made yet then).
 bool completeFirstEmployee(FirstEmployee& first, hospitaldb::Employee& employee, QString& password,
                            QString& problem);
+
+// While it lives, a wait for the hospital's write lock that outlasts its quiet time goes on in
+// silence up to the connection's time-out, as without it, but a signal that asks the tool to end
+// ends it: the transaction then fails (kSaveCancelled), nothing begun. An OwnerWaits made later
+// takes its place while it lives.
+class StoppableWaits {
+public:
+    StoppableWaits();
+    ~StoppableWaits();
+    StoppableWaits(const StoppableWaits&) = delete;
+    StoppableWaits& operator=(const StoppableWaits&) = delete;
+
+private:
+    db::LockWaitHandler before_;
+};
 
 // While it lives, the owner's command `command` ("grant") does not wait out another session on
 // a server: a wait for the hospital's write lock, or for a table or row another session holds,
