@@ -60,22 +60,19 @@ bool completeFirstEmployee(FirstEmployee& first, hospitaldb::Employee& employee,
         err() << "The first employee logs on first; as a supervisor he may add the others "
                  "(pharmacy-db employee add).\n";
     }
-    const auto stoppedAsking = [&](const QString& what) {
-        if (!hospitaldb::StopSignals::stopped())
-            return false;
-        problem = QStringLiteral("asked for %1").arg(what);
-        return true;
-    };
     if (first.id.isEmpty() &&
-        !ask(QStringLiteral("Employee number of the first employee: "), first.id) &&
-        stoppedAsking(QStringLiteral("the first employee's number")))
+        !ask(QStringLiteral("Employee number of the first employee: "),
+             QStringLiteral("the first employee's number"), first.id) &&
+        questionStopped())
         return false;
     if (const QString wrong = hospitaldb::employeeNumberProblem(first.id); !wrong.isEmpty()) {
         problem = wrong;
         return false;
     }
-    if (first.name.isEmpty() && !ask(QStringLiteral("Name (LAST, FIRST M.): "), first.name) &&
-        stoppedAsking(QStringLiteral("the first employee's name")))
+    if (first.name.isEmpty() &&
+        !ask(QStringLiteral("Name (LAST, FIRST M.): "), QStringLiteral("the first employee's name"),
+             first.name) &&
+        questionStopped())
         return false;
     if (const QString wrong = hospitaldb::employeeNameProblem(first.name); !wrong.isEmpty()) {
         problem = wrong;

@@ -18,6 +18,19 @@ namespace {
 // The longest line taken; what is typed beyond it is read and dropped.
 constexpr qsizetype kLongestLine = 4096;
 
+// What the tool asked for when a signal ended the question ("asked for the password of employee
+// 1001"); empty: none did.
+QString stoppedAsking;
+
+// A question `what` had no answer: whether a signal ended it, which is noted.
+bool endedBySignal(const QString& what) {
+    if (!hospitaldb::StopSignals::stopped())
+        return false;
+    if (stoppedAsking.isEmpty())
+        stoppedAsking = what;
+    return true;
+}
+
 // The first line of the standard input (typed on the terminal, or of a pipe), without its line
 // break: false at the end of the input, or once a signal asked the tool to end
 // (hospitaldb::StopSignals), which ends the wait at once. What a pipe holds beyond the line is
@@ -59,7 +72,7 @@ bool readInputLine(QByteArray& line) {
 
 // One line typed on the terminal after `prompt`, not shown; the terminal shows what is typed
 // again on every way out.
-bool askHidden(const QString& prompt, QString& line) {
+bool askHidden(const QString& prompt, const QString& what, QString& line) {
     err() << prompt;
     err().flush();
     termios shown;
@@ -75,20 +88,24 @@ bool askHidden(const QString& prompt, QString& line) {
         ::tcsetattr(STDIN_FILENO, TCSANOW, &shown);
     err() << "\n";
     err().flush();
-    if (!read)
+    if (!read) {
+        endedBySignal(what);
         return false;
+    }
     line = QString::fromLocal8Bit(typed);
     return true;
 }
 
 } // namespace
 
-bool ask(const QString& prompt, QString& line) {
+bool ask(const QString& prompt, const QString& what, QString& line) {
     err() << prompt;
     err().flush();
     QByteArray typed;
-    if (!readInputLine(typed))
+    if (!readInputLine(typed)) {
+        endedBySignal(QStringLiteral("asked for %1").arg(what));
         return false;
+    }
     line = QString::fromLocal8Bit(typed).trimmed();
     return true;
 }
@@ -97,19 +114,22 @@ bool onTerminal() {
     return ::isatty(STDIN_FILENO);
 }
 
+bool questionStopped() {
+    return !stoppedAsking.isEmpty();
+}
+
 int refusedOrStopped(const QString& problem) {
-    return hospitaldb::StopSignals::stopped()
-               ? saidStopped(problem, QStringLiteral("nothing was changed."))
-               : refuse(problem);
+    return questionStopped() ? saidStopped(stoppedAsking, QStringLiteral("nothing was changed."))
+                             : refuse(problem);
 }
 
 bool readPassword(const QString& who, const QString& file, QString& password, QString& problem) {
     if (file == QLatin1String("-")) {
         QByteArray line;
-        if (!readInputLine(line) && hospitaldb::StopSignals::stopped()) {
-            problem = QStringLiteral("read the password of %1 from the standard input").arg(who);
+        if (!readInputLine(line) &&
+            endedBySignal(
+                QStringLiteral("read the password of %1 from the standard input").arg(who)))
             return false;
-        }
         password = QString::fromUtf8(line);
     } else if (!file.isEmpty()) {
         QFile in(file);
@@ -139,11 +159,10 @@ bool readPassword(const QString& who, const QString& file, QString& password, QS
         return false;
     }
     QString again;
-    if (!askHidden(QStringLiteral("Password of %1 (not shown): ").arg(who), password) ||
-        !askHidden(QStringLiteral("The same password again: "), again)) {
-        problem = hospitaldb::StopSignals::stopped()
-                      ? QStringLiteral("asked for the password of %1").arg(who)
-                      : QStringLiteral("no password was typed.");
+    const QString asked = QStringLiteral("asked for the password of %1").arg(who);
+    if (!askHidden(QStringLiteral("Password of %1 (not shown): ").arg(who), asked, password) ||
+        !askHidden(QStringLiteral("The same password again: "), asked, again)) {
+        problem = QStringLiteral("no password was typed.");
         return false;
     }
     if (password != again) {

@@ -46,13 +46,15 @@ QString leftAfter(const QString& undone, const QString& standing,
                   const QString& nothing = QStringLiteral("nothing was changed"));
 
 // A line typed on the terminal after `prompt`, shown as typed (trimmed): false at the end of the
-// input, and when a signal asked the tool to end meanwhile (which ends the wait at once).
-bool ask(const QString& prompt, QString& line);
+// input, and when a signal asked the tool to end meanwhile, which ends the wait at once and is
+// noted of the question (`what` it asks for: "the first employee's number").
+bool ask(const QString& prompt, const QString& what, QString& line);
 // Whether the standard input is a terminal, which may be asked.
 bool onTerminal();
-// Refuses `problem` (refuse), or says the stop when a signal asked the tool to end while it asked
-// on the terminal: `problem` then says what it asked for ("asked for the password of employee
-// 2001"). What asks sets `problem` so.
+// Whether a signal ended a question (ask, readPassword).
+bool questionStopped();
+// Refuses `problem` (refuse); or, when a signal ended a question, says that the tool was asked to
+// end while it asked for it and that nothing was changed, and returns 1.
 int refusedOrStopped(const QString& problem);
 
 // The password for `who`, from the first line of `file` ("-": the standard input), else asked

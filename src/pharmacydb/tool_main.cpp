@@ -102,7 +102,7 @@ const char* const kUsage =
     "changed; run it as the hospital's owner. On a server whose hospital has no clock yet it\n"
     "makes it in the hospital's time zone, --time-zone ZONE (such as Asia/Manila), which it asks\n"
     "for on a terminal (proposing this machine's) and says; without a terminal the option is\n"
-    "needed. Stopped (Ctrl-C, kill), it changes nothing and says so.\n"
+    "needed.\n"
     "employee add makes an employee who logs on, --name \"LAST, FIRST M.\" (department 15,\n"
     "the pharmacy, unless given; --initials as the slips print them, else from the name);\n"
     "employee password gives one a new password, employee disable keeps one from logging on\n"
@@ -122,7 +122,7 @@ const char* const kUsage =
     "settings); one that does not check sound is removed again. Run both as the hospital's\n"
     "owner; the server's superuser makes that database (createdb -O OWNER) and puts it in\n"
     "place of the database the dump came from, or of DATABASE (ALTER DATABASE ... RENAME, as\n"
-    "the restore says). Stopped (Ctrl-C, kill), both undo what they made.\n"
+    "the restore says).\n"
     "check runs the database engine's own check of every database, checks the version of the\n"
     "hospital, that every posting is whole and that hospital.ini lets the employees log on,\n"
     "says what it found, and exits with 1 when anything is wrong.\n"
@@ -131,7 +131,10 @@ const char* const kUsage =
     "that log-in there (the owner needs the server's role pg_signal_backend for it).\n"
     "Instead of --server URL, --server-file FILE reads the URL from the first line of FILE and\n"
     "--server-env NAME from the environment variable NAME, so that no password shows in the\n"
-    "list of processes. An option's value may also follow it after =, as --id=NUMBER.\n";
+    "list of processes. An option's value may also follow it after =, as --id=NUMBER.\n"
+    "Stopped (Ctrl-C, kill, the terminal closed), every command stops what it does, undoes what\n"
+    "it had begun (init and copy leave no settings file of a hospital not made) and says in one\n"
+    "line what it left, exiting with 1.\n";
 
 int usage(const QString& problem) {
     err() << "pharmacy-db: " << problem << "\n\n" << kUsage;
@@ -332,11 +335,10 @@ QString upgradeClockZone(db::Connection& connection, const QString& given, QStri
         err() << "The upgrade makes the hospital's clock, which dates what the server writes "
                  "for the workstations (clearances, numbers taken, cash groups) in the "
                  "hospital's time zone.\n";
-        if (!tool::ask(QStringLiteral("The hospital's time zone [%1]: ").arg(machine), zone) &&
-            hospitaldb::StopSignals::stopped()) {
-            problem = QStringLiteral("asked for the hospital's time zone");
+        if (!tool::ask(QStringLiteral("The hospital's time zone [%1]: ").arg(machine),
+                       QStringLiteral("the hospital's time zone"), zone) &&
+            tool::questionStopped())
             return {};
-        }
         if (zone.isEmpty())
             zone = machine;
     }

@@ -45,8 +45,7 @@ using tooltest::ToolRun;
 // Whether the process has `file` open.
 bool holdsOpen(qint64 pid, const QString& file) {
     const QDir fds(QStringLiteral("/proc/%1/fd").arg(pid));
-    for (const QString& fd :
-         fds.entryList(QDir::AllEntries | QDir::System | QDir::NoDotAndDotDot))
+    for (const QString& fd : fds.entryList(QDir::AllEntries | QDir::System | QDir::NoDotAndDotDot))
         if (QFile::symLinkTarget(fds.filePath(fd)) == file)
             return true;
     return false;
@@ -57,8 +56,8 @@ void expectStopSaid(const ToolRun& run, int signal, const QString& whileIt) {
     const QString line = QStringLiteral("pharmacy-db was asked to end (%1) while it %2\n")
                              .arg(signalName(signal), whileIt);
     EXPECT_EQ(run.exitCode, 1) << run.output.toStdString();
-    EXPECT_EQ(run.output.count(line), 1) << "expected: " << line.toStdString()
-                                         << "said: " << run.output.toStdString();
+    EXPECT_EQ(run.output.count(line), 1)
+        << "expected: " << line.toStdString() << "said: " << run.output.toStdString();
     EXPECT_FALSE(run.output.contains(QStringLiteral("as it finished"))) << run.output.toStdString();
 }
 
@@ -193,9 +192,9 @@ TEST_F(FolderCommandStopped, AnInitStoppedRemovesWhatItMade) {
     ASSERT_TRUE(QDir().mkpath(folder));
     sqlite3* holder = nullptr;
     const auto closeHolder = qScopeGuard([&] { sqlite3_close_v2(holder); });
-    ASSERT_EQ(sqlite3_open(QFile::encodeName(QDir(folder).filePath(QStringLiteral("Main.db"))),
-                           &holder),
-              SQLITE_OK);
+    ASSERT_EQ(
+        sqlite3_open(QFile::encodeName(QDir(folder).filePath(QStringLiteral("Main.db"))), &holder),
+        SQLITE_OK);
     ASSERT_EQ(sqlite3_exec(holder, "CREATE TABLE WriteLock (Taken INTEGER); BEGIN IMMEDIATE",
                            nullptr, nullptr, nullptr),
               SQLITE_OK);
@@ -248,7 +247,8 @@ public:
     }
     // Waits until the tool has written `text` and `ready` holds (or it has ended): whether it
     // did, the tool still running.
-    bool waitFor(const QString& text, const std::function<bool()>& ready = [] { return true; }) {
+    bool waitFor(
+        const QString& text, const std::function<bool()>& ready = [] { return true; }) {
         return support::lookUntil(
                    [&] {
                        read();
@@ -265,8 +265,8 @@ public:
     // what it wrote, its line breaks as written.
     ToolRun stop(int signal) {
         ::kill(pid_t(tool_.processId()), signal);
-        support::waitForEnd(tool_, QStringLiteral("pharmacy-db to end once sent %1")
-                                       .arg(signalName(signal)));
+        support::waitForEnd(
+            tool_, QStringLiteral("pharmacy-db to end once sent %1").arg(signalName(signal)));
         read();
         return {tool_.exitStatus() == QProcess::NormalExit ? tool_.exitCode() : -1,
                 QString(written_).replace(QStringLiteral("\r\n"), QStringLiteral("\n"))};
@@ -359,8 +359,8 @@ protected:
 
     // The database `url` as the test server's superuser logs on to it.
     static QString asSuperuser(const QString& url) {
-        return support::urlAs(url, QUrlQuery(QUrl(support::testServer()))
-                                       .queryItemValue(QStringLiteral("user")));
+        return support::urlAs(
+            url, QUrlQuery(QUrl(support::testServer())).queryItemValue(QStringLiteral("user")));
     }
     // Holds every statement of the database that runs `when`: an event trigger's tag (a
     // command), or a table and its event ("BEFORE INSERT ON password.tbpasswordmain"). Taken out
@@ -438,13 +438,14 @@ TEST_F(ServerCommandStopped, AHospitalStoppedAsItIsMadeLeavesNeitherItNorItsSett
         const auto held = hold(*superuser, QStringLiteral("CREATE FUNCTION"));
         const QString settings = scratch.filePath(QStringLiteral("hospital-%1.ini").arg(copy));
         const QStringList args =
-            copy ? QStringList{QStringLiteral("copy"), folder, QStringLiteral("--server"),
-                               empty.path(), QStringLiteral("--settings"), settings}
+            copy ? QStringList{QStringLiteral("copy"),       folder,
+                               QStringLiteral("--server"),   empty.path(),
+                               QStringLiteral("--settings"), settings}
                  : QStringList{QStringLiteral("init"), QStringLiteral("--server"), empty.path(),
                                QStringLiteral("--settings"), settings} +
                        tooltest::firstEmployee(scratch.path());
-        const ToolRun run =
-            stoppedAt(args, [&](qint64) { return sessionWaits(*superuser); }, signal);
+        const ToolRun run = stoppedAt(
+            args, [&](qint64) { return sessionWaits(*superuser); }, signal);
         const QString shown = db::Connection::displayLocation(empty.path());
         expectStopSaid(run, signal,
                        copy ? QStringLiteral("copied the hospital of %1 into %2: the copy was "
@@ -489,20 +490,19 @@ TEST_F(ServerCommandStopped, AChangeOfAHospitalStoppedIsRolledBack) {
     // Granted first as the tool grants it, stopped: no role is made.
     {
         const auto held = hold(*superuser, QStringLiteral("GRANT"));
-        const ToolRun run = stoppedAt({QStringLiteral("grant"), QStringLiteral("--server"), owner,
-                                       QStringLiteral("--role"), group,
-                                       QStringLiteral("--workstation"), workstation},
-                                      [&](qint64) { return sessionWaits(*superuser); }, SIGTERM);
+        const ToolRun run = stoppedAt(
+            {QStringLiteral("grant"), QStringLiteral("--server"), owner, QStringLiteral("--role"),
+             group, QStringLiteral("--workstation"), workstation},
+            [&](qint64) { return sessionWaits(*superuser); }, SIGTERM);
         expectStopSaid(run, SIGTERM,
                        QStringLiteral("granted the workstations' rights on the hospital in %1: it "
                                       "was rolled back: nothing was changed.")
                            .arg(shown));
         EXPECT_EQ(roles(), 0);
     }
-    const ToolRun granted =
-        tooltest::runTool({QStringLiteral("grant"), QStringLiteral("--server"), owner,
-                           QStringLiteral("--role"), group, QStringLiteral("--workstation"),
-                           workstation});
+    const ToolRun granted = tooltest::runTool({QStringLiteral("grant"), QStringLiteral("--server"),
+                                               owner, QStringLiteral("--role"), group,
+                                               QStringLiteral("--workstation"), workstation});
     ASSERT_EQ(granted.exitCode, 0) << granted.output.toStdString();
     ASSERT_EQ(membership(), 11);
     const QString before = hospitalState(*superuser);
@@ -548,11 +548,8 @@ TEST_F(ServerCommandStopped, AChangeOfAHospitalStoppedIsRolledBack) {
                 QStringLiteral("LOCK TABLE inventory.tbinvent IN ACCESS EXCLUSIVE MODE"));
         }
         const ToolRun run = stoppedAt(
-            c.args,
-            [&](qint64) {
-                return sessionWaits(*superuser, c.hold.isEmpty());
-            },
-            c.signal, "SECRET26\n");
+            c.args, [&](qint64) { return sessionWaits(*superuser, c.hold.isEmpty()); }, c.signal,
+            "SECRET26\n");
         if (c.hold.isEmpty())
             holder->executeScript(QStringLiteral("ROLLBACK"));
         expectStopSaid(run, c.signal, c.said);
