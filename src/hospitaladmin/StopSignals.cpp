@@ -1,5 +1,6 @@
 #include "hospitaladmin/StopSignals.h"
 
+#include <atomic>
 #include <cerrno>
 #include <csignal>
 #include <fcntl.h>
@@ -19,9 +20,10 @@ volatile sig_atomic_t runningProgram = 0;
 // A pipe the handler writes a byte into: its reading end wakes a wait (-1: none).
 int wake[2] = {-1, -1};
 
-// The runs and armed connections alive (the tool's one thread alone makes them).
-int runs = 0;
-int armed = 0;
+// The runs and armed connections alive (the tool's one thread makes them; a program that calls
+// the owner's functions without a run, as the tests do from several threads, arms none).
+std::atomic<int> runs{0};
+std::atomic<int> armed{0};
 struct sigaction previous[std::size(kSignals)] = {};
 
 extern "C" void stopRun(int number) {
@@ -89,6 +91,8 @@ void StopSignals::stopHere() {
 }
 
 StopSignals::Statements::Statements(db::Connection& connection) {
+    if (runs == 0)
+        return;
     if (armed++ == 0)
         stop_.emplace(connection);
     // A signal that came before the connection was armed stops the run all the same.
@@ -97,10 +101,12 @@ StopSignals::Statements::Statements(db::Connection& connection) {
         stop_.reset();
         throw db::statementsStoppedError();
     }
+    counted_ = true;
 }
 
 StopSignals::Statements::~Statements() {
-    --armed;
+    if (counted_)
+        --armed;
 }
 
 void StopSignals::programStarted(qint64 pid) {

@@ -37,8 +37,8 @@ public:
     // While it lives, a signal cancels the statement under way on `connection` and fails every
     // later statement (db::StatementStop); made once a signal was noted, it fails at once. One
     // connection at a time is armed: one made while another lives only looks for the stop (the
-    // statements of every connection fail all the same). What undoes a stopped run's work arms
-    // none.
+    // statements of every connection fail all the same). Without a run alive it does nothing.
+    // What undoes a stopped run's work arms none.
     class Statements {
     public:
         explicit Statements(db::Connection& connection);
@@ -48,6 +48,7 @@ public:
 
     private:
         std::optional<db::StatementStop> stop_;
+        bool counted_ = false;
     };
 
     // The server's program the run has started (its process id) and ended: a signal ends it, and
