@@ -7,7 +7,6 @@
 #include "platform/AppError.h"
 #include "platform/Printable.h"
 #include "platform/db/Connection.h"
-#include "platform/db/StatementStop.h"
 
 #include <QDir>
 #include <QFile>
@@ -22,7 +21,6 @@
 #include <cstdio>
 #include <cstring>
 #include <fcntl.h>
-#include <iterator>
 #include <sys/prctl.h>
 #include <unistd.h>
 

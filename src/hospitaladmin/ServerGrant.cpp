@@ -449,10 +449,11 @@ bool removeWorkstation(const QString& url, const QString& group, const QString& 
         StopSignals::stopHere();
         transaction.commit();
         return true;
-    } catch (const platform::AppError&) {
-        // Stopped, the role stands for want of the drop alone: that is said, not taken for a
-        // log-in the server keeps.
-        if (!StopSignals::stopped())
+    } catch (const platform::AppError& e) {
+        // The server keeps a role that still holds rights elsewhere (another hospital's); one
+        // whose drop was held up, stopped or failed otherwise stands for want of the drop alone,
+        // which is said, never taken for a role the server keeps.
+        if (e.sqlState() == QLatin1String("2BP01") && !StopSignals::stopped())
             return false;
         if (left)
             *left = QStringLiteral("the log-in %1 no longer works on the hospital, but its role "

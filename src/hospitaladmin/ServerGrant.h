@@ -33,7 +33,8 @@ QString grantWorkstations(const QString& url, const QString& group, const QStrin
 // drops the role; false when the server keeps it because it still holds rights elsewhere. Only a
 // member of the group is taken (or a log-in that holds rights on the hospital's tables itself,
 // as the group of an earlier version did); any other role is refused. Each of the two steps is a
-// transaction of its own: stopped by a signal (StopSignals) in the drop, it throws and `left`
+// transaction of its own: the drop held up by another session, stopped by a signal (StopSignals)
+// or failed for another reason than the rights the role holds elsewhere, it throws and `left`
 // (when given) says that the log-in is out of the hospital and its role stands.
 bool removeWorkstation(const QString& url, const QString& group, const QString& workstation,
                        QString* left = nullptr);

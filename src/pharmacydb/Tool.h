@@ -104,9 +104,10 @@ public:
     ~OwnerWaits();
     OwnerWaits(const OwnerWaits&) = delete;
     OwnerWaits& operator=(const OwnerWaits&) = delete;
-    // What to say instead of `e` when `e` is that stop: what the command did not do, who held it
-    // up (log-in, host, since when) and how to end their sessions; empty for any other failure.
-    QString heldUp(const platform::AppError& e) const;
+    // What to say instead of `e` when `e` is that stop: what the command did not do (that it
+    // changed nothing; that it did not finish, where a step before had `changedBefore`), who held
+    // it up (log-in, host, since when) and how to end their sessions; empty for any other failure.
+    QString heldUp(const platform::AppError& e, bool changedBefore = false) const;
 
 private:
     QString command_;

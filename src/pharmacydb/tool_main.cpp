@@ -19,7 +19,6 @@
 #include "platform/AppError.h"
 #include "platform/Printable.h"
 #include "platform/db/Connection.h"
-#include "platform/db/StatementStop.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -29,10 +28,8 @@
 #include <QTextStream>
 #include <QTimeZone>
 #include <algorithm>
-#include <csignal>
 #include <cstdio>
 #include <functional>
-#include <iterator>
 #include <optional>
 
 namespace tool {
@@ -779,8 +776,11 @@ int runCommand(QStringList args) {
         progressLine.abandon();
         if (hospitaldb::StopSignals::stopped())
             return tool::saidStopped(doing, tool::leftAfter(undone, standing, nothing));
-        const QString heldUp = ownerWaits ? ownerWaits->heldUp(e) : QString();
+        const QString heldUp = ownerWaits ? ownerWaits->heldUp(e, !standing.isEmpty()) : QString();
         err() << "pharmacy-db: " << (heldUp.isEmpty() ? e.description() : heldUp) << "\n";
+        // What of the work stands after the failure is said too.
+        if (!standing.isEmpty())
+            err() << "pharmacy-db: " << standing.at(0).toUpper() << standing.mid(1) << ".\n";
         return 1;
     } catch (const std::exception& e) {
         progressLine.abandon();

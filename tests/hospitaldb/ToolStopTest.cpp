@@ -560,4 +560,71 @@ TEST_F(ServerCommandStopped, AChangeOfAHospitalStoppedIsRolledBack) {
     }
 }
 
+// A workstation removed whose role is not dropped says why: the server keeps one that holds
+// rights elsewhere (here on the test server's own database), and one whose drop another session
+// held up stands for want of the drop alone, which is said, the command failing.
+TEST_F(ServerCommandStopped, ARemovedWorkstationsRoleThatStandsIsSaidWhy) {
+    support::TestDataFolder hospital;
+    const QString owner = asSuperuser(hospital.path());
+    auto superuser = db::Connection::openServer(owner);
+    const QStringList grant = {QStringLiteral("grant"), QStringLiteral("--server"), owner,
+                               QStringLiteral("--role"), group};
+    const QStringList remove =
+        grant + QStringList{QStringLiteral("--remove-workstation"), workstation};
+    const auto member = [&] {
+        return count(*superuser,
+                     QStringLiteral("SELECT count(*) FROM pg_auth_members m JOIN pg_roles g ON "
+                                    "g.oid = m.roleid JOIN pg_roles w ON w.oid = m.member WHERE "
+                                    "g.rolname = ? AND w.rolname = ?"),
+                     {group, workstation});
+    };
+    const auto stands = [&] {
+        return count(*superuser, QStringLiteral("SELECT count(*) FROM pg_roles WHERE rolname = ?"),
+                     {workstation});
+    };
+    const auto granted = [&] {
+        const ToolRun run =
+            tooltest::runTool(grant + QStringList{QStringLiteral("--workstation"), workstation});
+        EXPECT_EQ(run.exitCode, 0) << run.output.toStdString();
+        return member() == 1;
+    };
+
+    ASSERT_TRUE(granted());
+    {
+        auto holder = db::Connection::openServer(owner);
+        holder->executeScript(QStringLiteral("BEGIN"));
+        holder->executeScript(QStringLiteral("COMMENT ON ROLE %1 IS 'held'").arg(workstation));
+        const ToolRun run = tooltest::runTool(remove);
+        holder->executeScript(QStringLiteral("ROLLBACK"));
+        EXPECT_EQ(run.exitCode, 1) << run.output.toStdString();
+        EXPECT_TRUE(run.output.contains(QStringLiteral("grant did not finish: another session")))
+            << run.output.toStdString();
+        EXPECT_TRUE(run.output.contains(
+            QStringLiteral("pharmacy-db: The log-in %1 no longer works on the hospital, but its "
+                           "role was not dropped; run the removal again to drop it.\n")
+                .arg(workstation)))
+            << run.output.toStdString();
+        EXPECT_FALSE(run.output.contains(QStringLiteral("elsewhere"))) << run.output.toStdString();
+        EXPECT_EQ(member(), 0);
+        EXPECT_EQ(stands(), 1);
+    }
+
+    ASSERT_TRUE(granted());
+    const QString elsewhere = QUrl(support::testServer()).path().mid(1);
+    const auto server = db::Connection::openServer(support::testServer());
+    server->executeScript(
+        QStringLiteral("GRANT CONNECT ON DATABASE %1 TO %2").arg(elsewhere, workstation));
+    const auto revoke = qScopeGuard([&] {
+        server->executeScript(
+            QStringLiteral("REVOKE CONNECT ON DATABASE %1 FROM %2").arg(elsewhere, workstation));
+    });
+    const ToolRun run = tooltest::runTool(remove);
+    EXPECT_EQ(run.exitCode, 0) << run.output.toStdString();
+    EXPECT_TRUE(run.output.contains(QStringLiteral("it still holds rights elsewhere on the server, "
+                                                   "so the role was kept.")))
+        << run.output.toStdString();
+    EXPECT_EQ(member(), 0);
+    EXPECT_EQ(stands(), 1);
+}
+
 } // namespace
