@@ -4,6 +4,7 @@
 #include "hospitaladmin/EmployeeAccounts.h"
 
 #include "hospitaladmin/HospitalCheck.h"
+#include "hospitaladmin/StopSignals.h"
 
 #include "platform/AppError.h"
 #include "platform/Cipher.h"
@@ -174,6 +175,7 @@ void addEmployee(db::Connection& connection, const QString& settings, const Empl
          employee.incomeSummary ? QStringLiteral("S") : QString(),
          employee.supervisor ? QStringLiteral("A") : QString(),
          employee.supervisor ? QStringLiteral("S") : QString()});
+    StopSignals::stopHere();
     transaction.commit();
 }
 
@@ -191,6 +193,7 @@ int setEmployeePassword(db::Connection& connection, const QString& settings, con
     if (changed == 0)
         refuseEmployee(
             QStringLiteral("There is no %1. Nothing was changed.").arg(whose(id, department)));
+    StopSignals::stopHere();
     transaction.commit();
     return changed;
 }
@@ -205,6 +208,7 @@ int disableEmployee(db::Connection& connection, const QString& id, const QString
     if (changed == 0)
         refuseEmployee(
             QStringLiteral("There is no %1. Nothing was changed.").arg(whose(id, department)));
+    StopSignals::stopHere();
     transaction.commit();
     return changed;
 }

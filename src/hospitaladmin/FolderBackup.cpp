@@ -5,6 +5,7 @@
 #include "hospitaladmin/DataFolder.h"
 #include "hospitaladmin/HospitalCheck.h"
 #include "hospitaladmin/Staging.h"
+#include "hospitaladmin/StopSignals.h"
 #include "platform/AppError.h"
 #include "platform/db/Connection.h"
 
@@ -136,12 +137,17 @@ void checkStagedCopy(const QString& backup, const QString& staged) {
     QStringList faults;
     try {
         const auto connection = db::Connection::openFolder(staged);
+        const StopSignals::Statements stop(*connection);
         CheckReport report = checkHospital(*connection);
         checkHospitalSettings(settingsFile(staged), connection.get(), report);
+        // A check that a signal stopped found what its failed statements say: nothing.
+        StopSignals::stopHere();
         for (const CheckFinding& finding : report.findings)
             if (finding.kind == CheckFinding::Kind::Fault)
                 faults << finding.text;
     } catch (const platform::AppError& e) {
+        if (StopSignals::stopped())
+            throw;
         // A file the engine cannot open at all (its name leads the message).
         faults << e.description();
     }
@@ -189,14 +195,19 @@ void backupDataFolder(const QString& folder, const QString& destination, const T
     giveAccessOf(source, staging.path());
     try {
         const auto connection = db::Connection::openFolder(source);
+        const StopSignals::Statements stop(*connection);
         connection->backupFolder(staging.path());
     } catch (const platform::AppError& e) {
+        if (StopSignals::stopped())
+            throw;
         refuseBackup(asSentence(e.description()) + QStringLiteral(" Nothing was backed up."));
     }
     // The settings never change once the folder is made.
     const QString settings = QFileInfo(settingsFile(source)).fileName();
     copyHospitalFile(QDir(source).filePath(settings), QDir(staging.path()).filePath(settings));
     syncToDisk(staging.path());
+    // Stopped before it is in place, the backup is removed (Staging).
+    StopSignals::stopHere();
     renameInto(staging.path(), target);
     staging.movedTo(target);
     staging.keep();
@@ -241,11 +252,15 @@ QString restoreDataFolder(const QString& backup, const QString& folder, bool rep
             refuseBackup(QStringLiteral("Cannot write into %1, so nothing was restored.")
                              .arg(shownPath(staging.path())));
     }
-    for (const QString& name : hospitalFileNames())
+    for (const QString& name : hospitalFileNames()) {
+        StopSignals::stopHere();
         copyHospitalFile(QDir(source).filePath(name), QDir(staging.path()).filePath(name));
+    }
     // The copy is checked where it stands, before anything is replaced by it.
     checkStagedCopy(source, staging.path());
     syncToDisk(staging.path());
+    // Stopped before it is in place, the copy is removed (Staging) and nothing is replaced.
+    StopSignals::stopHere();
 
     if (!replacing) {
         renameInto(staging.path(), target);

@@ -13,7 +13,8 @@ namespace hospitaldb {
 // hospital.ini; the backup gets the folder's access. It is written beside `destination` and
 // renamed to it once whole, so that no half backup ever stands there. `destination` must not
 // exist, or be an empty folder. First clears what stopped runs left beside both folders
-// (clearLeftovers) and tells what it did there as it does it, whatever follows. Throws AppError.
+// (clearLeftovers) and tells what it did there as it does it, whatever follows. Stopped by a
+// signal (StopSignals) before the backup is in place, it removes what it wrote. Throws AppError.
 void backupDataFolder(const QString& folder, const QString& destination, const Tell& tell = {});
 
 // Puts the backup `backup` in place as the data folder `folder`: copied into a new folder beside
@@ -24,9 +25,10 @@ void backupDataFolder(const QString& folder, const QString& destination, const T
 // copy takes that name first and is exchanged with the folder in one step, so that the replaced
 // hospital is under no other name at any moment), and no program may have the folder open at
 // that moment. First clears what stopped runs left beside the folder (clearLeftovers) and tells
-// what it did there as it does it, whatever follows. Throws AppError, and nothing is changed then
-// (but what stopped runs had left). Returns where the replaced hospital is kept (empty: nothing
-// was replaced).
+// what it did there as it does it, whatever follows. Stopped by a signal (StopSignals) before the
+// copy takes the folder's place, it removes the copy. Throws AppError, and nothing is changed
+// then (but what stopped runs had left). Returns where the replaced hospital is kept (empty:
+// nothing was replaced).
 QString restoreDataFolder(const QString& backup, const QString& folder, bool replace,
                           const Tell& tell = {});
 

@@ -16,6 +16,10 @@ int newCipherSeed();
 
 // Writes a new settings file holding the key and seed, and their check (platform::cipherCheck),
 // which only its owner may read (and its group, with `groupReads`). Refuses a file that exists.
+// A file it could not write whole it takes out again.
 void writeSecurity(const QString& file, const QString& key, int seed, bool groupReads = false);
+// Takes out again a settings file a run wrote (writeSecurity) before it failed or was stopped:
+// empty when it no longer stands, else what stands, as it may be shown.
+QString removeWrittenSettings(const QString& file);
 
 } // namespace hospitaldb

@@ -7,7 +7,6 @@
 #include "platform/AppError.h"
 #include "platform/Printable.h"
 #include "platform/db/Connection.h"
-#include "platform/db/StatementStop.h"
 
 #include <QDir>
 #include <QFile>
@@ -22,7 +21,6 @@
 #include <cstdio>
 #include <cstring>
 #include <fcntl.h>
-#include <iterator>
 #include <sys/prctl.h>
 #include <unistd.h>
 
@@ -38,28 +36,15 @@ QString shownDumpPath(const QString& path) {
     return QDir::toNativeSeparators(QFileInfo(path).absoluteFilePath());
 }
 
-// The server's program running now, which a signal that ends the tool ends first, and the
-// signal that came while a run was guarded (0: none).
-volatile sig_atomic_t runningProgram = 0;
-volatile sig_atomic_t stoppedBy = 0;
-
-extern "C" void stopServerRun(int number) {
-    stoppedBy = number;
-    if (const pid_t program = runningProgram; program > 0)
-        ::kill(program, SIGTERM);
-    // The check of a restored hospital, where one runs.
-    db::StatementStop::stopFromSignal();
-}
-
 // While a run of backup --server or restore --server lives, the signals that ask the tool to end
-// (SIGTERM, SIGINT, SIGHUP) are the run's: they end the server's program it runs and stop the
-// statements it runs, and the run then undoes what it made and fails as any failure does, at
-// whatever moment they came. Killed outright (SIGKILL), the kernel ends the program with the
-// tool.
+// (SIGTERM, SIGINT, SIGHUP) are the run's (StopSignals): they end the server's program it runs and
+// stop the statements it runs, and the run then undoes what it made and fails as any failure
+// does, at whatever moment they came. Killed outright (SIGKILL), the kernel ends the program with
+// the tool.
 class RunGuard {
 public:
-    RunGuard() : signals_(armed()) {}
-    ~RunGuard() { runningProgram = 0; }
+    RunGuard() = default;
+    ~RunGuard() { StopSignals::programEnded(); }
     RunGuard(const RunGuard&) = delete;
     RunGuard& operator=(const RunGuard&) = delete;
 
@@ -75,35 +60,22 @@ public:
     }
     // The program started: a signal from now on ends it, and one that came before ends it now.
     static void started(const QProcess& process) {
-        runningProgram = sig_atomic_t(process.processId());
-        if (stoppedBy != 0)
-            ::kill(pid_t(runningProgram), SIGTERM);
+        StopSignals::programStarted(process.processId());
     }
-    static void ended() { runningProgram = 0; }
+    static void ended() { StopSignals::programEnded(); }
     // The signal that came, as it may be shown (empty: none).
-    static QString caught() { return StopSignals::nameOf(stoppedBy); }
+    static QString caught() { return StopSignals::caught(); }
 
 private:
-    // The handler, no signal caught yet.
-    static void (*armed())(int) {
-        stoppedBy = 0;
-        return stopServerRun;
-    }
-
     StopSignals signals_;
 };
-
-// What a stopped run says of itself.
-QString stoppedText(const QString& signal) {
-    return QStringLiteral("pharmacy-db was asked to end (%1)").arg(signal);
-}
 
 // Runs one of the server's programs on the server's database, inside a RunGuard; what it said
 // when it failed. `output`, when given, takes what it wrote on its standard output.
 QString runServerProgram(const QString& program, QStringList args, const QString& url,
                          QByteArray* output = nullptr) {
-    if (const QString caught = RunGuard::caught(); !caught.isEmpty())
-        return QStringLiteral("%1 was not started, since %2").arg(program, stoppedText(caught));
+    if (StopSignals::stopped())
+        return QStringLiteral("%1 was not started, since %2").arg(program, stoppedText());
     // What the log-on refuses no other program of the server's is handed either.
     if (const QString problem = db::Connection::serverLocationProblem(url); !problem.isEmpty())
         return problem;
@@ -129,8 +101,8 @@ QString runServerProgram(const QString& program, QStringList args, const QString
     process.closeWriteChannel();
     process.waitForFinished(-1);
     RunGuard::ended();
-    if (const QString caught = RunGuard::caught(); !caught.isEmpty())
-        return QStringLiteral("%1 was stopped, since %2").arg(program, stoppedText(caught));
+    if (StopSignals::stopped())
+        return QStringLiteral("%1 was stopped, since %2").arg(program, stoppedText());
     if (output)
         *output = process.readAllStandardOutput();
     if (process.exitStatus() == QProcess::NormalExit && process.exitCode() == 0)
@@ -412,8 +384,8 @@ void dumpServer(const QString& url, const QString& file, const Tell& tell) {
         couldNot(failed);
     syncToDisk(staging.path());
     // Stopped once pg_dump was done: the dump is not put in place.
-    if (const QString caught = RunGuard::caught(); !caught.isEmpty())
-        couldNot(QStringLiteral("%1 before the dump was in place").arg(stoppedText(caught)));
+    if (StopSignals::stopped())
+        couldNot(QStringLiteral("%1 before the dump was in place").arg(stoppedText()));
     // Never over a file that came meanwhile.
     if (::renameat2(AT_FDCWD, QFile::encodeName(staging.path()).constData(), AT_FDCWD,
                     QFile::encodeName(target).constData(), RENAME_NOREPLACE) != 0)
@@ -514,6 +486,13 @@ ServerRestore restoreServer(const QString& file, const QString& url, const QStri
                 markRestore(*connection, {});
         } catch (const platform::AppError&) {
         }
+        // Stopped: said as a stop while it checks is, what it made there removed or named.
+        if (StopSignals::stopped()) {
+            restore.stoppedBy = StopSignals::caught();
+            restore.left = left;
+            restore.removed = left.isEmpty();
+            return restore;
+        }
         if (!left.isEmpty())
             refuseDump(
                 QStringLiteral("pg_restore did not end sound (%1), and what it "
@@ -533,10 +512,7 @@ ServerRestore restoreServer(const QString& file, const QString& url, const QStri
     std::shared_ptr<db::Connection> connection;
     try {
         connection = db::Connection::openServer(url);
-        const db::StatementStop stop(*connection);
-        // A signal that came before the stop was armed is the run's all the same.
-        if (!RunGuard::caught().isEmpty())
-            throw db::statementsStoppedError();
+        const StopSignals::Statements stop(*connection);
         // The dump names each recorded workstation's role by its oid, which is another role's
         // on another server: the log-ins are named by their names until grant records them.
         if (connection

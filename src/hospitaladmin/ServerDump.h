@@ -20,8 +20,9 @@ void dumpServer(const QString& url, const QString& file, const Tell& tell = {});
 
 // What restoreServer found in the hospital it restored, and what became of it when it is not
 // sound (a fault found), when its check did not end (`failed`: why) or when it was stopped by a
-// signal while it checked (`stoppedBy`): what the restore made is removed again, leaving the
-// database as it was; `left` says what stands when it could not be (empty: nothing).
+// signal while pg_restore ran or while it checked (`stoppedBy`): what the restore made is removed
+// again, leaving the database as it was; `left` says what stands when it could not be (empty:
+// nothing).
 struct ServerRestore {
     QString database; // its name on the server, as it may be shown
     // The database the restored hospital is to take the place of: the one named, else the one
@@ -57,8 +58,8 @@ struct ServerRestore {
 // hospital's settings file, unless empty). One that is not sound, or whose check did not end, is
 // removed again: every object the role owns in the database that it did not own before the
 // restore, in one transaction; so is what pg_restore had restored when it failed or was stopped
-// (as it ended, after its commit). Ended by SIGTERM, SIGINT or SIGHUP at any moment, it stops
-// pg_restore or the check, and removes what it made. Until the
+// (as it ended, after its commit). Ended by SIGTERM, SIGINT or SIGHUP at any moment (StopSignals),
+// it stops pg_restore or the check, removes what it made and returns that (`stoppedBy`). Until the
 // check has passed the database carries a mark (its comment), so that a later restore into it
 // names what a killed run left there. A sound one is to take the place of `inPlaceOf`, else of
 // the database the dump came from (`renames`); an `inPlaceOf` longer than the server keeps a

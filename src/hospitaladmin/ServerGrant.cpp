@@ -4,6 +4,7 @@
 
 #include "hospitaladmin/ServerGrant.h"
 
+#include "hospitaladmin/StopSignals.h"
 #include "hospitaldb/Module.h"
 #include "hospitaldb/Schema.h"
 #include "hospitaldb/WorkstationRights.h"
@@ -331,6 +332,7 @@ QString grantWorkstations(const QString& url, const QString& group, const QStrin
                                          "most 10).")
                               .arg(host));
     auto c = hospitalServer(url);
+    const StopSignals::Statements stop(*c);
     const Role groupRole = roleOf(*c, group);
     if (!groupRole.forbidden && groupRole.logsOn)
         refuseGrant(
@@ -384,14 +386,17 @@ QString grantWorkstations(const QString& url, const QString& group, const QStrin
                                           : QString()));
         recorded = recordHost(*c, workstation, host);
     }
+    StopSignals::stopHere();
     transaction.commit();
     return recorded;
 }
 
-bool removeWorkstation(const QString& url, const QString& group, const QString& workstation) {
+bool removeWorkstation(const QString& url, const QString& group, const QString& workstation,
+                       QString* left) {
     checkName(group);
     checkName(workstation);
     auto c = hospitalServer(url);
+    const StopSignals::Statements stop(*c);
     const Role role = roleOf(*c, workstation);
     if (!role.exists)
         refuseGrant(QStringLiteral("There is no role %1 on the server.").arg(workstation));
@@ -434,16 +439,27 @@ bool removeWorkstation(const QString& url, const QString& group, const QString& 
                     : QStringLiteral("DELETE FROM inventory.tbworkstationhosts WHERE LogIn = ? OR "
                                      "LogIn = ?"),
                 {workstation, workstation});
+        StopSignals::stopHere();
         transaction.commit();
     }
     // A log-in that still works elsewhere on the server (another hospital's) is kept.
     try {
         db::Transaction transaction(*c);
         c->executeScript(QStringLiteral("DROP ROLE %1").arg(who));
+        StopSignals::stopHere();
         transaction.commit();
         return true;
-    } catch (const platform::AppError&) {
-        return false;
+    } catch (const platform::AppError& e) {
+        // The server keeps a role that still holds rights elsewhere (another hospital's); one
+        // whose drop was held up, stopped or failed otherwise stands for want of the drop alone,
+        // which is said, never taken for a role the server keeps.
+        if (e.sqlState() == QLatin1String("2BP01") && !StopSignals::stopped())
+            return false;
+        if (left)
+            *left = QStringLiteral("the log-in %1 no longer works on the hospital, but its role "
+                                   "was not dropped; run the removal again to drop it")
+                        .arg(workstation);
+        throw;
     }
 }
 

@@ -23,15 +23,20 @@ namespace hospitaldb {
 // so that a rename keeps it (a grant takes the new name into the record and the log-in's rows):
 // `host` when given, else the one recorded, else its name in capitals cut to ten characters; a
 // host another log-in has is refused. What
-// already stands is left as it is, so that a grant run again changes nothing. Returns the
-// workstation's host (empty without a workstation).
+// already stands is left as it is, so that a grant run again changes nothing. All of it is one
+// transaction, which a signal (StopSignals) rolls back. Returns the workstation's host (empty
+// without a workstation).
 constexpr int kWorkstationConnections = 6;
 QString grantWorkstations(const QString& url, const QString& group, const QString& workstation = {},
                           int connections = kWorkstationConnections, const QString& host = {});
 // Takes the workstation's log-in out of the group and everything it holds on the hospital, then
 // drops the role; false when the server keeps it because it still holds rights elsewhere. Only a
 // member of the group is taken (or a log-in that holds rights on the hospital's tables itself,
-// as the group of an earlier version did); any other role is refused.
-bool removeWorkstation(const QString& url, const QString& group, const QString& workstation);
+// as the group of an earlier version did); any other role is refused. Each of the two steps is a
+// transaction of its own: the drop held up by another session, stopped by a signal (StopSignals)
+// or failed for another reason than the rights the role holds elsewhere, it throws and `left`
+// (when given) says that the log-in is out of the hospital and its role stands.
+bool removeWorkstation(const QString& url, const QString& group, const QString& workstation,
+                       QString* left = nullptr);
 
 } // namespace hospitaldb

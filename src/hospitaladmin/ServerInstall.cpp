@@ -5,6 +5,7 @@
 #include "hospitaladmin/BulkInsert.h"
 #include "hospitaladmin/DataFolder.h"
 #include "hospitaladmin/SecuritySettings.h"
+#include "hospitaladmin/StopSignals.h"
 #include "hospitaldb/Schema.h"
 #include "platform/AppError.h"
 #include "platform/db/Connection.h"
@@ -77,22 +78,47 @@ void copyTable(db::Connection& from, db::Connection& to, const QString& table,
     }
 }
 
-} // namespace
-
-void initServer(const QString& url, const QString& settings) {
-    auto connection = emptyServer(url);
-    const QString file = settingsFor(url, settings);
-    writeSecurity(file, newCipherKey(), newCipherSeed());
+// Makes the hospital in the new database `to` in one transaction, `make` running in it after
+// the settings file `file` is written with `key` and `seed`: rolled back, and the file taken out
+// again, when anything fails or a signal stops it before the commit.
+void makeOnServer(db::Connection& to, const QString& file, const QString& key, int seed,
+                  const std::function<void()>& make, QString* left) {
+    bool written = false;
     try {
-        applySchema(*connection);
+        const StopSignals::Statements stop(to);
+        db::Transaction transaction(to);
+        writeSecurity(file, key, seed);
+        written = true;
+        make();
+        analyzeServer(to);
+        StopSignals::stopHere();
+        transaction.commit();
     } catch (...) {
-        QFile::remove(file);
+        if (const QString standing = written ? removeWrittenSettings(file) : QString();
+            left && !standing.isEmpty())
+            *left = QStringLiteral("it was rolled back, but %1").arg(standing);
         throw;
     }
 }
 
+} // namespace
+
+void initServer(const QString& url, const QString& settings, const HospitalFill& fill,
+                QString* left) {
+    auto connection = emptyServer(url);
+    const QString file = settingsFor(url, settings);
+    makeOnServer(
+        *connection, file, newCipherKey(), newCipherSeed(),
+        [&] {
+            applySchema(*connection);
+            if (fill)
+                fill(*connection, file);
+        },
+        left);
+}
+
 void copyToServer(const QString& folder, const QString& url, const QString& settings,
-                  const Progress& progress) {
+                  const Progress& progress, QString* left) {
     const QString key = cipherKey(folder);
     const int seed = cipherSeed(folder);
     if (key.isEmpty() || seed < 0 ||
@@ -104,36 +130,51 @@ void copyToServer(const QString& folder, const QString& url, const QString& sett
     auto from = db::Connection::openFolder(folder);
     // A folder of an earlier version is brought up to this one first, so that what is copied is
     // what this version keeps.
-    schema::upgrade(*from);
+    QString upgraded;
     {
-        // All or nothing: a copy that fails leaves the database as empty as it was.
-        db::Transaction transaction(*to);
-        applySchema(*to);
-        // The rows counted first, so that the copy can tell how far it has come.
-        qint64 total = 0;
-        for (const QString& table : schema::tables())
-            total += from->open(QStringLiteral("SELECT count(*) FROM %1").arg(table))
-                         .value(0, 0)
-                         .toLongLong();
-        qint64 done = 0;
-        const QString step = QStringLiteral("Copying the rows");
-        if (progress)
-            progress(step, 0, total);
-        for (const QString& table : schema::tables())
-            copyTable(*from, *to, table, [&](qint64 rows) {
-                done += rows;
-                if (progress)
-                    progress(step, done, total);
-            });
-        if (progress)
-            progress(QStringLiteral("Saving the copy"), 0, 0);
-        schema::syncGeneratedKeys(*to);
-        transaction.commit();
+        const StopSignals::Statements stop(*from);
+        if (const schema::Upgrade done = schema::upgrade(*from); !done.changedNothing())
+            upgraded = QStringLiteral("the data folder was brought up from version %1 to %2 "
+                                      "first, as the program brings it up when it opens it")
+                           .arg(done.from)
+                           .arg(schema::kVersion);
     }
-    writeSecurity(file, key, seed);
-    if (progress)
-        progress(QStringLiteral("Gathering the server's statistics"), 0, 0);
-    analyzeServer(*to);
+    try {
+        makeOnServer(
+            *to, file, key, seed,
+            [&] {
+                applySchema(*to);
+                // The rows counted first, so that the copy can tell how far it has come.
+                qint64 total = 0;
+                for (const QString& table : schema::tables())
+                    total += from->open(QStringLiteral("SELECT count(*) FROM %1").arg(table))
+                                 .value(0, 0)
+                                 .toLongLong();
+                qint64 done = 0;
+                const QString step = QStringLiteral("Copying the rows");
+                if (progress)
+                    progress(step, 0, total);
+                for (const QString& table : schema::tables())
+                    copyTable(*from, *to, table, [&](qint64 rows) {
+                        done += rows;
+                        if (progress)
+                            progress(step, done, total);
+                    });
+                if (progress)
+                    progress(QStringLiteral("Saving the copy"), 0, 0);
+                schema::syncGeneratedKeys(*to);
+                if (progress)
+                    progress(QStringLiteral("Gathering the server's statistics"), 0, 0);
+            },
+            left);
+    } catch (...) {
+        // Of what was done, the folder's upgrade stands (as the program would have made it).
+        if (left && !upgraded.isEmpty())
+            *left = left->isEmpty()
+                        ? QStringLiteral("the copy was rolled back, but %1").arg(upgraded)
+                        : QStringLiteral("%1; %2").arg(*left, upgraded);
+        throw;
+    }
 }
 
 void analyzeServer(db::Connection& connection) {

@@ -2,9 +2,12 @@
 
 #include "hospitaladmin/WorkstationSessions.h"
 
+#include "hospitaladmin/StopSignals.h"
 #include "hospitaldb/WorkstationSessionsModule.h"
 #include "platform/AppError.h"
 #include "platform/db/Connection.h"
+
+#include <optional>
 
 namespace hospitaldb {
 namespace {
@@ -27,6 +30,7 @@ std::shared_ptr<db::Connection> sessionsServer(const QString& url) {
 
 QList<WorkstationSession> workstationSessions(const QString& url) {
     auto c = sessionsServer(url);
+    const StopSignals::Statements stop(*c);
     const db::Recordset rs = c->open(
         QStringLiteral(
             "SELECT a.pid AS Pid, a.usename::text AS LogIn, %2 AS Host, "
@@ -71,27 +75,54 @@ QList<WorkstationSession> workstationSessions(const QString& url) {
     return sessions;
 }
 
-int endSessions(const QString& url, const QString& logIn) {
+int endSessions(const QString& url, const QString& logIn, QString* left) {
     auto c = sessionsServer(url);
+    std::optional<StopSignals::Statements> stop(std::in_place, *c);
     const QString self = c->open(QStringLiteral("SELECT current_user")).value(0, 0).toString();
     if (logIn == self)
         refuseSessions(QStringLiteral("%1 is the role this runs as: its own sessions are not "
                                       "ended this way.")
                            .arg(logIn));
+    // The log-in's sessions on the hospital's database (but this one).
+    const QString ofLogIn = QStringLiteral("SELECT a.pid FROM pg_stat_activity a WHERE a.datname = "
+                                           "current_database() AND a.usename = ? AND a.pid <> "
+                                           "pg_backend_pid()");
     try {
         // The sessions are chosen first, whole, so that no other is ended whatever order the
         // server tests the conditions in; each ended one is waited for (at most 5 seconds), so
         // that what it held is free once this returns.
         return c
-            ->open(QStringLiteral("WITH chosen AS MATERIALIZED (SELECT a.pid FROM "
-                                  "pg_stat_activity a WHERE a.datname = current_database() "
-                                  "AND a.usename = ? AND a.pid <> pg_backend_pid()) "
-                                  "SELECT count(*) FROM chosen "
-                                  "WHERE pg_terminate_backend(chosen.pid, 5000)"),
+            ->open(QStringLiteral("WITH chosen AS MATERIALIZED (%1) SELECT count(*) FROM chosen "
+                                  "WHERE pg_terminate_backend(chosen.pid, 5000)")
+                       .arg(ofLogIn),
                    {logIn})
             .value(0, 0)
             .toInt();
     } catch (const platform::AppError& e) {
+        // Stopped: those it ended stay ended; how many stand is said.
+        if (StopSignals::stopped()) {
+            stop.reset();
+            if (left) {
+                try {
+                    const int open =
+                        c->open(QStringLiteral("SELECT count(*) FROM (%1) s").arg(ofLogIn), {logIn})
+                            .value(0, 0)
+                            .toInt();
+                    *left =
+                        open == 0
+                            ? QStringLiteral("none of its sessions is open there now")
+                            : QStringLiteral("those it had ended stay ended, and %1 of its "
+                                             "sessions %2 still open there")
+                                  .arg(open)
+                                  .arg(open == 1 ? QStringLiteral("is") : QStringLiteral("are"));
+                } catch (const platform::AppError&) {
+                    *left = QStringLiteral("those it had ended stay ended, and how many are "
+                                           "open is not known: list them with pharmacy-db "
+                                           "sessions");
+                }
+            }
+            throw;
+        }
         if (e.sqlState() != QLatin1String("42501"))
             throw;
         // A superuser's sessions only a superuser ends, whatever the role holds besides.

@@ -25,7 +25,9 @@ QList<WorkstationSession> workstationSessions(const QString& url);
 // Ends every session of the log-in on the hospital's database; how many were ended. Refuses the
 // role it runs as. The owner needs pg_signal_backend to end another role's session: said when it
 // is missing, naming the hospital's owner, never the role that ran it (a workstation's, maybe);
-// a superuser's sessions no role but a superuser ends, which is said instead.
-int endSessions(const QString& url, const QString& logIn);
+// a superuser's sessions no role but a superuser ends, which is said instead. Stopped by a signal
+// (StopSignals), it throws, those it ended staying ended: `left` (when given) then says how many
+// of the log-in's sessions are still open.
+int endSessions(const QString& url, const QString& logIn, QString* left = nullptr);
 
 } // namespace hospitaldb

@@ -4,30 +4,16 @@
 #include "hospitaladmin/DataFolder.h"
 #include "hospitaladmin/EmployeeAccounts.h"
 #include "hospitaladmin/FolderBackup.h"
+#include "hospitaladmin/StopSignals.h"
 #include "hospitaldb/HospitalDb.h"
 #include "pharmacydb/Tool.h"
 #include "platform/AppError.h"
 #include "platform/db/Connection.h"
 
 #include <QDir>
-#include <cstdio>
 #include <optional>
-#include <unistd.h>
 
 namespace tool {
-
-QString ask(const QString& prompt) {
-    err() << prompt;
-    err().flush();
-    char buffer[256];
-    if (!std::fgets(buffer, sizeof buffer, stdin))
-        return {};
-    return QString::fromLocal8Bit(buffer).trimmed();
-}
-
-bool onTerminal() {
-    return ::isatty(STDIN_FILENO);
-}
 
 namespace {
 
@@ -74,14 +60,20 @@ bool completeFirstEmployee(FirstEmployee& first, hospitaldb::Employee& employee,
         err() << "The first employee logs on first; as a supervisor he may add the others "
                  "(pharmacy-db employee add).\n";
     }
-    if (first.id.isEmpty())
-        first.id = ask(QStringLiteral("Employee number of the first employee: "));
+    if (first.id.isEmpty() &&
+        !ask(QStringLiteral("Employee number of the first employee: "),
+             QStringLiteral("the first employee's number"), first.id) &&
+        questionStopped())
+        return false;
     if (const QString wrong = hospitaldb::employeeNumberProblem(first.id); !wrong.isEmpty()) {
         problem = wrong;
         return false;
     }
-    if (first.name.isEmpty())
-        first.name = ask(QStringLiteral("Name (LAST, FIRST M.): "));
+    if (first.name.isEmpty() &&
+        !ask(QStringLiteral("Name (LAST, FIRST M.): "), QStringLiteral("the first employee's name"),
+             first.name) &&
+        questionStopped())
+        return false;
     if (const QString wrong = hospitaldb::employeeNameProblem(first.name); !wrong.isEmpty()) {
         problem = wrong;
         return false;
@@ -178,7 +170,7 @@ int employeeCommand(const QStringList& args) {
         const QString who =
             QStringLiteral("employee %1").arg(hospitaldb::asLogOnTypes(employee.id));
         if (!readPassword(who, passwordFile, password, problem))
-            return refuse(problem);
+            return refusedOrStopped(problem);
         if (const QString wrong = hospitaldb::passwordProblem(password); !wrong.isEmpty())
             return refuse(wrong);
     }
@@ -187,9 +179,18 @@ int employeeCommand(const QStringList& args) {
     std::optional<OwnerWaits> ownerWaits;
     if (!server.isEmpty())
         ownerWaits.emplace(QStringLiteral("employee ") + action);
+    const QString location = server.isEmpty() ? folder : server;
+    const QString shown =
+        server.isEmpty() ? QDir(folder).absolutePath() : db::Connection::displayLocation(server);
+    const QString whom = QStringLiteral("employee %1").arg(hospitaldb::asLogOnTypes(employee.id));
+    const QString doing =
+        action == QLatin1String("add")
+            ? QStringLiteral("added %1 to the hospital in %2").arg(whom, shown)
+        : action == QLatin1String("password")
+            ? QStringLiteral("gave %1 a new password on the hospital in %2").arg(whom, shown)
+            : QStringLiteral("kept %1 from logging on to the hospital in %2").arg(whom, shown);
     try {
         hospitaldb::registerStandIns();
-        const QString location = server.isEmpty() ? folder : server;
         // Opening a folder would make the databases it lacks.
         if (const QString missing =
                 server.isEmpty() ? hospitaldb::missingHospitalFile(folder) : QString();
@@ -201,8 +202,7 @@ int employeeCommand(const QStringList& args) {
         }
         const QString file = settings.isEmpty() ? hospitaldb::settingsFile(location) : settings;
         const auto connection = db::Connection::openLocation(location);
-        const QString shown = server.isEmpty() ? QDir(folder).absolutePath()
-                                               : db::Connection::displayLocation(server);
+        const hospitaldb::StopSignals::Statements stop(*connection);
         if (action == QLatin1String("add")) {
             hospitaldb::addEmployee(*connection, file, employee, password);
             out() << "Added " << describe(employee) << " to the hospital in " << shown << ".\n"
@@ -223,6 +223,8 @@ int employeeCommand(const QStringList& args) {
         }
         return 0;
     } catch (const platform::AppError& e) {
+        if (hospitaldb::StopSignals::stopped())
+            return saidStopped(doing, leftAfter(QStringLiteral("it was rolled back"), {}));
         const QString heldUp = ownerWaits ? ownerWaits->heldUp(e) : QString();
         err() << "pharmacy-db: " << (heldUp.isEmpty() ? e.description() : heldUp) << "\n";
         return 1;

@@ -2,11 +2,25 @@
 
 #include "pharmacydb/Tool.h"
 
+#include "hospitaladmin/StopSignals.h"
 #include "platform/AppError.h"
 
 #include <QStringList>
 
 namespace tool {
+
+StoppableWaits::StoppableWaits() {
+    before_ = db::setLockWaitHandler([](db::LockWait& wait) {
+        while (!wait.take(100))
+            if (hospitaldb::StopSignals::stopped())
+                return false;
+        return true;
+    });
+}
+
+StoppableWaits::~StoppableWaits() {
+    db::setLockWaitHandler(std::move(before_));
+}
 
 OwnerWaits::OwnerWaits(const QString& command) : command_(command) {
     before_ = db::setLockWaitHandler([this](db::LockWait& wait) {
@@ -35,7 +49,7 @@ OwnerWaits::~OwnerWaits() {
     db::setLockWaitHandler(std::move(before_));
 }
 
-QString OwnerWaits::heldUp(const platform::AppError& e) const {
+QString OwnerWaits::heldUp(const platform::AppError& e, bool changedBefore) const {
     if (!stopped_ || e.number() != platform::AppError::kSaveCancelled)
         return {};
     QStringList described, logIns;
@@ -45,10 +59,10 @@ QString OwnerWaits::heldUp(const platform::AppError& e) const {
             logIns << holder.logIn;
     }
     const QString what =
-        QStringLiteral("%1 changed nothing: another session holds the hospital's write lock, or a "
-                       "table or row %1 changes, and every workstation that needs it would wait "
-                       "behind %1.")
-            .arg(command_);
+        QStringLiteral("%1 %2: another session holds the hospital's write lock, or a table or row "
+                       "%1 changes, and every workstation that needs it would wait behind %1.")
+            .arg(command_, changedBefore ? QStringLiteral("did not finish")
+                                         : QStringLiteral("changed nothing"));
     if (logIns.isEmpty())
         return what + QStringLiteral(" pharmacy-db sessions --server URL lists the sessions; end "
                                      "a log-in's with --end LOGIN, then run %1 again.")

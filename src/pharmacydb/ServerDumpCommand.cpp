@@ -3,6 +3,7 @@
 
 #include "hospitaladmin/DataFolder.h"
 #include "hospitaladmin/ServerDump.h"
+#include "hospitaladmin/StopSignals.h"
 #include "hospitaldb/HospitalDb.h"
 #include "pharmacydb/Tool.h"
 #include "platform/AppError.h"
@@ -83,6 +84,9 @@ int serverDumpCommand(const QString& command, const QStringList& args) {
             QStringLiteral("the server is named by its URL, postgresql://host/database."));
     const QString shownServer = db::Connection::displayLocation(server);
     const QString shownFile = QDir::toNativeSeparators(QFileInfo(file).absoluteFilePath());
+    const QString doing =
+        backup ? QStringLiteral("backed up the hospital in %1 into %2").arg(shownServer, shownFile)
+               : QStringLiteral("restored %1 into %2").arg(shownFile, shownServer);
     try {
         hospitaldb::registerStandIns();
         const hospitaldb::Tell tell = toldAtOnce();
@@ -119,11 +123,20 @@ int serverDumpCommand(const QString& command, const QStringList& args) {
             printRenames(restore);
             return 0;
         }
-        if (!restore.stoppedBy.isEmpty()) {
-            out() << "pharmacy-db was asked to end (" << restore.stoppedBy
-                  << ") while it checked the hospital restored into " << shownServer
-                  << ", so nothing was restored. ";
-        } else if (!restore.failed.isEmpty()) {
+        // What became of what the restore made.
+        const QString left =
+            (restore.removed
+                 ? QStringLiteral("What the restore made there was removed again: the database "
+                                  "is as empty as before, ready for a sound backup.")
+                 : QStringLiteral("Left in that database: %1. Do not put it in place. Remove it "
+                                  "as the server's superuser, on the server's own machine: sudo "
+                                  "-u postgres dropdb %2 (then make it anew for the next "
+                                  "restore).")
+                       .arg(restore.left, hospitaldb::shellWord(restore.database))) +
+            QStringLiteral(" The hospital in use was not touched.");
+        if (!restore.stoppedBy.isEmpty())
+            return saidStopped(doing, QStringLiteral("nothing was restored. ") + left);
+        if (!restore.failed.isEmpty()) {
             out() << "The check of the hospital restored into " << shownServer << " did not end ("
                   << restore.failed << "), so nothing was restored. ";
         } else {
@@ -131,18 +144,14 @@ int serverDumpCommand(const QString& command, const QStringList& args) {
             out() << "The hospital restored into " << shownServer << " is not sound (" << faults
                   << (faults == 1 ? " fault" : " faults") << "): do not put it in place. ";
         }
-        if (restore.removed)
-            out() << "What the restore made there was removed again: the database is as "
-                     "empty as before, ready for a sound backup.";
-        else
-            out() << "Left in that database: " << restore.left
-                  << ". Do not put it in place. Remove it as the server's superuser, on the "
-                     "server's own machine: sudo -u postgres dropdb "
-                  << hospitaldb::shellWord(restore.database)
-                  << " (then make it anew for the next restore).";
-        out() << " The hospital in use was not touched.\n";
+        out() << left << "\n";
         return 1;
     } catch (const platform::AppError& e) {
+        // What a refusal or a failure said is what a stop left: nothing was written.
+        if (hospitaldb::StopSignals::stopped())
+            return saidStopped(doing, backup ? QStringLiteral("no part of a dump was left: "
+                                                              "nothing was backed up.")
+                                             : QStringLiteral("nothing was restored."));
         err() << "pharmacy-db: " << e.description() << "\n";
         return 1;
     }

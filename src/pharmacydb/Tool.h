@@ -37,10 +37,25 @@ hospitaldb::Tell toldAtOnce();
 // Prints every finding of a check on a line of its own; returns how many are faults.
 int printCheckFindings(const hospitaldb::CheckReport& report);
 
-// A line typed on the terminal after `prompt`, shown as typed.
-QString ask(const QString& prompt);
+// Says in one line what a run that a signal stopped left (hospitaldb::stoppedWhile: "pharmacy-db
+// was asked to end (SIGTERM) while it <doing>: <left>") and returns 1, as every command does.
+int saidStopped(const QString& doing, const QString& left);
+// What a stopped run says it left: what it undid, then that nothing was changed (`nothing`); or,
+// where something of its work stands, that alone (`standing`, which says what it undid too).
+QString leftAfter(const QString& undone, const QString& standing,
+                  const QString& nothing = QStringLiteral("nothing was changed"));
+
+// A line typed on the terminal after `prompt`, shown as typed (trimmed): false at the end of the
+// input, and when a signal asked the tool to end meanwhile, which ends the wait at once and is
+// noted of the question (`what` it asks for: "the first employee's number").
+bool ask(const QString& prompt, const QString& what, QString& line);
 // Whether the standard input is a terminal, which may be asked.
 bool onTerminal();
+// Whether a signal ended a question (ask, readPassword).
+bool questionStopped();
+// Refuses `problem` (refuse); or, when a signal ended a question, says that the tool was asked to
+// end while it asked for it and that nothing was changed, and returns 1.
+int refusedOrStopped(const QString& problem);
 
 // The password for `who`, from the first line of `file` ("-": the standard input), else asked
 // twice on the terminal without showing it. False, with `problem` set, when none can be had.
@@ -63,6 +78,21 @@ bool takeFirstEmployeeOption(const QStringList& args, int& i, FirstEmployee& fir
 bool completeFirstEmployee(FirstEmployee& first, hospitaldb::Employee& employee, QString& password,
                            QString& problem);
 
+// While it lives, a wait for the hospital's write lock that outlasts its quiet time goes on in
+// silence up to the connection's time-out, as without it, but a signal that asks the tool to end
+// ends it: the transaction then fails (kSaveCancelled), nothing begun. An OwnerWaits made later
+// takes its place while it lives.
+class StoppableWaits {
+public:
+    StoppableWaits();
+    ~StoppableWaits();
+    StoppableWaits(const StoppableWaits&) = delete;
+    StoppableWaits& operator=(const StoppableWaits&) = delete;
+
+private:
+    db::LockWaitHandler before_;
+};
+
 // While it lives, the owner's command `command` ("grant") does not wait out another session on
 // a server: a wait for the hospital's write lock, or for a table or row another session holds,
 // makes every workstation that asks for it next wait behind the command. Past the quiet time the
@@ -74,9 +104,10 @@ public:
     ~OwnerWaits();
     OwnerWaits(const OwnerWaits&) = delete;
     OwnerWaits& operator=(const OwnerWaits&) = delete;
-    // What to say instead of `e` when `e` is that stop: what the command did not do, who held it
-    // up (log-in, host, since when) and how to end their sessions; empty for any other failure.
-    QString heldUp(const platform::AppError& e) const;
+    // What to say instead of `e` when `e` is that stop: what the command did not do (that it
+    // changed nothing; that it did not finish, where a step before had `changedBefore`), who held
+    // it up (log-in, host, since when) and how to end their sessions; empty for any other failure.
+    QString heldUp(const platform::AppError& e, bool changedBefore = false) const;
 
 private:
     QString command_;

@@ -19,7 +19,6 @@
 #include "platform/AppError.h"
 #include "platform/Printable.h"
 #include "platform/db/Connection.h"
-#include "platform/db/StatementStop.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -29,10 +28,8 @@
 #include <QTextStream>
 #include <QTimeZone>
 #include <algorithm>
-#include <csignal>
 #include <cstdio>
 #include <functional>
-#include <iterator>
 #include <optional>
 
 namespace tool {
@@ -102,7 +99,7 @@ const char* const kUsage =
     "changed; run it as the hospital's owner. On a server whose hospital has no clock yet it\n"
     "makes it in the hospital's time zone, --time-zone ZONE (such as Asia/Manila), which it asks\n"
     "for on a terminal (proposing this machine's) and says; without a terminal the option is\n"
-    "needed. Stopped (Ctrl-C, kill), it changes nothing and says so.\n"
+    "needed.\n"
     "employee add makes an employee who logs on, --name \"LAST, FIRST M.\" (department 15,\n"
     "the pharmacy, unless given; --initials as the slips print them, else from the name);\n"
     "employee password gives one a new password, employee disable keeps one from logging on\n"
@@ -122,7 +119,7 @@ const char* const kUsage =
     "settings); one that does not check sound is removed again. Run both as the hospital's\n"
     "owner; the server's superuser makes that database (createdb -O OWNER) and puts it in\n"
     "place of the database the dump came from, or of DATABASE (ALTER DATABASE ... RENAME, as\n"
-    "the restore says). Stopped (Ctrl-C, kill), both undo what they made.\n"
+    "the restore says).\n"
     "check runs the database engine's own check of every database, checks the version of the\n"
     "hospital, that every posting is whole and that hospital.ini lets the employees log on,\n"
     "says what it found, and exits with 1 when anything is wrong.\n"
@@ -131,7 +128,10 @@ const char* const kUsage =
     "that log-in there (the owner needs the server's role pg_signal_backend for it).\n"
     "Instead of --server URL, --server-file FILE reads the URL from the first line of FILE and\n"
     "--server-env NAME from the environment variable NAME, so that no password shows in the\n"
-    "list of processes. An option's value may also follow it after =, as --id=NUMBER.\n";
+    "list of processes. An option's value may also follow it after =, as --id=NUMBER.\n"
+    "Stopped (Ctrl-C, kill, the terminal closed), every command stops what it does, undoes what\n"
+    "it had begun (init and copy leave no settings file of a hospital not made) and says in one\n"
+    "line what it left, exiting with 1.\n";
 
 int usage(const QString& problem) {
     err() << "pharmacy-db: " << problem << "\n\n" << kUsage;
@@ -158,6 +158,33 @@ bool serverUrl(const QString& option, const QString& value, QString& url) {
 bool isServerOption(const QString& option) {
     return option == QLatin1String("--server") || option == QLatin1String("--server-file") ||
            option == QLatin1String("--server-env");
+}
+
+namespace {
+// Whether a run said that a signal stopped it (main says one that came as it finished otherwise).
+bool stopSaid = false;
+} // namespace
+
+int saidStopped(const QString& doing, const QString& left) {
+    out() << hospitaldb::stoppedWhile(doing, left) << "\n";
+    out().flush();
+    stopSaid = true;
+    return 1;
+}
+
+QString leftAfter(const QString& undone, const QString& standing, const QString& nothing) {
+    if (!standing.isEmpty())
+        return standing + QLatin1Char('.');
+    return undone.isEmpty() ? nothing + QLatin1Char('.')
+                            : QStringLiteral("%1: %2.").arg(undone, nothing);
+}
+
+// A signal that came once the command could no longer stop (its work done, or a check's verdict
+// reached) is said after what the command said, which stands.
+void sayStopAsItFinished() {
+    if (hospitaldb::StopSignals::stopped() && !stopSaid)
+        out() << hospitaldb::stoppedText() << " as it finished: what it says above stands.\n";
+    out().flush();
 }
 
 hospitaldb::Tell toldAtOnce() {
@@ -208,18 +235,24 @@ int checkHospitalAt(const QString& location, const QString& settings) {
           << "\n";
     out().flush();
     const auto connection = db::Connection::openLocation(location);
-    hospitaldb::CheckReport report = hospitaldb::checkHospital(*connection);
-    const QString file = !settings.isEmpty() ? settings
-                         : onServer          ? hospitaldb::settingsFile(location)
-                                    : hospitaldb::settingsFile(QDir(location).absolutePath());
-    if (onServer && settings.isEmpty() && !QFileInfo::exists(file))
-        report.findings.append(
-            {hospitaldb::CheckFinding::Kind::Sound,
-             QStringLiteral("The hospital's settings file was not checked: there is none at %1 "
-                            "(name it with --settings FILE).")
-                 .arg(QDir::toNativeSeparators(file))});
-    else
-        hospitaldb::checkHospitalSettings(file, connection.get(), report);
+    hospitaldb::CheckReport report;
+    {
+        const hospitaldb::StopSignals::Statements stop(*connection);
+        report = hospitaldb::checkHospital(*connection);
+        const QString file = !settings.isEmpty() ? settings
+                             : onServer          ? hospitaldb::settingsFile(location)
+                                        : hospitaldb::settingsFile(QDir(location).absolutePath());
+        if (onServer && settings.isEmpty() && !QFileInfo::exists(file))
+            report.findings.append(
+                {hospitaldb::CheckFinding::Kind::Sound,
+                 QStringLiteral("The hospital's settings file was not checked: there is none at "
+                                "%1 (name it with --settings FILE).")
+                     .arg(QDir::toNativeSeparators(file))});
+        else
+            hospitaldb::checkHospitalSettings(file, connection.get(), report);
+        // What a stopped check found of its failed statements is no finding.
+        hospitaldb::StopSignals::stopHere();
+    }
     using Kind = hospitaldb::CheckFinding::Kind;
     const int faults = tool::printCheckFindings(report);
     if (faults > 0)
@@ -269,8 +302,9 @@ int listSessions(const QString& url) {
     return 0;
 }
 
-int endSessionsOf(const QString& url, const QString& logIn) {
-    const int ended = hospitaldb::endSessions(url, logIn);
+// `left` says, when a signal stops it, how many of the log-in's sessions stay open.
+int endSessionsOf(const QString& url, const QString& logIn, QString& left) {
+    const int ended = hospitaldb::endSessions(url, logIn, &left);
     out() << "Ended " << ended << (ended == 1 ? " session" : " sessions") << " of "
           << platform::printable(logIn) << " on the hospital in "
           << db::Connection::displayLocation(url) << ".\n";
@@ -279,27 +313,6 @@ int endSessionsOf(const QString& url, const QString& logIn) {
                  "--remove-workstation) or change its password.\n";
     return 0;
 }
-
-// The signal that stopped the upgrade (0: none). While the upgrade runs, the signals that ask the
-// tool to end (SIGTERM, SIGINT, SIGHUP) stop its statements (db::StatementStop): the upgrade fails
-// then, is rolled back whole, and the tool says so.
-volatile sig_atomic_t upgradeStoppedBy = 0;
-
-extern "C" void stopUpgrade(int number) {
-    upgradeStoppedBy = number;
-    db::StatementStop::stopFromSignal();
-}
-
-class UpgradeStop {
-public:
-    explicit UpgradeStop(db::Connection& connection) : stop_(connection) {}
-    // The signal that came, as it may be shown (empty: none).
-    static QString caught() { return hospitaldb::StopSignals::nameOf(upgradeStoppedBy); }
-
-private:
-    db::StatementStop stop_;
-    hospitaldb::StopSignals signals_{stopUpgrade};
-};
 
 // The hospital's time zone for the clock the upgrade of a server's hospital makes: the one given,
 // else asked on a terminal (this machine's proposed); empty, with `problem` set, when none can be
@@ -319,7 +332,10 @@ QString upgradeClockZone(db::Connection& connection, const QString& given, QStri
         err() << "The upgrade makes the hospital's clock, which dates what the server writes "
                  "for the workstations (clearances, numbers taken, cash groups) in the "
                  "hospital's time zone.\n";
-        zone = tool::ask(QStringLiteral("The hospital's time zone [%1]: ").arg(machine));
+        if (!tool::ask(QStringLiteral("The hospital's time zone [%1]: ").arg(machine),
+                       QStringLiteral("the hospital's time zone"), zone) &&
+            tool::questionStopped())
+            return {};
         if (zone.isEmpty())
             zone = machine;
     }
@@ -345,7 +361,7 @@ int upgradeHospital(const QString& folder, const QString& server, const QString&
             QString problem;
             zone = upgradeClockZone(*connection, timeZone, problem);
             if (zone.isEmpty())
-                return tool::refuse(problem);
+                return tool::refusedOrStopped(problem);
         } else if (!timeZone.isEmpty()) {
             return tool::refuse(
                 QStringLiteral("the hospital's clock stands, in the time zone %1, and the upgrade "
@@ -357,19 +373,16 @@ int upgradeHospital(const QString& folder, const QString& server, const QString&
     }
     const int was = hospitaldb::schema::hospitalVersion(*connection);
     hospitaldb::schema::Upgrade done;
-    QString stoppedBy;
     try {
-        const UpgradeStop stop(*connection);
+        const hospitaldb::StopSignals::Statements stop(*connection);
         done = hospitaldb::schema::upgrade(*connection, zone);
-        stoppedBy = UpgradeStop::caught();
     } catch (const platform::AppError&) {
-        if (const QString caught = UpgradeStop::caught(); !caught.isEmpty()) {
-            out() << "pharmacy-db was asked to end (" << caught << ") while it upgraded the "
-                  << "hospital in " << shown << ": the upgrade was rolled back, nothing was "
-                  << "changed, and the hospital stays at version " << was
-                  << ". Run the upgrade again.\n";
-            return 1;
-        }
+        if (hospitaldb::StopSignals::stopped())
+            return tool::saidStopped(
+                QStringLiteral("upgraded the hospital in %1").arg(shown),
+                QStringLiteral("the upgrade was rolled back, nothing was changed, and the "
+                               "hospital stays at version %1. Run the upgrade again.")
+                    .arg(was));
         throw;
     }
     if (done.changedNothing()) {
@@ -393,20 +406,11 @@ int upgradeHospital(const QString& folder, const QString& server, const QString&
     if (!server.isEmpty())
         out() << "Next, as the hospital's owner: pharmacy-db grant --server URL --role GROUP (the "
                  "workstations' rights again).\n";
-    if (!stoppedBy.isEmpty())
-        out() << "pharmacy-db was asked to end (" << stoppedBy
-              << ") as the upgrade was committed: it was done whole.\n";
     return 0;
 }
 
-} // namespace
-
-int main(int argc, char** argv) {
-    QCoreApplication app(argc, argv);
-    QCoreApplication::setApplicationName(QStringLiteral("pharmacy-db"));
-    QStringList args = QCoreApplication::arguments().mid(1);
-    tool::maskPasswordsOf(args);
-
+// A command of pharmacy-db, its arguments masked: its exit status.
+int runCommand(QStringList args) {
     if (args.isEmpty() || args.first() == QLatin1String("--help") ||
         args.first() == QLatin1String("-h")) {
         out() << kUsage;
@@ -599,7 +603,7 @@ int main(int argc, char** argv) {
     if (command == QLatin1String("init") && !demo) {
         if (QString problem;
             !tool::completeFirstEmployee(first, firstEmployee, firstPassword, problem))
-            return tool::refuse(problem);
+            return tool::refusedOrStopped(problem);
     }
 
     // Long work shows how far it has come: a bar on a terminal, plain lines in a file or pipe.
@@ -616,15 +620,24 @@ int main(int argc, char** argv) {
     if (!server.isEmpty() &&
         (command == QLatin1String("grant") || command == QLatin1String("upgrade")))
         ownerWaits.emplace(command);
+    const QString shownServer = db::Connection::displayLocation(server);
+    const QString shownFolder = QDir(folder).absolutePath();
+    // What the command does and what a signal that stops it leaves, as it says then: what it
+    // undid, and what of its work stands (as the command's own step says; empty: nothing).
+    QString doing, undone;
+    QString standing;
+    QString nothing = QStringLiteral("nothing was changed");
     try {
         hospitaldb::registerStandIns();
         QElapsedTimer timer;
         timer.start();
-        const QString shownServer = db::Connection::displayLocation(server);
         const QString settingsFile =
             settings.isEmpty() && !server.isEmpty() ? hospitaldb::settingsFile(server) : settings;
         if (command == QLatin1String("grant") && !removed.isEmpty()) {
-            const bool dropped = hospitaldb::removeWorkstation(server, role, removed);
+            doing = QStringLiteral("removed the workstation's log-in %1 from the hospital in %2")
+                        .arg(removed, shownServer);
+            undone = QStringLiteral("it was rolled back");
+            const bool dropped = hospitaldb::removeWorkstation(server, role, removed, &standing);
             out() << "The log-in " << removed << " no longer works on the hospital in "
                   << shownServer
                   << (dropped ? " and was dropped.\n"
@@ -633,6 +646,9 @@ int main(int argc, char** argv) {
             return 0;
         }
         if (command == QLatin1String("grant")) {
+            doing = QStringLiteral("granted the workstations' rights on the hospital in %1")
+                        .arg(shownServer);
+            undone = QStringLiteral("it was rolled back");
             const QString hostOf =
                 hospitaldb::grantWorkstations(server, role, workstation, connections, host);
             out() << "The group " << role
@@ -649,42 +665,94 @@ int main(int argc, char** argv) {
         }
         const hospitaldb::Tell tell = tool::toldAtOnce();
         if (command == QLatin1String("backup")) {
+            doing = QStringLiteral("backed up the hospital of %1 into %2")
+                        .arg(shownFolder, QDir(second).absolutePath());
+            undone = QStringLiteral("what it had written was removed");
+            nothing = QStringLiteral("nothing was backed up");
             hospitaldb::backupDataFolder(folder, second, tell);
-            out() << "Backed up the hospital of " << QDir(folder).absolutePath() << " into "
+            out() << "Backed up the hospital of " << shownFolder << " into "
                   << QDir(second).absolutePath() << " in "
                   << QString::number(double(timer.elapsed()) / 1000.0, 'f', 2) << " s\n";
             return 0;
         }
         if (command == QLatin1String("restore")) {
+            doing = QStringLiteral("restored the backup %1 as the data folder %2")
+                        .arg(shownFolder, QDir(second).absolutePath());
+            undone = QStringLiteral("what it had copied was removed and the data folder is as it "
+                                    "was");
+            nothing = QStringLiteral("nothing was restored");
             const QString replacedBy = hospitaldb::restoreDataFolder(folder, second, replace, tell);
-            out() << "Restored the backup " << QDir(folder).absolutePath() << " as the data folder "
+            out() << "Restored the backup " << shownFolder << " as the data folder "
                   << QDir(second).absolutePath() << "; it checks sound.\n";
             if (!replacedBy.isEmpty())
                 out() << "The hospital it replaced is kept in " << replacedBy
                       << "; remove that folder once it is no longer needed.\n";
             return 0;
         }
-        if (command == QLatin1String("check"))
+        if (command == QLatin1String("check")) {
+            doing = QStringLiteral("checked the hospital in %1")
+                        .arg(server.isEmpty() ? shownFolder : shownServer);
+            undone = QStringLiteral("the check did not end");
             return checkHospitalAt(server.isEmpty() ? folder : server, settings);
-        if (command == QLatin1String("sessions"))
-            return ended.isEmpty() ? listSessions(server) : endSessionsOf(server, ended);
-        if (command == QLatin1String("upgrade"))
+        }
+        if (command == QLatin1String("sessions") && ended.isEmpty()) {
+            doing = QStringLiteral("listed the sessions on the hospital in %1").arg(shownServer);
+            return listSessions(server);
+        }
+        if (command == QLatin1String("sessions")) {
+            doing = QStringLiteral("ended the sessions of %1 on the hospital in %2")
+                        .arg(platform::printable(ended), shownServer);
+            return endSessionsOf(server, ended, standing);
+        }
+        if (command == QLatin1String("upgrade")) {
+            doing = QStringLiteral("upgraded the hospital in %1")
+                        .arg(server.isEmpty() ? shownFolder : shownServer);
+            undone = QStringLiteral("it was rolled back");
             return upgradeHospital(folder, server, timeZone);
+        }
         if (command == QLatin1String("copy")) {
-            hospitaldb::copyToServer(folder, server, settingsFile, progress);
+            doing =
+                QStringLiteral("copied the hospital of %1 into %2").arg(shownFolder, shownServer);
+            undone = QStringLiteral("the copy was rolled back");
+            nothing = QStringLiteral("no settings file of it was left, and nothing was changed");
+            hospitaldb::copyToServer(folder, server, settingsFile, progress, &standing);
             progressLine.finish();
-            out() << "Copied the hospital of " << QDir(folder).absolutePath() << " into "
-                  << shownServer << " in "
+            out() << "Copied the hospital of " << shownFolder << " into " << shownServer << " in "
                   << QString::number(double(timer.elapsed()) / 1000.0, 'f', 2) << " s\n"
                   << "Its cipher key is in " << settingsFile
                   << "; every workstation needs that file beside its settings.\n";
             return 0;
         }
+        // A new hospital gets its first employee, or the demo hospital, in the transaction that
+        // makes it: stopped or failed, nothing of it stands.
+        const hospitaldb::HospitalFill fill = [&](db::Connection& connection,
+                                                  const QString& keyFile) {
+            if (!demo) {
+                hospitaldb::addEmployee(connection, keyFile, firstEmployee, firstPassword);
+                return;
+            }
+            out() << "Filling the demo hospital (" << size.admittedPatients
+                  << " admitted patients, " << size.outPatients << " out-patients, " << size.drugs
+                  << " drugs, " << size.pendingRequests << " pending requests, "
+                  << size.stockCardLines << " stock-card lines)...\n";
+            out().flush();
+            timer.restart();
+            hospitaldb::fillDemo(connection, size, keyFile, progress);
+            if (!server.isEmpty())
+                progress(QStringLiteral("Gathering the server's statistics"), 0, 0);
+        };
         if (server.isEmpty()) {
-            hospitaldb::initDataFolder(folder, group);
-            out() << "Created the hospital data folder " << QDir(folder).absolutePath() << "\n";
+            doing = QStringLiteral("made the hospital data folder %1").arg(shownFolder);
+            undone = QStringLiteral("what it had made was removed again");
+            hospitaldb::initDataFolder(folder, group, fill, &standing);
+            progressLine.finish();
+            out() << "Created the hospital data folder " << shownFolder << "\n";
         } else {
-            hospitaldb::initServer(server, settingsFile);
+            doing = QStringLiteral("made the hospital in %1").arg(shownServer);
+            undone = QStringLiteral("it was rolled back");
+            nothing = QStringLiteral("no settings file of it was left, and nothing was changed");
+            hospitaldb::initServer(server, settingsFile, fill, &standing);
+            progressLine.finish();
             out() << "Created the hospital in " << shownServer << "\n"
                   << "Its cipher key is in " << settingsFile
                   << "; every workstation needs that file beside its settings.\n"
@@ -695,44 +763,46 @@ int main(int argc, char** argv) {
                      "by it. Its owner changes it with UPDATE inventory.tbpharmaclock SET "
                      "TimeZone = '...'.\n";
         }
-        if (!demo) {
-            auto connection = db::Connection::openLocation(server.isEmpty() ? folder : server);
-            hospitaldb::addEmployee(
-                *connection, server.isEmpty() ? hospitaldb::settingsFile(folder) : settingsFile,
-                firstEmployee, firstPassword);
+        if (demo)
+            out() << QStringLiteral("Done in %1 s. The demo log-on is in the README.\n")
+                         .arg(double(timer.elapsed()) / 1000.0, 0, 'f', 2);
+        else
             out() << "Employee " << hospitaldb::asLogOnTypes(firstEmployee.id) << ", "
                   << firstEmployee.name.trimmed()
                   << ", a supervisor, logs on first (the password is kept in capitals, as the "
                      "log-on types it); add the others with pharmacy-db employee add.\n";
-        }
-        if (demo) {
-            out() << "Filling the demo hospital (" << size.admittedPatients
-                  << " admitted patients, " << size.outPatients << " out-patients, " << size.drugs
-                  << " drugs, " << size.pendingRequests << " pending requests, "
-                  << size.stockCardLines << " stock-card lines)...\n";
-            out().flush();
-            timer.restart();
-            auto connection = db::Connection::openLocation(server.isEmpty() ? folder : server);
-            hospitaldb::fillDemo(*connection, size, server.isEmpty() ? QString() : settingsFile,
-                                 progress);
-            progressLine.finish();
-            out() << QStringLiteral("Done in %1 s. The demo log-on is in the README.\n")
-                         .arg(double(timer.elapsed()) / 1000.0, 0, 'f', 2);
-        }
-        if (!server.isEmpty()) {
-            progress(QStringLiteral("Gathering the server's statistics"), 0, 0);
-            hospitaldb::analyzeServer(*db::Connection::openServer(server));
-            progressLine.finish();
-        }
         return 0;
     } catch (const platform::AppError& e) {
         progressLine.abandon();
-        const QString heldUp = ownerWaits ? ownerWaits->heldUp(e) : QString();
+        if (hospitaldb::StopSignals::stopped())
+            return tool::saidStopped(doing, tool::leftAfter(undone, standing, nothing));
+        const QString heldUp = ownerWaits ? ownerWaits->heldUp(e, !standing.isEmpty()) : QString();
         err() << "pharmacy-db: " << (heldUp.isEmpty() ? e.description() : heldUp) << "\n";
+        // What of the work stands after the failure is said too.
+        if (!standing.isEmpty())
+            err() << "pharmacy-db: " << standing.at(0).toUpper() << standing.mid(1) << ".\n";
         return 1;
     } catch (const std::exception& e) {
         progressLine.abandon();
+        if (hospitaldb::StopSignals::stopped())
+            return tool::saidStopped(doing, tool::leftAfter(undone, standing, nothing));
         err() << "pharmacy-db: " << e.what() << "\n";
         return 1;
     }
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    QCoreApplication app(argc, argv);
+    QCoreApplication::setApplicationName(QStringLiteral("pharmacy-db"));
+    // From here a signal that asks the tool to end (SIGTERM, SIGINT, SIGHUP) stops what it does:
+    // every command undoes what it had begun and says what it left.
+    const hospitaldb::StopSignals stopSignals;
+    const tool::StoppableWaits waits;
+    QStringList args = QCoreApplication::arguments().mid(1);
+    tool::maskPasswordsOf(args);
+    const int code = runCommand(args);
+    tool::sayStopAsItFinished();
+    return code;
 }

@@ -5,6 +5,7 @@
 // told, that nothing is lost, and that the upgrade makes what init makes. Needs the test server.
 
 #include "EarlierProgram.h"
+#include "ToolProcesses.h"
 #include "ToolRun.h"
 #include "WorkstationAttacker.h"
 #include "hospitaladmin/ServerGrant.h"
@@ -589,38 +590,19 @@ TEST_P(Version3MeetsUpgrade, AnUpgradeSaysWhatItChangedAndWhatAStopLeft) {
     const auto before = hospitaldb::schema::fingerprint(owner());
     for (const int signal : {SIGTERM, SIGINT}) {
         SCOPED_TRACE(signal);
-        QProcess tool;
-        tool.start(QStringLiteral(PHARMACY_DB_TOOL), upgradeArgs());
-        tool.closeWriteChannel();
-        const auto leaveNothing = qScopeGuard([&] {
-            if (tool.state() != QProcess::NotRunning) {
-                tool.kill();
-                tool.waitForFinished(tooltest::kToolWaitMilliseconds);
-            }
-        });
-        // Between two looks it waits on the tool itself, so that its end is seen at once.
-        const bool held = support::lookUntil(
-            [&] {
-                return tool.state() == QProcess::NotRunning ||
-                       scalar("SELECT count(*) FROM pg_stat_activity WHERE datname = "
+        const tooltest::ToolRun run = tooltest::stoppedAt(
+            upgradeArgs(),
+            [&](qint64) {
+                return scalar("SELECT count(*) FROM pg_stat_activity WHERE datname = "
                               "current_database() AND wait_event = 'PgSleep'")
-                               .toInt() > 0;
+                           .toInt() > 0;
             },
-            QStringLiteral("the upgrade to be held, or to end"), support::kRunDeadline,
-            [&](std::chrono::milliseconds interval) {
-                tool.waitForFinished(int(interval.count()));
-            });
-        ASSERT_TRUE(held && tool.state() != QProcess::NotRunning)
-            << (tool.readAllStandardOutput() + tool.readAllStandardError()).toStdString();
-        ::kill(pid_t(tool.processId()), signal);
-        support::waitForEnd(tool, QStringLiteral("pharmacy-db upgrade to end"));
-        const QString said =
-            QString::fromLocal8Bit(tool.readAllStandardOutput() + tool.readAllStandardError());
-        EXPECT_EQ(tool.exitStatus(), QProcess::NormalExit) << said.toStdString();
-        EXPECT_EQ(tool.exitCode(), 1) << said.toStdString();
+            signal);
+        const QString& said = run.output;
+        EXPECT_EQ(run.exitCode, 1) << said.toStdString();
         EXPECT_TRUE(said.contains(
             QStringLiteral("pharmacy-db was asked to end (%1) while it upgraded the hospital in ")
-                .arg(signal == SIGTERM ? "SIGTERM" : "SIGINT")))
+                .arg(tooltest::signalName(signal))))
             << said.toStdString();
         EXPECT_TRUE(said.contains(": the upgrade was rolled back, nothing was changed, and the "
                                   "hospital stays at version 3. Run the upgrade again."))

@@ -158,6 +158,7 @@ TEST_F(ServerDumpTool, ABackupStoppedWhileItDumpsLeavesNoDumpRunning) {
         // Seen from outside the holder's transaction, which keeps what it read of the sessions.
         auto watcher = db::Connection::openServer(support::testServer());
         QProcess tool;
+        tooltest::takesTheStopSignals(tool);
         tool.start(QStringLiteral(PHARMACY_DB_TOOL),
                    {QStringLiteral("backup"), QStringLiteral("--server"), asSuperuser(database()),
                     QDir(folder).filePath(QStringLiteral("h.dump"))});

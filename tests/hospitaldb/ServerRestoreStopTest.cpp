@@ -94,6 +94,7 @@ protected:
     // where `whileHeld` (given the tool's pid; false: it did not) says. Returns what it said.
     ToolRun stopped(int signal, const std::function<bool(qint64)>& whileHeld) {
         QProcess tool;
+        tooltest::takesTheStopSignals(tool);
         tool.start(QStringLiteral(PHARMACY_DB_TOOL), restoreArgs());
         EXPECT_TRUE(tool.waitForStarted());
         const qint64 pid = tool.processId();

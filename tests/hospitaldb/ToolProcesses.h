@@ -1,13 +1,31 @@
 #pragma once
 
 // The processes a run of pharmacy-db starts, as /proc tells them (waited for with
-// support::waitUntil).
+// support::waitUntil), and a run of pharmacy-db stopped by a signal.
+
+#include "ToolRun.h"
 
 #include <QDir>
 #include <QFile>
+#include <QProcess>
+#include <QScopeGuard>
 #include <QString>
+#include <csignal>
+#include <functional>
 
 namespace tooltest {
+
+// The tool `process` will start gets the signals that ask it to end as a command typed on a
+// terminal does, even where the test runs with some ignored (a shell's background job ignores
+// SIGINT), which the tool would go on ignoring. `more`, when given, runs in it after that.
+inline void takesTheStopSignals(QProcess& process, std::function<void()> more = {}) {
+    process.setChildProcessModifier([more] {
+        for (const int signal : {SIGTERM, SIGINT, SIGHUP})
+            ::signal(signal, SIG_DFL);
+        if (more)
+            more();
+    });
+}
 
 // The process's name and its parent, as /proc tells them; an empty name when it is gone (or
 // ended and not yet reaped).
@@ -51,6 +69,47 @@ inline qint64 liveChildNamed(qint64 parent, const QString& name,
             return pid;
     }
     return 0;
+}
+
+// A signal that asks the tool to end, as the tool names it.
+inline QString signalName(int signal) {
+    return signal == SIGINT   ? QStringLiteral("SIGINT")
+           : signal == SIGHUP ? QStringLiteral("SIGHUP")
+                              : QStringLiteral("SIGTERM");
+}
+
+// The tool run with `args` (`input` on its standard input) until `held` says it is at the moment
+// looked for (given its process id), then sent `signal`: what it said and its status (-1: it did
+// not end by itself). The tool is held at that moment by the test until it has ended.
+inline ToolRun stoppedAt(const QStringList& args, const std::function<bool(qint64)>& held,
+                         int signal, const QByteArray& input = {}) {
+    QProcess tool;
+    takesTheStopSignals(tool);
+    tool.start(QStringLiteral(PHARMACY_DB_TOOL), args);
+    tool.write(input);
+    tool.closeWriteChannel();
+    const auto leaveNothing = qScopeGuard([&] {
+        if (tool.state() != QProcess::NotRunning) {
+            tool.kill();
+            tool.waitForFinished(kToolWaitMilliseconds);
+        }
+    });
+    const bool seen = support::lookUntil(
+        [&] { return tool.state() == QProcess::NotRunning || held(tool.processId()); },
+        QStringLiteral("pharmacy-db %1 to be held, or to end").arg(args.value(0)),
+        support::kRunDeadline,
+        [&](std::chrono::milliseconds interval) { tool.waitForFinished(int(interval.count())); });
+    const auto said = [&] {
+        return QString::fromLocal8Bit(tool.readAllStandardOutput() + tool.readAllStandardError());
+    };
+    if (!seen || tool.state() == QProcess::NotRunning) {
+        ADD_FAILURE() << "not held: " << said().toStdString();
+        return {-1, {}};
+    }
+    ::kill(pid_t(tool.processId()), signal);
+    support::waitForEnd(tool, QStringLiteral("pharmacy-db %1 to end once sent %2")
+                                  .arg(args.value(0), signalName(signal)));
+    return {tool.exitStatus() == QProcess::NormalExit ? tool.exitCode() : -1, said()};
 }
 
 } // namespace tooltest
