@@ -195,14 +195,14 @@ protected:
     // The upgraded and granted hospital is made of what a new one of this version is: init's
     // hospital in a bare database of its own, its workstations granted to a group of its own.
     void expectMadeAsInitMakes() {
-        TestDataFolder made(TestDataFolder::Content::Bare);
+        TestDataFolder fresh(TestDataFolder::Content::Bare);
         QTemporaryDir scratch;
-        hospitaldb::initServer(made.path(), QDir(scratch.path()).filePath("hospital.ini"));
+        hospitaldb::initServer(fresh.path(), QDir(scratch.path()).filePath("hospital.ini"));
         const QString newGroup = attacker::roleOfItsOwn(QStringLiteral("new_group"));
-        hospitaldb::grantWorkstations(made.path(), newGroup);
+        hospitaldb::grantWorkstations(fresh.path(), newGroup);
         const hospitaldb::schema::Fingerprint initMakes = hospitaldb::schema::fingerprint(
-            made.connection(), {{newGroup, QStringLiteral("WORKSTATIONS")}});
-        attacker::dropRoles(made.connection(), {newGroup});
+            fresh.connection(), {{newGroup, QStringLiteral("WORKSTATIONS")}});
+        attacker::dropRoles(fresh.connection(), {newGroup});
         const hospitaldb::schema::Fingerprint upgraded =
             hospitaldb::schema::fingerprint(owner(), {{group, QStringLiteral("WORKSTATIONS")}});
         // Where a definition differs, its lines that differ.
@@ -463,8 +463,8 @@ protected:
 
 INSTANTIATE_TEST_SUITE_P(Releases, Version3MeetsUpgrade,
                          ::testing::Values(Release3{"ccce6e7", false}, Release3{"593c8a8", true}),
-                         [](const auto& info) {
-                             return std::string("made_by_") + info.param.commit;
+                         [](const ::testing::TestParamInfo<Release3>& release) {
+                             return std::string("made_by_") + release.param.commit;
                          });
 
 // The program of version 3 posts on its hospital, before and after the DBA's statements, and this
