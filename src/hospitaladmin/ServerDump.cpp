@@ -15,12 +15,12 @@
 #include <QProcess>
 #include <QRegularExpression>
 #include <QSet>
-#include <QTemporaryFile>
 #include <cerrno>
 #include <csignal>
 #include <cstdio>
 #include <cstring>
 #include <fcntl.h>
+#include <sys/mman.h>
 #include <sys/prctl.h>
 #include <unistd.h>
 
@@ -72,6 +72,47 @@ private:
 
 // Runs one of the server's programs on the server's database, inside a RunGuard; what it said
 // when it failed. `output`, when given, takes what it wrote on its standard output.
+// Bytes a program this one starts reads as a file (/dev/fd/N, inherited): a file in memory alone,
+// so that nothing of it is left behind however this process ends (killed outright too).
+class MemoryFile {
+public:
+    explicit MemoryFile(const QByteArray& bytes) : fd_(::memfd_create("pharmacy-db", 0)) {
+        if (fd_ < 0) {
+            problem_ = QString::fromLocal8Bit(std::strerror(errno));
+            return;
+        }
+        for (qsizetype at = 0; at < bytes.size();) {
+            const ssize_t written = ::write(fd_, bytes.constData() + at, size_t(bytes.size() - at));
+            if (written < 0 && errno == EINTR)
+                continue;
+            if (written <= 0) {
+                problem_ = QString::fromLocal8Bit(std::strerror(errno));
+                return;
+            }
+            at += written;
+        }
+    }
+    ~MemoryFile() {
+        if (fd_ >= 0)
+            ::close(fd_);
+    }
+    MemoryFile(const MemoryFile&) = delete;
+    MemoryFile& operator=(const MemoryFile&) = delete;
+
+    // Empty when it holds its bytes; else why not.
+    QString problem() const {
+        return problem_.isEmpty()
+                   ? QString()
+                   : QStringLiteral("the list of what to restore cannot be written (%1)")
+                         .arg(problem_);
+    }
+    QString path() const { return QStringLiteral("/dev/fd/%1").arg(fd_); }
+
+private:
+    int fd_ = -1;
+    QString problem_;
+};
+
 QString runServerProgram(const QString& program, QStringList args, const QString& url,
                          QByteArray* output = nullptr) {
     if (StopSignals::stopped())
@@ -453,27 +494,24 @@ ServerRestore restoreServer(const QString& file, const QString& url, const QStri
     QString failed = runServerProgram(
         QStringLiteral("pg_restore"),
         {QStringLiteral("--list"), QFileInfo(file).absoluteFilePath()}, url, &contents);
-    QTemporaryFile list;
     if (failed.isEmpty()) {
         restore.replacesNamed = !inPlaceOf.isEmpty();
         restore.replaces = restore.replacesNamed ? inPlaceOf : dumpedDatabase(contents);
         static const QRegularExpression serversOwn(
             QStringLiteral("^\\d+;\\s+\\d+\\s+\\d+\\s+ACL\\s+pg_catalog\\s"));
-        if (!list.open()) {
-            failed = QStringLiteral("the list of what to restore cannot be written (%1)")
-                         .arg(list.errorString());
-        } else {
-            for (const QByteArray& line : contents.split('\n'))
-                if (!serversOwn.match(QString::fromUtf8(line)).hasMatch())
-                    list.write(line + '\n');
-            list.flush();
+        QByteArray list;
+        for (const QByteArray& line : contents.split('\n'))
+            if (!serversOwn.match(QString::fromUtf8(line)).hasMatch())
+                list += line + '\n';
+        const MemoryFile listFile(list);
+        failed = listFile.problem();
+        if (failed.isEmpty())
             failed = runServerProgram(
                 QStringLiteral("pg_restore"),
                 {QStringLiteral("--single-transaction"), QStringLiteral("--exit-on-error"),
-                 QStringLiteral("--no-owner"), QStringLiteral("--use-list=") + list.fileName(),
+                 QStringLiteral("--no-owner"), QStringLiteral("--use-list=") + listFile.path(),
                  QFileInfo(file).absoluteFilePath()},
                 url);
-        }
     }
     if (!failed.isEmpty()) {
         // pg_restore restores all or nothing, but one stopped as it ended may have committed

@@ -13,6 +13,7 @@
 #include "support/Waits.h"
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QProcess>
 #include <QScopeGuard>
 #include <QTemporaryDir>
@@ -95,6 +96,11 @@ protected:
     ToolRun stopped(int signal, const std::function<bool(qint64)>& whileHeld) {
         QProcess tool;
         tooltest::takesTheStopSignals(tool);
+        // The tool's temporary folder is the test's own, so that what it leaves there is seen.
+        QDir().mkpath(toolTemp);
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert(QStringLiteral("TMPDIR"), toolTemp);
+        tool.setProcessEnvironment(environment);
         tool.start(QStringLiteral(PHARMACY_DB_TOOL), restoreArgs());
         EXPECT_TRUE(tool.waitForStarted());
         const qint64 pid = tool.processId();
@@ -211,6 +217,7 @@ protected:
     QString restored = QStringLiteral("restore_stopped_%1").arg(QCoreApplication::applicationPid());
     QTemporaryDir scratch;
     const QString dump = scratch.filePath(QStringLiteral("hospital.dump"));
+    const QString toolTemp = scratch.filePath(QStringLiteral("tmp"));
 };
 
 // Ended by SIGTERM, SIGINT or SIGHUP while it checks: it says it was stopped, that nothing was
@@ -292,6 +299,13 @@ TEST_F(ServerRestoreStopped, AMarkThatStaysOnASoundRestoreIsSaid) {
 // the unchecked hospital left there and how to remove it, and restores nothing over it.
 TEST_F(ServerRestoreStopped, KilledWhileItChecksTheNextRestoreNamesWhatIsLeft) {
     stopWhileItChecks(SIGKILL);
+    // Nothing of the killed run's stands in its temporary folder (the list of what it restored
+    // went to pg_restore through its standard input).
+    EXPECT_EQ(QDir(toolTemp)
+                  .entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot)
+                  .join(' ')
+                  .toStdString(),
+              "");
     const QString left = holds();
     const ToolRun run = runTool(restoreArgs());
     EXPECT_EQ(run.exitCode, 1) << run.output.toStdString();
